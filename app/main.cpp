@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include "shell/fmenu.h"
+#include "shell/startup.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    shell::startProgram(app);
+    TfMenu window;
+    fMenu = &window;
+    window.show();
+    int rc = app.exec();
+    fMenu = nullptr;
+    return rc;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace platform {
+// Shows the engine's plain message boxes as Qt message boxes from now on.
+void installQtSystemMessageBox();
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "tests/support/testsupport.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+ScratchDir::ScratchDir()
+{
+    std::string templ = (fs::temp_directory_path() / "vendaro-test-XXXXXX").string();
+    if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = templ;
+}
+
+ScratchDir::~ScratchDir()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDir::read(const std::string& name) const
+{
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+namespace {
+std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage)
+{
+    storage.clear();
+    storage.push_back(VENDARO_LOCKPROBE);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> v;
+    for (auto& s : storage) v.push_back(s.data());
+    v.push_back(nullptr);
+    return v;
+}
+
+std::string readLine(int fd)
+{
+    std::string line;
+    char c;
+    while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+}  // namespace
+
+std::string runProbe(const std::vector<std::string>& args)
+{
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> storage;
+    auto av = argv(args, storage);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execv(av[0], av.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string all;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
+    return all;
+}
+
+ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
+{
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> storage;
+    std::vector<std::string> full = {"hold"};
+    full.insert(full.end(), args.begin(), args.end());
+    auto av = argv(full, storage);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::close(in[0]);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execv(av[0], av.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    greeting_ = readLine(out[0]);
+    ::close(out[0]);
+}
+
+ProbeHolder::~ProbeHolder()
+{
+    if (toChild_ >= 0) {
+        ssize_t ignored = ::write(toChild_, "q\n", 2);
+        (void)ignored;
+        ::close(toChild_);
+    }
+    if (pid_ > 0) {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+}  // namespace testsupport

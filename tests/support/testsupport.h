@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the temporary folder, removed with everything in it at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Runs the lock probe (a second process) with arguments and returns what it printed.
+std::string runProbe(const std::vector<std::string>& args);
+
+// A probe that keeps a file open (and optionally a range locked) until destroyed.
+class ProbeHolder {
+public:
+    explicit ProbeHolder(const std::vector<std::string>& args);
+    ~ProbeHolder();
+    ProbeHolder(const ProbeHolder&) = delete;
+    ProbeHolder& operator=(const ProbeHolder&) = delete;
+    // What the probe said when it was ready ("ready <code>").
+    const std::string& greeting() const { return greeting_; }
+
+private:
+    int pid_ = -1;
+    int toChild_ = -1;
+    std::string greeting_;
+};
+
+}  // namespace testsupport
