@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "datamodel/_func3.h"
+#include "platform/core/events.h"
+
 #include "engine/dvcommon.h"
 #include "platform/qt/systemmessagebox.h"
 
@@ -9,8 +12,11 @@ namespace shell {
 
 void startProgram(QApplication& app)
 {
+    SetProgramNumberFormat();
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
+    platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
+    platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));

@@ -18,3 +18,19 @@ public:
 };
 
 }  // namespace platform
+
+namespace platform {
+
+// A text that is not a valid number or date.
+class EConvertError : public Exception {
+public:
+    explicit EConvertError(const std::string& message) : Exception(message) {}
+};
+
+// A value outside the range a routine accepts.
+class ERangeError : public Exception {
+public:
+    explicit ERangeError(const std::string& message) : Exception(message) {}
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// Hooks through which code without Qt reaches the application's event loop and speaker.
+// The Qt side installs them at start-up; without them waits just wait and tones are silent.
+#include <functional>
+
+namespace platform {
+
+// Lets the application process its pending window messages, user input included.
+void setProcessMessagesHook(std::function<void()> hook);
+void processMessages();
+
+// Plays a tone (frequency in Hz, duration in ms) and returns when it ends.
+void setBeepHook(std::function<void(unsigned frequency, int durationMs)> hook);
+void beep(unsigned frequency, int durationMs);
+
+}  // namespace platform
