@@ -1,0 +1,99 @@
+#include "platform/qt/formbase.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "platform/qt/messagebox.h"
+
+TFormBase::TFormBase(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    // No help button, no resizing grip: the form's frame is fixed.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+const QString& TFormBase::closeRefusedText()
+{
+    static const QString text = QStringLiteral("No se puede cerrar la ventana:\rSe está insertando/editando un registro.");
+    return text;
+}
+
+void TFormBase::setMode(Mode m)
+{
+    mode_ = m;
+    for (const auto& w : browseWidgets_)
+        if (w) w->setVisible(m == Mode::Consulta);
+    for (const auto& w : editWidgets_)
+        if (w) w->setVisible(m == Mode::Edicion);
+    emit modeChanged(m);
+}
+
+void TFormBase::addBrowseWidget(QWidget* w)
+{
+    browseWidgets_.append(w);
+    w->setVisible(mode_ == Mode::Consulta);
+}
+
+void TFormBase::addEditWidget(QWidget* w)
+{
+    editWidgets_.append(w);
+    w->setVisible(mode_ == Mode::Edicion);
+}
+
+void TFormBase::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: onAdd(); break;
+    case Qt::Key_F3: onDelete(); break;
+    case Qt::Key_F4: onModify(); break;
+    case Qt::Key_F5: onAccept(); break;
+    case Qt::Key_F6: onCancel(); break;
+    case Qt::Key_F9:
+    case Qt::Key_F10: onSearch(); break;
+    case Qt::Key_F11: onPrint(); break;
+    case Qt::Key_F12: onDrawer(); break;
+    case Qt::Key_PageUp: onPrior(); break;
+    case Qt::Key_PageDown: onNext(); break;
+    case Qt::Key_Home: onFirst(); break;
+    case Qt::Key_End: onLast(); break;
+    case Qt::Key_Escape: onLeave(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); break;  // edit boxes pass Enter on: next field
+    default: QDialog::keyPressEvent(e); return;
+    }
+    e->accept();
+}
+
+void TFormBase::reject()
+{
+    // Esc reaches the dialog as a reject; it leaves through the form's own rule.
+    onLeave();
+}
+
+void TFormBase::closeEvent(QCloseEvent* e)
+{
+    if (recordBeingEdited()) {
+        MD()->MessageDlg(closeRefusedText(), mtInformation, mbOK);
+        e->ignore();
+        return;
+    }
+    // Hiding the dialog ends its exec(); the base class's close handling would call
+    // reject() and run the form's leave rule a second time.
+    setResult(QDialog::Rejected);
+    e->accept();
+}
+
+void TFormBase::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    fixedPos_ = pos();
+    placed_ = true;
+}
+
+void TFormBase::moveEvent(QMoveEvent* e)
+{
+    // Forms cannot be moved: put it back where it was shown.
+    QDialog::moveEvent(e);
+    if (placed_ && isVisible() && pos() != fixedPos_) move(fixedPos_);
+}
