@@ -6,6 +6,7 @@
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
+#include "platform/qt/appstyle.h"
 #include "platform/qt/systemmessagebox.h"
 
 namespace shell {
@@ -20,6 +21,7 @@ void startProgram(QApplication& app)
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));
+    platform::applyApplicationStyle(app);
 }
 
 }  // namespace shell

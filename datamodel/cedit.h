@@ -1,0 +1,39 @@
+#pragma once
+// TCEdit: an edit box whose background marks the field being typed in.
+#include <QLineEdit>
+
+using TColor = unsigned;  // 24-bit $BBGGRR, blue in the high byte
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clLightYellow = 0xCEFFFF;
+
+QColor colorFromTColor(TColor c);
+
+// The two focus colours and their switching, shared by the plain and data-aware boxes.
+class FocusColours {
+public:
+    TColor Con_foco = clLightYellow;  // background while focused
+    TColor Sin_foco = clWhite;        // background while not focused
+
+    // Applies colours as a saved form restores them: a colour equal to its declared
+    // default (white for Con_foco, light yellow for Sin_foco) was never saved, so the
+    // box keeps the constructor's value for it.
+    void LoadColours(TColor conFoco, TColor sinFoco);
+
+protected:
+    void applyFocusColour(QLineEdit* box, bool focused);
+};
+
+class TCEdit : public QLineEdit, public FocusColours {
+    Q_OBJECT
+public:
+    explicit TCEdit(QWidget* parent = nullptr);
+
+signals:
+    void enter();  // after the colour changes on gaining the focus
+    void exit();   // after the colour changes on losing the focus
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};

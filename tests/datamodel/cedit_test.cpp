@@ -1,0 +1,61 @@
+#include <QApplication>
+#include <QtTest>
+
+#include "datamodel/cedit.h"
+
+namespace {
+QColor bg(QLineEdit* e) { return e->palette().color(QPalette::Base); }
+}  // namespace
+
+class CEditTest : public QObject {
+    Q_OBJECT
+private slots:
+    void focusColours()
+    {
+        QWidget w;
+        auto* a = new TCEdit(&w);
+        auto* b = new TCEdit(&w);
+        auto* ro = new TCEdit(&w);
+        ro->setReadOnly(true);
+        b->move(0, 30);
+        ro->move(0, 60);
+        int enters = 0, exits = 0;
+        connect(a, &TCEdit::enter, [&] { ++enters; });
+        connect(a, &TCEdit::exit, [&] { ++exits; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        a->setFocus();
+        QTRY_COMPARE(bg(a), QColor(0xFF, 0xFF, 0xCE));  // light yellow while focused
+        b->setFocus();
+        QTRY_COMPARE(bg(a), QColor(Qt::white));
+        QCOMPARE(enters, 1);
+        QCOMPARE(exits, 1);
+        ro->setFocus();
+        QTRY_COMPARE(bg(ro), QColor(0xC0, 0xC0, 0xC0));
+        b->setFocus();
+        QTRY_COMPARE(bg(ro), QColor(0xC0, 0xC0, 0xC0));
+    }
+
+    void savedColoursLoadAsAFormRestoresThem()
+    {
+        struct {
+            TColor con, sin, wantCon, wantSin;
+        } cases[] = {
+            {clWhite, clWhite, clLightYellow, clWhite},            // Con_foco white was never saved
+            {0xCEFFFF, clLightYellow, clLightYellow, clWhite},     // Sin_foco $CEFFFF was never saved
+            {0xFFFFCC, clWhite, 0xFFFFCC, clWhite},
+            {0xF8E4D3, 0xF8E4D3, 0xF8E4D3, 0xF8E4D3},
+        };
+        for (const auto& c : cases) {
+            TCEdit e;
+            e.LoadColours(c.con, c.sin);
+            QCOMPARE(e.Con_foco, c.wantCon);
+            QCOMPARE(e.Sin_foco, c.wantSin);
+        }
+        QCOMPARE(colorFromTColor(0xF8E4D3), QColor(0xD3, 0xE4, 0xF8));
+    }
+};
+
+QTEST_MAIN(CEditTest)
+#include "cedit_test.moc"
