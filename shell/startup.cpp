@@ -18,6 +18,7 @@ void startProgram(QApplication& app)
     platform::installQtSystemMessageBox();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
+    platform::setSystemSoundHook([](char) { QApplication::beep(); });
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));

@@ -13,7 +13,18 @@ std::function<void(unsigned, int)>& beepHook()
     static std::function<void(unsigned, int)> h;
     return h;
 }
+std::function<void(char)>& soundHook()
+{
+    static std::function<void(char)> h;
+    return h;
+}
 }  // namespace
+
+void setSystemSoundHook(std::function<void(char)> hook) { soundHook() = std::move(hook); }
+void playSystemSound(char kind)
+{
+    if (auto& h = soundHook()) h(kind);
+}
 
 void setProcessMessagesHook(std::function<void()> hook) { processHook() = std::move(hook); }
 void processMessages()

@@ -13,4 +13,9 @@ void processMessages();
 void setBeepHook(std::function<void(unsigned frequency, int durationMs)> hook);
 void beep(unsigned frequency, int durationMs);
 
+// The system's sound for a kind of message: '!' warning, '?' question, 'H' error,
+// 'I' information, anything else the simple beep.
+void setSystemSoundHook(std::function<void(char kind)> hook);
+void playSystemSound(char kind);
+
 }  // namespace platform
