@@ -422,17 +422,9 @@ TableDecl TB_PAGADOS()
     return t.table;
 }
 
-TableDecl TB_CTDO_CAB()
+// The columns both kinds of sale header share, from the operator to the payment flags.
+void saleHeaderColumns(TableBuilder& t)
 {
-    TableBuilder t("TB_CTDO_CAB", "datos_cc.dbf", Folder::Year);
-    t.tag("DATOS_1", "n_albaran", "VAL(C_ALBARAN) > 0");
-    t.tag("DATOS_2", "fecha");
-    t.tag("DATOS_3", "n_albaranb", "n_albaranb > 0");
-    t.tag("DATOS_4", "factura");
-    t.tag("DATOS_5", "STR(fcobro)");
-    t.column("N_ALBARAN", 'N', 6, 0, TIntegerField);
-    t.column("C_ALBARAN", 'C', 6, 0, TStringField);
-    t.column("CLIENTE", 'C', 50, 0, TStringField);
     t.column("OPERADOR", 'N', 2, 0, TIntegerField);
     t.column("FECHA", 'D', 10, 0, TDvDateField).mask("99/99/9999;1; ");
     t.column("HORA", 'C', 8, 0, TStringField);
@@ -463,6 +455,20 @@ TableDecl TB_CTDO_CAB()
     t.column("N_ALBARANB", 'N', 6, 0, None);  // forms that need it use their own component
     t.column("INCREMENTA", 'C', 1, 0, TStringField);
     t.column("INCREMENT1", 'C', 1, 0, TStringField);
+}
+
+TableDecl TB_CTDO_CAB()
+{
+    TableBuilder t("TB_CTDO_CAB", "datos_cc.dbf", Folder::Year);
+    t.tag("DATOS_1", "n_albaran", "VAL(C_ALBARAN) > 0");
+    t.tag("DATOS_2", "fecha");
+    t.tag("DATOS_3", "n_albaranb", "n_albaranb > 0");
+    t.tag("DATOS_4", "factura");
+    t.tag("DATOS_5", "STR(fcobro)");
+    t.column("N_ALBARAN", 'N', 6, 0, TIntegerField);
+    t.column("C_ALBARAN", 'C', 6, 0, TStringField);
+    t.column("CLIENTE", 'C', 50, 0, TStringField);
+    saleHeaderColumns(t);
     t.calculated("D_FPAGO", TStringField, 50);
     return t.table;
 }
@@ -511,36 +517,7 @@ TableDecl TB_CDTO_CAB()
     t.column("CLIENTE", 'N', 6, 0, TIntegerField);
     t.column("C_CLIENTE", 'C', 6, 0, TStringField);
     t.column("NOMBRE", 'C', 50, 0, TStringField);
-    t.column("OPERADOR", 'N', 2, 0, TIntegerField);
-    t.column("FECHA", 'D', 10, 0, TDvDateField).mask("99/99/9999;1; ");
-    t.column("HORA", 'C', 8, 0, TStringField);
-    t.column("FPAGO", 'N', 3, 0, TIntegerField).display("##0").edit("##0");
-    t.column("FCOBRO", 'N', 3, 0, TDvIntegerField).display("##0").edit("##0");
-    t.column("FCOBRO1", 'N', 3, 0, TDvIntegerField);
-    t.column("ENTREGA", 'N', 9, 2, TDvFloatField).display("#####0.00").edit("#####0.00");
-    t.column("ENTREGA1", 'N', 9, 2, TDvFloatField).display("#####0.00").edit("#####0.00");
-    t.column("NETO1_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("NETO2_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("NETO3_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("NETO4_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("IVA1", 'N', 5, 2, TDvFloatField);
-    t.column("IVA1_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("IVA2", 'N', 5, 2, TDvFloatField);
-    t.column("IVA2_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("IVA3", 'N', 5, 2, TDvFloatField);
-    t.column("IVA3_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("IVA4", 'N', 5, 2, TDvFloatField);
-    t.column("IVA4_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("DTO", 'N', 2, 0, TIntegerField).display("#0").edit("#0");
-    t.column("IMP_DTO", 'N', 9, 2, TDvFloatField).display("##,###,##0.00").edit("#######0.00");
-    t.column("TTBASE_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("TOTAL_EU", 'N', 9, 2, TFloatField).display("##,###,##0.00").edit("#######0.00").precision(9);
-    t.column("FACTURA", 'C', 8, 0, TStringField);
-    t.column("FACTURADO", 'C', 1, 0, TStringField);
-    t.column("SITUACION", 'C', 1, 0, TStringField);
-    t.column("N_ALBARANB", 'N', 6, 0, None);  // forms that need it use their own component
-    t.column("INCREMENTA", 'C', 1, 0, TStringField);
-    t.column("INCREMENT1", 'C', 1, 0, TStringField);
+    saleHeaderColumns(t);
     t.calculated("CIF", TStringField, 13);
     t.calculated("DOMICILIO", TStringField, 50);
     t.calculated("TARIFA", TIntegerField);
