@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "datamodel/_func3.h"
+#include "datamodel/udatos_schema.h"
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
@@ -14,6 +15,7 @@ namespace shell {
 void startProgram(QApplication& app)
 {
     SetProgramNumberFormat();
+    datamodel::DM_TABLASCreate();  // the data module comes before the main window
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });

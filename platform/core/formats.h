@@ -9,7 +9,10 @@ struct FormatSettings {
     char decimalSeparator = ',';
     char thousandSeparator = '.';
     char dateSeparator = '/';
+    char timeSeparator = ':';
     std::string shortDateFormat = "dd/mm/yyyy";
+    std::string longDateFormat = "dddd dd of mmmm yyyy";
+    std::string shortTimeFormat = "HH:mm:ss";
     std::string longTimeFormat = "HH:mm:ss";
     std::string currencyString = "\x80";  // the euro sign in Windows-1252
 };
