@@ -1,0 +1,34 @@
+#pragma once
+// TO_IMPRE: the print options asked before a document is printed.
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+class TO_IMPRE : public QDialog {
+    Q_OBJECT
+public:
+    explicit TO_IMPRE(QWidget* parent = nullptr);
+
+    // The radio group "Opción de Impresión": items may be replaced by the caller.
+    void setItems(const QStringList& items);
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+    QGroupBox* bsSkinRadioGroup1;
+    QCheckBox* Desglosar;
+    QCheckBox* I_Netos;
+    QPushButton* Btn_Imprimir;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override {}  // only Enter or the button close it
+
+private:
+    QButtonGroup* group_;
+    QVBoxLayout* groupLayout_;
+};
