@@ -186,22 +186,10 @@ QString RichText::content() const
     return text;
 }
 
-namespace {
-std::unique_ptr<QTextDocument> richDocument(const QString& content, const Font& font, double widthMm)
-{
-    auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(layoutFont(font));
-    doc->setDocumentMargin(0);
-    if (Qt::mightBeRichText(content)) doc->setHtml(content);
-    else doc->setPlainText(content);
-    doc->setTextWidth(mmToUnits(widthMm));
-    return doc;
-}
-}  // namespace
-
 double RichText::printedHeight(const PrintContext&) const
 {
-    auto doc = richDocument(content(), font, width);
+    QString c = content();
+    auto doc = richTextDocument(c, Qt::mightBeRichText(c), font, width);
     return std::max(height, unitsToMm(doc->size().height()));
 }
 
@@ -209,30 +197,26 @@ void RichText::print(const PrintContext& ctx, Page& page, double x, double y) co
 {
     QString c = content();
     if (c.isEmpty()) return;
-    auto doc = richDocument(c, font, width);
-    auto pic = std::make_shared<QPicture>();
-    QPainter p(pic.get());
-    doc->drawContents(&p);
-    p.end();
     PageItem it;
-    it.kind = PageItem::Picture;
+    it.kind = PageItem::RichText;
     it.rect = QRectF(x + left, y + top, width, printedHeight(ctx));
-    it.picture = pic;
-    it.text = doc->toPlainText();  // for searching the page
+    it.font = font;
+    if (Qt::mightBeRichText(c)) {
+        it.html = c;
+        it.text = richTextDocument(c, true, font, width)->toPlainText();
+    } else {
+        it.text = c;
+    }
     page.items.push_back(std::move(it));
 }
 
 void PaintedElement::print(const PrintContext&, Page& page, double x, double y) const
 {
     if (!paint) return;
-    auto pic = std::make_shared<QPicture>();
-    QPainter p(pic.get());
-    paint(p, QRectF(0, 0, mmToUnits(width), mmToUnits(height)));
-    p.end();
     PageItem it;
-    it.kind = PageItem::Picture;
+    it.kind = PageItem::Painted;
     it.rect = QRectF(x + left, y + top, width, height);
-    it.picture = pic;
+    it.paint = paint;
     page.items.push_back(std::move(it));
 }
 
@@ -443,13 +427,15 @@ void Runner::ensureSpace(double h, bool columnar)
 bool Runner::printBand(Band& b, Place place, bool lastPage)
 {
     if (!b.enabled) return false;
-    BandEvent ev{r_, b, r_.pageNumber_, lastPage};
+    BandEvent ev{r_, b, r_.pageNumber_, lastPage, active_.empty() ? nullptr : active_.back()};
     if (b.beforePrint) b.beforePrint(ev);
     if (!ev.print) return false;
     PrintContext ctx = context();
-    double h = b.height;
+    const bool overlay = &b == &r_.overlay_;
+    double grow = 0;
     for (const auto& e : b.elements())
-        if (e->enabled) h = std::max(h, e->top + e->printedHeight(ctx));
+        if (e->enabled && e->top < b.height) grow = std::max(grow, e->printedHeight(ctx) - e->height);
+    const double h = b.height + grow;
     bool columnar = place == Place::Column;
     if (place == Place::Flow || place == Place::Column) {
         ensureSpace(h, columnar);
@@ -460,11 +446,11 @@ bool Runner::printBand(Band& b, Place place, bool lastPage)
     ctx.page = r_.pageNumber_;
     double x = r_.page.leftMargin + (columnar ? column_ * (columnWidth() + r_.page.columnSpace) : 0);
     double y = y_;
-    if (&b == &r_.overlay_) x = y = 0;
+    if (overlay) x = y = 0;
     Page& page = out_.pages.back();
     for (const auto& e : b.elements())
-        if (e->enabled) e->print(ctx, page, x, y);
-    if (&b != &r_.overlay_) y_ += h;
+        if (e->enabled && (overlay || e->top < b.height)) e->print(ctx, page, x, y);
+    if (!overlay) y_ += h;
     for (const auto& e : b.elements())
         if (auto* x = dynamic_cast<ExprField*>(e.get()); x && x->resetAfterPrint && x->enabled)
             x->expression().resetAggregates();

@@ -150,7 +150,8 @@ private:
     QString content() const;
 };
 
-// Drawn by a function, in layout units inside its box (bar codes and the like).
+// Drawn by a function, in layout units inside its box (bar codes and the like). The function
+// runs each time the page is painted, so it keeps copies of what it draws.
 class PaintedElement : public Element {
 public:
     using Element::Element;
@@ -163,10 +164,14 @@ struct BandEvent {
     Report& report;
     Band& band;
     int page;
-    bool lastPage;  // known for page footers; false elsewhere
+    bool lastPage;          // known for page footers; false elsewhere
+    RecordSource* record;   // the innermost source being walked, or none
     bool print = true;
 };
 
+// A band is `height` mm high; elements that stretch (word-wrapped texts with autoStretch,
+// rich text) make it taller by what they grow. Elements that start at or below the band's
+// bottom do not print.
 class Band {
 public:
     explicit Band(QString name = {});

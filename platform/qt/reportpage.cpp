@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 
 namespace report {
 
@@ -77,11 +78,22 @@ void PageSetup::setMargins(double left, double top, double right, double bottom)
     bottomMargin = bottom;
 }
 
+std::unique_ptr<QTextDocument> richTextDocument(const QString& content, bool html, const Font& font, double widthMm)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(layoutFont(font));
+    doc->setDocumentMargin(0);
+    if (html) doc->setHtml(content);
+    else doc->setPlainText(content);
+    doc->setTextWidth(mmToUnits(widthMm));
+    return doc;
+}
+
 QStringList Page::texts() const
 {
     QStringList out;
     for (const PageItem& it : items)
-        if ((it.kind == PageItem::Text || it.kind == PageItem::Picture) && !it.text.isEmpty()) out << it.text;
+        if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.isEmpty()) out << it.text;
     return out;
 }
 
@@ -129,10 +141,17 @@ void PreparedReport::paintPage(int index, QPainter& p) const
         case PageItem::Image:
             p.drawImage(r, it.image);
             break;
-        case PageItem::Picture:
-            if (it.picture) {
+        case PageItem::RichText: {
+            auto doc = richTextDocument(it.html.isEmpty() ? it.text : it.html, !it.html.isEmpty(), it.font, it.rect.width());
+            p.translate(r.topLeft());
+            doc->drawContents(&p, QRectF(0, 0, r.width(), r.height()));
+            break;
+        }
+        case PageItem::Painted:
+            if (it.paint) {
                 p.translate(r.topLeft());
-                p.drawPicture(0, 0, *it.picture);
+                p.setClipRect(QRectF(0, 0, r.width(), r.height()));
+                it.paint(p, QRectF(0, 0, r.width(), r.height()));
             }
             break;
         }

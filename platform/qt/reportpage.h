@@ -4,11 +4,13 @@
 #include <QPicture>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QFont;
+class QTextDocument;
 
 namespace report {
 
@@ -37,6 +39,8 @@ QString substituteFamily(const QString& family);
 void installFontSubstitutions();
 // The Qt font for a layout font, sized in layout units.
 QFont layoutFont(const Font& font);
+// A text document laid out in layout units for a width in mm (rich text elements).
+std::unique_ptr<QTextDocument> richTextDocument(const QString& content, bool html, const Font& font, double widthMm);
 
 enum class Paper { A4, Letter, A5, Custom };
 
@@ -60,7 +64,7 @@ struct PageSetup {
 
 // One thing drawn on a page, in millimetres from the paper's top left corner.
 struct PageItem {
-    enum Kind { Text, Rect, Line, Ellipse, Image, Picture } kind = Text;
+    enum Kind { Text, RichText, Rect, Line, Ellipse, Image, Painted } kind = Text;
     QRectF rect;
     QString text;
     Font font;
@@ -71,7 +75,9 @@ struct PageItem {
     double penWidth = 0.2; // mm; 0: no outline
     QColor brush;          // invalid: no fill
     QImage image;
-    std::shared_ptr<QPicture> picture;  // recorded in layout units, origin at rect's corner
+    QString html;  // RichText: the text as HTML when it is not plain (text then holds it plain)
+    // Painted: draws in layout units with the origin at rect's corner.
+    std::function<void(QPainter&, const QRectF&)> paint;
     bool pageCount = false;  // text holds kPageCountMark, replaced once the count is known
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -405,7 +406,8 @@ TEST(report, word_wrap_stretches_its_band)
     const PageItem* second = findText(out.pages[0], "corta");
     ASSERT_TRUE(second);
     EXPECT_GT(first->rect.height(), 9);
-    EXPECT_NEAR(second->rect.top(), first->rect.bottom(), 1e-6);
+    // The band grew by what its element grew.
+    EXPECT_NEAR(second->rect.top(), 10 + 5 + (first->rect.height() - 4.5), 1e-6);
 }
 
 TEST(report, data_fields_trim_and_missing_fields_print_empty)
@@ -518,4 +520,101 @@ TEST(report, pages_render_as_pictures_and_are_searchable)
     EXPECT_EQ(out.findText("cliente 041", false), std::vector<int>{1 + (out.findText("CLIENTE 041", true).front() - 1)});
     EXPECT_TRUE(out.findText("Total general", true) == std::vector<int>{out.pageCount()});
     EXPECT_TRUE(out.findText("no está", false).empty());
+}
+
+TEST(report, child_bands_follow_their_parent_and_headings_switch_off)
+{
+    Invoice inv(3, 2);
+    Band& extra = inv.r.detail().subDetails()[0]->child();
+    extra.height = 4;
+    extra.add<Label>("sin_dto", 20, 0, 40, 4, "PRECIO SIN DTO");
+    inv.r.detail().subDetails()[0]->beforePrint = [](BandEvent& e) {
+        e.print = e.record && e.record->text("DESCRIPCIO") != "ARTICULO A1-2";
+    };
+    PreparedReport out = inv.r.prepare();
+    QStringList t = out.pages[0].texts();
+    EXPECT_EQ(t.count("PRECIO SIN DTO"), 4);  // five lines, one of them not printed
+    EXPECT_FALSE(t.contains("ARTICULO A1-2"));
+    EXPECT_EQ(t.indexOf("PRECIO SIN DTO"), t.indexOf("ARTICULO A1-1") + 2);
+
+    inv.r.detail().subDetails()[0]->heading().enabled = false;
+    EXPECT_FALSE(inv.r.prepare().pages[0].texts().contains(QStringLiteral("Albarán nº")));
+}
+
+TEST(report, page_footer_modes)
+{
+    struct Case {
+        FooterMode mode;
+        std::vector<bool> onPage;  // three pages
+    } cases[] = {{FooterMode::EveryPage, {true, true, true}},
+                 {FooterMode::NotOnLastPage, {true, true, false}},
+                 {FooterMode::LastPageOnly, {false, false, true}},
+                 {FooterMode::Off, {false, false, false}}};
+    for (const Case& c : cases) {
+        Listing l;
+        l.r.footerMode = c.mode;
+        PreparedReport out = l.r.prepare();
+        ASSERT_EQ(out.pageCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(findText(out.pages[i], QStringLiteral("Pie de página")) != nullptr, c.onPage[i])
+                << static_cast<int>(c.mode) << " page " << i + 1;
+    }
+}
+
+TEST(report, elements_below_the_band_print_only_when_it_grows)
+{
+    Report r;
+    r.printIfEmpty = true;
+    r.titleBand().height = 92.2;
+    r.titleBand().add<Label>("linea_22", 4.2, 87.9, 60.3, 4.5, "veintidos");
+    r.titleBand().add<Label>("linea_23", 1.3, 92.2, 66.6, 4.4, "veintitres");
+    EXPECT_EQ(r.prepare().pages[0].texts(), QStringList{"veintidos"});
+    r.titleBand().height = 101;
+    EXPECT_EQ(r.prepare().pages[0].texts(), (QStringList{"veintidos", "veintitres"}));
+}
+
+TEST(report, rich_text_and_painted_elements)
+{
+    MemorySource src("TB_PEDC_CAB", {"NOTAS"});
+    src.addRow({"Entregar por la mañana.\nLlamar antes al cliente para confirmar la hora de la entrega del pedido."});
+    Report r;
+    r.setSource(&src);
+    r.detail().height = 5;
+    auto& notes = r.detail().add<RichText>("NOTAS", 0, 0, 40, 5);
+    notes.source = &src;
+    notes.field = "NOTAS";
+    auto& bars = r.titleBand().add<PaintedElement>("barras", 0, 0, 30, 10);
+    r.titleBand().height = 10;
+    bars.paint = [](QPainter& p, const QRectF& box) { p.fillRect(QRectF(box.topLeft(), QSizeF(box.width() / 2, box.height())), Qt::black); };
+    PreparedReport out = r.prepare();
+    EXPECT_EQ(out.findText("confirmar la hora", true), std::vector<int>{1});
+    QTemporaryDir dir;
+    QStringList pdf = pdfPages(out, dir);
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_TRUE(pdf[0].contains(QStringLiteral("Entregar por la mañana."))) << pdf[0].toStdString();
+    EXPECT_TRUE(pdf[0].contains("confirmar"));
+    const PageItem& memo = out.pages[0].items[1];
+    EXPECT_GT(memo.rect.height(), 10);  // several lines at 40 mm
+    QImage img = out.image(0, 96);
+    EXPECT_EQ(img.pixelColor(qRound(15.0 / 25.4 * 96), qRound(15.0 / 25.4 * 96)), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(qRound(35.0 / 25.4 * 96), qRound(15.0 / 25.4 * 96)), QColor(Qt::white));
+}
+
+TEST(report, page_pictures_replay_as_the_page_paints)
+{
+    Listing l;
+    PreparedReport out = l.r.prepare();
+    QImage direct = out.image(0, 100);
+    QImage replay(direct.size(), QImage::Format_RGB32);
+    replay.fill(Qt::white);
+    QPicture pic = out.picture(0);
+    QPainter p(&replay);
+    p.scale(100 / kLayoutDpi, 100 / kLayoutDpi);
+    p.drawPicture(0, 0, pic);
+    p.end();
+    int differing = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            if (qGray(direct.pixel(x, y)) / 64 != qGray(replay.pixel(x, y)) / 64) ++differing;
+    EXPECT_LT(differing, direct.width() * direct.height() / 200) << differing;
 }
