@@ -51,31 +51,22 @@ private:
         return n;
     }
 
-    P expr()
+    // operand (op operand)*, left to right, for the two operators of one precedence level.
+    P chain(P (Parser::*operand)(), QChar op1, Expression::Node::Kind kind1, QChar op2, Expression::Node::Kind kind2)
     {
-        P left = term();
+        P left = (this->*operand)();
         for (;;) {
             skip();
             if (failed_ || i_ >= s_.size()) return left;
             QChar c = s_[i_];
-            if (c != u'+' && c != u'-') return left;
+            if (c != op1 && c != op2) return left;
             ++i_;
-            left = make(c == u'+' ? Expression::Node::Add : Expression::Node::Sub, std::move(left), term());
+            left = make(c == op1 ? kind1 : kind2, std::move(left), (this->*operand)());
         }
     }
 
-    P term()
-    {
-        P left = factor();
-        for (;;) {
-            skip();
-            if (failed_ || i_ >= s_.size()) return left;
-            QChar c = s_[i_];
-            if (c != u'*' && c != u'/') return left;
-            ++i_;
-            left = make(c == u'*' ? Expression::Node::Mul : Expression::Node::Div, std::move(left), factor());
-        }
-    }
+    P expr() { return chain(&Parser::term, u'+', Expression::Node::Add, u'-', Expression::Node::Sub); }
+    P term() { return chain(&Parser::factor, u'*', Expression::Node::Mul, u'/', Expression::Node::Div); }
 
     P factor()
     {

@@ -285,18 +285,11 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
             out += n <= 2 ? two(d.year() % 100) : QString::number(d.year()).rightJustified(4, u'0');
             i += std::min(n, 4);
             lastWasHour = false;
-        } else if (lc == u'h') {
-            out += n >= 2 ? two(t.hour()) : QString::number(t.hour());
+        } else if (lc == u'h' || lc == u'n' || lc == u's') {
+            int v = lc == u'h' ? t.hour() : lc == u'n' ? t.minute() : t.second();
+            out += n >= 2 ? two(v) : QString::number(v);
             i += std::min(n, 2);
-            lastWasHour = true;
-        } else if (lc == u'n') {
-            out += n >= 2 ? two(t.minute()) : QString::number(t.minute());
-            i += std::min(n, 2);
-            lastWasHour = false;
-        } else if (lc == u's') {
-            out += n >= 2 ? two(t.second()) : QString::number(t.second());
-            i += std::min(n, 2);
-            lastWasHour = false;
+            lastWasHour = lc == u'h';
         } else if (lc == u'z') {
             out += n >= 3 ? QString::number(t.msec()).rightJustified(3, u'0') : QString::number(t.msec());
             i += n >= 3 ? 3 : 1;
