@@ -73,10 +73,15 @@ QString trimRight(QString s)
 
 QString DataField::printedText(const PrintContext&) const
 {
-    if (!source || source->eof() || !source->hasField(field)) return {};
-    if (mask.isEmpty()) return trimRight(source->text(field));
+    if (!source || !source->hasField(field)) return {};
+    QString raw = source->text(field);
+    if (mask.isEmpty()) return trimRight(raw);
     QDate d = source->date(field);
     if (d.isValid()) return formatDate(d, mask);
+    // A mask is for numbers; text that is not one prints as it is.
+    bool numeric = false;
+    raw.trimmed().toDouble(&numeric);
+    if (!numeric && !raw.trimmed().isEmpty()) return trimRight(raw);
     return formatMask(source->number(field), mask);
 }
 
@@ -182,7 +187,7 @@ void Shape::print(const PrintContext&, Page& page, double x, double y) const
 
 QString RichText::content() const
 {
-    if (source) return source->eof() || !source->hasField(field) ? QString() : source->text(field);
+    if (source) return source->hasField(field) ? source->text(field) : QString();
     return text;
 }
 
@@ -352,7 +357,7 @@ std::optional<double> Runner::field(const QString& name) const
     QString f = dot < 0 ? name : name.mid(dot + 1);
     auto look = [&](RecordSource* s) -> std::optional<double> {
         if (!s || (!table.isEmpty() && s->name().compare(table, Qt::CaseInsensitive) != 0)) return std::nullopt;
-        if (s->eof() || !s->hasField(f)) return std::nullopt;
+        if (!s->hasField(f)) return std::nullopt;
         return s->number(f);
     };
     for (auto it = active_.rbegin(); it != active_.rend(); ++it)
@@ -414,7 +419,8 @@ void Runner::ensureSpace(double h, bool columnar)
         openPage();
         return;
     }
-    if (y_ + h <= contentBottom() + 1e-6) return;
+    // A band taller than the space of an empty column prints there all the same.
+    if (y_ + h <= contentBottom() + 1e-6 || y_ <= columnTop_ + 1e-6) return;
     if (columnar && column_ + 1 < std::max(1, r_.page.columns)) {
         ++column_;
         y_ = columnTop_;
@@ -468,7 +474,7 @@ QString Runner::groupKey(const Group& g) const
         for (auto it = active_.rbegin(); it != active_.rend(); ++it) {
             RecordSource* s = *it;
             if (!table.isEmpty() && s->name().compare(table, Qt::CaseInsensitive) != 0) continue;
-            if (!s->eof() && s->hasField(f)) return s->text(f);
+            if (s->hasField(f)) return s->text(f);
         }
     }
     return QString::fromStdString(g.key.evaluate([this](const QString& name) { return field(name); }).toText());

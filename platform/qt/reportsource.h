@@ -18,6 +18,8 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     virtual bool hasField(const QString& field) const = 0;
+    // Fields are read also at eof (after the walk), where a dataset still shows its last
+    // record; a source that has none then returns empty values.
     // Character fields come with their trailing blanks; the layer trims them when printing.
     virtual QString text(const QString& field) const = 0;
     virtual double number(const QString& field) const = 0;

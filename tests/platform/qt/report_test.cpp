@@ -618,3 +618,23 @@ TEST(report, page_pictures_replay_as_the_page_paints)
             if (qGray(direct.pixel(x, y)) / 64 != qGray(replay.pixel(x, y)) / 64) ++differing;
     EXPECT_LT(differing, direct.width() * direct.height() / 200) << differing;
 }
+
+TEST(report, masks_leave_text_fields_alone_and_a_tall_band_takes_a_fresh_page)
+{
+    MemorySource src("T", {"NIF", "TEXTO"});
+    src.addRow({"B12345678", "uno"});
+    src.addRow({"", "dos"});
+    Report r;
+    r.setSource(&src);
+    r.detail().height = 200;
+    auto& nif = r.detail().add<DataField>("NIF", 0, 0, 30, 5, &src, "NIF");
+    nif.mask = "#,##0";
+    r.detail().add<DataField>("TEXTO", 40, 0, 30, 5, &src, "TEXTO");
+    r.detail().child().height = 200;  // taller than what is left of any page
+    r.detail().child().add<Label>("x", 0, 0, 10, 5, "hijo");
+    PreparedReport out = r.prepare();
+    ASSERT_EQ(out.pageCount(), 4);
+    EXPECT_EQ(out.pages[0].texts(), (QStringList{"B12345678", "uno"}));
+    EXPECT_EQ(out.pages[1].texts(), QStringList{"hijo"});
+    EXPECT_EQ(out.pages[2].texts(), (QStringList{"0", "dos"}));
+}
