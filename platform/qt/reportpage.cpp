@@ -263,25 +263,35 @@ bool PreparedReport::print(int printerIndex, QString* error) const
                                         : QStringLiteral("No existe la impresora número %1.").arg(printerIndex);
         return false;
     }
-    if (pages.empty()) return true;
     QPrinter printer(info, QPrinter::HighResolution);
+    return print(printer, error);
+}
+
+bool PreparedReport::print(QPrinter& printer, QString* error) const
+{
+    int first = 1, last = pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    if (first > last) return true;
     printer.setDocName(title);
     printer.setFullPage(true);
-    printer.setPageLayout(printerLayoutFor(pages[0]));
+    printer.setPageLayout(printerLayoutFor(pages[first - 1]));
     QPainter p;
     if (!p.begin(&printer)) {
-        if (error) *error = QStringLiteral("No se puede imprimir en %1.").arg(info.printerName());
+        if (error) *error = QStringLiteral("No se puede imprimir en %1.").arg(printer.printerName());
         return false;
     }
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(printerLayoutFor(pages[i]));
+    for (int n = first; n <= last; ++n) {
+        if (n > first) {
+            printer.setPageLayout(printerLayoutFor(pages[n - 1]));
             printer.newPage();
         }
         p.save();
         double scale = printer.resolution() / kLayoutDpi;
         p.scale(scale, scale);
-        paintPage(i, p);
+        paintPage(n - 1, p);
         p.restore();
     }
     p.end();

@@ -11,6 +11,7 @@
 class QPainter;
 class QFont;
 class QTextDocument;
+class QPrinter;
 
 namespace report {
 
@@ -111,6 +112,9 @@ public:
     // The printer at `printerIndex` in the installed list (-1: the default printer), job title =
     // the report title; false and the reason when there is no such printer.
     bool print(int printerIndex, QString* error = nullptr) const;
+    // On a printer set up by the caller (a print dialog): its page range (all pages when it
+    // has none) and copies; the paper of each page is the report's.
+    bool print(QPrinter& printer, QString* error = nullptr) const;
 };
 
 }  // namespace report

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -637,4 +638,21 @@ TEST(report, masks_leave_text_fields_alone_and_a_tall_band_takes_a_fresh_page)
     EXPECT_EQ(out.pages[0].texts(), (QStringList{"B12345678", "uno"}));
     EXPECT_EQ(out.pages[1].texts(), QStringList{"hijo"});
     EXPECT_EQ(out.pages[2].texts(), (QStringList{"0", "dos"}));
+}
+
+TEST(report, a_printer_range_prints_those_pages)
+{
+    Listing l;
+    PreparedReport out = l.r.prepare();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("range.pdf"));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(out.print(printer));
+    QStringList pages = pdfPages(dir.filePath("range.pdf"));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Página 3")));
 }
