@@ -344,7 +344,7 @@ private:
     std::vector<ExprField*> exprs_;
     DataBand* defaultMaster_ = nullptr;
     QDateTime date_;
-    double y_ = 0, columnTop_ = 0, maxY_ = 0;
+    double y_ = 0, columnTop_ = 0, maxY_ = 0, titleTaken_ = 0;
     int column_ = 0;
     int detailCount_ = 0;
     bool pageOpen_ = false;
@@ -395,7 +395,11 @@ void Runner::openPage()
     printBand(r_.overlay_, Place::PageTop);
     y_ = r_.page.topMargin;
     if (r_.pageNumber_ > 1 || r_.pageHeaderOnFirstPage) printBand(r_.header_, Place::PageTop);
-    if (r_.pageNumber_ == 1) printBand(r_.title_, Place::PageTop);
+    if (r_.pageNumber_ == 1) {
+        double before = y_;
+        printBand(r_.title_, Place::PageTop);
+        titleTaken_ = y_ - before;
+    }
     columnTop_ = y_;
 }
 
@@ -419,8 +423,10 @@ void Runner::ensureSpace(double h, bool columnar)
         openPage();
         return;
     }
-    // A band taller than the space of an empty column prints there all the same.
-    if (y_ + h <= contentBottom() + 1e-6 || y_ <= columnTop_ + 1e-6) return;
+    // A band taller than the space of an empty column prints there all the same (below a
+    // title, a following page has more room).
+    bool emptyColumn = y_ <= columnTop_ + 1e-6 && !(r_.pageNumber_ == 1 && titleTaken_ > 0);
+    if (y_ + h <= contentBottom() + 1e-6 || emptyColumn) return;
     if (columnar && column_ + 1 < std::max(1, r_.page.columns)) {
         ++column_;
         y_ = columnTop_;
@@ -458,8 +464,8 @@ bool Runner::printBand(Band& b, Place place, bool lastPage)
         if (e->enabled && (overlay || e->top < b.height)) e->print(ctx, page, x, y);
     if (!overlay) y_ += h;
     for (const auto& e : b.elements())
-        if (auto* x = dynamic_cast<ExprField*>(e.get()); x && x->resetAfterPrint && x->enabled)
-            x->expression().resetAggregates();
+        if (auto* ex = dynamic_cast<ExprField*>(e.get()); ex && ex->resetAfterPrint && ex->enabled)
+            ex->expression().resetAggregates();
     if (Band* c = b.childIfAny()) printBand(*c, place == Place::AlignBottom ? Place::Flow : place, lastPage);
     return true;
 }

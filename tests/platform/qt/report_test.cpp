@@ -656,3 +656,26 @@ TEST(report, a_printer_range_prints_those_pages)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Página 2")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Página 3")));
 }
+
+TEST(report, paper_sizes_and_orientation)
+{
+    struct Case {
+        Paper paper;
+        bool landscape;
+        double w, h;
+    } cases[] = {{Paper::A4, false, 210, 297},
+                 {Paper::Letter, true, 279.4, 215.9},
+                 {Paper::A5, true, 210, 148},
+                 {Paper::Custom, false, 76, 297.05}};
+    for (const Case& c : cases) {
+        Report r;
+        r.printIfEmpty = true;
+        if (c.paper == Paper::Custom) r.page.setCustom(76, 297.05);
+        else r.page.setPaper(c.paper);
+        r.page.landscape = c.landscape;
+        PreparedReport out = r.prepare();
+        ASSERT_EQ(out.pageCount(), 1);
+        EXPECT_DOUBLE_EQ(out.pages[0].width, c.w);
+        EXPECT_DOUBLE_EQ(out.pages[0].height, c.h);
+    }
+}
