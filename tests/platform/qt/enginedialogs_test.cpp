@@ -104,4 +104,4 @@ private slots:
 };
 
 QTEST_MAIN(EngineDialogsTest)
-#include "qt_enginedialogs_test.moc"
+#include "enginedialogs_test.moc"

@@ -151,4 +151,4 @@ private slots:
 };
 
 QTEST_MAIN(FormBaseTest)
-#include "qt_formbase_test.moc"
+#include "formbase_test.moc"
