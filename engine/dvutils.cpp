@@ -10,6 +10,7 @@
 #include "engine/dvcommon.h"
 #include "platform/core/clock.h"
 #include "platform/core/codepage.h"
+#include "platform/core/values.h"
 
 namespace fs = std::filesystem;
 
@@ -279,34 +280,7 @@ std::string IntToText(long long value, int width)
     return s;
 }
 
-std::string FixedText(double value, int decimals)
-{
-    if (decimals < 0) decimals = 0;
-    if (!std::isfinite(value)) return value != value ? "nan" : (value < 0 ? "-inf" : "inf");
-    // The shortest text that reads back as the value holds its decimal digits; round those.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    std::string digits(buf, res.ptr);
-    std::size_t dot = digits.find('.');
-    std::string ip = dot == std::string::npos ? digits : digits.substr(0, dot);
-    std::string fp = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    bool roundUp = static_cast<int>(fp.size()) > decimals && fp[decimals] >= '5';
-    if (static_cast<int>(fp.size()) > decimals) fp.resize(decimals);
-    else fp.append(decimals - fp.size(), '0');
-    std::string all = ip + fp;
-    if (roundUp) {
-        int i = static_cast<int>(all.size()) - 1;
-        while (i >= 0 && all[i] == '9') all[i--] = '0';
-        if (i < 0) all.insert(0, 1, '1');
-        else ++all[i];
-    }
-    std::string intPart = all.substr(0, all.size() - decimals);
-    std::string out = intPart.empty() ? "0" : intPart;
-    if (decimals > 0) out += "." + all.substr(all.size() - decimals);
-    bool zero = all.find_first_not_of('0') == std::string::npos;
-    if (value < 0 && !zero) out.insert(0, 1, '-');
-    return out;
-}
+std::string FixedText(double value, int decimals) { return platform::fixedText(value, decimals); }
 
 std::string FloatToText(double value, int width, int decimals)
 {

@@ -1,0 +1,53 @@
+#include "platform/core/exceptions.h"
+
+#include <cstdio>
+
+#include "platform/core/codepage.h"
+
+namespace platform {
+
+namespace {
+ExceptionReporter& reporterSlot()
+{
+    static ExceptionReporter r;
+    return r;
+}
+std::function<void()>& pumpSlot()
+{
+    static std::function<void()> p;
+    return p;
+}
+bool g_terminate = false;
+}  // namespace
+
+void setExceptionReporter(ExceptionReporter reporter) { reporterSlot() = std::move(reporter); }
+
+void handleException(std::exception_ptr error)
+{
+    if (!error) return;
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    if (auto& r = reporterSlot()) r(message);
+    else std::fprintf(stderr, "%s\n", ansiToUtf8(message).c_str());
+}
+
+void setProcessMessagesHandler(std::function<void()> handler) { pumpSlot() = std::move(handler); }
+
+void processMessages()
+{
+    if (auto& p = pumpSlot()) p();
+}
+
+void requestTerminate() { g_terminate = true; }
+bool terminateRequested() { return g_terminate; }
+void resetTerminateRequest() { g_terminate = false; }
+
+}  // namespace platform
