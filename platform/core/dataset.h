@@ -118,8 +118,8 @@ public:
     void Insert();
     void Append();  // both add the new record where the subclass puts it
     void Edit();
-    void Post();
-    void Cancel();  // nothing when closed or browsing
+    virtual void Post();
+    virtual void Cancel();  // nothing when closed or browsing
     void Delete();
     void Refresh();
     void CheckBrowseMode();
@@ -180,7 +180,14 @@ public:
     // Reading a field (of the buffer the state chooses); used by Field.
     virtual bool GetFieldData(const Field& field, Variant& value);
     virtual void SetFieldData(Field& field, const Variant& value);
+    // A stream on a memo field of the active record. One made for writing starts empty;
+    // when it is done it sends the field's change (SendDataEvent), so the dataset is
+    // modified and the controls hear of it.
     virtual std::unique_ptr<Stream> CreateBlobStream(Field& field, BlobStreamMode mode);
+    // Sends a notification: a field change marks the record modified, recomputes the
+    // calculated fields and runs the field's OnChange; then the data sources hear of it
+    // unless the controls are disabled.
+    void SendDataEvent(DataEvent event, Field* field = nullptr, int distance = 0);
 
 protected:
     // --- Hooks of the cursor ----------------------------------------------------------
@@ -262,7 +269,6 @@ protected:
     void BindFields(bool binding);
     RecordBuffer& TempBuffer() { return tempBuffer_; }
     void NotifyDataSources(DataEvent event, Field* field = nullptr, int distance = 0);
-    void SendDataEvent(DataEvent event, Field* field = nullptr, int distance = 0);
     void SetModified(bool on) { modified_ = on; }
     void SetBof(bool on) { bof_ = on; }
     void SetEof(bool on) { eof_ = on; }

@@ -28,9 +28,7 @@ std::string Stream::ReadAll()
 
 void Stream::WriteAll(const std::string& bytes)
 {
-    Seek(0, SeekOrigin::Begin);
     if (!bytes.empty()) Write(bytes.data(), bytes.size());
-    Truncate();
 }
 
 std::size_t MemoryStream::Read(void* buffer, std::size_t count)

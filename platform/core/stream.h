@@ -16,10 +16,10 @@ public:
     virtual std::size_t Write(const void* buffer, std::size_t count) = 0;
     virtual std::int64_t Seek(std::int64_t offset, SeekOrigin origin) = 0;
     virtual std::int64_t Size();
-    virtual void Truncate() = 0;  // cut at the current position
+    virtual void Truncate() {}  // cut at the current position
 
-    std::string ReadAll();
-    void WriteAll(const std::string& bytes);
+    std::string ReadAll();                    // from the start
+    void WriteAll(const std::string& bytes);  // at the current position
 };
 
 // A stream over bytes kept in memory.

@@ -503,3 +503,40 @@ TEST(dataset, DisableControlsCountsAndSendsThePendingChangeOnce)
     EXPECT_EQ(link.changes, 0);
     link.SetDataSource(nullptr);
 }
+
+TEST(dataset, RefreshShowsChangesMadeBehindTheDataset)
+{
+    auto ds = articles(3);
+    ds->Open();
+    ds->Next();
+    ds->rows[1].values[1] = "CAMBIADO FUERA";
+    EXPECT_EQ(ds->FieldByName("NOMBRE").AsString(), "ART2");
+    ds->Refresh();
+    EXPECT_EQ(ds->FieldByName("NOMBRE").AsString(), "CAMBIADO FUERA");
+    EXPECT_EQ(ds->RecNo(), 2);
+}
+
+TEST(dataset, AFailedOpenLeavesTheDatasetClosed)
+{
+    struct Failing : MemDataSet {
+        using MemDataSet::MemDataSet;
+        void OpenCursor(bool infoQuery) override
+        {
+            if (!infoQuery) RaiseDatasetError("1401");
+            MemDataSet::OpenCursor(infoQuery);
+        }
+    } ds("TB_ROTA", {{"CODIGO", FieldType::Integer}});
+    bool afterOpen = false;
+    ds.AfterOpen = [&](DataSet&) { afterOpen = true; };
+    try {
+        ds.Open();
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Dataset error: 1401");
+    }
+    EXPECT_FALSE(ds.Active());
+    EXPECT_FALSE(afterOpen);
+    EXPECT_EQ(ds.FieldCount(), 0);
+    EXPECT_TRUE(ds.IsEmpty());
+    ds.Cancel();  // closed: nothing
+}

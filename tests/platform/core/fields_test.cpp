@@ -136,8 +136,11 @@ TEST(fields, AssignmentsConvertToTheFieldsType)
     EXPECT_EQ(fecha.AsDateTime(), encodeDate(2000, 1, 2));  // a date keeps no time
     fecha.Clear();
     EXPECT_TRUE(fecha.IsNull());
+    int memoChanges = 0;
+    ds->FieldByName("NOTAS").OnChange = [&](Field&) { ++memoChanges; };
     ds->FieldByName("NOTAS").SetAsString("nota nueva");
     EXPECT_EQ(ds->FieldByName("NOTAS").AsString(), "nota nueva");
+    EXPECT_EQ(memoChanges, 1);
     ds->Post();
     EXPECT_EQ(ds->Cell(1, 5), Variant("nota nueva"));
     EXPECT_EQ(ds->Cell(1, 1), Variant(3));

@@ -191,7 +191,6 @@ protected:
             break;
         }
         }
-        ++fetches;
         buffer.data = rows[cur_].values;
         buffer.recNo = cur_ + 1;
         buffer.flag = platform::BookmarkFlag::Current;
@@ -223,9 +222,6 @@ protected:
         if (buffer.data.size() < columns.size()) buffer.data.resize(columns.size());
         buffer.data.at(i) = value;
     }
-
-public:
-    int fetches = 0;  // records read into buffers
 
 private:
     friend class MemBlobStream;
@@ -268,15 +264,20 @@ private:
     bool atBof_ = true, atEof_ = false;
 };
 
-// The memo of the active buffer: written back when the writer truncates (WriteAll).
+// The memo of the active buffer. A writer starts empty and, when done, stores what was
+// written into the buffer (which sends the field's change), as the table engine's does.
 class MemBlobStream : public platform::MemoryStream {
 public:
     MemBlobStream(MemDataSet& ds, platform::Field& field, std::string bytes, bool writing)
-        : MemoryStream(std::move(bytes)), ds_(ds), field_(field), writing_(writing) {}
-    void Truncate() override
+        : MemoryStream(writing ? std::string() : std::move(bytes)), ds_(ds), field_(field), writing_(writing) {}
+    ~MemBlobStream() override
     {
-        MemoryStream::Truncate();
-        if (writing_) ds_.SetFieldData(field_, platform::Variant(Bytes()));
+        if (!writing_) return;
+        try {
+            ds_.SetFieldData(field_, platform::Variant(Bytes()));
+        } catch (...) {
+            platform::handleException(std::current_exception());
+        }
     }
 
 private:
