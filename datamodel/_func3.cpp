@@ -126,12 +126,12 @@ std::string Stuff(const std::string& s, int position, int deleteCount, const std
 
 std::string Upper(const std::string& s) { return platform::ansiUpper(s); }
 
-platform::TDateTime CToD(const std::string& text)
+platform::DateTime CToD(const std::string& text)
 {
-    if (text.empty()) return 0;
+    if (text.empty()) return {};
     std::string s = StrTran(text, " ", "");
-    if (s.size() == 2) return 0;  // the separators of an untouched "  /  /    " mask
-    if (AllTrim(s).empty()) return 0;
+    if (s.size() == 2) return {};  // the separators of an untouched "  /  /    " mask
+    if (AllTrim(s).empty()) return {};
     const std::string head = s.substr(0, 2);
     std::size_t i = 0;
     int day = 0, digits = 0;
@@ -142,23 +142,23 @@ platform::TDateTime CToD(const std::string& text)
         ++digits;
     }
     if (digits == 0) throw platform::EConvertError("'" + head + "' is not a valid integer value");
-    if (day == 0) return 0;  // day 00 means no date
-    return platform::StrToDate(s);
+    if (day == 0) return {};  // day 00 means no date
+    return platform::strToDate(s);
 }
 
-int Month(platform::TDateTime date)
+int Month(platform::DateTime date)
 {
     int y, m, d;
-    platform::DecodeDate(date, y, m, d);
+    platform::decodeDate(date, y, m, d);
     return m;
 }
 
-int MonthOf(platform::TDateTime date) { return Month(date); }
+int MonthOf(platform::DateTime date) { return Month(date); }
 
-int Year(platform::TDateTime date)
+int Year(platform::DateTime date)
 {
     int y, m, d;
-    platform::DecodeDate(date, y, m, d);
+    platform::decodeDate(date, y, m, d);
     return y;
 }
 

@@ -4,7 +4,7 @@
 // arguments.
 #include <string>
 
-#include "platform/core/datetime.h"
+#include "platform/core/values.h"
 
 std::string AllTrim(const std::string& s);
 std::string TrimText(const std::string& s);
@@ -23,10 +23,10 @@ std::string StrTran(const std::string& s, const std::string& search, const std::
                     int count = 0);
 std::string Stuff(const std::string& s, int position, int deleteCount, const std::string& insertion);
 std::string Upper(const std::string& s);
-platform::TDateTime CToD(const std::string& s);
-int Month(platform::TDateTime date);
-int MonthOf(platform::TDateTime date);
-int Year(platform::TDateTime date);
+platform::DateTime CToD(const std::string& s);
+int Month(platform::DateTime date);
+int MonthOf(platform::DateTime date);
+int Year(platform::DateTime date);
 std::string Str(long double value, int width, int decimals);
 std::string FileNameNoExt(const std::string& path);
 bool IsPrinter(const std::string& port);

@@ -1,5 +1,8 @@
 #pragma once
-// The platform's exception classes that the engine and the forms raise and catch.
+// The platform's exception classes that the engine and the forms raise and catch, and the
+// one application-level handler that reports an exception nobody else caught.
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,15 +20,35 @@ public:
     EAbort() : Exception("Operation aborted") {}
 };
 
-}  // namespace platform
+// Errors of datasets and their fields.
+class EDatabaseError : public Exception {
+public:
+    explicit EDatabaseError(const std::string& message) : Exception(message) {}
+};
 
-namespace platform {
-
-// A text that is not a valid number or date.
+// A text that is not a number or date of the kind asked for.
 class EConvertError : public Exception {
 public:
     explicit EConvertError(const std::string& message) : Exception(message) {}
 };
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
+[[noreturn]] inline void DatabaseError(const std::string& message) { throw EDatabaseError(message); }
+
+// The application's handler: the silent abort is dropped, anything else goes to the
+// installed reporter (the Qt side shows it in the plain message box), else to stderr.
+using ExceptionReporter = std::function<void(const std::string& message)>;
+void setExceptionReporter(ExceptionReporter reporter);
+void handleException(std::exception_ptr error);
+
+// Asking the program to end (waits stop when it is asked). The message pump is in events.h.
+void requestTerminate();
+bool terminateRequested();
+void resetTerminateRequest();  // tests
+
+}  // namespace platform
+
+namespace platform {
 
 // A value outside the range a routine accepts.
 class ERangeError : public Exception {

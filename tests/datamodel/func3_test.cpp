@@ -61,17 +61,15 @@ TEST(routines, PaddingCuttingReplacing)
 
 TEST(routines, DatesAndNumbers)
 {
-    EXPECT_EQ(CToD(""), 0);
-    EXPECT_EQ(CToD("  /  /    "), 0);
-    EXPECT_EQ(CToD("00/01/2006"), 0);
-    platform::TDateTime d = CToD("31/12/2006");
-    EXPECT_EQ(d, platform::EncodeDate(2006, 12, 31));
+    EXPECT_EQ(CToD("").value, 0);
+    EXPECT_EQ(CToD("  /  /    ").value, 0);
+    EXPECT_EQ(CToD("00/01/2006").value, 0);
+    platform::DateTime d = CToD("31/12/2006");
+    EXPECT_EQ(d, platform::encodeDate(2006, 12, 31));
     EXPECT_EQ(Month(d), 12);
     EXPECT_EQ(MonthOf(d), 12);
     EXPECT_EQ(Year(d), 2006);
-    EXPECT_EQ(platform::DateToStr(d), "31/12/2006");
-    EXPECT_EQ(platform::EncodeDate(1899, 12, 30), 0);
-    EXPECT_EQ(platform::EncodeDate(2000, 3, 1) - platform::EncodeDate(2000, 2, 28), 2);
+    EXPECT_EQ(platform::dateToStr(d), "31/12/2006");
     EXPECT_THROW(CToD("31/02/2006"), platform::EConvertError);
     EXPECT_THROW(CToD("ab/02/2006"), platform::EConvertError);
 

@@ -1,0 +1,41 @@
+#include "platform/core/exceptions.h"
+
+#include <cstdio>
+
+#include "platform/core/codepage.h"
+
+namespace platform {
+
+namespace {
+ExceptionReporter& reporterSlot()
+{
+    static ExceptionReporter r;
+    return r;
+}
+bool g_terminate = false;
+}  // namespace
+
+void setExceptionReporter(ExceptionReporter reporter) { reporterSlot() = std::move(reporter); }
+
+void handleException(std::exception_ptr error)
+{
+    if (!error) return;
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    if (auto& r = reporterSlot()) r(message);
+    else std::fprintf(stderr, "%s\n", ansiToUtf8(message).c_str());
+}
+
+void requestTerminate() { g_terminate = true; }
+bool terminateRequested() { return g_terminate; }
+void resetTerminateRequest() { g_terminate = false; }
+
+}  // namespace platform
