@@ -311,6 +311,38 @@ void markWritten(TDbfTable& table, bool append)
     else if (table.state != DbfState::Appended) table.state = DbfState::Rewritten;
 }
 
+// Writes the record buffer (whole, converted for the file) or only its delete flag as
+// record n, or as count + 1 for an append. Answers true when bytes went to the file.
+bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, bool whole, bool& append)
+{
+    SetErrorCode(0);
+    const std::int32_t target = writeTarget(table, n, append);
+    if (target == 0) {
+        refuseTarget(table, n, tag);
+        return false;
+    }
+    if (table.isVirtual) {
+        callVirtualHook(table, VirtualOp::Write, target);
+        return false;
+    }
+    if (append) table.recordCount = table.currentRecord = target;
+    platform::WinError e = table.file.seek(DbfRecordOffset(table, target), platform::SeekFrom::Begin);
+    if (!e && whole) {
+        // The buffer goes out in the file's code page and comes back in the program's.
+        TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
+        e = table.file.write(table.record.data(), table.record.size());
+        TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
+    } else if (!e) {
+        e = table.file.write(table.record.data(), 1);
+    }
+    markWritten(table, append);
+    if (e) {
+        SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetVirtualFileHook(VirtualFileHook hook) { fileSettings().virtualHook = std::move(hook); }
@@ -384,31 +416,8 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
 
 void PutDbfRecord(TDbfTable& table, std::int32_t n)
 {
-    SetErrorCode(0);
-    const std::string tag = "[Replace/Append/PutDbfRecord]";
     bool append = false;
-    const std::int32_t target = writeTarget(table, n, append);
-    if (target == 0) {
-        refuseTarget(table, n, tag);
-        return;
-    }
-    if (table.isVirtual) {
-        callVirtualHook(table, VirtualOp::Write, target);
-        return;
-    }
-    if (append) table.recordCount = table.currentRecord = target;
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, target), platform::SeekFrom::Begin);
-    if (!e) {
-        TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
-        e = table.file.write(table.record.data(), table.record.size());
-        TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
-    }
-    markWritten(table, append);
-    if (e) {
-        SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
-        return;
-    }
-    if (!FlushOnWrite()) return;
+    if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append) || !FlushOnWrite()) return;
     if (append) UpdateDbfHeader(table);
     else FlushFile(table.file);
 }
@@ -421,27 +430,9 @@ void AppendDbfRecord(TDbfTable& table)
 
 void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n)
 {
-    SetErrorCode(0);
-    const std::string tag = "[DeleteRec/RecallRec]";
+    // The header of an append waits for UpdateDbfHeader or CloseDbf.
     bool append = false;
-    const std::int32_t target = writeTarget(table, n, append);
-    if (target == 0) {
-        refuseTarget(table, n, tag);
-        return;
-    }
-    if (table.isVirtual) {
-        callVirtualHook(table, VirtualOp::Write, target);
-        return;
-    }
-    if (append) table.recordCount = table.currentRecord = target;
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, target), platform::SeekFrom::Begin);
-    if (!e) e = table.file.write(table.record.data(), 1);
-    markWritten(table, append);
-    if (e) {
-        SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
-        return;
-    }
-    if (FlushOnWrite()) FlushFile(table.file);
+    if (writeRecordBytes(table, n, "[DeleteRec/RecallRec]", false, append) && FlushOnWrite()) FlushFile(table.file);
 }
 
 void WriteDbfHeader(TDbfTable& table)

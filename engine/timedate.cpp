@@ -149,6 +149,13 @@ int fullYear(const std::string& year)
     return year.size() == 2 ? CenturyOf(year) + y : y;
 }
 
+// A part of a date's internal text read as a number; 0 when it is not one.
+int internalNumber(const std::string& date, std::size_t pos, std::size_t length)
+{
+    const std::string internal = DateToInternal(date);
+    return internal.size() > pos ? numberOf(internal.substr(pos, length)) : 0;
+}
+
 bool isBlankDateText(const std::string& date)
 {
     std::string t = TrimBoth(clip(date));
@@ -307,23 +314,9 @@ std::string MonthName(const std::string& date)
     return std::string(t.months).substr(static_cast<std::size_t>((n - 1) * t.monthWidth), t.monthWidth);
 }
 
-int DayOf(const std::string& date)
-{
-    const std::string internal = DateToInternal(date);
-    return internal.size() >= 5 ? numberOf(internal.substr(3, 2)) : 0;
-}
-
-int MonthOf(const std::string& date)
-{
-    const std::string internal = DateToInternal(date);
-    return internal.size() >= 2 ? numberOf(internal.substr(0, 2)) : 0;
-}
-
-int YearOf(const std::string& date)
-{
-    const std::string internal = DateToInternal(date);
-    return internal.size() > 6 ? numberOf(internal.substr(6)) : 0;
-}
+int DayOf(const std::string& date) { return internalNumber(date, 3, 2); }
+int MonthOf(const std::string& date) { return internalNumber(date, 0, 2); }
+int YearOf(const std::string& date) { return internalNumber(date, 6, std::string::npos); }
 
 std::string DateToDTOS(const std::string& date)
 {
