@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/timedate.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/sysmsg.h"
@@ -297,7 +298,9 @@ bool IndexFlush() { return settings().indexFlush; }
 
 void EngineStartup()
 {
-    // Hook tables and date defaults are set by their own layers' start-up.
+    // Hook tables are set by their own layers' start-up. The date style is the program's
+    // own (dd/mm/yyyy, century on), not the machine's.
+    DateStartup();
     SetNumberSeparators(',', '.');
     ErrorSlot& s = slot();
     s = ErrorSlot{};

@@ -19,8 +19,13 @@ namespace engine {
 namespace {
 std::uint16_t g_lastFind = 0;
 
-std::uint16_t code16(platform::WinError e) { return static_cast<std::uint16_t>(e > 0xFFFF ? 0xFFFF : e); }
+std::uint16_t code16(platform::WinError e) { return EngineCode(e); }
 }  // namespace
+
+std::uint16_t EngineCode(platform::WinError error)
+{
+    return static_cast<std::uint16_t>(error > 0xFFFF ? 0xFFFF : error);
+}
 
 // --- File names ------------------------------------------------------------------------
 
@@ -60,6 +65,14 @@ std::string RemoveExtension(const std::string& path)
 {
     SplitName p = SplitFileName(path);
     return p.folder + p.name;
+}
+
+std::string CompanionFileName(const std::string& tablePath, const std::string& extension)
+{
+    const std::string tableExt = SplitFileName(tablePath).extension;
+    const bool lower = !tableExt.empty() &&
+                       std::none_of(tableExt.begin(), tableExt.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return ChangeExtension(tablePath, lower ? platform::ansiLower(extension) : platform::ansiUpper(extension));
 }
 
 std::string ExpandName(const std::string& path)

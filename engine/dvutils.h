@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The engine's 16-bit error code for a platform file-layer code.
+std::uint16_t EngineCode(platform::WinError error);
+
 // --- File names and files --------------------------------------------------------------
 struct SplitName {
     std::string folder;     // with a trailing "/" (empty when none)
@@ -20,6 +23,9 @@ SplitName SplitFileName(const std::string& path);
 std::string DefaultExtension(const std::string& path, const std::string& extension);
 std::string ChangeExtension(const std::string& path, const std::string& extension);
 std::string RemoveExtension(const std::string& path);
+// A new companion file of a table (memo, index): the table's path with `extension`
+// written in the case of the table's own extension ("datos.dbf" -> "datos.dbt").
+std::string CompanionFileName(const std::string& tablePath, const std::string& extension);
 std::string ExpandName(const std::string& path);
 std::string FileNameAndExt(const std::string& path);
 std::string FileBaseName(const std::string& path);

@@ -63,12 +63,16 @@ std::string readLine(int fd)
 }
 }  // namespace
 
-std::string runProbe(const std::vector<std::string>& args)
+ProgramResult runProgram(const std::vector<std::string>& args)
 {
+    ProgramResult result;
+    if (args.empty()) return result;
     int out[2];
     if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> storage;
-    auto av = argv(args, storage);
+    std::vector<std::string> storage(args);
+    std::vector<char*> av;
+    for (auto& s : storage) av.push_back(s.data());
+    av.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], 1);
@@ -78,13 +82,21 @@ std::string runProbe(const std::vector<std::string>& args)
         ::_exit(127);
     }
     ::close(out[1]);
-    std::string all;
-    char buf[256];
+    char buf[4096];
     ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string runProbe(const std::vector<std::string>& args)
+{
+    std::vector<std::string> full = {VENDARO_LOCKPROBE};
+    full.insert(full.end(), args.begin(), args.end());
+    std::string all = runProgram(full).output;
     while (!all.empty() && (all.back() == '\n' || all.back() == '\r')) all.pop_back();
     return all;
 }

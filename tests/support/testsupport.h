@@ -20,6 +20,14 @@ private:
     std::string path_;
 };
 
+// Runs a program (full path, then its arguments; no shell) and collects what it wrote
+// to standard output (standard error goes to the test log).
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;
+};
+ProgramResult runProgram(const std::vector<std::string>& args);
+
 // Runs the lock probe (a second process) with arguments and returns what it printed.
 std::string runProbe(const std::vector<std::string>& args);
 

@@ -1,0 +1,526 @@
+#include "engine/dvdbflow.h"
+
+#include <climits>
+
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "engine/timedate.h"
+#include "platform/core/codepage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint16_t kNotDbase = 210;
+constexpr std::uint16_t kBadFieldType = 211;
+constexpr std::uint16_t kBadRecordNumber = 212;
+constexpr std::uint16_t kUnexpectedEnd = 213;
+constexpr std::uint16_t kNoFields = 222;
+constexpr std::uint16_t kReadError = 100;
+
+struct FileSettings {
+    bool recountOnOpen = false;
+    VirtualFileHook virtualHook;
+};
+
+FileSettings& fileSettings()
+{
+    static FileSettings s;
+    return s;
+}
+
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+void put16(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* p, std::uint32_t v)
+{
+    put16(p, v);
+    put16(p + 2, v >> 16);
+}
+
+void callVirtualHook(TDbfTable& table, VirtualOp op, std::int32_t n)
+{
+    table.virtualOp = op;
+    table.virtualRecord = n;
+    if (fileSettings().virtualHook) fileSettings().virtualHook(table);
+}
+
+// Closes the file and frees what the open allocated, leaving the table reusable.
+void releaseTable(TDbfTable& table)
+{
+    table.file.close();
+    table.record.clear();
+    table.record.shrink_to_fit();
+    table.fields.clear();
+    table.fieldCount = 0;
+    table.state = DbfState::Closed;
+}
+
+std::string notDbase(const std::string& name, const std::string& why, const std::string& tail)
+{
+    return name + " is not a dBASE database." + why + tail;
+}
+
+enum class DescriptorKind { Standard, Level7, Dbase2 };
+
+// Reads one field descriptor. Answers 0 or the error code; on a bad type the field's
+// detail text is handed back in `detail` for the caller to report after it has closed.
+std::uint16_t readFieldDescriptor(const std::uint8_t* slot, DescriptorKind kind, std::uint32_t& runningOffset,
+                                  TDbfField& field, std::string& detail, const std::string& fileName)
+{
+    field = TDbfField{};
+    for (int i = 0; i < 10 && slot[i] != 0; ++i) {
+        char c = static_cast<char>(slot[i]);
+        field.name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    std::size_t typeAt = 11, lengthAt = 16, decimalsAt = 17;
+    if (kind == DescriptorKind::Level7) typeAt = 32, lengthAt = 33, decimalsAt = 34;
+    if (kind == DescriptorKind::Dbase2) lengthAt = 12, decimalsAt = 15;
+    char type = static_cast<char>(slot[typeAt]);
+    switch (type) {
+    case 'B':
+    case 'G':
+    case 'P':
+    case 'b':
+    case 'g':
+    case 'p': type = 'M'; break;
+    default: break;
+    }
+    field.type = type;
+    field.length = slot[lengthAt];
+    field.decimals = slot[decimalsAt];
+    field.offset = static_cast<std::uint16_t>(runningOffset);
+    runningOffset += field.length;
+    switch (type) {
+    case 'C':
+    case 'D':
+    case 'F':
+    case 'L':
+    case 'M':
+    case 'N': return 0;
+    default:
+        detail = "Field: " + field.name + " [" + std::string(1, type) + "] in " + fileName +
+                 " is not a valid field type";
+        return kBadFieldType;
+    }
+}
+
+// Stops an open that has met a damaged header: frees and closes first, then reports, so
+// that a raised error leaves nothing open behind it.
+void failOpen(TDbfTable& table, std::uint16_t code, const std::string& detail)
+{
+    releaseTable(table);
+    SetError(code, detail);
+}
+
+// A record that the fields do not fit would make every field access run past it.
+bool recordLengthFits(TDbfTable& table, std::uint32_t fieldsEnd)
+{
+    if (table.recordLength >= 1 && fieldsEnd <= table.recordLength) return true;
+    failOpen(table, kNotDbase,
+             notDbase(table.fileName, " (Record length is out of range)", " [USE/OpenDBF]"));
+    return false;
+}
+
+bool walkDescriptors(TDbfTable& table, const std::vector<std::uint8_t>& area, std::size_t slots,
+                     std::size_t slotSize, DescriptorKind kind, bool& sawTerminator)
+{
+    std::uint32_t running = 1;
+    sawTerminator = false;
+    std::vector<TDbfField> fields;
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::uint8_t* slot = area.data() + i * slotSize;
+        if (slot[0] == kDbfHeaderEnd) {
+            sawTerminator = true;
+            break;
+        }
+        TDbfField f;
+        std::string fieldDetail;
+        std::uint16_t code = readFieldDescriptor(slot, kind, running, f, fieldDetail, table.fileName);
+        if (code) {
+            failOpen(table, code, fieldDetail);
+            SetError(code, "Error reading " + table.fileName + " [Use/OpenDbf]");
+            return false;
+        }
+        fields.push_back(f);
+    }
+    if (kind != DescriptorKind::Dbase2 && fields.empty()) {
+        failOpen(table, kNoFields, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    if (kind == DescriptorKind::Dbase2 && !sawTerminator) return true;  // the caller refuses it
+    table.fields = std::move(fields);
+    table.fieldCount = static_cast<std::uint8_t>(table.fields.size());
+    return recordLengthFits(table, running);
+}
+
+bool readDbase2Header(TDbfTable& table, std::int64_t fileSize)
+{
+    table.recordCount = le16(&table.header[1]);
+    table.recordLength = le16(&table.header[6]);
+    table.headerLength = kDbase2HeaderLength;
+    table.memo = false;
+    if (fileSize <= 520) {
+        failOpen(table, kNotDbase,
+                 notDbase(table.fileName, "(Header is less than 521 bytes)", " [Use/OpenDBF]"));
+        return false;
+    }
+    table.record.assign(table.recordLength, kDbfLiveMark);
+    table.state = DbfState::Open;
+    std::vector<std::uint8_t> area(512);
+    platform::WinError e = table.file.seek(8, platform::SeekFrom::Begin);
+    if (!e) e = table.file.readExact(area.data(), area.size());
+    if (e) {
+        failOpen(table, EngineCode(e), "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    bool sawTerminator = false;
+    if (!walkDescriptors(table, area, 32, 16, DescriptorKind::Dbase2, sawTerminator)) return false;
+    if (!sawTerminator) {
+        failOpen(table, kNotDbase,
+                 notDbase(FileNameAndExt(table.fileName), "(Number of fields is out of range)", " [Use/OpenDbf]"));
+        return false;
+    }
+    return true;
+}
+
+bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
+{
+    std::size_t got = 0;
+    platform::WinError e = table.file.read(table.header.data(), table.header.size(), &got);
+    if (e || got < table.header.size()) {
+        failOpen(table, kNotDbase,
+                 notDbase(table.fileName, " (Prolog is less than 32 bytes)", " [USE/OpenDBF]"));
+        return false;
+    }
+    if (!IsDbfVersion(table.version())) {
+        failOpen(table, kNotDbase, notDbase(table.fileName, "(Invalid version byte)", "+ [USE/OpenDBF]"));
+        return false;
+    }
+    if (table.isDbase2()) return readDbase2Header(table, fileSize);
+
+    table.memo = (table.version() & 0x80) != 0;
+    table.recordCount = static_cast<std::int32_t>(le32(&table.header[4]));
+    table.headerLength = le16(&table.header[8]);
+    table.recordLength = le16(&table.header[10]);
+    const bool level7 = table.isLevel7();
+    const std::size_t prologSize = level7 ? 68 : 32;
+    const std::size_t slotSize = level7 ? 48 : 32;
+    const auto areaSize = static_cast<std::uint16_t>(table.headerLength - prologSize);
+    const std::size_t slots = areaSize / slotSize;
+    if (slots == 0 || slots > 255) {
+        failOpen(table, kNotDbase,
+                 notDbase(FileNameAndExt(table.fileName), " (Number of fields is out of range)", " [Use/OpenDbf]"));
+        return false;
+    }
+    table.record.assign(table.recordLength, kDbfLiveMark);
+    table.state = DbfState::Open;
+
+    std::vector<std::uint8_t> language(36);
+    std::vector<std::uint8_t> area(areaSize);
+    e = 0;
+    if (level7) e = table.file.readExact(language.data(), language.size());
+    if (!e) e = table.file.readExact(area.data(), area.size());
+    if (e) {
+        failOpen(table, kReadError, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        return false;
+    }
+    bool sawTerminator = false;
+    return walkDescriptors(table, area, slots, slotSize, level7 ? DescriptorKind::Level7 : DescriptorKind::Standard,
+                           sawTerminator);
+}
+
+// Writes the prolog with today's date and the record count; answers the platform code.
+platform::WinError writeHeader(TDbfTable& table)
+{
+    if (table.isVirtual || !table.file.isOpen()) return 0;
+    const CalendarDay today = Today();
+    auto& h = table.header;
+    platform::WinError e = 0;
+    if (table.isDbase2()) {
+        put16(&h[1], static_cast<std::uint32_t>(table.recordCount));
+        h[3] = static_cast<std::uint8_t>(today.month);
+        h[4] = static_cast<std::uint8_t>(today.day);
+        h[5] = static_cast<std::uint8_t>(today.year - 1900);
+        e = table.file.seek(0, platform::SeekFrom::Begin);
+        if (!e) e = table.file.write(h.data(), 8);
+        return e;
+    }
+    // Another desktop may have stored something in bytes 16-27: keep what is on disk.
+    std::uint8_t shared[12];
+    std::size_t got = 0;
+    e = table.file.seek(16, platform::SeekFrom::Begin);
+    if (!e) e = table.file.read(shared, sizeof shared, &got);
+    if (e) return e;
+    if (got == sizeof shared) std::copy(shared, shared + sizeof shared, h.begin() + 16);
+    h[1] = static_cast<std::uint8_t>((today.year - 1900) & 0xFF);
+    h[2] = static_cast<std::uint8_t>(today.month);
+    h[3] = static_cast<std::uint8_t>(today.day);
+    put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
+    e = table.file.seek(0, platform::SeekFrom::Begin);
+    if (!e) e = table.file.write(h.data(), h.size());
+    return e;
+}
+
+platform::WinError writeEndOfFile(TDbfTable& table)
+{
+    const std::uint8_t mark = kDbfEndOfFile;
+    platform::WinError e = table.file.seek(DbfRecordOffset(table, table.recordCount + 1), platform::SeekFrom::Begin);
+    if (!e) e = table.file.write(&mark, 1);
+    return e;
+}
+
+// Stores a code without a detail text of its own, handled at once when the engine says so.
+void storeCode(platform::WinError e)
+{
+    SetErrorCode(EngineCode(e));
+    if (ImmediateErrors()) HandleError();
+}
+
+// The record a write goes to: n, or count + 1 for an append. 0 when none is possible
+// (a damaged count that would put the record over the header).
+std::int32_t writeTarget(const TDbfTable& table, std::int32_t n, bool& append)
+{
+    const std::int32_t c = table.recordCount;
+    append = n > c;
+    if (!append) return n >= 1 ? n : 0;
+    if (c < 0 || c == INT32_MAX) return 0;
+    return c + 1;
+}
+
+void refuseTarget(const TDbfTable& table, std::int32_t n, const std::string& tag)
+{
+    SetError(kBadRecordNumber, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
+                                   ") " + tag);
+}
+
+void markWritten(TDbfTable& table, bool append)
+{
+    if (append) table.state = DbfState::Appended;
+    else if (table.state != DbfState::Appended) table.state = DbfState::Rewritten;
+}
+
+// Writes the record buffer (whole, converted for the file) or only its delete flag as
+// record n, or as count + 1 for an append. Answers true when bytes went to the file.
+bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, bool whole, bool& append)
+{
+    SetErrorCode(0);
+    const std::int32_t target = writeTarget(table, n, append);
+    if (target == 0) {
+        refuseTarget(table, n, tag);
+        return false;
+    }
+    if (table.isVirtual) {
+        callVirtualHook(table, VirtualOp::Write, target);
+        return false;
+    }
+    if (append) table.recordCount = table.currentRecord = target;
+    platform::WinError e = table.file.seek(DbfRecordOffset(table, target), platform::SeekFrom::Begin);
+    if (!e && whole) {
+        // The buffer goes out in the file's code page and comes back in the program's.
+        TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
+        e = table.file.write(table.record.data(), table.record.size());
+        TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
+    } else if (!e) {
+        e = table.file.write(table.record.data(), 1);
+    }
+    markWritten(table, append);
+    if (e) {
+        SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetVirtualFileHook(VirtualFileHook hook) { fileSettings().virtualHook = std::move(hook); }
+
+bool RecountOnOpen() { return fileSettings().recountOnOpen; }
+
+bool SetRecountOnOpen(bool on)
+{
+    bool prev = fileSettings().recountOnOpen;
+    fileSettings().recountOnOpen = on;
+    return prev;
+}
+
+std::int64_t DbfRecordOffset(const TDbfTable& table, std::int32_t n)
+{
+    return static_cast<std::int64_t>(table.headerLength) +
+           (static_cast<std::int64_t>(n) - 1) * static_cast<std::int64_t>(table.recordLength);
+}
+
+void OpenDbf(TDbfTable& table)
+{
+    SetErrorCode(0);
+    releaseTable(table);
+    table.recordCount = 0;
+    table.currentRecord = 0;
+    table.header.fill(0);
+    table.fileName = DefaultExtension(table.fileName, "DBF");
+    table.openMode = FileSharingMode();
+    platform::WinError e = table.file.open(table.fileName, table.openMode);
+    if (e) {
+        SetError(EngineCode(e), "Failure to open " + table.fileName + " [USE/OpenDbf]");
+        return;
+    }
+    table.shortName = DbfShortName(table);
+    const std::int64_t fileSize = table.file.size();
+    if (!readDbfHeader(table, fileSize)) return;
+    if (RecountOnOpen()) {
+        const std::int64_t whole = (fileSize - table.headerLength) / table.recordLength;
+        table.recordCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(whole, INT32_MAX)));
+    }
+    const bool empty = table.recordCount <= 0;
+    table.currentRecord = empty ? 0 : 1;
+    table.bof = table.eof = empty;
+    table.state = DbfState::Open;
+}
+
+void GetDbfRecord(TDbfTable& table, std::int32_t n)
+{
+    SetErrorCode(0);
+    if (n > table.recordCount || n < 1) {
+        SetError(kBadRecordNumber, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" +
+                                       table.fileName + ")  [GetDbfRecord]");
+        return;
+    }
+    table.bof = table.eof = false;
+    if (table.isVirtual) {
+        callVirtualHook(table, VirtualOp::Read, n);
+        return;
+    }
+    platform::WinError e = table.file.seek(DbfRecordOffset(table, n), platform::SeekFrom::Begin);
+    std::size_t got = 0;
+    if (!e) e = table.file.read(table.record.data(), table.record.size(), &got);
+    if (!e && got < table.record.size()) e = kUnexpectedEnd;
+    if (e) {
+        SetError(EngineCode(e), "File:  " + table.fileName + "  [GetDbfRecord]");
+        return;
+    }
+    table.currentRecord = n;
+    TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
+}
+
+void PutDbfRecord(TDbfTable& table, std::int32_t n)
+{
+    bool append = false;
+    if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append) || !FlushOnWrite()) return;
+    if (append) UpdateDbfHeader(table);
+    else FlushFile(table.file);
+}
+
+void AppendDbfRecord(TDbfTable& table)
+{
+    const std::int32_t c = table.recordCount;
+    PutDbfRecord(table, c == INT32_MAX ? c : c + 1);
+}
+
+void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n)
+{
+    // The header of an append waits for UpdateDbfHeader or CloseDbf.
+    bool append = false;
+    if (writeRecordBytes(table, n, "[DeleteRec/RecallRec]", false, append) && FlushOnWrite()) FlushFile(table.file);
+}
+
+void WriteDbfHeader(TDbfTable& table)
+{
+    SetErrorCode(0);
+    platform::WinError e = writeHeader(table);
+    if (e) storeCode(e);
+}
+
+void UpdateDbfHeader(TDbfTable& table)
+{
+    SetErrorCode(0);
+    if (table.state != DbfState::Rewritten && table.state != DbfState::Appended) return;
+    if (table.isVirtual) return;
+    platform::WinError e = writeHeader(table);
+    if (!e && table.state == DbfState::Appended) e = writeEndOfFile(table);
+    table.state = DbfState::Open;
+    if (e) {
+        storeCode(e);
+        return;
+    }
+    FlushFile(table.file);
+}
+
+void CloseDbf(TDbfTable& table)
+{
+    SetErrorCode(0);
+    if (table.isVirtual) {
+        callVirtualHook(table, VirtualOp::Close, table.currentRecord);
+        return;
+    }
+    platform::WinError e = 0;
+    if (table.state == DbfState::Rewritten || table.state == DbfState::Appended) {
+        e = writeHeader(table);
+        if (table.state == DbfState::Appended) {
+            platform::WinError eof = writeEndOfFile(table);
+            if (!e) e = eof;
+        }
+    }
+    releaseTable(table);
+    if (e) SetError(EngineCode(e), "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
+}
+
+std::string MemoFileExtension(std::uint8_t version) { return version == 0xF5 ? "FPT" : "DBT"; }
+
+bool IsDbfVersion(std::uint8_t version)
+{
+    switch (version) {
+    case 0x02:
+    case 0x03:
+    case 0x04:
+    case 0x83:
+    case 0x8B:
+    case 0x8C:
+    case 0xF5: return true;
+    default: return false;
+    }
+}
+
+void TranslateRecords(Translate direction, const TDbfTable& table, std::uint8_t* buffer, std::size_t totalLength)
+{
+    const std::size_t length = table.recordLength;
+    if (length < 2 || !buffer) return;
+    const std::size_t count = totalLength / length;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* bytes = buffer + i * length + 1;
+        char* chars = reinterpret_cast<char*>(bytes);
+        if (direction == Translate::Write) {
+            if (table.oem) platform::ansiToOemInPlace(chars, length - 1);
+            if (table.writeHook) table.writeHook(bytes, length - 1);
+        } else {
+            if (table.readHook) table.readHook(bytes, length - 1);
+            if (table.oem) platform::oemToAnsiInPlace(chars, length - 1);
+        }
+    }
+}
+
+void FlushFile(platform::File& file)
+{
+    platform::WinError e = file.commit();
+    if (e) SetError(EngineCode(e), "Unable to flush file [FlushFile]");
+}
+
+std::string DbfShortName(const TDbfTable& table)
+{
+    std::string name = FileNameAndExt(ShortPathName(table.fileName));
+    if (table.oem) name = platform::ansiToOem(name);
+    return name.substr(0, 12);
+}
+
+}  // namespace engine

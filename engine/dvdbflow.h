@@ -1,0 +1,111 @@
+#pragma once
+// The table file: the lowest layer of the engine, the one that touches a .dbf file.
+// Opens a table and reads its header and field descriptors, reads and writes records
+// one at a time, keeps the header's record count, date and end-of-file mark current,
+// and converts record bytes between the OEM code page on disk and ANSI in memory.
+//
+// Accepted versions: 0x02 (dBase II), 0x03, 0x83, 0x8B, 0xF5 (32-byte descriptors) and
+// 0x04, 0x8C (level 7: a 36-byte language block and 48-byte descriptors). Failures go to
+// the engine's error slot (dvcommon.h); no operation returns a code of its own: each
+// leaves its outcome there (0 = success).
+// Locks are not taken here: the work-area layer holds them before it writes.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+
+namespace engine {
+
+constexpr std::uint8_t kDbfDeletedMark = '*';
+constexpr std::uint8_t kDbfLiveMark = ' ';
+constexpr std::uint8_t kDbfHeaderEnd = 0x0D;
+constexpr std::uint8_t kDbfEndOfFile = 0x1A;
+constexpr std::uint16_t kDbase2HeaderLength = 521;
+
+enum class DbfState : std::uint8_t {
+    Closed = 0,
+    Open = 1,       // unchanged since the last header write
+    Rewritten = 2,  // records rewritten since the last header write
+    Appended = 3,   // records appended since the last header write
+};
+
+// Operations handed to the virtual-file hook.
+enum class VirtualOp : std::uint8_t { None = 0, Close = 1, Read = 3, Write = 8 };
+
+struct TDbfField {
+    std::string name;  // upper case, at most 10 characters
+    char type = 'C';   // C, D, F, L, M, N (B, G and P are read as M)
+    std::uint8_t length = 0;
+    std::uint8_t decimals = 0;
+    std::uint16_t offset = 0;  // of the field in the record; the delete flag is byte 0
+};
+
+// Called with the record bytes after the delete flag and their count.
+using RecordHook = std::function<void(std::uint8_t* bytes, std::size_t length)>;
+
+// One open table. Move-only: it owns its file.
+struct TDbfTable {
+    std::string fileName;   // the full path as opened
+    std::string shortName;  // file name without folder, at most 12 characters (OEM when oem)
+    std::array<std::uint8_t, 32> header{};  // the prolog as last read or written
+    bool memo = false;
+    std::uint16_t headerLength = 0;  // offset of record 1
+    std::uint16_t recordLength = 0;  // delete flag included
+    std::uint8_t fieldCount = 0;
+    std::vector<TDbfField> fields;
+    DbfState state = DbfState::Closed;
+    std::vector<std::uint8_t> record;  // the current record, recordLength bytes
+    std::int32_t recordCount = 0;
+    std::int32_t currentRecord = 0;
+    bool bof = false;
+    bool eof = false;
+    int openMode = 0;  // platform file mode in force at open
+    bool oem = false;  // record bytes are OEM on disk
+    RecordHook writeHook;
+    RecordHook readHook;
+    platform::File file;
+    // Binding to an in-memory virtual file: the hook reads and writes instead of the file.
+    bool isVirtual = false;
+    VirtualOp virtualOp = VirtualOp::None;
+    std::int32_t virtualRecord = 0;
+
+    std::uint8_t version() const { return header[0]; }
+    bool isDbase2() const { return header[0] == 0x02; }
+    bool isLevel7() const { return header[0] == 0x04 || header[0] == 0x8C; }
+};
+
+// The routine that serves tables bound to virtual files (installed by the virtual-file
+// layer); it reads the table's virtualOp and virtualRecord.
+using VirtualFileHook = std::function<void(TDbfTable&)>;
+void SetVirtualFileHook(VirtualFileHook hook);
+
+// Recount-on-open: the record count is taken from the file size instead of the header.
+bool RecountOnOpen();
+bool SetRecountOnOpen(bool on);  // returns the previous value
+
+// Opens table.fileName ("DBF" added when it has no extension) in the current sharing mode.
+void OpenDbf(TDbfTable& table);
+void GetDbfRecord(TDbfTable& table, std::int32_t n);
+// Writes the record buffer as record n; n beyond the count appends as count + 1.
+void PutDbfRecord(TDbfTable& table, std::int32_t n);
+void AppendDbfRecord(TDbfTable& table);
+void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n);
+void WriteDbfHeader(TDbfTable& table);
+void UpdateDbfHeader(TDbfTable& table);
+void CloseDbf(TDbfTable& table);
+
+std::string MemoFileExtension(std::uint8_t version);  // "FPT" or "DBT"
+bool IsDbfVersion(std::uint8_t version);
+
+enum class Translate { Read, Write };
+void TranslateRecords(Translate direction, const TDbfTable& table, std::uint8_t* buffer, std::size_t totalLength);
+void FlushFile(platform::File& file);
+std::string DbfShortName(const TDbfTable& table);
+
+// The offset of record n (1-based) in the file.
+std::int64_t DbfRecordOffset(const TDbfTable& table, std::int32_t n);
+
+}  // namespace engine
