@@ -1,5 +1,7 @@
 #include "engine/dvcommon.h"
 
+#include "engine/hooks.h"
+
 #include <cstdlib>
 #include <map>
 
@@ -298,8 +300,9 @@ bool IndexFlush() { return settings().indexFlush; }
 
 void EngineStartup()
 {
-    // Hook tables are set by their own layers' start-up. The date style is the program's
-    // own (dd/mm/yyyy, century on), not the machine's.
+    // Every layer registers its entries again after the tables are emptied.
+    ClearHookTables();
+    // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();
     SetNumberSeparators(',', '.');
     ErrorSlot& s = slot();
