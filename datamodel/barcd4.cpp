@@ -1,5 +1,8 @@
 #include "datamodel/barcd4.h"
 
+#include "platform/core/codepage.h"
+#include "platform/core/fields.h"
+
 #include <QFont>
 #include <QMouseEvent>
 #include <QPagedPaintDevice>
@@ -98,8 +101,11 @@ struct TPrintBarcode::Plan {
     std::vector<Label> labels;
 };
 
-TPrintBarcode::TPrintBarcode(QWidget* parent) : QWidget(parent)
+TPrintBarcode::TPrintBarcode(QWidget* parent) : QWidget(parent), link_(std::make_unique<platform::FieldDataLink>())
 {
+    link_->OnDataChange = [this](platform::FieldDataLink& link) {
+        if (platform::Field* f = link.GetField()) DataChange(QString::fromStdString(platform::ansiToUtf8(f->AsString())));
+    };
     text_ = QStringLiteral("1234");
     resize(std::max(width(), 100), height());
     setMouseTracking(true);  // mouse editing: pointer shapes on the edges
@@ -149,6 +155,12 @@ void TPrintBarcode::SetColor(const QColor& color)
 {
     color_ = color;
     update();
+}
+
+void TPrintBarcode::SetDataField(const QString& name)
+{
+    dataField_ = name;
+    link_->SetFieldName(name.toStdString());
 }
 
 void TPrintBarcode::DataChange(const QString& fieldText)

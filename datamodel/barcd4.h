@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <memory>
+
+#include "platform/core/datalink.h"
 
 class QPainter;
 class QPaintDevice;
@@ -78,10 +81,12 @@ public:
     QColor Color() const { return color_; }
     void SetColor(const QColor& color);
 
-    // Data binding. The field data link calls DataChange with the bound field's text
-    // whenever the field's data changes.
+    // Data binding through the control's own field data link: whenever the bound
+    // field's data changes, DataChange runs with the field's text.
     QString DataField() const { return dataField_; }
-    void SetDataField(const QString& name) { dataField_ = name; }
+    void SetDataField(const QString& name);
+    platform::DataSource* DataSource() const { return link_->GetDataSource(); }
+    void SetDataSource(platform::DataSource* source) { link_->SetDataSource(source); }
     void DataChange(const QString& fieldText);
 
     // Draws the current text on `target` at `resolution` dots per inch (below 5: the
@@ -127,6 +132,7 @@ private:
     QColor barColor_ = Qt::black;
     QColor color_ = Qt::white;
     QString dataField_;
+    std::unique_ptr<platform::FieldDataLink> link_;
 
     int dragEdges_ = 0;  // 0 while not dragging; 16 = moving
     QPoint dragStart_;   // in the parent's coordinates

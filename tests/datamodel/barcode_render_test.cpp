@@ -12,6 +12,7 @@
 
 #include "datamodel/barcd4.h"
 #include "datamodel/barcodeencoding.h"
+#include "tests/support/memdataset.h"
 
 namespace {
 
@@ -911,4 +912,25 @@ TEST(barcode, dataLinkPadding)
         EXPECT_EQ(bc.Text(), QString::fromLatin1(c.text)) << c.field;
         EXPECT_EQ(bc.DataField(), QStringLiteral("REFERENCIA"));
     }
+}
+
+// Bound to a field, the control follows the record and pads EAN texts as the article
+// form relies on.
+TEST(barcode, DataLinkFollowsTheBoundField)
+{
+    using testsupport::MemDataSet;
+    MemDataSet ds("TB_ARTICULOS", {{"REFERENCIA", platform::FieldType::String, 13}});
+    ds.AddRow({std::string("84123456")});
+    ds.AddRow({std::string("841234567890")});
+    platform::DataSource source(&ds);
+    TPrintBarcode bc;
+    bc.SetBarCodeType(TBarCodeType::EAN13);
+    bc.SetDataField(QStringLiteral("REFERENCIA"));
+    bc.SetDataSource(&source);
+    ds.Open();
+    EXPECT_EQ(bc.Text(), QStringLiteral("000084123456"));
+    ds.Next();
+    EXPECT_EQ(bc.Text(), QStringLiteral("841234567890"));
+    ds.Close();
+    EXPECT_EQ(bc.Text(), QStringLiteral("841234567890"));  // no field: the text stays
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/datalink.h"
-#include "tests/platform/core/memdataset.h"
+#include "tests/support/memdataset.h"
 
 using namespace platform;
 using testsupport::MemDataSet;

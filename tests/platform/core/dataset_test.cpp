@@ -2,7 +2,7 @@
 
 #include "platform/core/datalink.h"
 #include "platform/core/dataset.h"
-#include "tests/platform/core/memdataset.h"
+#include "tests/support/memdataset.h"
 
 using namespace platform;
 using testsupport::MemDataSet;
