@@ -207,6 +207,17 @@ protected:
         if (State() == platform::DataSetState::CalcFields) return CalcBuffer() ? CalcBuffer()->recNo : 0;
         return IsEmpty() ? 0 : ActiveBuffer().recNo;
     }
+    void SetRecNoValue(int value) override
+    {
+        // Moves to a physical record number, as the table engine does.
+        if (value < 1 || value > static_cast<int>(rows.size())) return;
+        CheckBrowseMode();
+        DoBeforeScroll();
+        cur_ = value - 1;
+        atBof_ = atEof_ = false;
+        Resync(platform::ResyncMode::Exact | platform::ResyncMode::Center);
+        DoAfterScroll();
+    }
     bool GetRecordFieldData(const platform::RecordBuffer& buffer, const platform::Field& field,
                             platform::Variant& value) override
     {

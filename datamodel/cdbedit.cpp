@@ -1,0 +1,15 @@
+#include "datamodel/cdbedit.h"
+
+void TCDBEdit::focusInEvent(QFocusEvent* e)
+{
+    applyFocusColour(this, true);
+    TDBEdit::focusInEvent(e);
+    emit enter();
+}
+
+void TCDBEdit::focusOutEvent(QFocusEvent* e)
+{
+    applyFocusColour(this, false);
+    TDBEdit::focusOutEvent(e);
+    emit exit();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// TCDBEdit: the data-aware edit box whose background marks the field being typed in.
+#include "datamodel/cedit.h"
+#include "platform/qt/dbedit.h"
+
+class TCDBEdit : public TDBEdit, public FocusColours {
+    Q_OBJECT
+public:
+    explicit TCDBEdit(QWidget* parent = nullptr) : TDBEdit(parent) {}
+
+signals:
+    void enter();
+    void exit();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};

@@ -1,0 +1,86 @@
+#include "platform/qt/dbedit.h"
+
+#include <QKeyEvent>
+
+#include "platform/core/codepage.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+
+namespace {
+QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
+std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
+}  // namespace
+
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<platform::FieldDataLink>())
+{
+    link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };
+    link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldText(); };
+    link_->OnUpdateData = [this](platform::FieldDataLink& link) { link.GetField()->SetText(toAnsi(text())); };
+    connect(this, &QLineEdit::textEdited, this, [this] { link_->Modify(); });
+}
+
+TDBEdit::~TDBEdit() = default;
+
+void TDBEdit::showFieldText()
+{
+    platform::Field* f = link_->GetField();
+    if (!f) {
+        setText(QString());
+        return;
+    }
+    const int length = f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size() : 32767;
+    if (length != maxLength()) setMaxLength(length);  // setting it again would drop the selection
+    const QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
+    // The same text again leaves the selection alone, so typing over a selected text works
+    // when the first key puts the record into edit state.
+    if (t != text()) {
+        setText(t);
+        setCursorPosition(0);
+    }
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && link_->Modified()) {
+        link_->Reset();  // back to the field's text
+        selectAll();
+        e->accept();
+        return;
+    }
+    const bool changes = !e->text().isEmpty() && e->text().at(0).isPrint();
+    const bool deletes = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+                         e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste);
+    if ((changes || deletes) && !isReadOnly()) {
+        // Typing starts editing the record; a dataset that cannot be edited keeps the text.
+        bool ok = false;
+        try {
+            ok = link_->CanModify() && link_->Edit();
+        } catch (...) {
+            platform::handleException(std::current_exception());
+        }
+        if (!ok) {
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TDBEdit::focusInEvent(QFocusEvent* e)
+{
+    focused_ = true;
+    if (!link_->Modified()) showFieldText();
+    QLineEdit::focusInEvent(e);
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* e)
+{
+    focused_ = false;
+    try {
+        link_->UpdateRecord();  // the field takes the typed text before anything else runs
+        if (!link_->Modified()) showFieldText();
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+    QLineEdit::focusOutEvent(e);
+}
