@@ -1,0 +1,63 @@
+#pragma once
+// A read-only grid bound to a dataset through a data link. The grid shows only the link's
+// window of records (as many rows as fit); moving through the table moves the dataset, so
+// the order is the dataset's current order (index or natural) and nothing is read ahead.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/datalink.h"
+
+class QScrollBar;
+
+struct TDBGridColumn {
+    std::string fieldName;
+    QString title;
+    int width = -1;  // pixels; -1 keeps the default
+    Qt::Alignment titleAlignment = Qt::AlignCenter;
+    bool titleUnderlined = false;
+};
+
+class TDBGridModel;
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    void SetDataSource(platform::DataSource* source);
+    platform::DataSource* DataSource() const;
+
+    void SetColumns(std::vector<TDBGridColumn> columns);
+    const std::vector<TDBGridColumn>& Columns() const;
+    TDBGridColumn& Column(int i);
+    void ColumnsChanged();  // after changing a column's title, width or style
+
+    int SelectedColumn() const;
+    void SetSelectedColumn(int i);
+
+    // Rows that fit in the grid (the link's buffer count).
+    int VisibleRows() const;
+
+signals:
+    void recordDoubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    friend class TDBGridModel;
+    void refresh();
+    void move(int distance);
+    void updateRows();
+    std::unique_ptr<TDBGridModel> model_;
+    QScrollBar* scroll_;
+    bool syncing_ = false;
+};
