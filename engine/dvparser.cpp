@@ -385,33 +385,24 @@ struct Compiler {
     bool isWord(Word w) const { return tok.kind == Tok::Word && tok.word->word == w; }
 
     // --- Grammar, loosest level first ------------------------------------------------------
-    char parseOr()
+    // One left-to-right level of .OR. or .AND., both of logical operands.
+    template <class Operand>
+    char parseLogical(Word word, const char* spelling, ExprOp op, Operand operand)
     {
-        char left = parseAnd();
-        while (isWord(Word::Or)) {
+        char left = (this->*operand)();
+        while (isWord(word)) {
             next();
             push(2);
-            const char right = parseAnd();
+            const char right = (this->*operand)();
             depth -= 2;
-            if (left != 'L' || right != 'L') operatorMismatch(".OR.");
-            emit(ExprOp::Or, 2);
+            if (left != 'L' || right != 'L') operatorMismatch(spelling);
+            emit(op, 2);
         }
         return left;
     }
 
-    char parseAnd()
-    {
-        char left = parseComparison();
-        while (isWord(Word::And)) {
-            next();
-            push(2);
-            const char right = parseComparison();
-            depth -= 2;
-            if (left != 'L' || right != 'L') operatorMismatch(".AND.");
-            emit(ExprOp::And, 2);
-        }
-        return left;
-    }
+    char parseOr() { return parseLogical(Word::Or, ".OR.", ExprOp::Or, &Compiler::parseAnd); }
+    char parseAnd() { return parseLogical(Word::And, ".AND.", ExprOp::And, &Compiler::parseComparison); }
 
     char parseComparison()
     {
@@ -487,33 +478,33 @@ struct Compiler {
         return left;
     }
 
-    char parseMultiplicative()
+    // One left-to-right level of operators that take and give numbers only.
+    template <class Operand>
+    char parseNumeric(Tok first, ExprOp firstOp, const char* firstSpelling, Tok second, ExprOp secondOp,
+                      const char* secondSpelling, Operand operand)
     {
-        char left = parsePower();
-        while (tok.kind == Tok::Star || tok.kind == Tok::Slash) {
-            const bool star = tok.kind == Tok::Star;
+        char left = (this->*operand)();
+        while (tok.kind == first || tok.kind == second) {
+            const bool isFirst = tok.kind == first;
             next();
             push(2);
-            const char right = parsePower();
+            const char right = (this->*operand)();
             depth -= 2;
-            if (left != 'N' || right != 'N') operatorMismatch(star ? "*" : "/");
-            emit(star ? ExprOp::Mul : ExprOp::Div, 2);
+            if (left != 'N' || right != 'N') operatorMismatch(isFirst ? firstSpelling : secondSpelling);
+            emit(isFirst ? firstOp : secondOp, 2);
         }
         return left;
     }
 
+    char parseMultiplicative()
+    {
+        return parseNumeric(Tok::Star, ExprOp::Mul, "*", Tok::Slash, ExprOp::Div, "/", &Compiler::parsePower);
+    }
+    // "**" and "^" are one token, so the level has one operator.
     char parsePower()
     {
-        char left = parsePrefix();
-        while (tok.kind == Tok::Power) {
-            next();
-            push(2);
-            const char right = parsePrefix();
-            depth -= 2;
-            if (left != 'N' || right != 'N') operatorMismatch("** or ^");
-            emit(ExprOp::Pow, 2);
-        }
-        return left;
+        return parseNumeric(Tok::Power, ExprOp::Pow, "** or ^", Tok::Power, ExprOp::Pow, "** or ^",
+                            &Compiler::parsePrefix);
     }
 
     char parsePrefix()

@@ -37,15 +37,11 @@ struct Value {
     bool logical = false;
 };
 
-class eval : public ::testing::Test {
+class eval : public testexpr::ExprFixture {
 protected:
-    testexpr::MemAreas areas;
-
     void SetUp() override
     {
-        EngineStartup();
-        SetImmediateErrors(false);
-        areas.open(2, "CLIENTES", {{"NOMBRE", 'C', 40, 0}, {"SALDO", 'N', 12, 2}});
+        ExprFixture::SetUp();
         areas.append(2, {"ACME", "1500.75"});
         areas.open(4, "VACIA", kFields);
         areas.open(1, "ALBARANES", kFields);
@@ -54,7 +50,6 @@ protected:
         areas.go(1, 1);
         areas.area(1).memos[1] = {"first line", "second"};
     }
-    void TearDown() override { EngineStartup(); }
 
     Value run(const std::string& text)
     {
@@ -206,6 +201,12 @@ TEST_F(eval, NumberAndDateResults)
         {"VAL('12.5X')", 125},
         {"VAL('-12X')", 12},
         {"VAL('1E')", 1},
+        {"VAL('12.')", 12},
+        {"VAL('.5')", 0.5},
+        {"VAL('-.5')", -0.5},
+        {"VAL('+7')", 7},
+        {"VAL('1E400')", HUGE_VAL},
+        {"VAL('1E-400')", 0},
         {"1E3", 1000},
         {"DAY(FECHA)", 15},
         {"MONTH(FECHA)", 1},

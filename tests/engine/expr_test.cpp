@@ -11,15 +11,11 @@ using namespace engine;
 
 namespace {
 
-class expr : public ::testing::Test {
+class expr : public testexpr::ExprFixture {
 protected:
-    testexpr::MemAreas areas;
-
     void SetUp() override
     {
-        EngineStartup();
-        SetImmediateErrors(false);
-        areas.open(2, "CLIENTES", {{"NOMBRE", 'C', 40, 0}, {"SALDO", 'N', 12, 2}});
+        ExprFixture::SetUp();
         areas.open(3, "AGENDA", {{"DATE", 'C', 6, 0}});
         areas.open(5, "A_VERY_LONG_ALIAS", {{"X", 'C', 1, 0}});
         areas.open(1, "ALBARANES",
@@ -28,7 +24,6 @@ protected:
                     {"C_ALBARAN", 'C', 10, 0}, {"N_ALBARAN", 'C', 8, 0}, {"N_LINEA", 'N', 4, 0},
                     {"IMPORTE", 'F', 12, 2}});
     }
-    void TearDown() override { EngineStartup(); }
 
     // The error detail of a refused text (and that nothing was returned).
     std::string refusal(const std::string& text)

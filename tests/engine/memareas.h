@@ -1,5 +1,5 @@
 #pragma once
-// In-memory work areas for the expression tests and benchmarks: tables built from field
+// In-memory work areas for the expression tests: tables built from field
 // lists, records held as bytes, served to the expression layer through ExprAreaAccess.
 #include <cstdint>
 #include <map>
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/dbf4.h"
+#include "engine/dvcommon.h"
 #include "engine/dvparser.h"
 
 namespace testexpr {
@@ -108,6 +111,21 @@ public:
 
 private:
     std::map<int, std::unique_ptr<MemArea>> areas_;
+};
+
+// The start of every expression test: a fresh engine whose errors are only recorded, and
+// a customer table open in area 2 under the alias CLIENTES.
+class ExprFixture : public ::testing::Test {
+protected:
+    MemAreas areas;
+
+    void SetUp() override
+    {
+        engine::EngineStartup();
+        engine::SetImmediateErrors(false);
+        areas.open(2, "CLIENTES", {{"NOMBRE", 'C', 40, 0}, {"SALDO", 'N', 12, 2}});
+    }
+    void TearDown() override { engine::EngineStartup(); }
 };
 
 }  // namespace testexpr
