@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/dvparser.h"
 #include "engine/timedate.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
@@ -302,6 +303,7 @@ void EngineStartup()
 {
     // Every layer registers its entries again after the tables are emptied.
     ClearHookTables();
+    RegisterExpressionHooks();
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();
     SetNumberSeparators(',', '.');
