@@ -53,15 +53,17 @@ struct MemoTable {
     }
 };
 
-// Writes notas.dbf of the format with the given records and a new, empty memo file.
+// Writes notas.dbf of the format with the given records and (unless told not to) a new,
+// empty memo file.
 inline void writeFiles(const testsupport::ScratchDir& dir, const Format& f, const std::vector<std::string>& records,
-                       std::uint16_t blockSize = 512, const std::string& base = "notas")
+                       std::uint16_t blockSize = 512, const std::string& base = "notas", bool withMemo = true)
 {
     testdbf::DbfImage img;
     img.version = f.version;
     img.fields = {{"NOMBRE", 'C', 10, 0}, {"NOTAS", 'M', 10, 0}};
     img.records = records;
     dir.write(base + ".dbf", img.bytes());
+    if (!withMemo) return;
     const std::string ext = f.version == 0xF5 ? ".fpt" : ".dbt";
     engine::CreateMemoFile(dir.file(base + ext), f.version, blockSize, "test");
 }
@@ -84,7 +86,8 @@ inline void open(MemoTable& t, const testsupport::ScratchDir& dir, const Format&
 inline std::int32_t storedBlock(const std::string& dbfBytes, int n)
 {
     const std::size_t headerLength = 32 + 32 * 2 + 1;
-    return std::stoi(dbfBytes.substr(headerLength + (n - 1) * 21 + 11, 10));
+    const std::string field = dbfBytes.substr(headerLength + (n - 1) * 21 + 11, 10);
+    return field.find_first_not_of(' ') == std::string::npos ? 0 : std::stoi(field);
 }
 
 inline std::string le32(std::uint32_t v)
