@@ -6,10 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <map>
+#include <sstream>
+#include <thread>
 
 #include "engine/dvutils.h"
 #include "tests/engine/memofixture.h"
+#include "tests/engine/memoprobetext.h"
 
 using namespace engine;
 using namespace memofixture;
@@ -444,5 +449,53 @@ TEST_F(memo, PackStoppedByAWriteFailureLeavesEverythingReadable)
         std::string text;
         ASSERT_TRUE(ReadMemoText(t.table, *t.memo, storedBlock(dbfBefore, r + 1), text, "t"));
         EXPECT_EQ(text, texts[r]);
+    }
+}
+
+TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
+{
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        testsupport::ScratchDir d;
+        writeFiles(d, f, {});
+        const long long start = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count() +
+                                300;
+        const int count = 60;
+        testsupport::ProgramResult results[2];
+        const char* tags[2] = {"izquierda", "derecha"};
+        std::thread left([&] {
+            results[0] = testsupport::runProgram(
+                {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[0], std::to_string(start), "5"});
+        });
+        results[1] = testsupport::runProgram(
+            {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[1], std::to_string(start), "5"});
+        left.join();
+
+        MemoTable t;
+        open(t, d, f, false);
+        std::map<std::int32_t, std::string> owner;  // block -> the desktop that wrote it
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_EQ(results[p].exitCode, 0) << results[p].output;
+            std::istringstream in(results[p].output);
+            int block = 0, n = 0, lines = 0;
+            while (in >> block >> n) {
+                ++lines;
+                EXPECT_TRUE(owner.emplace(block, tags[p]).second) << "block " << block << " given twice";
+                std::string text;
+                ASSERT_TRUE(ReadMemoText(t.table, *t.memo, block, text, "t")) << LastErrorText();
+                EXPECT_EQ(text, probeText(tags[p], n));
+            }
+            EXPECT_EQ(lines, count);
+        }
+        // The two really wrote at the same time: their memos alternate in the file.
+        int changes = 0;
+        for (auto it = owner.begin(); std::next(it) != owner.end(); ++it) changes += it->second != std::next(it)->second;
+        EXPECT_GE(changes, 2);
+        // The header shows the real end of the file.
+        const std::string bytes = d.read(f.memoFile);
+        const std::uint32_t next = static_cast<std::uint32_t>((bytes.size() + 511) / 512);
+        EXPECT_EQ(bytes.substr(0, 4), f.version == 0xF5 ? be32(next) : le32(next));
     }
 }
