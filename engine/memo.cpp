@@ -241,17 +241,17 @@ bool addToCounter(TMemoFile& memo, std::uint32_t amount)
 
 // Writes a whole memo at the end of the file; answers its block or 0. Used by AddMemo and
 // CopyMemo: the memo is stored, committed and the header brought up to date.
-std::int32_t appendMemo(TDbfTable& table, TMemoFile& memo, std::string text, const std::string& routineTag,
-                        std::uint16_t writeCode)
+std::int32_t appendMemo(TDbfTable& table, TMemoFile& memo, std::string text, const std::string& lockTag,
+                        std::uint16_t writeCode, const std::string& writeTag)
 {
-    const std::int64_t p = LockMemoPadAndSeekEOF(memo, routineTag);
+    const std::int64_t p = LockMemoPadAndSeekEOF(memo, lockTag);
     if (p == 0) return 0;
     const std::int32_t block = static_cast<std::int32_t>(p / memo.blockSize);
     applyHook(table.writeHook, text);
     const std::string bytes = storedMemo(memo, text);
     const std::int64_t at = static_cast<std::int64_t>(block) * memo.blockSize;
     if (writeAt(memo.file, at, bytes.data(), bytes.size())) {
-        MemoError(memo, writeCode, memo.name + " [" + routineTag + "]");
+        MemoError(memo, writeCode, memo.name + " [" + writeTag + "]");
         return 0;
     }
     FlushFile(memo.file);
@@ -616,7 +616,7 @@ std::int32_t AddMemo(TDbfTable& table, TMemoFile& memo, const std::string& text)
 {
     const std::string trimmed = TrimTrailing(text);
     if (trimmed.empty()) return 0;
-    return appendMemo(table, memo, trimmed, "AddMemo()", kWriteFault);
+    return appendMemo(table, memo, trimmed, "AddMemo()", kWriteFault, "AddMemo");
 }
 
 std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sourceBlock, TDbfTable& target,
@@ -628,7 +628,7 @@ std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sou
     // A dBase III memo without header may also end at a zero byte.
     if (!readStoredMemo(sourceMemo, sourceBlock, text, true, where)) return 0;
     applyHook(source.readHook, text);
-    return appendMemo(target, targetMemo, text, "AppendFrom/CopyTo", kMemoWriteError);
+    return appendMemo(target, targetMemo, text, "CopyMemo()", kMemoWriteError, "AppendFrom/CopyTo");
 }
 
 void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
@@ -1167,6 +1167,11 @@ void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr)
         return;
     }
     d = BlobDescriptor{};
+}
+
+BlobMode BlobModeFor(platform::BlobStreamMode mode)
+{
+    return mode == platform::BlobStreamMode::Read ? BlobMode::Read : BlobMode::Write;
 }
 
 MemoBlobStream::MemoBlobStream(TDbfTable& table, TMemoFile* memo, std::int32_t block, BlobMode mode, bool convert)

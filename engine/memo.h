@@ -184,6 +184,9 @@ std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offs
 // next free block, and the memo lock is released.
 void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memo);
 
+// A dataset's stream mode as a descriptor mode: read-write streams write a new memo.
+BlobMode BlobModeFor(platform::BlobStreamMode mode);
+
 // The engine's side of a memo field's blob stream: the dataset layer makes one on the
 // active record's memo block and stores Block() in the field after Finish().
 class MemoBlobStream : public platform::Stream {

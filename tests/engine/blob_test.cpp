@@ -151,3 +151,26 @@ TEST_F(blob, BadAddressesAndMissingMemos)
     EXPECT_EQ(CreateBlobDescriptor(t.table, none.get(), false, 1, BlobMode::Read), 0);
     EXPECT_EQ(ErrorCode(), 1019);
 }
+
+TEST_F(blob, WorksThroughThePlatformStreamContract)
+{
+    writeFiles(dir, kFormats[2], {});
+    MemoTable t;
+    open(t, dir, kFormats[2]);
+    std::int32_t block = 0;
+    {
+        MemoBlobStream w(t.table, t.memo.get(), 0, BlobModeFor(platform::BlobStreamMode::ReadWrite), false);
+        platform::Stream& s = w;
+        s.WriteAll("Primera parte, ");
+        s.WriteAll("segunda parte");
+        EXPECT_EQ(s.Size(), 28);
+        w.Finish();
+        block = w.Block();
+    }
+    ASSERT_GT(block, 0);
+    MemoBlobStream r(t.table, t.memo.get(), block, BlobModeFor(platform::BlobStreamMode::Read), false);
+    platform::Stream& s = r;
+    EXPECT_EQ(s.Size(), 28);
+    EXPECT_EQ(s.ReadAll(), "Primera parte, segunda parte");
+    EXPECT_EQ(s.ReadAll(), "Primera parte, segunda parte");
+}
