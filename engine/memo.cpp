@@ -466,7 +466,10 @@ std::int64_t LockMemoPadAndSeekEOF(TMemoFile& memo, const std::string& routineTa
     return whole;
 }
 
-bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock)
+namespace {
+
+// The next free block at offset 0: big-endian in FoxPro files, little-endian otherwise.
+bool writeNextFree(TMemoFile& memo, std::uint32_t nextFreeBlock, const std::string& routineTag)
 {
     std::uint8_t v[4];
     if (memo.memoType == kMemoFoxPro)
@@ -474,24 +477,22 @@ bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock)
     else
         putLe32(v, nextFreeBlock);
     if (writeExactAt(memo.file, 0, v, 4)) {
-        MemoError(memo, kWriteFault, memo.name + " [MainHeaderWrite()]");
+        MemoError(memo, kWriteFault, memo.name + " [" + routineTag + "]");
         return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock)
+{
+    return writeNextFree(memo, nextFreeBlock, "MainHeaderWrite()");
+}
+
 bool UpdateMemoHeader(TMemoFile& memo)
 {
-    std::uint8_t v[4];
-    const std::uint32_t next = realNextFreeBlock(memo);
-    if (memo.memoType == kMemoFoxPro)
-        putBe32(v, next);
-    else
-        putLe32(v, next);
-    if (writeExactAt(memo.file, 0, v, 4)) {
-        MemoError(memo, kWriteFault, memo.name + " [UpdateMemoHeader()]");
-        return false;
-    }
+    if (!writeNextFree(memo, realNextFreeBlock(memo), "UpdateMemoHeader()")) return false;
     if (!UnlockMemo(memo)) {
         SetError(kCannotUnlock, memo.name);
         return false;
