@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,22 @@ enum class DbfState : std::uint8_t {
 };
 
 // Operations handed to the virtual-file hook.
-enum class VirtualOp : std::uint8_t { None = 0, Close = 1, Read = 3, Write = 8 };
+enum class VirtualOp : std::uint8_t {
+    None = 0,
+    Close = 1,
+    Delete = 2,
+    Read = 3,
+    Start = 4,
+    Pack = 5,
+    Pop = 6,
+    Add = 7,
+    Write = 8,
+    Recall = 9,
+    Remove = 10,
+    Zap = 12,
+};
+
+struct VirtualFileState;  // the virtual-file manager's list (vfiles.h)
 
 struct TDbfField {
     std::string name;  // upper case, at most 10 characters
@@ -71,6 +87,7 @@ struct TDbfTable {
     bool isVirtual = false;
     VirtualOp virtualOp = VirtualOp::None;
     std::int32_t virtualRecord = 0;
+    std::shared_ptr<VirtualFileState> virtualState;  // kept by the virtual-file manager
 
     std::uint8_t version() const { return header[0]; }
     bool isDbase2() const { return header[0] == 0x02; }

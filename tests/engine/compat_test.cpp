@@ -10,8 +10,10 @@
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
+#include "engine/memo.h"
 #include "engine/timedate.h"
 #include "platform/core/codepage.h"
+#include "tests/engine/memofixture.h"
 #include "tests/support/testsupport.h"
 
 using namespace engine;
@@ -183,4 +185,120 @@ TEST_F(compat, OgrinfoReadsWhatTheEngineWrote)
     const std::size_t first = out.find("OGRFeature(");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.substr(first), expected.str());
+}
+
+// --- Memo files ---------------------------------------------------------------------------
+
+
+namespace {
+
+// Prints each live record's name and memo text. dbfread returns a dBase IV memo with the
+// 8 bytes after its text too (it counts the group header in the length), so the script
+// cuts it to the length the group header gives.
+constexpr const char* kDbfreadMemoScript = R"(
+import sys, struct, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')
+raw = dbfread.DBF(sys.argv[1], raw=True)
+dbt = open(t.memofilename, 'rb').read() if t.memofilename else b''
+for r, rr in zip(t, raw):
+    m = r['NOTAS']
+    if m is None:
+        print('REC', r['NOMBRE'], 'None', sep='|')
+        continue
+    if isinstance(m, bytes):
+        m = m.decode('cp850')
+    if t.header.dbversion in (0x8b, 0x8c):
+        at = int(rr['NOTAS']) * 512
+        m = m[:struct.unpack('<I', dbt[at + 4:at + 8])[0] - 8]
+    print('REC', r['NOMBRE'], repr(m), sep='|')
+)";
+
+struct MemoRow {
+    const char* name;
+    std::string text;  // UTF-8
+};
+
+const MemoRow kMemoRows[] = {
+    {"UNO", "Hola"},
+    {"DOS", "Línea con acentos: Ñandú, café\r\nsegunda línea"},
+    {"TRES", ""},
+    {"CUATRO", std::string(1500, 'x') + " fin"},
+};
+
+// Writes notas.dbf in the format with one record per row, memos added by the engine and
+// one written through the BLOB stream, all in OEM.
+std::string writeMemoTable(const testsupport::ScratchDir& dir, const memofixture::Format& f)
+{
+    using namespace memofixture;
+    writeFiles(dir, f, {});
+    MemoTable t;
+    open(t, dir, f);
+    std::vector<std::string> records;
+    for (const MemoRow& r : kMemoRows) {
+        const std::int32_t block = AddMemo(t.table, *t.memo, platform::ansiToOem(platform::utf8ToAnsi(r.text)));
+        records.push_back(record(r.name, block));
+    }
+    {
+        MemoBlobStream s(t.table, t.memo.get(), 0, BlobMode::Write, true);
+        const std::string ansi = platform::utf8ToAnsi("Escrito por el flujo: ¿qué tal?");
+        s.Write(ansi.data(), ansi.size());
+        s.Finish();
+        records.push_back(record("FLUJO", s.Block()));
+    }
+    t.close();
+    writeFiles(dir, f, records, 512, "notas", false);  // the table again, now with the blocks
+    return dir.file("notas.dbf");
+}
+
+}  // namespace
+
+TEST_F(compat, DbfreadReadsTheMemosTheEngineWrote)
+{
+    for (const memofixture::Format& f : memofixture::kFormats) {
+        SCOPED_TRACE(f.name);
+        ScratchDir d;
+        writeMemoTable(d, f);
+        auto result = runProgram({kPython, "-c", kDbfreadMemoScript, d.file("notas.dbf")});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        std::ostringstream expected;
+        auto pyRepr = [](const std::string& s) {
+            std::string out = "'";
+            for (char c : s) {
+                if (c == '\r') out += "\\r";
+                else if (c == '\n') out += "\\n";
+                else out += c;
+            }
+            return out + "'";
+        };
+        for (const MemoRow& r : kMemoRows)
+            expected << "REC|" << r.name << "|" << (r.text.empty() ? "None" : pyRepr(r.text)) << "\n";
+        expected << "REC|FLUJO|" << pyRepr("Escrito por el flujo: ¿qué tal?") << "\n";
+        EXPECT_EQ(result.output, expected.str());
+    }
+}
+
+TEST_F(compat, OgrinfoShowsTheMemoBlocksTheEngineWrote)
+{
+    for (const memofixture::Format& f : memofixture::kFormats) {
+        if (f.version == 0xF5) continue;
+        SCOPED_TRACE(f.name);
+        ScratchDir d;
+        const std::string path = writeMemoTable(d, f);
+        auto result = runProgram({kOgrinfo, "-ro", "-al", "-oo", "ENCODING=CP850", path});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        // GDAL does not read memo files: it shows each memo field's block number, and an
+        // unset field for a record without memo.
+        const std::string dbf = d.read("notas.dbf");
+        std::ostringstream expected;
+        const char* names[] = {"UNO", "DOS", "TRES", "CUATRO", "FLUJO"};
+        for (int r = 0; r < 5; ++r) {
+            const std::int32_t block = memofixture::storedBlock(dbf, r + 1);
+            expected << "OGRFeature(notas):" << r << "\n  NOMBRE (String) = " << names[r] << "\n  NOTAS (String) = "
+                     << (block ? std::to_string(block) : "(null)") << "\n\n";
+        }
+        EXPECT_GT(memofixture::storedBlock(dbf, 5), 0);
+        const std::size_t first = result.output.find("OGRFeature(");
+        ASSERT_NE(first, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.substr(first), expected.str());
+    }
 }

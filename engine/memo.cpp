@@ -1,0 +1,1228 @@
+#include "engine/memo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/dbf4.h"
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "platform/core/clock.h"
+#include "platform/core/codepage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint16_t kWriteFault = 29;
+constexpr std::uint16_t kReadFault = 30;
+constexpr std::uint16_t kNoDatabase = 215;
+constexpr std::uint16_t kInvalidMemoAddress = 1003;
+constexpr std::uint16_t kDiskFull = 1004;
+constexpr std::uint16_t kMemoWriteError = 1005;
+constexpr std::uint16_t kMemoAlreadyOpen = 1007;
+constexpr std::uint16_t kNoSpaceToPack = 1012;
+constexpr std::uint16_t kCannotLock = 1017;
+constexpr std::uint16_t kCannotUnlock = 1018;
+constexpr std::uint16_t kNoMemoField = 1019;
+
+constexpr std::uint64_t kLockOffset = 10;
+constexpr int kLockAttempts = 11;
+constexpr unsigned kLockPauseMs = 100;
+constexpr std::size_t kTransferPiece = 32767;
+constexpr std::uint8_t kMemoEnd = 0x1A;
+constexpr std::uint8_t kSoftReturn = 0x8D;
+constexpr int kMaxFreeLinks = 100;
+constexpr std::uint32_t kCounterOffset = 32;
+const std::uint8_t kDbase4Signature[4] = {0xFF, 0xFF, 0x08, 0x00};
+
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint32_t be32(const std::uint8_t* p)
+{
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
+void putLe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void putBe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * (3 - i)));
+}
+
+bool isDbase4(const TMemoFile& memo) { return memo.memoType == kMemoDbase4 || memo.memoType == kMemoDbase4Level7; }
+
+// Reads up to n bytes at pos; `got` receives the count.
+platform::WinError readAt(platform::File& file, std::int64_t pos, void* buf, std::size_t n, std::size_t& got)
+{
+    got = 0;
+    platform::WinError e = file.seek(pos, platform::SeekFrom::Begin);
+    if (!e) e = file.read(buf, n, &got);
+    return e;
+}
+
+platform::WinError writeAt(platform::File& file, std::int64_t pos, const void* buf, std::size_t n)
+{
+    platform::WinError e = file.seek(pos, platform::SeekFrom::Begin);
+    if (!e) e = file.write(buf, n);
+    return e;
+}
+
+// Reads exactly n bytes at pos: 0, the file layer's code, or 30 for a short read.
+std::uint16_t readExactAt(platform::File& file, std::int64_t pos, void* buf, std::size_t n)
+{
+    std::size_t got = 0;
+    platform::WinError e = readAt(file, pos, buf, n, got);
+    if (e) return EngineCode(e);
+    return got == n ? 0 : kReadFault;
+}
+
+std::uint16_t writeExactAt(platform::File& file, std::int64_t pos, const void* buf, std::size_t n)
+{
+    platform::WinError e = writeAt(file, pos, buf, n);
+    return e ? kWriteFault : 0;
+}
+
+// The block after the last memo: a new dBase III file (header and its 1Ah) has block 1 free.
+std::uint32_t realNextFreeBlock(const TMemoFile& memo)
+{
+    const std::int64_t size = memo.file.size();
+    if (memo.memoType == kMemoDbase3 && size == 513) return 1;
+    const std::int64_t bs = memo.blockSize;
+    return static_cast<std::uint32_t>(std::max<std::int64_t>(1, (size + bs - 1) / bs));
+}
+
+std::int64_t blockEnd(const TMemoFile& memo) { return std::max<std::int64_t>(1, memo.file.size() / memo.blockSize); }
+
+// Block size of a memo file as its header gives it.
+std::uint16_t headerBlockSize(platform::File& file, std::uint8_t memoType)
+{
+    if (memoType == kMemoDbase3) return kMemoDefaultBlockSize;
+    std::uint8_t h[24] = {};
+    std::size_t got = 0;
+    readAt(file, 0, h, sizeof h, got);
+    if (memoType == kMemoFoxPro) {
+        const std::uint16_t bs = static_cast<std::uint16_t>((h[6] << 8) | h[7]);
+        return got >= 8 && bs != 0 ? bs : kMemoDefaultBlockSize;
+    }
+    const std::uint16_t bs = static_cast<std::uint16_t>(h[20] | (h[21] << 8));
+    return got >= 22 && bs != 0 ? bs : kMemoDefaultBlockSize;
+}
+
+std::string memoExtension(const TDbfTable& table, std::uint8_t memoType)
+{
+    // A new companion file follows the case of its table's extension.
+    const std::string ext = MemoFileExtension(memoType);
+    const std::string own = SplitFileName(table.fileName).extension;
+    const bool lower = !own.empty() && std::none_of(own.begin(), own.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (!lower) return ext;
+    std::string l = ext;
+    for (char& c : l) c = static_cast<char>(c - 'A' + 'a');
+    return l;
+}
+
+// The text test: control bytes other than tab, line ends, 0Fh, 14h and 15h mean binary.
+bool looksLikeText(const std::uint8_t* p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t c = p[i];
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D && c != 0x0F && c != 0x14 && c != 0x15) return false;
+    }
+    return true;
+}
+
+void decideConversion(BlobDescriptor& d, const std::uint8_t* p, std::size_t n)
+{
+    if (d.conversion == -1) d.conversion = looksLikeText(p, n) ? 1 : 0;
+}
+
+// Runs a record hook over a memo's bytes in 512-byte pieces.
+void applyHook(const RecordHook& hook, std::string& bytes)
+{
+    if (!hook) return;
+    for (std::size_t at = 0; at < bytes.size(); at += 512) {
+        const std::size_t n = std::min<std::size_t>(512, bytes.size() - at);
+        hook(reinterpret_cast<std::uint8_t*>(bytes.data() + at), n);
+    }
+}
+
+std::string recordText(const TDbfTable& table) { return std::to_string(table.currentRecord); }
+
+// The group header of a memo of `textLength` bytes in this memo file's style.
+std::array<std::uint8_t, 8> groupHeader(const TMemoFile& memo, std::uint32_t textLength)
+{
+    std::array<std::uint8_t, 8> h{};
+    if (memo.memoType == kMemoFoxPro) {
+        putBe32(h.data(), 1);
+        putBe32(h.data() + 4, textLength);
+    } else {
+        std::memcpy(h.data(), kDbase4Signature, 4);
+        putLe32(h.data() + 4, textLength + 8);
+    }
+    return h;
+}
+
+// The bytes of a new memo holding `text`, as this memo file stores it: a dBase III memo is
+// the text and 1Ah zero-filled to whole blocks; the others a group header and the text.
+std::string storedMemo(const TMemoFile& memo, const std::string& text)
+{
+    if (memo.memoType == kMemoDbase3) {
+        std::string bytes = text;
+        bytes.push_back(static_cast<char>(kMemoEnd));
+        const std::size_t whole = (bytes.size() + memo.blockSize - 1) / memo.blockSize * memo.blockSize;
+        bytes.resize(whole, '\0');
+        return bytes;
+    }
+    const auto h = groupHeader(memo, static_cast<std::uint32_t>(text.size()));
+    return std::string(reinterpret_cast<const char*>(h.data()), h.size()) + text;
+}
+
+// Walks the free list from the header and makes its last link `value` (the header's own
+// link when the list is empty). A list that is broken or too long is dropped.
+bool setEndLink(TMemoFile& memo, std::uint32_t value, const std::string& routineTag)
+{
+    const std::int64_t end = blockEnd(memo);
+    std::uint8_t link[8];
+    std::uint16_t code = readExactAt(memo.file, 0, link, 4);
+    if (code) {
+        MemoError(memo, code, memo.name + " " + routineTag);
+        return false;
+    }
+    std::uint32_t at = le32(link);
+    if (at >= end) return MainHeaderWrite(memo, value);
+    for (int walked = 0; walked < kMaxFreeLinks; ++walked) {
+        code = readExactAt(memo.file, static_cast<std::int64_t>(at) * memo.blockSize, link, 8);
+        if (code) {
+            MemoError(memo, code, memo.name + " " + routineTag);
+            return false;
+        }
+        if (std::memcmp(link, kDbase4Signature, 2) == 0) break;  // a memo where a free group should be
+        const std::uint32_t next = le32(link);
+        if (next >= end || next <= at) {
+            if (next <= at) break;
+            std::uint8_t v[4];
+            putLe32(v, value);
+            code = writeExactAt(memo.file, static_cast<std::int64_t>(at) * memo.blockSize, v, 4);
+            if (code) {
+                MemoError(memo, code, memo.name + " " + routineTag);
+                return false;
+            }
+            return true;
+        }
+        at = next;
+    }
+    return MainHeaderWrite(memo, value);
+}
+
+// Adds to the 32-bit counter at offset 32 of a dBase IV header.
+bool addToCounter(TMemoFile& memo, std::uint32_t amount)
+{
+    std::uint8_t v[4] = {};
+    std::uint16_t code = readExactAt(memo.file, kCounterOffset, v, 4);
+    if (code) {
+        MemoError(memo, code, memo.name);
+        return false;
+    }
+    putLe32(v, le32(v) + amount);
+    code = writeExactAt(memo.file, kCounterOffset, v, 4);
+    if (code) {
+        MemoError(memo, code, memo.name);
+        return false;
+    }
+    return true;
+}
+
+// Writes a whole memo at the end of the file; answers its block or 0. Used by AddMemo and
+// CopyMemo: the memo is stored, committed and the header brought up to date.
+std::int32_t appendMemo(TDbfTable& table, TMemoFile& memo, std::string text, const std::string& lockTag,
+                        std::uint16_t writeCode, const std::string& writeTag)
+{
+    const std::int64_t p = LockMemoPadAndSeekEOF(memo, lockTag);
+    if (p == 0) return 0;
+    const std::int32_t block = static_cast<std::int32_t>(p / memo.blockSize);
+    applyHook(table.writeHook, text);
+    const std::string bytes = storedMemo(memo, text);
+    const std::int64_t at = static_cast<std::int64_t>(block) * memo.blockSize;
+    if (writeAt(memo.file, at, bytes.data(), bytes.size())) {
+        MemoError(memo, writeCode, memo.name + " [" + writeTag + "]");
+        return 0;
+    }
+    FlushFile(memo.file);
+    return UpdateMemoHeader(memo) ? block : 0;
+}
+
+// Reads the memo at |block| as stored. `zeroEnds`: a zero byte also ends a memo without
+// a group header.
+bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool zeroEnds, const std::string& where)
+{
+    text.clear();
+    const std::int64_t size = memo.file.size();
+    const std::int64_t pos = static_cast<std::int64_t>(block < 0 ? -static_cast<std::int64_t>(block) : block) *
+                             memo.blockSize;
+    if (pos <= 0 || pos >= size - 1) {
+        MemoError(memo, kInvalidMemoAddress, where);
+        return false;
+    }
+    std::uint8_t h[8] = {};
+    std::size_t got = 0;
+    if (readAt(memo.file, pos, h, 8, got)) {
+        MemoError(memo, kReadFault, where);
+        return false;
+    }
+    std::int64_t length = -1;
+    std::int64_t start = pos;
+    if (memo.memoType == kMemoFoxPro) {
+        if (got < 8) {
+            MemoError(memo, kReadFault, where);
+            return false;
+        }
+        length = be32(h + 4);
+        start = pos + 8;
+    } else if (got == 8 && std::memcmp(h, kDbase4Signature, 4) == 0) {
+        length = std::max<std::int64_t>(0, static_cast<std::int64_t>(le32(h + 4)) - 8);
+        start = pos + 8;
+    }
+    const std::int64_t available = size - start;
+    if (length >= 0) {
+        // A length beyond the file is a damaged memo: read what is there.
+        length = std::min(length, available);
+        text.resize(static_cast<std::size_t>(length));
+        if (length > 0 && readExactAt(memo.file, start, text.data(), text.size())) {
+            MemoError(memo, kReadFault, where);
+            return false;
+        }
+        return true;
+    }
+    // No group header: the text ends at its first 1Ah.
+    std::vector<char> piece(memo.blockSize);
+    for (std::int64_t at = start; at < size; at += memo.blockSize) {
+        if (readAt(memo.file, at, piece.data(), piece.size(), got)) {
+            MemoError(memo, kReadFault, where);
+            return false;
+        }
+        for (std::size_t i = 0; i < got; ++i) {
+            if (piece[i] == static_cast<char>(kMemoEnd) || (zeroEnds && piece[i] == 0)) {
+                text.append(piece.data(), i);
+                return true;
+            }
+        }
+        text.append(piece.data(), got);
+        if (got < piece.size()) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- Opening, closing, creating ------------------------------------------------------------
+
+std::uint8_t GetMemoType(TDbfTable& table)
+{
+    std::uint8_t v = table.header[0];
+    if (table.file.isOpen() && !table.isVirtual) {
+        std::size_t got = 0;
+        std::uint8_t b = 0;
+        if (!readAt(table.file, 0, &b, 1, got) && got == 1) v = b;
+    }
+    switch (v) {
+    case kMemoDbase3:
+    case kMemoDbase4:
+    case kMemoDbase4Level7:
+    case kMemoFoxPro: return v;
+    default: return kMemoDbase4;
+    }
+}
+
+void OpenMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& name, bool exclusive,
+                  int modeOverride)
+{
+    const std::uint8_t type = GetMemoType(table);
+    const std::string fileName = DefaultExtension(name, memoExtension(table, type));
+    if (memo) {
+        SetError(kMemoAlreadyOpen, fileName + " [USE]");
+        return;
+    }
+    auto state = std::make_unique<TMemoFile>();
+    state->name = fileName;
+    state->exclusive = exclusive;
+    int mode = exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite;
+    if (modeOverride >= 0) mode = modeOverride;
+    const platform::WinError e = state->file.open(fileName, mode);
+    SetErrorCode(EngineCode(e));
+    if (e) {
+        SetError(EngineCode(e), "Memo file not found: " + fileName + " [USE]");
+        return;
+    }
+    state->memoType = type;
+    state->blockSize = headerBlockSize(state->file, type);
+    memo = std::move(state);
+}
+
+void CloseMemofile(std::unique_ptr<TMemoFile>& memo)
+{
+    if (!memo) return;
+    if (memo->lockHeld) UnlockMemo(*memo);
+    memo->file.close();
+    memo.reset();
+}
+
+void CreateMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& name, bool exclusive)
+{
+    CloseMemofile(memo);
+    const std::string fileName = DefaultExtension(name, memoExtension(table, kMemoDbase4));
+    SetErrorCode(0);
+    CreateMemoFile(fileName, kMemoDbase4, kMemoDefaultBlockSize, "CreateMemofile()");
+    if (ErrorCode()) return;
+    OpenMemofile(table, memo, name, exclusive);
+}
+
+void RecreateMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& routineTag)
+{
+    if (!memo) return;
+    const std::string name = memo->name;
+    const std::uint8_t type = memo->memoType;
+    const std::uint16_t blockSize = memo->blockSize;
+    const bool exclusive = memo->exclusive;
+    CloseMemofile(memo);
+    SetErrorCode(0);
+    CreateMemoFile(name, type, blockSize, routineTag);
+    if (ErrorCode()) return;
+    OpenMemofile(table, memo, name, exclusive);
+}
+
+// --- The lowest layer ---------------------------------------------------------------------
+
+bool MemoFieldCheck(const TDbfTable* table, const TMemoFile* memo, const std::string& routineTag)
+{
+    if (!table || table->state == DbfState::Closed) {
+        SetError(kNoDatabase, " [" + routineTag + "]");
+        return true;
+    }
+    if (!memo) {
+        const std::string name = ChangeExtension(table->fileName, MemoFileExtension(table->header[0]));
+        SetError(kNoMemoField, name + " No Memo Field [" + routineTag + "]");
+        return true;
+    }
+    return false;
+}
+
+bool LockMemo(TMemoFile& memo)
+{
+    if (memo.exclusive || memo.lockHeld) return true;
+    for (int attempt = 1; attempt <= kLockAttempts; ++attempt) {
+        if (!memo.file.lock(kLockOffset, 1)) {
+            memo.lockHeld = true;
+            return true;
+        }
+        // Another desktop is appending: give it time to finish rather than spinning.
+        if (attempt < kLockAttempts) platform::sleepMs(kLockPauseMs);
+    }
+    return false;
+}
+
+bool UnlockMemo(TMemoFile& memo)
+{
+    if (memo.exclusive || !memo.lockHeld) return true;
+    memo.lockHeld = false;
+    return memo.file.unlock(kLockOffset, 1) == 0;
+}
+
+void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text)
+{
+    UnlockMemo(memo);
+    SetError(code, text);
+}
+
+std::int64_t LockMemoPadAndSeekEOF(TMemoFile& memo, const std::string& routineTag)
+{
+    if (!LockMemo(memo)) {
+        MemoError(memo, kCannotLock, memo.name + " [" + routineTag + "]");
+        return 0;
+    }
+    const std::int64_t size = memo.file.size();
+    if (memo.memoType == kMemoDbase3 && size == 513) {
+        memo.file.seek(512, platform::SeekFrom::Begin);
+        return 513;
+    }
+    const std::int64_t bs = memo.blockSize;
+    if (size % bs == 0 && size > 0) {
+        memo.file.seek(size, platform::SeekFrom::Begin);
+        return size;
+    }
+    const std::int64_t whole = std::max<std::int64_t>(bs, (size + bs - 1) / bs * bs);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(whole - size), 0);
+    const platform::WinError e = writeAt(memo.file, size, zeros.data(), zeros.size());
+    if (e) {
+        MemoError(memo, EngineCode(e), memo.name + " [LockMemoPadAndSeekEOF]");
+        return 0;
+    }
+    return whole;
+}
+
+namespace {
+
+// The next free block at offset 0: big-endian in FoxPro files, little-endian otherwise.
+bool writeNextFree(TMemoFile& memo, std::uint32_t nextFreeBlock, const std::string& routineTag)
+{
+    std::uint8_t v[4];
+    if (memo.memoType == kMemoFoxPro)
+        putBe32(v, nextFreeBlock);
+    else
+        putLe32(v, nextFreeBlock);
+    if (writeExactAt(memo.file, 0, v, 4)) {
+        MemoError(memo, kWriteFault, memo.name + " [" + routineTag + "]");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock)
+{
+    return writeNextFree(memo, nextFreeBlock, "MainHeaderWrite()");
+}
+
+bool UpdateMemoHeader(TMemoFile& memo)
+{
+    if (!writeNextFree(memo, realNextFreeBlock(memo), "UpdateMemoHeader()")) return false;
+    if (!UnlockMemo(memo)) {
+        SetError(kCannotUnlock, memo.name);
+        return false;
+    }
+    return true;
+}
+
+bool ReadGroupHeader(TMemoFile& memo, std::int32_t block, std::int32_t& blocks)
+{
+    std::uint8_t h[8];
+    if (readExactAt(memo.file, static_cast<std::int64_t>(block) * memo.blockSize, h, 8)) {
+        MemoError(memo, kReadFault, memo.name + " [ReadGroupHeader()]");
+        return false;
+    }
+    blocks = static_cast<std::int32_t>(le32(h + 4) / memo.blockSize + 1);
+    return true;
+}
+
+bool WriteGroupHeader(TMemoFile& memo, std::int64_t position, std::uint32_t textLength)
+{
+    if (position <= 0) return true;
+    const auto h = groupHeader(memo, textLength);
+    if (writeExactAt(memo.file, position, h.data(), h.size())) {
+        MemoError(memo, kWriteFault, memo.name + " [WriteGroupHeader()]");
+        return false;
+    }
+    return true;
+}
+
+bool WriteGroupHeaderAtBlock(TMemoFile& memo, std::int32_t block, std::uint32_t textLength)
+{
+    return WriteGroupHeader(memo, static_cast<std::int64_t>(block) * memo.blockSize, textLength);
+}
+
+std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock,
+                            const std::string& routineTag)
+{
+    const std::int64_t bs = memo.blockSize;
+    if (currentBlock > 0 && blocks > 0) {
+        std::uint8_t h[8];
+        const std::uint16_t code = readExactAt(memo.file, currentBlock * bs, h, 8);
+        if (code) {
+            MemoError(memo, kReadFault, memo.name + " " + routineTag);
+            return 0;
+        }
+        if (h[0] == 0xFF && h[1] == 0xFF) {
+            const std::int64_t length = le32(h + 4);
+            const std::int32_t have = static_cast<std::int32_t>((length - 8) / bs + 1);
+            if (have >= blocks) {
+                if (have > blocks && !FreeBlocks(memo, currentBlock + blocks, (have - blocks) * bs)) return 0;
+                return currentBlock;
+            }
+        }
+    }
+    const std::int64_t end = blockEnd(memo);
+    const std::int64_t after = end + blocks;
+    const std::uint32_t link = blocks <= 0 || after > kMemoOpenEnd ? kMemoOpenEnd : static_cast<std::uint32_t>(after);
+    if (!setEndLink(memo, link, routineTag)) return 0;
+    return static_cast<std::int32_t>(end);
+}
+
+bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes)
+{
+    const std::string where = memo.name + " [EditMemo/CloseMemo]";
+    const std::int64_t bs = memo.blockSize;
+    const std::int64_t end = blockEnd(memo);
+    std::uint8_t v[8];
+    std::uint16_t code = readExactAt(memo.file, 0, v, 4);
+    if (code) {
+        MemoError(memo, kReadFault, where);
+        return false;
+    }
+    const std::uint32_t head = le32(v);
+    if (head == end) return true;
+    const std::uint32_t own = static_cast<std::uint32_t>(bytes / bs + 1);
+    auto writeGroup = [&](std::uint32_t link) {
+        putLe32(v, link);
+        putLe32(v + 4, own);
+        if (writeExactAt(memo.file, firstBlock * bs, v, 8)) {
+            MemoError(memo, kWriteFault, where);
+            return false;
+        }
+        return true;
+    };
+    if (head >= static_cast<std::uint32_t>(firstBlock)) {
+        if (!MainHeaderWrite(memo, static_cast<std::uint32_t>(firstBlock))) return false;
+        return writeGroup(head);
+    }
+    std::uint32_t at = head;
+    for (int walked = 0; walked < kMaxFreeLinks; ++walked) {
+        code = readExactAt(memo.file, at * bs, v, 4);
+        if (code) {
+            MemoError(memo, kReadFault, where);
+            return false;
+        }
+        const std::uint32_t next = le32(v);
+        if (next > static_cast<std::uint32_t>(firstBlock) || next <= at) {
+            putLe32(v, static_cast<std::uint32_t>(firstBlock));
+            if (writeExactAt(memo.file, at * bs, v, 4)) {
+                MemoError(memo, kWriteFault, where);
+                return false;
+            }
+            return writeGroup(next);
+        }
+        at = next;
+    }
+    return true;  // a list too long to follow: the blocks stay unused
+}
+
+// --- Memo contents --------------------------------------------------------------------------
+
+bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text,
+                  const std::string& routineTag)
+{
+    const std::string where = memo.name + " Record # " + recordText(table) + " [" + routineTag + "]";
+    if (!readStoredMemo(memo, block, text, false, where)) return false;
+    applyHook(table.readHook, text);
+    return true;
+}
+
+std::int32_t AddMemo(TDbfTable& table, TMemoFile& memo, const std::string& text)
+{
+    const std::string trimmed = TrimTrailing(text);
+    if (trimmed.empty()) return 0;
+    return appendMemo(table, memo, trimmed, "AddMemo()", kWriteFault, "AddMemo");
+}
+
+std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sourceBlock, TDbfTable& target,
+                      TMemoFile& targetMemo)
+{
+    if (sourceBlock == 0) return 0;
+    std::string text;
+    const std::string where = sourceMemo.name + " [AppendFrom/CopyTo]";
+    // A dBase III memo without header may also end at a zero byte.
+    if (!readStoredMemo(sourceMemo, sourceBlock, text, true, where)) return 0;
+    applyHook(source.readHook, text);
+    return appendMemo(target, targetMemo, text, "CopyMemo()", kMemoWriteError, "AppendFrom/CopyTo");
+}
+
+void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
+{
+    SetErrorCode(0);
+    if (MemoFieldCheck(&table, memo.get(), "PackMemofile")) return;
+    TMemoFile& old = *memo;
+    const std::string name = old.name;
+    if (DiskFreeKB(name) < old.file.size() / 1024) {
+        SetError(kNoSpaceToPack, name + " [PackMemofile]");
+        return;
+    }
+    const std::string packName = ChangeExtension(name, "$$$");
+    platform::TempFileGuard packGuard(packName);
+    CreateMemoFile(packName, old.memoType, old.blockSize, "PackMemofile");
+    if (ErrorCode()) return;
+    TMemoFile packed;
+    packed.name = packName;
+    packed.memoType = old.memoType;
+    packed.blockSize = old.blockSize;
+    packed.exclusive = true;
+    platform::WinError e = packed.file.open(packName, platform::fmode::kExclusiveReadWrite);
+    if (e) {
+        SetError(EngineCode(e), "Memo file not found: " + packName + " [PackMemofile]");
+        return;
+    }
+
+    // Copy every memo a record refers to, in record order. The records are changed only
+    // once the new file is complete, so a failure on the way changes nothing.
+    struct Change {
+        std::int64_t offset;  // of the memo field in the table file
+        std::string before, after;
+    };
+    std::vector<Change> changes;
+    std::vector<int> memoFields;
+    for (int f = 0; f < table.fieldCount; ++f)
+        if (table.fields[f].type == 'M') memoFields.push_back(f);
+    std::vector<std::uint8_t> raw(table.recordLength);
+    for (std::int32_t r = 1; r <= table.recordCount && !memoFields.empty(); ++r) {
+        const std::int64_t recordAt = DbfRecordOffset(table, r);
+        const std::uint16_t code = readExactAt(table.file, recordAt, raw.data(), raw.size());
+        if (code) {
+            SetError(code, "File:  " + table.fileName + "  [PackMemo]");
+            return;
+        }
+        for (int f : memoFields) {
+            const TDbfField& field = table.fields[f];
+            std::string value(reinterpret_cast<const char*>(raw.data() + field.offset), field.length);
+            const long long block = TextToInt(TrimBoth(value));
+            if (block == 0) continue;
+            std::string text;
+            const std::string where =
+                name + " Memo block # " + std::to_string(block) + " Record # " + std::to_string(r) + " [PackMemo]";
+            if (!readStoredMemo(old, static_cast<std::int32_t>(block), text, true, where)) return;
+            const std::int64_t p = LockMemoPadAndSeekEOF(packed, "PackMemo");
+            if (p == 0) return;
+            const std::int32_t newBlock = static_cast<std::int32_t>(p / packed.blockSize);
+            const std::string bytes = storedMemo(packed, text);
+            if (writeAt(packed.file, static_cast<std::int64_t>(newBlock) * packed.blockSize, bytes.data(),
+                        bytes.size())) {
+                SetError(kWriteFault, packName + " [PackMemo]");
+                return;
+            }
+            std::string after = std::to_string(newBlock);
+            after = std::string(field.length - std::min<std::size_t>(field.length, after.size()), ' ') + after;
+            if (after != value) changes.push_back({recordAt + field.offset, value, after});
+        }
+    }
+    if (!UpdateMemoHeader(packed)) return;
+    e = packed.file.commit();
+    packed.file.close();
+    if (e) {
+        SetError(EngineCode(e), packName + " [PackMemo]");
+        return;
+    }
+
+    // Renumber the records; on a failure put back what was already changed.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (writeAt(table.file, changes[i].offset, changes[i].after.data(), changes[i].after.size())) {
+            for (std::size_t j = 0; j < i; ++j)
+                writeAt(table.file, changes[j].offset, changes[j].before.data(), changes[j].before.size());
+            SetError(kWriteFault, "File:  " + table.fileName + " [PackMemo]");
+            return;
+        }
+    }
+    if (!changes.empty() && table.state == DbfState::Open) table.state = DbfState::Rewritten;
+    FlushFile(table.file);
+    // The current record's buffer follows the file.
+    if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount &&
+        table.record.size() == table.recordLength) {
+        const std::int64_t at = DbfRecordOffset(table, table.currentRecord);
+        for (const Change& c : changes)
+            if (c.offset >= at && c.offset < at + table.recordLength)
+                std::memcpy(table.record.data() + (c.offset - at), c.after.data(), c.after.size());
+    }
+
+    // The new file takes the old one's place in one step.
+    const bool exclusive = old.exclusive;
+    CloseMemofile(memo);
+    e = platform::renameFile(packName, name);
+    if (e) {
+        for (const Change& c : changes) writeAt(table.file, c.offset, c.before.data(), c.before.size());
+        SetError(EngineCode(e), name + " [PackMemofile]");
+    } else {
+        packGuard.release();
+    }
+    auto reopened = std::make_unique<TMemoFile>();
+    reopened->name = name;
+    reopened->exclusive = exclusive;
+    reopened->memoType = GetMemoType(table);
+    const platform::WinError openCode = reopened->file.open(
+        name, exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite);
+    if (openCode) {
+        SetError(EngineCode(openCode), "Memo file not found: " + name + " [PackMemofile]");
+        return;
+    }
+    reopened->blockSize = headerBlockSize(reopened->file, reopened->memoType);
+    memo = std::move(reopened);
+}
+
+// --- Memo lines ------------------------------------------------------------------------------
+
+MemoLines& CurrentMemoLines()
+{
+    static MemoLines lines;
+    return lines;
+}
+
+namespace {
+
+// Adds a character to the line being collected, breaking it at the width.
+void collectChar(MemoLines& m, std::string& line, char c)
+{
+    line.push_back(c);
+    if (static_cast<int>(line.size()) < kMemoLineWidth) return;
+    std::string rest;
+    if (c != ' ') {
+        const std::size_t blank = line.find_last_of(' ');
+        if (blank != std::string::npos) {
+            rest = line.substr(blank + 1);
+            line.erase(blank + 1);
+        }
+    }
+    if (static_cast<int>(m.lines.size()) < kMemoMaxLines) m.lines.push_back({line, LineEnd::None});
+    line = rest;
+}
+
+void endLine(MemoLines& m, std::string& line, LineEnd end)
+{
+    if (static_cast<int>(m.lines.size()) < kMemoMaxLines) m.lines.push_back({line, end});
+    line.clear();
+}
+
+}  // namespace
+
+bool GetMemo(TDbfTable& table, TMemoFile& memo, std::int32_t block)
+{
+    MemoLines& m = CurrentMemoLines();
+    m.clear();
+    if (block == 0) return true;
+    std::string text;
+    if (!ReadMemoText(table, memo, block, text, "GetMemo")) return false;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<std::uint8_t>(c);
+        if (c == '\r' || u == kSoftReturn) {
+            endLine(m, line, c == '\r' ? LineEnd::Hard : LineEnd::Soft);
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            collectChar(m, line, c);
+        }
+    }
+    m.pending = line;
+    return true;
+}
+
+std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock)
+{
+    MemoLines& m = CurrentMemoLines();
+    std::string text;
+    for (const MemoLine& l : m.lines) {
+        text += l.text;
+        if (l.end == LineEnd::Hard) text += "\r\n";
+        if (l.end == LineEnd::Soft) text += "\x8D\n";
+    }
+    text += m.pending;
+    m.clear();
+    if (text.empty()) return 0;
+    if (static_cast<std::int64_t>(text.size() / 1024) >= DiskFreeKB(memo.name)) {
+        SetError(kDiskFull, memo.name);
+        return 0;
+    }
+    const std::string tag = "EditMemo/CloseMemo";
+    const std::int64_t p = LockMemoPadAndSeekEOF(memo, tag);
+    if (p == 0) return 0;
+    std::int32_t block = static_cast<std::int32_t>(p / memo.blockSize);
+    applyHook(table.writeHook, text);
+    if (isDbase4(memo)) {
+        const std::int32_t need = static_cast<std::int32_t>((text.size() + 8) / memo.blockSize + 1);
+        const std::int32_t old = oldBlock < 0 ? -oldBlock : oldBlock;
+        if (old > 0) {
+            std::int32_t have = 0;
+            if (!ReadGroupHeader(memo, old, have)) return 0;
+            if (have < need) {
+                if (!FreeBlocks(memo, old, static_cast<std::int64_t>(have - 1) * memo.blockSize)) return 0;
+                if (!addToCounter(memo, static_cast<std::uint32_t>(have))) return 0;
+            }
+        }
+        block = AllocateBlocks(memo, need, old, "[" + tag + "]");
+        if (block == 0) return 0;
+    }
+    const std::string bytes = storedMemo(memo, text);
+    if (writeExactAt(memo.file, static_cast<std::int64_t>(block) * memo.blockSize, bytes.data(), bytes.size())) {
+        MemoError(memo, kWriteFault, memo.name + "[" + tag + "]");
+        return 0;
+    }
+    FlushFile(memo.file);
+    return UpdateMemoHeader(memo) ? block : 0;
+}
+
+// --- Text device -------------------------------------------------------------------------------
+
+int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable)
+{
+    if (MemoFieldCheck(&table, memo, "AssignMemo")) return ErrorCode();
+    device = MemoTextFile{};
+    device.table_ = &table;
+    device.memo_ = memo;
+    device.block_ = blockVariable;
+    device.assigned_ = true;
+    return 0;
+}
+
+int MemoTextFile::Reset()
+{
+    if (!assigned_) return kBadMode;
+    next_ = 0;
+    pendingDone_ = false;
+    if (!GetMemo(*table_, *memo_, *block_)) return kReadFailed;
+    mode_ = Input;
+    return 0;
+}
+
+int MemoTextFile::Rewrite()
+{
+    if (!assigned_) return kBadMode;
+    CurrentMemoLines().clear();
+    *block_ = 0;
+    line_.clear();
+    softEnd_ = false;
+    mode_ = Output;
+    return 0;
+}
+
+int MemoTextFile::Append()
+{
+    if (!assigned_) return kBadMode;
+    if (!GetMemo(*table_, *memo_, *block_)) return kReadFailed;
+    line_ = CurrentMemoLines().pending;
+    CurrentMemoLines().pending.clear();
+    softEnd_ = false;
+    mode_ = Output;
+    return 0;
+}
+
+std::string MemoTextFile::nextPiece()
+{
+    const MemoLines& m = CurrentMemoLines();
+    if (next_ < m.lines.size()) {
+        const MemoLine& l = m.lines[next_++];
+        if (l.end == LineEnd::Hard) return l.text.substr(0, kMemoLineWidth - 1) + "\r\n";
+        return l.text;
+    }
+    pendingDone_ = true;
+    return m.pending;
+}
+
+bool MemoTextFile::Eof() const
+{
+    if (mode_ != Input) return true;
+    const MemoLines& m = CurrentMemoLines();
+    return next_ >= m.lines.size() && (pendingDone_ || m.pending.empty());
+}
+
+bool MemoTextFile::ReadLn(std::string& line)
+{
+    line.clear();
+    if (mode_ != Input || Eof()) return false;
+    while (!Eof()) {
+        std::string piece = nextPiece();
+        if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
+            line += piece.substr(0, piece.size() - 2);
+            return true;
+        }
+        line += piece;
+    }
+    return true;
+}
+
+int MemoTextFile::Write(const std::string& text)
+{
+    if (mode_ != Output) return mode_ == Input ? kBadMode : kNotForInput;
+    MemoLines& m = CurrentMemoLines();
+    for (char c : text) {
+        const auto u = static_cast<std::uint8_t>(c);
+        if (c == '\n') continue;
+        if (u == kSoftReturn) {
+            softEnd_ = true;
+            continue;
+        }
+        if (c == '\r' || static_cast<int>(line_.size()) >= kMemoLineWidth) {
+            if (static_cast<int>(m.lines.size()) >= kMemoMaxLines) return kWriteFailed;
+            m.lines.push_back({line_, c == '\r' ? (softEnd_ ? LineEnd::Soft : LineEnd::Hard) : LineEnd::None});
+            line_.clear();
+            softEnd_ = false;
+            if (c == '\r') continue;
+        }
+        line_.push_back(c);
+    }
+    return 0;
+}
+
+int MemoTextFile::Close()
+{
+    int result = 0;
+    if (mode_ == Output) {
+        CurrentMemoLines().pending = line_;
+        line_.clear();
+        SetErrorCode(0);
+        const std::int32_t block = EditMemo(*table_, *memo_, *block_);
+        if (ErrorCode())
+            result = kWriteFailed;
+        else
+            *block_ = block;
+    }
+    CurrentMemoLines().clear();
+    mode_ = Closed;
+    return result;
+}
+
+// --- BLOB stream ----------------------------------------------------------------------------------
+
+namespace {
+
+std::string blobWhere(const TDbfTable& table, const TMemoFile& memo, const std::string& tag)
+{
+    return std::to_string(memo.blob.block) + " " + memo.name + " Record # " + recordText(table) + " [" + tag + "]";
+}
+
+}  // namespace
+
+std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool convert, std::int32_t block,
+                                  BlobMode mode)
+{
+    if (MemoFieldCheck(&table, memoPtr, "CreateBlobDescriptor")) return 0;
+    TMemoFile& memo = *memoPtr;
+    BlobDescriptor& d = memo.blob;
+    d = BlobDescriptor{};
+    d.conversion = convert ? -1 : 0;
+    d.block = block < 0 ? -block : block;
+    const std::int64_t bs = memo.blockSize;
+    if (mode == BlobMode::Read) {
+        d.mode = BlobMode::Read;
+        if (d.block == 0) {  // no memo: an empty stream
+            d.length = 0;
+            d.active = true;
+            return 0;
+        }
+        const std::int64_t pos = d.block * bs;
+        if (pos >= memo.file.size() - 1) {
+            MemoError(memo, kInvalidMemoAddress, blobWhere(table, memo, "CreateBlobDescriptor"));
+            d = BlobDescriptor{};
+            return 0;
+        }
+        std::uint8_t h[8] = {};
+        std::size_t got = 0;
+        if (readAt(memo.file, pos, h, 8, got)) {
+            MemoError(memo, kReadFault, blobWhere(table, memo, "CreateBlobDescriptor"));
+            d = BlobDescriptor{};
+            return 0;
+        }
+        d.dataStart = pos;
+        if (memo.memoType == kMemoFoxPro && got == 8) {
+            d.length = be32(h + 4);
+            d.headerSize = 8;
+            d.dataStart = pos + 8;
+        } else if (got == 8 && std::memcmp(h, kDbase4Signature, 4) == 0) {
+            d.length = std::max<std::int64_t>(0, static_cast<std::int64_t>(le32(h + 4)) - 8);
+            d.headerSize = 8;
+            d.dataStart = pos + 8;
+        }
+        d.active = true;
+        return d.block;
+    }
+    const std::int64_t p = LockMemoPadAndSeekEOF(memo, "CreateBlobDescriptor");
+    if (p == 0) {
+        d = BlobDescriptor{};
+        return 0;
+    }
+    d.mode = BlobMode::Write;
+    if (isDbase4(memo)) {
+        d.block = AllocateBlocks(memo, 0, 0, "[CreateBlobDescriptor]");
+        if (d.block == 0) {
+            d = BlobDescriptor{};
+            return 0;
+        }
+    } else {
+        d.block = static_cast<std::int32_t>(p / bs);
+    }
+    // A dBase III memo is plain text ended by 1Ah, so every reader of the format finds it.
+    d.headerSize = memo.memoType == kMemoDbase3 ? 0 : 8;
+    d.dataStart = d.block * bs + d.headerSize;
+    d.active = true;
+    return d.block;
+}
+
+std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std::size_t count)
+{
+    BlobDescriptor& d = memo.blob;
+    if (!d.active || d.mode != BlobMode::Read || count == 0) return 0;
+    const std::int64_t inFile = memo.file.size() - (d.dataStart + d.position);
+    std::int64_t want = std::min<std::int64_t>(static_cast<std::int64_t>(count), std::max<std::int64_t>(0, inFile));
+    if (d.length >= 0) want = std::min<std::int64_t>(want, std::max<std::int64_t>(0, d.length - d.position));
+    if (want <= 0) return 0;
+    if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
+        MemoError(memo, kReadFault, blobWhere(table, memo, "ReadBlobStream"));
+        return 0;
+    }
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(want)) {
+        const std::size_t n = std::min(kTransferPiece, static_cast<std::size_t>(want) - done);
+        std::size_t got = 0;
+        if (memo.file.read(out + done, n, &got)) {
+            MemoError(memo, kReadFault, blobWhere(table, memo, "ReadBlobStream"));
+            return 0;
+        }
+        if (got == 0) break;
+        std::size_t keep = got;
+        if (d.length < 0) {
+            const auto* end = static_cast<const std::uint8_t*>(std::memchr(out + done, kMemoEnd, got));
+            if (end) {
+                keep = static_cast<std::size_t>(end - (out + done));
+                d.length = d.position + static_cast<std::int64_t>(done + keep);
+            }
+        }
+        decideConversion(d, out + done, keep);
+        if (d.conversion == 1) platform::oemToAnsiInPlace(reinterpret_cast<char*>(out + done), keep);
+        done += keep;
+        if (keep < got || got < n) break;
+    }
+    d.position += static_cast<std::int64_t>(done);
+    return done;
+}
+
+std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffer, std::size_t count)
+{
+    BlobDescriptor& d = memo.blob;
+    if (!d.active || d.mode != BlobMode::Write || count == 0) return 0;
+    if (d.length > 0)
+        count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(0, d.length - d.position)));
+    if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
+        MemoError(memo, kWriteFault, blobWhere(table, memo, "WriteBlobStream"));
+        return 0;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> piece;
+    std::size_t done = 0;
+    while (done < count) {
+        const std::size_t n = std::min(kTransferPiece, count - done);
+        piece.assign(in + done, in + done + n);
+        decideConversion(d, piece.data(), n);
+        if (d.conversion == 1) platform::ansiToOemInPlace(reinterpret_cast<char*>(piece.data()), n);
+        if (memo.file.write(piece.data(), n)) {
+            MemoError(memo, kWriteFault, blobWhere(table, memo, "WriteBlobStream"));
+            d.position += static_cast<std::int64_t>(done);
+            return 0;
+        }
+        done += n;
+    }
+    d.position += static_cast<std::int64_t>(done);
+    return done;
+}
+
+std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offset, platform::SeekOrigin origin)
+{
+    BlobDescriptor& d = memo.blob;
+    if (!d.active || d.mode == BlobMode::None || d.block == 0) return 0;
+    std::int64_t result = d.position;
+    switch (origin) {
+    case platform::SeekOrigin::Begin: result = offset; break;
+    case platform::SeekOrigin::Current: result = d.position + offset; break;
+    case platform::SeekOrigin::End:
+        if (d.length < 0 && d.mode == BlobMode::Read) {
+            // Read through to the end mark to learn the length, then come back.
+            const BlobDescriptor saved = d;
+            d.conversion = 0;
+            std::vector<std::uint8_t> piece(512);
+            while (d.length < 0 && ReadBlobStream(table, memo, piece.data(), piece.size()) > 0) {
+            }
+            const std::int64_t length = d.length >= 0 ? d.length : d.position;
+            d = saved;
+            d.length = length;
+        }
+        if (d.length >= 0) result = d.length + offset;
+        break;
+    }
+    if (result < 0) result = 0;
+    d.position = result;
+    return result;
+}
+
+void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr)
+{
+    if (MemoFieldCheck(&table, memoPtr, "DestroyBlobDescriptor")) return;
+    TMemoFile& memo = *memoPtr;
+    BlobDescriptor& d = memo.blob;
+    if (d.active && d.mode == BlobMode::Write) {
+        bool ok = true;
+        if (d.position > 0) {
+            if (memo.memoType == kMemoDbase3) {
+                const std::uint8_t end = kMemoEnd;
+                if (writeExactAt(memo.file, d.dataStart + d.position, &end, 1)) {
+                    MemoError(memo, kWriteFault, blobWhere(table, memo, "DestroyBlobDescriptor"));
+                    ok = false;
+                }
+            } else {
+                ok = WriteGroupHeaderAtBlock(memo, d.block, static_cast<std::uint32_t>(d.position));
+            }
+        }
+        d = BlobDescriptor{};
+        if (!ok) return;
+        // The header shows the real end again, whatever the stream wrote.
+        if (UpdateMemoHeader(memo)) FlushFile(memo.file);
+        return;
+    }
+    d = BlobDescriptor{};
+}
+
+BlobMode BlobModeFor(platform::BlobStreamMode mode)
+{
+    return mode == platform::BlobStreamMode::Read ? BlobMode::Read : BlobMode::Write;
+}
+
+MemoBlobStream::MemoBlobStream(TDbfTable& table, TMemoFile* memo, std::int32_t block, BlobMode mode, bool convert)
+    : table_(table), memo_(memo), mode_(mode)
+{
+    block_ = CreateBlobDescriptor(table, memo, convert, block, mode);
+    if (!memo_ || !memo_->blob.active) finished_ = true;
+}
+
+MemoBlobStream::~MemoBlobStream()
+{
+    try {
+        Finish();
+    } catch (...) {
+        // The error stays in the engine's error slot for the caller to read.
+    }
+}
+
+std::size_t MemoBlobStream::Read(void* buffer, std::size_t count)
+{
+    if (finished_) return 0;
+    return ReadBlobStream(table_, *memo_, buffer, count);
+}
+
+std::size_t MemoBlobStream::Write(const void* buffer, std::size_t count)
+{
+    if (finished_) return 0;
+    const std::size_t n = WriteBlobStream(table_, *memo_, buffer, count);
+    if (n > 0) written_ = true;
+    return n;
+}
+
+std::int64_t MemoBlobStream::Seek(std::int64_t offset, platform::SeekOrigin origin)
+{
+    if (finished_) return 0;
+    return SeekBlobStream(table_, *memo_, offset, origin);
+}
+
+std::int32_t MemoBlobStream::Block() const
+{
+    if (mode_ == BlobMode::Write && (!written_ || (finished_ && finalLength_ == 0))) return 0;
+    return block_;
+}
+
+void MemoBlobStream::Finish()
+{
+    if (finished_) return;
+    finished_ = true;
+    finalLength_ = memo_->blob.position;
+    DestroyBlobDescriptor(table_, memo_);
+}
+
+}  // namespace engine

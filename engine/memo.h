@@ -1,0 +1,214 @@
+#pragma once
+// Memo files: the .DBT (dBase III and dBase IV forms) and .FPT (FoxPro) files beside a
+// table that hold the texts of its memo fields. A record's memo field holds only the
+// number of the block where its memo starts.
+//
+//   version 0x83        .DBT, 512-byte blocks, a memo is its text and one 1Ah byte
+//   version 0x8B, 0x8C  .DBT, block size at offset 20, a memo is FFh FFh 08h 00h, the
+//                       32-bit little-endian length + 8, then the text
+//   version 0xF5        .FPT, block size big-endian at offset 6, a memo is type 1 and the
+//                       length (both 32-bit big-endian), then the text
+//
+// One TMemoFile exists per open table with memo fields; the work area that owns the
+// table owns it too and hands both to these routines. Writers on several desktops are
+// serialised by a 1-byte lock at offset 10 of the memo file; exclusive tables skip it.
+// Every write leaves the header's next free block at the real end of the file, and every
+// error releases the memo lock before it goes to the engine's error slot (which may raise).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dvdbflow.h"
+#include "platform/core/files.h"
+#include "platform/core/stream.h"
+
+namespace engine {
+
+constexpr std::uint8_t kMemoDbase3 = 0x83;
+constexpr std::uint8_t kMemoDbase4 = 0x8B;
+constexpr std::uint8_t kMemoDbase4Level7 = 0x8C;
+constexpr std::uint8_t kMemoFoxPro = 0xF5;
+constexpr std::uint16_t kMemoDefaultBlockSize = 512;
+constexpr std::uint32_t kMemoOpenEnd = 2147483647;  // next free block while a stream of unknown size writes
+
+enum class BlobMode : std::uint8_t { None = 0, Read = 1, Write = 2 };
+
+// The state of one open BLOB stream on a memo file.
+struct BlobDescriptor {
+    bool active = false;
+    BlobMode mode = BlobMode::None;
+    std::int64_t length = -1;     // bytes of text; -1 while unknown
+    std::int64_t dataStart = 0;   // file position of the first text byte
+    std::uint8_t headerSize = 0;  // 8 when the memo has a group header
+    std::int64_t position = 0;    // from dataStart
+    std::int32_t block = 0;
+    std::int8_t conversion = 0;  // -1 undecided, 1 OEM <-> ANSI, 0 never
+};
+
+// The open memo file of one table.
+struct TMemoFile {
+    platform::File file;
+    std::string name;  // full file name, used in messages
+    std::uint8_t memoType = kMemoDbase4;
+    std::uint16_t blockSize = kMemoDefaultBlockSize;
+    bool lockHeld = false;
+    bool exclusive = false;  // the table is open exclusively: no memo lock
+    BlobDescriptor blob;
+};
+
+// --- Opening, closing, creating --------------------------------------------------------
+// The table's version byte as a memo type (read from the open file): 0x83, 0x8B, 0x8C or
+// 0xF5; any other version counts as 0x8B.
+std::uint8_t GetMemoType(TDbfTable& table);
+// Opens the memo file of `table`. `name` is the table's file name without extension (the
+// extension of the memo type is added). Mode 18 for an exclusive table, 66 for a shared
+// one; `modeOverride` >= 0 replaces either. On failure `memo` stays empty.
+void OpenMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& name, bool exclusive,
+                  int modeOverride = -1);
+void CloseMemofile(std::unique_ptr<TMemoFile>& memo);
+// Closes the memo file, writes a new empty one under the same name with the default
+// version and block size, and opens it.
+void CreateMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& name, bool exclusive);
+// Replaces the memo file by a new empty one of the same kind and block size (emptying a
+// table) and opens it again.
+void RecreateMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std::string& routineTag);
+
+// --- The lowest memo layer --------------------------------------------------------------
+// True when there is an error: no table (215) or no open memo file (1019).
+bool MemoFieldCheck(const TDbfTable* table, const TMemoFile* memo, const std::string& routineTag);
+bool LockMemo(TMemoFile& memo);
+bool UnlockMemo(TMemoFile& memo);
+// Locks the memo file and pads it to whole blocks; answers where a new memo may be
+// appended (a new memo starts at block answer / block size), or 0 on error.
+std::int64_t LockMemoPadAndSeekEOF(TMemoFile& memo, const std::string& routineTag);
+bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock);
+// Writes the real next free block into the header and, on a shared table, releases the lock.
+bool UpdateMemoHeader(TMemoFile& memo);
+// The number of blocks of the group at `block` (dBase IV groups).
+bool ReadGroupHeader(TMemoFile& memo, std::int32_t block, std::int32_t& blocks);
+bool WriteGroupHeader(TMemoFile& memo, std::int64_t position, std::uint32_t textLength);
+bool WriteGroupHeaderAtBlock(TMemoFile& memo, std::int32_t block, std::uint32_t textLength);
+// dBase IV block allocation: `blocks` 0 means not known in advance.
+std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock,
+                            const std::string& routineTag);
+bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes);
+// Releases the memo lock, then records the error.
+void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text);
+
+// --- Memo contents ----------------------------------------------------------------------
+// A memo's text as stored (OEM bytes stay OEM); block may be negative. False on error.
+bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text,
+                  const std::string& routineTag);
+// A new memo from a text (trailing blanks removed); answers its block, 0 for an empty
+// text or an error.
+std::int32_t AddMemo(TDbfTable& table, TMemoFile& memo, const std::string& text);
+// Copies the memo at `sourceBlock` of the source memo file into a new memo of the
+// destination; answers the new block (0 for block 0 or an error).
+std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sourceBlock, TDbfTable& target,
+                      TMemoFile& targetMemo);
+// Rewrites the memo file with only the memos the records refer to, in record order, and
+// writes the new block numbers into the records. Either the whole pack happens or the
+// table and its memo file are left as they were.
+void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo);
+
+// --- Memo lines --------------------------------------------------------------------------
+constexpr int kMemoLineWidth = 254;
+constexpr int kMemoMaxLines = 1024;
+enum class LineEnd : std::uint8_t { None = 0, Hard = 1, Soft = 2 };
+struct MemoLine {
+    std::string text;
+    LineEnd end = LineEnd::None;
+};
+struct MemoLines {
+    std::vector<MemoLine> lines;
+    std::string pending;  // text without a line end yet
+    void clear()
+    {
+        lines.clear();
+        pending.clear();
+    }
+};
+// The process-wide memo lines (one memo at a time).
+MemoLines& CurrentMemoLines();
+// Reads the memo at `block` into the memo lines; block 0 gives an empty memo.
+bool GetMemo(TDbfTable& table, TMemoFile& memo, std::int32_t block);
+// Writes the memo lines as a memo (rewriting the old one in place when a dBase IV group
+// is large enough); answers the new block, 0 for an empty memo or an error.
+std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock);
+
+// A memo read and written as a text file, line by line.
+class MemoTextFile {
+public:
+    enum Mode { Closed, Input, Output };
+    // Result codes of the device's operations.
+    static constexpr int kReadFailed = 100, kWriteFailed = 101, kBadMode = 102, kNotForInput = 104;
+
+    int Reset();    // open for reading: the memo at the block variable
+    int Rewrite();  // open for writing: an empty memo, block variable 0
+    int Append();   // open for writing after the memo's last line
+    // Reads one line (pieces without a line end are joined with what follows); false at end.
+    bool ReadLn(std::string& line);
+    bool Eof() const;
+    int Write(const std::string& text);
+    int WriteLn(const std::string& text) { return Write(text + "\r\n"); }
+    int Close();  // after writing: the memo is stored and the block variable updated
+
+private:
+    friend int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable);
+    std::string nextPiece();
+    TDbfTable* table_ = nullptr;
+    TMemoFile* memo_ = nullptr;
+    std::int32_t* block_ = nullptr;
+    Mode mode_ = Closed;
+    bool assigned_ = false;
+    std::size_t next_ = 0;  // line being delivered; lines.size() = the pending text
+    bool pendingDone_ = false;
+    std::string line_;  // line being written
+    bool softEnd_ = false;
+};
+// Prepares `device` as the memo of `*blockVariable` in the table's memo file; 0 or an
+// error code.
+int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable);
+
+// --- BLOB stream ----------------------------------------------------------------------
+// Starts a stream on the memo file's descriptor. Read mode reads the memo at |block|; write
+// mode always starts a new memo at the end of the file and holds the memo lock until the
+// descriptor is destroyed. Answers the memo's block (0 on error).
+std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memo, bool convert, std::int32_t block,
+                                  BlobMode mode);
+std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std::size_t count);
+std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffer, std::size_t count);
+std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offset, platform::SeekOrigin origin);
+// Ends the stream; a write stream gets its group header (or end mark), the header its real
+// next free block, and the memo lock is released.
+void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memo);
+
+// A dataset's stream mode as a descriptor mode: read-write streams write a new memo.
+BlobMode BlobModeFor(platform::BlobStreamMode mode);
+
+// The engine's side of a memo field's blob stream: the dataset layer makes one on the
+// active record's memo block and stores Block() in the field after Finish().
+class MemoBlobStream : public platform::Stream {
+public:
+    MemoBlobStream(TDbfTable& table, TMemoFile* memo, std::int32_t block, BlobMode mode, bool convert);
+    ~MemoBlobStream() override;
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override;
+    // The memo's block: for a write stream the new memo's, 0 when nothing was written.
+    std::int32_t Block() const;
+    bool Written() const { return written_; }
+    void Finish();  // destroys the descriptor; errors go to the engine's error slot
+
+private:
+    TDbfTable& table_;
+    TMemoFile* memo_;
+    BlobMode mode_;
+    std::int32_t block_ = 0;
+    bool written_ = false;
+    bool finished_ = false;
+    std::int64_t finalLength_ = 0;
+};
+
+}  // namespace engine
