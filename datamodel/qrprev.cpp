@@ -189,7 +189,6 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     Image1->setFixedSize(76, 54);
     Image1->setScaledContents(true);
     row->addWidget(Image1);
-    // Step 1: the hints.
     FindButton = navButton(pn_nav, row, "FindButton", QStringLiteral("F7"), QStringLiteral("Search for Text"));
     ZoomFit = navButton(pn_nav, row, "ZoomFit", QStringLiteral("F8"), QStringLiteral("Zoom to fit"));
     ZoomToWidth = navButton(pn_nav, row, "ZoomToWidth", QStringLiteral("F9"), QStringLiteral("Zoom to width"));
@@ -296,7 +295,7 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     connect(QRPreview, &TQRPreview::wheelTurned, this,
             [this](bool away) { FormKeyDown(away ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier); });
 
-    // Steps 2 to 7: the pages, the report's preview settings, the caption, thumbnails, zoom.
+    // The pages, the report's preview settings, the caption, thumbnails and zoom.
     QRPreview->setPages(&pages_);
     if (master_) {
         const report::PreviewSettings& s = master_->preview;
@@ -370,14 +369,14 @@ void TQRStandardPreview::resizeEvent(QResizeEvent* e)
     thumbMetrics();
 }
 
-// Step 2.
+// The status line: the page and the count, and the title.
 void TQRStandardPreview::updateStatus()
 {
     bsSkinStatusPanel1->setText(QStringLiteral("Page %1 of %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
     bsSkinStatusPanel2->setText(g_title);
 }
 
-// Step 3: every page change passes here.
+// Every page change passes here.
 void TQRStandardPreview::goToPage(int n)
 {
     QRPreview->setPageNumber(n);
@@ -395,7 +394,7 @@ void TQRStandardPreview::PrevPageClick() { goToPage(QRPreview->pageNumber() - 1)
 void TQRStandardPreview::NextPageClick() { goToPage(QRPreview->pageNumber() + 1); }
 void TQRStandardPreview::LastPageClick() { goToPage(pages_.pageCount()); }
 
-// Step 6.
+// Zooms let pending messages run first, so the view has its final size.
 void TQRStandardPreview::ZoomToFitClick()
 {
     platform::processMessages();
@@ -446,7 +445,7 @@ void TQRStandardPreview::scrollDown()
     navGuard_ = false;
 }
 
-// Step 4; true when the key was used.
+// The window's keys; true when the key was used.
 bool TQRStandardPreview::FormKeyDown(int key, Qt::KeyboardModifiers mods)
 {
     if (key == Qt::Key_Escape) {
@@ -513,7 +512,6 @@ bool TQRStandardPreview::callHook(int action)
     return !cancel;
 }
 
-// Step 10.
 void TQRStandardPreview::PrintClick()
 {
     if (!callHook(3)) return;
@@ -536,7 +534,6 @@ void TQRStandardPreview::PrintClick()
     }
 }
 
-// Step 11.
 void TQRStandardPreview::PrintSetupClick()
 {
     if (!callHook(4)) return;
@@ -563,7 +560,6 @@ void TQRStandardPreview::PrintSetupClick()
     printer_ = std::move(printer);
 }
 
-// Step 8.
 void TQRStandardPreview::FindButtonClick()
 {
     QDialog ask(this);
@@ -595,7 +591,7 @@ void TQRStandardPreview::FindButtonClick()
     }
 }
 
-// Step 9.
+// Thumbnails: one column, each page drawn to the proportions of the paper.
 void TQRStandardPreview::thumbMetrics()
 {
     const int column = std::max(20, ThumbGrid->viewport()->width() - 4);
@@ -744,7 +740,6 @@ QStringList TQRStandardPreview::saveFilters() const
     return out;
 }
 
-// Step 12.
 void TQRStandardPreview::SaveClick()
 {
     if (!callHook(6)) return;
@@ -779,7 +774,6 @@ bool TQRStandardPreview::SaveTo(QString fileName, int filterIndex)
     return false;  // no export filter for it: nothing is written
 }
 
-// Step 13.
 void TQRStandardPreview::closeEvent(QCloseEvent* e)
 {
     callHook(1);

@@ -81,7 +81,7 @@ public:
     static const std::vector<ExportFilter>& exportFilters();
     // The save dialog's list: the default save type, the report pages, then the exports.
     QStringList saveFilters() const;
-    // Saves under `fileName` as the save dialog's filter at `filterIndex` says (step after the
+    // Saves under `fileName` as the save dialog's filter at `filterIndex` says (what follows the
     // dialog). Returns false when nothing was written.
     bool SaveTo(QString fileName, int filterIndex);
 
