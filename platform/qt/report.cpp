@@ -79,9 +79,7 @@ QString DataField::printedText(const PrintContext&) const
     QDate d = source->date(field);
     if (d.isValid()) return formatDate(d, mask);
     // A mask is for numbers; text that is not one prints as it is.
-    bool numeric = false;
-    raw.trimmed().toDouble(&numeric);
-    if (!numeric && !raw.trimmed().isEmpty()) return trimRight(raw);
+    if (!source->isNumeric(field) && !raw.trimmed().isEmpty()) return trimRight(raw);
     return formatMask(source->number(field), mask);
 }
 
@@ -327,6 +325,11 @@ private:
     void openPage();
     void closePage(bool last);
     void runData(DataBand& d, bool alreadyFirst);
+    void start(RecordSource* s)
+    {
+        if (std::find(walked_.begin(), walked_.end(), s) == walked_.end()) walked_.push_back(s);
+        s->first();
+    }
     QString groupKey(const Group& g) const;
     void accumulate(DataBand& d);
     double footerReserve();
@@ -341,6 +344,7 @@ private:
     Report& r_;
     PreparedReport out_;
     std::vector<RecordSource*> active_;  // walked sources, outermost first
+    std::vector<RecordSource*> walked_;  // every source the run has started
     std::vector<ExprField*> exprs_;
     DataBand* defaultMaster_ = nullptr;
     QDateTime date_;
@@ -500,7 +504,7 @@ void Runner::runData(DataBand& d, bool alreadyFirst)
 {
     RecordSource* s = d.source;
     if (!s) return;
-    if (!alreadyFirst) s->first();
+    if (!alreadyFirst) start(s);
     if (s->eof()) return;
     active_.push_back(s);
     printBand(d.heading(), Place::Column);
@@ -544,9 +548,17 @@ PreparedReport Runner::run()
     while (!defaultMaster_->subDetails().empty()) defaultMaster_ = defaultMaster_->subDetails().front().get();
     if (r_.beforePrint) r_.beforePrint(r_);
 
+    // Every walked source hears that the run is over, however it ends.
+    struct WalkEnd {
+        std::vector<RecordSource*>& walked;
+        ~WalkEnd()
+        {
+            for (RecordSource* s : walked) s->walkEnded();
+        }
+    } walkEnd{walked_};
     RecordSource* main = r_.detail_.source;
     if (main) {
-        main->first();
+        start(main);
         if (main->eof() && !r_.printIfEmpty) return std::move(out_);
     }
     openPage();

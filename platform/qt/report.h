@@ -11,6 +11,7 @@
 #include "platform/qt/reportsource.h"
 
 class QPainter;
+class QObject;
 
 // The banded report layer: a layout is a Report whose bands hold elements placed in
 // millimetres; running it walks its record sources and lays the bands out on pages.
@@ -237,6 +238,19 @@ private:
 
 enum class FooterMode { EveryPage, NotOnLastPage, LastPageOnly, Off };
 
+// How the preview window shows a report; a layout may change them.
+struct PreviewSettings {
+    bool showThumbnails = true;
+    bool showSearch = true;
+    int zoomMode = 0;  // 0 whole page, 1 page width, any other: `zoom` percent
+    int zoom = 100;
+    // Position of the proposed save type in .QRP .PDF .XLS .HTML .RTF .CSV .TXT .XML.
+    int defaultSaveType = 0;
+    // Called by the preview window before it closes (1), prints (3), sets up the printer (4)
+    // and saves (6); setting `cancel` stops the last three.
+    std::function<void(QObject* window, int action, bool& cancel)> event;
+};
+
 class Report {
 public:
     explicit Report(QString title = {});
@@ -252,6 +266,7 @@ public:
     bool printIfEmpty = false;
     bool summaryAlignToBottom = false;
     int printerIndex = -1;
+    PreviewSettings preview;
     // Report-start hook, called at the start of every run.
     std::function<void(Report&)> beforePrint;
     // The date the system-data fields print; the current time when invalid.

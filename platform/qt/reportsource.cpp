@@ -4,6 +4,13 @@
 
 namespace report {
 
+bool RecordSource::isNumeric(const QString& field) const
+{
+    bool numeric = false;
+    text(field).trimmed().toDouble(&numeric);
+    return numeric;
+}
+
 NeedDataSource::NeedDataSource(NeedData callback, QString name)
     : callback_(std::move(callback)), name_(std::move(name))
 {

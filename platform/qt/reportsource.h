@@ -25,6 +25,11 @@ public:
     virtual double number(const QString& field) const = 0;
     // A date field's value; an invalid date for other fields and empty dates.
     virtual QDate date(const QString& field) const { return {}; }
+    // Whether the field holds numbers (masks print it through number()); by default, when its
+    // text reads as a number with "." as the decimal point.
+    virtual bool isNumeric(const QString& field) const;
+    // Called once a run that walked the source has ended (also when it failed).
+    virtual void walkEnded() {}
 };
 
 // One row handed out by a need-data callback: field name -> value (QString, number or QDate).

@@ -10,30 +10,14 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/formats.h"
+#include "tests/datamodel/fakemenu.h"
 #include "tests/support/testsupport.h"
 
 using namespace datamodel;
 
 namespace {
 
-// The main window's settings as a test sets them.
-class FakeMenu : public TMenuSettings {
-public:
-    std::string dirDatos = "/shop/Datos";
-    std::string dirRed;
-    int ano = 2014;
-    std::string opciones = std::string(30, 'N');
-    std::vector<std::string> shown;
-
-    std::string DirDatos() const override { return dirDatos; }
-    std::string DirRed() const override { return dirRed; }
-    int AnoTrabajo() const override { return ano; }
-    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
-    std::string ModoPrecios() const override { return "C"; }
-    std::string OpcionesGenerales() const override { return opciones; }
-    std::string IdxImpresoraTicket() const override { return "-1"; }
-    void MD(const std::string& text) override { shown.push_back(text); }
-};
+using testsupport::FakeMenu;
 
 const TableDecl& table(const std::string& component)
 {

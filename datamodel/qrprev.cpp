@@ -1,0 +1,782 @@
+#include "datamodel/qrprev.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageWriter>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPicture>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "platform/core/events.h"
+#include "platform/qt/messagebox.h"
+
+using report::PreparedReport;
+
+namespace {
+
+QString g_title;  // the title of the report being previewed
+
+// Pixels per millimetre of the page view at 100 %.
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+
+class Sheet : public QWidget {
+public:
+    explicit Sheet(QWidget* parent) : QWidget(parent) {}
+    const PreparedReport* pages = nullptr;
+    int page = 1;
+    double zoom = 100;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!pages || page < 1 || page > pages->pageCount()) return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        double s = zoom / 100.0 * 96.0 / report::kLayoutDpi;
+        p.scale(s, s);
+        pages->paintPage(page - 1, p);
+    }
+};
+
+}  // namespace
+
+// ---- page view ----
+
+TQRPreview::TQRPreview(QWidget* parent) : QScrollArea(parent), sheet_(new Sheet(this))
+{
+    setObjectName(QStringLiteral("QRPreview"));
+    setAlignment(Qt::AlignCenter);
+    setBackgroundRole(QPalette::Dark);
+    setWidget(sheet_);
+}
+
+void TQRPreview::setPages(const PreparedReport* pages)
+{
+    pages_ = pages;
+    static_cast<Sheet*>(sheet_)->pages = pages;
+    setPageNumber(page_);
+}
+
+void TQRPreview::setPageNumber(int n)
+{
+    int count = pages_ ? pages_->pageCount() : 0;
+    page_ = std::clamp(n, 1, std::max(1, count));
+    static_cast<Sheet*>(sheet_)->page = page_;
+    apply();
+}
+
+void TQRPreview::setZoom(double percent)
+{
+    mode_ = Mode::Percent;
+    zoom_ = std::clamp(percent, 5.0, 1000.0);
+    apply();
+}
+
+void TQRPreview::zoomToFit()
+{
+    mode_ = Mode::Fit;
+    apply();
+}
+
+void TQRPreview::zoomToWidth()
+{
+    mode_ = Mode::Width;
+    apply();
+}
+
+void TQRPreview::refresh()
+{
+    apply();
+}
+
+void TQRPreview::apply()
+{
+    QSizeF mm(210, 297);
+    if (pages_ && page_ <= pages_->pageCount()) mm = QSizeF(pages_->pages[page_ - 1].width, pages_->pages[page_ - 1].height);
+    if (mode_ != Mode::Percent) {
+        // A small border round the page; the width zoom leaves room for the vertical scroll bar.
+        QSize view = maximumViewportSize() - QSize(8, 8);
+        double byWidth = (view.width() - (mode_ == Mode::Width ? verticalScrollBar()->sizeHint().width() : 0)) /
+                         (mm.width() * kPixelsPerMm) * 100.0;
+        double byHeight = view.height() / (mm.height() * kPixelsPerMm) * 100.0;
+        zoom_ = std::max(5.0, mode_ == Mode::Fit ? std::min(byWidth, byHeight) : byWidth);
+    }
+    static_cast<Sheet*>(sheet_)->zoom = zoom_;
+    sheet_->resize(qRound(mm.width() * kPixelsPerMm * zoom_ / 100.0), qRound(mm.height() * kPixelsPerMm * zoom_ / 100.0));
+    sheet_->update();
+}
+
+void TQRPreview::wheelEvent(QWheelEvent* e)
+{
+    if (e->angleDelta().y() != 0) emit wheelTurned(e->angleDelta().y() > 0);
+    e->accept();
+}
+
+// ---- thumbnails ----
+
+class ThumbDelegate : public QStyledItemDelegate {
+public:
+    ThumbDelegate(TQRStandardPreview* w) : QStyledItemDelegate(w), w_(w) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (option.state & QStyle::State_Selected) p->fillRect(option.rect, option.palette.highlight());
+        w_->drawThumb(*p, option.rect, index.row());
+    }
+
+private:
+    TQRStandardPreview* w_;
+};
+
+// ---- window ----
+
+namespace {
+QPushButton* navButton(QWidget* parent, QLayout* row, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(b);
+    return b;
+}
+}  // namespace
+
+TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* master, QWidget* parent)
+    : QDialog(parent), pages_(std::move(pages)), master_(master)
+{
+    setObjectName(QStringLiteral("QRStandardPreview"));
+    resize(790, 535);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    pn_nav = new QWidget(this);
+    pn_nav->setObjectName(QStringLiteral("pn_nav"));
+    auto* row = new QHBoxLayout(pn_nav);
+    row->setContentsMargins(4, 4, 4, 4);
+    Image1 = new QLabel(pn_nav);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(76, 54);
+    Image1->setScaledContents(true);
+    row->addWidget(Image1);
+    FindButton = navButton(pn_nav, row, "FindButton", QStringLiteral("F7"), QStringLiteral("Search for Text"));
+    ZoomFit = navButton(pn_nav, row, "ZoomFit", QStringLiteral("F8"), QStringLiteral("Zoom to fit"));
+    ZoomToWidth = navButton(pn_nav, row, "ZoomToWidth", QStringLiteral("F9"), QStringLiteral("Zoom to width"));
+    Zoom100 = navButton(pn_nav, row, "Zoom100", QStringLiteral("F10"), QStringLiteral("100% Size"));
+    FirstPage = navButton(pn_nav, row, "FirstPage", QStringLiteral("Inicio"), QStringLiteral("First page"));
+    PreviousPage = navButton(pn_nav, row, "PreviousPage", QStringLiteral("Re.Pág"), QStringLiteral("Previous page"));
+    Label1 = new QLabel(QStringLiteral("Nº Copias :"), pn_nav);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    row->addWidget(Label1);
+    copias = new QSpinBox(pn_nav);
+    copias->setObjectName(QStringLiteral("copias"));
+    copias->setRange(1, 999);
+    copias->setValue(1);
+    copias->setToolTip(QStringLiteral("Nº de Copias a sacar"));
+    row->addWidget(copias);
+    nextPage = navButton(pn_nav, row, "nextPage", QStringLiteral("Av.Pág"), QStringLiteral("Next page"));
+    LastPage = navButton(pn_nav, row, "LastPage", QStringLiteral("Fin"), QStringLiteral("Last page"));
+    PrintSetup = navButton(pn_nav, row, "PrintSetup", QStringLiteral("F11"), QStringLiteral("Printer setup"));
+    SaveReport = navButton(pn_nav, row, "SaveReport", QStringLiteral("F12"), QStringLiteral("Save report"));
+    Print = navButton(pn_nav, row, "Print", QStringLiteral("Enter"), QStringLiteral("Print"));
+    ExitButton = navButton(pn_nav, row, "ExitButton", QStringLiteral("&Close"), QStringLiteral("Close Preview"));
+    row->addStretch();
+    outer->addWidget(pn_nav);
+    auto* zoomButtons = new QButtonGroup(this);
+    for (QPushButton* b : {ZoomFit, ZoomToWidth, Zoom100}) {
+        b->setCheckable(true);
+        zoomButtons->addButton(b);
+    }
+
+    auto* split = new QSplitter(this);
+    Tabs = new QTabWidget(split);
+    Tabs->setObjectName(QStringLiteral("Tabs"));
+    Tabs->setFixedWidth(149);
+    ThumbGrid = new QTableWidget(0, 1, Tabs);
+    ThumbGrid->setObjectName(QStringLiteral("ThumbGrid"));
+    ThumbGrid->horizontalHeader()->hide();
+    ThumbGrid->verticalHeader()->hide();
+    ThumbGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ThumbGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ThumbGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ThumbGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThumbGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ThumbGrid->setShowGrid(false);
+    ThumbGrid->setStyleSheet(QStringLiteral("QTableWidget { background: #fffbf0; }"));
+    ThumbGrid->setItemDelegate(new ThumbDelegate(this));
+    Tabs->addTab(ThumbGrid, QStringLiteral("Paginas"));
+    auto* results = new QWidget(Tabs);
+    auto* resultsLayout = new QVBoxLayout(results);
+    auto* group = new QGroupBox(QStringLiteral("Buscar Texto"), results);
+    auto* groupLayout = new QVBoxLayout(group);
+    SearchTextLabel = new QLabel(group);
+    SearchTextLabel->setObjectName(QStringLiteral("SearchTextLabel"));
+    groupLayout->addWidget(SearchTextLabel);
+    resultsLayout->addWidget(group);
+    SearchResultBox = new QListWidget(results);
+    SearchResultBox->setObjectName(QStringLiteral("SearchResultBox"));
+    SearchResultBox->setEnabled(false);
+    resultsLayout->addWidget(SearchResultBox, 1);
+    Tabs->addTab(results, QStringLiteral("Resultados"));
+    QRPreview = new TQRPreview(split);
+    split->addWidget(Tabs);
+    split->addWidget(QRPreview);
+    split->setStretchFactor(1, 1);
+    outer->addWidget(split, 1);
+
+    auto* status = new QWidget(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    auto* statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(2, 2, 2, 2);
+    bsSkinStatusPanel1 = new QLabel(status);
+    bsSkinStatusPanel1->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
+    bsSkinStatusPanel1->setFixedWidth(161);
+    bsSkinStatusPanel1->setFrameShape(QFrame::Panel);
+    bsSkinStatusPanel2 = new QLabel(status);
+    bsSkinStatusPanel2->setObjectName(QStringLiteral("bsSkinStatusPanel2"));
+    bsSkinStatusPanel2->setFrameShape(QFrame::Panel);
+    statusRow->addWidget(bsSkinStatusPanel1);
+    statusRow->addWidget(bsSkinStatusPanel2, 1);
+    outer->addWidget(status);
+
+    connect(FindButton, &QPushButton::clicked, this, &TQRStandardPreview::FindButtonClick);
+    connect(ZoomFit, &QPushButton::clicked, this, &TQRStandardPreview::ZoomToFitClick);
+    connect(ZoomToWidth, &QPushButton::clicked, this, &TQRStandardPreview::ZoomToWidthClick);
+    connect(Zoom100, &QPushButton::clicked, this, &TQRStandardPreview::ZoomTo100Click);
+    connect(FirstPage, &QPushButton::clicked, this, &TQRStandardPreview::FirstPageClick);
+    connect(PreviousPage, &QPushButton::clicked, this, &TQRStandardPreview::PrevPageClick);
+    connect(nextPage, &QPushButton::clicked, this, &TQRStandardPreview::NextPageClick);
+    connect(LastPage, &QPushButton::clicked, this, &TQRStandardPreview::LastPageClick);
+    connect(PrintSetup, &QPushButton::clicked, this, &TQRStandardPreview::PrintSetupClick);
+    connect(SaveReport, &QPushButton::clicked, this, &TQRStandardPreview::SaveClick);
+    connect(Print, &QPushButton::clicked, this, &TQRStandardPreview::PrintClick);
+    connect(ExitButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(SearchResultBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        bool ok = false;
+        int n = item->data(Qt::UserRole).toInt(&ok);
+        goToPage(ok && n >= 1 ? n : 1);
+    });
+    connect(ThumbGrid, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
+        if (thumbGuard_ || navGuard_ || r < 0) return;
+        navGuard_ = true;
+        goToPage(r + 1);
+        navGuard_ = false;
+    });
+    connect(QRPreview, &TQRPreview::wheelTurned, this,
+            [this](bool away) { FormKeyDown(away ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier); });
+
+    // The pages, the report's preview settings, the caption, thumbnails and zoom.
+    QRPreview->setPages(&pages_);
+    if (master_) {
+        const report::PreviewSettings& s = master_->preview;
+        showThumbs_ = s.showThumbnails;
+        showSearch_ = s.showSearch;
+        zoomMode_ = s.zoomMode;
+        zoomPercent_ = s.zoom;
+        g_title = master_->title;
+        pages_.title = master_->title;
+    } else {
+        g_title = pages_.title;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    setWindowTitle(pages_.title.isEmpty() ? QStringLiteral("Report Preview : ")
+                                          : QStringLiteral("Report Preview : ") + pages_.title);
+    Tabs->setVisible(showThumbs_ || showSearch_);
+    if (showThumbs_ || showSearch_) ThumbGrid->setRowCount(pages_.pageCount());
+    Tabs->setTabVisible(0, showThumbs_);
+    Tabs->setTabVisible(1, showSearch_);
+    FindButton->setVisible(showSearch_);
+    (zoomMode_ == 0 ? ZoomFit : zoomMode_ == 1 ? ZoomToWidth : Zoom100)->setChecked(true);
+    if (zoomMode_ != 0 && zoomMode_ != 1) QRPreview->setZoom(zoomPercent_);
+
+    // The window sees every key first.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    goToPage(1);
+}
+
+TQRStandardPreview::~TQRStandardPreview() = default;
+
+void TQRStandardPreview::ShowModal(report::Report& r, QWidget* parent)
+{
+    TQRStandardPreview w(r.prepare(), &r, parent);
+    w.exec();
+}
+
+TQRStandardPreview* TQRStandardPreview::Show(report::Report& r, QWidget* parent)
+{
+    auto* w = new TQRStandardPreview(r.prepare(), &r, parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+QString TQRStandardPreview::ReportTitle()
+{
+    return g_title;
+}
+
+void TQRStandardPreview::setPrinter(std::unique_ptr<QPrinter> printer)
+{
+    printer_ = std::move(printer);
+}
+
+void TQRStandardPreview::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (zoomDone_) return;
+    zoomDone_ = true;
+    // The whole-page and width zooms need the view's size, known once the window shows.
+    if (zoomMode_ == 0) QRPreview->zoomToFit();
+    else if (zoomMode_ == 1) QRPreview->zoomToWidth();
+    thumbMetrics();
+}
+
+void TQRStandardPreview::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    QRPreview->refresh();
+    thumbMetrics();
+}
+
+// The status line: the page and the count, and the title.
+void TQRStandardPreview::updateStatus()
+{
+    bsSkinStatusPanel1->setText(QStringLiteral("Page %1 of %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
+    bsSkinStatusPanel2->setText(g_title);
+}
+
+// Every page change passes here.
+void TQRStandardPreview::goToPage(int n)
+{
+    QRPreview->setPageNumber(n);
+    QRPreview->verticalScrollBar()->setValue(0);
+    updateStatus();
+    if (n >= 1 && n <= pages_.pageCount() && n <= ThumbGrid->rowCount()) {
+        thumbGuard_ = true;
+        ThumbGrid->setCurrentCell(n - 1, 0);
+        thumbGuard_ = false;
+    }
+}
+
+void TQRStandardPreview::FirstPageClick() { goToPage(1); }
+void TQRStandardPreview::PrevPageClick() { goToPage(QRPreview->pageNumber() - 1); }
+void TQRStandardPreview::NextPageClick() { goToPage(QRPreview->pageNumber() + 1); }
+void TQRStandardPreview::LastPageClick() { goToPage(pages_.pageCount()); }
+
+// Zooms let pending messages run first, so the view has its final size.
+void TQRStandardPreview::ZoomToFitClick()
+{
+    platform::processMessages();
+    QRPreview->zoomToFit();
+    ZoomFit->setChecked(true);
+}
+
+void TQRStandardPreview::ZoomToWidthClick()
+{
+    platform::processMessages();
+    QRPreview->zoomToWidth();
+    ZoomToWidth->setChecked(true);
+}
+
+void TQRStandardPreview::ZoomTo100Click()
+{
+    platform::processMessages();
+    QRPreview->setZoom(100);
+    Zoom100->setChecked(true);
+}
+
+void TQRStandardPreview::scrollUp()
+{
+    QScrollBar* sb = QRPreview->verticalScrollBar();
+    const int inc = sb->singleStep();
+    if (sb->value() - inc > 0) {
+        sb->setValue(sb->value() - inc);
+        return;
+    }
+    const int before = QRPreview->pageNumber();
+    navGuard_ = true;
+    goToPage(before - 1);
+    navGuard_ = false;
+    // The page above is shown from its bottom, so reading goes on upwards.
+    sb->setValue(before == 1 ? 0 : std::max(0, sb->maximum() - inc));
+}
+
+void TQRStandardPreview::scrollDown()
+{
+    QScrollBar* sb = QRPreview->verticalScrollBar();
+    const int inc = sb->singleStep();
+    if (sb->value() + inc < sb->maximum()) {
+        sb->setValue(sb->value() + inc);
+        return;
+    }
+    navGuard_ = true;
+    goToPage(QRPreview->pageNumber() + 1);
+    navGuard_ = false;
+}
+
+// The window's keys; true when the key was used.
+bool TQRStandardPreview::FormKeyDown(int key, Qt::KeyboardModifiers mods)
+{
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    QWidget* focus = focusWidget();
+    if (focus && (focus == ThumbGrid || ThumbGrid->isAncestorOf(focus))) return false;
+    const Qt::KeyboardModifiers held = mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    try {
+        switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: PrintClick(); break;
+        case Qt::Key_PageUp: held == Qt::ControlModifier ? FirstPageClick() : PrevPageClick(); break;
+        case Qt::Key_PageDown: held == Qt::ControlModifier ? LastPageClick() : NextPageClick(); break;
+        case Qt::Key_Home: FirstPageClick(); break;
+        case Qt::Key_End: LastPageClick(); break;
+        case Qt::Key_Up: scrollUp(); break;
+        case Qt::Key_Down: scrollDown(); break;
+        case Qt::Key_F7: FindButtonClick(); break;
+        case Qt::Key_F8: ZoomToFitClick(); break;
+        case Qt::Key_F9: ZoomToWidthClick(); break;
+        case Qt::Key_F10: ZoomTo100Click(); break;
+        case Qt::Key_F11: PrintSetupClick(); break;
+        case Qt::Key_F12: SaveClick(); break;
+        default: return false;
+        }
+    } catch (...) {
+        // A failing key leaves the window as it is and usable.
+    }
+    return true;
+}
+
+bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        return FormKeyDown(k->key(), k->modifiers());
+    }
+    if (watched == bsSkinStatusPanel1 && e->type() == QEvent::MouseButtonRelease) {
+        GotoPageButtonClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TQRStandardPreview::GotoPageButtonClick()
+{
+    QInputDialog box(this);
+    box.setObjectName(QStringLiteral("GotoPage"));
+    box.setWindowTitle(QStringLiteral("Select a page from 1 to %1").arg(pages_.pageCount()));
+    box.setLabelText(QStringLiteral("Enter page number"));
+    box.setTextValue(QString::number(QRPreview->pageNumber()));
+    if (box.exec() != QDialog::Accepted) return;
+    bool ok = false;
+    int n = box.textValue().trimmed().toInt(&ok);
+    goToPage(ok && n >= 1 && n <= pages_.pageCount() ? n : 1);
+}
+
+bool TQRStandardPreview::callHook(int action)
+{
+    bool cancel = false;
+    if (master_ && master_->preview.event) master_->preview.event(this, action, cancel);
+    return !cancel;
+}
+
+void TQRStandardPreview::PrintClick()
+{
+    if (!callHook(3)) return;
+    const int n = copias->value();
+    for (int i = 0; i < n; ++i) {
+        QString error;
+        bool ok;
+        if (master_) {
+            // Each copy runs the report again.
+            PreparedReport run = master_->prepare();
+            ok = printer_ ? run.print(*printer_, &error) : run.print(master_->printerIndex, &error);
+        } else {
+            ok = printer_ ? pages_.print(*printer_, &error) : pages_.print(-1, &error);
+        }
+        if (!ok) {
+            // A copy that did not print is said, never passed over.
+            TMessageBox(this).MessageDlg(error, mtError, mbOK);
+            return;
+        }
+    }
+}
+
+void TQRStandardPreview::PrintSetupClick()
+{
+    if (!callHook(4)) return;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer_) {
+        printer->setPrinterName(printer_->printerName());
+        printer->setCopyCount(printer_->copyCount());
+        printer->setCollateCopies(printer_->collateCopies());
+        printer->setColorMode(printer_->colorMode());
+        printer->setDuplex(printer_->duplex());
+    } else if (master_ && master_->printerIndex >= 0) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (master_->printerIndex < all.size()) printer->setPrinterName(all[master_->printerIndex].printerName());
+    }
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    dialog.setMinMax(1, std::max(1, pages_.pageCount()));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (master_) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].printerName() == printer->printerName()) master_->printerIndex = i;
+    }
+    printer_ = std::move(printer);
+}
+
+void TQRStandardPreview::FindButtonClick()
+{
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("SearchDialog"));
+    ask.setWindowTitle(QStringLiteral("QuickReport Preview : Text Search"));
+    auto* layout = new QVBoxLayout(&ask);
+    auto* text = new QLineEdit(&ask);
+    text->setObjectName(QStringLiteral("SearchText"));
+    auto* matchCase = new QCheckBox(QStringLiteral("Match case"), &ask);
+    matchCase->setObjectName(QStringLiteral("MatchCase"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    layout->addWidget(text);
+    layout->addWidget(matchCase);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    if (ask.exec() != QDialog::Accepted) return;
+
+    SearchResultBox->setEnabled(true);
+    SearchResultBox->clear();
+    SearchTextLabel->setText(text->text());
+    for (int n : pages_.findText(text->text(), matchCase->isChecked())) {
+        auto* item = new QListWidgetItem(QStringLiteral("Page %1").arg(n), SearchResultBox);
+        item->setData(Qt::UserRole, n);
+    }
+    if (SearchResultBox->count() == 0) {
+        SearchResultBox->addItem(QStringLiteral("No matching text"));
+        SearchResultBox->setEnabled(false);
+    }
+}
+
+// Thumbnails: one column, each page drawn to the proportions of the paper.
+void TQRStandardPreview::thumbMetrics()
+{
+    const int column = std::max(20, ThumbGrid->viewport()->width() - 4);
+    ThumbGrid->setColumnWidth(0, column);
+    thumbTextHeight_ = QFontMetricsF(ThumbGrid->font()).height();
+    thumbWidth_ = column - 20;
+    const report::PageSetup& s = pages_.setup;
+    thumbHeight_ = std::max(10.0, thumbWidth_ * s.paperHeight() / s.paperWidth() - thumbTextHeight_);
+    thumbOffset_ = (column - thumbWidth_) / 2;
+    ThumbGrid->verticalHeader()->setDefaultSectionSize(qRound(thumbHeight_));
+    for (int r = 0; r < ThumbGrid->rowCount(); ++r) ThumbGrid->setRowHeight(r, qRound(thumbHeight_));
+}
+
+void TQRStandardPreview::drawThumb(QPainter& p, const QRect& cell, int row) const
+{
+    if (row < 0 || row >= pages_.pageCount()) return;
+    QRectF target(QPointF(cell.left() + thumbOffset_, cell.top() + 10), QPointF(cell.right() - 30, cell.bottom() - 10));
+    if (target.width() > 0 && target.height() > 0) {
+        const report::Page& page = pages_.pages[row];
+        p.save();
+        p.fillRect(target, Qt::white);
+        p.translate(target.topLeft());
+        p.scale(target.width() / report::mmToUnits(page.width), target.height() / report::mmToUnits(page.height));
+        pages_.paintPage(row, p);
+        p.restore();
+    }
+    p.save();
+    p.setPen(Qt::black);
+    p.drawText(cell.topLeft() + QPointF(2, thumbTextHeight_), QString::number(row + 1));
+    p.restore();
+}
+
+// ---- saving ----
+
+namespace {
+const char* const kSaveTypes[] = {".QRP", ".PDF", ".XLS", ".HTML", ".RTF", ".CSV", ".TXT", ".XML"};
+
+bool writeText(const QString& fileName, const QString& text)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(text.toUtf8());
+    return f.flush();
+}
+
+QString htmlOf(const PreparedReport& r)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>\n")
+                      .arg(r.title.toHtmlEscaped());
+    for (int i = 0; i < r.pageCount(); ++i) {
+        out += QStringLiteral("<div class=\"page\">\n");
+        for (const QString& t : r.pages[i].texts())
+            out += QStringLiteral("<p>") + t.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</p>\n");
+        out += QStringLiteral("</div>\n");
+    }
+    return out + QStringLiteral("</body></html>\n");
+}
+
+QString rtfOf(const PreparedReport& r)
+{
+    auto escape = [](const QString& t) {
+        QString o;
+        for (QChar c : t) {
+            if (c == u'\\' || c == u'{' || c == u'}') o += u'\\', o += c;
+            else if (c == u'\n') o += QStringLiteral("\\line ");
+            else if (c.unicode() > 127) o += QStringLiteral("\\u%1?").arg(static_cast<short>(c.unicode()));
+            else o += c;
+        }
+        return o;
+    };
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs16\n");
+    for (int i = 0; i < r.pageCount(); ++i) {
+        if (i > 0) out += QStringLiteral("\\page\n");
+        for (const QString& t : r.pages[i].texts()) out += escape(t) + QStringLiteral("\\par\n");
+    }
+    return out + QStringLiteral("}\n");
+}
+
+QString plainOf(const PreparedReport& r)
+{
+    QStringList pages;
+    for (const report::Page& p : r.pages) pages << p.texts().join(u'\n');
+    return pages.join(QStringLiteral("\n\f"));
+}
+
+// Page images at 96 pixels per inch; the first page under the name chosen, the next ones
+// with their number added ("listado_2.png").
+bool writeImages(const PreparedReport& r, const QString& fileName, const char* format)
+{
+    QFileInfo fi(fileName);
+    for (int i = 0; i < r.pageCount(); ++i) {
+        QString name = i == 0 ? fileName
+                              : fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1.").arg(i + 1) + fi.suffix());
+        QImageWriter w(name, format);
+        if (!w.write(r.image(i, 96))) return false;
+    }
+    return true;
+}
+
+// The pages as they were run, for the window to show again: pictures with their sizes.
+bool writePages(const PreparedReport& r, const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QDataStream out(&f);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QByteArray("VENDARO-QRP") << qint32(1) << r.title << qint32(r.pageCount());
+    for (int i = 0; i < r.pageCount(); ++i) out << r.pages[i].width << r.pages[i].height << r.picture(i);
+    return out.status() == QDataStream::Ok && f.flush();
+}
+}  // namespace
+
+const std::vector<TQRStandardPreview::ExportFilter>& TQRStandardPreview::exportFilters()
+{
+    using R = const PreparedReport&;
+    using N = const QString&;
+    // The formats that can be written here; spreadsheets, Lotus, GIF pictures and the
+    // clipboard engine have no writer on this platform.
+    static const std::vector<ExportFilter> filters = {
+        {QStringLiteral("Formato HTM (htm)"), QStringLiteral("HTM"), [](R r, N f) { return writeText(f, htmlOf(r)); }},
+        {QStringLiteral("Adobe PDF(PDF)"), QStringLiteral("PDF"), [](R r, N f) { return r.writePdf(f); }},
+        {QStringLiteral("Text Document"), QStringLiteral("TXT"), [](R r, N f) { return writeText(f, plainOf(r)); }},
+        {QStringLiteral("Documento Word"), QStringLiteral("RTF"), [](R r, N f) { return writeText(f, rtfOf(r)); }},
+        {QStringLiteral("Formato Gráfico (JPG)"), QStringLiteral("JPG"), [](R r, N f) { return writeImages(r, f, "jpg"); }},
+        {QStringLiteral("Formato Gráfico (BMP)"), QStringLiteral("BMP"), [](R r, N f) { return writeImages(r, f, "bmp"); }},
+        {QStringLiteral("Formato Gráfico (TIF)"), QStringLiteral("TIF"), [](R r, N f) { return writeImages(r, f, "tiff"); }},
+        {QStringLiteral("Formato Gráfico (PNG)"), QStringLiteral("PNG"), [](R r, N f) { return writeImages(r, f, "png"); }},
+    };
+    return filters;
+}
+
+QString TQRStandardPreview::defaultSaveExtension() const
+{
+    int i = master_ ? master_->preview.defaultSaveType : 0;
+    return QString::fromLatin1(kSaveTypes[i >= 0 && i < 8 ? i : 0]);
+}
+
+QStringList TQRStandardPreview::saveFilters() const
+{
+    const QString ext = defaultSaveExtension();
+    QStringList out;
+    out << QStringLiteral("%1 (*%2)").arg(ext.mid(1), ext);
+    out << QStringLiteral("QuickReport file (*.QRP)");
+    for (const ExportFilter& f : exportFilters())
+        out << QStringLiteral("%1 (*.%2)").arg(f.description, f.extension.toLower());
+    return out;
+}
+
+void TQRStandardPreview::SaveClick()
+{
+    if (!callHook(6)) return;
+    QFileDialog dialog(this, QStringLiteral("Save report"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = saveFilters();
+    dialog.setNameFilters(filters);
+    dialog.selectFile(QStringLiteral("*") + defaultSaveExtension());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    SaveTo(dialog.selectedFiles().first(), filters.indexOf(dialog.selectedNameFilter()));
+}
+
+bool TQRStandardPreview::SaveTo(QString fileName, int filterIndex)
+{
+    QString ext = QFileInfo(fileName).suffix().toUpper();
+    if (ext.isEmpty()) {
+        const auto& exports = exportFilters();
+        if (filterIndex == 1) ext = QStringLiteral("QRP");
+        else if (filterIndex >= 2 && filterIndex - 2 < static_cast<int>(exports.size())) ext = exports[filterIndex - 2].extension;
+        else ext = defaultSaveExtension();
+        if (ext.startsWith(u'.')) ext.remove(0, 1);
+        fileName += u'.' + ext;
+    }
+    if (ext.startsWith(u'.')) ext.remove(0, 1);
+    ext = ext.left(3);
+    if (ext == QLatin1String("QRP")) return writePages(pages_, fileName);
+    // The export runs over the pages shown.
+    for (const ExportFilter& f : exportFilters())
+        if (f.extension == ext) return f.write(pages_, fileName);
+    return false;  // no export filter for it: nothing is written
+}
+
+void TQRStandardPreview::closeEvent(QCloseEvent* e)
+{
+    callHook(1);
+    platform::processMessages();
+    QDialog::closeEvent(e);
+}
