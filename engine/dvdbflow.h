@@ -33,7 +33,7 @@ enum class DbfState : std::uint8_t {
 };
 
 // Operations handed to the virtual-file hook.
-enum class VirtualOp : std::uint8_t { None = 0, Close = 1, Read = 3, Write = 8 };
+enum class VirtualOp : std::uint8_t { None = 0, Close = 1, Delete = 2, Read = 3, StartList = 4, Write = 8, Recall = 9 };
 
 struct TDbfField {
     std::string name;  // upper case, at most 10 characters
@@ -81,6 +81,8 @@ struct TDbfTable {
 // layer); it reads the table's virtualOp and virtualRecord.
 using VirtualFileHook = std::function<void(TDbfTable&)>;
 void SetVirtualFileHook(VirtualFileHook hook);
+// Hands one operation on record n to the virtual-file hook (nothing when none is installed).
+void CallVirtualFileHook(TDbfTable& table, VirtualOp op, std::int32_t n);
 
 // Recount-on-open: the record count is taken from the file size instead of the header.
 bool RecountOnOpen();
