@@ -55,6 +55,22 @@ void invalidRecordForGo(TDbfWorkArea& a, std::int32_t n)
              "Invalid record number = " + std::to_string(n) + " " + "Database " + quoted(a.table.fileName) + " [GO]");
 }
 
+// The area whose WHILE range must be walked; none when the table is empty or when there
+// is no WHILE condition, in which case the plain move has been made.
+TDbfWorkArea* areaForWhileWalk(void (*plainMove)())
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return nullptr;
+    RefreshRecCount(*a);
+    if (a->table.recordCount <= 0) return nullptr;
+    if (!a->whileCondition) {
+        plainMove();
+        return nullptr;
+    }
+    SetErrorCode(0);
+    return a;
+}
+
 }  // namespace
 
 bool ConditionHolds(CompiledExpr* condition)
@@ -163,15 +179,8 @@ void GoBottom()
 
 void GoTopWhile()
 {
-    TDbfWorkArea* a = CurrentWorkArea();
+    TDbfWorkArea* a = areaForWhileWalk(GoTop);
     if (!a) return;
-    RefreshRecCount(*a);
-    if (a->table.recordCount <= 0) return;
-    if (!a->whileCondition) {
-        GoTop();
-        return;
-    }
-    SetErrorCode(0);
     while (!dBOF() && ErrorCode() == 0) Skip(-1);
     if (ErrorCode() != 0) return;
     // No record inside the range: the table reads as empty.
@@ -181,15 +190,8 @@ void GoTopWhile()
 
 void GoBottomWhile()
 {
-    TDbfWorkArea* a = CurrentWorkArea();
+    TDbfWorkArea* a = areaForWhileWalk(GoBottom);
     if (!a) return;
-    RefreshRecCount(*a);
-    if (a->table.recordCount <= 0) return;
-    if (!a->whileCondition) {
-        GoBottom();
-        return;
-    }
-    SetErrorCode(0);
     while (!dEOF() && ErrorCode() == 0) Skip(1);
     if (ErrorCode() != 0) return;
     Skip(-1);

@@ -179,14 +179,12 @@ std::uint16_t ReopenTable(bool exclusive)
     if (e) return EngineCode(e);
     t.openMode = mode;
     g_reopened = exclusive;
-    a->exclusive = exclusive;
     if (exclusive) {
-        // No desktop can append any more; the count is final for the exclusive use.
-        const bool wasExclusive = a->exclusive;
+        // No desktop can append any more: the count from the file is final for this use.
         a->exclusive = false;
         RefreshRecCount(*a);
-        a->exclusive = wasExclusive;
     }
+    a->exclusive = exclusive;
     return 0;
 }
 

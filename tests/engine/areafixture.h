@@ -103,6 +103,16 @@ inline std::vector<engine::TDbfField> defaultFields()
     return f;
 }
 
+// The default fields and a memo field NOTAS.
+inline std::vector<engine::TDbfField> memoFields()
+{
+    std::vector<engine::TDbfField> f = defaultFields();
+    engine::TDbfField memo;
+    memo.name = "NOTAS", memo.type = 'M', memo.length = 10;
+    f.push_back(memo);
+    return f;
+}
+
 class AreaTest : public ::testing::Test {
 protected:
     void SetUp() override

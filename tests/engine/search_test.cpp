@@ -175,15 +175,9 @@ TEST_F(search, textOfAnOemTableIsFoundAsTheProgramWroteIt)
     EXPECT_FALSE(Locate("CODIGO", platform::utf8ToAnsi("ÑANDÚ"), false, 1, false));
 }
 
-std::string g_memo;
-
 TEST_F(search, aMemoSearchLooksForTheTextInsideEachLine)
 {
-    std::vector<TDbfField> fields = areatest::defaultFields();
-    TDbfField memo;
-    memo.name = "NOTAS", memo.type = 'M', memo.length = 10;
-    fields.push_back(memo);
-    open(1, createTable("m.dbf", fields), true);
+    open(1, createTable("m.dbf", areatest::memoFields()), true);
     Memos().readText = [](std::int32_t block, std::string& text) {
         text = block == 7 ? "primera linea\r\nsegunda con Clave\r\n" : "nada";
         return true;

@@ -3,6 +3,7 @@
 // and the calls made through the index and memo hook tables.
 #include <filesystem>
 
+#include "engine/fieldaccess.h"
 #include "engine/timedate.h"
 #include "tests/engine/areafixture.h"
 
@@ -330,11 +331,7 @@ std::string g_memoName;
 
 TEST_F(workarea, theMemoFileOpensWithTheTableAndAFailureLeavesTheAreaEmpty)
 {
-    std::vector<TDbfField> fields = areatest::defaultFields();
-    TDbfField memo;
-    memo.name = "NOTAS", memo.type = 'M', memo.length = 10;
-    fields.push_back(memo);
-    const std::string path = createTable("memo.dbf", fields);
+    const std::string path = createTable("memo.dbf", areatest::memoFields());
     Memos().open = [](const std::string& baseName) {
         g_memoName = baseName;
         return std::uint16_t{0};
@@ -351,3 +348,91 @@ TEST_F(workarea, theMemoFileOpensWithTheTableAndAFailureLeavesTheAreaEmpty)
 }
 
 }  // namespace
+
+// --- Virtual files ------------------------------------------------------------------------
+
+namespace {
+
+// A list manager in miniature: records kept in memory, served through the hook.
+struct FakeList {
+    std::vector<std::vector<std::uint8_t>> records;
+    std::vector<std::string> ops;
+};
+FakeList g_list;
+
+void serveList(TDbfTable& t)
+{
+    const auto n = static_cast<std::size_t>(t.virtualRecord);
+    switch (t.virtualOp) {
+    case VirtualOp::StartList:
+        g_list.records.clear();
+        g_list.ops.push_back("start " + t.fileName);
+        break;
+    case VirtualOp::Write:
+        if (n > g_list.records.size()) g_list.records.push_back(t.record);
+        else g_list.records[n - 1] = t.record;
+        t.recordCount = static_cast<std::int32_t>(g_list.records.size());
+        t.currentRecord = t.virtualRecord;
+        g_list.ops.push_back("write " + std::to_string(n));
+        break;
+    case VirtualOp::Read:
+        t.record = g_list.records[n - 1];
+        t.currentRecord = t.virtualRecord;
+        break;
+    case VirtualOp::Delete:
+    case VirtualOp::Recall:
+        g_list.records[n - 1][0] = t.record[0] = t.virtualOp == VirtualOp::Delete ? 1 : 0;
+        g_list.ops.push_back((t.virtualOp == VirtualOp::Delete ? "delete " : "recall ") + std::to_string(n));
+        break;
+    case VirtualOp::Close: g_list.ops.push_back("close"); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+TEST_F(workarea, aVirtualFileKeepsItsRecordsThroughTheListManager)
+{
+    g_list = FakeList{};
+    SetVirtualFileHook(serveList);
+    std::uint8_t buffer[4] = {};
+    Select(4);
+    VirtualUseRequest r;
+    r.name = "lista.tmp";
+    UseVirtual(r);
+    EXPECT_EQ(ErrorCode(), 220);
+    EXPECT_EQ(detail(), "NIL buffer pointer [USE(lista.tmp,Nil,<size>)]");
+
+    r.buffer = buffer;
+    r.bufferSize = sizeof buffer;
+    UseVirtual(r);
+    ASSERT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(Alias(), "LISTA");
+    EXPECT_TRUE(dEOF());
+    for (std::uint8_t v : {7, 8, 9}) {
+        buffer[0] = 0, buffer[1] = v;
+        Append();  // a virtual file needs no lock
+        ASSERT_EQ(ErrorCode(), 0);
+    }
+    EXPECT_EQ(RecCount(), 3);
+    GoTop();
+    EXPECT_EQ(buffer[1], 7);
+    Skip(1);
+    EXPECT_EQ(buffer[1], 8);
+    DeleteRec();
+    SetIgnoreDel(1);
+    GoTop();
+    Skip(1);
+    EXPECT_EQ(buffer[1], 9);
+
+    EXPECT_FALSE(ALock());
+    EXPECT_EQ(ErrorCode(), 1100);
+    EXPECT_EQ(detail(), " [ALock]");
+    Peek(1, 1);
+    EXPECT_EQ(ErrorCode(), 1100);
+    EXPECT_EQ(detail(), "Operation cannot be used on virtual files. [Peek]");
+    CloseArea();
+    const std::vector<std::string> expected = {"start lista.tmp", "write 1", "write 2", "write 3", "delete 2", "close"};
+    EXPECT_EQ(g_list.ops, expected);
+    SetVirtualFileHook(nullptr);
+}
