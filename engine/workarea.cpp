@@ -137,6 +137,10 @@ TDbfWorkArea* AreaCheck(const std::string& tag)
 void Use(const UseRequest& request)
 {
     SetErrorCode(0);
+    if (areas().current == 0) {  // nothing selected yet: there is no slot to open into
+        AreaCheck("USE");
+        return;
+    }
     CloseArea();
     const std::string path = TrimBoth(request.path);
     if (path.empty()) return;  // Use without a name only closes the area
@@ -206,6 +210,10 @@ void Use(const UseRequest& request)
 void UseVirtual(const VirtualUseRequest& request)
 {
     SetErrorCode(0);
+    if (areas().current == 0) {
+        AreaCheck("USE");
+        return;
+    }
     CloseArea();
     const std::string name = TrimBoth(request.name);
     if (!request.buffer) {

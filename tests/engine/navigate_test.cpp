@@ -1,5 +1,7 @@
 // Record navigation in natural order over a table with deleted records, a filter and a
 // WHILE range: first and last, skipping both ways, BOF and EOF, going to a record.
+#include <algorithm>
+
 #include "tests/engine/areafixture.h"
 
 using namespace engine;
@@ -271,6 +273,77 @@ TEST_F(navigate, skipZeroReadsTheRecordAgainFromTheFile)
     EXPECT_EQ(text(1), "NUEVO");
     Skip(0);
     EXPECT_EQ(text(1), "OTRO");
+}
+
+// --- In the order of an index ------------------------------------------------------------
+
+// An index in miniature: a fixed order of record numbers walked through the hook table.
+struct FakeIndex {
+    std::vector<std::int32_t> order;
+    std::size_t pos = 0;
+    bool eof = false, bof = false;
+    int brackets = 0;
+};
+FakeIndex g_index;
+
+void installFakeIndex(std::vector<std::int32_t> order)
+{
+    g_index = FakeIndex{};
+    g_index.order = std::move(order);
+    IndexHooks& h = Indexes();
+    h.indexOpen = [] { return true; };
+    h.goTop = [] {
+        g_index.pos = 0, g_index.eof = g_index.bof = false;
+        return g_index.order[0];
+    };
+    h.goBottom = [] {
+        g_index.pos = g_index.order.size() - 1, g_index.eof = g_index.bof = false;
+        return g_index.order.back();
+    };
+    h.skipNext = [] {
+        if (g_index.pos + 1 < g_index.order.size()) ++g_index.pos, g_index.bof = false;
+        else g_index.eof = true;
+        return g_index.order[g_index.pos];
+    };
+    h.skipPrior = [] {
+        if (g_index.pos > 0) --g_index.pos, g_index.eof = false;
+        else g_index.bof = true;
+        return g_index.order[g_index.pos];
+    };
+    h.sync = [] {
+        const std::int32_t n = CurrentWorkArea()->table.currentRecord;
+        auto it = std::find(g_index.order.begin(), g_index.order.end(), n);
+        if (it == g_index.order.end()) g_index.eof = true;
+        else g_index.pos = static_cast<std::size_t>(it - g_index.order.begin()), g_index.eof = g_index.bof = false;
+    };
+    h.eof = [] { return g_index.eof; };
+    h.bof = [] { return g_index.bof; };
+    h.setEof = [] { g_index.eof = true; };
+    h.setBof = [] { g_index.bof = true; };
+    h.readBracket = [](bool begin) { g_index.brackets += begin ? 1 : -1; };
+}
+
+TEST_F(navigate, anActiveIndexDecidesTheOrder)
+{
+    openSample();
+    installFakeIndex({8, 7, 6, 5, 4, 3, 2, 1});
+    SetIgnoreDel(1);
+    GoTop();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{8, 7, 5, 4, 2, 1}));
+    EXPECT_EQ(where(), "9 E");
+    GoBottom();
+    EXPECT_EQ(walk(-1), (std::vector<std::int32_t>{1, 2, 4, 5, 7, 8}));
+    EXPECT_EQ(where(), "8 B");
+
+    Go(4);
+    Set_While_To("CODIGO='B'");
+    GoTopWhile();
+    EXPECT_EQ(where(), "5 B");  // the index keeps the BOF of the walk back
+    GoBottomWhile();
+    EXPECT_EQ(where(), "2");
+    Skip(1);
+    EXPECT_EQ(where(), "1 E");
+    EXPECT_EQ(g_index.brackets, 0);  // every read bracket was closed
 }
 
 }  // namespace

@@ -62,6 +62,21 @@ TEST_F(workarea, everyCommandOnAnEmptyAreaNamesItselfAndTheArea)
     }
 }
 
+TEST_F(workarea, nothingOpensBeforeAnAreaIsSelected)
+{
+    const std::string path = tableWith("t.dbf", {});
+    CloseAllAreas();
+    SetCurrentAreaDirect(0);  // as at start-up
+    UseRequest r;
+    r.path = path;
+    Use(r);
+    EXPECT_EQ(ErrorCode(), 215);
+    EXPECT_EQ(detail(), "No database in use [USE]  WorkArea = 0");
+    Select(1);
+    Use(r);
+    EXPECT_EQ(ErrorCode(), 0);
+}
+
 TEST_F(workarea, anAliasInUseLeavesTheSecondAreaEmptyAndTheFirstOpen)
 {
     const std::string one = tableWith("one.dbf", {{"A", 1, false}});
