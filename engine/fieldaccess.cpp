@@ -14,9 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kInvalidParameter = 220;
-constexpr std::uint16_t kLinkedListOperation = 1100;
-constexpr std::uint16_t kRecordNotLocked = 1200;
 const char* const kSearchTag = "Locate/Count/Sum";
 
 struct SearchState {
@@ -179,14 +176,14 @@ int parseSpecification(const std::string& specification)
 {
     std::string spec = TrimBoth(UpperText(specification));
     if (spec.empty()) {
-        SetError(kInvalidParameter, std::string("No field name specified [") + kSearchTag + "]");
+        SetError(errcode::kInvalidParameter, std::string("No field name specified [") + kSearchTag + "]");
         return 0;
     }
     search().caseSensitive = !RemoveWord(" NOCASE", spec);
     search().exact = RemoveWord(" EXACT", spec);
     const int field = FieldNo(spec);
     if (field == 0)
-        SetError(kInvalidParameter, std::string("Unrecognized field name [") + kSearchTag + "(" + specification + ")]");
+        SetError(errcode::kInvalidParameter, std::string("Unrecognized field name [") + kSearchTag + "(" + specification + ")]");
     return field;
 }
 
@@ -198,7 +195,7 @@ std::string Peek(int field, std::int32_t record)
     if (!a) return {};
     TDbfTable& t = a->table;
     if (t.isVirtual) {
-        SetError(kLinkedListOperation, "Operation cannot be used on virtual files. [Peek]");
+        SetError(errcode::kLinkedListOperation, "Operation cannot be used on virtual files. [Peek]");
         return {};
     }
     if (!fieldInRange(t, field, record)) return {};
@@ -217,12 +214,12 @@ void Poke(const std::string& text, int field, std::int32_t record)
     const std::string call =
         ("[Poke(" + text + "," + std::to_string(field) + "," + std::to_string(record) + ")]").substr(0, 100);
     if (t.isVirtual) {
-        SetError(kLinkedListOperation, "Operation cannot be used on virtual files." + call);
+        SetError(errcode::kLinkedListOperation, "Operation cannot be used on virtual files." + call);
         return;
     }
     const auto& locked = a->lockedRecords;
     if (!a->exclusive && std::find(locked.begin(), locked.end(), record) == locked.end()) {
-        SetError(kRecordNotLocked, "Record not locked " + call);
+        SetError(errcode::kRecordNotLocked, "Record not locked " + call);
         return;
     }
     if (!fieldInRange(t, field, record)) return;
@@ -262,7 +259,7 @@ void Continue()
     TDbfWorkArea* a = AreaCheck("Continue");
     if (!a) return;
     if (search().continueField == 0) {
-        SetError(kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
+        SetError(errcode::kInvalidParameter, "Call to CONTINUE not preceeded by call to LOCATE. [Continue]");
         return;
     }
     scan(*a, a->table.currentRecord + 1, search().continueField, false);

@@ -12,11 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kBadRecordNumber = 212;
-constexpr std::uint16_t kInvalidParameter = 220;
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // The phantom record past the end: blank buffers, BOF and EOF set.
 void goPhantom(TDbfWorkArea& a)
 {
@@ -43,7 +38,7 @@ CompiledExpr* compileCondition(const std::string& text, const std::string& tag)
 {
     const ExpressionHooks& h = Expressions();
     if (!h.present || !h.compile) {
-        SetError(kInvalidParameter, "Expression parser not present [" + tag + "]");
+        SetError(errcode::kInvalidParameter, "Expression parser not present [" + tag + "]");
         return nullptr;
     }
     return h.compile(text);  // a text that does not compile is reported by the compiler
@@ -51,8 +46,8 @@ CompiledExpr* compileCondition(const std::string& text, const std::string& tag)
 
 void invalidRecordForGo(TDbfWorkArea& a, std::int32_t n)
 {
-    SetError(kBadRecordNumber,
-             "Invalid record number = " + std::to_string(n) + " " + "Database " + quoted(a.table.fileName) + " [GO]");
+    SetError(errcode::kRequestBeyondRange,
+             "Invalid record number = " + std::to_string(n) + " " + "Database " + Quoted(a.table.fileName) + " [GO]");
 }
 
 // The area whose WHILE range must be walked; none when the table is empty or when there
@@ -213,12 +208,12 @@ void Skip(std::int32_t count)
         return;
     }
     if (t.eof && count > 0) {
-        SetError(kBadRecordNumber, "Database " + quoted(t.fileName) + " is past EOF." + " [SKIP]");
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is past EOF." + " [SKIP]");
         return;
     }
     if (t.recordCount <= 0) {
         t.bof = t.eof = true;
-        SetError(kBadRecordNumber, "Database " + quoted(t.fileName) + " is empty." + " [SKIP]");
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is empty." + " [SKIP]");
         return;
     }
     if (count < 0 && dBOF()) return;
@@ -352,7 +347,7 @@ void Dbf4RawGo(std::int32_t record)
         t.eof = true;
         ClearRecordOf(*a);
     } else if (record <= 0) {
-        SetError(kBadRecordNumber, "Invalid record number = " + std::to_string(record) + " [Dbf4RawGo]");
+        SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(record) + " [Dbf4RawGo]");
     } else {
         ReadRecord(*a, record);
     }

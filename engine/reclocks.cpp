@@ -14,11 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kLinkedListOperation = 1100;
-constexpr std::uint16_t kInvalidOperation = 1103;
-constexpr std::uint16_t kRecordNotLocked = 1200;
-
 bool g_reopened = false;  // the last ReopenTable made a table exclusive
 
 std::uint16_t lockRange(bool unlock, TDbfTable& t, std::uint64_t offset, std::uint64_t length)
@@ -34,7 +29,7 @@ std::uint16_t lockRecord(bool unlock, TDbfTable& t, std::int32_t n)
 bool refuseVirtual(const TDbfWorkArea& a, const std::string& tag)
 {
     if (!a.table.isVirtual) return false;
-    SetError(kLinkedListOperation, tag);
+    SetError(errcode::kLinkedListOperation, tag);
     return true;
 }
 
@@ -50,7 +45,7 @@ TDbfWorkArea* flagCommandArea(const std::string& routine, const std::string& loc
     TDbfWorkArea* a = AreaCheck(routine);
     if (!a) return nullptr;
     if (!a->exclusive && !inList(*a, a->table.currentRecord)) {
-        SetError(kRecordNotLocked, a->table.fileName + " " + lockText);
+        SetError(errcode::kRecordNotLocked, a->table.fileName + " " + lockText);
         return nullptr;
     }
     return a;
@@ -167,8 +162,8 @@ void Unlock()
 std::uint16_t ReopenTable(bool exclusive)
 {
     TDbfWorkArea* a = CurrentWorkArea();
-    if (!a) return 215;
-    if (a->exclusive && !g_reopened) return kAccessDenied;  // opened with EXCLUSIVE: stays so
+    if (!a) return errcode::kNoDatabaseInUse;
+    if (a->exclusive && !g_reopened) return errcode::kAccessDenied;  // opened with EXCLUSIVE: stays so
     TDbfTable& t = a->table;
     // Records another desktop appended while the table was shared belong to the table
     // from now on too: take them into the count before it stops being refreshed.
@@ -203,7 +198,7 @@ void RecallRec()
     RefreshRecCount(*a);
     const std::int32_t n = a->table.currentRecord;
     if (n >= 1 && n <= a->table.recordCount) writeDeleteFlag(*a, false);
-    else SetError(kInvalidOperation, a->table.fileName + " at EOF [RecallRec]");
+    else SetError(errcode::kInvalidOperation, a->table.fileName + " at EOF [RecallRec]");
 }
 
 }  // namespace engine

@@ -17,13 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kAccessDenied = 5;
-constexpr std::uint16_t kBadRecordNumber = 212;
-constexpr std::uint16_t kNoDatabase = 215;
-constexpr std::uint16_t kInvalidParameter = 220;
-constexpr std::uint16_t kInvalidSize = 266;
-constexpr std::uint16_t kRecordNotLocked = 1200;
-
 struct Areas {
     std::array<std::unique_ptr<TDbfWorkArea>, kWorkAreaCount + 1> slots;  // [0] unused
     int current = 0;
@@ -36,8 +29,6 @@ Areas& areas()
     static Areas a;
     return a;
 }
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string num(long long n) { return std::to_string(n); }
 
@@ -68,13 +59,13 @@ bool aliasInUse(const std::string& alias)
 
 void reportAliasInUse(const std::string& alias)
 {
-    SetError(kInvalidParameter, "Alias name " + quoted(alias) + " already in use." + " [USE]");
+    SetError(errcode::kInvalidParameter, "Alias name " + Quoted(alias) + " already in use." + " [USE]");
 }
 
 bool fieldNumberValid(const TDbfWorkArea& a, int n, const std::string& operation)
 {
     if (n >= 1 && n <= a.table.fieldCount) return true;
-    SetError(kInvalidParameter, "Invalid field number. [" + operation + "(" + num(n) + ")]");
+    SetError(errcode::kInvalidParameter, "Invalid field number. [" + operation + "(" + num(n) + ")]");
     return false;
 }
 
@@ -104,10 +95,10 @@ void Select(int area)
                 return;
             }
         }
-        SetError(kInvalidParameter, "No free workarea available [Select(0)]");
+        SetError(errcode::kInvalidParameter, "No free workarea available [Select(0)]");
         return;
     }
-    SetError(kInvalidParameter, "Invalid workarea selected = [Select(" + num(area) + ")]");
+    SetError(errcode::kInvalidParameter, "Invalid workarea selected = [Select(" + num(area) + ")]");
 }
 
 int CurrentArea() { return areas().current; }
@@ -128,7 +119,7 @@ TDbfWorkArea* CurrentWorkArea() { return WorkAreaAt(areas().current); }
 TDbfWorkArea* AreaCheck(const std::string& tag)
 {
     TDbfWorkArea* a = CurrentWorkArea();
-    if (!a) SetError(kNoDatabase, "No database in use [" + tag + "]  WorkArea = " + num(areas().current));
+    if (!a) SetError(errcode::kNoDatabaseInUse, "No database in use [" + tag + "]  WorkArea = " + num(areas().current));
     return a;
 }
 
@@ -145,7 +136,7 @@ void Use(const UseRequest& request)
     const std::string path = TrimBoth(request.path);
     if (path.empty()) return;  // Use without a name only closes the area
     if ((request.buffer == nullptr) != (request.bufferSize == 0)) {
-        SetError(kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
+        SetError(errcode::kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
         return;
     }
     TDbfTable table;
@@ -176,7 +167,7 @@ void Use(const UseRequest& request)
         a.ownsValues = true;
     } else if (request.bufferSize != needed) {
         CloseArea();
-        SetError(kInvalidSize, "Database record/buffer size mismatch: " + path + " [USE()]" + "\n\r" +
+        SetError(errcode::kInvalidSize, "Database record/buffer size mismatch: " + path + " [USE()]" + "\n\r" +
                                    "Record Size=" + num(needed) + ", Buffer Size=" + num(request.bufferSize));
         return;
     } else {
@@ -217,7 +208,7 @@ void UseVirtual(const VirtualUseRequest& request)
     CloseArea();
     const std::string name = TrimBoth(request.name);
     if (!request.buffer) {
-        SetError(kInvalidParameter, "NIL buffer pointer [USE(" + name + ",Nil,<size>)]");
+        SetError(errcode::kInvalidParameter, "NIL buffer pointer [USE(" + name + ",Nil,<size>)]");
         return;
     }
     std::string alias = request.alias;
@@ -399,7 +390,7 @@ void Append()
     TDbfWorkArea* a = AreaCheck("Append");
     if (!a) return;
     if (!a->exclusive && a->lockState != LockState::Append) {
-        SetError(kAccessDenied, "File must be locked to append: " + a->table.fileName + " [APPEND]");
+        SetError(errcode::kAccessDenied, "File must be locked to append: " + a->table.fileName + " [APPEND]");
         return;
     }
     RefreshRecCount(*a);
@@ -422,15 +413,15 @@ void Replace()
     TDbfTable& t = a->table;
     const std::int32_t n = t.currentRecord;
     if (n < 1) {
-        SetError(kBadRecordNumber, "Database " + quoted(t.fileName) + " is empty." + " [REPLACE]");
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is empty." + " [REPLACE]");
         return;
     }
     if (n > t.recordCount) {
-        SetError(kBadRecordNumber, "Database " + quoted(t.fileName) + " is at EOF." + " [REPLACE]");
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is at EOF." + " [REPLACE]");
         return;
     }
     if (!a->exclusive && !IsLocked(n)) {
-        SetError(kRecordNotLocked, "Record #" + num(n) + " in " + t.fileName + " [REPLACE]");
+        SetError(errcode::kRecordNotLocked, "Record #" + num(n) + " in " + t.fileName + " [REPLACE]");
         return;
     }
     const bool indexed = IndexActive() && !t.isVirtual;

@@ -141,6 +141,8 @@ void ClearRecordOf(TDbfWorkArea& area);
 // A code left in the error slot without being handled is handled now, when the engine's
 // exceptions are on.
 void HandlePendingError();
+// A name in double quotes, as the messages show it.
+inline std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 // Frees a compiled condition through the expression layer.
 void ReleaseCondition(CompiledExpr*& condition);
 
