@@ -168,7 +168,10 @@ std::uint16_t ReopenTable(bool exclusive)
     // Records another desktop appended while the table was shared belong to the table
     // from now on too: take them into the count before it stops being refreshed.
     RefreshRecCount(*a);
+    // Locks belong to the handle: closing it releases them, so none is held any more.
     t.file.close();
+    a->lockedRecords.clear();
+    a->lockState = LockState::None;
     const int mode = exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite;
     const platform::WinError e = t.file.open(t.fileName, mode);
     if (e) return EngineCode(e);

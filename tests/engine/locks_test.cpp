@@ -157,7 +157,9 @@ TEST_F(locks, reopenMakesASharedTableExclusiveAndBack)
 {
     const std::string path = tableWith("t.dbf", {{"A", 1, false}});
     open(1, path);
+    ASSERT_TRUE(RLock());
     EXPECT_EQ(ReopenTable(true), 0);
+    EXPECT_FALSE(IsLocked(1));  // the locks went with the old handle
     EXPECT_TRUE(CurrentWorkArea()->exclusive);
     EXPECT_EQ(runProbe({"open", path, "66"}), "32");
     EXPECT_EQ(ReopenTable(false), 0);
@@ -212,14 +214,16 @@ TEST_F(locks, twoProcessesShareOneTable)
     EXPECT_FALSE(ALock());
     EXPECT_EQ(other.ask("append X"), "0|");
     EXPECT_EQ(other.ask("append Y"), "0|");
-    EXPECT_EQ(RecCount(), 4);
-    GoBottom();
-    EXPECT_EQ(text(1), "Y");
     EXPECT_EQ(other.ask("unlock"), "ok");
+    // This side's append goes after them without anything having been reread first.
     EXPECT_TRUE(ALock());
     add("Z", 5);
+    EXPECT_EQ(RecNo(), 5);
     Unlock();
     EXPECT_EQ(other.ask("reccount"), "5");
+    Go(4);
+    EXPECT_EQ(text(1), "Y");
+    EXPECT_EQ(RecCount(), 5);
 
     // A record locked here can be neither locked nor replaced there.
     Go(2);
