@@ -171,19 +171,19 @@ void scan(TDbfWorkArea& a, std::int32_t from, int field, bool setAnew)
     endOfSearch(a);
 }
 
-// The field named by a specification with its NOCASE and EXACT words; 0 after an error.
-int parseSpecification(const std::string& specification)
+// The field named by the search words with NOCASE and EXACT among them; 0 after an error.
+int parseFieldWords(const std::string& fieldWords)
 {
-    std::string spec = TrimBoth(UpperText(specification));
-    if (spec.empty()) {
+    std::string words = TrimBoth(UpperText(fieldWords));
+    if (words.empty()) {
         SetError(errcode::kInvalidParameter, std::string("No field name specified [") + kSearchTag + "]");
         return 0;
     }
-    search().caseSensitive = !RemoveWord(" NOCASE", spec);
-    search().exact = RemoveWord(" EXACT", spec);
-    const int field = FieldNo(spec);
+    search().caseSensitive = !RemoveWord(" NOCASE", words);
+    search().exact = RemoveWord(" EXACT", words);
+    const int field = FieldNo(words);
     if (field == 0)
-        SetError(errcode::kInvalidParameter, std::string("Unrecognized field name [") + kSearchTag + "(" + specification + ")]");
+        SetError(errcode::kInvalidParameter, std::string("Unrecognized field name [") + kSearchTag + "(" + fieldWords + ")]");
     return field;
 }
 
@@ -229,18 +229,18 @@ void Poke(const std::string& text, int field, std::int32_t record)
     if (e) SetError(EngineCode(e), call);
 }
 
-bool Locate(const std::string& fieldSpec, const platform::Variant& value, bool noCase, std::int32_t firstRecord,
+bool Locate(const std::string& fieldName, const platform::Variant& value, bool noCase, std::int32_t firstRecord,
             bool exact)
 {
     TDbfWorkArea* a = AreaCheck(kSearchTag);
     if (!a) return false;
-    std::string spec = TrimBoth(fieldSpec);
-    spec = spec.substr(0, spec.find(' '));
-    if (spec.empty()) return false;
-    if (noCase) spec += " NOCASE";
-    if (exact) spec += " EXACT";
+    std::string words = TrimBoth(fieldName);
+    words = words.substr(0, words.find(' '));
+    if (words.empty()) return false;
+    if (noCase) words += " NOCASE";
+    if (exact) words += " EXACT";
     search().text.clear();
-    const int field = parseSpecification(spec);
+    const int field = parseFieldWords(words);
     if (field == 0) return false;
     const TDbfField& f = a->table.fields[static_cast<std::size_t>(field - 1)];
     if (f.type == 'M' && a->table.isVirtual) {

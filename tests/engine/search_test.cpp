@@ -116,7 +116,7 @@ TEST_F(search, continueGoesOnFromTheNextRecordAndSkipsHiddenOnes)
     EXPECT_EQ(RecNo(), 5);
 }
 
-TEST_F(search, badFieldSpecificationsAreReported)
+TEST_F(search, missingOrUnknownFieldNamesAreReported)
 {
     openSample();
     EXPECT_FALSE(Locate("", "X", false, 1, false));
