@@ -17,6 +17,18 @@ public:
 };
 
 // --- Error slot ---------------------------------------------------------------------
+// Codes the table commands report (their texts are in the error table).
+namespace errcode {
+constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kRequestBeyondRange = 212;
+constexpr std::uint16_t kNoDatabaseInUse = 215;
+constexpr std::uint16_t kInvalidParameter = 220;
+constexpr std::uint16_t kInvalidSize = 266;
+constexpr std::uint16_t kLinkedListOperation = 1100;
+constexpr std::uint16_t kInvalidOperation = 1103;
+constexpr std::uint16_t kRecordNotLocked = 1200;
+}  // namespace errcode
+
 void SetError(std::uint16_t code, const std::string& detail);
 void HandleError();
 std::string ErrorText(std::uint16_t code);

@@ -347,6 +347,8 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
 
 void SetVirtualFileHook(VirtualFileHook hook) { fileSettings().virtualHook = std::move(hook); }
 
+void CallVirtualFileHook(TDbfTable& table, VirtualOp op, std::int32_t n) { callVirtualHook(table, op, n); }
+
 bool RecountOnOpen() { return fileSettings().recountOnOpen; }
 
 bool SetRecountOnOpen(bool on)

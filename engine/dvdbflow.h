@@ -98,6 +98,8 @@ struct TDbfTable {
 // layer); it reads the table's virtualOp and virtualRecord.
 using VirtualFileHook = std::function<void(TDbfTable&)>;
 void SetVirtualFileHook(VirtualFileHook hook);
+// Hands one operation on record n to the virtual-file hook (nothing when none is installed).
+void CallVirtualFileHook(TDbfTable& table, VirtualOp op, std::int32_t n);
 
 // Recount-on-open: the record count is taken from the file size instead of the header.
 bool RecountOnOpen();

@@ -8,6 +8,23 @@ ExpressionHooks& Expressions()
     return h;
 }
 
-void ClearHookTables() { Expressions() = ExpressionHooks{}; }
+IndexHooks& Indexes()
+{
+    static IndexHooks h;
+    return h;
+}
+
+MemoHooks& Memos()
+{
+    static MemoHooks h;
+    return h;
+}
+
+void ClearHookTables()
+{
+    Expressions() = ExpressionHooks{};
+    Indexes() = IndexHooks{};
+    Memos() = MemoHooks{};
+}
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // The entry points through which the work-area layer reaches the layers above it
 // (expression compiler, index, memo, virtual files). Each layer registers its entries when
-// the engine starts; the work-area layer calls only through these slots.
+// the engine starts; the work-area layer calls only through these slots. Every slot of the
+// index and memo tables has a default that behaves as "no index" / "no memo file", so a
+// table opens and moves in natural order before those layers are present.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -19,6 +22,57 @@ struct ExpressionHooks {
 };
 
 ExpressionHooks& Expressions();
+
+// The index layer's entries. All of them act on the current work area. Record numbers
+// answered by the moves are 1 .. record count, record count + 1 for "no entry", and 0
+// when the index layer caught an error of its own.
+struct IndexHooks {
+    bool (*indexOpen)() = [] { return false; };  // a controlling tag exists for the area
+    void (*sync)() = [] {};
+    std::int32_t (*skipNext)() = [] { return std::int32_t{0}; };
+    std::int32_t (*skipPrior)() = [] { return std::int32_t{0}; };
+    std::int32_t (*goTop)() = [] { return std::int32_t{0}; };
+    std::int32_t (*goBottom)() = [] { return std::int32_t{0}; };
+    bool (*eof)() = [] { return true; };
+    bool (*bof)() = [] { return true; };
+    void (*setBof)() = [] {};
+    void (*setEof)() = [] {};
+    bool* (*foundFlag)() = []() -> bool* {
+        static bool notFound = false;
+        return &notFound;
+    };
+    void (*refreshKey)() = [] {};
+    void (*captureKeys)() = [] {};
+    void (*appendKeys)() = [] {};
+    void (*replaceKeys)() = [] {};
+    void (*reindex)() = [] {};
+    void (*close)() = [] {};  // closes every index file of the area
+    // Semaphore brackets around index walks (read) and index updates (lock):
+    // called with true to open the bracket and with false to close it.
+    void (*readBracket)(bool begin) = [](bool) {};
+    void (*lockBracket)(bool begin) = [](bool) {};
+};
+
+IndexHooks& Indexes();
+
+// The memo layer's entries, acting on the current work area.
+struct MemoHooks {
+    // Opens the area's memo file: the table's file name without extension is given (the
+    // memo layer adds its own). Answers 0 or an error code without reporting it: Use
+    // closes the area first and then reports the code.
+    std::uint16_t (*open)(const std::string& baseName) = [](const std::string&) { return std::uint16_t{0}; };
+    void (*close)() = [] {};
+    std::uint16_t (*pack)() = [] { return std::uint16_t{0}; };  // 0 or the error code
+    // The memo starting at `block` as text (ANSI); false when it cannot be read.
+    bool (*readText)(std::int32_t block, std::string& text) = [](std::int32_t, std::string&) { return false; };
+    // Copies memo `block` of work area `fromArea` into a new memo of the current area;
+    // answers the new memo's first block (0 when nothing was written).
+    std::int32_t (*copyMemo)(int fromArea, std::int32_t block) = [](int, std::int32_t) { return std::int32_t{0}; };
+    // Stores a text as a new memo of the current area; answers its first block.
+    std::int32_t (*addMemo)(const std::string& text) = [](const std::string&) { return std::int32_t{0}; };
+};
+
+MemoHooks& Memos();
 
 // Empties every hook table (engine start-up).
 void ClearHookTables();

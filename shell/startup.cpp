@@ -19,6 +19,7 @@ void startProgram(QApplication& app)
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
+    platform::setWaitMessagesHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
     platform::setSystemSoundHook([](char) { QApplication::beep(); });
     engine::SetFlushOnWrite();

@@ -56,4 +56,12 @@ public:
     explicit ERangeError(const std::string& message) : Exception(message) {}
 };
 
+// A file read or write that failed (the runtime's input/output error), with the
+// platform's error code.
+class EInOutError : public Exception {
+public:
+    EInOutError(const std::string& message, int code) : Exception(message), errorCode(code) {}
+    int errorCode;
+};
+
 }  // namespace platform

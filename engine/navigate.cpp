@@ -1,0 +1,436 @@
+#include "engine/navigate.h"
+
+#include <cstring>
+
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "engine/hooks.h"
+#include "engine/reclocks.h"
+#include "engine/workarea.h"
+
+namespace engine {
+
+namespace {
+
+// The phantom record past the end: blank buffers, BOF and EOF set.
+void goPhantom(TDbfWorkArea& a)
+{
+    ClearRecordOf(a);
+    a.table.currentRecord = a.table.recordCount + 1;
+    a.table.bof = a.table.eof = true;
+}
+
+void setBof(TDbfWorkArea& a, bool indexed)
+{
+    a.table.bof = true;
+    if (indexed) Indexes().setBof();
+}
+
+void setEof(TDbfWorkArea& a, bool indexed)
+{
+    a.table.eof = true;
+    if (indexed) Indexes().setEof();
+}
+
+bool onRecord(const TDbfTable& t) { return t.currentRecord >= 1 && t.currentRecord <= t.recordCount; }
+
+CompiledExpr* compileCondition(const std::string& text, const std::string& tag)
+{
+    const ExpressionHooks& h = Expressions();
+    if (!h.present || !h.compile) {
+        SetError(errcode::kInvalidParameter, "Expression parser not present [" + tag + "]");
+        return nullptr;
+    }
+    return h.compile(text);  // a text that does not compile is reported by the compiler
+}
+
+void invalidRecordForGo(TDbfWorkArea& a, std::int32_t n)
+{
+    SetError(errcode::kRequestBeyondRange,
+             "Invalid record number = " + std::to_string(n) + " " + "Database " + Quoted(a.table.fileName) + " [GO]");
+}
+
+// The area whose WHILE range must be walked; none when the table is empty or when there
+// is no WHILE condition, in which case the plain move has been made.
+TDbfWorkArea* areaForWhileWalk(void (*plainMove)())
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return nullptr;
+    RefreshRecCount(*a);
+    if (a->table.recordCount <= 0) return nullptr;
+    if (!a->whileCondition) {
+        plainMove();
+        return nullptr;
+    }
+    SetErrorCode(0);
+    return a;
+}
+
+}  // namespace
+
+bool ConditionHolds(CompiledExpr* condition)
+{
+    if (!condition) return true;
+    const ExpressionHooks& h = Expressions();
+    if (!h.evaluate) return false;
+    const void* result = nullptr;
+    {
+        AreaScope keep;  // functions of the expression may visit other areas
+        result = h.evaluate(condition);
+    }
+    if (!result || (h.resultType && h.resultType(condition) != 'L')) return false;
+    std::int32_t value = 0;
+    std::memcpy(&value, result, sizeof value);
+    return value != 0;
+}
+
+bool RecordVisible(TDbfWorkArea& area)
+{
+    const TDbfTable& t = area.table;
+    if (area.hideDeleted && !t.record.empty()) {
+        const std::uint8_t flag = t.record[0];
+        if (t.isVirtual ? flag != 0 : flag == kDbfDeletedMark) return false;
+    }
+    return ConditionHolds(area.filter);
+}
+
+bool RecordInRange(TDbfWorkArea& area) { return ConditionHolds(area.whileCondition); }
+
+void GoTop()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoTop");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    if (t.recordCount <= 0) return;
+    const bool indexed = IndexActive();
+    IndexBracket bracket(IndexBracket::Read, indexed);
+    std::int32_t n = 1;
+    if (indexed) {
+        n = Indexes().goTop();
+        if (n == t.recordCount + 1) {
+            goPhantom(*a);
+            return;
+        }
+    }
+    ReadRecord(*a, n);
+    if (ErrorCode() != 0) return;
+    while (!RecordVisible(*a) && !t.eof && ErrorCode() == 0) {
+        std::int32_t next = t.currentRecord + 1;
+        if (indexed) {
+            next = Indexes().skipNext();
+            if (Indexes().eof()) next = t.recordCount + 1;
+        }
+        if (next > t.recordCount) {
+            goPhantom(*a);
+            if (indexed) Indexes().sync();
+        } else {
+            ReadRecord(*a, next);
+        }
+    }
+    if (indexed) Indexes().refreshKey();
+}
+
+void GoBottom()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoBottom");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    RefreshRecCount(*a);
+    if (t.recordCount <= 0) return;
+    const bool indexed = IndexActive();
+    IndexBracket bracket(IndexBracket::Read, indexed);
+    std::int32_t n = t.recordCount;
+    if (indexed) {
+        n = Indexes().goBottom();
+        if (n == t.recordCount + 1) {
+            goPhantom(*a);
+            return;
+        }
+    }
+    ReadRecord(*a, n);
+    if (ErrorCode() != 0) return;
+    while (!RecordVisible(*a) && ErrorCode() == 0) {
+        std::int32_t prior = t.currentRecord - 1;
+        bool atBof = t.bof;
+        if (indexed) {
+            prior = Indexes().skipPrior();
+            atBof = Indexes().bof();
+        }
+        if (prior < 1 || atBof) {
+            goPhantom(*a);
+            if (indexed) {
+                Indexes().sync();
+                Indexes().setBof();
+                Indexes().setEof();
+            }
+            return;
+        }
+        ReadRecord(*a, prior);
+    }
+    if (indexed) Indexes().refreshKey();
+}
+
+void GoTopWhile()
+{
+    TDbfWorkArea* a = areaForWhileWalk(GoTop);
+    if (!a) return;
+    while (!dBOF() && ErrorCode() == 0) Skip(-1);
+    if (ErrorCode() != 0) return;
+    // No record inside the range: the table reads as empty.
+    if (!onRecord(a->table)) goPhantom(*a);
+    else Skip(0);
+}
+
+void GoBottomWhile()
+{
+    TDbfWorkArea* a = areaForWhileWalk(GoBottom);
+    if (!a) return;
+    while (!dEOF() && ErrorCode() == 0) Skip(1);
+    if (ErrorCode() != 0) return;
+    Skip(-1);
+    if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
+}
+
+void Skip(std::int32_t count)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("SKIP()");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    std::int32_t top = t.recordCount + 1;
+    if (count == 0) {
+        // Re-reads the record another desktop may have changed; off the records the
+        // buffers are blank.
+        if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
+        else ReadRecord(*a, t.currentRecord);
+        return;
+    }
+    if (t.eof && count > 0) {
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is past EOF." + " [SKIP]");
+        return;
+    }
+    if (t.recordCount <= 0) {
+        t.bof = t.eof = true;
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is empty." + " [SKIP]");
+        return;
+    }
+    if (count < 0 && dBOF()) return;
+    t.bof = t.eof = false;
+    std::int32_t cur = t.currentRecord;
+    const bool indexed = IndexActive();
+    IndexBracket bracket(IndexBracket::Read, indexed);
+    const bool backward = count < 0;
+    std::int32_t moved = 0;
+    bool atEnd = false;
+    bool inRange = true;
+    do {
+        std::int32_t r = 0;
+        if (backward) {
+            if (RecordVisible(*a) && RecordInRange(*a)) top = t.currentRecord;
+            if (indexed) {
+                r = Indexes().skipPrior();
+                atEnd = r == cur;
+            } else {
+                r = t.currentRecord - 1;
+                if (r <= 0) {
+                    atEnd = true;
+                    r = 1;
+                }
+            }
+        } else {
+            if (indexed) {
+                r = Indexes().skipNext();
+                atEnd = r == cur;
+            } else {
+                RefreshRecCount(*a);
+                r = t.currentRecord + 1;
+            }
+            if (r > t.recordCount) {
+                atEnd = true;
+                r = t.recordCount;
+            }
+        }
+        ReadRecord(*a, r);
+        if (ErrorCode() != 0) return;
+        if (RecordVisible(*a)) moved += backward ? -1 : 1;
+        inRange = RecordInRange(*a);
+        cur = r;
+    } while (moved != count && !atEnd && inRange);
+
+    if (atEnd && !backward) {
+        t.currentRecord = t.recordCount + 1;
+        t.eof = true;
+        ClearRecordOf(*a);
+        if (indexed) Indexes().sync();
+    } else if (atEnd) {
+        bracket.close();  // GoTop opens its own
+        GoTop();
+        setBof(*a, indexed);
+        if (!onRecord(t)) ClearRecordOf(*a);
+    } else if (!inRange && !backward) {
+        setEof(*a, indexed);  // on the first record beyond the range
+    } else if (!inRange) {
+        if (top > t.recordCount) {
+            t.currentRecord = t.recordCount + 1;
+            ClearRecordOf(*a);
+            t.bof = true;
+            if (indexed) {
+                Indexes().sync();
+                Indexes().setBof();
+            }
+        } else {
+            ReadRecord(*a, top);
+            if (ErrorCode() != 0) return;
+            t.bof = true;
+            if (indexed) {
+                Indexes().sync();
+                Indexes().setBof();
+            }
+        }
+    }
+    if (indexed) {
+        bracket.close();
+        Indexes().refreshKey();
+    }
+}
+
+void Go(std::int32_t record)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GO()");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    if (record > t.recordCount) RefreshRecCount(*a);
+    if (t.recordCount <= 0) {
+        t.bof = t.eof = true;
+        ClearRecordOf(*a);
+        invalidRecordForGo(*a, record);
+        return;
+    }
+    t.bof = t.eof = false;
+    if (record >= 1 && record <= t.recordCount) {
+        const bool indexed = IndexActive();
+        IndexBracket bracket(IndexBracket::Read, indexed);
+        ReadRecord(*a, record);
+        if (indexed && ErrorCode() == 0) {
+            Indexes().sync();
+            Indexes().refreshKey();
+        }
+        bracket.close();
+        HandlePendingError();
+        return;
+    }
+    t.currentRecord = t.recordCount + 1;  // the buffers keep what they held
+    t.eof = true;
+    invalidRecordForGo(*a, record);
+}
+
+bool GoIfValid(std::int32_t record)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return false;
+    RefreshRecCount(*a);
+    if (record < 1 || record > a->table.recordCount) return false;
+    Go(record);
+    return true;
+}
+
+void Dbf4RawGo(std::int32_t record)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return;
+    TDbfTable& t = a->table;
+    if (record > t.recordCount) {
+        t.currentRecord = t.recordCount + 1;
+        t.eof = true;
+        ClearRecordOf(*a);
+    } else if (record <= 0) {
+        SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(record) + " [Dbf4RawGo]");
+    } else {
+        ReadRecord(*a, record);
+    }
+}
+
+bool dEOF()
+{
+    TDbfWorkArea* a = AreaCheck("dEOF");
+    if (!a) return true;
+    RefreshRecCount(*a);
+    if (a->table.recordCount < a->table.currentRecord) a->table.eof = true;
+    return IndexActive() ? Indexes().eof() : a->table.eof;
+}
+
+bool dBOF()
+{
+    TDbfWorkArea* a = AreaCheck("dBOF");
+    if (!a) return true;
+    return IndexActive() ? Indexes().bof() : a->table.bof;
+}
+
+void Set_Filter_To(const std::string& condition)
+{
+    TDbfWorkArea* a = AreaCheck("Set_Filter_To");
+    if (!a) return;
+    ReleaseCondition(a->filter);
+    const std::string text = TrimTrailing(condition);
+    if (!text.empty()) a->filter = compileCondition(text, "Set_Filter_To");
+}
+
+void Set_While_To(const std::string& condition)
+{
+    TDbfWorkArea* a = AreaCheck("Set_While_To");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    ReleaseCondition(a->whileCondition);
+    const bool wasEof = t.eof;
+    t.eof = t.currentRecord == 0 || t.currentRecord > t.recordCount;
+    if (wasEof && !t.eof) Dbf4RawGo(t.currentRecord);  // the record beyond the old range shows again
+    t.bof = false;
+    if (IndexActive() && !t.eof) {
+        IndexBracket bracket(IndexBracket::Read, true);
+        Indexes().sync();
+    }
+    const std::string text = TrimTrailing(condition);
+    if (!text.empty()) a->whileCondition = compileCondition(text, "Set_While_To");
+}
+
+bool IsWhileOn()
+{
+    const TDbfWorkArea* a = AreaCheck("IsWhileOn");
+    return a && a->whileCondition != nullptr;
+}
+
+bool FilterHolds()
+{
+    const TDbfWorkArea* a = CurrentWorkArea();
+    return !a || ConditionHolds(a->filter);
+}
+
+int SetIgnoreDel(int hideDeleted)
+{
+    TDbfWorkArea* a = AreaCheck("SetIgnoreDel");
+    if (!a) return 0;
+    const int previous = a->hideDeleted ? 1 : 0;
+    a->hideDeleted = hideDeleted != 0;
+    Skip(0);
+    return previous;
+}
+
+bool MoveOffHidden()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return false;
+    if (RecordVisible(*a) && RecordInRange(*a)) return false;
+    Unlock();
+    const std::int32_t remembered = a->table.currentRecord;
+    if (!a->table.eof) Skip(1);  // already past the end: no "past EOF" error, look back
+    if (dEOF()) {
+        GoIfValid(remembered);
+        Skip(-1);
+    }
+    return true;
+}
+
+}  // namespace engine

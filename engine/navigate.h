@@ -1,0 +1,42 @@
+#pragma once
+// Record navigation on the current work area: first and last record, skipping both ways,
+// going to a record number, in natural order or in the controlling tag's order when an
+// index is active. Records marked deleted can be hidden, a filter hides records, and a
+// WHILE condition bounds the range the moves may reach: forward moves end on the first
+// record beyond it flagged EOF, backward moves on the last record inside it flagged BOF.
+//
+// The dataset's First and Last use GoTopWhile and GoBottomWhile, which stay inside the
+// WHILE range; an empty range ends on the phantom record with BOF and EOF both set.
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+void GoTop();
+void GoBottom();
+void GoTopWhile();
+void GoBottomWhile();
+void Skip(std::int32_t count);
+void Go(std::int32_t record);
+bool GoIfValid(std::int32_t record);
+void Dbf4RawGo(std::int32_t record);  // no visibility rules (the index layer's move)
+bool dEOF();
+bool dBOF();
+void Set_Filter_To(const std::string& condition);
+void Set_While_To(const std::string& condition);
+bool IsWhileOn();
+bool FilterHolds();
+int SetIgnoreDel(int hideDeleted);  // answers the previous switch
+bool MoveOffHidden();
+
+// Visibility of the record in the area's buffers: not hidden as deleted and passing the
+// filter; in range: the WHILE condition holds (or there is none). A condition is
+// evaluated by the expression layer on the current record; an area without that layer
+// sees no record pass a condition.
+struct TDbfWorkArea;
+struct CompiledExpr;
+bool ConditionHolds(CompiledExpr* condition);
+bool RecordVisible(TDbfWorkArea& area);
+bool RecordInRange(TDbfWorkArea& area);
+
+}  // namespace engine

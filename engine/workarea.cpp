@@ -1,0 +1,559 @@
+#include "engine/workarea.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+#include "engine/dbf4.h"
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "engine/navigate.h"
+#include "engine/reclocks.h"
+#include "engine/timedate.h"
+#include "platform/core/files.h"
+
+namespace engine {
+
+namespace {
+
+struct Areas {
+    std::array<std::unique_ptr<TDbfWorkArea>, kWorkAreaCount + 1> slots;  // [0] unused
+    int current = 0;
+    int openModeOverride = -1;
+    bool ansi = false;
+};
+
+Areas& areas()
+{
+    static Areas a;
+    return a;
+}
+
+std::string num(long long n) { return std::to_string(n); }
+
+// The sharing mode of the platform's file layer, restored however the open ends.
+class SharingModeScope {
+public:
+    explicit SharingModeScope(int mode) : previous_(FileSharingMode()) { SetFileSharingMode(mode); }
+    ~SharingModeScope() { SetFileSharingMode(previous_); }
+    SharingModeScope(const SharingModeScope&) = delete;
+    SharingModeScope& operator=(const SharingModeScope&) = delete;
+
+private:
+    int previous_;
+};
+
+std::string upperAlias(const std::string& alias) { return UpperText(TrimBoth(alias)).substr(0, 64); }
+
+// Another program slot (1 .. 33, not the current one) already uses the alias.
+bool aliasInUse(const std::string& alias)
+{
+    for (int i = 1; i <= kProgramAreas; ++i) {
+        if (i == areas().current) continue;
+        const TDbfWorkArea* a = areas().slots[static_cast<std::size_t>(i)].get();
+        if (a && a->alias == alias) return true;
+    }
+    return false;
+}
+
+void reportAliasInUse(const std::string& alias)
+{
+    SetError(errcode::kInvalidParameter, "Alias name " + Quoted(alias) + " already in use." + " [USE]");
+}
+
+bool fieldNumberValid(const TDbfWorkArea& a, int n, const std::string& operation)
+{
+    if (n >= 1 && n <= a.table.fieldCount) return true;
+    SetError(errcode::kInvalidParameter, "Invalid field number. [" + operation + "(" + num(n) + ")]");
+    return false;
+}
+
+const TDbfField* checkedField(int n, const std::string& operation)
+{
+    TDbfWorkArea* a = AreaCheck(operation + "()");
+    if (!a || !fieldNumberValid(*a, n, operation)) return nullptr;
+    return &a->table.fields[static_cast<std::size_t>(n - 1)];
+}
+
+}  // namespace
+
+// --- Slots and selection --------------------------------------------------------------
+
+void Select(int area)
+{
+    SetErrorCode(0);
+    Areas& s = areas();
+    if (area >= 1 && area <= kProgramAreas) {
+        s.current = area;
+        return;
+    }
+    if (area == 0) {
+        for (int i = 1; i <= kProgramAreas; ++i) {
+            if (!s.slots[static_cast<std::size_t>(i)]) {
+                s.current = i;
+                return;
+            }
+        }
+        SetError(errcode::kInvalidParameter, "No free workarea available [Select(0)]");
+        return;
+    }
+    SetError(errcode::kInvalidParameter, "Invalid workarea selected = [Select(" + num(area) + ")]");
+}
+
+int CurrentArea() { return areas().current; }
+
+void SetCurrentAreaDirect(int area)
+{
+    if (area >= 0 && area <= kWorkAreaCount) areas().current = area;
+}
+
+TDbfWorkArea* WorkAreaAt(int area)
+{
+    if (area < 1 || area > kWorkAreaCount) return nullptr;
+    return areas().slots[static_cast<std::size_t>(area)].get();
+}
+
+TDbfWorkArea* CurrentWorkArea() { return WorkAreaAt(areas().current); }
+
+TDbfWorkArea* AreaCheck(const std::string& tag)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) SetError(errcode::kNoDatabaseInUse, "No database in use [" + tag + "]  WorkArea = " + num(areas().current));
+    return a;
+}
+
+// --- Opening and closing --------------------------------------------------------------
+
+void Use(const UseRequest& request)
+{
+    SetErrorCode(0);
+    if (areas().current == 0) {  // nothing selected yet: there is no slot to open into
+        AreaCheck("USE");
+        return;
+    }
+    CloseArea();
+    const std::string path = TrimBoth(request.path);
+    if (path.empty()) return;  // Use without a name only closes the area
+    if ((request.buffer == nullptr) != (request.bufferSize == 0)) {
+        SetError(errcode::kInvalidParameter, "Buffer is NIL or size is zero, attempting to open " + path + " [USE]");
+        return;
+    }
+    TDbfTable table;
+    table.fileName = DefaultExtension(ExpandName(path), "DBF");
+    const std::string alias =
+        upperAlias(request.alias.empty() ? FileBaseName(table.fileName) : request.alias);
+    int mode = request.exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite;
+    if (areas().openModeOverride != -1) mode = areas().openModeOverride;
+    table.oem = !areas().ansi;
+    {
+        SharingModeScope scope(mode);
+        OpenDbf(table);
+    }
+    if (ErrorCode() != 0) return;  // reported by the open; the area stays empty
+
+    auto area = std::make_unique<TDbfWorkArea>();
+    area->table = std::move(table);
+    area->alias = alias;
+    area->exclusive = request.exclusive;
+    TDbfWorkArea& a = *area;
+    areas().slots[static_cast<std::size_t>(areas().current)] = std::move(area);
+
+    const std::uint16_t needed = ValuesSize(a.table);
+    if (!request.buffer) {
+        a.ownedValues.assign(needed, 0);
+        a.values = a.ownedValues.data();
+        a.valuesSize = needed;
+        a.ownsValues = true;
+    } else if (request.bufferSize != needed) {
+        CloseArea();
+        SetError(errcode::kInvalidSize, "Database record/buffer size mismatch: " + path + " [USE()]" + "\n\r" +
+                                   "Record Size=" + num(needed) + ", Buffer Size=" + num(request.bufferSize));
+        return;
+    } else {
+        a.values = request.buffer;
+        a.valuesSize = request.bufferSize;
+    }
+    if (aliasInUse(a.alias)) {
+        CloseArea();
+        reportAliasInUse(alias);
+        return;
+    }
+    a.table.writeHook = request.writeHook;
+    a.table.readHook = request.readHook;
+    if (a.table.recordCount <= 0) {
+        std::memset(a.values, 0, a.valuesSize);
+        ClearRecordOf(a);
+        a.table.bof = a.table.eof = true;
+    } else {
+        GoTop();
+    }
+    a.oldValues.assign(a.valuesSize, 0);
+    if (a.table.memo) {
+        const std::uint16_t code = Memos().open(RemoveExtension(a.table.fileName));
+        if (code != 0) {
+            CloseArea();
+            SetError(code, "Problem opening memo file [USE(" + path + ",<@Buffer>," + num(request.bufferSize) + ")]");
+        }
+    }
+}
+
+void UseVirtual(const VirtualUseRequest& request)
+{
+    SetErrorCode(0);
+    if (areas().current == 0) {
+        AreaCheck("USE");
+        return;
+    }
+    CloseArea();
+    const std::string name = TrimBoth(request.name);
+    if (!request.buffer) {
+        SetError(errcode::kInvalidParameter, "NIL buffer pointer [USE(" + name + ",Nil,<size>)]");
+        return;
+    }
+    std::string alias = request.alias;
+    if (alias.empty()) {
+        alias = name.substr(0, name.find(' '));
+        alias = alias.substr(0, alias.find('.'));
+    }
+    alias = upperAlias(alias);
+    if (aliasInUse(alias)) {
+        reportAliasInUse(alias);
+        return;
+    }
+    auto area = std::make_unique<TDbfWorkArea>();
+    TDbfWorkArea& a = *area;
+    a.alias = alias;
+    a.table.isVirtual = true;
+    a.table.fileName = name;
+    a.table.recordLength = request.bufferSize;
+    a.table.record.assign(request.bufferSize, 0);
+    a.table.bof = a.table.eof = true;
+    a.table.state = DbfState::Open;
+    a.values = request.buffer;
+    a.valuesSize = request.bufferSize;
+    a.virtualStorage = request.storage;
+    a.virtualOrdering = request.ordering;
+    a.exclusive = true;  // a virtual file is never locked nor reopened
+    a.oldValues.assign(request.bufferSize, 0);
+    areas().slots[static_cast<std::size_t>(areas().current)] = std::move(area);
+    CallVirtualFileHook(a.table, VirtualOp::Start, 0);
+}
+
+void CloseArea()
+{
+    Areas& s = areas();
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return;
+    if (IndexActive()) Indexes().close();
+    RefreshRecCount(*a);
+    Unlock();
+    a->oldValues.clear();
+    if (a->table.memo) Memos().close();
+    ReleaseCondition(a->filter);
+    ReleaseCondition(a->whileCondition);
+    // The slot is empty from here on, even when closing the file reports an error.
+    std::unique_ptr<TDbfWorkArea> closing = std::move(s.slots[static_cast<std::size_t>(s.current)]);
+    CloseDbf(closing->table);
+}
+
+void CloseAllAreas()
+{
+    for (int i = 1; i <= kProgramAreas; ++i) {
+        SetCurrentAreaDirect(i);
+        CloseArea();
+    }
+    SetCurrentAreaDirect(1);
+}
+
+void ShutdownAreas()
+{
+    try {
+        SetCurrentAreaDirect(34);
+        CloseArea();
+        SetCurrentAreaDirect(kAppendFromArea);
+        CloseArea();
+        CloseAllAreas();
+    } catch (const EDorvoError&) {
+        // The program is ending: the remaining tables are closed by the system.
+    }
+}
+
+void SetOpenModeOverride(int mode) { areas().openModeOverride = mode; }
+int OpenModeOverride() { return areas().openModeOverride; }
+void SetAnsiTables(bool ansi) { areas().ansi = ansi; }
+bool AnsiTables() { return areas().ansi; }
+
+// --- Names and fields -------------------------------------------------------------------
+
+std::string AreaName()
+{
+    const TDbfWorkArea* a = CurrentWorkArea();
+    return a ? a->table.fileName : std::string();
+}
+
+std::string Alias()
+{
+    const TDbfWorkArea* a = CurrentWorkArea();
+    return a ? a->alias : std::string();
+}
+
+int FieldCount()
+{
+    const TDbfWorkArea* a = AreaCheck("FieldCount()");
+    return a ? a->table.fieldCount : 0;
+}
+
+std::string Field(int n)
+{
+    const TDbfField* f = checkedField(n, "Field");
+    return f ? f->name : std::string();
+}
+
+char FieldType(int n)
+{
+    const TDbfField* f = checkedField(n, "FieldType");
+    return f ? f->type : ' ';
+}
+
+int FieldLen(int n)
+{
+    const TDbfField* f = checkedField(n, "FieldLen");
+    if (!f) return 0;
+    if (f->type == 'D') return Century() ? 10 : 8;  // the date text in the typed buffer
+    return f->length;
+}
+
+int FieldDec(int n)
+{
+    const TDbfField* f = checkedField(n, "FieldDec");
+    return f ? f->decimals : 0;
+}
+
+int FieldNo(const std::string& name)
+{
+    const TDbfWorkArea* a = AreaCheck("FieldNo()");
+    if (!a) return 0;
+    std::string wanted = TrimTrailing(name.substr(0, 10));
+    for (char& c : wanted)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t i = 0; i < a->table.fields.size(); ++i)
+        if (a->table.fields[i].name == wanted) return static_cast<int>(i + 1);
+    return 0;
+}
+
+std::uint8_t* FieldAddress(int n)
+{
+    TDbfWorkArea* a = AreaCheck("FieldAddress()");
+    if (!a) return nullptr;
+    if (n == 0) return a->values;
+    if (!fieldNumberValid(*a, n, "FieldAddress")) return nullptr;
+    return a->values + ValueSlotOffset(a->table, n);
+}
+
+bool Deleted()
+{
+    const TDbfWorkArea* a = AreaCheck("Deleted");
+    return a && a->values && a->values[0] != 0;
+}
+
+std::int32_t RecCount()
+{
+    TDbfWorkArea* a = AreaCheck("RecCount");
+    if (!a) return 0;
+    RefreshRecCount(*a);
+    return a->table.recordCount;
+}
+
+std::int32_t RecNo()
+{
+    const TDbfWorkArea* a = AreaCheck("RecNo");
+    return a ? a->table.currentRecord : 0;
+}
+
+int RecSize()
+{
+    const TDbfWorkArea* a = AreaCheck("RecSize");
+    return a ? a->table.recordLength : 0;
+}
+
+void ClearRecord()
+{
+    if (TDbfWorkArea* a = AreaCheck("ClearRecord")) ClearRecordOf(*a);
+}
+
+// --- Writing ----------------------------------------------------------------------------
+
+void Append()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("Append");
+    if (!a) return;
+    if (!a->exclusive && a->lockState != LockState::Append) {
+        SetError(errcode::kAccessDenied, "File must be locked to append: " + a->table.fileName + " [APPEND]");
+        return;
+    }
+    RefreshRecCount(*a);
+    if (!EncodeRecord(*a)) return;
+    const bool indexed = IndexActive();
+    IndexBracket bracket(IndexBracket::Lock, indexed);
+    AppendDbfRecord(a->table);
+    DecodeRecord(*a);
+    if (indexed) Indexes().appendKeys();
+    bracket.close();
+    a->table.bof = a->table.eof = false;
+    HandlePendingError();
+}
+
+void Replace()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("Replace");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    const std::int32_t n = t.currentRecord;
+    if (n < 1) {
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is empty." + " [REPLACE]");
+        return;
+    }
+    if (n > t.recordCount) {
+        SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is at EOF." + " [REPLACE]");
+        return;
+    }
+    if (!a->exclusive && !IsLocked(n)) {
+        SetError(errcode::kRecordNotLocked, "Record #" + num(n) + " in " + t.fileName + " [REPLACE]");
+        return;
+    }
+    const bool indexed = IndexActive() && !t.isVirtual;
+    IndexBracket bracket(IndexBracket::Lock, indexed);
+    if (indexed) {
+        // The index layer needs the keys of the record as it is stored, before the write.
+        std::copy(a->values, a->values + a->valuesSize, a->oldValues.begin());
+        ReadRecord(*a, n);
+        if (ErrorCode() != 0) return;
+        Indexes().captureKeys();
+        std::copy(a->oldValues.begin(), a->oldValues.end(), a->values);
+    }
+    if (!EncodeRecord(*a)) return;
+    PutDbfRecord(t, n);
+    DecodeRecord(*a);
+    if (indexed) Indexes().replaceKeys();
+    bracket.close();
+    HandlePendingError();
+}
+
+bool ProductionFlag()
+{
+    const TDbfWorkArea* a = CurrentWorkArea();
+    if (!a || a->table.isDbase2()) return false;
+    return a->table.header[28] != 0;
+}
+
+void SetProductionFlag(bool on)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a || a->table.isDbase2()) return;
+    a->table.header[28] = on ? 1 : 0;
+    if (a->table.state == DbfState::Open) a->table.state = DbfState::Rewritten;  // written at close
+}
+
+std::shared_ptr<IndexFileState>* AreaIndexFile()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    return a ? &a->index : nullptr;
+}
+
+std::shared_ptr<MemoFileState>* AreaMemoFile()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    return a ? &a->memo : nullptr;
+}
+
+// --- Helpers ------------------------------------------------------------------------------
+
+bool IndexActive() { return CurrentWorkArea() != nullptr && Indexes().indexOpen(); }
+
+void RefreshRecCount(TDbfWorkArea& area)
+{
+    TDbfTable& t = area.table;
+    if (area.exclusive || t.isVirtual || !t.file.isOpen() || t.recordLength == 0) return;
+    const std::int64_t size = t.file.size();
+    if (size < 0) return;
+    const std::int64_t whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+    t.recordCount = static_cast<std::int32_t>(std::min<std::int64_t>(whole, INT32_MAX - 1));
+}
+
+void DecodeRecord(TDbfWorkArea& area)
+{
+    if (!area.values) return;
+    if (area.table.isVirtual) {
+        std::memcpy(area.values, area.table.record.data(), std::min<std::size_t>(area.valuesSize, area.table.record.size()));
+        return;
+    }
+    RecordToValues(area.table, area.values);
+}
+
+bool EncodeRecord(TDbfWorkArea& area)
+{
+    if (!area.values) return true;
+    if (area.table.isVirtual) {
+        std::memcpy(area.table.record.data(), area.values, std::min<std::size_t>(area.valuesSize, area.table.record.size()));
+        return true;
+    }
+    return ValuesToRecord(area.table, area.values);
+}
+
+void ReadRecord(TDbfWorkArea& area, std::int32_t n)
+{
+    GetDbfRecord(area.table, n);
+    if (ErrorCode() == 0) DecodeRecord(area);
+}
+
+void ClearRecordOf(TDbfWorkArea& area)
+{
+    TDbfTable& t = area.table;
+    if (t.isVirtual && t.fieldCount == 0) {
+        std::fill(t.record.begin(), t.record.end(), 0);
+        if (area.values) std::memset(area.values, 0, area.valuesSize);
+        return;
+    }
+    t.record.assign(t.recordLength, kDbfLiveMark);
+    if (area.values) RecordToValues(t, area.values);
+}
+
+void HandlePendingError()
+{
+    if (ErrorCode() != 0 && ImmediateErrors()) HandleError();
+}
+
+void ReleaseCondition(CompiledExpr*& condition)
+{
+    if (condition && Expressions().release) Expressions().release(condition);
+    condition = nullptr;
+}
+
+IndexBracket::IndexBracket(Kind kind, bool open) : kind_(kind), open_(open)
+{
+    if (!open_) return;
+    if (kind_ == Read) Indexes().readBracket(true);
+    else Indexes().lockBracket(true);
+}
+
+IndexBracket::~IndexBracket()
+{
+    try {
+        close();
+    } catch (...) {
+        // Already leaving on an error; the first one is the one reported.
+    }
+}
+
+void IndexBracket::close()
+{
+    if (!open_) return;
+    open_ = false;
+    if (kind_ == Read) Indexes().readBracket(false);
+    else Indexes().lockBracket(false);
+}
+
+}  // namespace engine
