@@ -1,6 +1,8 @@
 #include "engine/dvcommon.h"
 
+#include "engine/enginelinks.h"
 #include "engine/hooks.h"
+#include "engine/vfiles.h"
 
 #include <cstdlib>
 #include <map>
@@ -304,6 +306,9 @@ void EngineStartup()
     // Every layer registers its entries again after the tables are emptied.
     ClearHookTables();
     RegisterExpressionHooks();
+    RegisterWorkAreaExprAccess();
+    RegisterMemoHooks();
+    VFilesStartup();
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();
     SetNumberSeparators(',', '.');

@@ -122,6 +122,7 @@ protected:
     void SetUp() override
     {
         engine::EngineStartup();
+        engine::SetExprAreaAccess(&areas);  // the in-memory areas stand in for the work areas
         engine::SetImmediateErrors(false);
         areas.open(2, "CLIENTES", {{"NOMBRE", 'C', 40, 0}, {"SALDO", 'N', 12, 2}});
     }

@@ -1,0 +1,158 @@
+#include "engine/enginelinks.h"
+
+#include "engine/dvcommon.h"
+#include "engine/dvparser.h"
+#include "engine/dvutils.h"
+#include "engine/hooks.h"
+#include "engine/memo.h"
+#include "engine/workarea.h"
+
+namespace engine {
+
+// The memo layer's state kept in a work area.
+struct MemoFileState {
+    std::unique_ptr<TMemoFile> file;
+};
+
+namespace {
+
+TMemoFile* currentMemo(TDbfWorkArea** areaOut = nullptr)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (areaOut) *areaOut = a;
+    return a && a->memo ? a->memo->file.get() : nullptr;
+}
+
+// Runs a memo routine with errors kept in the slot, and answers the code it left; the
+// work-area layer reports it in its own words.
+template <class F> std::uint16_t quietly(F&& f)
+{
+    const bool prev = SetImmediateErrors(false);
+    SetErrorCode(0);
+    f();
+    const std::uint16_t code = ErrorCode();
+    if (code) TakeErrorDetail();
+    SetImmediateErrors(prev);
+    return code;
+}
+
+std::uint16_t memoOpen(const std::string& baseName)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return errcode::kNoDatabaseInUse;
+    auto state = std::make_shared<MemoFileState>();
+    const std::uint16_t code = quietly([&] {
+        OpenMemofile(a->table, state->file, baseName, a->exclusive, OpenModeOverride());
+    });
+    if (code == 0 && state->file) a->memo = std::move(state);
+    return code ? code : (a->memo ? 0 : errcode::kNoDatabaseInUse);
+}
+
+void memoClose()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (a && a->memo) {
+        CloseMemofile(a->memo->file);
+        a->memo.reset();
+    }
+}
+
+std::uint16_t memoPack()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a || !a->memo) return 0;
+    return quietly([&] { PackMemofile(a->table, a->memo->file); });
+}
+
+bool memoReadText(std::int32_t block, std::string& text)
+{
+    TDbfWorkArea* a = nullptr;
+    TMemoFile* memo = currentMemo(&a);
+    if (!memo) return false;
+    if (!ReadMemoText(a->table, *memo, block, text, "MemoRead()")) return false;
+    if (a->table.oem) text = StrOemToAnsi(text);  // the work areas speak ANSI
+    return true;
+}
+
+std::int32_t memoCopy(int fromArea, std::int32_t block)
+{
+    TDbfWorkArea* target = nullptr;
+    TMemoFile* targetMemo = currentMemo(&target);
+    TDbfWorkArea* source = WorkAreaAt(fromArea);
+    if (!targetMemo || !source || !source->memo || !source->memo->file) return 0;
+    return CopyMemo(source->table, *source->memo->file, block, target->table, *targetMemo);
+}
+
+std::int32_t memoAdd(const std::string& text)
+{
+    TDbfWorkArea* a = nullptr;
+    TMemoFile* memo = currentMemo(&a);
+    if (!memo) return 0;
+    return AddMemo(a->table, *memo, a->table.oem ? StrAnsiToOem(text) : text);
+}
+
+// The work areas as the expression compiler reads them.
+class WorkAreaAccess : public ExprAreaAccess {
+public:
+    int CurrentArea() const override { return engine::CurrentArea(); }
+    std::string Alias(int area) const override
+    {
+        const TDbfWorkArea* a = WorkAreaAt(area);
+        return a ? a->alias : std::string();
+    }
+    const TDbfTable* Table(int area) const override
+    {
+        const TDbfWorkArea* a = WorkAreaAt(area);
+        return a ? &a->table : nullptr;
+    }
+    const std::uint8_t* RecordBuffer(int area) const override
+    {
+        TDbfWorkArea* a = WorkAreaAt(area);
+        if (!a) return nullptr;
+        return a->table.isVirtual ? a->values : a->table.record.data();
+    }
+    std::int32_t RecordNumber(int area) const override
+    {
+        const TDbfWorkArea* a = WorkAreaAt(area);
+        return a ? a->table.currentRecord : 0;
+    }
+    std::vector<std::string> MemoLines(int area, std::int32_t block) override
+    {
+        const int previous = engine::CurrentArea();
+        SetCurrentAreaDirect(area);
+        std::vector<std::string> lines;
+        std::string text;
+        if (memoReadText(block, text)) {
+            std::size_t start = 0;
+            for (;;) {
+                std::size_t end = text.find("\r\n", start);
+                lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                if (end == std::string::npos) break;
+                start = end + 2;
+            }
+        }
+        SetCurrentAreaDirect(previous);
+        return lines;
+    }
+};
+
+}  // namespace
+
+void RegisterMemoHooks()
+{
+    MemoHooks& m = Memos();
+    m.open = memoOpen;
+    m.close = memoClose;
+    m.pack = memoPack;
+    m.readText = memoReadText;
+    m.copyMemo = memoCopy;
+    m.addMemo = memoAdd;
+}
+
+void RegisterWorkAreaExprAccess()
+{
+    static WorkAreaAccess access;
+    SetExprAreaAccess(&access);
+}
+
+}  // namespace engine
