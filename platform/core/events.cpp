@@ -8,6 +8,11 @@ std::function<void()>& processHook()
     static std::function<void()> h;
     return h;
 }
+std::function<void()>& waitHook()
+{
+    static std::function<void()> h;
+    return h;
+}
 std::function<void(unsigned, int)>& beepHook()
 {
     static std::function<void(unsigned, int)> h;
@@ -30,6 +35,12 @@ void setProcessMessagesHook(std::function<void()> hook) { processHook() = std::m
 void processMessages()
 {
     if (auto& h = processHook()) h();
+}
+
+void setWaitMessagesHook(std::function<void()> hook) { waitHook() = std::move(hook); }
+void processWaitMessages()
+{
+    if (auto& h = waitHook()) h();
 }
 
 void setBeepHook(std::function<void(unsigned, int)> hook) { beepHook() = std::move(hook); }

@@ -9,6 +9,12 @@ namespace platform {
 void setProcessMessagesHook(std::function<void()> hook);
 void processMessages();
 
+// Lets the application process its pending messages with user input held back: the
+// engine's waits (lock and semaphore retries) use it, because the engine is not
+// re-entrant and a click must not start another table command in the middle of one.
+void setWaitMessagesHook(std::function<void()> hook);
+void processWaitMessages();
+
 // Plays a tone (frequency in Hz, duration in ms) and returns when it ends.
 void setBeepHook(std::function<void(unsigned frequency, int durationMs)> hook);
 void beep(unsigned frequency, int durationMs);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,16 +102,17 @@ std::string runProbe(const std::vector<std::string>& args)
     return all;
 }
 
-ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
+namespace {
+// Starts a program with its standard input and output on pipes; answers its process id.
+int spawnPiped(std::vector<std::string> args, int& toChild, int& fromChild)
 {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> storage;
-    std::vector<std::string> full = {"hold"};
-    full.insert(full.end(), args.begin(), args.end());
-    auto av = argv(full, storage);
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    std::vector<char*> av;
+    for (auto& s : args) av.push_back(s.data());
+    av.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::close(in[0]);
@@ -122,22 +124,54 @@ ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
     }
     ::close(in[0]);
     ::close(out[1]);
-    toChild_ = in[1];
-    greeting_ = readLine(out[0]);
-    ::close(out[0]);
+    toChild = in[1];
+    fromChild = out[0];
+    return pid;
 }
 
-ProbeHolder::~ProbeHolder()
+// Closes the program's input (its signal to end) and waits for it.
+void endPiped(int pid, int toChild, int fromChild, const char* lastWords)
 {
-    if (toChild_ >= 0) {
-        ssize_t ignored = ::write(toChild_, "q\n", 2);
+    if (toChild >= 0) {
+        ssize_t ignored = ::write(toChild, lastWords, std::strlen(lastWords));
         (void)ignored;
-        ::close(toChild_);
+        ::close(toChild);
     }
-    if (pid_ > 0) {
+    if (fromChild >= 0) ::close(fromChild);
+    if (pid > 0) {
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        ::waitpid(pid, &status, 0);
     }
+}
+}  // namespace
+
+ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
+{
+    std::vector<std::string> storage;
+    std::vector<std::string> full = {"hold"};
+    full.insert(full.end(), args.begin(), args.end());
+    argv(full, storage);
+    int fromChild = -1;
+    pid_ = spawnPiped(storage, toChild_, fromChild);
+    greeting_ = readLine(fromChild);
+    ::close(fromChild);
+}
+
+ProbeHolder::~ProbeHolder() { endPiped(pid_, toChild_, -1, "q\n"); }
+
+ProgramSession::ProgramSession(const std::vector<std::string>& args)
+{
+    pid_ = spawnPiped(args, toChild_, fromChild_);
+}
+
+ProgramSession::~ProgramSession() { endPiped(pid_, toChild_, fromChild_, "quit\n"); }
+
+std::string ProgramSession::ask(const std::string& line)
+{
+    const std::string out = line + "\n";
+    if (::write(toChild_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
+        throw std::runtime_error("write to program failed");
+    return readLine(fromChild_);
 }
 
 }  // namespace testsupport

@@ -47,4 +47,21 @@ private:
     std::string greeting_;
 };
 
+// A program started with pipes on its standard input and output, asked one line at a
+// time: each question is a line, each answer the next line it prints. Its input is
+// closed (after a last "quit" line) when the session ends.
+class ProgramSession {
+public:
+    explicit ProgramSession(const std::vector<std::string>& args);  // full path first
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+    std::string ask(const std::string& line);
+
+private:
+    int pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+};
+
 }  // namespace testsupport
