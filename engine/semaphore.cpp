@@ -1,0 +1,517 @@
+#include "engine/semaphore.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "platform/core/clock.h"
+#include "platform/core/events.h"
+#include "platform/core/exceptions.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint64_t kHeaderLockOffset = 0x40000000u;  // the table's base byte
+constexpr int kLockTries = 10001;
+constexpr unsigned kLockStepMs = 100;
+constexpr unsigned kLoginSettleMs = 50;
+constexpr std::uint16_t kInternalError = 254;
+constexpr std::uint16_t kSemaphoreError = 1202;
+constexpr std::uint16_t kCounterLimit = 65535;  // never stored: the counter goes from 65,534 to 0
+constexpr std::uint8_t kMaxReaders = 127;
+
+struct SemaphoreState {
+    platform::File file;
+    std::array<std::uint8_t, 4> image{};  // the record as last read or written
+    std::uint8_t loginNumber = 0;
+    std::uint16_t seenCounter = 0;
+    bool regionLocked = false;
+    bool reader = false;
+    std::int32_t readNesting = 0;
+    std::int32_t lockNesting = 0;
+
+    std::uint8_t& logins() { return image[0]; }
+    std::uint8_t& readers() { return image[1]; }
+    std::uint16_t counter() const { return static_cast<std::uint16_t>(image[2] | (image[3] << 8)); }
+    void setCounter(std::uint16_t c)
+    {
+        image[2] = static_cast<std::uint8_t>(c & 0xFF);
+        image[3] = static_cast<std::uint8_t>(c >> 8);
+    }
+};
+
+// Room for every numbered work area (1 .. 35); only 1 .. 34 ever log in.
+constexpr std::size_t kSlots = 36;
+
+struct SemaphoreTable {
+    std::array<std::unique_ptr<SemaphoreState>, kSlots> states;
+    std::array<std::int32_t, kSlots> readBrackets{};
+    std::array<std::int32_t, kSlots> lockBrackets{};
+    int timeoutSeconds = kSemaphoreDefaultTimeout;
+};
+
+SemaphoreTable& table()
+{
+    static SemaphoreTable t;
+    return t;
+}
+
+std::size_t slotOf(int area) { return area > 0 && static_cast<std::size_t>(area) < kSlots ? area : 0; }
+
+[[noreturn]] void raise(std::uint16_t code, const std::string& detail)
+{
+    // Raised like HandleError in raise mode: the code stays current, the detail goes.
+    SetErrorCode(code);
+    throw EDorvoError(ErrorText(code) + "\r\n" + detail);
+}
+
+// A 100 ms wait between lock tries: the application's messages run meanwhile (user
+// input held back), and the wait ends early when the program is ending.
+void stepWait(unsigned ms)
+{
+    const std::uint64_t start = platform::tickCountMs();
+    for (;;) {
+        if (ms > 9) platform::processWaitMessages();
+        if (platform::terminateRequested()) return;
+        const std::uint64_t now = platform::tickCountMs();
+        if (now < start || now - start >= ms) return;
+        platform::sleepMs(static_cast<unsigned>(std::min<std::uint64_t>(10, ms - (now - start))));
+    }
+}
+
+bool lockHeader(const SemaphoreAreaView& area)
+{
+    if (auto hook = Semaphores().lockBaseByte) return hook();
+    return area.table->file.lock(kHeaderLockOffset, 1) == 0;
+}
+
+void unlockHeader(const SemaphoreAreaView& area)
+{
+    if (auto hook = Semaphores().unlockBaseByte) return hook();
+    area.table->file.unlock(kHeaderLockOffset, 1);
+}
+
+// One action on one work area.
+class Action {
+public:
+    Action(const SemaphoreAreaView& area, int action)
+        : area_(area), action_(action), name_(SemaphoreActionName(action)),
+          file_(SemaphoreFileName(area.table->fileName))
+    {
+    }
+
+    void run();
+
+private:
+    SemaphoreState& state() { return *table().states[slotOf(area_.number)]; }
+    void releaseState() { table().states[slotOf(area_.number)].reset(); }
+
+    void login();
+    void logout();
+    void incRead();
+    void decRead();
+    void lockSemaphore();
+    void unlockSemaphore();
+
+    void takeHeaderLock();
+    void lockRegion();
+    void unlockRegion();
+    // The region as the file layer sees it; releases quietly on the error paths.
+    void dropRegion();
+    platform::WinError readRecord();
+    platform::WinError writeRecord();
+    // The same, raising on failure after giving the region up.
+    void readOrFail();
+    void writeOrFail(bool newFileStep = false);
+    // Counts this area in (or out of) the readers byte.
+    void countReader(bool enter);
+    [[noreturn]] void timeout();
+    // An I/O failure: the engine's code for it and the text with the file and action.
+    [[noreturn]] void ioError(platform::WinError e, const std::string& what, bool newFileStep = false);
+
+    SemaphoreAreaView area_;
+    int action_;
+    std::string name_;
+    std::string file_;
+};
+
+void Action::run()
+{
+    switch (action_) {
+    case kSemLogin: login(); break;
+    case kSemLogout: logout(); break;
+    case kSemIncRead: incRead(); break;
+    case kSemDecRead: decRead(); break;
+    case kSemLockSemaphore: lockSemaphore(); break;
+    case kSemUnlockSemaphore: unlockSemaphore(); break;
+    default: break;
+    }
+}
+
+void Action::ioError(platform::WinError e, const std::string& what, bool newFileStep)
+{
+    raise(EngineCode(e), what + file_ + (newFileStep ? " Action=" + name_ + " [Database Semaphore]" : " " + name_));
+}
+
+void Action::timeout()
+{
+    raise(kSemaphoreError, std::to_string(table().timeoutSeconds) + " second timeout, cannot read: " + file_ +
+                               "\r\n" + "Possible cause: Other user's program has terminated abnormally." + "\r\n" +
+                               "Cure: Log all users of this application off the network," + "\r\n" +
+                               "then delete " + file_);
+}
+
+void Action::takeHeaderLock()
+{
+    for (int attempt = 1; attempt <= kLockTries; ++attempt) {
+        if (lockHeader(area_)) return;
+        if (attempt < kLockTries) stepWait(kLockStepMs);
+    }
+    raise(kSemaphoreError, "Cannot lock database for: " + file_ + " Action=" + name_ + " [Database Semaphore]");
+}
+
+void Action::lockRegion()
+{
+    SemaphoreState& s = state();
+    if (s.regionLocked) return;  // this area's own write section already holds it
+    platform::WinError e = 0;
+    for (int attempt = 1; attempt <= kLockTries; ++attempt) {
+        e = s.file.lock(kSemaphoreRegionOffset, kSemaphoreRegionLength);
+        if (e == 0) {
+            s.regionLocked = true;
+            return;
+        }
+        if (attempt < kLockTries) stepWait(kLockStepMs);
+    }
+    raise(kSemaphoreError, "10 second timeout: Cannot lock index semaphore file: " + file_ + " " + name_ +
+                               "\r\nPossible cause: Network lock limit exceeded\r\n" +
+                               " Lock result code: " + std::to_string(EngineCode(e)));
+}
+
+void Action::unlockRegion()
+{
+    SemaphoreState& s = state();
+    if (!s.regionLocked) return;
+    const platform::WinError e = s.file.unlock(kSemaphoreRegionOffset, kSemaphoreRegionLength);
+    s.regionLocked = false;
+    if (e) raise(EngineCode(e), "Cannot unlock index semaphore file: " + file_ + " " + name_);
+}
+
+void Action::dropRegion()
+{
+    SemaphoreState& s = state();
+    if (!s.regionLocked) return;
+    s.file.unlock(kSemaphoreRegionOffset, kSemaphoreRegionLength);
+    s.regionLocked = false;
+}
+
+platform::WinError Action::readRecord()
+{
+    SemaphoreState& s = state();
+    if (platform::WinError e = s.file.seek(0, platform::SeekFrom::Begin)) return e;
+    return s.file.readExact(s.image.data(), s.image.size());
+}
+
+platform::WinError Action::writeRecord()
+{
+    SemaphoreState& s = state();
+    if (platform::WinError e = s.file.seek(0, platform::SeekFrom::Begin)) return e;
+    return s.file.write(s.image.data(), s.image.size());
+}
+
+void Action::readOrFail()
+{
+    if (platform::WinError e = readRecord()) {
+        dropRegion();
+        ioError(e, "Cannot read: ");
+    }
+}
+
+void Action::writeOrFail(bool newFileStep)
+{
+    if (platform::WinError e = writeRecord()) {
+        dropRegion();
+        ioError(e, "Cannot write to: ", newFileStep);
+    }
+}
+
+// --- LOGIN / LOGOUT ------------------------------------------------------------------
+
+void Action::login()
+{
+    table().states[slotOf(area_.number)] = std::make_unique<SemaphoreState>();
+    try {
+        takeHeaderLock();
+    } catch (...) {
+        releaseState();  // a failed login leaves the area logged out
+        throw;
+    }
+    try {
+        SemaphoreState& s = state();
+        // A file dated today belongs to desktops at work now; one from an earlier day that
+        // nobody holds was left by a desktop that stopped without logging out: start anew.
+        platform::WinError result = 0;
+        if (IsFileDatedToday(file_)) {
+            result = platform::winerr::kAccessDenied;
+        } else {
+            platform::File probe;
+            result = probe.open(file_, platform::fmode::kExclusiveRead);
+            if (result == 0 || result == platform::winerr::kFileNotFound) {
+                probe.close();
+                result = s.file.create(file_, platform::fmode::kExclusiveReadWrite);
+            }
+        }
+        const std::uint16_t code = EngineCode(result);
+        if (code == 0) {
+            s.image = {0, 0, 0, 0};
+            writeOrFail(true);
+            s.file.close();
+            if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite))
+                ioError(e, "Cannot open: ", true);
+            lockRegion();
+            s.seenCounter = 0;
+        } else if (code == 3 || code == 5 || code == 32 || code == 150 || code == 162 || code == 163) {
+            s.file.close();
+            if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite))
+                ioError(e, "Cannot open: ");
+            lockRegion();
+            stepWait(kLoginSettleMs);
+            readOrFail();
+        } else {
+            raise(code, "Cannot open/create: " + file_ + " " + name_);
+        }
+        ++s.logins();
+        s.loginNumber = s.logins();
+        writeOrFail();
+        unlockRegion();
+        s.seenCounter = s.counter();
+    } catch (...) {
+        // A failed login leaves the area logged out, so that a later one starts afresh.
+        dropRegion();
+        releaseState();
+        unlockHeader(area_);
+        throw;
+    }
+    unlockHeader(area_);
+}
+
+void Action::logout()
+{
+    try {
+        takeHeaderLock();
+    } catch (...) {
+        releaseState();
+        throw;
+    }
+    try {
+        SemaphoreState& s = state();
+        const bool ownWriteSection = s.regionLocked;
+        lockRegion();
+        readOrFail();
+        if (s.reader && s.readers() > 0) --s.readers();
+        if (ownWriteSection) s.readers() = 0;  // a write section left open ends here
+        if (s.logins() > 0) --s.logins();
+        writeOrFail();
+        unlockRegion();
+        const bool last = s.logins() == 0;
+        s.file.close();
+        if (last) EraseFile(file_);  // another desktop logging in meanwhile keeps it
+    } catch (...) {
+        // The index is closing whatever happens; the file keeps the count and is reset
+        // on another day.
+        dropRegion();
+        releaseState();
+        unlockHeader(area_);
+        throw;
+    }
+    releaseState();
+    unlockHeader(area_);
+}
+
+// --- Read sections ------------------------------------------------------------------
+
+void Action::incRead()
+{
+    SemaphoreState& s = state();
+    if (++s.readNesting > 1) return;
+    if (s.regionLocked || s.reader) return;
+    try {
+        lockRegion();
+    } catch (...) {
+        --s.readNesting;  // the bracket was not entered
+        throw;
+    }
+    countReader(true);
+}
+
+void Action::countReader(bool enter)
+{
+    SemaphoreState& s = state();
+    s.reader = enter;
+    readOrFail();
+    if (enter && s.readers() < kMaxReaders) ++s.readers();
+    if (!enter && s.readers() > 0) --s.readers();
+    writeOrFail();
+    unlockRegion();
+}
+
+void Action::decRead()
+{
+    SemaphoreState& s = state();
+    if (--s.readNesting < 0) {
+        s.readNesting = 0;
+        raise(kInternalError, "Unbalanced IncRead/DecRead for semaphore file: " + file_ + " " + name_);
+    }
+    if (s.readNesting > 0) return;
+    if (s.regionLocked || !s.reader) return;
+    lockRegion();
+    countReader(false);
+}
+
+// --- Write sections -----------------------------------------------------------------
+
+void Action::lockSemaphore()
+{
+    SemaphoreState& s = state();
+    if (++s.lockNesting > 1 || s.regionLocked) return;
+    const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
+    try {
+        const std::uint64_t t0 = TickSeconds();
+        for (;;) {
+            // Another desktop's write section holds the region: its record cannot be read
+            // until the section ends.
+            const std::uint64_t t1 = TickSeconds();
+            while (s.file.isLockedByOther(kSemaphoreRegionOffset, kSemaphoreRegionLength) || readRecord() != 0) {
+                if (TickSeconds() - t1 > limit) timeout();
+                platform::sleepMs(1);
+            }
+            lockRegion();
+            readOrFail();
+            if (s.readers() == 0) break;
+            dropRegion();
+            if (TickSeconds() - t0 > limit) timeout();
+            platform::sleepMs(1);  // readers need a moment to leave
+        }
+        s.readers() = 1;
+        writeOrFail();
+    } catch (...) {
+        --s.lockNesting;  // the bracket was not entered
+        throw;
+    }
+}
+
+void Action::unlockSemaphore()
+{
+    SemaphoreState& s = state();
+    if (--s.lockNesting < 0) {
+        s.lockNesting = 0;
+        dropRegion();
+        raise(kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
+    }
+    if (s.lockNesting > 0 || !s.regionLocked) return;
+    // A failure ends the write section too: a region left locked would shut every reader
+    // out until the program ends.
+    readOrFail();
+    std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
+    if (c == kCounterLimit) c = 0;
+    s.setCounter(c);
+    s.readers() = 0;
+    writeOrFail();
+    unlockRegion();
+    s.seenCounter = c;
+}
+
+SemaphoreState* currentState()
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    return table().states[slotOf(area.number)].get();
+}
+
+// The bracket counters: only the outermost pair performs the action.
+void bracket(std::array<std::int32_t, kSlots>& counters, bool enter, int open, int close, const char* routine)
+{
+    std::int32_t& n = counters[slotOf(Semaphores().currentArea().number)];
+    if (enter) {
+        if (n == 0) HandleSemafore(open);
+        ++n;
+        return;
+    }
+    if (--n < 0) {
+        n = 0;  // one stray close must not unbalance every later bracket
+        raise(kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
+    }
+    if (n == 0) HandleSemafore(close);
+}
+
+}  // namespace
+
+SemaphoreHooks& Semaphores()
+{
+    static SemaphoreHooks hooks;
+    return hooks;
+}
+
+std::string SemaphoreActionName(int action)
+{
+    static const char* const names[] = {"LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
+    if (action < 0 || action > kSemUnlockSemaphore) return {};
+    return names[action];
+}
+
+std::string SemaphoreFileName(const std::string& tablePath) { return ChangeExtension(tablePath, "@S@"); }
+
+void HandleSemafore(int action)
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    if (area.number > kSemaphoreLastArea)
+        raise(kInternalError, "Work area [" + std::to_string(area.number) + "] out of range. [HandleSemafore]");
+    if (!area.table || area.table->state == DbfState::Closed || area.exclusive) return;
+    const bool loggedIn = table().states[slotOf(area.number)] != nullptr;
+    if (loggedIn == (action == kSemLogin)) return;
+    Action(area, action).run();
+}
+
+void SetReadSemaphoreProc(bool enter)
+{
+    bracket(table().readBrackets, enter, kSemIncRead, kSemDecRead, "SetReadSemaphoreProc");
+}
+
+void SetLockSemaphoreProc(bool enter)
+{
+    bracket(table().lockBrackets, enter, kSemLockSemaphore, kSemUnlockSemaphore, "SetLockSemaphoreProc");
+}
+
+bool IndexChangedElsewhere()
+{
+    SemaphoreState* s = currentState();
+    if (!s || s->seenCounter == s->counter()) return false;
+    s->seenCounter = s->counter();
+    return true;
+}
+
+bool SemaphoreLoggedIn() { return currentState() != nullptr; }
+
+bool SemaphoreFileInUse(const std::string& tablePath)
+{
+    const std::string name = SemaphoreFileName(tablePath);
+    if (!platform::fileExists(name)) return false;
+    if (!IsFileDatedToday(name)) EraseFiles(name);
+    return platform::fileExists(name);
+}
+
+int SemaphoreTimeoutSeconds() { return table().timeoutSeconds; }
+void SetSemaphoreTimeoutSeconds(int seconds) { table().timeoutSeconds = seconds; }
+
+void ResetSemaphores()
+{
+    SemaphoreTable& t = table();
+    for (auto& s : t.states) s.reset();
+    t.readBrackets.fill(0);
+    t.lockBrackets.fill(0);
+    t.timeoutSeconds = kSemaphoreDefaultTimeout;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Index semaphore files. Beside each table shared between desktops lies a small ".@S@"
+// file whose one 4-byte record tells everybody who uses the table's index:
+//
+//   offset 0  1 byte   logins: work areas, over all desktops, that have the index open
+//   offset 1  1 byte   readers: work areas inside a read section (at most 127), plus 1
+//                      while a writer holds the lock
+//   offset 2  2 bytes  change counter (little-endian), increased by every finished write
+//                      section; after 65,534 comes 0
+//
+// Readers bracket every walk of the index with the read bracket (INCREAD / DECREAD);
+// writers bracket every record write with the lock bracket (LOCKSEMAPHORE /
+// UNLOCKSEMAPHORE), which waits until no reader is inside and then holds a byte-range
+// lock on bytes 1..4 that keeps new readers out until the write is done. LOGIN and LOGOUT
+// are serialised between desktops by the table's header lock (its base byte).
+//
+// Every error of this unit raises EDorvoError, whatever the engine's exception switches:
+// an index must never be walked or changed outside its bracket.
+#include <cstdint>
+#include <string>
+
+#include "engine/dvdbflow.h"
+
+namespace engine {
+
+enum SemaphoreAction : int {
+    kSemLogin = 0,
+    kSemLogout = 1,
+    kSemIncRead = 2,
+    kSemDecRead = 3,
+    kSemLockSemaphore = 4,
+    kSemUnlockSemaphore = 5,
+};
+
+// "LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE".
+std::string SemaphoreActionName(int action);
+
+constexpr int kSemaphoreLastArea = 34;  // the work areas that may keep an index
+constexpr std::uint64_t kSemaphoreRegionOffset = 1;
+constexpr std::uint64_t kSemaphoreRegionLength = 4;
+constexpr int kSemaphoreDefaultTimeout = 100;  // seconds a writer waits for readers
+
+// What the semaphore layer needs of the current work area. The work-area layer installs
+// its own entries; without them no area holds a table and every action does nothing.
+struct SemaphoreAreaView {
+    int number = 0;                // the current work area's number
+    TDbfTable* table = nullptr;    // its table, none when the area is empty
+    bool exclusive = false;        // the table is open for this process alone
+};
+
+struct SemaphoreHooks {
+    SemaphoreAreaView (*currentArea)() = [] { return SemaphoreAreaView{}; };
+    // One attempt at the current table's header lock (its base byte), and its release.
+    // While none is installed the base byte is locked on the table's file directly.
+    bool (*lockBaseByte)() = nullptr;
+    void (*unlockBaseByte)() = nullptr;
+};
+
+SemaphoreHooks& Semaphores();
+
+// The semaphore file of a table: the table's name with the extension ".@S@".
+std::string SemaphoreFileName(const std::string& tablePath);
+
+// Performs one action on the current work area.
+void HandleSemafore(int action);
+
+// The brackets the index layer opens (true) and closes (false) around its walks and
+// writes. They nest per work area: only the outermost pair reaches the semaphore file.
+// A read bracket inside the area's own lock bracket costs nothing. A lock bracket must
+// not be opened inside a read bracket of the same table: the writer would wait for itself.
+void SetReadSemaphoreProc(bool enter);
+void SetLockSemaphoreProc(bool enter);
+
+// The change check of the index layer: true when another work area or desktop finished a
+// write section since the current area last looked (the index must re-read its tag
+// headers); the area then counts the change as seen.
+bool IndexChangedElsewhere();
+
+// The current work area is logged in to its table's semaphore file.
+bool SemaphoreLoggedIn();
+
+// For opening a table: a semaphore file left from an earlier day is erased (the erase's
+// outcome stays in the error slot); answers whether a semaphore file remains, i.e.
+// another work area or desktop has the index open today.
+bool SemaphoreFileInUse(const std::string& tablePath);
+
+// How long a writer waits for readers to leave, in seconds (100). Tests shorten it.
+int SemaphoreTimeoutSeconds();
+void SetSemaphoreTimeoutSeconds(int seconds);
+
+// Forgets every area's semaphore state and bracket counters, closing the files without
+// touching them (engine start-up, tests).
+void ResetSemaphores();
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Numbered work areas for the semaphore tests and their probe: plain open tables that the
+// semaphore layer sees as the current work area through its host entries.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
+#include "engine/semaphore.h"
+#include "platform/core/files.h"
+
+namespace semtest {
+
+struct Areas {
+    std::array<engine::TDbfTable, 40> tables;
+    std::array<bool, 40> exclusive{};
+    int current = 1;
+};
+
+inline Areas& areas()
+{
+    static Areas a;
+    return a;
+}
+
+inline engine::SemaphoreAreaView currentView()
+{
+    Areas& a = areas();
+    engine::SemaphoreAreaView v;
+    v.number = a.current;
+    engine::TDbfTable& t = a.tables[static_cast<std::size_t>(a.current)];
+    if (t.state != engine::DbfState::Closed) v.table = &t;
+    v.exclusive = a.exclusive[static_cast<std::size_t>(a.current)];
+    return v;
+}
+
+inline void installAreas() { engine::Semaphores().currentArea = &currentView; }
+
+inline void select(int n) { areas().current = n; }
+
+// Opens a table in area n (shared unless asked otherwise) and selects it; the open's code.
+inline std::uint16_t use(int n, const std::string& path, bool exclusive = false)
+{
+    engine::SetFileSharingMode(exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite);
+    engine::TDbfTable& t = areas().tables[static_cast<std::size_t>(n)];
+    t.fileName = path;
+    engine::OpenDbf(t);
+    areas().exclusive[static_cast<std::size_t>(n)] = exclusive;
+    select(n);
+    return engine::ErrorCode();
+}
+
+inline void closeAll()
+{
+    for (auto& t : areas().tables)
+        if (t.state != engine::DbfState::Closed) engine::CloseDbf(t);
+}
+
+}  // namespace semtest
