@@ -404,10 +404,9 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
         callVirtualHook(table, VirtualOp::Read, n);
         return;
     }
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, n), platform::SeekFrom::Begin);
-    std::size_t got = 0;
-    if (!e) e = table.file.read(table.record.data(), table.record.size(), &got);
-    if (!e && got < table.record.size()) e = kUnexpectedEnd;
+    // One positioned read: record moves are the engine's most frequent file access.
+    platform::WinError e = table.file.readAt(DbfRecordOffset(table, n), table.record.data(), table.record.size());
+    if (e == platform::winerr::kReadError) e = kUnexpectedEnd;
     if (e) {
         SetError(EngineCode(e), "File:  " + table.fileName + "  [GetDbfRecord]");
         return;

@@ -337,6 +337,25 @@ WinError File::readExact(void* buf, std::size_t n)
     return got == n ? winerr::kSuccess : winerr::kReadError;
 }
 
+WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
+{
+    if (fd_ < 0) return winerr::kInvalidHandle;
+    if ((mode_ & 0x0F) == fmode::kOpenWrite) return winerr::kAccessDenied;
+    if (offset < 0) return winerr::kReadError;
+    std::size_t total = 0;
+    char* p = static_cast<char*>(buf);
+    while (total < n) {
+        ssize_t r = ::pread(fd_, p + total, n - total, static_cast<off_t>(offset) + static_cast<off_t>(total));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return winErrorFromErrno(errno);
+        }
+        if (r == 0) break;
+        total += static_cast<std::size_t>(r);
+    }
+    return total == n ? winerr::kSuccess : winerr::kReadError;
+}
+
 WinError File::write(const void* buf, std::size_t n)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;

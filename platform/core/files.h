@@ -58,6 +58,9 @@ public:
     WinError read(void* buf, std::size_t n, std::size_t* got);
     // Reads exactly n bytes or fails with 100 ("Disk read error").
     WinError readExact(void* buf, std::size_t n);
+    // Reads exactly n bytes at `offset` (100 when fewer are there) in one call; the file
+    // position is left where it was.
+    WinError readAt(std::int64_t offset, void* buf, std::size_t n);
     // Writes all n bytes or fails with 101 ("Disk write error").
     WinError write(const void* buf, std::size_t n);
     WinError seek(std::int64_t offset, SeekFrom from, std::int64_t* newPos = nullptr);

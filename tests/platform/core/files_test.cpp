@@ -69,6 +69,25 @@ TEST(files, ReadWriteSeekTruncateAndShortTransfers)
     EXPECT_EQ(wo.read(buf, 1, &got), winerr::kAccessDenied);
 }
 
+TEST(files, PositionedReadsLeaveThePositionAlone)
+{
+    ScratchDir dir;
+    File f;
+    ASSERT_EQ(f.create(dir.file("t.bin")), 0u);
+    ASSERT_EQ(f.write("hello world", 11), 0u);
+    ASSERT_EQ(f.seek(2, SeekFrom::Begin), 0u);
+    char buf[8] = {};
+    ASSERT_EQ(f.readAt(6, buf, 5), 0u);
+    EXPECT_EQ(std::string(buf, 5), "world");
+    EXPECT_EQ(f.position(), 2);
+    EXPECT_EQ(f.readAt(8, buf, 5), winerr::kReadError);  // only 3 bytes there
+    EXPECT_EQ(f.readAt(-1, buf, 1), winerr::kReadError);
+    f.close();
+    File wo;
+    ASSERT_EQ(wo.open(dir.file("t.bin"), fmode::kOpenWrite | fmode::kShareDenyNone), 0u);
+    EXPECT_EQ(wo.readAt(0, buf, 1), winerr::kAccessDenied);
+}
+
 TEST(files, WildcardSearch)
 {
     ScratchDir dir;
