@@ -1,5 +1,6 @@
 #include "engine/dvcommon.h"
 
+#include "engine/dvndx.h"
 #include "engine/enginelinks.h"
 #include "engine/hooks.h"
 #include "engine/vfiles.h"
@@ -308,6 +309,8 @@ void EngineStartup()
     RegisterExpressionHooks();
     RegisterWorkAreaExprAccess();
     RegisterMemoHooks();
+    RegisterWorkAreaIndexAccess();
+    RegisterIndexHooks();
     VFilesStartup();
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();

@@ -1,10 +1,13 @@
 #include "engine/enginelinks.h"
 
 #include "engine/dvcommon.h"
+#include "engine/dvndx.h"
 #include "engine/dvparser.h"
 #include "engine/dvutils.h"
 #include "engine/hooks.h"
 #include "engine/memo.h"
+#include "engine/navigate.h"
+#include "engine/reclocks.h"
 #include "engine/workarea.h"
 
 namespace engine {
@@ -136,6 +139,30 @@ public:
     }
 };
 
+// The index layer moves and reopens only the current area's table.
+class WorkAreaIndexAccess : public IndexAreaAccess {
+public:
+    int CurrentArea() const override { return engine::CurrentArea(); }
+    TDbfTable* Table(int area) override
+    {
+        TDbfWorkArea* a = WorkAreaAt(area);
+        return a ? &a->table : nullptr;
+    }
+    void Go(int area, std::int32_t record) override
+    {
+        if (area == engine::CurrentArea()) Dbf4RawGo(record);
+    }
+    bool Hidden(int area) override
+    {
+        TDbfWorkArea* a = WorkAreaAt(area);
+        return a && !RecordVisible(*a);
+    }
+    std::uint16_t Reopen(int area, bool exclusive) override
+    {
+        return area == engine::CurrentArea() ? ReopenTable(exclusive) : errcode::kNoDatabaseInUse;
+    }
+};
+
 }  // namespace
 
 void RegisterMemoHooks()
@@ -153,6 +180,12 @@ void RegisterWorkAreaExprAccess()
 {
     static WorkAreaAccess access;
     SetExprAreaAccess(&access);
+}
+
+void RegisterWorkAreaIndexAccess()
+{
+    static WorkAreaIndexAccess access;
+    SetIndexAreaAccess(&access);
 }
 
 }  // namespace engine

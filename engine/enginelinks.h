@@ -1,10 +1,12 @@
 #pragma once
 // Connects the layers of the engine at start-up: the memo layer's entries in the work
-// areas' memo hook table, and the work areas as the expression compiler's view of records.
+// areas' memo hook table, the work areas as the expression compiler's view of records,
+// and the work areas as the index layer's view of tables and moves.
 
 namespace engine {
 
 void RegisterMemoHooks();
 void RegisterWorkAreaExprAccess();
+void RegisterWorkAreaIndexAccess();
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/memo.h"
 #include "engine/timedate.h"
 #include "platform/core/codepage.h"
+#include "tests/engine/mdxfixture.h"
 #include "tests/engine/memofixture.h"
 #include "tests/support/testsupport.h"
 
@@ -300,5 +301,69 @@ TEST_F(compat, OgrinfoShowsTheMemoBlocksTheEngineWrote)
         const std::size_t first = result.output.find("OGRFeature(");
         ASSERT_NE(first, std::string::npos) << result.output;
         EXPECT_EQ(result.output.substr(first), expected.str());
+    }
+}
+
+namespace {
+
+constexpr const char* kPerl = "/usr/bin/perl";
+constexpr const char* kPrlimit = "/usr/bin/prlimit";
+
+// Walks one tag of an .mdx file with Perl's XBase::Index: one line per entry, record
+// number then key.
+constexpr const char* kXbaseIndexScript = R"(
+use XBase::Index;
+my $i = XBase::Index->new($ARGV[0], tag => $ARGV[1]) or die XBase::Index->errstr;
+$i->prepare_select;
+while (my ($k, $v) = $i->fetch) { print "$v|$k\n"; }
+)";
+
+}  // namespace
+
+// The reader walks the character tags in the engine's order; numeric and date keys it
+// returns as raw bytes, so only character tags are compared.
+TEST_F(compat, XbaseIndexWalksTheEnginesCharacterTags)
+{
+    testmdx::FileAreas areas;
+    RegisterIndexHooks();
+    std::vector<std::vector<std::string>> rows;
+    std::uint32_t seed = 5;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::string code = std::to_string(seed % 1000);
+        rows.push_back({code, i % 3 == 0 ? "Pe\xf1" "a " + code : "nombre " + code});
+    }
+    TDbfTable& t = areas.create(1, dir.file("arts.dbf"), {{"CODIGO", 'C', 6, 0}, {"NOMBRE", 'C', 20, 0}}, rows);
+    t.oem = true;
+    const std::vector<TagDefinition> tags = {{"CODIGO", "CODIGO"},
+                                             {"NOMBRE", "UPPER(NOMBRE)"},
+                                             {"BAJANDO", "NOMBRE", "", true, false},
+                                             {"UNICO", "CODIGO", "", false, true},
+                                             {"PENAS", "NOMBRE+CODIGO", "LEFT(NOMBRE, 2) = \"Pe\""}};
+    ASSERT_TRUE(MakeIndexAndOpen(tags, ""));
+    const std::string mdx = dir.file("arts.mdx");
+    for (int tag = 1; tag <= static_cast<int>(tags.size()); ++tag) {
+        const std::string& name = tags[static_cast<std::size_t>(tag - 1)].name;
+        SCOPED_TRACE(name);
+        Set_Order_To(tag);
+        std::ostringstream expected;
+        for (std::int32_t r = _FindFirstRec(); !Indexes().eof() && r >= 1 && r <= t.recordCount; r = _FindNextRec()) {
+            GetDbfRecord(t, r);
+            expected << r << "|";
+            // The key bytes as the tag stores them (OEM for this table).
+            std::string key;
+            key.assign(reinterpret_cast<const char*>(t.record.data()) + 1, 26);
+            const std::string code = key.substr(0, 6), nombre = key.substr(6, 20);
+            std::string k;
+            if (name == "CODIGO" || name == "UNICO") k = code;
+            else if (name == "NOMBRE") k = platform::ansiUpper(nombre);
+            else if (name == "BAJANDO") k = nombre;
+            else k = nombre + code;
+            expected << platform::ansiToOem(k) << "\n";
+        }
+        auto result = runProgram({kPrlimit, "--as=536870912", kPerl, "-e", kXbaseIndexScript, mdx, name});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, expected.str());
+        EXPECT_GT(result.output.size(), 1000u);
     }
 }

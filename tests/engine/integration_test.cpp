@@ -1,7 +1,9 @@
 // The engine's layers together: tables opened in work areas, filters compiled and
 // evaluated by the real expression language, memo files opened and read through the
 // memo layer's entries.
+#include "engine/dvndx.h"
 #include "engine/dvparser.h"
+#include "engine/navigate.h"
 #include "tests/engine/areafixture.h"
 
 using namespace engine;
@@ -105,4 +107,32 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
     Go(4);
     ASSERT_TRUE(Memos().readText(SlotInt(FieldAddress(4)), text));
     EXPECT_EQ(text, "pagado en efectivo");
+}
+
+// An index built and opened on a work area: the area's moves follow the controlling tag,
+// deleted records hidden by the area are passed over, Find moves the area.
+TEST_F(integration, movesFollowTheControllingTag)
+{
+    const std::string path =
+        tableWith("arts.dbf", {{"PERA", 3, false}, {"MANZA", 1, false}, {"BORRA", 9, true}, {"UVA", 2, false}, {"KIWI", 5, false}});
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO"}, {"NUM", "NUM", "", true, false}}, ""));
+    EXPECT_EQ(visible(), (std::vector<std::int32_t>{3, 5, 2, 1, 4}));
+    SetIgnoreDel(1);
+    EXPECT_EQ(visible(), (std::vector<std::int32_t>{5, 2, 1, 4}));
+    ASSERT_TRUE(SetOrderToTag("NUM"));
+    EXPECT_EQ(visible(), (std::vector<std::int32_t>{5, 1, 4, 2}));
+    GoBottom();
+    EXPECT_EQ(RecNo(), 2);
+    Skip(-1);
+    EXPECT_EQ(RecNo(), 4);
+    Set_Order_To(1);
+    EXPECT_TRUE(Find("MAN"));
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(text(1), "MANZA");
+    Skip(1);
+    EXPECT_EQ(text(1), "PERA");
+    EXPECT_FALSE(Find("BORRA"));  // hidden: the area ends past the last record
+    EXPECT_TRUE(dEOF());
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }

@@ -1,0 +1,477 @@
+// Index file layout, per-area index state, node transfer, opening and closing.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/dvcommon.h"
+#include "engine/dvndxlow.h"
+#include "engine/dvutils.h"
+#include "engine/mdxstate.h"
+#include "platform/core/codepage.h"
+
+namespace engine {
+
+void IndexAreaAccess::Go(int area, std::int32_t n)
+{
+    TDbfTable* t = Table(area);
+    if (!t) return;
+    if (n >= 1 && n <= t->recordCount) {
+        GetDbfRecord(*t, n);
+        return;
+    }
+    t->currentRecord = t->recordCount + 1;
+    std::fill(t->record.begin(), t->record.end(), ' ');
+    t->eof = true;
+}
+
+namespace {
+IndexAreaAccess* gAccess = nullptr;
+}
+
+void SetIndexAreaAccess(IndexAreaAccess* access) { gAccess = access; }
+IndexAreaAccess* GetIndexAreaAccess() { return gAccess; }
+
+IndexSemaphoreSlot& IndexSemaphore()
+{
+    static IndexSemaphoreSlot slot;
+    return slot;
+}
+
+namespace mdx {
+
+void Fail(std::uint16_t code, const std::string& detail)
+{
+    SetError(code, detail);  // raises in raise mode
+    throw Stop{};
+}
+
+void FailAlways(std::uint16_t code, const std::string& detail)
+{
+    SetError(code, detail);
+    throw EDorvoError(ErrorText(code) + "\r\n" + detail);
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+int RawCompare(char type, const std::uint8_t* a, const std::uint8_t* b, int K)
+{
+    switch (type) {
+    case 'N': return CompareNumKeys(a, b);
+    case 'D': return CompareDateKeys(a, b);
+    default: return CompareBytes(a, b, static_cast<std::size_t>(K));
+    }
+}
+
+int KeyShape::compare(const std::uint8_t* a, const std::uint8_t* b) const
+{
+    return descending ? RawCompare(type, b, a, K) : RawCompare(type, a, b, K);
+}
+
+bool KeyShape::equal(const std::uint8_t* a, const std::uint8_t* b) const
+{
+    if (type == 'N') return CompareNumKeys(a, b) == 0;
+    return std::memcmp(a, b, static_cast<std::size_t>(K)) == 0;
+}
+
+bool KeyShape::keyOf(std::uint8_t* out) const
+{
+    const void* r = Evaluate(key);
+    if (!r) return false;
+    switch (type) {
+    case 'N': NumToNumKey(*static_cast<const double*>(r), key->decimals, out); break;
+    case 'D': JulianToDateKey(*static_cast<const double*>(r), out); break;
+    default: {
+        const char* s = static_cast<const char*>(r);
+        const std::size_t n = strnlen(s, static_cast<std::size_t>(K));
+        std::memcpy(out, s, n);
+        std::memset(out + n, ' ', static_cast<std::size_t>(K) - n);
+        if (oem) platform::ansiToOemInPlace(reinterpret_cast<char*>(out), static_cast<std::size_t>(K));
+    }
+    }
+    return true;
+}
+
+bool KeyShape::passes() const
+{
+    if (!forExpr) return true;
+    const void* r = Evaluate(forExpr);
+    return r && *static_cast<const std::int32_t*>(r) != 0;
+}
+
+void KeyShape::setLengths(int keyLength)
+{
+    K = keyLength;
+    L = (K + 3) / 4 * 4 + 4;
+    M = 1012 / L;
+}
+
+void KeyShape::release()
+{
+    if (key) FreeExpr(key);
+    if (forExpr) FreeExpr(forExpr);
+}
+
+std::string NormaliseKeyText(const std::string& text)
+{
+    std::string out;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) {
+                out += '"';
+                quote = 0;
+            } else {
+                out += c;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            out += '"';
+        } else if (c == ' ' || c == '\t') {
+            // Keep one blank between a name and a dotted operator so ".AND." stays an operator.
+            const char prev = out.empty() ? 0 : out.back();
+            std::size_t j = i;
+            while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+            const char next = j < text.size() ? text[j] : 0;
+            const bool nameBefore = std::isalnum(static_cast<unsigned char>(prev)) || prev == '_';
+            const bool nameAfter = std::isalnum(static_cast<unsigned char>(next)) || next == '_';
+            if ((nameBefore && next == '.') || (prev == '.' && nameAfter)) out += ' ';
+            i = j - 1;
+        } else {
+            out += static_cast<char>(platform::ansiUpper(static_cast<unsigned char>(c)));
+        }
+    }
+    return out;
+}
+
+bool ShapeFromHeader(KeyShape& shape, const std::uint8_t* h, bool oem)
+{
+    const char type = static_cast<char>(h[9]);
+    if (type != 'C' && type != 'N' && type != 'F' && type != 'D') return false;
+    const int K = Get16(h + 12);
+    if (K < 1 || K > kMdxMaxKey) return false;
+    if ((type == 'N' || type == 'F') && K != kNumKeyLength) return false;
+    if (type == 'D' && K != kDateKeyLength) return false;
+    shape.type = type == 'F' ? 'N' : type;
+    shape.setLengths(K);
+    if (Get16(h + 18) != shape.L || Get16(h + 14) != shape.M) return false;
+    shape.descending = (h[8] & 0x08) != 0;
+    shape.unique = (h[8] & 0x40) != 0;
+    shape.oem = oem;
+    const std::string keyText(reinterpret_cast<const char*>(h + 24), strnlen(reinterpret_cast<const char*>(h + 24), 220));
+    const std::string forText(reinterpret_cast<const char*>(h + 762), strnlen(reinterpret_cast<const char*>(h + 762), 220));
+    shape.key = AssignExpr(NormaliseKeyText(keyText));
+    if (!shape.key) return false;
+    const char rt = shape.key->type;
+    if (!((rt == 'C' && shape.type == 'C') || (rt == 'N' && shape.type == 'N') || (rt == 'D' && shape.type == 'D'))) {
+        shape.release();
+        return false;
+    }
+    if (h[245] && !TrimBoth(forText).empty()) {
+        shape.forExpr = AssignExpr(NormaliseKeyText(forText));
+        if (!shape.forExpr || shape.forExpr->type != 'L') {
+            shape.release();
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- Tag table ---------------------------------------------------------------------------------
+
+std::string TagName(const std::uint8_t* header, int i)
+{
+    const char* p = reinterpret_cast<const char*>(header + 512 + 32 * i + 4);
+    return std::string(p, strnlen(p, 10));
+}
+
+int FindTag(const std::uint8_t* header, const std::string& upperName)
+{
+    const int n = header[28];
+    for (int i = 1; i <= n && i <= kMdxMaxTags; ++i) {
+        if (TagName(header, i) == upperName) return i;
+    }
+    return 0;
+}
+
+void RebuildTagTree(std::uint8_t* header)
+{
+    const int n = std::min<int>(header[28], kMdxMaxTags);
+    for (int i = 0; i <= kMdxMaxTags; ++i) {
+        std::uint8_t* e = header + 512 + 32 * i;
+        e[16] = e[17] = e[18] = 0;
+    }
+    if (n == 0) return;
+    header[512 + 17] = 1;
+    auto name = [&](int i) { return header + 512 + 32 * i + 4; };
+    for (int i = 2; i <= n; ++i) {
+        int at = 1;
+        for (;;) {
+            std::uint8_t* e = header + 512 + 32 * at;
+            const int link = std::memcmp(name(i), name(at), 11) < 0 ? 16 : 17;
+            if (e[link] == 0) {
+                e[link] = static_cast<std::uint8_t>(i);
+                header[512 + 32 * i + 18] = static_cast<std::uint8_t>(at);
+                break;
+            }
+            at = e[link];
+        }
+    }
+}
+
+// --- State -------------------------------------------------------------------------------------
+
+namespace {
+// Kept for the whole run, so closing at program end never meets a destroyed map.
+std::map<int, std::unique_ptr<IndexState>>& areas()
+{
+    static auto* m = new std::map<int, std::unique_ptr<IndexState>>;
+    return *m;
+}
+}  // namespace
+
+IndexState* AreaIndex(int area)
+{
+    auto it = areas().find(area);
+    return it == areas().end() ? nullptr : it->second.get();
+}
+
+IndexState& NewAreaIndex(int area)
+{
+    auto& p = areas()[area];
+    p = std::make_unique<IndexState>();
+    p->area = area;
+    return *p;
+}
+
+void DropAreaIndex(int area) { areas().erase(area); }
+
+IndexAreaAccess& Access()
+{
+    if (!gAccess) Fail(215, "No database in use [index]  WorkArea = 0");
+    return *gAccess;
+}
+
+AreaRef CurrentAreaRef(const std::string& operation)
+{
+    AreaRef r;
+    r.area = gAccess ? gAccess->CurrentArea() : 0;
+    r.table = gAccess && r.area > 0 ? gAccess->Table(r.area) : nullptr;
+    if (!r.table || r.table->state == DbfState::Closed)
+        Fail(215, "No database in use [" + operation + "]  WorkArea = " + std::to_string(r.area));
+    r.index = AreaIndex(r.area);
+    return r;
+}
+
+PathStack& Path()
+{
+    static auto* p = new PathStack;
+    return *p;
+}
+
+std::uint16_t OpenTag::stamp() const
+{
+    return static_cast<std::uint16_t>((index->file.handle() & 0xFFFF) + 256 * number);
+}
+
+std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
+
+void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
+{
+    if (block == 0)
+        Fail(254, "Invalid Node Number (0) in DBF Area " + std::to_string(tag.index->area) + ", Order " +
+                      std::to_string(tag.number) + " " + tag.description() + " [GetNode]");
+    PathStack& p = Path();
+    if (p.stamp == tag.stamp()) {
+        for (auto it = p.levels.rbegin(); it != p.levels.rend(); ++it) {
+            if (it->block == block) {
+                out = it->node;
+                return;
+            }
+        }
+    }
+    const platform::WinError e = tag.index->file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
+    if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
+    // A count beyond what a node holds means a damaged file: refuse it before any walk.
+    if (Count(out.data()) > tag.shape.M)
+        Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
+                      std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
+                      tag.description() + " [GetNode]");
+}
+
+void ReadTagHeaders(IndexState& index)
+{
+    for (int s = 1; s <= kMdxMaxTags; ++s) {
+        OpenTag* t = index.slots[s].get();
+        if (!t) continue;
+        const std::uint32_t block = Get32(index.tagEntry(t->number));
+        platform::WinError e = index.file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin);
+        if (!e) e = index.file.readExact(t->header.data(), kMdxTagHeaderUsed);
+        if (e) Fail(EngineCode(e), "Error reading index file:  " + t->description() + " [ReadAnchorNodes]");
+    }
+}
+
+}  // namespace mdx
+
+using namespace mdx;
+
+std::string IndexFileName(const TDbfTable& table, const std::string& name)
+{
+    std::string n = TrimBoth(name);
+    if (n.empty()) return platform::findExisting(CompanionFileName(table.fileName, "MDX"));
+    n = DefaultExtension(n, "MDX");
+    if (n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n.find(':') == std::string::npos)
+        n = SplitFileName(table.fileName).folder + n;
+    return platform::findExisting(n);
+}
+
+// --- Opening and closing -------------------------------------------------------------------
+
+namespace {
+
+void closeArea(int area)
+{
+    IndexState* index = AreaIndex(area);
+    if (!index) return;
+    for (int s = 1; s <= kMdxMaxTags; ++s) {
+        OpenTag* t = index->slots[s].get();
+        if (!t) continue;
+        if (t->headerChanged && index->file.isOpen()) {
+            const std::uint32_t block = Get32(index->tagEntry(t->number));
+            if (!index->file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin))
+                index->file.write(t->header.data(), kMdxTagHeaderUsed);
+        }
+        t->shape.release();
+        index->slots[s].reset();
+    }
+    if (index->file.isOpen()) {
+        index->file.close();
+        PathStack& p = Path();
+        if (--p.openFiles <= 0) {
+            p.openFiles = 0;
+            p.levels.clear();
+            p.levels.shrink_to_fit();
+            p.stamp = 0;
+        }
+    }
+    DropAreaIndex(area);
+}
+
+bool openIndex(const AreaRef& a, const std::string& name)
+{
+    IndexState& index = NewAreaIndex(a.area);
+    index.fileName = name;
+    const bool shared = (a.table->openMode & 0xF0) == platform::fmode::kShareDenyNone;
+    const int mode = shared ? platform::fmode::kSharedReadWrite : platform::fmode::kOpenReadWrite;
+    const std::string unable = "Unable to open index: " + name + " [OpenIndex/Set_Index_To]";
+    if (platform::WinError e = index.file.open(name, mode)) {
+        DropAreaIndex(a.area);
+        FailAlways(EngineCode(e), unable);
+    }
+    Path().openFiles++;
+    if (index.file.size() < kMdxHeaderSize + kMdxNodeSize || index.file.seek(0, platform::SeekFrom::Begin) ||
+        index.file.readExact(index.header.data(), index.header.size()))
+        FailAlways(222, unable);
+    const std::string corrupt = "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]";
+    const int count = index.tagCount();
+    if (count > kMdxMaxTags) FailAlways(222, corrupt);
+    for (int i = 1; i <= count; ++i) {
+        auto tag = std::make_unique<OpenTag>();
+        tag->number = i;
+        tag->index = &index;
+        tag->name = TagName(index.header.data(), i);
+        const std::uint32_t block = Get32(index.tagEntry(i));
+        if (block < 4 || index.file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin) ||
+            index.file.readExact(tag->header.data(), kMdxTagHeaderUsed))
+            FailAlways(222, corrupt);
+        const char letter = static_cast<char>(index.tagEntry(i)[20]);
+        if (letter != 'C' && letter != 'N' && letter != 'F' && letter != 'D') FailAlways(222, corrupt);
+        if (!ShapeFromHeader(tag->shape, tag->header.data(), a.table->oem)) FailAlways(222, corrupt);
+        index.slots[i] = std::move(tag);
+    }
+    // Character keys must keep their length on a blank record.
+    std::vector<std::uint8_t> saved = a.table->record;
+    const std::int32_t savedRec = a.table->currentRecord;
+    std::fill(a.table->record.begin(), a.table->record.end(), ' ');
+    a.table->currentRecord = a.table->recordCount + 1;
+    for (int i = 1; i <= count; ++i) {
+        OpenTag& t = *index.slots[i];
+        if (t.shape.type != 'C') continue;
+        const void* r = Evaluate(t.shape.key);
+        if (!r || static_cast<int>(std::strlen(static_cast<const char*>(r))) != t.shape.K) {
+            a.table->record = saved;
+            a.table->currentRecord = savedRec;
+            FailAlways(266, "Incorrect key length: Must be 1 to 100. " + name + " [OpenIndex/Set_Index_To]");
+        }
+    }
+    a.table->record = saved;
+    a.table->currentRecord = savedRec;
+    if (IndexSemaphore().changedElsewhere) IndexSemaphore().changedElsewhere();  // seen as opened
+    Path().levels.clear();
+    Path().stamp = 0;
+    for (int i = 1; i <= count; ++i) {
+        OpenTag& t = *index.slots[i];
+        if (a.table->recordCount == 0) {
+            t.bof = t.eof = true;
+            std::memset(t.currentKey.data(), t.shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(t.shape.K));
+        }
+    }
+    if (count > 0 && a.table->recordCount > 0) {
+        std::int32_t rec = _FindFirstRec();
+        Access().Go(a.area, rec);
+        while (!index.slots[1]->eof && Access().Hidden(a.area)) {
+            rec = _FindNextRec();
+            if (index.slots[1]->eof) break;
+            Access().Go(a.area, rec);
+        }
+        if (index.slots[1]->eof) Access().Go(a.area, a.table->recordCount + 1);
+        for (int i = 1; i <= count; ++i) {
+            OpenTag& t = *index.slots[i];
+            if (!t.shape.keyOf(t.currentKey.data())) throw Stop{};
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SetIndexTo(const std::string& fileName)
+{
+    try {
+        const AreaRef a = CurrentAreaRef("SetIndexTo");
+        const std::string name = IndexFileName(*a.table, fileName);
+        CloseIndexes();
+        if (!platform::fileExists(name)) Fail(2, "SetIndexTo(" + TrimBoth(fileName) + ")");
+        try {
+            return openIndex(a, name);
+        } catch (...) {
+            closeArea(a.area);
+            throw;
+        }
+    } catch (const Stop&) {
+        return false;
+    }
+}
+
+void CloseIndexes()
+{
+    const int area = gAccess ? gAccess->CurrentArea() : 0;
+    const bool was = SetImmediateErrors(false);
+    closeArea(area);
+    SetImmediateErrors(was);
+}
+
+void CloseAllAreaIndexes()
+{
+    for (int area = 1; area <= kIndexAreas; ++area) closeArea(area);
+}
+
+int TagCount()
+{
+    IndexState* index = gAccess ? AreaIndex(gAccess->CurrentArea()) : nullptr;
+    return index ? index->tagCount() : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#pragma once
+// Inside the index layer: the key shape of a tag, open tag records, the per-area index
+// state, the shared path stack and the node and key helpers the units share.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/dvndx.h"
+#include "engine/dvparser.h"
+#include "platform/core/files.h"
+
+namespace engine::mdx {
+
+using Node = std::array<std::uint8_t, kMdxNodeSize>;
+
+inline std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t Get32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void Put16(std::uint8_t* p, std::uint32_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void Put32(std::uint8_t* p, std::uint32_t v)
+{
+    Put16(p, v);
+    Put16(p + 2, v >> 16);
+}
+
+// Stops an index operation whose error is already in the error slot.
+struct Stop {};
+[[noreturn]] void Fail(std::uint16_t code, const std::string& detail);
+// Records the error and raises EDorvoError even while the engine's exceptions are off.
+[[noreturn]] void FailAlways(std::uint16_t code, const std::string& detail);
+
+// Key type, lengths, comparison and the compiled expressions of a tag.
+struct KeyShape {
+    char type = 'C';  // C, N, D (F is kept as N)
+    int K = 0;        // key length
+    int L = 0;        // entry length
+    int M = 0;        // entries per node
+    bool descending = false;
+    bool unique = false;
+    bool oem = false;
+    CompiledExpr* key = nullptr;
+    CompiledExpr* forExpr = nullptr;
+
+    int compare(const std::uint8_t* a, const std::uint8_t* b) const;
+    // Equality as seeks test it: BCD for numbers, bytes otherwise.
+    bool equal(const std::uint8_t* a, const std::uint8_t* b) const;
+    // Evaluates the key on the current record; false with the error recorded.
+    bool keyOf(std::uint8_t* out) const;
+    // True when there is no FOR condition or the current record passes it.
+    bool passes() const;
+    void setLengths(int keyLength);
+    void release();
+};
+int RawCompare(char type, const std::uint8_t* a, const std::uint8_t* b, int K);
+
+// Entry access in a node image.
+inline int Count(const std::uint8_t* node) { return Get16(node); }
+inline std::uint8_t* Entry(std::uint8_t* node, int L, int j) { return node + 8 + j * L; }
+inline const std::uint8_t* Entry(const std::uint8_t* node, int L, int j) { return node + 8 + j * L; }
+inline const std::uint8_t* KeyAt(const std::uint8_t* node, int L, int j) { return node + 12 + j * L; }
+inline std::uint32_t PointerAt(const std::uint8_t* node, int L, int j) { return Get32(node + 8 + j * L); }
+inline bool IsLeaf(const std::uint8_t* node, int L) { return PointerAt(node, L, Count(node)) == 0; }
+
+struct IndexState;
+
+struct OpenTag {
+    int number = 0;  // position in the tag table
+    IndexState* index = nullptr;
+    std::array<std::uint8_t, kMdxNodeSize> header{};  // first 983 bytes used
+    std::string name;
+    KeyShape shape;
+    bool headerChanged = false;
+    bool bof = false;
+    bool eof = false;
+    std::array<std::uint8_t, kMdxMaxKey + 1> currentKey{};
+    // Cursor: block 0 = not yet placed; sentinel = sent to end of file.
+    std::uint32_t nodeBlock = 0;
+    Node node{};
+    int pos = 0;
+    bool sentinel = false;
+
+    std::uint32_t root() const { return Get32(header.data()); }
+    bool hasFor() const { return header[245] != 0; }
+    bool forEmpty() const { return header[245] != 0 && header[246] == 0; }
+    std::uint16_t stamp() const;
+    std::string description() const;
+};
+
+struct IndexState {
+    int area = 0;
+    platform::File file;
+    std::string fileName;
+    std::array<std::uint8_t, kMdxHeaderSize> header{};
+    bool headerChanged = false;
+    std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
+    bool naturalOrder = false;
+
+    int tagCount() const { return header[28]; }
+    std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }
+};
+
+// Per-area state; none when the area has no index open.
+IndexState* AreaIndex(int area);
+IndexState& NewAreaIndex(int area);
+void DropAreaIndex(int area);
+
+// The current area and its table; Fail 215 "No database in use [op]" without one.
+struct AreaRef {
+    int area = 0;
+    TDbfTable* table = nullptr;
+    IndexState* index = nullptr;
+};
+AreaRef CurrentAreaRef(const std::string& operation);
+IndexAreaAccess& Access();
+
+// The shared path stack: the nodes from the root down to the cursor's leaf.
+struct PathLevel {
+    std::uint32_t block = 0;
+    int pos = 0;  // the branch or entry taken
+    Node node{};
+};
+struct PathStack {
+    std::vector<PathLevel> levels;
+    std::uint16_t stamp = 0;
+    int openFiles = 0;
+};
+PathStack& Path();
+
+// Node transfer of a tag's file; reads prefer the path stack's copy when it is the tag's.
+void ReadNode(OpenTag& tag, std::uint32_t block, Node& out);
+void ReadTagHeaders(IndexState& index);
+
+// Tag table and tag tree of a header image.
+void RebuildTagTree(std::uint8_t* header);
+int FindTag(const std::uint8_t* header, const std::string& upperName);
+std::string TagName(const std::uint8_t* header, int i);
+
+// Compiles a stored key or FOR text as opening does (normalised first).
+std::string NormaliseKeyText(const std::string& text);
+
+// The number of sort records a build holds before it writes a run (kMdxSortRun); the
+// tests raise it to compare a run build with an in-memory one.
+int& SortRunLimit();
+
+// Fills a tag's key shape from its header image; false when the key or FOR text does
+// not compile or the type is unknown.
+bool ShapeFromHeader(KeyShape& shape, const std::uint8_t* header, bool oem);
+
+}  // namespace engine::mdx
