@@ -280,6 +280,24 @@ TEST_F(pack, AReadOnlyTableIsNotPacked)
     EXPECT_EQ(dir.read("t.dbf"), before);
 }
 
+TEST_F(pack, ADamagedRecordCountIsReportedAndChangesNothing)
+{
+    testdbf::DbfImage img;
+    img.fields = {{"CODIGO", 'C', 6, 0}};
+    img.records = {" A     ", "*B     "};
+    img.count = 5;  // the header promises more records than the file holds
+    dir.write("roto.dbf", img.bytes());
+    const std::string before = dir.read("roto.dbf");
+    open(1, dir.file("roto.dbf"), true);
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_FALSE(Pack());
+    EXPECT_EQ(ErrorCode(), 100);
+    EXPECT_EQ(detail(), "Error packing " + dir.file("roto.dbf"));
+    CloseArea();
+    EXPECT_EQ(dir.read("roto.dbf"), before);
+    EXPECT_TRUE(temporaryFiles(dir).empty());
+}
+
 TEST_F(pack, NoTableInTheArea)
 {
     Select(4);
