@@ -10,6 +10,8 @@
 #include "engine/reclocks.h"
 #include "engine/workarea.h"
 
+#include <utility>
+
 namespace engine {
 
 // The memo layer's state kept in a work area.
@@ -26,17 +28,24 @@ TMemoFile* currentMemo(TDbfWorkArea** areaOut = nullptr)
     return a && a->memo ? a->memo->file.get() : nullptr;
 }
 
-// Runs a memo routine with errors kept in the slot, and answers the code it left; the
-// work-area layer reports it in its own words.
-template <class F> std::uint16_t quietly(F&& f)
+// Runs a memo routine with errors kept in the slot, and answers the code it left with
+// the error's text in `detail`; the work-area layer and the table commands report it in
+// their own words, once they have put the work area in order.
+template <class F> std::uint16_t keepingDetail(std::string& detail, F&& f)
 {
     const bool prev = SetImmediateErrors(false);
     SetErrorCode(0);
     f();
     const std::uint16_t code = ErrorCode();
-    if (code) TakeErrorDetail();
+    detail = code ? TakeErrorDetail() : std::string();
     SetImmediateErrors(prev);
     return code;
+}
+
+template <class F> std::uint16_t quietly(F&& f)
+{
+    std::string detail;
+    return keepingDetail(detail, std::forward<F>(f));
 }
 
 std::uint16_t memoOpen(const std::string& baseName)
@@ -60,11 +69,18 @@ void memoClose()
     }
 }
 
-std::uint16_t memoPack()
+std::uint16_t memoPack(std::string& detail)
 {
     TDbfWorkArea* a = CurrentWorkArea();
     if (!a || !a->memo) return 0;
-    return quietly([&] { PackMemofile(a->table, a->memo->file); });
+    return keepingDetail(detail, [&] { PackMemofile(a->table, a->memo->file); });
+}
+
+std::uint16_t memoRecreate(const std::string& routineTag, std::string& detail)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a || !a->memo) return 0;
+    return keepingDetail(detail, [&] { RecreateMemofile(a->table, a->memo->file, routineTag); });
 }
 
 bool memoReadText(std::int32_t block, std::string& text)
@@ -171,6 +187,7 @@ void RegisterMemoHooks()
     m.open = memoOpen;
     m.close = memoClose;
     m.pack = memoPack;
+    m.recreate = memoRecreate;
     m.readText = memoReadText;
     m.copyMemo = memoCopy;
     m.addMemo = memoAdd;

@@ -479,9 +479,11 @@ std::string tempFolder()
     return "/tmp";
 }
 
-WinError createUniqueTempFile(const std::string& prefix, std::string* path)
+namespace {
+
+WinError createUniqueIn(const std::string& folder, const std::string& prefix, std::string* path, int* fdOut)
 {
-    std::string templ = (fs::path(tempFolder()) / (prefix + "XXXXXX.TMP")).string();
+    std::string templ = (fs::path(folder) / (prefix + "XXXXXX.TMP")).string();
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     int fd = ::mkstemps(buf.data(), 4);  // mkstemps creates the file with mode 0600
@@ -489,8 +491,47 @@ WinError createUniqueTempFile(const std::string& prefix, std::string* path)
         if (path) path->clear();
         return winErrorFromErrno(errno);
     }
-    ::close(fd);
+    *fdOut = fd;
     if (path) *path = buf.data();
+    return winerr::kSuccess;
+}
+
+}  // namespace
+
+WinError createUniqueTempFile(const std::string& prefix, std::string* path)
+{
+    int fd = -1;
+    const WinError e = createUniqueIn(tempFolder(), prefix, path, &fd);
+    if (!e) ::close(fd);
+    return e;
+}
+
+WinError createUniqueFileBeside(const std::string& original, const std::string& prefix, std::string* path)
+{
+    const std::string real = findExisting(original);
+    struct stat st;
+    if (::stat(real.c_str(), &st) != 0) {
+        if (path) path->clear();
+        return winErrorFromErrno(errno, real.c_str());
+    }
+    std::string folder = fs::path(real).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = -1;
+    std::string made;
+    WinError e = createUniqueIn(folder, prefix, &made, &fd);
+    if (e) {
+        if (path) path->clear();
+        return e;
+    }
+    if (::fchmod(fd, st.st_mode & 07777) != 0) {
+        e = winErrorFromErrno(errno);
+        ::close(fd);
+        ::unlink(made.c_str());
+        if (path) path->clear();
+        return e;
+    }
+    ::close(fd);
+    if (path) *path = made;
     return winerr::kSuccess;
 }
 

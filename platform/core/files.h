@@ -116,6 +116,10 @@ bool wildcardMatch(const std::string& mask, const std::string& name);
 std::string tempFolder();
 // Creates an empty, private, uniquely named file "<prefix>XXXXXX.TMP"; returns its path.
 WinError createUniqueTempFile(const std::string& prefix, std::string* path);
+// Creates an empty, uniquely named file "<prefix>XXXXXX.TMP" in the folder of `original`
+// with the same permission bits, so that it can be renamed over `original` in one step
+// without changing who may read or write it; returns its path.
+WinError createUniqueFileBeside(const std::string& original, const std::string& prefix, std::string* path);
 
 // Removes a temporary file on every exit path.
 class TempFileGuard {

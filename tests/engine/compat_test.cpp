@@ -11,7 +11,9 @@
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
 #include "engine/memo.h"
+#include "engine/tablecmds.h"
 #include "engine/timedate.h"
+#include "engine/workarea.h"
 #include "platform/core/codepage.h"
 #include "tests/engine/mdxfixture.h"
 #include "tests/engine/memofixture.h"
@@ -274,6 +276,35 @@ TEST_F(compat, DbfreadReadsTheMemosTheEngineWrote)
         for (const MemoRow& r : kMemoRows)
             expected << "REC|" << r.name << "|" << (r.text.empty() ? "None" : pyRepr(r.text)) << "\n";
         expected << "REC|FLUJO|" << pyRepr("Escrito por el flujo: ¿qué tal?") << "\n";
+        EXPECT_EQ(result.output, expected.str());
+    }
+}
+
+TEST_F(compat, DbfreadReadsATableAndItsMemosAfterAPack)
+{
+    for (const memofixture::Format& f : memofixture::kFormats) {
+        SCOPED_TRACE(f.name);
+        ScratchDir d;
+        const std::string path = writeMemoTable(d, f);
+        std::string bytes = d.read("notas.dbf");
+        const std::size_t headerLength = 32 + 32 * 2 + 1, recordLength = 21;
+        bytes[headerLength + recordLength] = '*';  // DOS
+        d.write("notas.dbf", bytes);
+        Select(1);
+        UseRequest request;
+        request.path = path;
+        Use(request);
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_TRUE(Pack()) << LastErrorText();
+        CloseAllAreas();
+        const std::string packed = d.read("notas.dbf");
+        EXPECT_EQ(packed.size(), headerLength + 4 * recordLength + 1);  // the deleted record is gone
+        EXPECT_EQ(packed.find("DOS"), std::string::npos);
+        auto result = runProgram({kPython, "-c", kDbfreadMemoScript, path});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        std::ostringstream expected;
+        expected << "REC|UNO|'Hola'\nREC|TRES|None\nREC|CUATRO|'" << kMemoRows[3].text << "'\n"
+                 << "REC|FLUJO|'Escrito por el flujo: ¿qué tal?'\n";
         EXPECT_EQ(result.output, expected.str());
     }
 }

@@ -124,3 +124,23 @@ TEST(files, TemporaryFilesArePrivateAndRemoved)
     EXPECT_GT(freeDiskBytes("/"), 0);
     EXPECT_EQ(freeDiskBytes("/no/such/folder/at/all"), -1);
 }
+
+TEST(files, AFileMadeBesideAnotherTakesItsFolderAndPermissions)
+{
+    ScratchDir dir;
+    dir.write("tabla.dbf", "x");
+    for (mode_t mode : {0644u, 0660u, 0600u}) {
+        ASSERT_EQ(::chmod(dir.file("tabla.dbf").c_str(), mode), 0);
+        std::string path;
+        ASSERT_EQ(createUniqueFileBeside(dir.file("TABLA.DBF"), "PACK", &path), 0u);
+        TempFileGuard guard(path);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(path.rfind(dir.path() + "/PACK", 0), 0u) << path;
+    }
+    std::string path;
+    EXPECT_EQ(createUniqueFileBeside(dir.file("nada.dbf"), "PACK", &path), winerr::kFileNotFound);
+    EXPECT_TRUE(path.empty());
+}
