@@ -201,12 +201,60 @@ TEST_F(dataset, anEmptyTableOpensEmptyAndTakesItsFirstRecord)
     EXPECT_EQ(t.FieldByName("CODIGO").AsString(), "");
     platform::Variant v;
     EXPECT_FALSE(t.FieldByName("CODIGO").GetData(v));
+    t.Refresh();
+    EXPECT_TRUE(t.IsEmpty());
     t.Append();
     t.FieldByName("CODIGO").SetAsString("F");
     t.Post();
     EXPECT_FALSE(t.IsEmpty());
     EXPECT_EQ(t.RecNo(), 1);
     EXPECT_EQ(diskRecord(path, 1), " F        0    0.00");
+}
+
+TEST_F(dataset, aValueTooWideForItsFieldIsRefusedAndNothingIsWritten)
+{
+    const std::string path = abc();
+    LoggedTable t("T", path, log);
+    t.Open();
+    t.Edit();
+    t.FieldByName("NUM").SetAsInteger(123456);
+    log.clear();
+    const std::string text = raisedText([&] { t.Post(); });
+    EXPECT_EQ(text.rfind("Dataset error: Error # 201 ", 0), 0u) << text;
+    EXPECT_EQ(log, (Log{"BeforePost"}));
+    EXPECT_EQ(diskRecord(path, 1), " A        1    0.00");
+    t.Cancel();
+    // The record lock of the refused write is not left behind.
+    testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+    ASSERT_EQ(other.ask("use " + path), "0");
+    EXPECT_EQ(other.ask("rlock 1"), "1");
+}
+
+TEST_F(dataset, readOnlyAndExclusiveTables)
+{
+    const std::string path = abc();
+    const std::string before = dir.read("t.dbf");
+    LoggedTable t("T", path, log);
+    t.SetReadOnly(true);
+    t.Open();
+    EXPECT_FALSE(t.CanModify());
+    EXPECT_EQ(raisedText([&] { t.Edit(); }), "T: no se puede modificar un Dataset de s\xF3lo lectura");
+    EXPECT_THROW(t.Append(), platform::EDatabaseError);
+    EXPECT_THROW(t.Delete(), platform::EDatabaseError);
+    t.Close();
+    EXPECT_EQ(dir.read("t.dbf"), before);
+
+    // The other desktop is started, and has answered, before this one opens: until its
+    // program starts it shares this process's open files.
+    testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+    EXPECT_EQ(other.ask("unlock"), "ok");
+    t.SetReadOnly(false);
+    t.Open();
+    t.SetExclusive(true);  // reopens the open table for this desktop alone
+    EXPECT_TRUE(t.Active());
+    EXPECT_EQ(other.ask("use " + path), "32");
+    t.SetExclusive(false);
+    EXPECT_EQ(other.ask("use " + path), "0");
 }
 
 TEST_F(dataset, openingErrorsAndFieldAssignmentErrors)
