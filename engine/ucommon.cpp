@@ -27,15 +27,6 @@ namespace {
 
 constexpr int kMaxNumericLength = 20;
 
-// Blanks and control characters off both ends, as the field list and file names are read.
-std::string trimControls(const std::string& s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 bool isEditing(DataSetState s)
 {
     return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
@@ -158,7 +149,7 @@ bool ParseFieldLine(const std::string& line, bool memoAsNumber, const std::strin
 {
     std::vector<std::string> parts = splitList(line, ',');
     parts.resize(std::max<std::size_t>(parts.size(), 4));
-    for (std::string& p : parts) p = trimControls(p);
+    for (std::string& p : parts) p = TrimBoth(p);
     field = TDbfField{};
     field.name = parts[0].substr(0, 10);
     field.type = parts[1].empty() ? '\0' : parts[1][0];
@@ -220,7 +211,7 @@ void TDvDataSet::SetDbfFileName(const std::string& name)
 {
     const bool wasActive = Active();
     Close();
-    std::string n = trimControls(name);
+    std::string n = TrimBoth(name);
     if (!n.empty() && n.back() != '.') n = DefaultExtension(n, "DBF");
     dbfFileName_ = n;
     if (wasActive && !n.empty()) Open();

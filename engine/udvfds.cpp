@@ -1,6 +1,7 @@
 #include "engine/udvfds.h"
 
 #include "engine/dvcommon.h"
+#include "engine/dvutils.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/workarea.h"
@@ -27,10 +28,7 @@ bool TDvFileDataSet::OpenTable(const std::string& name)
     UseRequest request;
     request.path = name;
     request.exclusive = exclusive_;
-    std::string alias = Name();
-    while (!alias.empty() && static_cast<unsigned char>(alias.back()) <= ' ') alias.pop_back();
-    while (!alias.empty() && static_cast<unsigned char>(alias.front()) <= ' ') alias.erase(alias.begin());
-    request.alias = alias;
+    request.alias = TrimBoth(Name());
 
     const int previousMode = OpenModeOverride();
     if (ReadOnly()) SetOpenModeOverride(exclusive_ ? platform::fmode::kExclusiveRead : platform::fmode::kSharedRead);
