@@ -427,6 +427,95 @@ TEST_F(dataset, twoDatasetsEachWorkOnTheirOwnArea)
     EXPECT_EQ(diskRecord(a, 1).substr(0, 11), " A1       1");
 }
 
+TEST_F(dataset, findRecordWalksFromEitherEnd)
+{
+    LoggedTable t("T", abc(), log);
+    t.Open();
+    EXPECT_TRUE(t.FindLast());
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_TRUE(t.FindPrior());
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_TRUE(t.FindFirst());
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_FALSE(t.FindPrior());
+    EXPECT_TRUE(t.FindNext());
+    EXPECT_EQ(t.RecNo(), 2);
+}
+
+TEST_F(dataset, resyncShowsTheRecordTheEngineMovedToAndDropsAPendingEdit)
+{
+    const std::string path = abc();
+    LoggedTable t("T", path, log);
+    t.Open();
+    t.Edit();
+    t.FieldByName("NUM").SetAsInteger(50);
+    Select(t.WorkArea());
+    Go(3);
+    log.clear();
+    t.ResyncFromEngine();
+    EXPECT_EQ(log, (Log{"AfterScroll"}));
+    EXPECT_EQ(t.State(), platform::DataSetState::Browse);
+    EXPECT_EQ(row(t), "C|3|0");
+    EXPECT_EQ(diskRecord(path, 1), " A        1    0.00");
+    t.Prior();
+    EXPECT_EQ(row(t), "B|2|0");
+
+    // Nothing happens while the engine holds an error.
+    SetError(212, "test");
+    t.ResyncFromEngine();
+    EXPECT_EQ(row(t), "B|2|0");
+}
+
+TEST_F(dataset, theScrollLinkFollowsTheMasterUntilItCloses)
+{
+    LoggedTable t("T", abc(), log);
+    t.Open();
+    log.clear();
+    t.SetScrollLink([&] { log.push_back("link " + t.FieldByName("CODIGO").AsString()); });
+    EXPECT_EQ(log, (Log{"link A"}));
+    log.clear();
+    t.Next();
+    EXPECT_EQ(log, (Log{"BeforeScroll", "link B", "AfterScroll"}));
+    t.Edit();
+    log.clear();
+    t.Cancel();
+    EXPECT_EQ(log, (Log{"BeforeCancel", "link B", "AfterCancel"}));
+    t.Close();
+    EXPECT_FALSE(t.HasScrollLink());
+}
+
+TEST_F(dataset, textIsKeptInTheTablesCharacterSet)
+{
+    const std::string oem = abc();
+    LoggedTable t("T", oem, log);
+    t.Open();
+    t.Edit();
+    t.FieldByName("CODIGO").SetAsString("\xD1" "and\xFA");  // ANSI
+    t.Post();
+    EXPECT_EQ(diskRecord(oem, 1).substr(0, 7), " \xA5" "and\xA3 ");  // OEM on disk
+    EXPECT_EQ(t.FieldByName("CODIGO").AsString(), "\xD1" "and\xFA");
+    t.Close();
+
+    t.TableLanguage = TDvTableLanguage::tlAnsi;
+    t.Open();
+    t.Edit();
+    t.FieldByName("CODIGO").SetAsString("\xD1");
+    t.Post();
+    EXPECT_EQ(diskRecord(oem, 1).substr(0, 3), " \xD1 ");
+}
+
+TEST_F(dataset, aClosedDatasetsFieldsAreNull)
+{
+    LoggedTable t("T", abc(), log);
+    auto& code = t.AddField<platform::StringField>("CODIGO");
+    EXPECT_TRUE(code.IsNull());
+    t.Open();
+    EXPECT_EQ(code.AsString(), "A");
+    t.Close();
+    EXPECT_TRUE(code.IsNull());
+    EXPECT_EQ(t.FieldCount(), 1);  // declared fields stay
+}
+
 // Another desktop holds the lock: the write is refused, the caller hears of it, and
 // nothing after it runs.
 class datasetLocks : public dstest::DatasetTest {};
