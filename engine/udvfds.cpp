@@ -60,11 +60,16 @@ void TDvFileDataSet::WriteWithLock(Write write)
         bool retry = false;
         const bool locked = write == Write::Append ? ALock() : RLock();
         if (locked) {
-            switch (write) {
-            case Write::Append: engine::Append(); break;
-            case Write::Delete: DeleteRec(); break;
-            case Write::Restore: RecallRec(); break;
-            case Write::Replace: engine::Replace(); break;
+            try {
+                switch (write) {
+                case Write::Append: engine::Append(); break;
+                case Write::Delete: DeleteRec(); break;
+                case Write::Restore: RecallRec(); break;
+                case Write::Replace: engine::Replace(); break;
+                }
+            } catch (...) {
+                Unlock();  // an engine error raised at once must not leave the lock behind
+                throw;
             }
             // The write's own outcome stays in the slot whatever the release does.
             const std::uint16_t code = ErrorCode();
