@@ -10,6 +10,7 @@
 
 #include "engine/dvparser.h"
 #include "engine/timedate.h"
+#include "engine/ucommon.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/sysmsg.h"
@@ -315,6 +316,9 @@ void EngineStartup()
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();
     SetNumberSeparators(',', '.');
+    // The dataset unit follows the program's format settings (the same dd/mm/yyyy, ","
+    // and "." unless the program changed them).
+    DatasetStartup();
     ErrorSlot& s = slot();
     s = ErrorSlot{};
     SetFileSharingMode(platform::fmode::kExclusiveReadWrite);

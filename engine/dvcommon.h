@@ -20,6 +20,7 @@ public:
 // Codes the table commands report (their texts are in the error table).
 namespace errcode {
 constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kLockViolation = 33;
 constexpr std::uint16_t kRequestBeyondRange = 212;
 constexpr std::uint16_t kNoDatabaseInUse = 215;
 constexpr std::uint16_t kInvalidParameter = 220;

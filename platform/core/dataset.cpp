@@ -821,6 +821,9 @@ void DataSet::Delete()
         return;
     }
     if (recordCount_ == 0) DatabaseError(fmt(kEmpty, {name_}));
+    // A dataset that cannot be modified refuses a delete as it refuses an edit, rather
+    // than reporting a delete that its table would not make.
+    CheckCanModify();
     SendDataEvent(DataEvent::CheckBrowseMode);
     DoBeforeDelete();
     DoBeforeScroll();

@@ -268,6 +268,8 @@ protected:
     void DestroyFields();  // the default fields
     void BindFields(bool binding);
     RecordBuffer& TempBuffer() { return tempBuffer_; }
+    // The buffer that field access reads in CalcFields state (lookups read a found record there).
+    void SetCalcBuffer(RecordBuffer* buffer) { calcBuffer_ = buffer; }
     void NotifyDataSources(DataEvent event, Field* field = nullptr, int distance = 0);
     void SetModified(bool on) { modified_ = on; }
     void SetBof(bool on) { bof_ = on; }

@@ -1,0 +1,35 @@
+#pragma once
+// The command dataset: a dataset over a work area that can be made read-only and that
+// carries the scroll link, the parameterless routine a form sets on a master table to
+// follow its moves (called after every scroll and after a cancel, before the handlers).
+#include <functional>
+
+#include "engine/ucommon.h"
+
+namespace engine {
+
+class TDvCDataSet : public TDvDataSet {
+public:
+    using ScrollLink = std::function<void()>;
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on) { readOnly_ = on; }
+    // Stores the link (an empty one detaches) and calls it at once when set.
+    void SetScrollLink(ScrollLink link);
+    bool HasScrollLink() const { return static_cast<bool>(scrollLink_); }
+
+    void SyncCursor() override;
+    void DetachLinks() override { scrollLink_ = nullptr; }
+
+protected:
+    TDvCDataSet() = default;
+    bool GetCanModify() override { return !readOnly_; }
+    void DoAfterScroll() override;
+    void DoAfterCancel() override;
+
+private:
+    bool readOnly_ = false;
+    ScrollLink scrollLink_;
+};
+
+}  // namespace engine
