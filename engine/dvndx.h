@@ -116,8 +116,8 @@ std::int32_t _FindPriorRec();
 void SyncIndex(bool allTags = false);
 void SoftSyncIndex();
 
-// Fills the work areas' index hook table (hooks.h) with this layer's entries; the key
-// upkeep entries (append keys, replace keys) keep their defaults until that layer exists.
+// Fills the work areas' index hook table (hooks.h) with this layer's entries, the key
+// upkeep on append and rewrite among them.
 void RegisterIndexHooks();
 
 }  // namespace engine

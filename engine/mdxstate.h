@@ -154,6 +154,15 @@ int& SortRunLimit();
 
 // Fills a tag's key shape from its header image; false when the key or FOR text does
 // not compile or the type is unknown.
+// Writes a tag's header image back to its block (and commits the file when the index
+// flush switch is on); clears the tag's changed flag.
+void WriteAnchor(OpenTag& tag);
+
 bool ShapeFromHeader(KeyShape& shape, const std::uint8_t* header, bool oem);
 
 }  // namespace engine::mdx
+
+namespace engine {
+// The key upkeep entries of the index hook table (capture, append and replace keys).
+void RegisterIndexUpkeepHooks();
+}  // namespace engine
