@@ -235,10 +235,10 @@ void writeFileHeader(IndexState& index)
 
 // Inserts the current record's key; a record failing the FOR condition gets no entry,
 // nor does a key a unique tag already holds.
-void appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
+bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {
     if (tag.shape.forExpr) {
-        if (!tag.shape.passes()) return;
+        if (!tag.shape.passes()) return false;
         if (tag.header[246] == 0) {
             tag.header[246] = 1;
             tag.headerChanged = true;
@@ -251,12 +251,13 @@ void appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     const int n = Count(leaf.node.data());
     if (tag.shape.unique && leaf.pos < n && tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) {
         // The key belongs to its lowest record, as a rebuild would have it.
-        if (PointerAt(leaf.node.data(), L, leaf.pos) > record) {
+        const bool takes = PointerAt(leaf.node.data(), L, leaf.pos) > record;
+        if (takes) {
             Put32(Entry(leaf.node.data(), L, leaf.pos), record);
             writeNode(tag, leaf.block, leaf.node);
         }
         if (tag.headerChanged) writeAnchor(tag);
-        return;
+        return takes;
     }
     if (n < tag.shape.M) {
         insertAt(tag, leaf.node, leaf.pos, record, key);
@@ -278,6 +279,7 @@ void appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     }
     tag.headerChanged = true;
     writeAnchor(tag);
+    return true;
 }
 
 // Moves `way` to the first entry of the next leaf; false at the end of the tag.
@@ -487,6 +489,7 @@ void appendNewKey()
     TDbfTable* table = nullptr;
     IndexState* index = currentIndex(table);
     if (!index) return;
+    bool controlHolds = false;
     try {
         {
             NaturalOrderOff off(*index);
@@ -497,10 +500,12 @@ void appendNewKey()
                 if (!tag) continue;
                 Key key{};
                 if (!tag->shape.keyOf(key.data())) throw Stop{};
-                appendIndex(*tag, key.data(), record);
+                const bool entered = appendIndex(*tag, key.data(), record);
+                if (s == 1) controlHolds = entered;
             }
         }
-        finish(*index, *table, !index->naturalOrder);
+        // A record the controlling tag left out has no entry to stand on.
+        finish(*index, *table, !index->naturalOrder && controlHolds);
     } catch (const Stop&) {
     }
 }
@@ -510,7 +515,6 @@ void captureKeys()
     TDbfTable* table = nullptr;
     IndexState* index = currentIndex(table);
     if (!index) return;
-    if (!index->naturalOrder) SyncIndex(false);
     const bool onRecord = table->recordCount > 0 && table->currentRecord >= 1 && table->currentRecord <= table->recordCount;
     try {
         for (int s = 1; s <= kMdxMaxTags; ++s) {
@@ -566,7 +570,8 @@ void compareKeys()
                 gCaptured[s] = Captured{record, passes};
             }
         }
-        finish(*index, *table, !index->naturalOrder);
+        const OpenTag& control = *index->slots[1];
+        finish(*index, *table, !index->naturalOrder && control.shape.forExpr && !control.shape.unique);
     } catch (const Stop&) {
     }
 }

@@ -55,7 +55,9 @@ protected:
                 {"FECHA", "FECHA", "", false, false},
                 {"CODUNI", "CODIGO", "", false, true},
                 {"ALTOS", "CODIGO", "NUM>50", false, false},
-                {"MIXTO", "CODIGO+STR(NUM,4)", "", true, false}};
+                {"MIXTO", "CODIGO+STR(NUM,4)", "", true, false},
+                // Ten entries a node: deep trees, root splits, emptied leaves.
+                {"LARGA", "STR(NUM,90)+CODIGO", "", false, false}};
     }
 
     void put(const Row& r)
@@ -95,6 +97,10 @@ protected:
                 for (char& c : s) c = static_cast<char>(255 - static_cast<unsigned char>(c));
                 return s;
             }
+            case 7: {
+                std::snprintf(buf, sizeof buf, "%4d", w.num);
+                return std::string(86, ' ') + buf + w.code;
+            }
             default: return w.code;
             }
         };
@@ -132,7 +138,7 @@ protected:
     {
         const std::int32_t current = RecNo();
         std::vector<std::vector<std::int32_t>> kept;
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= 7; ++i) {
             kept.push_back(walk(i));
             const auto [keys, records, detail] = expectation(i, kept.back());
             EXPECT_TRUE(keys) << when << ", tag " << i << ": " << detail;
@@ -140,7 +146,7 @@ protected:
         }
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         Reindex();
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= 7; ++i) {
             const std::vector<std::int32_t> fresh = walk(i);
             const auto [keys, records, detail] = expectation(i, fresh);
             EXPECT_TRUE(keys && records) << when << ", rebuilt tag " << i << ": " << detail;
@@ -204,4 +210,108 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
         ASSERT_EQ(ErrorCode(), 0) << "operation " << op << ": " << LastErrorText();
         if (op % 1000 == 0) checkAgainstModelAndRebuild("after " + std::to_string(op) + " operations");
     }
+}
+
+namespace {
+
+std::string code(int i)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "A%03d", i);
+    return buf;
+}
+
+}  // namespace
+
+// A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
+// and 32: the new node goes at the end of the file, which grows by 1024 bytes, and the
+// parent gets it as its trailing child.
+TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
+{
+    open(1, table(), true);
+    for (int i = 0; i < 126; ++i) add(code(i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", "", false, false}}, ""));
+    const std::string before = testmdx::readFile(dir.file("ventas.mdx"));
+    const std::uint32_t tagBlock = testmdx::le32(before, 544);
+    const std::uint32_t root = testmdx::le32(before, tagBlock * 512);
+    testmdx::NodeView oldRoot(before, root, 16, 10);
+    ASSERT_EQ(oldRoot.count(), 1);
+    const std::uint32_t lastLeaf = oldRoot.trailing();
+    ASSERT_EQ(testmdx::NodeView(before, lastLeaf, 16, 10).count(), 63);
+    add("Z999", 1);
+    const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(after.size(), before.size() + 1024);
+    const auto fresh = static_cast<std::uint32_t>(before.size() / 512);
+    EXPECT_EQ(testmdx::le32(after, 32), fresh + 1);  // the block counter
+    testmdx::NodeView left(after, lastLeaf, 16, 10), right(after, fresh, 16, 10), top(after, root, 16, 10);
+    EXPECT_EQ(left.count(), 32);
+    EXPECT_EQ(right.count(), 32);
+    EXPECT_EQ(right.key(31), "Z999     1");
+    EXPECT_EQ(right.pointer(31), 127u);
+    EXPECT_EQ(top.count(), 2);
+    EXPECT_EQ(top.pointer(1), lastLeaf);
+    EXPECT_EQ(top.key(1), left.key(31));
+    EXPECT_EQ(top.trailing(), fresh);
+    EXPECT_EQ(walk(1).size(), 127u);
+}
+
+// A FOR tag gains a record whose rewrite makes the condition true, even with its key
+// unchanged, and loses it when the condition turns false; the last record leaving
+// clears the tag's not-empty byte.
+TEST_F(upkeep, aForTagGainsAndLosesRecordsAsRewritesChangeTheCondition)
+{
+    open(1, table(), true);
+    add("PERA", 10);
+    add("UVA", 20);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"ALTOS", "CODIGO", "NUM>50", false, false}}, ""));
+    auto forByte = [&] {
+        const std::string f = testmdx::readFile(dir.file("ventas.mdx"));
+        return static_cast<int>(static_cast<unsigned char>(f[testmdx::le32(f, 512 + 64) * 512 + 246]));
+    };
+    EXPECT_TRUE(walk(2).empty());
+    EXPECT_EQ(forByte(), 0);
+    Set_Order_To(1);
+    Go(2);
+    setInt(2, 70);  // same key, now meeting the condition
+    Replace();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(forByte(), 1);
+    Set_Order_To(1);  // the FOR tag's order would send record 1 to end of file
+    Go(1);
+    setInt(2, 99);
+    setText(1, "ANANA");
+    Replace();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 2}));
+    Set_Order_To(1);
+    Go(2);
+    setInt(2, 5);
+    Replace();
+    Go(1);
+    setInt(2, 50);
+    Replace();
+    EXPECT_TRUE(walk(2).empty());
+    EXPECT_EQ(forByte(), 0);
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// A unique tag keeps one entry per key: an appended duplicate adds nothing; rewriting the
+// holder's key hands the key to the next record that has it.
+TEST_F(upkeep, aUniqueTagKeepsTheLowestRecordOfEachKey)
+{
+    open(1, table(), true);
+    add("PERA", 1);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODUNI", "CODIGO", "", false, true}}, ""));
+    add("PERA", 2);
+    add("PERA", 3);
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1}));
+    Go(1);
+    setText(1, "KIWI");
+    Replace();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    Go(3);
+    setText(1, "KIWI");
+    Replace();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
