@@ -70,6 +70,9 @@ struct IndexSemaphoreSlot {
     // True when another work area or desktop changed the index since the current area
     // last looked; the change then counts as seen.
     bool (*changedElsewhere)() = nullptr;
+    // Logs the current area into (true) or out of (false) its table's index semaphore;
+    // a login that fails raises EDorvoError.
+    void (*login)(bool in) = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 

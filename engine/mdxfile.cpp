@@ -331,6 +331,32 @@ std::string IndexFileName(const TDbfTable& table, const std::string& name)
 
 namespace {
 
+// A tag header the key upkeep left changed goes back to the file; in shared use under
+// the 1-byte lock at offset 0, so two desktops never write tag headers at once.
+void writeChangedAnchor(IndexState& index, OpenTag& tag)
+{
+    try {
+        if (!index.shared) {
+            WriteAnchor(tag);
+            return;
+        }
+        if (platform::WinError e = index.file.lock(0, 1)) {
+            SetError(EngineCode(e), "Could not lock index for writing anchor node " + tag.description());
+            return;
+        }
+        try {
+            WriteAnchor(tag);
+        } catch (...) {
+            index.file.unlock(0, 1);
+            throw;
+        }
+        if (platform::WinError e = index.file.unlock(0, 1))
+            SetError(EngineCode(e), "Could not unlock index after writing anchor node " + tag.description());
+    } catch (const EDorvoError&) {
+    } catch (const Stop&) {
+    }
+}
+
 void closeArea(int area)
 {
     IndexState* index = AreaIndex(area);
@@ -338,15 +364,12 @@ void closeArea(int area)
     for (int s = 1; s <= kMdxMaxTags; ++s) {
         OpenTag* t = index->slots[s].get();
         if (!t) continue;
-        if (t->headerChanged && index->file.isOpen()) {
-            const std::uint32_t block = Get32(index->tagEntry(t->number));
-            if (!index->file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin))
-                index->file.write(t->header.data(), kMdxTagHeaderUsed);
-        }
+        if (t->headerChanged && index->file.isOpen()) writeChangedAnchor(*index, *t);
         t->shape.release();
         index->slots[s].reset();
     }
-    if (index->file.isOpen()) {
+    const bool wasOpen = index->file.isOpen();
+    if (wasOpen) {
         index->file.close();
         PathStack& p = Path();
         if (--p.openFiles <= 0) {
@@ -357,6 +380,14 @@ void closeArea(int area)
         }
     }
     DropAreaIndex(area);
+    // The semaphore acts on the current area only; the work areas close each area's
+    // indexes with that area current.
+    if (wasOpen && IndexSemaphore().login && gAccess && gAccess->CurrentArea() == area) {
+        try {
+            IndexSemaphore().login(false);
+        } catch (const EDorvoError&) {
+        }
+    }
 }
 
 bool openIndex(const AreaRef& a, const std::string& name)
@@ -364,6 +395,7 @@ bool openIndex(const AreaRef& a, const std::string& name)
     IndexState& index = NewAreaIndex(a.area);
     index.fileName = name;
     const bool shared = (a.table->openMode & 0xF0) == platform::fmode::kShareDenyNone;
+    index.shared = shared;
     const int mode = shared ? platform::fmode::kSharedReadWrite : platform::fmode::kOpenReadWrite;
     const std::string unable = "Unable to open index: " + name + " [OpenIndex/Set_Index_To]";
     if (platform::WinError e = index.file.open(name, mode)) {
@@ -444,10 +476,23 @@ bool SetIndexTo(const std::string& fileName)
         const std::string name = IndexFileName(*a.table, fileName);
         CloseIndexes();
         if (!platform::fileExists(name)) Fail(2, "SetIndexTo(" + TrimBoth(fileName) + ")");
+        if (IndexSemaphore().login) {
+            try {
+                IndexSemaphore().login(true);
+            } catch (const EDorvoError&) {
+                return false;
+            }
+        }
         try {
             return openIndex(a, name);
         } catch (...) {
             closeArea(a.area);
+            if (IndexSemaphore().login) {
+                try {
+                    IndexSemaphore().login(false);  // nothing when closing did it already
+                } catch (const EDorvoError&) {
+                }
+            }
             throw;
         }
     } catch (const Stop&) {

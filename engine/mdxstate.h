@@ -104,6 +104,7 @@ struct IndexState {
     bool headerChanged = false;
     std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
     bool naturalOrder = false;
+    bool shared = false;  // the table is open for other desktops too
 
     int tagCount() const { return header[28]; }
     std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }
