@@ -2,9 +2,12 @@
 // step with the table, node splits and removals keep the trees walkable, FOR tags gain
 // and lose records, unique tags keep one entry per key.
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "engine/dvndx.h"
@@ -314,4 +317,65 @@ TEST_F(upkeep, aUniqueTagKeepsTheLowestRecordOfEachKey)
     Replace();
     EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// Two desktops append to one indexed table at once for seconds, each under the table lock
+// and the index semaphore: afterwards both see every record through their index (the
+// change counter made them re-read the other's tree), and each tag equals a rebuild.
+TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUMD", "NUM", "", true, false}}, ""));
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    const std::string semaphore = dir.file("ventas.@S@");
+    ASSERT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x01'));
+    int mine = 0;
+    std::string theirs;
+    {
+        testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+        ASSERT_EQ(other.ask("use " + path), "0");
+        ASSERT_EQ(other.ask("index"), "1");
+        EXPECT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x02'));  // two logins
+        std::thread writer([&] { theirs = other.ask("burst 3 B"); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            while (!ALock()) {
+            }
+            ++mine;
+            ClearRecord();
+            setText(1, "A" + std::to_string(mine));
+            setInt(2, mine);
+            Append();
+            const std::uint16_t code = ErrorCode();
+            Unlock();
+            ASSERT_EQ(code, 0) << LastErrorText();
+        }
+        writer.join();
+        ASSERT_GT(std::stoi(theirs), 0) << theirs;
+        const std::int32_t total = RecCount();
+        EXPECT_EQ(total, mine + std::stoi(theirs));
+        EXPECT_EQ(other.ask("walk"), std::to_string(total));  // the other saw my keys
+        EXPECT_EQ(static_cast<std::int32_t>(walk(1).size()), total);  // and I saw theirs
+        EXPECT_EQ(static_cast<std::int32_t>(walk(2).size()), total);
+    }
+    CloseArea();
+    EXPECT_FALSE(platform::fileExists(semaphore));  // the last logout erased it
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo(""));
+    for (std::int32_t r = 1; r <= RecCount(); ++r) {
+        Go(r);
+        rows.push_back({text(1), intValue(2), "01/01/2024", false});
+    }
+    std::vector<std::vector<std::int32_t>> kept = {walk(1), walk(2)};
+    Reindex();
+    for (int i = 1; i <= 2; ++i) {
+        const auto [keys, records, detail] = expectation(i, kept[static_cast<std::size_t>(i - 1)]);
+        EXPECT_TRUE(keys && records) << "tag " << i << ": " << detail;
+        const auto fresh = expectation(i, walk(i));
+        EXPECT_TRUE(std::get<0>(fresh) && std::get<1>(fresh)) << "rebuilt tag " << i;
+    }
+    std::cout << "appended " << mine << " + " << theirs << " records in 3 s\n";
 }
