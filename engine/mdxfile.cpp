@@ -278,6 +278,15 @@ std::uint16_t OpenTag::stamp() const
 
 std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
 
+namespace {
+constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
+void keepNode(IndexState& index, std::uint32_t block, const Node& node)
+{
+    if (index.nodes.size() >= kCachedNodes) index.nodes.clear();
+    index.nodes[block] = node;
+}
+}  // namespace
+
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 {
     if (block == 0)
@@ -292,17 +301,35 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
             }
         }
     }
-    const platform::WinError e = tag.index->file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
+    IndexState& index = *tag.index;
+    if (!index.shared) {
+        auto it = index.nodes.find(block);
+        if (it != index.nodes.end()) {
+            out = it->second;
+            return;
+        }
+    }
+    const platform::WinError e = index.file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
     if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
     // A count beyond what a node holds means a damaged file: refuse it before any walk.
     if (Count(out.data()) > tag.shape.M)
         Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
                       std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
                       tag.description() + " [GetNode]");
+    if (!index.shared) keepNode(index, block, out);
+}
+
+void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
+{
+    IndexState& index = *tag.index;
+    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, node.data(), node.size());
+    if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
+    if (!index.shared) keepNode(index, block, node);
 }
 
 void ReadTagHeaders(IndexState& index)
 {
+    index.nodes.clear();
     for (int s = 1; s <= kMdxMaxTags; ++s) {
         OpenTag* t = index.slots[s].get();
         if (!t) continue;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/dvndx.h"
@@ -105,6 +106,9 @@ struct IndexState {
     std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
     bool naturalOrder = false;
     bool shared = false;  // the table is open for other desktops too
+    // Nodes read or written, by block: kept only while no other desktop can change the
+    // file; dropped whenever the tag headers are read again.
+    std::unordered_map<std::uint32_t, Node> nodes;
 
     int tagCount() const { return header[28]; }
     std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }
@@ -139,6 +143,8 @@ PathStack& Path();
 
 // Node transfer of a tag's file; reads prefer the path stack's copy when it is the tag's.
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out);
+// Writes a node at its block and keeps the node cache in step.
+void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node);
 void ReadTagHeaders(IndexState& index);
 
 // Tag table and tag tree of a header image.

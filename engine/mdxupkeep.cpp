@@ -37,13 +37,7 @@ void forgetPaths(IndexState& index)
         if (t) t->nodeBlock = 0;
 }
 
-void writeNode(OpenTag& tag, std::uint32_t block, const Node& node)
-{
-    platform::File& f = tag.index->file;
-    platform::WinError e = f.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin);
-    if (!e) e = f.write(node.data(), node.size());
-    if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
-}
+void writeNode(OpenTag& tag, std::uint32_t block, const Node& node) { WriteNode(tag, block, node); }
 
 Node readNode(OpenTag& tag, std::uint32_t block)
 {
@@ -217,8 +211,8 @@ void writeAnchor(OpenTag& tag)
 {
     IndexState& index = *tag.index;
     const std::uint32_t block = Get32(index.tagEntry(tag.number));
-    platform::WinError e = index.file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin);
-    if (!e) e = index.file.write(tag.header.data(), kMdxTagHeaderUsed);
+    const platform::WinError e =
+        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(), kMdxTagHeaderUsed);
     if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
     if (IndexFlush()) FlushFile(index.file);
     tag.headerChanged = false;
@@ -227,8 +221,7 @@ void writeAnchor(OpenTag& tag)
 void writeFileHeader(IndexState& index)
 {
     if (!index.headerChanged) return;
-    platform::WinError e = index.file.seek(0, platform::SeekFrom::Begin);
-    if (!e) e = index.file.write(index.header.data(), kMdxHeaderSize);
+    const platform::WinError e = index.file.writeAt(0, index.header.data(), kMdxHeaderSize);
     if (e) FailAlways(EngineCode(e), "Error writing index file:  " + index.fileName + " [WriteAnchor]");
     index.headerChanged = false;
 }
@@ -277,8 +270,10 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         writeNode(tag, freshBlock, fresh);
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
     }
-    tag.headerChanged = true;
-    writeAnchor(tag);
+    // The tag header's bytes change only with a new root or the FOR byte; an unchanged
+    // header is not written again, but the flush switch still commits each insertion.
+    if (tag.headerChanged) writeAnchor(tag);
+    else if (IndexFlush()) FlushFile(tag.index->file);
     return true;
 }
 
