@@ -226,6 +226,9 @@ void writeFileHeader(IndexState& index)
     index.headerChanged = false;
 }
 
+// Set when an insertion left the controlling tag's cursor on its new entry.
+bool gControlPlaced = false;
+
 // Inserts the current record's key; a record failing the FOR condition gets no entry,
 // nor does a key a unique tag already holds.
 bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
@@ -237,7 +240,6 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             tag.headerChanged = true;
         }
     }
-    forgetPaths(*tag.index);
     Way way = descend(tag, key);
     Level& leaf = way.back();
     const int L = tag.shape.L;
@@ -248,6 +250,7 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         if (takes) {
             Put32(Entry(leaf.node.data(), L, leaf.pos), record);
             writeNode(tag, leaf.block, leaf.node);
+            forgetPaths(*tag.index);
         }
         if (tag.headerChanged) writeAnchor(tag);
         return takes;
@@ -255,6 +258,19 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     if (n < tag.shape.M) {
         insertAt(tag, leaf.node, leaf.pos, record, key);
         writeNode(tag, leaf.block, leaf.node);
+        if (tag.index->slots[1].get() == &tag) {
+            // The controlling tag's cursor stands on the new entry, its path as walked.
+            PathStack& p = Path();
+            p.levels.clear();
+            for (const Level& lv : way) p.levels.push_back(PathLevel{lv.block, lv.pos, lv.node});
+            p.stamp = tag.stamp();
+            tag.nodeBlock = leaf.block;
+            tag.node = leaf.node;
+            tag.pos = leaf.pos;
+            tag.sentinel = false;
+            tag.bof = tag.eof = false;
+            gControlPlaced = true;
+        }
     } else {
         Node fresh{};
         splitNode(tag, leaf.node, fresh, true);
@@ -269,6 +285,8 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         writeNode(tag, leaf.block, leaf.node);
         writeNode(tag, freshBlock, fresh);
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
+        forgetPaths(*tag.index);  // the walked nodes changed
+        gControlPlaced = false;
     }
     // The tag header's bytes change only with a new root or the FOR byte; an unchanged
     // header is not written again, but the flush switch still commits each insertion.
@@ -459,8 +477,10 @@ void catchUp(IndexState& index)
 void finish(IndexState& index, TDbfTable& table, bool sync)
 {
     writeFileHeader(index);
-    forgetPaths(index);
-    if (sync) SyncIndex(false);
+    if (sync) {
+        forgetPaths(index);
+        SyncIndex(false);
+    }
     OpenTag& control = *index.slots[1];
     if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount) {
         if (!control.shape.keyOf(control.currentKey.data())) throw Stop{};
@@ -489,6 +509,8 @@ void appendNewKey()
         {
             NaturalOrderOff off(*index);
             catchUp(*index);
+            forgetPaths(*index);
+            gControlPlaced = false;
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
             for (int s = 1; s <= kMdxMaxTags; ++s) {
                 OpenTag* tag = index->slots[s].get();
@@ -500,7 +522,7 @@ void appendNewKey()
             }
         }
         // A record the controlling tag left out has no entry to stand on.
-        finish(*index, *table, !index->naturalOrder && controlHolds);
+        finish(*index, *table, !index->naturalOrder && controlHolds && !gControlPlaced);
     } catch (const Stop&) {
     }
 }
@@ -538,6 +560,7 @@ void compareKeys()
         {
             NaturalOrderOff off(*index);
             catchUp(*index);
+            forgetPaths(*index);
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
             for (int s = 1; s <= kMdxMaxTags; ++s) {
                 OpenTag* tag = index->slots[s].get();

@@ -189,6 +189,15 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
             put(r);
             Append();
             rows.push_back(r);
+            if (op % 7 == 0) {
+                // The controlling tag's cursor stands on the new record.
+                const std::int32_t added = RecNo();
+                Skip(1);
+                if (!dEOF()) {
+                    Skip(-1);
+                    ASSERT_EQ(RecNo(), added) << "operation " << op;
+                }
+            }
         } else if (kind < 90) {
             const std::int32_t n = 1 + pick(static_cast<int>(rows.size()));
             Go(n);
