@@ -3,6 +3,7 @@
 // and lose records, unique tags keep one entry per key.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -387,4 +388,43 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         EXPECT_TRUE(std::get<0>(fresh) && std::get<1>(fresh)) << "rebuilt tag " << i;
     }
     std::cout << "appended " << mine << " + " << theirs << " records in 3 s\n";
+}
+
+// The index semaphore file through the index layer on one desktop: a stale file from
+// yesterday is reset by the first opening, each opening logs in, every append is a write
+// section that moves the change counter, the other area sees the new key, and the last
+// closing erases the file.
+TEST_F(upkeep, indexOpeningAndWritesGoThroughTheSemaphoreFile)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, ""));
+    add("PERA", 1);
+    CloseArea();
+    const std::string semaphore = dir.file("ventas.@S@");
+    dir.write("ventas.@S@", std::string("\x05\x00\x07\x00", 4));
+    std::filesystem::last_write_time(semaphore, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    auto bytes = [&] { return testmdx::readFile(semaphore); };
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    EXPECT_EQ(bytes(), std::string("\x01\x00\x00\x00", 4));
+    open(2, path, false, "OTRA");
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    EXPECT_EQ(bytes(), std::string("\x02\x00\x00\x00", 4));
+    Select(1);
+    ASSERT_TRUE(ALock());
+    add("ANANA", 2);
+    add("UVA", 3);
+    Unlock();
+    EXPECT_EQ(bytes(), std::string("\x02\x00\x02\x00", 4));  // two write sections
+    Select(2);
+    EXPECT_EQ(RecCount(), 3);  // the shared table's count, refreshed from the file
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 1, 3}));
+    CloseArea();
+    EXPECT_EQ(bytes().substr(0, 1), std::string(1, '\x01'));
+    Select(1);
+    CloseArea();
+    EXPECT_FALSE(platform::fileExists(semaphore));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
