@@ -428,3 +428,33 @@ TEST_F(upkeep, indexOpeningAndWritesGoThroughTheSemaphoreFile)
     EXPECT_FALSE(platform::fileExists(semaphore));
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
+
+// Records leaving a FOR tag one by one empty its first leaf: the leaf is cleared but stays
+// in the file, the root loses its pointer and, left with one child, gives way to it.
+TEST_F(upkeep, anEmptiedLeafLeavesItsParentAndTheRootCollapses)
+{
+    open(1, table(), true);
+    for (int i = 0; i < 126; ++i) add(code(i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", "NUM<1000", false, false}}, ""));
+    const std::string before = testmdx::readFile(dir.file("ventas.mdx"));
+    const std::uint32_t tagBlock = testmdx::le32(before, 544);
+    const std::uint32_t root = testmdx::le32(before, tagBlock * 512);
+    testmdx::NodeView top(before, root, 16, 10);
+    ASSERT_EQ(top.count(), 1);
+    const std::uint32_t firstLeaf = top.pointer(0), lastLeaf = top.trailing();
+    Set_Order_To(0);
+    for (std::int32_t r = 1; r <= 63; ++r) {
+        Go(r);
+        setInt(2, 5000);
+        Replace();
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    }
+    const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(firstLeaf * 512, 1024), std::string(1024, '\0'));
+    EXPECT_EQ(testmdx::le32(after, tagBlock * 512), lastLeaf);  // the new root
+    EXPECT_EQ(testmdx::NodeView(after, lastLeaf, 16, 10).count(), 63);
+    std::vector<std::int32_t> expected;
+    for (std::int32_t r = 64; r <= 126; ++r) expected.push_back(r);
+    EXPECT_EQ(walk(1), expected);
+}
