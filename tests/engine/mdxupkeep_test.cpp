@@ -138,6 +138,29 @@ protected:
         return {got == expected, gotRecords == expectedRecords, detail};
     }
 
+    // 126 records coded A000 ... A125 under one tag of K = 10: two full leaves of 63 and
+    // a root with one entry. The file's bytes, the tag header's block and the root's.
+    struct TwoLeaves {
+        std::string bytes;
+        std::uint32_t tagBlock = 0;
+        std::uint32_t root = 0;
+    };
+    TwoLeaves twoLeafIndex(const std::string& forExpr)
+    {
+        open(1, table(), true);
+        for (int i = 0; i < 126; ++i) {
+            char c[8];
+            std::snprintf(c, sizeof c, "A%03d", i);
+            add(c, i);
+        }
+        EXPECT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", forExpr, false, false}}, ""));
+        TwoLeaves t;
+        t.bytes = testmdx::readFile(dir.file("ventas.mdx"));
+        t.tagBlock = testmdx::le32(t.bytes, 544);
+        t.root = testmdx::le32(t.bytes, t.tagBlock * 512);
+        return t;
+    }
+
     void checkAgainstModelAndRebuild(const std::string& when)
     {
         const std::int32_t current = RecNo();
@@ -225,28 +248,15 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
     }
 }
 
-namespace {
-
-std::string code(int i)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "A%03d", i);
-    return buf;
-}
-
-}  // namespace
 
 // A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
 // and 32: the new node goes at the end of the file, which grows by 1024 bytes, and the
 // parent gets it as its trailing child.
 TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
 {
-    open(1, table(), true);
-    for (int i = 0; i < 126; ++i) add(code(i), i);
-    ASSERT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", "", false, false}}, ""));
-    const std::string before = testmdx::readFile(dir.file("ventas.mdx"));
-    const std::uint32_t tagBlock = testmdx::le32(before, 544);
-    const std::uint32_t root = testmdx::le32(before, tagBlock * 512);
+    const TwoLeaves index = twoLeafIndex("");
+    const std::string& before = index.bytes;
+    const std::uint32_t root = index.root;
     testmdx::NodeView oldRoot(before, root, 16, 10);
     ASSERT_EQ(oldRoot.count(), 1);
     const std::uint32_t lastLeaf = oldRoot.trailing();
@@ -433,13 +443,10 @@ TEST_F(upkeep, indexOpeningAndWritesGoThroughTheSemaphoreFile)
 // in the file, the root loses its pointer and, left with one child, gives way to it.
 TEST_F(upkeep, anEmptiedLeafLeavesItsParentAndTheRootCollapses)
 {
-    open(1, table(), true);
-    for (int i = 0; i < 126; ++i) add(code(i), i);
-    ASSERT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", "NUM<1000", false, false}}, ""));
-    const std::string before = testmdx::readFile(dir.file("ventas.mdx"));
-    const std::uint32_t tagBlock = testmdx::le32(before, 544);
-    const std::uint32_t root = testmdx::le32(before, tagBlock * 512);
-    testmdx::NodeView top(before, root, 16, 10);
+    const TwoLeaves index = twoLeafIndex("NUM<1000");
+    const std::string& before = index.bytes;
+    const std::uint32_t tagBlock = index.tagBlock;
+    testmdx::NodeView top(before, index.root, 16, 10);
     ASSERT_EQ(top.count(), 1);
     const std::uint32_t firstLeaf = top.pointer(0), lastLeaf = top.trailing();
     Set_Order_To(0);
