@@ -312,6 +312,7 @@ void EngineStartup()
     RegisterMemoHooks();
     RegisterWorkAreaIndexAccess();
     RegisterIndexHooks();
+    RegisterSemaphoreLinks();
     VFilesStartup();
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();

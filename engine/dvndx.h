@@ -70,6 +70,9 @@ struct IndexSemaphoreSlot {
     // True when another work area or desktop changed the index since the current area
     // last looked; the change then counts as seen.
     bool (*changedElsewhere)() = nullptr;
+    // Logs the current area into (true) or out of (false) its table's index semaphore;
+    // a login that fails raises EDorvoError.
+    void (*login)(bool in) = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 
@@ -116,8 +119,8 @@ std::int32_t _FindPriorRec();
 void SyncIndex(bool allTags = false);
 void SoftSyncIndex();
 
-// Fills the work areas' index hook table (hooks.h) with this layer's entries; the key
-// upkeep entries (append keys, replace keys) keep their defaults until that layer exists.
+// Fills the work areas' index hook table (hooks.h) with this layer's entries, the key
+// upkeep on append and rewrite among them.
 void RegisterIndexHooks();
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/memo.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/semaphore.h"
 #include "engine/workarea.h"
 
 #include <utility>
@@ -179,7 +180,43 @@ public:
     }
 };
 
+SemaphoreAreaView semaphoreArea()
+{
+    SemaphoreAreaView v;
+    v.number = engine::CurrentArea();
+    if (TDbfWorkArea* a = CurrentWorkArea()) {
+        if (!a->table.isVirtual) v.table = &a->table;
+        v.exclusive = a->exclusive;
+    }
+    return v;
+}
+
+// Logging in is for tables open for reading and writing by everybody: the open-mode
+// override, when set, must allow both.
+void semaphoreLogin(bool in)
+{
+    if (!in) {
+        HandleSemafore(kSemLogout);
+        return;
+    }
+    const int mode = OpenModeOverride();
+    if (mode == -1 || (mode & 0x42) == 0x42) HandleSemafore(kSemLogin);
+}
+
 }  // namespace
+
+void RegisterSemaphoreLinks()
+{
+    SemaphoreHooks& h = Semaphores();
+    h.currentArea = semaphoreArea;
+    h.lockBaseByte = LockBaseByte;
+    h.unlockBaseByte = UnlockBaseByte;
+    IndexSemaphoreSlot& s = IndexSemaphore();
+    s.readBracket = SetReadSemaphoreProc;
+    s.lockBracket = SetLockSemaphoreProc;
+    s.changedElsewhere = IndexChangedElsewhere;
+    s.login = semaphoreLogin;
+}
 
 void RegisterMemoHooks()
 {

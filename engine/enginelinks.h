@@ -8,5 +8,9 @@ namespace engine {
 void RegisterMemoHooks();
 void RegisterWorkAreaExprAccess();
 void RegisterWorkAreaIndexAccess();
+// The work areas as the index semaphore files' view of the current area and its header
+// lock, and the semaphore brackets, change check and login in the index layer's slot.
+// Tests with work areas of their own install their stand-ins after this.
+void RegisterSemaphoreLinks();
 
 }  // namespace engine

@@ -278,6 +278,15 @@ std::uint16_t OpenTag::stamp() const
 
 std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
 
+namespace {
+constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
+void keepNode(IndexState& index, std::uint32_t block, const Node& node)
+{
+    if (index.nodes.size() >= kCachedNodes) index.nodes.clear();
+    index.nodes[block] = node;
+}
+}  // namespace
+
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 {
     if (block == 0)
@@ -292,17 +301,35 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
             }
         }
     }
-    const platform::WinError e = tag.index->file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
+    IndexState& index = *tag.index;
+    if (!index.shared) {
+        auto it = index.nodes.find(block);
+        if (it != index.nodes.end()) {
+            out = it->second;
+            return;
+        }
+    }
+    const platform::WinError e = index.file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
     if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
     // A count beyond what a node holds means a damaged file: refuse it before any walk.
     if (Count(out.data()) > tag.shape.M)
         Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
                       std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
                       tag.description() + " [GetNode]");
+    if (!index.shared) keepNode(index, block, out);
+}
+
+void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
+{
+    IndexState& index = *tag.index;
+    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, node.data(), node.size());
+    if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
+    if (!index.shared) keepNode(index, block, node);
 }
 
 void ReadTagHeaders(IndexState& index)
 {
+    index.nodes.clear();
     for (int s = 1; s <= kMdxMaxTags; ++s) {
         OpenTag* t = index.slots[s].get();
         if (!t) continue;
@@ -331,6 +358,32 @@ std::string IndexFileName(const TDbfTable& table, const std::string& name)
 
 namespace {
 
+// A tag header the key upkeep left changed goes back to the file; in shared use under
+// the 1-byte lock at offset 0, so two desktops never write tag headers at once.
+void writeChangedAnchor(IndexState& index, OpenTag& tag)
+{
+    try {
+        if (!index.shared) {
+            WriteAnchor(tag);
+            return;
+        }
+        if (platform::WinError e = index.file.lock(0, 1)) {
+            SetError(EngineCode(e), "Could not lock index for writing anchor node " + tag.description());
+            return;
+        }
+        try {
+            WriteAnchor(tag);
+        } catch (...) {
+            index.file.unlock(0, 1);
+            throw;
+        }
+        if (platform::WinError e = index.file.unlock(0, 1))
+            SetError(EngineCode(e), "Could not unlock index after writing anchor node " + tag.description());
+    } catch (const EDorvoError&) {
+    } catch (const Stop&) {
+    }
+}
+
 void closeArea(int area)
 {
     IndexState* index = AreaIndex(area);
@@ -338,15 +391,12 @@ void closeArea(int area)
     for (int s = 1; s <= kMdxMaxTags; ++s) {
         OpenTag* t = index->slots[s].get();
         if (!t) continue;
-        if (t->headerChanged && index->file.isOpen()) {
-            const std::uint32_t block = Get32(index->tagEntry(t->number));
-            if (!index->file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin))
-                index->file.write(t->header.data(), kMdxTagHeaderUsed);
-        }
+        if (t->headerChanged && index->file.isOpen()) writeChangedAnchor(*index, *t);
         t->shape.release();
         index->slots[s].reset();
     }
-    if (index->file.isOpen()) {
+    const bool wasOpen = index->file.isOpen();
+    if (wasOpen) {
         index->file.close();
         PathStack& p = Path();
         if (--p.openFiles <= 0) {
@@ -357,6 +407,14 @@ void closeArea(int area)
         }
     }
     DropAreaIndex(area);
+    // The semaphore acts on the current area only; the work areas close each area's
+    // indexes with that area current.
+    if (wasOpen && IndexSemaphore().login && gAccess && gAccess->CurrentArea() == area) {
+        try {
+            IndexSemaphore().login(false);
+        } catch (const EDorvoError&) {
+        }
+    }
 }
 
 bool openIndex(const AreaRef& a, const std::string& name)
@@ -364,6 +422,7 @@ bool openIndex(const AreaRef& a, const std::string& name)
     IndexState& index = NewAreaIndex(a.area);
     index.fileName = name;
     const bool shared = (a.table->openMode & 0xF0) == platform::fmode::kShareDenyNone;
+    index.shared = shared;
     const int mode = shared ? platform::fmode::kSharedReadWrite : platform::fmode::kOpenReadWrite;
     const std::string unable = "Unable to open index: " + name + " [OpenIndex/Set_Index_To]";
     if (platform::WinError e = index.file.open(name, mode)) {
@@ -444,10 +503,23 @@ bool SetIndexTo(const std::string& fileName)
         const std::string name = IndexFileName(*a.table, fileName);
         CloseIndexes();
         if (!platform::fileExists(name)) Fail(2, "SetIndexTo(" + TrimBoth(fileName) + ")");
+        if (IndexSemaphore().login) {
+            try {
+                IndexSemaphore().login(true);
+            } catch (const EDorvoError&) {
+                return false;
+            }
+        }
         try {
             return openIndex(a, name);
         } catch (...) {
             closeArea(a.area);
+            if (IndexSemaphore().login) {
+                try {
+                    IndexSemaphore().login(false);  // nothing when closing did it already
+                } catch (const EDorvoError&) {
+                }
+            }
             throw;
         }
     } catch (const Stop&) {

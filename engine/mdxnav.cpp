@@ -726,19 +726,6 @@ void hookRefreshKey()
     } catch (const Stop&) {
     }
 }
-void hookCaptureKeys()
-{
-    hookSync();
-    IndexAreaAccess* access = GetIndexAreaAccess();
-    IndexState* index = access ? AreaIndex(access->CurrentArea()) : nullptr;
-    TDbfTable* table = currentTable();
-    if (!index || !table) return;
-    try {
-        for (int s = 1; s <= kMdxMaxTags; ++s)
-            if (index->slots[s]) refreshKey(*index->slots[s], *table);
-    } catch (const Stop&) {
-    }
-}
 void hookReadBracket(bool begin)
 {
     if (IndexSemaphore().readBracket) IndexSemaphore().readBracket(begin);
@@ -765,11 +752,11 @@ void RegisterIndexHooks()
     h.setEof = hookSetEof;
     h.foundFlag = hookFound;
     h.refreshKey = hookRefreshKey;
-    h.captureKeys = hookCaptureKeys;
     h.reindex = Reindex;
     h.close = CloseIndexes;
     h.readBracket = hookReadBracket;
     h.lockBracket = hookLockBracket;
+    RegisterIndexUpkeepHooks();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/dvndx.h"
@@ -104,6 +105,10 @@ struct IndexState {
     bool headerChanged = false;
     std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
     bool naturalOrder = false;
+    bool shared = false;  // the table is open for other desktops too
+    // Nodes read or written, by block: kept only while no other desktop can change the
+    // file; dropped whenever the tag headers are read again.
+    std::unordered_map<std::uint32_t, Node> nodes;
 
     int tagCount() const { return header[28]; }
     std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }
@@ -138,6 +143,8 @@ PathStack& Path();
 
 // Node transfer of a tag's file; reads prefer the path stack's copy when it is the tag's.
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out);
+// Writes a node at its block and keeps the node cache in step.
+void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node);
 void ReadTagHeaders(IndexState& index);
 
 // Tag table and tag tree of a header image.
@@ -154,6 +161,15 @@ int& SortRunLimit();
 
 // Fills a tag's key shape from its header image; false when the key or FOR text does
 // not compile or the type is unknown.
+// Writes a tag's header image back to its block (and commits the file when the index
+// flush switch is on); clears the tag's changed flag.
+void WriteAnchor(OpenTag& tag);
+
 bool ShapeFromHeader(KeyShape& shape, const std::uint8_t* header, bool oem);
 
 }  // namespace engine::mdx
+
+namespace engine {
+// The key upkeep entries of the index hook table (capture, append and replace keys).
+void RegisterIndexUpkeepHooks();
+}  // namespace engine

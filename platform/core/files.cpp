@@ -356,14 +356,18 @@ WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
     return total == n ? winerr::kSuccess : winerr::kReadError;
 }
 
-WinError File::write(const void* buf, std::size_t n)
+WinError File::write(const void* buf, std::size_t n) { return writeAt(-1, buf, n); }
+
+// A negative offset writes at the file position (and moves it).
+WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     std::size_t total = 0;
     const char* p = static_cast<const char*>(buf);
     while (total < n) {
-        ssize_t w = ::write(fd_, p + total, n - total);
+        ssize_t w = offset < 0 ? ::write(fd_, p + total, n - total)
+                               : ::pwrite(fd_, p + total, n - total, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (w < 0) {
             if (errno == EINTR) continue;
             return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? winerr::kWriteError

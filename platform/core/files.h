@@ -63,6 +63,9 @@ public:
     WinError readAt(std::int64_t offset, void* buf, std::size_t n);
     // Writes all n bytes or fails with 101 ("Disk write error").
     WinError write(const void* buf, std::size_t n);
+    // Writes all n bytes at `offset` in one call (101 like write); the file position is
+    // left where it was.
+    WinError writeAt(std::int64_t offset, const void* buf, std::size_t n);
     WinError seek(std::int64_t offset, SeekFrom from, std::int64_t* newPos = nullptr);
     std::int64_t position() const;
     std::int64_t size() const;  // -1 on failure

@@ -8,13 +8,19 @@
 //   append CODE       -> fills the first field, appends: "<code>|<detail>"
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
 //   reccount          -> the record count
+//   index             -> opens the table's production index: "1" or "0|<detail>"
+//   burst SECONDS P   -> appends records coded P1, P2, ... (NUM = the counter) for that
+//                        long, each under the table lock: the number appended
+//   walk              -> the records of the controlling tag from the top: their count
 //   quit              -> ends
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
+#include "engine/dvndx.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/workarea.h"
@@ -34,6 +40,38 @@ void fillCode(const std::string& code)
 }
 
 }  // namespace
+
+// Appends for `seconds`, each record under the table lock; the number appended, or a
+// negative number at the first error.
+int burst(double seconds, const std::string& prefix)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int n = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        while (!engine::ALock()) {
+        }
+        ++n;
+        engine::ClearRecord();
+        fillCode(prefix + std::to_string(n));
+        engine::SetSlotInt(engine::FieldAddress(2), n);
+        engine::Append();
+        const bool failed = engine::ErrorCode() != 0;
+        engine::Unlock();
+        if (failed) return -n;
+    }
+    return n;
+}
+
+int walkCount()
+{
+    int n = 0;
+    engine::GoTop();
+    while (!engine::dEOF() && n < 10000000) {
+        ++n;
+        engine::Skip(1);
+    }
+    return n;
+}
 
 int main()
 {
@@ -80,6 +118,15 @@ int main()
             fillCode(code);
             engine::Replace();
             answer = outcome();
+        } else if (cmd == "index") {
+            answer = engine::SetIndexTo("") ? "1" : "0|" + outcome();
+        } else if (cmd == "burst") {
+            double seconds = 0;
+            std::string prefix;
+            in >> seconds >> prefix;
+            answer = std::to_string(burst(seconds, prefix));
+        } else if (cmd == "walk") {
+            answer = std::to_string(walkCount());
         } else if (cmd == "reccount") {
             answer = std::to_string(engine::RecCount());
         } else {

@@ -35,7 +35,15 @@ inline engine::SemaphoreAreaView currentView()
     return v;
 }
 
-inline void installAreas() { engine::Semaphores().currentArea = &currentView; }
+// Replaces the work areas the engine's start-up connected, header lock included: these
+// tables are locked on their own files.
+inline void installAreas()
+{
+    engine::SemaphoreHooks& h = engine::Semaphores();
+    h.currentArea = &currentView;
+    h.lockBaseByte = nullptr;
+    h.unlockBaseByte = nullptr;
+}
 
 inline void select(int n) { areas().current = n; }
 

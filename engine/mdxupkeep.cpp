@@ -1,0 +1,611 @@
+// Index key upkeep: inserting the key of an appended record into every open tag, moving
+// the entry of a rewritten record whose key changed, the node splits and removals that
+// keep each tree valid, and the writes of tag headers and the file header.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
+#include "engine/dvutils.h"
+#include "engine/mdxstate.h"
+
+namespace engine {
+
+using namespace mdx;
+
+namespace {
+
+using Key = std::array<std::uint8_t, kMdxMaxKey + 1>;
+
+// One node on the way from the root to a leaf: the branch (or entry) taken in it.
+struct Level {
+    std::uint32_t block = 0;
+    Node node{};
+    int pos = 0;
+};
+using Way = std::vector<Level>;
+
+constexpr int kMaxDepth = 64;
+
+// Node copies held by the navigation no longer match the file once a node changed.
+void forgetPaths(IndexState& index)
+{
+    Path().levels.clear();
+    Path().stamp = 0;
+    for (auto& t : index.slots)
+        if (t) t->nodeBlock = 0;
+}
+
+void writeNode(OpenTag& tag, std::uint32_t block, const Node& node) { WriteNode(tag, block, node); }
+
+Node readNode(OpenTag& tag, std::uint32_t block)
+{
+    Node n{};
+    ReadNode(tag, block, n);
+    return n;
+}
+
+// A new node at the end of the file; the file header counts it.
+std::uint32_t newBlock(OpenTag& tag)
+{
+    IndexState& index = *tag.index;
+    const std::int64_t size = index.file.size();
+    if (size < 0) Fail(254, "Error writing index file: " + tag.description() + " [SeekAndWrite]");
+    const auto block = static_cast<std::uint32_t>((size + kMdxBlockSize - 1) / kMdxBlockSize);
+    Put32(index.header.data() + 32, block + 1);
+    index.headerChanged = true;
+    return block;
+}
+
+int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t* key)
+{
+    const int L = tag.shape.L;
+    int lo = 0, hi = Count(node);
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (tag.shape.compare(KeyAt(node, L, mid), key) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// From the root to the leaf holding the first entry not lower than key.
+Way descend(OpenTag& tag, const std::uint8_t* key)
+{
+    Way way;
+    std::uint32_t block = tag.root();
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth)
+            Fail(254, "Invalid Node Number in DBF Area " + std::to_string(tag.index->area) + ", Order " +
+                          std::to_string(tag.number) + " " + tag.description() + " [GetNode]");
+        Level& lv = way.emplace_back();
+        lv.block = block;
+        lv.node = readNode(tag, block);
+        lv.pos = lowerBound(tag, lv.node.data(), key);
+        if (IsLeaf(lv.node.data(), tag.shape.L)) return way;
+        block = PointerAt(lv.node.data(), tag.shape.L, lv.pos);
+    }
+}
+
+// The highest key below `block`: down the last children to a leaf. False when that leaf
+// is empty.
+bool highestKey(OpenTag& tag, std::uint32_t block, Key& out)
+{
+    const int L = tag.shape.L;
+    for (int depth = 0; depth <= kMaxDepth; ++depth) {
+        const Node n = readNode(tag, block);
+        const int c = Count(n.data());
+        if (IsLeaf(n.data(), L)) {
+            if (c == 0) return false;
+            std::memcpy(out.data(), KeyAt(n.data(), L, c - 1), static_cast<std::size_t>(tag.shape.K));
+            return true;
+        }
+        block = PointerAt(n.data(), L, c);
+    }
+    return false;
+}
+
+// Puts (pointer, key) at position j, moving later entries and the trailing pointer up.
+void insertAt(const OpenTag& tag, Node& node, int j, std::uint32_t pointer, const std::uint8_t* key)
+{
+    const int L = tag.shape.L;
+    const int n = Count(node.data());
+    std::uint8_t* at = Entry(node.data(), L, j);
+    std::memmove(at + L, at, static_cast<std::size_t>((n - j) * L + 4));
+    std::memset(at, 0, static_cast<std::size_t>(L));
+    Put32(at, pointer);
+    std::memcpy(at + 4, key, static_cast<std::size_t>(tag.shape.K));
+    Put16(node.data(), static_cast<std::uint32_t>(n + 1));
+}
+
+// Takes out entry j, moving later entries and the trailing pointer down.
+void removeAt(const OpenTag& tag, Node& node, int j)
+{
+    const int L = tag.shape.L;
+    const int n = Count(node.data());
+    std::uint8_t* at = Entry(node.data(), L, j);
+    std::memmove(at, at + L, static_cast<std::size_t>((n - j - 1) * L + 4));
+    std::memset(Entry(node.data(), L, n - 1) + 4, 0, static_cast<std::size_t>(L));
+    Put16(node.data(), static_cast<std::uint32_t>(n - 1));
+}
+
+void setKey(const OpenTag& tag, Node& node, int j, const std::uint8_t* key)
+{
+    std::memcpy(Entry(node.data(), tag.shape.L, j) + 4, key, static_cast<std::size_t>(tag.shape.K));
+}
+
+// Splits a full node: the upper n div 2 entries and the trailing pointer go to a new node.
+// An inner node gives up the key of its last kept entry, whose child becomes its trailing one.
+void splitNode(OpenTag& tag, Node& old, Node& fresh, bool leaf)
+{
+    const int L = tag.shape.L;
+    const int n = Count(old.data());
+    const int d = n / 2;
+    const int keep = n - d;
+    fresh.fill(0);
+    std::memcpy(Entry(fresh.data(), L, 0), Entry(old.data(), L, keep), static_cast<std::size_t>(d * L + 4));
+    Put16(fresh.data(), static_cast<std::uint32_t>(d));
+    std::memset(Entry(old.data(), L, keep), 0, static_cast<std::size_t>(d * L + 4));
+    if (leaf) {
+        Put16(old.data(), static_cast<std::uint32_t>(keep));
+    } else {
+        // Entry keep-1 keeps only its pointer, as the trailing child.
+        std::memset(Entry(old.data(), L, keep - 1) + 4, 0, static_cast<std::size_t>(L - 4));
+        Put16(old.data(), static_cast<std::uint32_t>(keep - 1));
+    }
+}
+
+// The inner node at way[d] learns that its child at pos split into `oldChild` and
+// `newChild`; splits itself when full, up to a new root.
+void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, std::uint32_t newChild)
+{
+    const int L = tag.shape.L;
+    Key oldHigh{}, newHigh{};
+    highestKey(tag, oldChild, oldHigh);
+    highestKey(tag, newChild, newHigh);
+    if (d < 0) {
+        Node root{};
+        const std::uint32_t b = newBlock(tag);
+        Put32(Entry(root.data(), L, 0), oldChild);
+        std::memcpy(Entry(root.data(), L, 0) + 4, oldHigh.data(), static_cast<std::size_t>(tag.shape.K));
+        Put16(root.data(), 1);
+        Put32(Entry(root.data(), L, 1), newChild);
+        writeNode(tag, b, root);
+        Put32(tag.header.data(), b);
+        tag.headerChanged = true;
+        return;
+    }
+    Level& lv = way[static_cast<std::size_t>(d)];
+    Node* target = &lv.node;
+    int pos = lv.pos;
+    Node fresh{};
+    std::uint32_t freshBlock = 0;
+    if (Count(lv.node.data()) >= tag.shape.M) {
+        const int n = Count(lv.node.data());
+        const int keep = n - n / 2;
+        splitNode(tag, lv.node, fresh, false);
+        freshBlock = newBlock(tag);
+        if (pos >= keep) {
+            target = &fresh;
+            pos -= keep;
+        }
+    }
+    const int n = Count(target->data());
+    if (pos < n) {
+        setKey(tag, *target, pos, oldHigh.data());
+        insertAt(tag, *target, pos + 1, newChild, newHigh.data());
+    } else {
+        // The old child was the trailing one: it becomes an ordinary entry.
+        insertAt(tag, *target, n, oldChild, oldHigh.data());
+        Put32(Entry(target->data(), L, n + 1), newChild);
+    }
+    writeNode(tag, lv.block, lv.node);
+    if (freshBlock) {
+        writeNode(tag, freshBlock, fresh);
+        tellParent(tag, way, d - 1, lv.block, freshBlock);
+    }
+}
+
+void writeAnchor(OpenTag& tag)
+{
+    IndexState& index = *tag.index;
+    const std::uint32_t block = Get32(index.tagEntry(tag.number));
+    const platform::WinError e =
+        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(), kMdxTagHeaderUsed);
+    if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
+    if (IndexFlush()) FlushFile(index.file);
+    tag.headerChanged = false;
+}
+
+void writeFileHeader(IndexState& index)
+{
+    if (!index.headerChanged) return;
+    const platform::WinError e = index.file.writeAt(0, index.header.data(), kMdxHeaderSize);
+    if (e) FailAlways(EngineCode(e), "Error writing index file:  " + index.fileName + " [WriteAnchor]");
+    index.headerChanged = false;
+}
+
+// Set when an insertion left the controlling tag's cursor on its new entry.
+bool gControlPlaced = false;
+
+// Inserts the current record's key; a record failing the FOR condition gets no entry,
+// nor does a key a unique tag already holds.
+bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
+{
+    if (tag.shape.forExpr) {
+        if (!tag.shape.passes()) return false;
+        if (tag.header[246] == 0) {
+            tag.header[246] = 1;
+            tag.headerChanged = true;
+        }
+    }
+    Way way = descend(tag, key);
+    Level& leaf = way.back();
+    const int L = tag.shape.L;
+    const int n = Count(leaf.node.data());
+    if (tag.shape.unique && leaf.pos < n && tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) {
+        // The key belongs to its lowest record, as a rebuild would have it.
+        const bool takes = PointerAt(leaf.node.data(), L, leaf.pos) > record;
+        if (takes) {
+            Put32(Entry(leaf.node.data(), L, leaf.pos), record);
+            writeNode(tag, leaf.block, leaf.node);
+            forgetPaths(*tag.index);
+        }
+        if (tag.headerChanged) writeAnchor(tag);
+        return takes;
+    }
+    if (n < tag.shape.M) {
+        insertAt(tag, leaf.node, leaf.pos, record, key);
+        writeNode(tag, leaf.block, leaf.node);
+        if (tag.index->slots[1].get() == &tag) {
+            // The controlling tag's cursor stands on the new entry, its path as walked.
+            PathStack& p = Path();
+            p.levels.clear();
+            for (const Level& lv : way) p.levels.push_back(PathLevel{lv.block, lv.pos, lv.node});
+            p.stamp = tag.stamp();
+            tag.nodeBlock = leaf.block;
+            tag.node = leaf.node;
+            tag.pos = leaf.pos;
+            tag.sentinel = false;
+            tag.bof = tag.eof = false;
+            gControlPlaced = true;
+        }
+    } else {
+        Node fresh{};
+        splitNode(tag, leaf.node, fresh, true);
+        const std::uint32_t freshBlock = newBlock(tag);
+        const int fn = Count(fresh.data());
+        if (tag.shape.compare(key, KeyAt(fresh.data(), L, fn - 1)) > 0)
+            insertAt(tag, fresh, fn, record, key);
+        else if (tag.shape.compare(key, KeyAt(leaf.node.data(), L, Count(leaf.node.data()) - 1)) <= 0)
+            insertAt(tag, leaf.node, lowerBound(tag, leaf.node.data(), key), record, key);
+        else
+            insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
+        writeNode(tag, leaf.block, leaf.node);
+        writeNode(tag, freshBlock, fresh);
+        tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
+        forgetPaths(*tag.index);  // the walked nodes changed
+        gControlPlaced = false;
+    }
+    // The tag header's bytes change only with a new root or the FOR byte; an unchanged
+    // header is not written again, but the flush switch still commits each insertion.
+    if (tag.headerChanged) writeAnchor(tag);
+    else if (IndexFlush()) FlushFile(tag.index->file);
+    return true;
+}
+
+// Moves `way` to the first entry of the next leaf; false at the end of the tag.
+bool nextLeaf(OpenTag& tag, Way& way)
+{
+    const int L = tag.shape.L;
+    int d = static_cast<int>(way.size()) - 2;
+    while (d >= 0 && way[static_cast<std::size_t>(d)].pos >= Count(way[static_cast<std::size_t>(d)].node.data())) --d;
+    if (d < 0) return false;
+    way.resize(static_cast<std::size_t>(d) + 1);
+    way.back().pos++;
+    std::uint32_t block = PointerAt(way.back().node.data(), L, way.back().pos);
+    for (int depth = 0; depth <= kMaxDepth; ++depth) {
+        Level& lv = way.emplace_back();
+        lv.block = block;
+        lv.node = readNode(tag, block);
+        lv.pos = 0;
+        if (IsLeaf(lv.node.data(), L)) return true;
+        block = PointerAt(lv.node.data(), L, 0);
+    }
+    return false;
+}
+
+// Takes the pointer at way[d].pos out of the inner node at way[d].
+void removeChild(OpenTag& tag, Way& way, int d)
+{
+    const int L = tag.shape.L;
+    Level& lv = way[static_cast<std::size_t>(d)];
+    const int n = Count(lv.node.data());
+    if (lv.pos < n) {
+        removeAt(tag, lv.node, lv.pos);
+    } else if (n > 0) {
+        // The trailing child goes: the last entry's child takes its place, its key is
+        // dropped and the separator above stays as it was.
+        const std::uint32_t last = PointerAt(lv.node.data(), L, n - 1);
+        std::memset(Entry(lv.node.data(), L, n - 1), 0, static_cast<std::size_t>(L + 4));
+        Put32(Entry(lv.node.data(), L, n - 1), last);
+        Put16(lv.node.data(), static_cast<std::uint32_t>(n - 1));
+    } else {
+        // Its only child is gone: the node is empty like a leaf.
+        lv.node.fill(0);
+        writeNode(tag, lv.block, lv.node);
+        if (d == 0) {
+            if (tag.hasFor()) tag.header[246] = 0;
+            tag.headerChanged = true;
+            return;
+        }
+        removeChild(tag, way, d - 1);
+        return;
+    }
+    writeNode(tag, lv.block, lv.node);
+    if (Count(lv.node.data()) > 0) return;
+    const std::uint32_t child = PointerAt(lv.node.data(), L, 0);
+    if (d == 0) {
+        Put32(tag.header.data(), child);  // the root collapses onto its one child
+        tag.headerChanged = true;
+        return;
+    }
+    // Bypassed: the grandparent points at the remaining child directly.
+    Level& up = way[static_cast<std::size_t>(d - 1)];
+    Put32(Entry(up.node.data(), L, up.pos), child);
+    if (up.pos < Count(up.node.data())) {
+        Key high{};
+        if (highestKey(tag, child, high)) setKey(tag, up.node, up.pos, high.data());
+    }
+    writeNode(tag, up.block, up.node);
+}
+
+// Removes the entry of `record` under `key`: 1, or 0 when a unique or FOR tag does not
+// hold it, -1 when another tag does not.
+int removeKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
+{
+    forgetPaths(*tag.index);
+    const int L = tag.shape.L;
+    Way way = descend(tag, key);
+    // A unique tag holds one record per key, which need not be this one; a FOR tag may
+    // lack the record altogether.
+    auto missing = [&](bool) { return tag.shape.unique || tag.shape.forExpr ? 0 : -1; };
+    // To the first entry not lower than the key.
+    while (way.back().pos >= Count(way.back().node.data()))
+        if (!nextLeaf(tag, way)) return missing(false);
+    if (!tag.shape.equal(KeyAt(way.back().node.data(), L, way.back().pos), key)) return missing(false);
+    for (;;) {
+        Level& leaf = way.back();
+        if (leaf.pos >= Count(leaf.node.data())) {
+            if (!nextLeaf(tag, way)) return missing(true);
+            continue;
+        }
+        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return missing(true);
+        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) break;
+        leaf.pos++;
+    }
+    Level& leaf = way.back();
+    const int n = Count(leaf.node.data());
+    const bool wasLast = leaf.pos == n - 1;
+    const int d = static_cast<int>(way.size()) - 1;
+    if (n == 1) {
+        leaf.node.fill(0);
+        writeNode(tag, leaf.block, leaf.node);
+        if (d == 0) {
+            if (tag.hasFor()) tag.header[246] = 0;
+            tag.headerChanged = true;
+        } else {
+            removeChild(tag, way, d - 1);
+        }
+    } else {
+        removeAt(tag, leaf.node, leaf.pos);
+        writeNode(tag, leaf.block, leaf.node);
+        if (wasLast && d > 0) {
+            const std::uint8_t* high = KeyAt(leaf.node.data(), L, n - 2);
+            for (int up = d - 1; up >= 0; --up) {
+                Level& lv = way[static_cast<std::size_t>(up)];
+                if (lv.pos < Count(lv.node.data())) {
+                    setKey(tag, lv.node, lv.pos, high);
+                    writeNode(tag, lv.block, lv.node);
+                    break;
+                }
+            }
+        }
+    }
+    if (tag.headerChanged) writeAnchor(tag);
+    return 1;
+}
+
+// A unique tag gave up `key` of record `gone`: the lowest other record with that key
+// (meeting the FOR condition) takes it over, as a rebuild would have it.
+void reassignUnique(OpenTag& tag, TDbfTable& table, const std::uint8_t* key, std::int32_t gone)
+{
+    const std::vector<std::uint8_t> saved = table.record;
+    const std::int32_t savedRecord = table.currentRecord;
+    const bool savedEof = table.eof, savedBof = table.bof;
+    auto restore = [&] {
+        table.record = saved;
+        table.currentRecord = savedRecord;
+        table.eof = savedEof;
+        table.bof = savedBof;
+    };
+    try {
+        Key other{};
+        for (std::int32_t r = 1; r <= table.recordCount; ++r) {
+            if (r == gone) continue;
+            GetDbfRecord(table, r);
+            if (ErrorCode() != 0) break;
+            if (!tag.shape.keyOf(other.data())) throw Stop{};
+            if (!tag.shape.equal(other.data(), key) || !tag.shape.passes()) continue;
+            appendIndex(tag, other.data(), static_cast<std::uint32_t>(r));
+            break;
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// Upkeep state of the tags of the current area, filled by the capture before a rewrite.
+struct Captured {
+    std::uint32_t record = 0;
+    bool passes = false;
+};
+Captured gCaptured[kMdxMaxTags + 1];
+
+IndexState* currentIndex(TDbfTable*& table)
+{
+    IndexAreaAccess* access = GetIndexAreaAccess();
+    if (!access) return nullptr;
+    const int area = access->CurrentArea();
+    table = access->Table(area);
+    IndexState* index = AreaIndex(area);
+    return table && index && index->slots[1] ? index : nullptr;
+}
+
+// Another desktop changed the index: its tag headers (roots) are read again.
+void catchUp(IndexState& index)
+{
+    if (IndexSemaphore().changedElsewhere && IndexSemaphore().changedElsewhere()) {
+        ReadTagHeaders(index);
+        forgetPaths(index);
+    }
+}
+
+void finish(IndexState& index, TDbfTable& table, bool sync)
+{
+    writeFileHeader(index);
+    if (sync) {
+        forgetPaths(index);
+        SyncIndex(false);
+    }
+    OpenTag& control = *index.slots[1];
+    if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount) {
+        if (!control.shape.keyOf(control.currentKey.data())) throw Stop{};
+    }
+}
+
+class NaturalOrderOff {
+public:
+    explicit NaturalOrderOff(IndexState& index) : index_(index), was_(index.naturalOrder) { index.naturalOrder = false; }
+    ~NaturalOrderOff() { index_.naturalOrder = was_; }
+    NaturalOrderOff(const NaturalOrderOff&) = delete;
+    NaturalOrderOff& operator=(const NaturalOrderOff&) = delete;
+
+private:
+    IndexState& index_;
+    bool was_;
+};
+
+void appendNewKey()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    bool controlHolds = false;
+    try {
+        {
+            NaturalOrderOff off(*index);
+            catchUp(*index);
+            forgetPaths(*index);
+            gControlPlaced = false;
+            const auto record = static_cast<std::uint32_t>(table->currentRecord);
+            for (int s = 1; s <= kMdxMaxTags; ++s) {
+                OpenTag* tag = index->slots[s].get();
+                if (!tag) continue;
+                Key key{};
+                if (!tag->shape.keyOf(key.data())) throw Stop{};
+                const bool entered = appendIndex(*tag, key.data(), record);
+                if (s == 1) controlHolds = entered;
+            }
+        }
+        // A record the controlling tag left out has no entry to stand on.
+        finish(*index, *table, !index->naturalOrder && controlHolds && !gControlPlaced);
+    } catch (const Stop&) {
+    }
+}
+
+void captureKeys()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    const bool onRecord = table->recordCount > 0 && table->currentRecord >= 1 && table->currentRecord <= table->recordCount;
+    try {
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            OpenTag* tag = index->slots[s].get();
+            if (!tag) continue;
+            Captured& c = gCaptured[s];
+            if (!onRecord) {
+                std::memset(tag->currentKey.data(), tag->shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(tag->shape.K));
+                c = Captured{};
+                continue;
+            }
+            if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
+            c.record = static_cast<std::uint32_t>(table->currentRecord);
+            c.passes = tag->shape.passes();
+        }
+    } catch (const Stop&) {
+    }
+}
+
+void compareKeys()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    try {
+        {
+            NaturalOrderOff off(*index);
+            catchUp(*index);
+            forgetPaths(*index);
+            const auto record = static_cast<std::uint32_t>(table->currentRecord);
+            for (int s = 1; s <= kMdxMaxTags; ++s) {
+                OpenTag* tag = index->slots[s].get();
+                if (!tag) continue;
+                const Captured& c = gCaptured[s];
+                Key key{};
+                if (!tag->shape.keyOf(key.data())) throw Stop{};
+                if (c.record != record && !tag->shape.unique)
+                    Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
+                                  " [CompareKeys]");
+                const bool passes = tag->shape.passes();
+                const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) != 0;
+                // A record that starts or stops meeting the FOR condition moves in or out
+                // of the tag even when its key stayed the same.
+                if (!changed && passes == c.passes) continue;
+                const int removed = c.passes ? removeKey(*tag, tag->currentKey.data(), record) : 0;
+                if (removed < 0) {
+                    SetErrorCode(1);
+                    break;
+                }
+                if (removed > 0 && tag->shape.unique)
+                    reassignUnique(*tag, *table, tag->currentKey.data(), static_cast<std::int32_t>(record));
+                appendIndex(*tag, key.data(), record);
+                std::memcpy(tag->currentKey.data(), key.data(), static_cast<std::size_t>(tag->shape.K));
+                gCaptured[s] = Captured{record, passes};
+            }
+        }
+        const OpenTag& control = *index->slots[1];
+        finish(*index, *table, !index->naturalOrder && control.shape.forExpr && !control.shape.unique);
+    } catch (const Stop&) {
+    }
+}
+
+}  // namespace
+
+namespace mdx {
+void WriteAnchor(OpenTag& tag) { writeAnchor(tag); }
+}  // namespace mdx
+
+void RegisterIndexUpkeepHooks()
+{
+    IndexHooks& h = Indexes();
+    h.captureKeys = captureKeys;
+    h.appendKeys = appendNewKey;
+    h.replaceKeys = compareKeys;
+}
+
+}  // namespace engine

@@ -1,0 +1,467 @@
+// Index key upkeep through the work areas: appends and rewrites keep every open tag in
+// step with the table, node splits and removals keep the trees walkable, FOR tags gain
+// and lose records, unique tags keep one entry per key.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+#include <tuple>
+
+#include "engine/dvndx.h"
+#include "engine/navigate.h"
+#include "engine/reclocks.h"
+#include "tests/engine/areafixture.h"
+#include "tests/engine/mdxfixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Row {
+    std::string code;
+    int num = 0;
+    std::string date;  // dd/mm/yyyy
+    bool deleted = false;
+};
+
+std::string sortableDate(const std::string& d) { return d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2); }
+
+class upkeep : public areatest::AreaTest {
+protected:
+    std::vector<Row> rows;  // record n is rows[n - 1]
+
+    void SetUp() override
+    {
+        AreaTest::SetUp();
+        EngineStartup();  // the real compiler and index layer
+        SetImmediateErrors(false);
+        SetFlushOnWriteState(false);
+    }
+
+    // CODIGO C(6), NUM N(4,0), PRECIO N(8,2), FECHA D
+    std::string table()
+    {
+        std::vector<TDbfField> f = areatest::defaultFields();
+        TDbfField date;
+        date.name = "FECHA", date.type = 'D', date.length = 8;
+        f.push_back(date);
+        return createTable("ventas.dbf", f);
+    }
+
+    static std::vector<TagDefinition> tags()
+    {
+        return {{"CODIGO", "CODIGO", "", false, false},
+                {"NUMD", "NUM", "", true, false},
+                {"FECHA", "FECHA", "", false, false},
+                {"CODUNI", "CODIGO", "", false, true},
+                {"ALTOS", "CODIGO", "NUM>50", false, false},
+                {"MIXTO", "CODIGO+STR(NUM,4)", "", true, false},
+                // Ten entries a node: deep trees, root splits, emptied leaves.
+                {"LARGA", "STR(NUM,90)+CODIGO", "", false, false}};
+    }
+
+    void put(const Row& r)
+    {
+        setText(1, r.code);
+        setInt(2, r.num);
+        setText(4, r.date);
+    }
+
+    // The records of tag i in key order.
+    static std::vector<std::int32_t> walk(int i)
+    {
+        Set_Order_To(i);
+        std::vector<std::int32_t> out;
+        GoTop();
+        while (!dEOF() && out.size() < 1000000) {
+            out.push_back(RecNo());
+            Skip(1);
+        }
+        return out;
+    }
+
+    // What tag i holds for the model rows, as ordered keys and the set of records.
+    std::tuple<bool, bool, std::string> expectation(int i, const std::vector<std::int32_t>& walked) const
+    {
+        auto key = [&](std::int32_t r) -> std::string {
+            const Row& w = rows[static_cast<std::size_t>(r - 1)];
+            char buf[32];
+            switch (i) {
+            case 2: std::snprintf(buf, sizeof buf, "%05d", 9999 - w.num); return buf;
+            case 3: return sortableDate(w.date);
+            case 6: {
+                std::string s = w.code;
+                s.resize(6, ' ');
+                std::snprintf(buf, sizeof buf, "%4d", w.num);
+                s += buf;
+                for (char& c : s) c = static_cast<char>(255 - static_cast<unsigned char>(c));
+                return s;
+            }
+            case 7: {
+                std::snprintf(buf, sizeof buf, "%4d", w.num);
+                return std::string(86, ' ') + buf + w.code;
+            }
+            default: return w.code;
+            }
+        };
+        std::vector<std::string> expected;
+        std::set<std::int32_t> expectedRecords;
+        std::map<std::string, std::int32_t> firstOfKey;
+        for (std::int32_t r = 1; r <= static_cast<std::int32_t>(rows.size()); ++r) {
+            if (i == 5 && rows[static_cast<std::size_t>(r - 1)].num <= 50) continue;
+            if (i == 4) {
+                firstOfKey.emplace(key(r), r);
+                continue;
+            }
+            expected.push_back(key(r));
+            expectedRecords.insert(r);
+        }
+        for (const auto& [k, r] : firstOfKey) {
+            expected.push_back(k);
+            expectedRecords.insert(r);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> got;
+        for (std::int32_t r : walked) got.push_back(key(r));
+        const std::set<std::int32_t> gotRecords(walked.begin(), walked.end());
+        std::string detail;
+        for (std::size_t j = 0; j < std::min(got.size(), expected.size()); ++j)
+            if (got[j] != expected[j]) {
+                detail = "first difference at " + std::to_string(j) + ": " + got[j] + " / " + expected[j];
+                break;
+            }
+        detail += " sizes " + std::to_string(got.size()) + " / " + std::to_string(expected.size());
+        return {got == expected, gotRecords == expectedRecords, detail};
+    }
+
+    // 126 records coded A000 ... A125 under one tag of K = 10: two full leaves of 63 and
+    // a root with one entry. The file's bytes, the tag header's block and the root's.
+    struct TwoLeaves {
+        std::string bytes;
+        std::uint32_t tagBlock = 0;
+        std::uint32_t root = 0;
+    };
+    TwoLeaves twoLeafIndex(const std::string& forExpr)
+    {
+        open(1, table(), true);
+        for (int i = 0; i < 126; ++i) {
+            char c[8];
+            std::snprintf(c, sizeof c, "A%03d", i);
+            add(c, i);
+        }
+        EXPECT_TRUE(MakeIndexAndOpen({{"LARGO", "CODIGO+STR(NUM,4)", forExpr, false, false}}, ""));
+        TwoLeaves t;
+        t.bytes = testmdx::readFile(dir.file("ventas.mdx"));
+        t.tagBlock = testmdx::le32(t.bytes, 544);
+        t.root = testmdx::le32(t.bytes, t.tagBlock * 512);
+        return t;
+    }
+
+    void checkAgainstModelAndRebuild(const std::string& when)
+    {
+        const std::int32_t current = RecNo();
+        std::vector<std::vector<std::int32_t>> kept;
+        for (int i = 1; i <= 7; ++i) {
+            kept.push_back(walk(i));
+            const auto [keys, records, detail] = expectation(i, kept.back());
+            EXPECT_TRUE(keys) << when << ", tag " << i << ": " << detail;
+            EXPECT_TRUE(records) << when << ", tag " << i;
+        }
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        Reindex();
+        for (int i = 1; i <= 7; ++i) {
+            const std::vector<std::int32_t> fresh = walk(i);
+            const auto [keys, records, detail] = expectation(i, fresh);
+            EXPECT_TRUE(keys && records) << when << ", rebuilt tag " << i << ": " << detail;
+            EXPECT_EQ(fresh.size(), kept[static_cast<std::size_t>(i - 1)].size()) << when << ", tag " << i;
+        }
+        Set_Order_To(1);
+        if (current >= 1 && current <= RecCount()) Go(current);
+    }
+};
+
+}  // namespace
+
+// Thousands of random appends, key rewrites and deletions: every tag (character,
+// numeric descending, date, unique, FOR, descending character) holds exactly the keys a
+// rebuild gives, in key order.
+TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
+{
+    open(1, table(), true);
+    ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
+    std::mt19937 rng(20241214);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto randomRow = [&] {
+        Row r;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "C%03d", pick(120));
+        r.code = buf;
+        r.num = pick(100);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
+        r.date = buf;
+        return r;
+    };
+    for (int op = 1; op <= 4000; ++op) {
+        const int kind = pick(100);
+        if (kind < 50 || rows.empty()) {
+            Row r = randomRow();
+            ClearRecord();
+            put(r);
+            Append();
+            rows.push_back(r);
+            if (op % 7 == 0) {
+                // The controlling tag's cursor stands on the new record.
+                const std::int32_t added = RecNo();
+                Skip(1);
+                if (!dEOF()) {
+                    Skip(-1);
+                    ASSERT_EQ(RecNo(), added) << "operation " << op;
+                }
+            }
+        } else if (kind < 90) {
+            const std::int32_t n = 1 + pick(static_cast<int>(rows.size()));
+            Go(n);
+            Row r = rows[static_cast<std::size_t>(n - 1)];
+            Row fresh = randomRow();
+            switch (pick(4)) {
+            case 0: r.code = fresh.code; break;
+            case 1: r.num = fresh.num; break;
+            case 2: r.date = fresh.date; break;
+            default: break;  // rewritten without a key change
+            }
+            put(r);
+            Replace();
+            rows[static_cast<std::size_t>(n - 1)] = r;
+        } else {
+            const std::int32_t n = 1 + pick(static_cast<int>(rows.size()));
+            Go(n);
+            if (rows[static_cast<std::size_t>(n - 1)].deleted) RecallRec();
+            else DeleteRec();
+            rows[static_cast<std::size_t>(n - 1)].deleted = !rows[static_cast<std::size_t>(n - 1)].deleted;
+        }
+        ASSERT_EQ(ErrorCode(), 0) << "operation " << op << ": " << LastErrorText();
+        if (op % 1000 == 0) checkAgainstModelAndRebuild("after " + std::to_string(op) + " operations");
+    }
+}
+
+
+// A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
+// and 32: the new node goes at the end of the file, which grows by 1024 bytes, and the
+// parent gets it as its trailing child.
+TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
+{
+    const TwoLeaves index = twoLeafIndex("");
+    const std::string& before = index.bytes;
+    const std::uint32_t root = index.root;
+    testmdx::NodeView oldRoot(before, root, 16, 10);
+    ASSERT_EQ(oldRoot.count(), 1);
+    const std::uint32_t lastLeaf = oldRoot.trailing();
+    ASSERT_EQ(testmdx::NodeView(before, lastLeaf, 16, 10).count(), 63);
+    add("Z999", 1);
+    const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(after.size(), before.size() + 1024);
+    const auto fresh = static_cast<std::uint32_t>(before.size() / 512);
+    EXPECT_EQ(testmdx::le32(after, 32), fresh + 1);  // the block counter
+    testmdx::NodeView left(after, lastLeaf, 16, 10), right(after, fresh, 16, 10), top(after, root, 16, 10);
+    EXPECT_EQ(left.count(), 32);
+    EXPECT_EQ(right.count(), 32);
+    EXPECT_EQ(right.key(31), "Z999     1");
+    EXPECT_EQ(right.pointer(31), 127u);
+    EXPECT_EQ(top.count(), 2);
+    EXPECT_EQ(top.pointer(1), lastLeaf);
+    EXPECT_EQ(top.key(1), left.key(31));
+    EXPECT_EQ(top.trailing(), fresh);
+    EXPECT_EQ(walk(1).size(), 127u);
+}
+
+// A FOR tag gains a record whose rewrite makes the condition true, even with its key
+// unchanged, and loses it when the condition turns false; the last record leaving
+// clears the tag's not-empty byte.
+TEST_F(upkeep, aForTagGainsAndLosesRecordsAsRewritesChangeTheCondition)
+{
+    open(1, table(), true);
+    add("PERA", 10);
+    add("UVA", 20);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"ALTOS", "CODIGO", "NUM>50", false, false}}, ""));
+    auto forByte = [&] {
+        const std::string f = testmdx::readFile(dir.file("ventas.mdx"));
+        return static_cast<int>(static_cast<unsigned char>(f[testmdx::le32(f, 512 + 64) * 512 + 246]));
+    };
+    EXPECT_TRUE(walk(2).empty());
+    EXPECT_EQ(forByte(), 0);
+    Set_Order_To(1);
+    Go(2);
+    setInt(2, 70);  // same key, now meeting the condition
+    Replace();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(forByte(), 1);
+    Set_Order_To(1);  // the FOR tag's order would send record 1 to end of file
+    Go(1);
+    setInt(2, 99);
+    setText(1, "ANANA");
+    Replace();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 2}));
+    Set_Order_To(1);
+    Go(2);
+    setInt(2, 5);
+    Replace();
+    Go(1);
+    setInt(2, 50);
+    Replace();
+    EXPECT_TRUE(walk(2).empty());
+    EXPECT_EQ(forByte(), 0);
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// A unique tag keeps one entry per key: an appended duplicate adds nothing; rewriting the
+// holder's key hands the key to the next record that has it.
+TEST_F(upkeep, aUniqueTagKeepsTheLowestRecordOfEachKey)
+{
+    open(1, table(), true);
+    add("PERA", 1);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODUNI", "CODIGO", "", false, true}}, ""));
+    add("PERA", 2);
+    add("PERA", 3);
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1}));
+    Go(1);
+    setText(1, "KIWI");
+    Replace();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    Go(3);
+    setText(1, "KIWI");
+    Replace();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// Two desktops append to one indexed table at once for seconds, each under the table lock
+// and the index semaphore: afterwards both see every record through their index (the
+// change counter made them re-read the other's tree), and each tag equals a rebuild.
+TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUMD", "NUM", "", true, false}}, ""));
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    const std::string semaphore = dir.file("ventas.@S@");
+    ASSERT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x01'));
+    int mine = 0;
+    std::string theirs;
+    {
+        testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+        ASSERT_EQ(other.ask("use " + path), "0");
+        ASSERT_EQ(other.ask("index"), "1");
+        EXPECT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x02'));  // two logins
+        std::thread writer([&] { theirs = other.ask("burst 3 B"); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            while (!ALock()) {
+            }
+            ++mine;
+            ClearRecord();
+            setText(1, "A" + std::to_string(mine));
+            setInt(2, mine);
+            Append();
+            const std::uint16_t code = ErrorCode();
+            Unlock();
+            ASSERT_EQ(code, 0) << LastErrorText();
+        }
+        writer.join();
+        ASSERT_GT(std::stoi(theirs), 0) << theirs;
+        const std::int32_t total = RecCount();
+        EXPECT_EQ(total, mine + std::stoi(theirs));
+        EXPECT_EQ(other.ask("walk"), std::to_string(total));  // the other saw my keys
+        EXPECT_EQ(static_cast<std::int32_t>(walk(1).size()), total);  // and I saw theirs
+        EXPECT_EQ(static_cast<std::int32_t>(walk(2).size()), total);
+    }
+    CloseArea();
+    EXPECT_FALSE(platform::fileExists(semaphore));  // the last logout erased it
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo(""));
+    for (std::int32_t r = 1; r <= RecCount(); ++r) {
+        Go(r);
+        rows.push_back({text(1), intValue(2), "01/01/2024", false});
+    }
+    std::vector<std::vector<std::int32_t>> kept = {walk(1), walk(2)};
+    Reindex();
+    for (int i = 1; i <= 2; ++i) {
+        const auto [keys, records, detail] = expectation(i, kept[static_cast<std::size_t>(i - 1)]);
+        EXPECT_TRUE(keys && records) << "tag " << i << ": " << detail;
+        const auto fresh = expectation(i, walk(i));
+        EXPECT_TRUE(std::get<0>(fresh) && std::get<1>(fresh)) << "rebuilt tag " << i;
+    }
+    std::cout << "appended " << mine << " + " << theirs << " records in 3 s\n";
+}
+
+// The index semaphore file through the index layer on one desktop: a stale file from
+// yesterday is reset by the first opening, each opening logs in, every append is a write
+// section that moves the change counter, the other area sees the new key, and the last
+// closing erases the file.
+TEST_F(upkeep, indexOpeningAndWritesGoThroughTheSemaphoreFile)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, ""));
+    add("PERA", 1);
+    CloseArea();
+    const std::string semaphore = dir.file("ventas.@S@");
+    dir.write("ventas.@S@", std::string("\x05\x00\x07\x00", 4));
+    std::filesystem::last_write_time(semaphore, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    auto bytes = [&] { return testmdx::readFile(semaphore); };
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    EXPECT_EQ(bytes(), std::string("\x01\x00\x00\x00", 4));
+    open(2, path, false, "OTRA");
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    EXPECT_EQ(bytes(), std::string("\x02\x00\x00\x00", 4));
+    Select(1);
+    ASSERT_TRUE(ALock());
+    add("ANANA", 2);
+    add("UVA", 3);
+    Unlock();
+    EXPECT_EQ(bytes(), std::string("\x02\x00\x02\x00", 4));  // two write sections
+    Select(2);
+    EXPECT_EQ(RecCount(), 3);  // the shared table's count, refreshed from the file
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 1, 3}));
+    CloseArea();
+    EXPECT_EQ(bytes().substr(0, 1), std::string(1, '\x01'));
+    Select(1);
+    CloseArea();
+    EXPECT_FALSE(platform::fileExists(semaphore));
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// Records leaving a FOR tag one by one empty its first leaf: the leaf is cleared but stays
+// in the file, the root loses its pointer and, left with one child, gives way to it.
+TEST_F(upkeep, anEmptiedLeafLeavesItsParentAndTheRootCollapses)
+{
+    const TwoLeaves index = twoLeafIndex("NUM<1000");
+    const std::string& before = index.bytes;
+    const std::uint32_t tagBlock = index.tagBlock;
+    testmdx::NodeView top(before, index.root, 16, 10);
+    ASSERT_EQ(top.count(), 1);
+    const std::uint32_t firstLeaf = top.pointer(0), lastLeaf = top.trailing();
+    Set_Order_To(0);
+    for (std::int32_t r = 1; r <= 63; ++r) {
+        Go(r);
+        setInt(2, 5000);
+        Replace();
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    }
+    const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(firstLeaf * 512, 1024), std::string(1024, '\0'));
+    EXPECT_EQ(testmdx::le32(after, tagBlock * 512), lastLeaf);  // the new root
+    EXPECT_EQ(testmdx::NodeView(after, lastLeaf, 16, 10).count(), 63);
+    std::vector<std::int32_t> expected;
+    for (std::int32_t r = 64; r <= 126; ++r) expected.push_back(r);
+    EXPECT_EQ(walk(1), expected);
+}
