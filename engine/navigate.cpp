@@ -232,6 +232,7 @@ void Skip(std::int32_t count)
             if (indexed) {
                 r = Indexes().skipPrior();
                 atEnd = r == cur;
+                if (r > t.recordCount) RefreshRecCount(*a);
             } else {
                 r = t.currentRecord - 1;
                 if (r <= 0) {
@@ -243,6 +244,8 @@ void Skip(std::int32_t count)
             if (indexed) {
                 r = Indexes().skipNext();
                 atEnd = r == cur;
+                // The index may lead to records another desktop appended since the count was read.
+                if (r > t.recordCount) RefreshRecCount(*a);
             } else {
                 RefreshRecCount(*a);
                 r = t.currentRecord + 1;
@@ -342,6 +345,8 @@ void Dbf4RawGo(std::int32_t record)
     TDbfWorkArea* a = CurrentWorkArea();
     if (!a) return;
     TDbfTable& t = a->table;
+    // An index may name records another desktop appended since the count was read.
+    if (record > t.recordCount) RefreshRecCount(*a);
     if (record > t.recordCount) {
         t.currentRecord = t.recordCount + 1;
         t.eof = true;

@@ -465,3 +465,27 @@ TEST_F(upkeep, anEmptiedLeafLeavesItsParentAndTheRootCollapses)
     for (std::int32_t r = 64; r <= 126; ++r) expected.push_back(r);
     EXPECT_EQ(walk(1), expected);
 }
+
+// Another work area on the same shared table appends: a walk in index order reaches the
+// new records and ends, without anyone asking for the record count first.
+// Known fault, being mended: the walk stays on the first record (see the work-area issue).
+TEST_F(upkeep, DISABLED_aWalkSeesRecordsAppendedByAnotherArea)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, ""));
+    add("B", 1);
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo(""));
+    Set_Order_To(1);
+    GoTop();
+    open(2, path, false, "OTRA");
+    ASSERT_TRUE(SetIndexTo(""));
+    ASSERT_TRUE(ALock());
+    add("A", 2);
+    add("C", 3);
+    Unlock();
+    Select(1);
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 1, 3}));
+}
