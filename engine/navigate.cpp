@@ -102,6 +102,7 @@ void GoTop()
     TDbfWorkArea* a = AreaCheck("GoTop");
     if (!a) return;
     TDbfTable& t = a->table;
+    RefreshRecCount(*a);  // records another desktop appended are part of the table too
     if (t.recordCount <= 0) return;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Read, indexed);

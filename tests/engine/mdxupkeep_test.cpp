@@ -468,8 +468,7 @@ TEST_F(upkeep, anEmptiedLeafLeavesItsParentAndTheRootCollapses)
 
 // Another work area on the same shared table appends: a walk in index order reaches the
 // new records and ends, without anyone asking for the record count first.
-// Known fault, being mended: the walk stays on the first record (see the work-area issue).
-TEST_F(upkeep, DISABLED_aWalkSeesRecordsAppendedByAnotherArea)
+TEST_F(upkeep, aWalkSeesRecordsAppendedByAnotherArea)
 {
     const std::string path = table();
     open(1, path, true);
