@@ -193,10 +193,10 @@ QString formatMask(platform::Money value, const QString& mask)
     return formatDecimal(value.toText(), value.raw() == 0, value.raw() < 0, mask);
 }
 
-QString formatSpec(const QString& spec, double value)
+QString formatSpec(const QString& pattern, double value)
 {
     // %[-][width][.prec](n|d)
-    QString s = spec;
+    QString s = pattern;
     if (!s.startsWith(u'%') || s.size() < 2) return s;
     QChar kind = s.back().toLower();
     QString body = s.mid(1, s.size() - 2);
@@ -221,7 +221,7 @@ QString formatSpec(const QString& spec, double value)
             text = (neg ? QStringLiteral("-") : QString()) + digits;
         }
     } else {
-        return spec;
+        return pattern;
     }
     if (text.size() < width) {
         if (left) text = text.leftJustified(width);

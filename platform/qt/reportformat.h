@@ -14,9 +14,9 @@ namespace report {
 QString formatMask(double value, const QString& mask);
 QString formatMask(platform::Money value, const QString& mask);
 
-// The "%w.pn" and "%w.pd" number specifications: "n" is the value with p decimals, "."
+// The "%w.pn" and "%w.pd" number patterns: "n" is the value with p decimals, "."
 // thousands and "," decimals; "d" a whole number; both right-aligned in w ("%-w" left).
-QString formatSpec(const QString& spec, double value);
+QString formatSpec(const QString& pattern, double value);
 
 // Date and time patterns: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes after h), yy
 // yyyy, h hh, n nn, s ss, z zzz, "/" and ":" as separators, literals in single or double
