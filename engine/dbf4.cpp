@@ -14,9 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kBadFieldDefinition = 211;
-constexpr std::uint16_t kValueTooWide = 201;
-constexpr std::uint16_t kInvalidParameter = 220;
 
 bool isMemoType(char t) { return t == 'M' || t == 'B' || t == 'G' || t == 'P'; }
 
@@ -152,7 +149,7 @@ void CreateDbf(TDbfTable& table, const std::string& fileName, std::vector<TDbfFi
         recordLength += f.length;
     }
     if (!ok) {
-        SetError(kBadFieldDefinition, "Invalid dBASE field definition [CreateDBF]");
+        SetError(errcode::kInvalidFieldType, "Invalid dBASE field definition [CreateDBF]");
         return;
     }
     header[0] = memo ? kNewMemoTableVersion : kNewTableVersion;
@@ -189,7 +186,7 @@ void CreateMemoFile(const std::string& fileName, std::uint8_t version, std::uint
 {
     const std::string name = DefaultExtension(fileName, MemoFileExtension(version));
     if (blockSize == 0) {
-        SetError(kInvalidParameter, "Cannot create memo file " + name + " [" + routineTag + "]");
+        SetError(errcode::kInvalidParameter, "Cannot create memo file " + name + " [" + routineTag + "]");
         return;
     }
     std::vector<std::uint8_t> bytes;
@@ -345,7 +342,7 @@ bool ValuesToRecord(TDbfTable& table, const std::uint8_t* values)
         }
         if (!number.empty()) {
             if (number.size() > f.length) {
-                SetError(kValueTooWide, "Value " + number.substr(0, 24) + " does not fit field " + f.name + " (" +
+                SetError(errcode::kRangeCheck, "Value " + number.substr(0, 24) + " does not fit field " + f.name + " (" +
                                             std::string(1, f.type) + " " + std::to_string(f.length) + "," +
                                             std::to_string(f.decimals) + ") of " + table.fileName +
                                             " [ValuesToRecord]");

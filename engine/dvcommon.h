@@ -17,17 +17,37 @@ public:
 };
 
 // --- Error slot ---------------------------------------------------------------------
-// Codes the table commands report (their texts are in the error table).
+// Codes the engine reports, named after their texts in the error table.
 namespace errcode {
+constexpr std::uint16_t kFileNotFound = 2;
 constexpr std::uint16_t kAccessDenied = 5;
+constexpr std::uint16_t kDeviceWriteFault = 29;
+constexpr std::uint16_t kDeviceReadFault = 30;
 constexpr std::uint16_t kLockViolation = 33;
+constexpr std::uint16_t kDiskReadError = 100;
+constexpr std::uint16_t kRangeCheck = 201;
+constexpr std::uint16_t kNotDbase = 210;
+constexpr std::uint16_t kInvalidFieldType = 211;
 constexpr std::uint16_t kRequestBeyondRange = 212;
+constexpr std::uint16_t kUnexpectedEnd = 213;
+constexpr std::uint16_t kFileAlreadyInUse = 214;
 constexpr std::uint16_t kNoDatabaseInUse = 215;
 constexpr std::uint16_t kInvalidParameter = 220;
+constexpr std::uint16_t kCorruptedIndex = 222;
+constexpr std::uint16_t kInternalError = 254;
 constexpr std::uint16_t kInvalidSize = 266;
+constexpr std::uint16_t kInvalidMemoAddress = 1003;
+constexpr std::uint16_t kDiskFull = 1004;
+constexpr std::uint16_t kMemoWriteError = 1005;
+constexpr std::uint16_t kMemoAlreadyOpen = 1007;
+constexpr std::uint16_t kNoSpaceToPackMemo = 1012;
+constexpr std::uint16_t kCannotLockMemo = 1017;
+constexpr std::uint16_t kCannotUnlockMemo = 1018;
+constexpr std::uint16_t kInvalidMemoOperation = 1019;
 constexpr std::uint16_t kLinkedListOperation = 1100;
 constexpr std::uint16_t kInvalidOperation = 1103;
 constexpr std::uint16_t kRecordNotLocked = 1200;
+constexpr std::uint16_t kSemaphoreFileError = 1202;
 }  // namespace errcode
 
 void SetError(std::uint16_t code, const std::string& detail);

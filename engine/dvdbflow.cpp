@@ -11,12 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kNotDbase = 210;
-constexpr std::uint16_t kBadFieldType = 211;
-constexpr std::uint16_t kBadRecordNumber = 212;
-constexpr std::uint16_t kUnexpectedEnd = 213;
-constexpr std::uint16_t kNoFields = 222;
-constexpr std::uint16_t kReadError = 100;
 
 struct FileSettings {
     bool recountOnOpen = false;
@@ -112,7 +106,7 @@ std::uint16_t readFieldDescriptor(const std::uint8_t* slot, DescriptorKind kind,
     default:
         detail = "Field: " + field.name + " [" + std::string(1, type) + "] in " + fileName +
                  " is not a valid field type";
-        return kBadFieldType;
+        return errcode::kInvalidFieldType;
     }
 }
 
@@ -128,7 +122,7 @@ void failOpen(TDbfTable& table, std::uint16_t code, const std::string& detail)
 bool recordLengthFits(TDbfTable& table, std::uint32_t fieldsEnd)
 {
     if (table.recordLength >= 1 && fieldsEnd <= table.recordLength) return true;
-    failOpen(table, kNotDbase,
+    failOpen(table, errcode::kNotDbase,
              notDbase(table.fileName, " (Record length is out of range)", " [USE/OpenDBF]"));
     return false;
 }
@@ -156,7 +150,7 @@ bool walkDescriptors(TDbfTable& table, const std::vector<std::uint8_t>& area, st
         fields.push_back(f);
     }
     if (kind != DescriptorKind::Dbase2 && fields.empty()) {
-        failOpen(table, kNoFields, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        failOpen(table, errcode::kCorruptedIndex, "Error reading " + table.fileName + " [Use/OpenDbf]");
         return false;
     }
     if (kind == DescriptorKind::Dbase2 && !sawTerminator) return true;  // the caller refuses it
@@ -172,7 +166,7 @@ bool readDbase2Header(TDbfTable& table, std::int64_t fileSize)
     table.headerLength = kDbase2HeaderLength;
     table.memo = false;
     if (fileSize <= 520) {
-        failOpen(table, kNotDbase,
+        failOpen(table, errcode::kNotDbase,
                  notDbase(table.fileName, "(Header is less than 521 bytes)", " [Use/OpenDBF]"));
         return false;
     }
@@ -188,7 +182,7 @@ bool readDbase2Header(TDbfTable& table, std::int64_t fileSize)
     bool sawTerminator = false;
     if (!walkDescriptors(table, area, 32, 16, DescriptorKind::Dbase2, sawTerminator)) return false;
     if (!sawTerminator) {
-        failOpen(table, kNotDbase,
+        failOpen(table, errcode::kNotDbase,
                  notDbase(FileNameAndExt(table.fileName), "(Number of fields is out of range)", " [Use/OpenDbf]"));
         return false;
     }
@@ -200,12 +194,12 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
     std::size_t got = 0;
     platform::WinError e = table.file.read(table.header.data(), table.header.size(), &got);
     if (e || got < table.header.size()) {
-        failOpen(table, kNotDbase,
+        failOpen(table, errcode::kNotDbase,
                  notDbase(table.fileName, " (Prolog is less than 32 bytes)", " [USE/OpenDBF]"));
         return false;
     }
     if (!IsDbfVersion(table.version())) {
-        failOpen(table, kNotDbase, notDbase(table.fileName, "(Invalid version byte)", "+ [USE/OpenDBF]"));
+        failOpen(table, errcode::kNotDbase, notDbase(table.fileName, "(Invalid version byte)", "+ [USE/OpenDBF]"));
         return false;
     }
     if (table.isDbase2()) return readDbase2Header(table, fileSize);
@@ -220,7 +214,7 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
     const auto areaSize = static_cast<std::uint16_t>(table.headerLength - prologSize);
     const std::size_t slots = areaSize / slotSize;
     if (slots == 0 || slots > 255) {
-        failOpen(table, kNotDbase,
+        failOpen(table, errcode::kNotDbase,
                  notDbase(FileNameAndExt(table.fileName), " (Number of fields is out of range)", " [Use/OpenDbf]"));
         return false;
     }
@@ -233,7 +227,7 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
     if (level7) e = table.file.readExact(language.data(), language.size());
     if (!e) e = table.file.readExact(area.data(), area.size());
     if (e) {
-        failOpen(table, kReadError, "Error reading " + table.fileName + " [Use/OpenDbf]");
+        failOpen(table, errcode::kDiskReadError, "Error reading " + table.fileName + " [Use/OpenDbf]");
         return false;
     }
     bool sawTerminator = false;
@@ -301,7 +295,7 @@ std::int32_t writeTarget(const TDbfTable& table, std::int32_t n, bool& append)
 
 void refuseTarget(const TDbfTable& table, std::int32_t n, const std::string& tag)
 {
-    SetError(kBadRecordNumber, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
+    SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
                                    ") " + tag);
 }
 
@@ -395,7 +389,7 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
 {
     SetErrorCode(0);
     if (n > table.recordCount || n < 1) {
-        SetError(kBadRecordNumber, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" +
+        SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" +
                                        table.fileName + ")  [GetDbfRecord]");
         return;
     }
@@ -406,7 +400,7 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
     }
     // One positioned read: record moves are the engine's most frequent file access.
     platform::WinError e = table.file.readAt(DbfRecordOffset(table, n), table.record.data(), table.record.size());
-    if (e == platform::winerr::kReadError) e = kUnexpectedEnd;
+    if (e == platform::winerr::kReadError) e = errcode::kUnexpectedEnd;
     if (e) {
         SetError(EngineCode(e), "File:  " + table.fileName + "  [GetDbfRecord]");
         return;

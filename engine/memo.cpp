@@ -13,17 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kWriteFault = 29;
-constexpr std::uint16_t kReadFault = 30;
-constexpr std::uint16_t kNoDatabase = 215;
-constexpr std::uint16_t kInvalidMemoAddress = 1003;
-constexpr std::uint16_t kDiskFull = 1004;
-constexpr std::uint16_t kMemoWriteError = 1005;
-constexpr std::uint16_t kMemoAlreadyOpen = 1007;
-constexpr std::uint16_t kNoSpaceToPack = 1012;
-constexpr std::uint16_t kCannotLock = 1017;
-constexpr std::uint16_t kCannotUnlock = 1018;
-constexpr std::uint16_t kNoMemoField = 1019;
 
 constexpr std::uint64_t kLockOffset = 10;
 constexpr int kLockAttempts = 11;
@@ -81,13 +70,13 @@ std::uint16_t readExactAt(platform::File& file, std::int64_t pos, void* buf, std
     std::size_t got = 0;
     platform::WinError e = readAt(file, pos, buf, n, got);
     if (e) return EngineCode(e);
-    return got == n ? 0 : kReadFault;
+    return got == n ? 0 : errcode::kDeviceReadFault;
 }
 
 std::uint16_t writeExactAt(platform::File& file, std::int64_t pos, const void* buf, std::size_t n)
 {
     platform::WinError e = writeAt(file, pos, buf, n);
-    return e ? kWriteFault : 0;
+    return e ? errcode::kDeviceWriteFault : 0;
 }
 
 // The block after the last memo: a new dBase III file (header and its 1Ah) has block 1 free.
@@ -267,20 +256,20 @@ bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool
     const std::int64_t pos = static_cast<std::int64_t>(block < 0 ? -static_cast<std::int64_t>(block) : block) *
                              memo.blockSize;
     if (pos <= 0 || pos >= size - 1) {
-        MemoError(memo, kInvalidMemoAddress, where);
+        MemoError(memo, errcode::kInvalidMemoAddress, where);
         return false;
     }
     std::uint8_t h[8] = {};
     std::size_t got = 0;
     if (readAt(memo.file, pos, h, 8, got)) {
-        MemoError(memo, kReadFault, where);
+        MemoError(memo, errcode::kDeviceReadFault, where);
         return false;
     }
     std::int64_t length = -1;
     std::int64_t start = pos;
     if (memo.memoType == kMemoFoxPro) {
         if (got < 8) {
-            MemoError(memo, kReadFault, where);
+            MemoError(memo, errcode::kDeviceReadFault, where);
             return false;
         }
         length = be32(h + 4);
@@ -295,7 +284,7 @@ bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool
         length = std::min(length, available);
         text.resize(static_cast<std::size_t>(length));
         if (length > 0 && readExactAt(memo.file, start, text.data(), text.size())) {
-            MemoError(memo, kReadFault, where);
+            MemoError(memo, errcode::kDeviceReadFault, where);
             return false;
         }
         return true;
@@ -304,7 +293,7 @@ bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool
     std::vector<char> piece(memo.blockSize);
     for (std::int64_t at = start; at < size; at += memo.blockSize) {
         if (readAt(memo.file, at, piece.data(), piece.size(), got)) {
-            MemoError(memo, kReadFault, where);
+            MemoError(memo, errcode::kDeviceReadFault, where);
             return false;
         }
         for (std::size_t i = 0; i < got; ++i) {
@@ -346,7 +335,7 @@ void OpenMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const std:
     const std::uint8_t type = GetMemoType(table);
     const std::string fileName = DefaultExtension(name, memoExtension(table, type));
     if (memo) {
-        SetError(kMemoAlreadyOpen, fileName + " [USE]");
+        SetError(errcode::kMemoAlreadyOpen, fileName + " [USE]");
         return;
     }
     auto state = std::make_unique<TMemoFile>();
@@ -402,12 +391,12 @@ void RecreateMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo, const 
 bool MemoFieldCheck(const TDbfTable* table, const TMemoFile* memo, const std::string& routineTag)
 {
     if (!table || table->state == DbfState::Closed) {
-        SetError(kNoDatabase, " [" + routineTag + "]");
+        SetError(errcode::kNoDatabaseInUse, " [" + routineTag + "]");
         return true;
     }
     if (!memo) {
         const std::string name = ChangeExtension(table->fileName, MemoFileExtension(table->header[0]));
-        SetError(kNoMemoField, name + " No Memo Field [" + routineTag + "]");
+        SetError(errcode::kInvalidMemoOperation, name + " No Memo Field [" + routineTag + "]");
         return true;
     }
     return false;
@@ -443,7 +432,7 @@ void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text)
 std::int64_t LockMemoPadAndSeekEOF(TMemoFile& memo, const std::string& routineTag)
 {
     if (!LockMemo(memo)) {
-        MemoError(memo, kCannotLock, memo.name + " [" + routineTag + "]");
+        MemoError(memo, errcode::kCannotLockMemo, memo.name + " [" + routineTag + "]");
         return 0;
     }
     const std::int64_t size = memo.file.size();
@@ -477,7 +466,7 @@ bool writeNextFree(TMemoFile& memo, std::uint32_t nextFreeBlock, const std::stri
     else
         putLe32(v, nextFreeBlock);
     if (writeExactAt(memo.file, 0, v, 4)) {
-        MemoError(memo, kWriteFault, memo.name + " [" + routineTag + "]");
+        MemoError(memo, errcode::kDeviceWriteFault, memo.name + " [" + routineTag + "]");
         return false;
     }
     return true;
@@ -494,7 +483,7 @@ bool UpdateMemoHeader(TMemoFile& memo)
 {
     if (!writeNextFree(memo, realNextFreeBlock(memo), "UpdateMemoHeader()")) return false;
     if (!UnlockMemo(memo)) {
-        SetError(kCannotUnlock, memo.name);
+        SetError(errcode::kCannotUnlockMemo, memo.name);
         return false;
     }
     return true;
@@ -504,7 +493,7 @@ bool ReadGroupHeader(TMemoFile& memo, std::int32_t block, std::int32_t& blocks)
 {
     std::uint8_t h[8];
     if (readExactAt(memo.file, static_cast<std::int64_t>(block) * memo.blockSize, h, 8)) {
-        MemoError(memo, kReadFault, memo.name + " [ReadGroupHeader()]");
+        MemoError(memo, errcode::kDeviceReadFault, memo.name + " [ReadGroupHeader()]");
         return false;
     }
     blocks = static_cast<std::int32_t>(le32(h + 4) / memo.blockSize + 1);
@@ -516,7 +505,7 @@ bool WriteGroupHeader(TMemoFile& memo, std::int64_t position, std::uint32_t text
     if (position <= 0) return true;
     const auto h = groupHeader(memo, textLength);
     if (writeExactAt(memo.file, position, h.data(), h.size())) {
-        MemoError(memo, kWriteFault, memo.name + " [WriteGroupHeader()]");
+        MemoError(memo, errcode::kDeviceWriteFault, memo.name + " [WriteGroupHeader()]");
         return false;
     }
     return true;
@@ -535,7 +524,7 @@ std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t c
         std::uint8_t h[8];
         const std::uint16_t code = readExactAt(memo.file, currentBlock * bs, h, 8);
         if (code) {
-            MemoError(memo, kReadFault, memo.name + " " + routineTag);
+            MemoError(memo, errcode::kDeviceReadFault, memo.name + " " + routineTag);
             return 0;
         }
         if (h[0] == 0xFF && h[1] == 0xFF) {
@@ -562,7 +551,7 @@ bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes)
     std::uint8_t v[8];
     std::uint16_t code = readExactAt(memo.file, 0, v, 4);
     if (code) {
-        MemoError(memo, kReadFault, where);
+        MemoError(memo, errcode::kDeviceReadFault, where);
         return false;
     }
     const std::uint32_t head = le32(v);
@@ -572,7 +561,7 @@ bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes)
         putLe32(v, link);
         putLe32(v + 4, own);
         if (writeExactAt(memo.file, firstBlock * bs, v, 8)) {
-            MemoError(memo, kWriteFault, where);
+            MemoError(memo, errcode::kDeviceWriteFault, where);
             return false;
         }
         return true;
@@ -585,14 +574,14 @@ bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes)
     for (int walked = 0; walked < kMaxFreeLinks; ++walked) {
         code = readExactAt(memo.file, at * bs, v, 4);
         if (code) {
-            MemoError(memo, kReadFault, where);
+            MemoError(memo, errcode::kDeviceReadFault, where);
             return false;
         }
         const std::uint32_t next = le32(v);
         if (next > static_cast<std::uint32_t>(firstBlock) || next <= at) {
             putLe32(v, static_cast<std::uint32_t>(firstBlock));
             if (writeExactAt(memo.file, at * bs, v, 4)) {
-                MemoError(memo, kWriteFault, where);
+                MemoError(memo, errcode::kDeviceWriteFault, where);
                 return false;
             }
             return writeGroup(next);
@@ -617,7 +606,7 @@ std::int32_t AddMemo(TDbfTable& table, TMemoFile& memo, const std::string& text)
 {
     const std::string trimmed = TrimTrailing(text);
     if (trimmed.empty()) return 0;
-    return appendMemo(table, memo, trimmed, "AddMemo()", kWriteFault, "AddMemo");
+    return appendMemo(table, memo, trimmed, "AddMemo()", errcode::kDeviceWriteFault, "AddMemo");
 }
 
 std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sourceBlock, TDbfTable& target,
@@ -629,7 +618,7 @@ std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sou
     // A dBase III memo without header may also end at a zero byte.
     if (!readStoredMemo(sourceMemo, sourceBlock, text, true, where)) return 0;
     applyHook(source.readHook, text);
-    return appendMemo(target, targetMemo, text, "CopyMemo()", kMemoWriteError, "AppendFrom/CopyTo");
+    return appendMemo(target, targetMemo, text, "CopyMemo()", errcode::kMemoWriteError, "AppendFrom/CopyTo");
 }
 
 void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
@@ -639,7 +628,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
     TMemoFile& old = *memo;
     const std::string name = old.name;
     if (DiskFreeKB(name) < old.file.size() / 1024) {
-        SetError(kNoSpaceToPack, name + " [PackMemofile]");
+        SetError(errcode::kNoSpaceToPackMemo, name + " [PackMemofile]");
         return;
     }
     const std::string packName = ChangeExtension(name, "$$$");
@@ -690,7 +679,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
             const std::string bytes = storedMemo(packed, text);
             if (writeAt(packed.file, static_cast<std::int64_t>(newBlock) * packed.blockSize, bytes.data(),
                         bytes.size())) {
-                SetError(kWriteFault, packName + " [PackMemo]");
+                SetError(errcode::kDeviceWriteFault, packName + " [PackMemo]");
                 return;
             }
             std::string after = std::to_string(newBlock);
@@ -711,7 +700,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
         if (writeAt(table.file, changes[i].offset, changes[i].after.data(), changes[i].after.size())) {
             for (std::size_t j = 0; j < i; ++j)
                 writeAt(table.file, changes[j].offset, changes[j].before.data(), changes[j].before.size());
-            SetError(kWriteFault, "File:  " + table.fileName + " [PackMemo]");
+            SetError(errcode::kDeviceWriteFault, "File:  " + table.fileName + " [PackMemo]");
             return;
         }
     }
@@ -820,7 +809,7 @@ std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock)
     m.clear();
     if (text.empty()) return 0;
     if (static_cast<std::int64_t>(text.size() / 1024) >= DiskFreeKB(memo.name)) {
-        SetError(kDiskFull, memo.name);
+        SetError(errcode::kDiskFull, memo.name);
         return 0;
     }
     const std::string tag = "EditMemo/CloseMemo";
@@ -844,7 +833,7 @@ std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock)
     }
     const std::string bytes = storedMemo(memo, text);
     if (writeExactAt(memo.file, static_cast<std::int64_t>(block) * memo.blockSize, bytes.data(), bytes.size())) {
-        MemoError(memo, kWriteFault, memo.name + "[" + tag + "]");
+        MemoError(memo, errcode::kDeviceWriteFault, memo.name + "[" + tag + "]");
         return 0;
     }
     FlushFile(memo.file);
@@ -1001,14 +990,14 @@ std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool con
         }
         const std::int64_t pos = d.block * bs;
         if (pos >= memo.file.size() - 1) {
-            MemoError(memo, kInvalidMemoAddress, blobWhere(table, memo, "CreateBlobDescriptor"));
+            MemoError(memo, errcode::kInvalidMemoAddress, blobWhere(table, memo, "CreateBlobDescriptor"));
             d = BlobDescriptor{};
             return 0;
         }
         std::uint8_t h[8] = {};
         std::size_t got = 0;
         if (readAt(memo.file, pos, h, 8, got)) {
-            MemoError(memo, kReadFault, blobWhere(table, memo, "CreateBlobDescriptor"));
+            MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "CreateBlobDescriptor"));
             d = BlobDescriptor{};
             return 0;
         }
@@ -1056,7 +1045,7 @@ std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std:
     if (d.length >= 0) want = std::min<std::int64_t>(want, std::max<std::int64_t>(0, d.length - d.position));
     if (want <= 0) return 0;
     if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
-        MemoError(memo, kReadFault, blobWhere(table, memo, "ReadBlobStream"));
+        MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "ReadBlobStream"));
         return 0;
     }
     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -1065,7 +1054,7 @@ std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std:
         const std::size_t n = std::min(kTransferPiece, static_cast<std::size_t>(want) - done);
         std::size_t got = 0;
         if (memo.file.read(out + done, n, &got)) {
-            MemoError(memo, kReadFault, blobWhere(table, memo, "ReadBlobStream"));
+            MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "ReadBlobStream"));
             return 0;
         }
         if (got == 0) break;
@@ -1093,7 +1082,7 @@ std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffe
     if (d.length > 0)
         count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(0, d.length - d.position)));
     if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
-        MemoError(memo, kWriteFault, blobWhere(table, memo, "WriteBlobStream"));
+        MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "WriteBlobStream"));
         return 0;
     }
     const auto* in = static_cast<const std::uint8_t*>(buffer);
@@ -1105,7 +1094,7 @@ std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffe
         decideConversion(d, piece.data(), n);
         if (d.conversion == 1) platform::ansiToOemInPlace(reinterpret_cast<char*>(piece.data()), n);
         if (memo.file.write(piece.data(), n)) {
-            MemoError(memo, kWriteFault, blobWhere(table, memo, "WriteBlobStream"));
+            MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "WriteBlobStream"));
             d.position += static_cast<std::int64_t>(done);
             return 0;
         }
@@ -1154,7 +1143,7 @@ void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr)
             if (memo.memoType == kMemoDbase3) {
                 const std::uint8_t end = kMemoEnd;
                 if (writeExactAt(memo.file, d.dataStart + d.position, &end, 1)) {
-                    MemoError(memo, kWriteFault, blobWhere(table, memo, "DestroyBlobDescriptor"));
+                    MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "DestroyBlobDescriptor"));
                     ok = false;
                 }
             } else {

@@ -18,8 +18,6 @@ constexpr std::uint64_t kHeaderLockOffset = 0x40000000u;  // the table's base by
 constexpr int kLockTries = 10001;
 constexpr unsigned kLockStepMs = 100;
 constexpr unsigned kLoginSettleMs = 50;
-constexpr std::uint16_t kInternalError = 254;
-constexpr std::uint16_t kSemaphoreError = 1202;
 constexpr std::uint16_t kCounterLimit = 65535;  // never stored: the counter goes from 65,534 to 0
 constexpr std::uint8_t kMaxReaders = 127;
 
@@ -158,7 +156,7 @@ void Action::ioError(platform::WinError e, const std::string& what, bool newFile
 
 void Action::timeout()
 {
-    raise(kSemaphoreError, std::to_string(table().timeoutSeconds) + " second timeout, cannot read: " + file_ +
+    raise(errcode::kSemaphoreFileError, std::to_string(table().timeoutSeconds) + " second timeout, cannot read: " + file_ +
                                "\r\n" + "Possible cause: Other user's program has terminated abnormally." + "\r\n" +
                                "Cure: Log all users of this application off the network," + "\r\n" +
                                "then delete " + file_);
@@ -170,7 +168,7 @@ void Action::takeHeaderLock()
         if (lockHeader(area_)) return;
         if (attempt < kLockTries) stepWait(kLockStepMs);
     }
-    raise(kSemaphoreError, "Cannot lock database for: " + file_ + " Action=" + name_ + " [Database Semaphore]");
+    raise(errcode::kSemaphoreFileError, "Cannot lock database for: " + file_ + " Action=" + name_ + " [Database Semaphore]");
 }
 
 void Action::lockRegion()
@@ -186,7 +184,7 @@ void Action::lockRegion()
         }
         if (attempt < kLockTries) stepWait(kLockStepMs);
     }
-    raise(kSemaphoreError, "10 second timeout: Cannot lock index semaphore file: " + file_ + " " + name_ +
+    raise(errcode::kSemaphoreFileError, "10 second timeout: Cannot lock index semaphore file: " + file_ + " " + name_ +
                                "\r\nPossible cause: Network lock limit exceeded\r\n" +
                                " Lock result code: " + std::to_string(EngineCode(e)));
 }
@@ -363,7 +361,7 @@ void Action::decRead()
     SemaphoreState& s = state();
     if (--s.readNesting < 0) {
         s.readNesting = 0;
-        raise(kInternalError, "Unbalanced IncRead/DecRead for semaphore file: " + file_ + " " + name_);
+        raise(errcode::kInternalError, "Unbalanced IncRead/DecRead for semaphore file: " + file_ + " " + name_);
     }
     if (s.readNesting > 0) return;
     if (s.regionLocked || !s.reader) return;
@@ -409,7 +407,7 @@ void Action::unlockSemaphore()
     if (--s.lockNesting < 0) {
         s.lockNesting = 0;
         dropRegion();
-        raise(kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
+        raise(errcode::kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
     // A failure ends the write section too: a region left locked would shut every reader
@@ -441,7 +439,7 @@ void bracket(std::array<std::int32_t, kSlots>& counters, bool enter, int open, i
     }
     if (--n < 0) {
         n = 0;  // one stray close must not unbalance every later bracket
-        raise(kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
+        raise(errcode::kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
     }
     if (n == 0) HandleSemafore(close);
 }
@@ -467,7 +465,7 @@ void HandleSemafore(int action)
 {
     const SemaphoreAreaView area = Semaphores().currentArea();
     if (area.number > kSemaphoreLastArea)
-        raise(kInternalError, "Work area [" + std::to_string(area.number) + "] out of range. [HandleSemafore]");
+        raise(errcode::kInternalError, "Work area [" + std::to_string(area.number) + "] out of range. [HandleSemafore]");
     if (!area.table || area.table->state == DbfState::Closed || area.exclusive) return;
     const bool loggedIn = table().states[slotOf(area.number)] != nullptr;
     if (loggedIn == (action == kSemLogin)) return;

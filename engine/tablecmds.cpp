@@ -23,8 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kFileNotFound = 2;
-constexpr std::uint16_t kAppendToItself = 214;
 
 // The first error of a command, kept until the table is back in shared use.
 struct PendingError {
@@ -469,12 +467,12 @@ void AppendFrom(const std::string& fileName, const std::function<bool()>& condit
         return;
     }
     if (sourceArea == 0 && !platform::fileExists(name)) {
-        SetError(kFileNotFound, tag);
+        SetError(errcode::kFileNotFound, tag);
         return;
     }
     // Reading the target's own file while appending to it would never reach its end.
     if (sourceArea == targetArea || (!virtualSource && !target->table.isVirtual && sameFile(target->table.fileName, name))) {
-        SetError(kAppendToItself, "Attempting to append file to itself. " + tag);
+        SetError(errcode::kFileAlreadyInUse, "Attempting to append file to itself. " + tag);
         return;
     }
 

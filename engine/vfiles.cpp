@@ -9,8 +9,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kLinkedListError = 1100;
-constexpr std::uint16_t kBeyondRange = 212;
 constexpr std::size_t kKeyLength = 100;
 
 using Node = std::vector<std::uint8_t>;
@@ -127,12 +125,12 @@ void addRecord(TDbfTable& t, VirtualFileState& s)
     const bool sorted = s.order == static_cast<std::uint8_t>(VFileOrder::Ascending) ||
                         s.order == static_cast<std::uint8_t>(VFileOrder::Descending);
     if (s.order > static_cast<std::uint8_t>(VFileOrder::Descending)) {
-        SetError(kLinkedListError, std::to_string(s.order) + " is an invalid VFile mode set for " + s.alias +
+        SetError(errcode::kLinkedListOperation, std::to_string(s.order) + " is an invalid VFile mode set for " + s.alias +
                                        " [(AddLL) VFiles INTERNAL ERROR]");
         return;
     }
     if (sorted && !s.keyMaker) {
-        SetError(kLinkedListError,
+        SetError(errcode::kLinkedListOperation,
                  s.alias + " is a \"Sorted\" virtual file with no keymaker function. [Append/InsertRec/PushRec]");
         return;
     }
@@ -190,7 +188,7 @@ void releaseAll(TDbfTable& t, VirtualFileState& s)
 void readRecord(TDbfTable& t, VirtualFileState& s, std::int32_t n)
 {
     if (n < 1 || n > t.recordCount) {
-        SetError(kBeyondRange, "Attempted to position to record number " + std::to_string(n) +
+        SetError(errcode::kRequestBeyondRange, "Attempted to position to record number " + std::to_string(n) +
                                    "  Database record count is " + std::to_string(t.recordCount) + s.alias +
                                    " [VFiles]");
         return;
@@ -237,11 +235,11 @@ void packRecords(TDbfTable& t, VirtualFileState& s)
 void popRecord(TDbfTable& t, VirtualFileState& s)
 {
     if (t.recordCount == 0) {
-        SetError(kLinkedListError, "Virtual file empty - no more records to POP from " + s.alias + " [(PopRec) VFiles]");
+        SetError(errcode::kLinkedListOperation, "Virtual file empty - no more records to POP from " + s.alias + " [(PopRec) VFiles]");
         return;
     }
     if (s.order == static_cast<std::uint8_t>(VFileOrder::Insertion)) {
-        SetError(kLinkedListError, "Cannot POP a record in INSERTION mode from " + s.alias + " [(PopRec) VFiles]");
+        SetError(errcode::kLinkedListOperation, "Cannot POP a record in INSERTION mode from " + s.alias + " [(PopRec) VFiles]");
         return;
     }
     NodeIt it = walkTo(t, s, 1);
