@@ -12,5 +12,6 @@ int main(int argc, char* argv[])
     window.show();
     int rc = app.exec();
     fMenu = nullptr;
+    shell::endProgram();
     return rc;
 }

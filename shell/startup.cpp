@@ -7,6 +7,8 @@
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
+#include "engine/vfiles.h"
+#include "engine/workarea.h"
 #include "platform/qt/appstyle.h"
 #include "platform/qt/systemmessagebox.h"
 
@@ -26,6 +28,12 @@ void startProgram(QApplication& app)
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));
     platform::applyApplicationStyle(app);
+}
+
+void endProgram()
+{
+    engine::ShutdownAreas();  // index semaphore logouts, memo and table files closed
+    engine::VFilesShutdown();
 }
 
 }  // namespace shell
