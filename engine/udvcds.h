@@ -2,7 +2,9 @@
 // The command dataset: a dataset over a work area that can be made read-only and that
 // carries the scroll link, the parameterless routine a form sets on a master table to
 // follow its moves (called after every scroll and after a cancel, before the handlers).
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/ucommon.h"
 
@@ -20,6 +22,26 @@ public:
 
     void SyncCursor() override;
     void DetachLinks() override { scrollLink_ = nullptr; }
+
+    // --- dBase commands on the open table ---------------------------------------------
+    // An empty expression clears the filter (or the WHILE range).
+    void SetFilterTo(const std::string& expression);
+    void SetWhileTo(const std::string& expression);
+    bool IsWhileOn();
+    // Records the current order, filter, WHILE range and deleted setting let through.
+    int GetFilteredCount();
+    void Go(std::int32_t recNo);
+    void Skip(int n);  // 0 re-reads the current record from the file
+    void GoTop();
+    void GoBottom();
+    int RecCount();
+    bool IsEof();
+    bool Deleted();
+    bool Pack();
+    bool Zap();
+    void AppendFrom(const std::string& fileName);
+    std::string FieldAsKey(const std::string& fieldName);
+    int FieldAsInteger(const std::string& fieldName);
 
 protected:
     TDvCDataSet() = default;

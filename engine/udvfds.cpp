@@ -58,7 +58,7 @@ void TDvFileDataSet::WriteWithLock(Write write)
     if (!SelectWorkArea(kTags[k])) return;
     for (;;) {
         bool retry = false;
-        const bool locked = write == Write::Append ? ALock() : RLock();
+        const bool locked = write == Write::Append ? engine::ALock() : engine::RLock();
         if (locked) {
             try {
                 switch (write) {
@@ -68,12 +68,12 @@ void TDvFileDataSet::WriteWithLock(Write write)
                 case Write::Replace: engine::Replace(); break;
                 }
             } catch (...) {
-                Unlock();  // an engine error raised at once must not leave the lock behind
+                engine::Unlock();  // an engine error raised at once must not leave the lock behind
                 throw;
             }
             // The write's own outcome stays in the slot whatever the release does.
             const std::uint16_t code = ErrorCode();
-            if (write == Write::Restore || !MoveOffHidden()) Unlock();
+            if (write == Write::Restore || !MoveOffHidden()) engine::Unlock();
             if (code != 0) SetErrorCode(code);
             return;
         }
@@ -91,5 +91,30 @@ void TDvFileDataSet::WriteWithLock(Write write)
         return;
     }
 }
+
+// Placeholders until the index, seek and lock operations land.
+bool TDvFileDataSet::Find(const std::string&) { return false; }
+bool TDvFileDataSet::FindExact(const std::string&) { return false; }
+bool TDvFileDataSet::FindNear(const std::string&) { return false; }
+bool TDvFileDataSet::SetOrderToTag(const std::string&) { return false; }
+bool TDvFileDataSet::SetIndexTo(const std::string&) { return false; }
+void TDvFileDataSet::CloseIndexes() {}
+std::string TDvFileDataSet::CurrentTag() { return {}; }
+void TDvFileDataSet::Reindex() {}
+bool TDvFileDataSet::IndexOnOne(const std::string&, const std::string&) { return false; }
+bool TDvFileDataSet::ALock() { return false; }
+bool TDvFileDataSet::RLock() { return false; }
+void TDvFileDataSet::UnLock() {}
+bool TDvFileDataSet::Locate(const std::string& keyFields, const std::vector<platform::Variant>& keyValues,
+                            platform::LocateOptions options)
+{
+    return TDvCDataSet::Locate(keyFields, keyValues, options);
+}
+std::unique_ptr<platform::Stream> TDvFileDataSet::CreateBlobStream(platform::Field& field, platform::BlobStreamMode mode)
+{
+    return TDvCDataSet::CreateBlobStream(field, mode);
+}
+bool TDvFileDataSet::IsSequenced() { return TDvCDataSet::IsSequenced(); }
+bool TDvFileDataSet::KeepsTableOpen() { return true; }
 
 }  // namespace engine
