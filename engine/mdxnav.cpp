@@ -395,11 +395,13 @@ std::int32_t skip(bool forward)
 void syncTags(Ctx& c, bool allTags)
 {
     TDbfTable& t = *c.a.table;
-    const std::int32_t record = t.currentRecord;
     for (int s = 1; s <= kMdxMaxTags; ++s) {
         OpenTag* tag = c.index->slots[s].get();
         if (!tag) continue;
         if (s > 1 && !allTags) break;
+        // Read for each tag: a controlling tag whose FOR condition the record fails has
+        // sent the area to end of file, and the other tags follow it there.
+        const std::int32_t record = t.currentRecord;
         if (record >= 1 && record <= t.recordCount && tag->shape.passes()) {
             checkChanges(c, false);
             std::array<std::uint8_t, kMdxMaxKey + 1> key{};

@@ -1,0 +1,178 @@
+// A desktop of the stress and power-cut tests: opens the shared indexed table with memos
+// of stresstable.h through the work areas and, for a given time, appends records, rewrites
+// its own records to new versions and (with "deletes") marks some deleted, at random.
+// Each write is reported on its own line only once its post has returned:
+//
+//   A <record> <code>              appended (version 1)
+//   R <record> <code> <version>    rewritten to that version
+//   D <record> <code>              marked deleted
+//   E <what>|<code>|<detail>       a write that failed (and so is not reported as written)
+//
+// Usage: vendaro_stressprobe TABLE DESKTOP SECONDS SEED [deletes]
+// The program's own settings: flush-on-write, errors kept in the error slot.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/dbf4.h"
+#include "engine/dvcommon.h"
+#include "engine/dvndx.h"
+#include "engine/dvutils.h"
+#include "engine/hooks.h"
+#include "engine/navigate.h"
+#include "engine/reclocks.h"
+#include "engine/workarea.h"
+#include "tests/engine/stresstable.h"
+
+namespace {
+
+struct Own {
+    std::int32_t record;
+    int n;
+    int version;
+};
+
+using Clock = std::chrono::steady_clock;
+
+void report(std::string line)
+{
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    std::cout << line << std::endl;  // flushed: a line that is out has been written
+}
+
+// Fails the write when the engine left an error; answers whether it did.
+bool failed(const std::string& what)
+{
+    const std::uint16_t code = engine::ErrorCode();
+    if (code == 0) return false;
+    report("E " + what + "|" + std::to_string(code) + "|" + engine::TakeErrorDetail());
+    engine::SetErrorCode(0);
+    return true;
+}
+
+// One lock attempt after another until it is had or the time is up.
+template <class F> bool lockBefore(Clock::time_point end, F&& attempt)
+{
+    while (!attempt()) {
+        if (Clock::now() >= end) return false;
+        ::usleep(500);
+    }
+    return true;
+}
+
+void setFields(const std::string& code, std::int32_t num, int version, std::int32_t memoBlock)
+{
+    engine::SetSlotText(engine::FieldAddress(1), code, static_cast<std::size_t>(engine::FieldLen(1)));
+    engine::SetSlotInt(engine::FieldAddress(2), num);
+    engine::SetSlotInt(engine::FieldAddress(3), version);
+    engine::SetSlotInt(engine::FieldAddress(4), memoBlock);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::cerr << "usage: vendaro_stressprobe TABLE DESKTOP SECONDS SEED [deletes]\n";
+        return 2;
+    }
+    const std::string path = argv[1];
+    const int desktop = std::stoi(argv[2]);
+    const double seconds = std::stod(argv[3]);
+    std::mt19937 random(static_cast<unsigned>(std::stoul(argv[4])));
+    const bool deletes = argc > 5 && std::string(argv[5]) == "deletes";
+
+    engine::EngineStartup();
+    engine::SetImmediateErrors(false);
+    engine::SetFlushOnWrite();
+    engine::SetIndexFlush();
+    engine::Select(1);
+    engine::UseRequest r;
+    r.path = path;
+    engine::Use(r);
+    if (failed("use") || !engine::SetIndexTo("")) {
+        failed("index");
+        return 1;
+    }
+    // Numbers go on from the desktop's records already in the table (an earlier run).
+    int next = 0;
+    std::vector<Own> own;
+    for (std::int32_t rec = 1; rec <= engine::RecCount(); ++rec) {
+        engine::Go(rec);
+        const std::string code = engine::TrimTrailing(engine::SlotText(engine::FieldAddress(1)));
+        const std::string prefix = stresstable::Code(desktop, 0);
+        if (code.rfind(prefix.substr(0, prefix.size() - 1), 0) != 0) continue;
+        const int n = std::stoi(code.substr(prefix.size() - 1));
+        next = std::max(next, n);
+        if (!engine::Deleted()) own.push_back({rec, n, engine::SlotInt(engine::FieldAddress(3))});
+    }
+
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        const int dice = static_cast<int>(random() % 10);
+        try {
+            if (own.empty() || dice < 5) {
+                if (!lockBefore(end, [] { return engine::ALock(); })) break;
+                const int n = ++next;
+                const std::string code = stresstable::Code(desktop, n);
+                engine::ClearRecord();
+                const std::int32_t block = engine::Memos().addMemo(stresstable::MemoText(code, 1));
+                setFields(code, stresstable::Num(desktop, n, 1), 1, block);
+                engine::Append();
+                const std::int32_t rec = engine::RecNo();
+                const bool bad = failed("append " + code);
+                engine::Unlock();
+                if (bad) continue;
+                own.push_back({rec, n, 1});
+                report("A " + std::to_string(rec) + " " + code);
+                continue;
+            }
+            const std::size_t pick = random() % own.size();
+            Own& o = own[pick];
+            const std::string code = stresstable::Code(desktop, o.n);
+            engine::Go(o.record);
+            if (failed("go " + code)) continue;
+            if (!lockBefore(end, [] { return engine::RLock(); })) break;
+            const std::string stored = engine::TrimTrailing(engine::SlotText(engine::FieldAddress(1)));
+            if (stored != code) {
+                report("E read " + code + "|0|record " + std::to_string(o.record) + " holds " + stored);
+                engine::Unlock();
+                continue;
+            }
+            if (deletes && dice >= 8) {
+                engine::DeleteRec();
+                const bool bad = failed("delete " + code);
+                engine::Unlock();
+                if (bad) continue;
+                report("D " + std::to_string(o.record) + " " + code);
+                own.erase(own.begin() + static_cast<std::ptrdiff_t>(pick));
+                continue;
+            }
+            if (o.version >= stresstable::kMaxVersion) {
+                engine::Unlock();
+                continue;
+            }
+            const int version = o.version + 1;
+            const std::int32_t block = engine::Memos().addMemo(stresstable::MemoText(code, version));
+            setFields(code, stresstable::Num(desktop, o.n, version), version, block);
+            engine::Replace();
+            const bool bad = failed("replace " + code);
+            engine::Unlock();
+            if (bad) continue;
+            o.version = version;
+            report("R " + std::to_string(o.record) + " " + code + " " + std::to_string(version));
+        } catch (const std::exception& e) {
+            report(std::string("E exception|0|") + e.what());
+            engine::SetErrorCode(0);
+            engine::Unlock();
+        }
+    }
+    engine::CloseAllAreas();
+    return failed("close") ? 1 : 0;
+}
