@@ -159,6 +159,16 @@ void Use(const UseRequest& request)
     TDbfWorkArea& a = *area;
     areas().slots[static_cast<std::size_t>(areas().current)] = std::move(area);
 
+    // A damaged header can declare fields whose typed values outgrow any value buffer
+    // (dates of 255 characters): such a table is refused before a record is decoded.
+    std::uint32_t valueBytes = 1;
+    for (const TDbfField& f : a.table.fields) valueBytes += ValueSlotSize(f);
+    if (valueBytes > 0xFFFF) {
+        const std::string name = a.table.fileName;
+        CloseArea();
+        SetError(errcode::kNotDbase, name + " is not a dBASE database. (Record length is out of range) [USE/OpenDBF]");
+        return;
+    }
     const std::uint16_t needed = ValuesSize(a.table);
     if (!request.buffer) {
         a.ownedValues.assign(needed, 0);

@@ -4,6 +4,7 @@
 #include "engine/dvndx.h"
 #include "engine/navigate.h"
 #include "tests/engine/areafixture.h"
+#include "tests/engine/dbfimage.h"
 
 using namespace engine;
 
@@ -19,6 +20,8 @@ protected:
         SetFlushOnWriteState(false);
     }
 };
+
+using damage = areatest::AreaTest;
 
 }  // namespace
 
@@ -50,4 +53,26 @@ TEST_F(order, aForTagThatLeavesTheRecordOutTakesOverWithoutAnError)
     Reindex();
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
     EXPECT_EQ(CurrentTagName(), "ALTOS");
+}
+
+// A header whose fields fit the record but whose typed values would outgrow the value
+// buffer (255 dates of 255 characters) is refused at open, before a record is decoded.
+TEST_F(damage, fieldsWhoseValuesOutgrowTheValueBufferAreRefused)
+{
+    testdbf::DbfImage img;
+    for (int i = 0; i < 255; ++i) img.fields.push_back({"D" + std::to_string(i), 'D', 255, 0});
+    img.records = {" " + std::string(255 * 255, '2')};
+    dir.write("fechas.dbf", img.bytes());
+    open(1, dir.file("fechas.dbf"), true);
+    EXPECT_EQ(ErrorCode(), errcode::kNotDbase);
+    EXPECT_EQ(detail(), dir.file("fechas.dbf") + " is not a dBASE database. (Record length is out of range) [USE/OpenDBF]");
+    EXPECT_EQ(CurrentWorkArea(), nullptr);
+    // A buffer that fits, however large, still opens: 251 such dates and four of 8.
+    img.fields.resize(251);
+    for (int i = 0; i < 4; ++i) img.fields.push_back({"E" + std::to_string(i), 'D', 8, 0});
+    img.records = {" " + std::string(251 * 255, '2') + "20240229202402292024022920240229"};
+    dir.write("fechas.dbf", img.bytes());
+    open(1, dir.file("fechas.dbf"), true);
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(text(255), "29/02/2024");
 }

@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Tables of up to some thousands of records: enough for any header, and an import of
+    // every record stays quick.
+    if (size > 16384) return 0;
     const std::string path = PathOf("tabla.dbf");
     WriteBytes(path, data, size);
     std::remove(PathOf("tabla.dbt").c_str());
@@ -65,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     EndInput();
 
+    // Each step starts from the input again: an append at a damaged header's count may
+    // have left a file of millions of zero records behind it.
+    WriteBytes(path, data, size);
     Step([&] {
         use(path, false);
         if (engine::ErrorCode()) return;
@@ -77,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     EndInput();
 
+    WriteBytes(path, data, size);
     Step([&] {
         const std::string target = PathOf("otra.dbf");
         WriteBytes(target, gOther);
