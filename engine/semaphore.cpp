@@ -249,18 +249,17 @@ void Action::login()
     }
     try {
         SemaphoreState& s = state();
-        // A file dated today belongs to desktops at work now; one from an earlier day that
-        // nobody holds was left by a desktop that stopped without logging out: start anew.
-        platform::WinError result = 0;
-        if (IsFileDatedToday(file_)) {
-            result = platform::winerr::kAccessDenied;
-        } else {
-            platform::File probe;
-            result = probe.open(file_, platform::fmode::kExclusiveRead);
-            if (result == 0 || result == platform::winerr::kFileNotFound) {
-                probe.close();
-                result = s.file.create(file_, platform::fmode::kExclusiveReadWrite);
-            }
+        // Every desktop logged in holds the file open. One that nobody holds was left by
+        // desktops that stopped without logging out, whatever its date: after a power cut
+        // it may count a reader or a writer that is gone, which would keep every writer
+        // waiting. It starts anew.
+        platform::File probe;
+        platform::WinError result = probe.open(file_, platform::fmode::kExclusiveRead);
+        if (result == 0 || result == platform::winerr::kFileNotFound) {
+            probe.close();
+            result = s.file.create(file_, platform::fmode::kExclusiveReadWrite);
+        } else if (IsFileDatedToday(file_)) {
+            result = platform::winerr::kAccessDenied;  // in use by desktops at work now
         }
         const std::uint16_t code = EngineCode(result);
         if (code == 0) {

@@ -1,14 +1,17 @@
 // A desktop that loses power: a writer (vendaro_stressprobe) appending and rewriting
-// records of a shared indexed table with memos is killed with SIGKILL at a random moment,
-// again and again. After each cut the table reopens, every record whose post had returned
-// is there, whole, at its place and at its reported version (or the next one, when the
-// cut came between a rewrite and its report), and a reindex makes every tag consistent.
-// Then the next writer goes on with the same files.
+// records of a shared indexed table with memos is killed with SIGKILL at a random moment
+// (after a random number of writes and a random pause), again and again. After each cut
+// the table reopens, every record whose post had returned is there, whole (values and memo
+// of one version), at its place and at least at its reported version, and a reindex makes
+// every tag consistent. Then the next writer goes on with the same files, and must get
+// going: the one before may have died inside an index write section.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <random>
@@ -21,9 +24,10 @@ using namespace engine;
 
 namespace {
 
-// Starts the probe with its output on a pipe, lets it write for `ms` milliseconds and
-// kills it; answers the whole lines it had written.
-std::string runAndKill(const std::vector<std::string>& args, int ms)
+// Starts the probe with its output on a pipe, waits until it has reported `writes`
+// writes (at most 30 s: a writer that cannot write is a failure), lets it go on for
+// `extraMs` milliseconds more and kills it; answers the whole lines it had written.
+std::string runAndKill(const std::vector<std::string>& args, int writes, int extraMs)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -38,11 +42,20 @@ std::string runAndKill(const std::vector<std::string>& args, int ms)
         ::_exit(127);
     }
     ::close(out[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::count(output.begin(), output.end(), '\n') < writes && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        output.append(buf, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(extraMs));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::string output;
     char buf[4096];
     ssize_t n;
     while ((n = ::read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
@@ -103,9 +116,14 @@ TEST_F(powercut, aWriterKilledAtRandomMomentsLosesNoRecordWhosePostReturned)
     constexpr int kCuts = 8;
     for (int cut = 1; cut <= kCuts; ++cut) {
         SCOPED_TRACE("cut " + std::to_string(cut));
-        const int ms = 150 + static_cast<int>(random() % 400);
-        stresscheck::Read(reports, runAndKill({VENDARO_STRESSPROBE, path, "1", "60", std::to_string(random())}, ms));
+        // The writer must get going after every cut (the one before may have died inside
+        // an index write section); then it is cut after some more writes, mid-way.
+        const int before = reports.writes;
+        const int writes = 5 + static_cast<int>(random() % 20);
+        stresscheck::Read(reports, runAndKill({VENDARO_STRESSPROBE, path, "1", "60", std::to_string(random())}, writes,
+                                              static_cast<int>(random() % 50)));
         ASSERT_TRUE(reports.errors.empty()) << reports.errors[0];
+        ASSERT_GE(reports.writes - before, writes) << "the writer made no progress";
 
         openExclusive(path);
         const std::vector<stresscheck::Stored> rows = stresscheck::ReadTable();
@@ -116,13 +134,18 @@ TEST_F(powercut, aWriterKilledAtRandomMomentsLosesNoRecordWhosePostReturned)
         }
         // At most the one append under way at each cut is there without its report.
         EXPECT_LE(rows.size(), static_cast<std::size_t>(reports.appends + cut));
+        // A rewrite cut after its write and before its report leaves a newer version
+        // than reported (and the next writer goes on from it): one at most per cut.
+        int unreported = 0;
         for (const auto& [code, r] : reports.records) {
             EXPECT_EQ(seen[code], 1) << code;
             ASSERT_LE(r.record, static_cast<std::int32_t>(rows.size())) << code;
             const stresscheck::Stored& s = rows[static_cast<std::size_t>(r.record - 1)];
             EXPECT_EQ(s.code, code) << "record " << r.record;
-            EXPECT_TRUE(s.version == r.version || s.version == r.version + 1) << code << " " << s.version;
+            EXPECT_GE(s.version, r.version) << code;
+            unreported += s.version - r.version;
         }
+        EXPECT_LE(unreported, cut);
         // The mend after a cut: the index rebuilt from its own tag definitions.
         ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
         Reindex();

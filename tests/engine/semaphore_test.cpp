@@ -98,6 +98,15 @@ protected:
         return {};
     }
 
+    // Another desktop keeping the semaphore file open, as one logged in does.
+    std::unique_ptr<testsupport::ProbeHolder> heldByAnotherDesktop() const
+    {
+        auto holder = std::make_unique<testsupport::ProbeHolder>(
+            std::vector<std::string>{semFile, std::to_string(platform::fmode::kSharedReadWrite)});
+        EXPECT_EQ(holder->greeting(), "ready 0 0");
+        return holder;
+    }
+
     // Area 1 and another desktop logged in to the table; the other desktop then obeys
     // `first` (a probe command such as "read" or "write").
     std::unique_ptr<ProgramSession> bothLoggedIn(const std::string& first)
@@ -212,6 +221,7 @@ TEST_F(semaphore, WriteSectionsCountChangesThatReadersSee)
 TEST_F(semaphore, TheCounterWrapsAfter65534)
 {
     writeSemaphore({0, 0, 0xFE, 0xFF});
+    const auto holder = heldByAnotherDesktop();
     semtest::use(1, table);
     login(1);
     EXPECT_EQ(record(), (Bytes{1, 0, 0xFE, 0xFF}));
@@ -223,7 +233,10 @@ TEST_F(semaphore, TheCounterWrapsAfter65534)
     EXPECT_EQ(record(), (Bytes{1, 0, 1, 0}));
 }
 
-TEST_F(semaphore, AFileLeftFromAnEarlierDay)
+// Every desktop logged in holds the file open, so a file nobody holds was left by desktops
+// that stopped without logging out (a power cut may leave a reader or a writer counted
+// that is gone for good): it is reset, whatever its date.
+TEST_F(semaphore, AFileNobodyHoldsIsResetWhateverItsDate)
 {
     struct Case {
         const char* what;
@@ -234,17 +247,14 @@ TEST_F(semaphore, AFileLeftFromAnEarlierDay)
     const Case cases[] = {
         {"yesterday's, nobody holds it: reset", true, false, {1, 0, 0, 0}},
         {"yesterday's, another desktop holds it: in use", true, true, {6, 3, 7, 0}},
-        {"today's: in use", false, false, {6, 3, 7, 0}},
+        {"today's, nobody holds it: reset", false, false, {1, 0, 0, 0}},
+        {"today's, another desktop holds it: in use", false, true, {6, 3, 7, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeSemaphore({5, 3, 7, 0}, c.yesterday);
         std::unique_ptr<testsupport::ProbeHolder> holder;
-        if (c.heldElsewhere) {
-            holder = std::make_unique<testsupport::ProbeHolder>(
-                std::vector<std::string>{semFile, std::to_string(platform::fmode::kSharedReadWrite)});
-            ASSERT_EQ(holder->greeting(), "ready 0 0");
-        }
+        if (c.heldElsewhere) holder = heldByAnotherDesktop();
         semtest::use(1, table);
         login(1);
         EXPECT_EQ(record(), c.after);
@@ -267,6 +277,7 @@ TEST_F(semaphore, FileInUseAtOpen)
 TEST_F(semaphore, TheReadersByteStopsAt127)
 {
     writeSemaphore({1, 127, 0, 0});
+    const auto holder = heldByAnotherDesktop();
     semtest::use(1, table);
     login(1);
     HandleSemafore(kSemIncRead);

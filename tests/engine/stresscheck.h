@@ -49,10 +49,13 @@ inline void Read(Reports& r, const std::string& output)
             r.records[code] = Reported{record, 1, false};
             ++r.appends;
         } else if (kind == "R") {
+            // Also for a record whose append was written but cut before its report.
             int version = 0;
             words >> version;
+            r.records[code].record = record;
             r.records[code].version = version;
         } else if (kind == "D") {
+            r.records[code].record = record;
             r.records[code].deleted = true;
         } else {
             r.errors.push_back(line);
