@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "tests/engine/stresscheck.h"
-#include "tests/support/testsupport.h"
 
 using namespace engine;
 
@@ -64,51 +63,13 @@ std::string runAndKill(const std::vector<std::string>& args, int writes, int ext
     return output;
 }
 
-class powercut : public ::testing::Test {
-protected:
-    testsupport::ScratchDir dir;
-
-    void SetUp() override
-    {
-        EngineStartup();
-        SetImmediateErrors(false);
-        SetFlushOnWriteState(false);
-    }
-    void TearDown() override
-    {
-        CloseAllAreas();
-        EngineStartup();
-    }
-
-    static void openExclusive(const std::string& path)
-    {
-        Select(1);
-        UseRequest r;
-        r.path = path;
-        r.exclusive = true;
-        Use(r);
-        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
-    }
-};
+using powercut = stresscheck::SharedTableTest;
 
 }  // namespace
 
 TEST_F(powercut, aWriterKilledAtRandomMomentsLosesNoRecordWhosePostReturned)
 {
-    std::vector<TDbfField> fields(4);
-    fields[0].name = "CODIGO", fields[0].type = 'C', fields[0].length = 10;
-    fields[1].name = "NUM", fields[1].type = 'N', fields[1].length = 10;
-    fields[2].name = "VERSION", fields[2].type = 'N', fields[2].length = 4;
-    fields[3].name = "NOTAS", fields[3].type = 'M', fields[3].length = 10;
-    const std::string path = dir.file("caja.dbf");
-    {
-        TDbfTable t;
-        CreateDbf(t, path, fields);
-    }
-    openExclusive(path);
-    ASSERT_TRUE(MakeIndexAndOpen(stresstable::Tags(), "")) << LastErrorText();
-    CloseArea();
-
+    const std::string path = makeTable("caja.dbf");
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -6,60 +6,16 @@
 #include <thread>
 
 #include "tests/engine/stresscheck.h"
-#include "tests/support/testsupport.h"
 
 using namespace engine;
 
 namespace {
-
-class stress : public ::testing::Test {
-protected:
-    testsupport::ScratchDir dir;
-
-    void SetUp() override
-    {
-        EngineStartup();
-        SetImmediateErrors(false);
-        SetFlushOnWriteState(false);
-    }
-    void TearDown() override
-    {
-        CloseAllAreas();
-        EngineStartup();
-    }
-
-    std::string makeTable()
-    {
-        std::vector<TDbfField> fields(4);
-        fields[0].name = "CODIGO", fields[0].type = 'C', fields[0].length = 10;
-        fields[1].name = "NUM", fields[1].type = 'N', fields[1].length = 10;
-        fields[2].name = "VERSION", fields[2].type = 'N', fields[2].length = 4;
-        fields[3].name = "NOTAS", fields[3].type = 'M', fields[3].length = 10;
-        const std::string path = dir.file("stock.dbf");
-        TDbfTable t;
-        CreateDbf(t, path, fields);
-        openExclusive(path);
-        EXPECT_TRUE(MakeIndexAndOpen(stresstable::Tags(), "")) << LastErrorText();
-        CloseArea();
-        return path;
-    }
-
-    static void openExclusive(const std::string& path)
-    {
-        Select(1);
-        UseRequest r;
-        r.path = path;
-        r.exclusive = true;
-        Use(r);
-        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
-    }
-};
-
+using stress = stresscheck::SharedTableTest;
 }  // namespace
 
 TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
 {
-    const std::string path = makeTable();
+    const std::string path = makeTable("stock.dbf");
     constexpr int kDesktops = 4;
     std::vector<testsupport::ProgramResult> results(kDesktops);
     {

@@ -17,6 +17,7 @@
 #include "engine/navigate.h"
 #include "engine/workarea.h"
 #include "tests/engine/stresstable.h"
+#include "tests/support/testsupport.h"
 
 namespace stresscheck {
 
@@ -159,5 +160,51 @@ inline std::vector<std::int32_t> Walk(int tag)
     }
     return out;
 }
+
+// The start of the stress and power-cut tests: a fresh engine whose errors are only
+// recorded, a scratch folder, and the shared table made there with its index.
+class SharedTableTest : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+
+    void SetUp() override
+    {
+        engine::EngineStartup();
+        engine::SetImmediateErrors(false);
+        engine::SetFlushOnWriteState(false);
+    }
+    void TearDown() override
+    {
+        engine::CloseAllAreas();
+        engine::EngineStartup();
+    }
+
+    // Creates the table of stresstable.h as `name` with its production index; left closed.
+    std::string makeTable(const std::string& name)
+    {
+        std::vector<engine::TDbfField> fields(4);
+        fields[0].name = "CODIGO", fields[0].type = 'C', fields[0].length = 10;
+        fields[1].name = "NUM", fields[1].type = 'N', fields[1].length = 10;
+        fields[2].name = "VERSION", fields[2].type = 'N', fields[2].length = 4;
+        fields[3].name = "NOTAS", fields[3].type = 'M', fields[3].length = 10;
+        const std::string path = dir.file(name);
+        engine::TDbfTable t;
+        engine::CreateDbf(t, path, fields);
+        openExclusive(path);
+        EXPECT_TRUE(engine::MakeIndexAndOpen(stresstable::Tags(), "")) << engine::LastErrorText();
+        engine::CloseArea();
+        return path;
+    }
+
+    static void openExclusive(const std::string& path)
+    {
+        engine::Select(1);
+        engine::UseRequest r;
+        r.path = path;
+        r.exclusive = true;
+        engine::Use(r);
+        ASSERT_EQ(engine::ErrorCode(), 0) << engine::LastErrorText();
+    }
+};
 
 }  // namespace stresscheck
