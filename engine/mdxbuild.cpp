@@ -197,7 +197,8 @@ std::uint32_t buildTree(BuildContext& c, const KeyShape& shape, bool& forMet)
 
     ProgressTicker ticker(count);
     std::vector<std::uint8_t> held;  // sort records not yet in a run
-    held.reserve(static_cast<std::size_t>(std::min<std::int32_t>(count, kMdxSortRun)) * R);
+    // A damaged header's count may be negative: nothing to hold then.
+    held.reserve(static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, kMdxSortRun)) * R);
     std::vector<const std::uint8_t*> order;
     SortOrder less{&shape, shape.K};
     platform::File runFile;

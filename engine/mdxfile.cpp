@@ -472,7 +472,7 @@ bool openIndex(const AreaRef& a, const std::string& name)
     Path().stamp = 0;
     for (int i = 1; i <= count; ++i) {
         OpenTag& t = *index.slots[i];
-        if (a.table->recordCount == 0) {
+        if (a.table->recordCount <= 0) {
             t.bof = t.eof = true;
             std::memset(t.currentKey.data(), t.shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(t.shape.K));
         }

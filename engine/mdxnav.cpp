@@ -242,7 +242,7 @@ void goEndOfFile(Ctx& c)
 
 void refreshKey(OpenTag& tag, const TDbfTable& t)
 {
-    if (t.recordCount == 0 || t.currentRecord < 1 || t.currentRecord > t.recordCount) {
+    if (t.recordCount <= 0 || t.currentRecord < 1 || t.currentRecord > t.recordCount) {
         std::memset(tag.currentKey.data(), tag.shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(tag.shape.K));
         return;
     }
@@ -342,7 +342,7 @@ std::int32_t skip(bool forward)
     OpenTag& tag = *c.tag;
     ReadBracket bracket(c.a.area);
     checkChanges(c, true);
-    if (t.recordCount == 0 || (!c.index->naturalOrder && tag.forEmpty())) {
+    if (t.recordCount <= 0 || (!c.index->naturalOrder && tag.forEmpty())) {
         tag.bof = tag.eof = true;
         return t.recordCount + 1;
     }
@@ -502,7 +502,7 @@ void Set_Order_To(int n)
         Path().levels.clear();
         Path().stamp = 0;
         Ctx c{a, &index, index.slots[1].get()};
-        if (t.recordCount == 0) refreshKey(*c.tag, t);
+        if (t.recordCount <= 0) refreshKey(*c.tag, t);
         if (oldEof) goEndOfFile(c);
         syncTags(c, true);
         refreshKey(*c.tag, t);
@@ -583,7 +583,7 @@ bool Find(const std::string& input)
         Ctx c{a, a.index, a.index->slots[1].get()};
         OpenTag& tag = *c.tag;
         TDbfTable& t = *a.table;
-        if (tag.nodeBlock == 0 || t.recordCount == 0 || tag.forEmpty()) {
+        if (tag.nodeBlock == 0 || t.recordCount <= 0 || tag.forEmpty()) {
             ReadBracket bracket(a.area);
             if (!toEdge(tag, false)) {
                 tag.bof = tag.eof = true;

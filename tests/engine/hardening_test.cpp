@@ -76,3 +76,33 @@ TEST_F(damage, fieldsWhoseValuesOutgrowTheValueBufferAreRefused)
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
     EXPECT_EQ(text(255), "29/02/2024");
 }
+
+// A header whose record count reads as negative (above 2,147,483,647) opens as an empty
+// table (and refuses appends, which would land on its records). Building an index on it
+// gives empty tags instead of asking for a sort buffer of a negative size, and the index
+// order shows the table empty, at both ends, as the natural order does.
+TEST_F(damage, aTableWhoseCountReadsNegativeIsEmptyInIndexOrderToo)
+{
+    testdbf::DbfImage img;
+    img.fields = {{"CODIGO", 'C', 6, 0}};
+    img.records = {" PERA  "};
+    img.count = 0xFFFFFFF0u;
+    dir.write("roto.dbf", img.bytes());
+    open(1, dir.file("roto.dbf"), true);
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    EngineStartup();  // the real compiler and index layer
+    SetImmediateErrors(false);
+    EXPECT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
+    for (int order = 1; order >= 0; --order) {
+        SCOPED_TRACE(order ? "index order" : "natural order");
+        Set_Order_To(order);
+        GoTop();
+        EXPECT_TRUE(dEOF() && dBOF());
+        GoBottom();
+        EXPECT_TRUE(dEOF() && dBOF());
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    }
+    Append();
+    EXPECT_EQ(ErrorCode(), errcode::kRequestBeyondRange);
+    EXPECT_EQ(dir.read("roto.dbf"), img.bytes());
+}

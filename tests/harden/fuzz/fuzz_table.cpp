@@ -1,10 +1,12 @@
 // Fuzz target: a table file of any bytes, opened through the work areas exclusively and
-// shared, its records walked and read, one rewritten, one appended and one deleted; then
-// the same file appended as an import into a sound table.
+// shared, its records walked and read, one rewritten, one appended and one deleted, an
+// index built on its first and last fields, the table packed; then the same file appended
+// as an import into a sound table.
 #include <cstdio>
 
 #include "engine/dbf4.h"
 #include "engine/dvdbflow.h"
+#include "engine/dvndx.h"
 #include "engine/reclocks.h"
 #include "engine/tablecmds.h"
 #include "tests/harden/fuzz/fuzzsupport.h"
@@ -65,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::SetErrorCode(0);
         engine::Go(engine::RecCount());
         ReadFields();
+        // An index built over the damaged records, on the first and the last field.
+        if (engine::FieldCount() > 0) {
+            engine::MakeIndexAndOpen({{"PRIMERO", engine::Field(1), "", false, false},
+                                      {"ULTIMO", engine::Field(engine::FieldCount()), "", true, false}},
+                                     "");
+            engine::SetErrorCode(0);
+            if (engine::TagCount() > 0) WalkBothWays(16, false);
+            engine::SetErrorCode(0);
+        }
+        engine::Pack();
+        engine::SetErrorCode(0);
+        WalkBothWays(16, true);
     });
     EndInput();
 
