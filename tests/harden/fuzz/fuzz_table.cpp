@@ -43,30 +43,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // every record stays quick.
     if (size > 16384) return 0;
     const std::string path = PathOf("tabla.dbf");
-    WriteBytes(path, data, size);
-    std::remove(PathOf("tabla.dbt").c_str());
-    std::remove(PathOf("tabla.fpt").c_str());
-    // A memo file of the kind the version byte asks for, so the open goes on to the records.
-    if (size > 0 && (data[0] & 0x80))
-        Step([&] { engine::CreateMemoFile(PathOf("tabla." + engine::MemoFileExtension(data[0])), data[0], 512, "fuzz"); });
-    engine::SetErrorCode(0);
+    // Each step starts from the input again: an append at a damaged header's count may
+    // leave a file of millions of zero records behind it, a pack a new memo file.
+    auto fresh = [&] {
+        WriteBytes(path, data, size);
+        std::remove(PathOf("tabla.dbt").c_str());
+        std::remove(PathOf("tabla.fpt").c_str());
+        std::remove(PathOf("tabla.mdx").c_str());
+        // A memo file of the kind the version byte asks for, so the open goes on to the records.
+        if (size > 0 && (data[0] & 0x80))
+            Step([&] { engine::CreateMemoFile(PathOf("tabla." + engine::MemoFileExtension(data[0])), data[0], 512, "fuzz"); });
+        engine::SetErrorCode(0);
+    };
 
+    fresh();
     Step([&] {
         use(path, true);
         if (engine::ErrorCode()) return;
         WalkBothWays(64, true);
         (void)engine::RecCount();
-        engine::Go(1);
-        if (engine::ErrorCode() == 0 && !engine::dEOF()) engine::Replace();
-        engine::SetErrorCode(0);
-        engine::ClearRecord();
-        if (engine::FieldCount() > 0 && engine::FieldType(1) == 'C') SetField(1, "NUEVO");
-        engine::Append();
-        engine::SetErrorCode(0);
-        engine::DeleteRec();
-        engine::SetErrorCode(0);
-        engine::Go(engine::RecCount());
-        ReadFields();
         // An index built over the damaged records, on the first and the last field.
         if (engine::FieldCount() > 0) {
             engine::MakeIndexAndOpen({{"PRIMERO", engine::Field(1), "", false, false},
@@ -82,9 +77,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     EndInput();
 
-    // Each step starts from the input again: an append at a damaged header's count may
-    // have left a file of millions of zero records behind it.
-    WriteBytes(path, data, size);
+    fresh();
+    Step([&] {
+        use(path, true);
+        if (engine::ErrorCode()) return;
+        engine::Go(1);
+        if (engine::ErrorCode() == 0 && !engine::dEOF()) engine::Replace();
+        engine::SetErrorCode(0);
+        engine::ClearRecord();
+        if (engine::FieldCount() > 0 && engine::FieldType(1) == 'C') SetField(1, "NUEVO");
+        engine::Append();
+        engine::SetErrorCode(0);
+        engine::DeleteRec();
+        engine::SetErrorCode(0);
+        engine::Go(engine::RecCount());
+        ReadFields();
+    });
+    EndInput();
+
+    fresh();
     Step([&] {
         use(path, false);
         if (engine::ErrorCode()) return;
@@ -97,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     EndInput();
 
-    WriteBytes(path, data, size);
+    fresh();
     Step([&] {
         const std::string target = PathOf("otra.dbf");
         WriteBytes(target, gOther);
