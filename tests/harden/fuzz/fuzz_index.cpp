@@ -1,7 +1,8 @@
 // Fuzz target: an index file of any bytes beside the sound sample table, opened as the
 // table's production index on a shared table; every tag is walked both ways and sought,
-// a record is appended and one rewritten (key upkeep on the damaged trees), and the
-// index is rebuilt from its own tag definitions.
+// a record is appended and one rewritten (key upkeep on the damaged trees). Then the same
+// on the table opened exclusively (nodes kept in memory), and the index is rebuilt from
+// its own tag definitions.
 #include <cstdio>
 
 #include "engine/dvndx.h"
@@ -79,6 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         r.exclusive = true;
         engine::Use(r);
         if (engine::ErrorCode() || !engine::SetIndexTo("")) return;
+        // Alone on the table the index layer keeps the nodes it read: the same walks
+        // and an append through that cache.
+        for (int i = 1; i <= engine::TagCount(); ++i) {
+            Step([&] {
+                engine::Set_Order_To(i);
+                WalkBothWays(kSampleRecords + 8, false);
+            });
+        }
+        engine::ClearRecord();
+        SetField(1, "OTRO");
+        engine::Append();
+        engine::SetErrorCode(0);
         engine::Reindex();
         if (engine::ErrorCode() == 0 && engine::TagCount() > 0) WalkBothWays(kSampleRecords + 8, false);
     });
