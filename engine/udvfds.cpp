@@ -16,19 +16,6 @@ namespace engine {
 
 namespace {
 
-// Keeps the engine's errors in the slot for the steps of a scope, whatever the program's
-// setting, and puts the setting back however the scope ends.
-class ErrorsRecorded {
-public:
-    ErrorsRecorded() : previous_(SetImmediateErrors(false)) {}
-    ~ErrorsRecorded() { SetImmediateErrors(previous_); }
-    ErrorsRecorded(const ErrorsRecorded&) = delete;
-    ErrorsRecorded& operator=(const ErrorsRecorded&) = delete;
-
-private:
-    bool previous_;
-};
-
 // The progress window of the index build under way; the index builder steps it through
 // a plain routine.
 platform::ProgressWindow* gProgressWindow = nullptr;
@@ -123,19 +110,19 @@ void TDvFileDataSet::ApplyIndexPolicy()
     const std::string indexFile = IndexFileName(area->table, "");
     if (IndexList.size() < 2) {
         if (ProductionFlag()) {
-            ErrorsRecorded quiet;
+            ErrorsKept quiet;
             openIndexForOpen(indexFile);
         }
         return;
     }
     SetProductionFlag(true);
     if (CreateIndex == TCreateIndexType::ciNever) {
-        ErrorsRecorded quiet;
+        ErrorsKept quiet;
         openIndexForOpen(indexFile);
         return;
     }
 
-    ErrorsRecorded quiet;
+    ErrorsKept quiet;
     TCreateIndexType policy = CreateIndex;
     if (!platform::fileExists(indexFile)) {
         BuildIndex(indexFile);
