@@ -115,7 +115,7 @@ void TDvFileDataSet::ApplyIndexPolicy()
         }
         return;
     }
-    SetProductionFlag(true);
+    MarkProductionIndex(true);
     if (CreateIndex == TCreateIndexType::ciNever) {
         ErrorsKept quiet;
         openIndexForOpen(indexFile);
@@ -153,13 +153,21 @@ void TDvFileDataSet::ApplyIndexPolicy()
     }
 }
 
+void TDvFileDataSet::MarkProductionIndex(bool on)
+{
+    // The header is written again at close only for a real change, and never into a file
+    // opened for reading.
+    if (ReadOnly() || ProductionFlag() == on) return;
+    SetProductionFlag(on);
+}
+
 void TDvFileDataSet::BuildIndex(const std::string& indexFile)
 {
     const std::vector<TagDefinition> tags = IndexListTags(IndexList);
     bool canMake = true;
     if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, canMake);
     if (!canMake) {
-        SetProductionFlag(false);
+        MarkProductionIndex(false);
         return;
     }
     std::unique_ptr<platform::ProgressWindow> window;

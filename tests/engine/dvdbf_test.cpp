@@ -278,6 +278,27 @@ TEST_F(dvdbf, aDamagedIndexIsRebuiltAndARefusedBuildLeavesTheTableWithoutIndex)
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
+TEST_F(dvdbf, aReadOnlyTableOpensItsIndexAndLeavesItsFilesAsTheyAre)
+{
+    const std::string path = articles({{"PERA", "FRU", 2}, {"ACEITE", "ALI", 5}});
+    {
+        Dbf first;
+        setUp(first, "ARTS", path, kArticleFields, kArticleTags);
+        first.Open();
+    }
+    const std::string table = bytes(path), index = bytes(mdx(path));
+    Dbf t;
+    setUp(t, "ARTS", path, kArticleFields, kArticleTags);
+    t.SetReadOnly(true);
+    t.Open();
+    EXPECT_EQ(t.CurrentTag(), "CODIGO");
+    EXPECT_EQ(walk(t, "CODIGO"), (Strings{"ACEITE", "PERA"}));
+    t.Close();
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(bytes(path), table);
+    EXPECT_EQ(bytes(mdx(path)), index);
+}
+
 TEST_F(dvdbf, aBuildStepsTheProgressWindowOnlyWithShowProgress)
 {
     struct Window : platform::ProgressWindow {
