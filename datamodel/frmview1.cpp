@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <exception>
 
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos_settings.h"
@@ -24,16 +23,6 @@ const QString kIdleState = QStringLiteral(" ZDR. 2005");
 
 std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
 QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-
-// Runs an action from a key or a button: an error is reported here and goes no further.
-template <class F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-    }
-}
 
 // The scanner prefix option (position 27 of the option string); blank without a main window.
 char scannerPrefixOption()
@@ -59,6 +48,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }
 
 }  // namespace
+
+using platform::guarded;
 
 TfrmVisor1::TfrmVisor1(QWidget* parent)
     : TFormBase(parent),

@@ -8,30 +8,11 @@
 
 #include "platform/qt/formbase.h"
 #include "platform/qt/messagebox.h"
+#include "tests/support/boxanswer.h"
 
 namespace {
 
-// Answers the next message box with a key and records its title and text.
-struct BoxAnswer {
-    QString title, text;
-    bool seen = false;
-    void arm(int key)
-    {
-        QTimer::singleShot(0, [this, key] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible()) {
-                    seen = true;
-                    title = box->windowTitle();
-                    text = box->text();
-                    QTest::keyClick(box, static_cast<Qt::Key>(key));
-                    return;
-                }
-            }
-            arm(key);  // not shown yet
-        });
-    }
-};
+using testsupport::BoxAnswer;
 
 class KeyForm : public TFormBase {
 public:
