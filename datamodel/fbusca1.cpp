@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "datamodel/frmview1.h"
-#include "engine/dvcommon.h"
 #include "platform/core/codepage.h"
 #include "platform/core/fields.h"
 #include "platform/core/sysmsg.h"
@@ -53,30 +52,10 @@ void TFBusca1::Execute()
     if (!parent) parent = QApplication::activeWindow();
     auto window = std::make_unique<TfrmVisor1>(parent);
     window->SetColumnLists(&Tipos, &Columnas, &LongCol, &Campos, &Indices);
-    engine::TDvDbf& table = window->Table();
-    // Whatever happens from here on, the table is closed before the window goes.
-    struct Closer {
-        engine::TDvDbf& t;
-        ~Closer()
-        {
-            try {
-                t.Close();
-            } catch (...) {
-            }
-        }
-    } closer{table};
-
-    table.SetDbfFileName((Path + QLatin1Char('/') + Tabla).toStdString());
-    table.SetHideDeletedRecs(true);
-    table.Open();
-    if (!table.SetIndexTo(toAnsi(Indice))) {
-        // A missing or unreadable index file leaves Execute as an error of the engine, as
-        // an open error does.
-        throw platform::EDatabaseError("Dataset error: " + engine::ErrorText(engine::ErrorCode()) + "\r\n" +
-                                       engine::TakeErrorDetail());
-    }
+    window->OpenTable(Path + QLatin1Char('/') + Tabla, Indice);
     window->setWindowTitle(Titulo);
     const int result = window->exec();
+    engine::TDvDbf& table = window->Table();
 
     Registro.clear();
     if (result == QDialog::Accepted && table.RecordCount() > 0) {

@@ -9,9 +9,11 @@
 
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos_settings.h"
+#include "engine/dvcommon.h"
 #include "engine/filtertext.h"
 #include "platform/core/codepage.h"
 #include "platform/core/datalink.h"
+#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
 #include "platform/qt/dbgrid.h"
@@ -23,6 +25,12 @@ const QString kIdleState = QStringLiteral(" ZDR. 2005");
 
 std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
 QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
+
+// An index operation the engine refused, raised as the dataset error it recorded.
+void raiseUnless(bool done)
+{
+    if (!done) platform::RaiseDatasetError(engine::LastErrorText());
+}
 
 // The scanner prefix option (position 27 of the option string); blank without a main window.
 char scannerPrefixOption()
@@ -159,7 +167,12 @@ TfrmVisor1::TfrmVisor1(QWidget* parent)
 
 TfrmVisor1::~TfrmVisor1()
 {
-    // The grid and the label let go of the data source before it goes.
+    // The table is closed however the window ends; the grid and the label let go of the
+    // data source before it goes.
+    try {
+        table_->Close();
+    } catch (...) {
+    }
     grid->SetDataSource(nullptr);
     lb_recno->SetDataSource(nullptr);
     source_->SetDataSet(nullptr);
@@ -178,6 +191,14 @@ void TfrmVisor1::SetColumnLists(const QStringList* tipos, const QStringList* col
 QString TfrmVisor1::column(const QStringList* list, int i) const
 {
     return list && i >= 0 && i < list->size() ? list->at(i) : QString();
+}
+
+void TfrmVisor1::OpenTable(const QString& fileName, const QString& indexFile)
+{
+    table_->SetDbfFileName(fileName.toStdString());
+    table_->SetHideDeletedRecs(true);
+    table_->Open();
+    raiseUnless(table_->SetIndexTo(toAnsi(indexFile)));
 }
 
 // --- Setting up ---------------------------------------------------------------------------
@@ -229,7 +250,7 @@ int TfrmVisor1::columnWidth(int i) const
 
 void TfrmVisor1::showIndexPanel() { lb_indice->setText(QStringLiteral(" Indice Activo: ") + activeTitle()); }
 
-void TfrmVisor1::setOrderToActiveTag() { table_->SetOrderToTag(toAnsi(activeTag_)); }
+void TfrmVisor1::setOrderToActiveTag() { raiseUnless(table_->SetOrderToTag(toAnsi(activeTag_))); }
 
 void TfrmVisor1::markActiveColumn()
 {
@@ -387,7 +408,8 @@ void TfrmVisor1::previewKey(QObject* target, QKeyEvent* e)
             if (e->modifiers() == Qt::NoModifier && charAccepted('\b')) ed_buscar->backspace();
             return;
         }
-        typeCharacters(e->text());
+        // A key held with Ctrl or Alt is a command, not a character.
+        if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) typeCharacters(e->text());
     });
 }
 

@@ -32,6 +32,9 @@ public:
     void SetColumnLists(const QStringList* tipos, const QStringList* columnas, const QStringList* longCol,
                         const QStringList* campos, const QStringList* indices);
 
+    // Opens the table shared, deleted records hidden, with the index file `indexFile`
+    // (in the table's folder unless it names another); the engine's error when it cannot.
+    void OpenTable(const QString& fileName, const QString& indexFile);
     engine::TDvDbf& Table() { return *table_; }
     platform::DataSource& Source() { return *source_; }
 
