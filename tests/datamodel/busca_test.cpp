@@ -285,6 +285,7 @@ private slots:
             // Apply the name filter again and choose from the filtered records.
             QTest::keyClicks(v.ed_buscar, QStringLiteral("ANGELO"));
             QTest::mouseClick(v.btn_f11, Qt::LeftButton);
+            QCOMPARE(v.Table().Filter(), std::string("AT('ANGELO',NOMBRE)<>0"));
             QCOMPARE(names(v), (QStringList{"ANGELO RUIZ", "D'ANGELO PAOLO", "PEREZ D'ANGELO"}));
             QTest::keyClick(v.ed_buscar, Qt::Key_End);
             QTest::keyClick(v.ed_buscar, Qt::Key_Return);
