@@ -16,19 +16,6 @@ namespace engine {
 
 namespace {
 
-// Keeps the engine's errors in the slot for the steps of a scope, whatever the program's
-// setting, and puts the setting back however the scope ends.
-class ErrorsRecorded {
-public:
-    ErrorsRecorded() : previous_(SetImmediateErrors(false)) {}
-    ~ErrorsRecorded() { SetImmediateErrors(previous_); }
-    ErrorsRecorded(const ErrorsRecorded&) = delete;
-    ErrorsRecorded& operator=(const ErrorsRecorded&) = delete;
-
-private:
-    bool previous_;
-};
-
 // The progress window of the index build under way; the index builder steps it through
 // a plain routine.
 platform::ProgressWindow* gProgressWindow = nullptr;
@@ -123,19 +110,19 @@ void TDvFileDataSet::ApplyIndexPolicy()
     const std::string indexFile = IndexFileName(area->table, "");
     if (IndexList.size() < 2) {
         if (ProductionFlag()) {
-            ErrorsRecorded quiet;
+            ErrorsKept quiet;
             openIndexForOpen(indexFile);
         }
         return;
     }
-    SetProductionFlag(true);
+    MarkProductionIndex(true);
     if (CreateIndex == TCreateIndexType::ciNever) {
-        ErrorsRecorded quiet;
+        ErrorsKept quiet;
         openIndexForOpen(indexFile);
         return;
     }
 
-    ErrorsRecorded quiet;
+    ErrorsKept quiet;
     TCreateIndexType policy = CreateIndex;
     if (!platform::fileExists(indexFile)) {
         BuildIndex(indexFile);
@@ -166,13 +153,21 @@ void TDvFileDataSet::ApplyIndexPolicy()
     }
 }
 
+void TDvFileDataSet::MarkProductionIndex(bool on)
+{
+    // The header is written again at close only for a real change, and never into a file
+    // opened for reading.
+    if (ReadOnly() || ProductionFlag() == on) return;
+    SetProductionFlag(on);
+}
+
 void TDvFileDataSet::BuildIndex(const std::string& indexFile)
 {
     const std::vector<TagDefinition> tags = IndexListTags(IndexList);
     bool canMake = true;
     if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, canMake);
     if (!canMake) {
-        SetProductionFlag(false);
+        MarkProductionIndex(false);
         return;
     }
     std::unique_ptr<platform::ProgressWindow> window;

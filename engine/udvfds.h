@@ -83,6 +83,7 @@ private:
     void WriteWithLock(Write write);
     void ApplyIndexPolicy();
     void BuildIndex(const std::string& indexFile);
+    void MarkProductionIndex(bool on);
     // Shows where a seek left the engine and answers `found`.
     bool ShowSeek(bool found);
 

@@ -3,6 +3,7 @@
 // says, seeks and orders, filters and WHILE ranges, master-detail through the scroll
 // link, two components contending for one record's lock, and memo fields as streams.
 #include <filesystem>
+#include <functional>
 
 #include "engine/dvndx.h"
 #include "engine/filtertext.h"
@@ -73,6 +74,17 @@ protected:
             t.Next();
         }
         return seen;
+    }
+
+    // Two components, each in its own work area, on one shared table of two articles.
+    std::string twoOnOneTable(Dbf& a, Dbf& b)
+    {
+        const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}});
+        setUp(a, "A", path, kArticleFields);
+        setUp(b, "B", path, kArticleFields);
+        a.Open();
+        b.Open();
+        return path;
     }
 
     static std::string code(platform::DataSet& t) { return t.FieldByName("CODIGO").AsString(); }
@@ -266,6 +278,27 @@ TEST_F(dvdbf, aDamagedIndexIsRebuiltAndARefusedBuildLeavesTheTableWithoutIndex)
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
+TEST_F(dvdbf, aReadOnlyTableOpensItsIndexAndLeavesItsFilesAsTheyAre)
+{
+    const std::string path = articles({{"PERA", "FRU", 2}, {"ACEITE", "ALI", 5}});
+    {
+        Dbf first;
+        setUp(first, "ARTS", path, kArticleFields, kArticleTags);
+        first.Open();
+    }
+    const std::string table = bytes(path), index = bytes(mdx(path));
+    Dbf t;
+    setUp(t, "ARTS", path, kArticleFields, kArticleTags);
+    t.SetReadOnly(true);
+    t.Open();
+    EXPECT_EQ(t.CurrentTag(), "CODIGO");
+    EXPECT_EQ(walk(t, "CODIGO"), (Strings{"ACEITE", "PERA"}));
+    t.Close();
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(bytes(path), table);
+    EXPECT_EQ(bytes(mdx(path)), index);
+}
+
 TEST_F(dvdbf, aBuildStepsTheProgressWindowOnlyWithShowProgress)
 {
     struct Window : platform::ProgressWindow {
@@ -444,7 +477,7 @@ TEST_F(dvdbf, theCountFollowsDeletedRecordsAndWhileRangesAndKeepsThePosition)
     t.Delete();
     t.SetHideDeletedRecs(true);
     EXPECT_EQ(t.GetFilteredCount(), 2);
-    EXPECT_TRUE(t.Deleted() == false);
+    EXPECT_FALSE(t.Deleted());
     t.SetWhileTo("");
     EXPECT_FALSE(t.IsWhileOn());
     EXPECT_EQ(t.GetFilteredCount(), 3);
@@ -454,12 +487,8 @@ TEST_F(dvdbf, theCountFollowsDeletedRecordsAndWhileRangesAndKeepsThePosition)
 
 TEST_F(dvdbf, skipZeroShowsWhatAnotherComponentWroteToTheRecord)
 {
-    const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}});
     Dbf a, b;
-    setUp(a, "A", path, kArticleFields);
-    setUp(b, "B", path, kArticleFields);
-    a.Open();
-    b.Open();
+    twoOnOneTable(a, b);
     a.Go(2);
     EXPECT_EQ(code(a), "A2");
     b.Go(2);
@@ -564,6 +593,31 @@ TEST_F(dvdbf, memoFieldsAreReadAndWrittenAsStreamsInTheTablesCharacterSet)
     t.Close();
     t.Open();
     EXPECT_EQ(t.FieldByName("NOTAS").AsString(), "otra");
+}
+
+TEST_F(dvdbf, commandsOnAClosedTableRecordTheErrorWithTheirTagAndEndTheProgram)
+{
+    Dbf t;
+    setUp(t, "TB_X", dir.file("x.dbf"), kArticleFields);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"SetFilterTo", [&] { t.SetFilterTo("codigo='A'"); }},
+        {"SetWhileTo", [&] { t.SetWhileTo(""); }},
+        {"GetFilteredCount", [&] { EXPECT_EQ(t.GetFilteredCount(), 0); }},
+        {"Skip", [&] { t.Skip(0); }},
+        {"Pack", [&] { EXPECT_FALSE(t.Pack()); }},
+        {"FindExact", [&] { EXPECT_FALSE(t.FindExact("A")); }},
+        {"SetOrderToTag", [&] { EXPECT_FALSE(t.SetOrderToTag("CODIGO")); }},
+        {"RLock", [&] { EXPECT_FALSE(t.RLock()); }},
+    };
+    for (const auto& [tag, run] : cases) {
+        SCOPED_TRACE(tag);
+        SetErrorCode(0);
+        platform::resetTerminateRequest();
+        run();
+        EXPECT_EQ(ErrorCode(), 1103);
+        EXPECT_EQ(TakeErrorDetail(), std::string("Database is not open [TB_X.") + tag + "]");
+        EXPECT_TRUE(platform::terminateRequested());
+    }
 }
 
 // --- Master and detail ------------------------------------------------------------------------
@@ -692,13 +746,9 @@ TEST_F(masterdetail, movingTheHeaderShowsExactlyItsLines)
 
 TEST_F(dvdbfLocks, aPostMeetingAnotherComponentsRecordLockIsAbortedAndKeepsTheUsersValues)
 {
-    const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}});
-    const std::string before = bytes(path);
     Dbf holder, t;
-    setUp(holder, "HOLDER", path, kArticleFields);
-    setUp(t, "T", path, kArticleFields);
-    holder.Open();
-    t.Open();
+    const std::string path = twoOnOneTable(holder, t);
+    const std::string before = bytes(path);
     holder.Go(2);
     ASSERT_TRUE(holder.RLock());
 
@@ -743,12 +793,8 @@ TEST_F(dvdbfLocks, aPostMeetingAnotherComponentsRecordLockIsAbortedAndKeepsTheUs
 
 TEST_F(dvdbfLocks, deletesAndInsertsMeetingHeldLocksAreAbortedWithTheirNotice)
 {
-    const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}});
     Dbf holder, t;
-    setUp(holder, "HOLDER", path, kArticleFields);
-    setUp(t, "T", path, kArticleFields);
-    holder.Open();
-    t.Open();
+    const std::string path = twoOnOneTable(holder, t);
     holder.Go(1);
     ASSERT_TRUE(holder.RLock());
     t.First();
