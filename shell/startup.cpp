@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "datamodel/_func3.h"
-#include "datamodel/udatos_schema.h"
+#include "datamodel/udatos.h"
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
@@ -17,7 +17,7 @@ namespace shell {
 void startProgram(QApplication& app)
 {
     SetProgramNumberFormat();
-    datamodel::DM_TABLASCreate();  // the data module comes before the main window
+    datamodel::CreateDataModule();  // the data module comes before the main window
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
@@ -32,6 +32,7 @@ void startProgram(QApplication& app)
 
 void endProgram()
 {
+    datamodel::FreeDataModule();  // its tables closed while the engine is still whole
     engine::ShutdownAreas();  // index semaphore logouts, memo and table files closed
     engine::VFilesShutdown();
 }
