@@ -10,6 +10,7 @@
 #include "engine/vfiles.h"
 #include "engine/workarea.h"
 #include "platform/qt/appstyle.h"
+#include "platform/qt/dvmsg.h"
 #include "platform/qt/systemmessagebox.h"
 
 namespace shell {
@@ -20,6 +21,7 @@ void startProgram(QApplication& app)
     datamodel::CreateDataModule();  // the data module comes before the main window
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
+    installQtProgressWindow();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
     platform::setWaitMessagesHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
