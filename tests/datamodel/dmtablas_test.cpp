@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "engine/dvndx.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 
 using namespace datamodel;
@@ -81,18 +80,30 @@ void expectHeader(const std::string& path, const TableDecl& t)
     }
 }
 
-// The tag names as the .mdx tag table holds them.
-std::vector<std::string> mdxTagNames(const std::string& path)
+// The tags of an .mdx file as IndexList lines, read from the file itself: the tag table
+// from offset 512 (entry i at 512 + 32 i, block number then name), each tag header at its
+// block (flags at 8: 0x08 descending, 0x40 unique; key at 24; FOR at 762 when byte 245 is
+// set).
+std::vector<std::string> mdxTags(const std::string& path)
 {
     const std::string b = readFile(path);
-    std::vector<std::string> names;
-    if (b.size() < 2048) return names;
+    std::vector<std::string> lines;
+    if (b.size() < 2048) return lines;
+    auto text = [&](std::size_t at, std::size_t max) {
+        const std::string s = b.substr(at, max);
+        return s.substr(0, s.find('\0'));
+    };
     const unsigned count = u8(b, 28);
-    for (unsigned i = 0; i < count; ++i) {
-        std::string name = b.substr(512 + 32 * i + 4, 11);
-        names.push_back(name.substr(0, name.find('\0')));
+    for (unsigned i = 1; i <= count; ++i) {
+        const std::size_t entry = 512 + 32 * i;
+        const std::size_t block = u16(b, entry) | (u16(b, entry + 2) << 16);
+        const std::size_t th = block * 512;
+        const unsigned flags = u8(b, th + 8);
+        lines.push_back(text(entry + 4, 11) + ((flags & 0x08) ? ",T," : ",F,") + ((flags & 0x40) ? "T," : "F,") +
+                        text(th + 24, 220));
+        lines.push_back(u8(b, th + 245) ? text(th + 762, 220) : std::string());
     }
-    return names;
+    return lines;
 }
 
 // The .dbf and .dbt files of a folder (the index files are checked on their own).
@@ -186,8 +197,7 @@ TEST_F(dmtablas, AStandAloneTerminalCreatesEveryFileWithItsDeclaredFields)
     EXPECT_EQ(expectedYear.count("datos_PDCC.dbf"), 1u);  // new files take the case they are given
 }
 
-// The index policy at open (tags built from IndexList) is not on this branch yet.
-TEST_F(dmtablas, DISABLED_EveryCreatedIndexHoldsTheDeclaredTags)
+TEST_F(dmtablas, EveryCreatedIndexHoldsTheDeclaredTags)
 {
     for (engine::TDvDbf* t : dm->Tables()) {
         t->Open();
@@ -199,16 +209,11 @@ TEST_F(dmtablas, DISABLED_EveryCreatedIndexHoldsTheDeclaredTags)
         EXPECT_EQ(u8(dbf, 28), 1u);  // production index flag
         const std::string mdx = f.path.substr(0, f.path.size() - 4) + ".mdx";
         EXPECT_TRUE(std::filesystem::exists(mdx));
-        std::vector<std::string> expectedNames;
-        for (const TagDecl& tag : f.decl->tags) expectedNames.push_back(tag.name);
-        EXPECT_EQ(mdxTagNames(mdx), expectedNames);
-        std::vector<std::string> lines;
-        engine::ReadTagList(lines, mdx);
-        EXPECT_EQ(upperLines(lines), upperLines(f.decl->IndexList()));
+        EXPECT_EQ(upperLines(mdxTags(mdx)), upperLines(f.decl->IndexList()));
     }
 }
 
-TEST_F(dmtablas, DISABLED_TheSecondViewsUseTheTagsTheFileAlreadyHas)
+TEST_F(dmtablas, TheSecondViewsUseTheTagsTheFileAlreadyHas)
 {
     dm->TB_ARTICULOS.Open();
     dm->TB_ARTICULOS.Close();
@@ -222,8 +227,7 @@ TEST_F(dmtablas, DISABLED_TheSecondViewsUseTheTagsTheFileAlreadyHas)
     std::filesystem::remove(dataFolder() + "/datos_a.dbt");
     dm->TEMP_ARTICULOS.Open();
     dm->TEMP_ARTICULOS.Close();
-    std::vector<std::string> lines;
-    engine::ReadTagList(lines, dataFolder() + "/datos_a.mdx");
+    const std::vector<std::string> lines = mdxTags(dataFolder() + "/datos_a.mdx");
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(upper(lines[0]), "DATOS_A1,F,F,CODIGO");
     EXPECT_EQ(upper(lines[8]), "DATOS_A5,F,F,STR(FAMILIA) + DESCRIPCIO");
