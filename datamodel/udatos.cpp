@@ -162,8 +162,6 @@ void TDM_TABLAS::OpenHandler(engine::TDvDbf& table, const TableDecl& decl)
     table.SetDbfFileName(plan.path);
 }
 
-void TDM_TABLAS::ConnectRules() {}
-
 void CreateDataModule()
 {
     if (g_module) return;

@@ -7,11 +7,13 @@
 // The module opens no table itself. Field objects are owned by their table component and
 // named by table and field (TB_ARTICULOSCODIGO); code reaches them with FieldByName.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "datamodel/udatos_schema.h"
 #include "engine/udvfds.h"
+#include "platform/core/values.h"
 
 namespace datamodel {
 
@@ -66,6 +68,57 @@ private:
     void Configure(engine::TDvDbf& table, const TableDecl& decl);
     void OpenHandler(engine::TDvDbf& table, const TableDecl& decl);
     void ConnectRules();
+    void ConnectNumbering();
+    void ConnectLookups();
+    void ConnectMasterRules();
+    void ConnectLines();
+
+    // --- Numbering (control record of the work year) --------------------------------------
+    // Takes the next value of a counter: the record is locked, read again and the counter
+    // written back before the lock goes, so two desktops never take the same value. False
+    // when the year has no control record; a lock that stays refused raises.
+    bool TakeNumber(const char* counter, std::int64_t& number);
+    // The next value of a counter as it stands, nothing written (the invoice preview).
+    bool PeekNumber(const char* counter, std::int64_t& number);
+    // Runs `step` with TB_CONTROL open, opening it for the call and closing it again
+    // (also on failure) when it was closed.
+    void WithControl(const std::function<void()>& step);
+    void NumeracionCodigo(engine::TDvDbf& table, const char* counter, const char* codeField);
+    void NumeracionCabecera(engine::TDvDbf& table, const char* counter, const char* numberField,
+                            const char* textField, bool stampTime);
+    void FacturaNewRecord(engine::TDvDbf& table, const char* counter);
+    void FacturaBeforePost(engine::TDvDbf& table, const char* counter);
+
+    // --- Master records --------------------------------------------------------------------
+    void BorrarReferencias(const std::string& code);
+
+    // --- Document lines ------------------------------------------------------------------
+    enum class LineKind { Contado, Credito, Compra, Presupuesto, Pedido, PedidoCliente };
+    struct LineTables;
+    LineTables Lines(LineKind kind);
+    void LineNewRecord(LineKind kind);
+    void LineBeforeEdit(LineKind kind);
+    void LineBeforePost(LineKind kind);
+    void LineAfterPost(LineKind kind);
+    void LineBeforeDelete(LineKind kind);
+    void LineAfterDelete(LineKind kind);
+    void ValoracionLinea(LineKind kind);
+    void MovimientoExistencias(LineKind kind);
+    void BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines, LineKind kind);
+
+    // A stock movement waiting for its line's write: the edited line's old quantity goes
+    // back, or a deleted line's quantity, only once the line itself is written.
+    struct PendingMove {
+        bool active = false;
+        std::int64_t code = 0;
+        double quantity = 0;
+    };
+    PendingMove pendingEdit_[3];
+    PendingMove pendingDelete_[3];
+
+    // --- Totals --------------------------------------------------------------------------
+    void RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
+                           bool exemptClient);
 
     std::vector<engine::TDvDbf*> tables_;
     std::vector<const TableDecl*> decls_;
@@ -80,5 +133,17 @@ void FreeDataModule();
 // field objects with their formats (no event handlers). For components of other units
 // over the same files.
 void ConfigureTable(engine::TDvDbf& table, const TableDecl& decl);
+
+// What the record rules read of the screen: how many forms exist (the main window counts
+// as one) and the name of the active form. The shell installs the real ones; until then
+// the main window is taken to be the only form and no form is active.
+struct ScreenInfo {
+    std::function<int()> formCount;
+    std::function<std::string()> activeFormName;
+};
+void SetScreenInfo(ScreenInfo info);
+
+// The clock of the time stamps (the local date and time now); tests set their own.
+void SetClock(std::function<platform::DateTime()> now);
 
 }  // namespace datamodel

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
@@ -19,6 +21,17 @@ void startProgram(QApplication& app)
 {
     SetProgramNumberFormat();
     datamodel::CreateDataModule();  // the data module comes before the main window
+    // The forms the record rules ask about: the main window and the dialogs that exist.
+    datamodel::SetScreenInfo({[] {
+                                  int n = 0;
+                                  for (QWidget* w : QApplication::topLevelWidgets())
+                                      if (qobject_cast<QMainWindow*>(w) || qobject_cast<QDialog*>(w)) ++n;
+                                  return n;
+                              },
+                              [] {
+                                  QWidget* w = QApplication::activeWindow();
+                                  return w ? w->objectName().toStdString() : std::string();
+                              }});
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
     installQtProgressWindow();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +63,82 @@ protected:
     testsupport::FakeMenu menu;
     std::unique_ptr<datamodel::TDM_TABLAS> dm;
     std::vector<std::string> warnings;
+};
+
+// A shop in the scratch folder: the year's control record, articles and parties added
+// through the module's own tables, and the records' texts read back from the files.
+class ShopTest : public ModuleTest {
+protected:
+    using Values = std::vector<std::pair<std::string, platform::Variant>>;
+
+    static void set(platform::DataSet& t, const Values& values)
+    {
+        for (const auto& [name, value] : values) t.FieldByName(name).SetValue(value);
+    }
+    static platform::DateTime date(int day, int month, int year) { return platform::encodeDate(year, month, day); }
+
+    // The work year's control record with these counters; TB_CONTROL stays open.
+    void control(const Values& counters)
+    {
+        engine::TDvDbf& c = dm->TB_CONTROL;
+        if (!c.Active()) c.Open();
+        c.Append();
+        c.FieldByName("REFERENCIA").SetAsString(std::to_string(menu.ano));
+        set(c, counters);
+        c.Post();
+    }
+    // Appends a record through an open table (its new-record rule runs first).
+    static void add(engine::TDvDbf& t, const Values& values)
+    {
+        if (!t.Active()) t.Open();
+        t.Append();
+        set(t, values);
+        t.Post();
+    }
+    // An article through TB_ARTICULOS (which stays open); its code.
+    std::int64_t article(const Values& values)
+    {
+        add(dm->TB_ARTICULOS, values);
+        return dm->TB_ARTICULOS.FieldByName("CODIGO").AsInteger();
+    }
+    // An article's field, sought by code on disk through the table.
+    std::string articleField(std::int64_t code, const std::string& field)
+    {
+        EXPECT_TRUE(dm->TB_ARTICULOS.FindExact(std::to_string(code))) << code;
+        return disk(dm->TB_ARTICULOS, field);
+    }
+
+    // The text of a field of record n as the file holds it, without its blanks.
+    static std::string disk(const std::string& path, int recNo, const std::string& field)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto u16 = [&](std::size_t at) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(b.at(at)) |
+                                            (static_cast<unsigned char>(b.at(at + 1)) << 8));
+        };
+        const std::size_t headerLength = u16(8), recordLength = u16(10);
+        std::size_t offset = 1;
+        for (std::size_t d = 32; d + 32 <= headerLength && b.at(d) != '\x0D'; d += 32) {
+            const std::string name = b.substr(d, 11).c_str();
+            const std::size_t length = static_cast<unsigned char>(b.at(d + 16));
+            if (name == field) {
+                const std::size_t at = headerLength + static_cast<std::size_t>(recNo - 1) * recordLength + offset;
+                if (at + length > b.size()) return "<none>";
+                std::string text = b.substr(at, length);
+                const auto first = text.find_first_not_of(' ');
+                if (first == std::string::npos) return "";
+                return text.substr(first, text.find_last_not_of(' ') - first + 1);
+            }
+            offset += length;
+        }
+        return "<no field " + field + ">";
+    }
+    // The field of a table's current record as its file holds it.
+    static std::string disk(engine::TDvDbf& t, const std::string& field)
+    {
+        return disk(t.DbfFileName(), t.RecNo(), field);
+    }
 };
 
 // The text an operation raised, or "" when it raised nothing.
