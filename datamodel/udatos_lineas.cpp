@@ -187,6 +187,15 @@ void TDM_TABLAS::ValoracionLinea(LineKind kind)
 
     const double cantidad = D(l, "CANTIDAD");
     const double iva = D(l, "IVA");
+    // The article's two costs into COSTO and COSTON, then the amounts: each the quantity
+    // times a price of the line less its discount per unit (none for orders).
+    auto value = [&](const char* costo, const char* coston, const char* con, const char* sin, bool dto) {
+        Copy(l, "COSTO", a, costo);
+        Copy(l, "COSTON", a, coston);
+        const double descuento = dto ? D(l, "DTO_EU") : 0.0;
+        SetD(l, "IMPORTE", (D(l, con) - descuento) * cantidad);
+        SetD(l, "IMPORTEN", (D(l, sin) - descuento) * cantidad);
+    };
     switch (kind) {
     case LineKind::Contado:
     case LineKind::Credito:
@@ -201,25 +210,12 @@ void TDM_TABLAS::ValoracionLinea(LineKind kind)
         Copy(l, "COSTON", a, "COSTOI_EU");
         break;
     case LineKind::Presupuesto:
-        Copy(l, "COSTO", a, "COSTOI_EU");
-        Copy(l, "COSTON", a, "COSTO_EU");
-        SetD(l, "IMPORTE", (D(l, "PVP") - D(l, "DTO_EU")) * cantidad);
-        SetD(l, "IMPORTEN", (D(l, "PVPN") - D(l, "DTO_EU")) * cantidad);
+        value("COSTOI_EU", "COSTO_EU", "PVP", "PVPN", true);
         SetD(l, "BENEFICIO", D(l, "IMPORTE") - cantidad * D(l, "COSTO"));
         SetD(l, "BENEFICION", D(l, "IMPORTEN") - cantidad * D(l, "COSTON"));
         break;
-    case LineKind::Pedido:
-        Copy(l, "COSTO", a, "COSTOI_EU");
-        Copy(l, "COSTON", a, "COSTO_EU");
-        SetD(l, "IMPORTE", cantidad * D(l, "COSTO"));
-        SetD(l, "IMPORTEN", cantidad * D(l, "COSTON"));
-        break;
-    case LineKind::PedidoCliente:
-        Copy(l, "COSTO", a, "COSTO_EU");
-        Copy(l, "COSTON", a, "COSTOI_EU");
-        SetD(l, "IMPORTE", cantidad * D(l, "PVP"));
-        SetD(l, "IMPORTEN", cantidad * D(l, "PVPN"));
-        break;
+    case LineKind::Pedido: value("COSTOI_EU", "COSTO_EU", "COSTO", "COSTON", false); break;
+    case LineKind::PedidoCliente: value("COSTO_EU", "COSTOI_EU", "PVP", "PVPN", false); break;
     case LineKind::Compra: break;
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/core/events.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/fakemenu.h"
+#include "tests/engine/dsfixture.h"
 #include "tests/support/testsupport.h"
 
 namespace dmtest {
@@ -141,16 +142,7 @@ protected:
     }
 };
 
-// The text an operation raised, or "" when it raised nothing.
-template <class F> std::string raisedText(F&& f)
-{
-    try {
-        f();
-    } catch (const platform::Exception& e) {
-        return e.what();
-    }
-    return {};
-}
+using dstest::raisedText;
 
 // The names of the files in a folder, sorted.
 inline std::vector<std::string> filesIn(const std::string& folder)
