@@ -73,6 +73,9 @@ struct IndexSemaphoreSlot {
     // Logs the current area into (true) or out of (false) its table's index semaphore;
     // a login that fails raises EDorvoError.
     void (*login)(bool in) = nullptr;
+    // True while the current area holds its write section, so nobody else can change
+    // the index (SemaphoreWriteSection).
+    bool (*writeSection)() = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 

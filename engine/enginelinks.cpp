@@ -216,6 +216,7 @@ void RegisterSemaphoreLinks()
     s.lockBracket = SetLockSemaphoreProc;
     s.changedElsewhere = IndexChangedElsewhere;
     s.login = semaphoreLogin;
+    s.writeSection = SemaphoreWriteSection;
 }
 
 void RegisterMemoHooks()

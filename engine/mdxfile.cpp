@@ -278,14 +278,19 @@ std::uint16_t OpenTag::stamp() const
 
 std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
 
-namespace {
-constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
-void keepNode(IndexState& index, std::uint32_t block, const Node& node)
+void NodeCache::keep(std::uint32_t block, const Node& node)
 {
-    if (index.nodes.size() >= kCachedNodes) index.nodes.clear();
-    index.nodes[block] = node;
+    if (block % 2 != 0) return;
+    const std::size_t i = block / 2;
+    if (i < slots_.size() && slots_[i]) {
+        *slots_[i] = node;
+        return;
+    }
+    if (count_ >= kCachedNodes) clear();
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    slots_[i] = std::make_unique<Node>(node);
+    ++count_;
 }
-}  // namespace
 
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 {
@@ -302,10 +307,9 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
         }
     }
     IndexState& index = *tag.index;
-    if (!index.shared) {
-        auto it = index.nodes.find(block);
-        if (it != index.nodes.end()) {
-            out = it->second;
+    if (index.cacheUsable()) {
+        if (const Node* cached = index.nodes.find(block)) {
+            out = *cached;
             return;
         }
     }
@@ -316,15 +320,27 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
         Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
                       std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
                       tag.description() + " [GetNode]");
-    if (!index.shared) keepNode(index, block, out);
+    if (index.cacheUsable()) index.nodes.keep(block, out);
 }
 
 void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
 {
     IndexState& index = *tag.index;
-    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, node.data(), node.size());
+    // Where the file's image of the node is known, only the span of bytes that changed is
+    // written and the file ends up the same: an insertion stops after the node's last
+    // entry, a new separator is one key, an unchanged node is not written at all.
+    std::size_t from = 0, to = node.size();
+    const Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr;
+    if (before) {
+        while (from < to && (*before)[from] == node[from]) ++from;
+        while (to > from && (*before)[to - 1] == node[to - 1]) --to;
+        if (from == to) return;
+    }
+    const platform::WinError e =
+        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from),
+                           node.data() + from, to - from);
     if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
-    if (!index.shared) keepNode(index, block, node);
+    if (index.cacheUsable()) index.nodes.keep(block, node);
 }
 
 void ReadTagHeaders(IndexState& index)
@@ -384,7 +400,9 @@ void writeChangedAnchor(IndexState& index, OpenTag& tag)
     }
 }
 
-void closeArea(int area)
+// Closes an area's indexes; a failed logout is kept in `logoutError` when given, else
+// dropped.
+void closeArea(int area, std::exception_ptr* logoutError = nullptr)
 {
     IndexState* index = AreaIndex(area);
     if (!index) return;

@@ -70,10 +70,11 @@ int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t*
     return lo;
 }
 
-// From the root to the leaf holding the first entry not lower than key.
-Way descend(OpenTag& tag, const std::uint8_t* key)
+// From the root to the leaf holding the first entry not lower than key. `way` keeps its
+// storage from one call to the next.
+void descend(OpenTag& tag, const std::uint8_t* key, Way& way)
 {
-    Way way;
+    way.clear();
     std::uint32_t block = tag.root();
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth)
@@ -83,7 +84,7 @@ Way descend(OpenTag& tag, const std::uint8_t* key)
         lv.block = block;
         lv.node = readNode(tag, block);
         lv.pos = lowerBound(tag, lv.node.data(), key);
-        if (IsLeaf(lv.node.data(), tag.shape.L)) return way;
+        if (IsLeaf(lv.node.data(), tag.shape.L)) return;
         block = PointerAt(lv.node.data(), tag.shape.L, lv.pos);
     }
 }
@@ -240,7 +241,8 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             tag.headerChanged = true;
         }
     }
-    Way way = descend(tag, key);
+    static Way way;  // not re-entered: splits and the parents they tell use this one walk
+    descend(tag, key, way);
     Level& leaf = way.back();
     const int L = tag.shape.L;
     const int n = Count(leaf.node.data());
@@ -316,6 +318,24 @@ bool nextLeaf(OpenTag& tag, Way& way)
     return false;
 }
 
+// Walks `way` to the entry of `record` among the entries of `key`; false when the tag
+// does not hold it.
+bool findEntry(OpenTag& tag, const std::uint8_t* key, std::uint32_t record, Way& way)
+{
+    const int L = tag.shape.L;
+    descend(tag, key, way);
+    for (;;) {
+        Level& leaf = way.back();
+        if (leaf.pos >= Count(leaf.node.data())) {
+            if (!nextLeaf(tag, way)) return false;
+            continue;
+        }
+        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return false;
+        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) return true;
+        leaf.pos++;
+    }
+}
+
 // Takes the pointer at way[d].pos out of the inner node at way[d].
 void removeChild(OpenTag& tag, Way& way, int d)
 {
@@ -367,24 +387,10 @@ int removeKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {
     forgetPaths(*tag.index);
     const int L = tag.shape.L;
-    Way way = descend(tag, key);
+    static Way way;
     // A unique tag holds one record per key, which need not be this one; a FOR tag may
     // lack the record altogether.
-    auto missing = [&](bool) { return tag.shape.unique || tag.shape.forExpr ? 0 : -1; };
-    // To the first entry not lower than the key.
-    while (way.back().pos >= Count(way.back().node.data()))
-        if (!nextLeaf(tag, way)) return missing(false);
-    if (!tag.shape.equal(KeyAt(way.back().node.data(), L, way.back().pos), key)) return missing(false);
-    for (;;) {
-        Level& leaf = way.back();
-        if (leaf.pos >= Count(leaf.node.data())) {
-            if (!nextLeaf(tag, way)) return missing(true);
-            continue;
-        }
-        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return missing(true);
-        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) break;
-        leaf.pos++;
-    }
+    if (!findEntry(tag, key, record, way)) return tag.shape.unique || tag.shape.forExpr ? 0 : -1;
     Level& leaf = way.back();
     const int n = Count(leaf.node.data());
     const bool wasLast = leaf.pos == n - 1;
@@ -465,7 +471,8 @@ IndexState* currentIndex(TDbfTable*& table)
     return table && index && index->slots[1] ? index : nullptr;
 }
 
-// Another desktop changed the index: its tag headers (roots) are read again.
+// Another desktop changed the index: its tag headers (roots) are read again and the
+// node cache is dropped.
 void catchUp(IndexState& index)
 {
     if (IndexSemaphore().changedElsewhere && IndexSemaphore().changedElsewhere()) {
@@ -473,6 +480,25 @@ void catchUp(IndexState& index)
         forgetPaths(index);
     }
 }
+
+// A shared file's node cache serves one key upkeep when the area holds its write section:
+// the change counter read on entering it showed (catchUp) whether anybody else wrote the
+// file since the cache was filled, and nobody else can write it until the section ends.
+// Without the semaphore every node comes from the file.
+class TrustedCache {
+public:
+    explicit TrustedCache(IndexState& index) : index_(index)
+    {
+        const auto inSection = IndexSemaphore().writeSection;
+        index.cacheTrusted = index.shared && inSection && inSection();
+    }
+    ~TrustedCache() { index_.cacheTrusted = false; }
+    TrustedCache(const TrustedCache&) = delete;
+    TrustedCache& operator=(const TrustedCache&) = delete;
+
+private:
+    IndexState& index_;
+};
 
 void finish(IndexState& index, TDbfTable& table, bool sync)
 {
@@ -506,9 +532,10 @@ void appendNewKey()
     if (!index) return;
     bool controlHolds = false;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
         {
             NaturalOrderOff off(*index);
-            catchUp(*index);
             forgetPaths(*index);
             gControlPlaced = false;
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
@@ -557,9 +584,10 @@ void compareKeys()
     IndexState* index = currentIndex(table);
     if (!index) return;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
         {
             NaturalOrderOff off(*index);
-            catchUp(*index);
             forgetPaths(*index);
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
             for (int s = 1; s <= kMdxMaxTags; ++s) {

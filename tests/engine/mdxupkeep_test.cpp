@@ -488,3 +488,59 @@ TEST_F(upkeep, aWalkSeesRecordsAppendedByAnotherArea)
     Select(1);
     EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 1, 3}));
 }
+
+// Two areas of one program take turns appending to and rewriting one shared table, so
+// each writes nodes the other has cached: every write section starts from what the file
+// holds, and both areas, and a rebuild, agree on every tag.
+TEST_F(upkeep, areasTakingTurnsOnASharedTableKeepEachOthersNodes)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    open(2, path, false, "OTRA");
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int op = 1; op <= 600; ++op) {
+        Select(1 + pick(2));
+        Row r;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "C%03d", pick(200));
+        r.code = buf;
+        r.num = pick(100);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
+        r.date = buf;
+        if (rows.empty() || pick(4) != 0) {
+            ASSERT_TRUE(ALock());
+            ClearRecord();
+            put(r);
+            Append();
+            rows.push_back(r);
+        } else {
+            const std::int32_t n = 1 + pick(static_cast<int>(rows.size()));
+            Go(n);
+            ASSERT_TRUE(RLock());
+            put(r);
+            Replace();
+            rows[static_cast<std::size_t>(n - 1)] = r;
+        }
+        const std::uint16_t code = ErrorCode();
+        const std::string text = LastErrorText();
+        Unlock();
+        ASSERT_EQ(code, 0) << "operation " << op << ": " << text;
+    }
+    for (int area = 1; area <= 2; ++area) {
+        Select(area);
+        for (int i = 1; i <= 7; ++i) {
+            const auto [keys, records, detail] = expectation(i, walk(i));
+            EXPECT_TRUE(keys && records) << "area " << area << ", tag " << i << ": " << detail;
+        }
+    }
+    CloseAllAreas();
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo(""));
+    checkAgainstModelAndRebuild("after the turns");
+}
