@@ -33,6 +33,14 @@ inline void Put32(std::uint8_t* p, std::uint32_t v)
     Put16(p + 2, v >> 16);
 }
 
+// The file header's block counter (offset 32) holds the number of 512-byte blocks in the
+// file, i.e. the next free block: each object appended at block b (tag header or node,
+// two blocks) moves it to b + 2.
+inline void CountAppendedObject(std::uint8_t* fileHeader, std::uint32_t block)
+{
+    Put32(fileHeader + 32, block + kMdxNodeSize / kMdxBlockSize);
+}
+
 // Stops an index operation whose error is already in the error slot.
 struct Stop {};
 [[noreturn]] void Fail(std::uint16_t code, const std::string& detail);

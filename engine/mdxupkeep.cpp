@@ -53,7 +53,7 @@ std::uint32_t newBlock(OpenTag& tag)
     const std::int64_t size = index.file.size();
     if (size < 0) Fail(254, "Error writing index file: " + tag.description() + " [SeekAndWrite]");
     const auto block = static_cast<std::uint32_t>((size + kMdxBlockSize - 1) / kMdxBlockSize);
-    Put32(index.header.data() + 32, block + 1);
+    CountAppendedObject(index.header.data(), block);
     index.headerChanged = true;
     return block;
 }

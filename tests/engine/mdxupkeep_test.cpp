@@ -164,6 +164,8 @@ protected:
     void checkAgainstModelAndRebuild(const std::string& when)
     {
         const std::int32_t current = RecNo();
+        const std::string file = testmdx::readFile(dir.file("ventas.mdx"));
+        EXPECT_EQ(testmdx::le32(file, 32), file.size() / 512) << when << ": the block counter";
         std::vector<std::vector<std::int32_t>> kept;
         for (int i = 1; i <= 7; ++i) {
             kept.push_back(walk(i));
@@ -250,8 +252,8 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
 
 
 // A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
-// and 32: the new node goes at the end of the file, which grows by 1024 bytes, and the
-// parent gets it as its trailing child.
+// and 32: the new node goes at the end of the file, which grows by 1024 bytes, the block
+// counter follows the file's length, and the parent gets the node as its trailing child.
 TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
 {
     const TwoLeaves index = twoLeafIndex("");
@@ -265,7 +267,7 @@ TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
     const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
     ASSERT_EQ(after.size(), before.size() + 1024);
     const auto fresh = static_cast<std::uint32_t>(before.size() / 512);
-    EXPECT_EQ(testmdx::le32(after, 32), fresh + 1);  // the block counter
+    EXPECT_EQ(testmdx::le32(after, 32), fresh + 2);  // the block counter: the next free block
     testmdx::NodeView left(after, lastLeaf, 16, 10), right(after, fresh, 16, 10), top(after, root, 16, 10);
     EXPECT_EQ(left.count(), 32);
     EXPECT_EQ(right.count(), 32);
@@ -543,4 +545,33 @@ TEST_F(upkeep, areasTakingTurnsOnASharedTableKeepEachOthersNodes)
     open(1, path, true);
     ASSERT_TRUE(SetIndexTo(""));
     checkAgainstModelAndRebuild("after the turns");
+}
+
+// The block counter, after the build as after every node an append adds, is the number of
+// blocks in the file (the next free one): a full root leaf splits into a new leaf and a
+// new root at the end of the file; later a leaf splits under that root.
+TEST_F(upkeep, theBlockCounterFollowsEveryNodeAppended)
+{
+    open(1, table(), true);
+    for (int i = 0; i < 10; ++i) add("N" + std::to_string(i), i);  // keys of 96 bytes, ten a node
+    ASSERT_TRUE(MakeIndexAndOpen({{"LARGA", "STR(NUM,90)+CODIGO", "", false, false}}, ""));
+    const std::string built = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(built.size(), 2048u + 2 * 1024u);  // the full root leaf and the tag header
+    EXPECT_EQ(testmdx::le32(built, 32), 8u);
+    const std::uint32_t tagBlock = testmdx::le32(built, 544);
+    add("A", 0);
+    std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(after.size(), built.size() + 2048);
+    const std::uint32_t root = testmdx::le32(after, tagBlock * 512);
+    EXPECT_EQ(root, 10u);  // after the new leaf at block 8
+    EXPECT_EQ(testmdx::le32(after, 32), 12u);
+    std::size_t size = after.size();
+    for (int i = 0; i < 20 && size == after.size(); ++i) {
+        add("B" + std::to_string(i), 0);
+        after = testmdx::readFile(dir.file("ventas.mdx"));
+    }
+    ASSERT_EQ(after.size(), size + 1024) << "no leaf split";
+    EXPECT_EQ(testmdx::le32(after, tagBlock * 512), root);
+    EXPECT_EQ(testmdx::le32(after, 32), 14u);
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
