@@ -178,6 +178,7 @@ public:
     {
         return area == engine::CurrentArea() ? ReopenTable(exclusive) : errcode::kNoDatabaseInUse;
     }
+    void MakeCurrent(int area) override { SetCurrentAreaDirect(area); }
 };
 
 SemaphoreAreaView semaphoreArea()

@@ -1,6 +1,7 @@
 // Index file layout, per-area index state, node transfer, opening and closing.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <map>
 
 #include "engine/dvcommon.h"
@@ -431,6 +432,7 @@ void closeArea(int area, std::exception_ptr* logoutError = nullptr)
         try {
             IndexSemaphore().login(false);
         } catch (const EDorvoError&) {
+            if (logoutError && !*logoutError) *logoutError = std::current_exception();
         }
     }
 }
@@ -555,7 +557,19 @@ void CloseIndexes()
 
 void CloseAllAreaIndexes()
 {
-    for (int area = 1; area <= kIndexAreas; ++area) closeArea(area);
+    // A failed logout does not keep the later areas open and logged in: they close too,
+    // and the first failure is reported at the end.
+    const int current = gAccess ? gAccess->CurrentArea() : 0;
+    const bool was = SetImmediateErrors(false);
+    std::exception_ptr failure;
+    for (int area = 1; area <= kIndexAreas; ++area) {
+        if (!AreaIndex(area)) continue;
+        if (gAccess) gAccess->MakeCurrent(area);
+        closeArea(area, &failure);
+    }
+    if (gAccess) gAccess->MakeCurrent(current);
+    SetImmediateErrors(was);
+    if (failure) std::rethrow_exception(failure);
 }
 
 int TagCount()

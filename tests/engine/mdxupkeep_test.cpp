@@ -575,3 +575,36 @@ TEST_F(upkeep, theBlockCounterFollowsEveryNodeAppended)
     EXPECT_EQ(testmdx::le32(after, 32), 14u);
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
+
+// Closing every area's indexes at program end logs each area out of the semaphore file,
+// not only the current one: of three areas and another desktop, the desktop's login is
+// the one left; its own logout then erases the file.
+TEST_F(upkeep, closingEveryAreasIndexesLogsEachAreaOut)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, ""));
+    CloseArea();
+    const std::string semaphore = dir.file("ventas.@S@");
+    {
+        testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+        ASSERT_EQ(other.ask("use " + path), "0");
+        ASSERT_EQ(other.ask("index"), "1");
+        open(1, path, false);
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        open(2, path, false, "DOS");
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        open(3, path, false, "TRES");
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        EXPECT_EQ(testmdx::readFile(semaphore), std::string("\x04\x00\x00\x00", 4));
+        Select(2);
+        CloseAllAreaIndexes();
+        EXPECT_EQ(testmdx::readFile(semaphore), std::string("\x01\x00\x00\x00", 4));
+        EXPECT_EQ(CurrentArea(), 2);
+        for (int area = 1; area <= 3; ++area) {
+            Select(area);
+            EXPECT_EQ(TagCount(), 0) << "area " << area;
+        }
+    }  // the other desktop ends
+    EXPECT_FALSE(platform::fileExists(semaphore));
+}
