@@ -554,6 +554,10 @@ void appendNewKey()
     }
 }
 
+// Before a rewrite: each tag's key of the record as stored. A tag that must hold the
+// record (neither unique nor FOR-restricted) and does not - a damaged or stale index -
+// refuses the rewrite with error 254 before anything is written: its upkeep could not
+// take the old entry out, and the other tags would be left behind the record.
 void captureKeys()
 {
     TDbfTable* table = nullptr;
@@ -561,6 +565,10 @@ void captureKeys()
     if (!index) return;
     const bool onRecord = table->recordCount > 0 && table->currentRecord >= 1 && table->currentRecord <= table->recordCount;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
+        static Way way;
+        const auto record = static_cast<std::uint32_t>(table->currentRecord);
         for (int s = 1; s <= kMdxMaxTags; ++s) {
             OpenTag* tag = index->slots[s].get();
             if (!tag) continue;
@@ -571,7 +579,11 @@ void captureKeys()
                 continue;
             }
             if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
-            c.record = static_cast<std::uint32_t>(table->currentRecord);
+            c = Captured{};
+            if (!tag->shape.unique && !tag->shape.forExpr && !findEntry(*tag, tag->currentKey.data(), record, way))
+                Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
+                              " [CompareKeys]");
+            c.record = record;
             c.passes = tag->shape.passes();
         }
     } catch (const Stop&) {

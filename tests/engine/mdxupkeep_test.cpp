@@ -576,6 +576,64 @@ TEST_F(upkeep, theBlockCounterFollowsEveryNodeAppended)
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
 
+// A damaged index that lacks a record's entry in one tag: rewriting that record is
+// refused with error 254 before anything is written, the table, the index file and the
+// edited values in the buffer stay as they were; in raise mode the same text is raised.
+TEST_F(upkeep, aRewriteOfARecordMissingFromATagIsRefused)
+{
+    const std::string path = table();
+    open(1, path, true);
+    add("PERA", 10);
+    add("UVA", 20);
+    add("KIWI", 30);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""));
+    CloseArea();
+    // Take record 2's entry out of tag NUM's root leaf (keys of 12 bytes, entries of 16).
+    const std::string mdx = dir.file("ventas.mdx");
+    std::string bytes = testmdx::readFile(mdx);
+    const std::uint32_t leaf = testmdx::le32(bytes, testmdx::le32(bytes, 576) * 512);
+    const std::size_t at = leaf * 512;
+    ASSERT_EQ(testmdx::NodeView(bytes, leaf, 16, 12).count(), 3);
+    ASSERT_EQ(testmdx::NodeView(bytes, leaf, 16, 12).pointer(1), 2u);
+    bytes.replace(at + 8 + 16, 16 + 4, bytes.substr(at + 8 + 32, 16 + 4));
+    bytes.replace(at + 8 + 32, 20, std::string(20, '\0'));
+    bytes[at] = 2;
+    dir.write("ventas.mdx", bytes);
+    const std::string dbf = testmdx::readFile(path);
+
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    Go(2);
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    setInt(2, 25);
+    Replace();
+    EXPECT_EQ(ErrorCode(), 254);
+    const std::string expected = "Record number 2 not found in index. " + mdx + " [tag: NUM] [CompareKeys]";
+    EXPECT_EQ(LastErrorText(), ErrorText(254) + "\r\n" + expected);
+    EXPECT_EQ(intValue(2), 25);  // the edit is still in the buffer
+    EXPECT_EQ(testmdx::readFile(path), dbf);
+    EXPECT_EQ(testmdx::readFile(mdx), bytes);
+
+    SetRaiseMode(true);
+    SetImmediateErrors(true);
+    try {
+        Replace();
+        ADD_FAILURE() << "no exception";
+    } catch (const EDorvoError& e) {
+        EXPECT_EQ(std::string(e.what()), ErrorText(254) + "\r\n" + expected);
+    }
+    SetImmediateErrors(false);
+    SetRaiseMode(false);
+    EXPECT_EQ(intValue(2), 25);
+    EXPECT_EQ(testmdx::readFile(path), dbf);
+    // Record 1, which every tag holds, is rewritten as usual.
+    Go(1);
+    setInt(2, 15);
+    Replace();
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 3}));
+}
+
 // Closing every area's indexes at program end logs each area out of the semaphore file,
 // not only the current one: of three areas and another desktop, the desktop's login is
 // the one left; its own logout then erases the file.
