@@ -331,10 +331,16 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
     // written and the file ends up the same: an insertion stops after the node's last
     // entry, a new separator is one key, an unchanged node is not written at all.
     std::size_t from = 0, to = node.size();
-    const Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr;
-    if (before) {
-        while (from < to && (*before)[from] == node[from]) ++from;
-        while (to > from && (*before)[to - 1] == node[to - 1]) --to;
+    if (const Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr) {
+        // Compared eight bytes at a time, the span widened to whole words.
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        auto word = [](const Node& n, std::size_t at) {
+            std::uint64_t w;
+            std::memcpy(&w, n.data() + at, kWord);
+            return w;
+        };
+        while (from < to && word(*before, from) == word(node, from)) from += kWord;
+        while (to > from && word(*before, to - kWord) == word(node, to - kWord)) to -= kWord;
         if (from == to) return;
     }
     const platform::WinError e =

@@ -264,7 +264,12 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             // The controlling tag's cursor stands on the new entry, its path as walked.
             PathStack& p = Path();
             p.levels.clear();
-            for (const Level& lv : way) p.levels.push_back(PathLevel{lv.block, lv.pos, lv.node});
+            for (const Level& lv : way) {
+                PathLevel& level = p.levels.emplace_back();
+                level.block = lv.block;
+                level.pos = lv.pos;
+                level.node = lv.node;
+            }
             p.stamp = tag.stamp();
             tag.nodeBlock = leaf.block;
             tag.node = leaf.node;
