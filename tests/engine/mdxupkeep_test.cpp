@@ -64,6 +64,20 @@ protected:
                 {"LARGA", "STR(NUM,90)+CODIGO", "", false, false}};
     }
 
+    // A random row: one of `codes` codes, a number below 100, a date from 2020 to 2025.
+    static Row randomRow(std::mt19937& rng, int codes)
+    {
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        Row r;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "C%03d", pick(codes));
+        r.code = buf;
+        r.num = pick(100);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
+        r.date = buf;
+        return r;
+    }
+
     void put(const Row& r)
     {
         setText(1, r.code);
@@ -197,16 +211,7 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
     ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
     std::mt19937 rng(20241214);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto randomRow = [&] {
-        Row r;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "C%03d", pick(120));
-        r.code = buf;
-        r.num = pick(100);
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
-        r.date = buf;
-        return r;
-    };
+    auto randomRow = [&] { return upkeep::randomRow(rng, 120); };
     for (int op = 1; op <= 4000; ++op) {
         const int kind = pick(100);
         if (kind < 50 || rows.empty()) {
@@ -508,13 +513,7 @@ TEST_F(upkeep, areasTakingTurnsOnASharedTableKeepEachOthersNodes)
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     for (int op = 1; op <= 600; ++op) {
         Select(1 + pick(2));
-        Row r;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "C%03d", pick(200));
-        r.code = buf;
-        r.num = pick(100);
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
-        r.date = buf;
+        const Row r = randomRow(rng, 200);
         if (rows.empty() || pick(4) != 0) {
             ASSERT_TRUE(ALock());
             ClearRecord();
