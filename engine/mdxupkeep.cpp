@@ -230,6 +230,27 @@ void writeFileHeader(IndexState& index)
 // Set when an insertion left the controlling tag's cursor on its new entry.
 bool gControlPlaced = false;
 
+// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked.
+void placeControl(OpenTag& tag, const Way& way)
+{
+    PathStack& p = Path();
+    p.levels.clear();
+    for (const Level& lv : way) {
+        PathLevel& level = p.levels.emplace_back();
+        level.block = lv.block;
+        level.pos = lv.pos;
+        level.node = lv.node;
+    }
+    p.stamp = tag.stamp();
+    const Level& leaf = way.back();
+    tag.nodeBlock = leaf.block;
+    tag.node = leaf.node;
+    tag.pos = leaf.pos;
+    tag.sentinel = false;
+    tag.bof = tag.eof = false;
+    gControlPlaced = true;
+}
+
 // Inserts the current record's key; a record failing the FOR condition gets no entry,
 // nor does a key a unique tag already holds.
 bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
@@ -260,24 +281,7 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     if (n < tag.shape.M) {
         insertAt(tag, leaf.node, leaf.pos, record, key);
         writeNode(tag, leaf.block, leaf.node);
-        if (tag.index->slots[1].get() == &tag) {
-            // The controlling tag's cursor stands on the new entry, its path as walked.
-            PathStack& p = Path();
-            p.levels.clear();
-            for (const Level& lv : way) {
-                PathLevel& level = p.levels.emplace_back();
-                level.block = lv.block;
-                level.pos = lv.pos;
-                level.node = lv.node;
-            }
-            p.stamp = tag.stamp();
-            tag.nodeBlock = leaf.block;
-            tag.node = leaf.node;
-            tag.pos = leaf.pos;
-            tag.sentinel = false;
-            tag.bof = tag.eof = false;
-            gControlPlaced = true;
-        }
+        if (tag.index->slots[1].get() == &tag) placeControl(tag, way);
     } else {
         Node fresh{};
         splitNode(tag, leaf.node, fresh, true);
@@ -294,6 +298,13 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
         forgetPaths(*tag.index);  // the walked nodes changed
         gControlPlaced = false;
+        if (tag.index->slots[1].get() == &tag) {
+            // The new entry is the first one not lower than its key, wherever the split
+            // put it: a walk down to the key finds it.
+            descend(tag, key, way);
+            const Level& at = way.back();
+            if (at.pos < Count(at.node.data()) && PointerAt(at.node.data(), L, at.pos) == record) placeControl(tag, way);
+        }
     }
     // The tag header's bytes change only with a new root or the FOR byte; an unchanged
     // header is not written again, but the flush switch still commits each insertion.
