@@ -2,14 +2,11 @@
 
 #include <QKeyEvent>
 
-#include "platform/core/codepage.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
 
-namespace {
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
-}  // namespace
+using dbcontrol::fromAnsi;
+using dbcontrol::toAnsi;
 
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<platform::FieldDataLink>())
 {
@@ -53,11 +50,7 @@ void TDBEdit::keyPressEvent(QKeyEvent* e)
     if ((changes || deletes) && !isReadOnly()) {
         // Typing starts editing the record; a dataset that cannot be edited keeps the text.
         bool ok = false;
-        try {
-            ok = link_->CanModify() && link_->Edit();
-        } catch (...) {
-            platform::handleException(std::current_exception());
-        }
+        dbcontrol::guarded([&] { ok = link_->CanModify() && link_->Edit(); });
         if (!ok) {
             e->accept();
             return;
@@ -76,11 +69,9 @@ void TDBEdit::focusInEvent(QFocusEvent* e)
 void TDBEdit::focusOutEvent(QFocusEvent* e)
 {
     focused_ = false;
-    try {
+    dbcontrol::guarded([&] {
         link_->UpdateRecord();  // the field takes the typed text before anything else runs
         if (!link_->Modified()) showFieldText();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-    }
+    });
     QLineEdit::focusOutEvent(e);
 }

@@ -5,24 +5,12 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
 
-namespace {
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-
-// Runs a dataset call from a Qt handler: exceptions stop here and are reported.
-template <class F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-    }
-}
-}  // namespace
+using dbcontrol::fromAnsi;
+using dbcontrol::guarded;
 
 // The model and the data link in one: the link's notifications reset or update the rows.
 class TDBGridModel : public QAbstractTableModel, public platform::DataLink {
