@@ -6,7 +6,7 @@
 TDBCheckBox::TDBCheckBox(QWidget* parent) : TDBCheckBox(QString(), parent) {}
 
 TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), link_(std::make_unique<platform::FieldDataLink>())
+    : QCheckBox(caption, parent)
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldValue(); };
     link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldValue(); };

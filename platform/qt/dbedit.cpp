@@ -8,7 +8,7 @@
 using dbcontrol::fromAnsi;
 using dbcontrol::toAnsi;
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<platform::FieldDataLink>())
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };
     link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldText(); };
@@ -38,23 +38,9 @@ void TDBEdit::showFieldText()
 
 void TDBEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && link_->Modified()) {
-        link_->Reset();  // back to the field's text
-        selectAll();
-        e->accept();
+    if (dbcontrol::keyTakenByLink(*link_, e, dbcontrol::changesText(e) && !isReadOnly())) {
+        if (e->key() == Qt::Key_Escape) selectAll();  // back to the field's text
         return;
-    }
-    const bool changes = !e->text().isEmpty() && e->text().at(0).isPrint();
-    const bool deletes = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
-                         e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste);
-    if ((changes || deletes) && !isReadOnly()) {
-        // Typing starts editing the record; a dataset that cannot be edited keeps the text.
-        bool ok = false;
-        dbcontrol::guarded([&] { ok = link_->CanModify() && link_->Edit(); });
-        if (!ok) {
-            e->accept();
-            return;
-        }
     }
     QLineEdit::keyPressEvent(e);
 }

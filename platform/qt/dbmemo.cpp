@@ -5,7 +5,7 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(std::make_unique<platform::FieldDataLink>())
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };
@@ -40,33 +40,18 @@ void TDBMemo::showFieldText()
     loading_ = false;
 }
 
-// Only a record being edited takes typed, pasted or dropped text.
+// Only a record being edited takes typed, pasted or dropped text, and only into a field
+// that can change.
 void TDBMemo::followEditing()
 {
-    setReadOnly(!link_->Editing());
+    setReadOnly(!link_->Editing() || !link_->CanModify());
     if (isReadOnly()) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TDBMemo::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && link_->Modified()) {
-        link_->Reset();  // back to the field's text
-        e->accept();
-        return;
-    }
-    const bool changes = (!e->text().isEmpty() && (e->text().at(0).isPrint() || e->key() == Qt::Key_Return ||
-                                                   e->key() == Qt::Key_Enter)) ||
-                         e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
-                         e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste);
-    if (changes && !link_->Editing()) {
-        // Typing starts editing the record; a dataset that cannot be edited keeps the text.
-        bool ok = false;
-        dbcontrol::guarded([&] { ok = link_->CanModify() && link_->Edit(); });
-        if (!ok) {
-            e->accept();
-            return;
-        }
-    }
+    const bool newLine = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (dbcontrol::keyTakenByLink(*link_, e, dbcontrol::changesText(e) || newLine)) return;
     QPlainTextEdit::keyPressEvent(e);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
-TDBText::TDBText(QWidget* parent) : QLabel(parent), link_(std::make_unique<platform::FieldDataLink>())
+TDBText::TDBText(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);  // a field's text is never markup
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };

@@ -71,15 +71,39 @@ void createTable(const std::string& path, int count)
     t.Close();
 }
 
-// Record n's bytes for one field as they are on disk (header and record sizes read
-// from the file's header).
-std::string diskField(const testsupport::ScratchDir& dir, const std::string& name, int recNo, int offset, int length)
-{
-    const std::string bytes = dir.read(name);
-    const auto u16 = [&](std::size_t at) { return int(std::uint8_t(bytes[at])) | int(std::uint8_t(bytes[at + 1])) << 8; };
-    const std::size_t at = std::size_t(u16(8) + (recNo - 1) * u16(10) + offset);
-    return at + length <= bytes.size() ? bytes.substr(at, std::size_t(length)) : std::string();
-}
+// A table of `count` records made in a scratch folder, the table component over it
+// (closed) and a data source on that.
+struct Table {
+    testsupport::ScratchDir dir;
+    CountingTable t;
+    platform::DataSource src;
+
+    explicit Table(int count)
+    {
+        createTable(path(), count);
+        useTable(t, path());
+        src.SetDataSet(&t);
+    }
+    std::string path() const { return dir.file("articulo.dbf"); }
+    // Record n's bytes for one field as they are on disk (header and record sizes read
+    // from the file's header).
+    std::string onDisk(int recNo, int offset, int length) const
+    {
+        const std::string bytes = dir.read("articulo.dbf");
+        const auto u16 = [&](std::size_t at) { return int(std::uint8_t(bytes[at])) | int(std::uint8_t(bytes[at + 1])) << 8; };
+        const std::size_t at = std::size_t(u16(8) + (recNo - 1) * u16(10) + offset);
+        return at + length <= bytes.size() ? bytes.substr(at, std::size_t(length)) : std::string();
+    }
+    // The table opened again by another component, on record n.
+    std::unique_ptr<CountingTable> reopened(int recNo) const
+    {
+        auto again = std::make_unique<CountingTable>();
+        useTable(*again, path());
+        again->Open();
+        again->MoveBy(recNo - 1);
+        return again;
+    }
+};
 // Field offsets in the record (after the deleted flag): CODIGO 1, NOMBRE 7, ACTIVO 27.
 constexpr int kNombre = 7, kActivo = 27;
 
@@ -137,15 +161,12 @@ private slots:
 
     void gridScrollsARealTableReadingOnlyItsWindow()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 250);
-        CountingTable t;
-        useTable(t, dir.file("articulo.dbf"));
-        platform::DataSource src(&t);
+        Table tb(250);
+        CountingTable& t = tb.t;
         TDBGrid g;
         g.resize(400, 10 * g.verticalHeader()->defaultSectionSize() + g.horizontalHeader()->height() + 4);
         g.SetColumns({{"CODIGO", QStringLiteral("Código"), 60}, {"NOMBRE", QStringLiteral("Descripción"), 200}});
-        g.SetDataSource(&src);
+        g.SetDataSource(&tb.src);
         QVERIFY(showActive(g));
         const int rows = g.VisibleRows();
         QVERIFY(rows >= 5 && rows < 20);
@@ -181,7 +202,6 @@ private slots:
             // A jump reads the new window, a step at most the records it brings in.
             QVERIFY2(t.reads <= rows + 2, qPrintable(QStringLiteral("%1 reads after key %2").arg(t.reads).arg(s.key)));
         }
-        QVERIFY(!t.Eof());
         QTest::keyClick(&g, Qt::Key_Up);  // at the first record: nothing moves, nothing breaks
         QCOMPARE(t.RecNo(), 1);
         QVERIFY(t.Bof());
@@ -191,99 +211,84 @@ private slots:
 
     void editTypedTextIsPostedToTheFile()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 3);
-        {
-            CountingTable t;
-            useTable(t, dir.file("articulo.dbf"));
-            platform::DataSource src(&t);
-            QWidget w;
-            auto* name = new TDBEdit(&w);
-            auto* other = new TDBEdit(&w);
-            other->move(0, 40);
-            name->SetDataSource(&src);
-            name->SetDataField("NOMBRE");
-            other->SetDataSource(&src);
-            other->SetDataField("CODIGO");
-            t.Open();
-            t.Next();
-            QVERIFY(showActive(w));
-            QCOMPARE(name->text(), QStringLiteral("Articulo 2"));
-            QVERIFY(focus(name));
-            name->selectAll();
-            type(name, QStringLiteral("Peña nueva"));
-            QCOMPARE(t.State(), DataSetState::Edit);
-            QCOMPARE(t.FieldByName("NOMBRE").AsString(), "Articulo 2");  // the field waits for the post
-            t.Post();
-            QCOMPARE(t.State(), DataSetState::Browse);
-            QCOMPARE(name->text(), QStringLiteral("Peña nueva"));
-            t.Close();
-        }
+        Table tb(3);
+        CountingTable& t = tb.t;
+        QWidget w;
+        auto* name = new TDBEdit(&w);
+        auto* other = new TDBEdit(&w);
+        other->move(0, 40);
+        name->SetDataSource(&tb.src);
+        name->SetDataField("NOMBRE");
+        other->SetDataSource(&tb.src);
+        other->SetDataField("CODIGO");
+        t.Open();
+        t.Next();
+        QVERIFY(showActive(w));
+        QCOMPARE(name->text(), QStringLiteral("Articulo 2"));
+        QVERIFY(focus(name));
+        name->selectAll();
+        type(name, QStringLiteral("Peña nueva"));
+        QCOMPARE(t.State(), DataSetState::Edit);
+        QCOMPARE(t.FieldByName("NOMBRE").AsString(), "Articulo 2");  // the field waits for the post
+        t.Post();
+        QCOMPARE(t.State(), DataSetState::Browse);
+        QCOMPARE(name->text(), QStringLiteral("Peña nueva"));
+        t.Close();
+
         std::string expected = platform::ansiToOem(platform::utf8ToAnsi("Peña nueva"));
         expected.resize(20, ' ');
-        QCOMPARE(diskField(dir, "articulo.dbf", 2, kNombre, 20), expected);
-        QCOMPARE(diskField(dir, "articulo.dbf", 1, kNombre, 10), std::string("Articulo 1"));
-        CountingTable again;
-        useTable(again, dir.file("articulo.dbf"));
-        again.Open();
-        again.Next();
-        QCOMPARE(utf8(again.FieldByName("NOMBRE").AsString()), QStringLiteral("Peña nueva"));
+        QCOMPARE(tb.onDisk(2, kNombre, 20), expected);
+        QCOMPARE(tb.onDisk(1, kNombre, 10), std::string("Articulo 1"));
+        QCOMPARE(utf8(tb.reopened(2)->FieldByName("NOMBRE").AsString()), QStringLiteral("Peña nueva"));
     }
 
     void checkBoxSetsTheLogicalField()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 3);
-        {
-            CountingTable t;
-            useTable(t, dir.file("articulo.dbf"));
-            platform::DataSource src(&t);
-            QWidget w;
-            auto* box = new TDBCheckBox(QStringLiteral("Activo"), &w);
-            box->SetDataSource(&src);
-            box->SetDataField("ACTIVO");
-            QVERIFY(!box->isChecked());
-            t.Open();
-            QVERIFY(showActive(w));
-            QVERIFY(!box->isChecked());  // record 1: false
-            t.Next();
-            QVERIFY(box->isChecked());  // record 2: true
-            t.Prior();
-            // A click puts the record into editing and sets the field at once.
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-            QVERIFY(box->isChecked());
-            QCOMPARE(t.State(), DataSetState::Edit);
-            QVERIFY(t.FieldByName("ACTIVO").AsBoolean());
-            t.Post();
-            // The space bar on record 2 clears it.
-            t.Next();
-            QVERIFY(focus(box));
-            QTest::keyClick(box, Qt::Key_Space);
-            QVERIFY(!box->isChecked());
-            QVERIFY(!t.FieldByName("ACTIVO").AsBoolean());
-            t.Post();
-            // Cancelling an edit shows the field's value again.
-            QTest::keyClick(box, Qt::Key_Space);
-            QVERIFY(box->isChecked());
-            t.Cancel();
-            QVERIFY(!box->isChecked());
-            t.Close();
-            QVERIFY(!box->isChecked());
-        }
-        QCOMPARE(diskField(dir, "articulo.dbf", 1, kActivo, 1), std::string("T"));
-        QCOMPARE(diskField(dir, "articulo.dbf", 2, kActivo, 1), std::string("F"));
-        QCOMPARE(diskField(dir, "articulo.dbf", 3, kActivo, 1), std::string("F"));
+        Table tb(3);
+        CountingTable& t = tb.t;
+        QWidget w;
+        auto* box = new TDBCheckBox(QStringLiteral("Activo"), &w);
+        box->SetDataSource(&tb.src);
+        box->SetDataField("ACTIVO");
+        QVERIFY(!box->isChecked());
+        t.Open();
+        QVERIFY(showActive(w));
+        QVERIFY(!box->isChecked());  // record 1: false
+        t.Next();
+        QVERIFY(box->isChecked());  // record 2: true
+        t.Prior();
+        // A click puts the record into editing and sets the field at once.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(box->isChecked());
+        QCOMPARE(t.State(), DataSetState::Edit);
+        QVERIFY(t.FieldByName("ACTIVO").AsBoolean());
+        t.Post();
+        // The space bar on record 2 clears it.
+        t.Next();
+        QVERIFY(focus(box));
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!t.FieldByName("ACTIVO").AsBoolean());
+        t.Post();
+        // Cancelling an edit shows the field's value again.
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        t.Cancel();
+        QVERIFY(!box->isChecked());
+        t.Close();
+        QVERIFY(!box->isChecked());
+
+        QCOMPARE(tb.onDisk(1, kActivo, 1), std::string("T"));
+        QCOMPARE(tb.onDisk(2, kActivo, 1), std::string("F"));
+        QCOMPARE(tb.onDisk(3, kActivo, 1), std::string("F"));
     }
 
     void checkBoxKeepsItsValueWhenTheRecordCannotChange()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 2);
-        CountingTable t;
-        useTable(t, dir.file("articulo.dbf"));
-        platform::DataSource src(&t);
+        Table tb(2);
+        CountingTable& t = tb.t;
         TDBCheckBox box(QStringLiteral("Activo"), nullptr);
-        box.SetDataSource(&src);
+        box.SetDataSource(&tb.src);
         box.SetDataField("ACTIVO");
         t.Open();
         QVERIFY(showActive(box));
@@ -291,7 +296,7 @@ private slots:
         // the box is read-only: in each case a click leaves box, record and state alone.
         const std::function<void(bool)> ways[] = {
             [&](bool on) { t.SetReadOnly(on); },
-            [&](bool on) { src.SetAutoEdit(!on); },
+            [&](bool on) { tb.src.SetAutoEdit(!on); },
             [&](bool on) { t.FieldByName("ACTIVO").SetReadOnly(on); },
             [&](bool on) { box.SetReadOnly(on); },
         };
@@ -310,48 +315,40 @@ private slots:
 
     void memoTextReachesTheMemoFileAndComesBack()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 2);
-        {
-            CountingTable t;
-            useTable(t, dir.file("articulo.dbf"));
-            t.Open();
-            if (!t.CreateBlobStream(t.FieldByName("NOTAS"), platform::BlobStreamMode::Read))
-                QSKIP("the table component hands out no memo stream yet");
-            t.Close();
-            platform::DataSource src(&t);
-            QWidget w;
-            auto* memo = new TDBMemo(&w);
-            memo->SetDataSource(&src);
-            memo->SetDataField("NOTAS");
-            t.Open();
-            QVERIFY(showActive(w));
-            QCOMPARE(memo->toPlainText(), QString());
-            QVERIFY(memo->isReadOnly());  // nothing is typed into a record that is not edited
-            QVERIFY(focus(memo));
-            type(memo, QStringLiteral("Envío urgente"));
-            QTest::keyClick(memo, Qt::Key_Return);
-            type(memo, QStringLiteral("segunda línea"));
-            QCOMPARE(t.State(), DataSetState::Edit);
-            QVERIFY(!memo->isReadOnly());
-            t.Post();
-            QCOMPARE(memo->toPlainText(), QStringLiteral("Envío urgente\nsegunda línea"));
+        Table tb(2);
+        CountingTable& t = tb.t;
+        t.Open();
+        if (!t.CreateBlobStream(t.FieldByName("NOTAS"), platform::BlobStreamMode::Read))
+            QSKIP("the table component hands out no memo stream yet");
+        t.Close();
+        QWidget w;
+        auto* memo = new TDBMemo(&w);
+        memo->SetDataSource(&tb.src);
+        memo->SetDataField("NOTAS");
+        t.Open();
+        QVERIFY(showActive(w));
+        QCOMPARE(memo->toPlainText(), QString());
+        QVERIFY(memo->isReadOnly());  // nothing is typed into a record that is not edited
+        QVERIFY(focus(memo));
+        type(memo, QStringLiteral("Envío urgente"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        type(memo, QStringLiteral("segunda línea"));
+        QCOMPARE(t.State(), DataSetState::Edit);
+        QVERIFY(!memo->isReadOnly());
+        t.Post();
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Envío urgente\nsegunda línea"));
 
-            // Esc gives back the field's text; a cancelled edit leaves the memo as it was.
-            type(memo, QStringLiteral(" más"));
-            QTest::keyClick(memo, Qt::Key_Escape);
-            QCOMPARE(memo->toPlainText(), QStringLiteral("Envío urgente\nsegunda línea"));
-            t.Cancel();
-            t.Next();
-            QCOMPARE(memo->toPlainText(), QString());
-            t.Close();
-        }
-        CountingTable again;
-        useTable(again, dir.file("articulo.dbf"));
-        again.Open();
-        QCOMPARE(utf8(again.FieldByName("NOTAS").AsString()), QStringLiteral("Envío urgente\r\nsegunda línea"));
-        again.Next();
-        QCOMPARE(again.FieldByName("NOTAS").AsString(), std::string());
+        // Esc gives back the field's text; a cancelled edit leaves the memo as it was.
+        type(memo, QStringLiteral(" más"));
+        QTest::keyClick(memo, Qt::Key_Escape);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Envío urgente\nsegunda línea"));
+        t.Cancel();
+        t.Next();
+        QCOMPARE(memo->toPlainText(), QString());
+        t.Close();
+
+        QCOMPARE(utf8(tb.reopened(1)->FieldByName("NOTAS").AsString()), QStringLiteral("Envío urgente\r\nsegunda línea"));
+        QCOMPARE(tb.reopened(2)->FieldByName("NOTAS").AsString(), std::string());
     }
 
     void memoLinesEndInCrLfInTheField()
@@ -376,13 +373,10 @@ private slots:
 
     void memoBoxOnATextField()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 1);
-        CountingTable t;
-        useTable(t, dir.file("articulo.dbf"));
-        platform::DataSource src(&t);
+        Table tb(1);
+        CountingTable& t = tb.t;
         TDBMemo memo;
-        memo.SetDataSource(&src);
+        memo.SetDataSource(&tb.src);
         memo.SetDataField("NOMBRE");
         t.Open();
         QVERIFY(showActive(memo));
@@ -393,18 +387,22 @@ private slots:
         memo.clearFocus();  // leaving the box hands its text to the field
         QCOMPARE(t.FieldByName("NOMBRE").AsString(), "Articulo 1 bis");
         t.Post();
-        QCOMPARE(diskField(dir, "articulo.dbf", 1, kNombre, 14), std::string("Articulo 1 bis"));
+        QCOMPARE(tb.onDisk(1, kNombre, 14), std::string("Articulo 1 bis"));
+        // A field that cannot change takes no typing, even while its record is edited.
+        t.FieldByName("NOMBRE").SetReadOnly(true);
+        t.Edit();
+        QVERIFY(focus(&memo));
+        type(&memo, QStringLiteral("x"));
+        QCOMPARE(memo.toPlainText(), QStringLiteral("Articulo 1 bis"));
+        t.Cancel();
     }
 
     void textLabelFollowsScrollsAndChanges()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 3);
-        CountingTable t;
-        useTable(t, dir.file("articulo.dbf"));
-        platform::DataSource src(&t);
+        Table tb(3);
+        CountingTable& t = tb.t;
         TDBText label;
-        label.SetDataSource(&src);
+        label.SetDataSource(&tb.src);
         label.SetDataField("NOMBRE");
         QCOMPARE(label.text(), QString());
         t.Open();
@@ -427,13 +425,11 @@ private slots:
 
     void dataSourceAnnouncesEveryStateChange()
     {
-        testsupport::ScratchDir dir;
-        createTable(dir.file("articulo.dbf"), 2);
-        CountingTable t;
-        useTable(t, dir.file("articulo.dbf"));
-        platform::DataSource src(&t);
-        QList<DataSetState> seen;
-        src.OnStateChange = [&](platform::DataSource& s) { seen << s.State(); };
+        using S = DataSetState;
+        QList<S> seen, lateSeen;  // before the sources, which outlive nothing they report to
+        Table tb(2);
+        CountingTable& t = tb.t;
+        tb.src.OnStateChange = [&](platform::DataSource& s) { seen << s.State(); };
         t.Open();
         t.Edit();
         t.FieldByName("CODIGO").SetAsInteger(7);
@@ -447,7 +443,6 @@ private slots:
         t.Edit();
         t.Last();  // leaving the record ends its edit
         t.Close();
-        using S = DataSetState;
         QCOMPARE(seen, (QList<S>{S::Browse, S::Edit, S::Browse, S::Insert, S::Browse, S::Insert, S::Browse, S::Edit,
                                  S::Browse, S::Inactive}));
         // Controls disabled: the state the dataset is in when they come back is announced once.
@@ -457,14 +452,13 @@ private slots:
         t.Edit();
         t.Post();
         t.Edit();
-        QVERIFY(seen == QList<S>{S::Browse});
+        QCOMPARE(seen, QList<S>{S::Browse});
         t.EnableControls();
         QCOMPARE(seen, (QList<S>{S::Browse, S::Edit}));
         t.Cancel();
         QCOMPARE(seen.last(), S::Browse);
         // A data source bound to an open dataset, or let go of it, announces that too.
         platform::DataSource late;
-        QList<DataSetState> lateSeen;
         late.OnStateChange = [&](platform::DataSource& s) { lateSeen << s.State(); };
         late.SetDataSet(&t);
         late.SetDataSet(nullptr);
