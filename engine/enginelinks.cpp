@@ -218,6 +218,8 @@ void RegisterSemaphoreLinks()
     s.login = semaphoreLogin;
 }
 
+TMemoFile* CurrentMemoFile() { return currentMemo(); }
+
 void RegisterMemoHooks()
 {
     MemoHooks& m = Memos();

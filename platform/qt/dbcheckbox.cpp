@@ -26,12 +26,14 @@ void TDBCheckBox::nextCheckState()
     // The box changes only when the record can take the change; the field gets it at once,
     // so the record rules and the other controls see it while the user is still here.
     bool editing = false;
-    dbcontrol::guarded([&] { editing = link_->CanModify() && link_->Edit(); });
+    platform::guarded([&] { editing = link_->CanModify() && link_->Edit(); });
     if (!editing) return;
     QCheckBox::nextCheckState();
     link_->Modify();
-    if (!dbcontrol::guarded([&] { link_->UpdateRecord(); })) {
-        // Refused (a validation, a read-only field): show what the field holds.
-        link_->Reset();
-    }
+    bool taken = false;
+    platform::guarded([&] {
+        link_->UpdateRecord();
+        taken = true;
+    });
+    if (!taken) link_->Reset();  // refused (a validation, say): show what the field holds
 }

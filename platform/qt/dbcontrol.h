@@ -1,7 +1,7 @@
 #pragma once
 // What the data-aware controls share: the binding to one field through a field data link,
-// texts crossing from the engine's ANSI to Qt's UTF-8 in one place, dataset calls made
-// from a Qt handler stopping their exceptions there, and the first look at a typed key.
+// texts crossing from the engine's ANSI to Qt's UTF-8 in one place, and the first look at
+// a typed key.
 #include <QKeyEvent>
 #include <QString>
 #include <memory>
@@ -15,19 +15,6 @@ namespace dbcontrol {
 
 inline QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
 inline std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
-
-// Runs a dataset call from a Qt handler: an exception is reported and stops here.
-// Answers whether the call went through.
-template <class F> bool guarded(F&& f)
-{
-    try {
-        f();
-        return true;
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        return false;
-    }
-}
 
 // A key that types, deletes, cuts or pastes text.
 inline bool changesText(const QKeyEvent* e)
@@ -48,7 +35,7 @@ inline bool keyTakenByLink(platform::FieldDataLink& link, QKeyEvent* e, bool cha
     }
     if (!changes) return false;
     bool ok = false;
-    guarded([&] { ok = link.CanModify() && link.Edit(); });
+    platform::guarded([&] { ok = link.CanModify() && link.Edit(); });
     if (!ok) e->accept();
     return !ok;
 }

@@ -55,7 +55,7 @@ void TDBEdit::focusInEvent(QFocusEvent* e)
 void TDBEdit::focusOutEvent(QFocusEvent* e)
 {
     focused_ = false;
-    dbcontrol::guarded([&] {
+    platform::guarded([&] {
         link_->UpdateRecord();  // the field takes the typed text before anything else runs
         if (!link_->Modified()) showFieldText();
     });

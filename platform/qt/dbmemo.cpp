@@ -57,6 +57,6 @@ void TDBMemo::keyPressEvent(QKeyEvent* e)
 
 void TDBMemo::focusOutEvent(QFocusEvent* e)
 {
-    dbcontrol::guarded([&] { link_->UpdateRecord(); });  // the field takes the typed text
+    platform::guarded([&] { link_->UpdateRecord(); });  // the field takes the typed text
     QPlainTextEdit::focusOutEvent(e);
 }

@@ -317,10 +317,6 @@ private slots:
     {
         Table tb(2);
         CountingTable& t = tb.t;
-        t.Open();
-        if (!t.CreateBlobStream(t.FieldByName("NOTAS"), platform::BlobStreamMode::Read))
-            QSKIP("the table component hands out no memo stream yet");
-        t.Close();
         QWidget w;
         auto* memo = new TDBMemo(&w);
         memo->SetDataSource(&tb.src);
@@ -347,6 +343,8 @@ private slots:
         QCOMPARE(memo->toPlainText(), QString());
         t.Close();
 
+        const std::string oem = platform::ansiToOem(platform::utf8ToAnsi("Envío urgente\r\nsegunda línea"));
+        QVERIFY(tb.dir.read("articulo.dbt").find(oem) != std::string::npos);
         QCOMPARE(utf8(tb.reopened(1)->FieldByName("NOTAS").AsString()), QStringLiteral("Envío urgente\r\nsegunda línea"));
         QCOMPARE(tb.reopened(2)->FieldByName("NOTAS").AsString(), std::string());
     }
