@@ -6,15 +6,11 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
 
-namespace {
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-}  // namespace
-
+using dbcontrol::fromAnsi;
 using platform::guarded;
 
 // The model and the data link in one: the link's notifications reset or update the rows.
