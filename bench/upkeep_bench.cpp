@@ -1,5 +1,6 @@
 // Key upkeep: appending records through a work area to a table with three open tags
-// (code, name, date), with the flush switches off and on.
+// (code, name, date), with the flush switches off and on, the table open exclusively or
+// shared (then every append runs inside the index semaphore's write section).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,14 +15,16 @@
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
 #include "engine/dvutils.h"
+#include "engine/reclocks.h"
 #include "engine/workarea.h"
 
 using namespace engine;
 
 namespace {
 
-// A fresh table with its three-tag production index open exclusively in area 1.
-std::string freshTable(int run)
+// A fresh table with its three-tag production index open in area 1; a shared table holds
+// its append lock.
+std::string freshTable(int run, bool shared)
 {
     const std::string folder = platform::tempFolder() + "/vendaro-upkeepbench-" + std::to_string(::getpid()) + "-" +
                                std::to_string(run);
@@ -35,14 +38,20 @@ std::string freshTable(int run)
     r.path = path;
     r.exclusive = true;
     Use(r);
-    MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false},
-                      {"NOMBRE", "NOMBRE", "", false, false},
-                      {"FECHA", "FECHA", "", false, false}},
-                     "");
+    const std::vector<TagDefinition> tags = {{"CODIGO", "CODIGO", "", false, false},
+                                             {"NOMBRE", "NOMBRE", "", false, false},
+                                             {"FECHA", "FECHA", "", false, false}};
+    MakeIndex(tags, "");
+    if (shared) {
+        r.exclusive = false;
+        Use(r);
+        ALock();
+    }
+    SetIndexTo("");
     return folder;
 }
 
-void appendRecords(benchmark::State& state, bool flush)
+void appendRecords(benchmark::State& state, bool flush, bool shared)
 {
     EngineStartup();
     SetImmediateErrors(false);
@@ -53,7 +62,7 @@ void appendRecords(benchmark::State& state, bool flush)
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string folder = freshTable(++run);
+        const std::string folder = freshTable(++run, shared);
         state.ResumeTiming();
         char date[16];
         for (std::int32_t i = 1; i <= records; ++i) {
@@ -77,12 +86,14 @@ void appendRecords(benchmark::State& state, bool flush)
     state.SetItemsProcessed(state.iterations() * records);
 }
 
-void BM_AppendThreeTagsFlushOff(benchmark::State& state) { appendRecords(state, false); }
-void BM_AppendThreeTagsFlushOn(benchmark::State& state) { appendRecords(state, true); }
+void BM_AppendThreeTagsFlushOff(benchmark::State& state) { appendRecords(state, false, false); }
+void BM_AppendThreeTagsSharedFlushOff(benchmark::State& state) { appendRecords(state, false, true); }
+void BM_AppendThreeTagsFlushOn(benchmark::State& state) { appendRecords(state, true, false); }
 
 }  // namespace
 
 BENCHMARK(BM_AppendThreeTagsFlushOff)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendThreeTagsSharedFlushOff)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendThreeTagsFlushOn)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

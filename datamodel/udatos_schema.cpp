@@ -74,7 +74,7 @@ std::vector<std::string> TableDecl::IndexList() const
 int TableDecl::RecordLength() const
 {
     int length = 1;  // the deleted flag
-    for (const DbfColumn& c : columns) length += c.width;
+    for (const DbfColumn& c : columns) length += c.DiskWidth();
     return length;
 }
 

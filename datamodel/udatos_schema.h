@@ -45,6 +45,8 @@ struct DbfColumn {
     char type = 'C';  // C N D L M
     int width = 0;
     int decimals = 0;
+    // The width the created file gives the column: dates are kept in 8 characters.
+    int DiskWidth() const { return type == 'D' ? 8 : width; }
 };
 
 // One persistent field object of a component.
@@ -95,7 +97,8 @@ struct TableDecl {
     std::vector<std::string> DbfFields() const;
     // The component's IndexList: per tag "NAME,D,U,key" and the FOR line (empty for none).
     std::vector<std::string> IndexList() const;
-    // Bytes per record in the file: the deleted flag plus every column's width.
+    // Bytes per record in the file: the deleted flag plus every column's width on disk
+    // (a date column, declared 10 wide, is created 8 wide).
     int RecordLength() const;
 
     const DbfColumn* Column(const std::string& name) const;     // name without case

@@ -59,6 +59,19 @@ bool SetImmediateErrors(bool on);  // returns the previous value
 bool SetRaiseMode(bool on);        // returns the previous value
 [[noreturn]] void RaiseEngineError(const std::string& text);
 
+// Keeps errors in the slot instead of handling them for the steps of a scope (a command
+// that must put things in order first), and puts the setting back however the scope ends.
+class ErrorsKept {
+public:
+    ErrorsKept() : previous_(SetImmediateErrors(false)) {}
+    ~ErrorsKept() { SetImmediateErrors(previous_); }
+    ErrorsKept(const ErrorsKept&) = delete;
+    ErrorsKept& operator=(const ErrorsKept&) = delete;
+
+private:
+    bool previous_;
+};
+
 std::uint16_t ErrorCode();          // the current code
 void SetErrorCode(std::uint16_t c);  // stores a code without detail and without handling
 std::uint16_t LastReportedCode();

@@ -320,14 +320,16 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         return false;
     }
     if (append) table.recordCount = table.currentRecord = target;
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, target), platform::SeekFrom::Begin);
-    if (!e && whole) {
+    // One positioned write per record.
+    const std::int64_t at = DbfRecordOffset(table, target);
+    platform::WinError e = 0;
+    if (whole) {
         // The buffer goes out in the file's code page and comes back in the program's.
         TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
-        e = table.file.write(table.record.data(), table.record.size());
+        e = table.file.writeAt(at, table.record.data(), table.record.size());
         TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
-    } else if (!e) {
-        e = table.file.write(table.record.data(), 1);
+    } else {
+        e = table.file.writeAt(at, table.record.data(), 1);
     }
     markWritten(table, append);
     if (e) {

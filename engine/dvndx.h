@@ -57,6 +57,9 @@ public:
     virtual void RunAfterMove(int /*area*/) {}
     // Reopens the area's table exclusively or shared; 0 or the error code.
     virtual std::uint16_t Reopen(int /*area*/, bool /*exclusive*/) { return 32; }
+    // Makes `area` the current one without anything else a selection does (closing every
+    // area's indexes visits each so; the semaphore acts on the current area).
+    virtual void MakeCurrent(int /*area*/) {}
 };
 void SetIndexAreaAccess(IndexAreaAccess* access);
 IndexAreaAccess* GetIndexAreaAccess();
@@ -73,6 +76,9 @@ struct IndexSemaphoreSlot {
     // Logs the current area into (true) or out of (false) its table's index semaphore;
     // a login that fails raises EDorvoError.
     void (*login)(bool in) = nullptr;
+    // True while the current area holds its write section, so nobody else can change
+    // the index (SemaphoreWriteSection).
+    bool (*writeSection)() = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 
@@ -97,7 +103,9 @@ std::string IndexFileName(const TDbfTable& table, const std::string& name);
 // --- Opening and closing --------------------------------------------------------------------
 bool SetIndexTo(const std::string& fileName);
 void CloseIndexes();          // the current area's
-void CloseAllAreaIndexes();   // every area's (program end)
+// Every area's (program end), each with its area current so that each logs out of its
+// index semaphore; all are closed, and the first EDorvoError is raised afterwards.
+void CloseAllAreaIndexes();
 
 // --- Order, seek and navigation (current area) ---------------------------------------------
 void Set_Order_To(int n);

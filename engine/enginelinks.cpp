@@ -178,6 +178,7 @@ public:
     {
         return area == engine::CurrentArea() ? ReopenTable(exclusive) : errcode::kNoDatabaseInUse;
     }
+    void MakeCurrent(int area) override { SetCurrentAreaDirect(area); }
 };
 
 SemaphoreAreaView semaphoreArea()
@@ -216,7 +217,10 @@ void RegisterSemaphoreLinks()
     s.lockBracket = SetLockSemaphoreProc;
     s.changedElsewhere = IndexChangedElsewhere;
     s.login = semaphoreLogin;
+    s.writeSection = SemaphoreWriteSection;
 }
+
+TMemoFile* CurrentMemoFile() { return currentMemo(); }
 
 void RegisterMemoHooks()
 {

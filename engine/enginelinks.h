@@ -5,7 +5,11 @@
 
 namespace engine {
 
+struct TMemoFile;
+
 void RegisterMemoHooks();
+// The current work area's open memo file, none when it has none.
+TMemoFile* CurrentMemoFile();
 void RegisterWorkAreaExprAccess();
 void RegisterWorkAreaIndexAccess();
 // The work areas as the index semaphore files' view of the current area and its header

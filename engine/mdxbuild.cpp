@@ -506,7 +506,7 @@ bool AddIndexTag(const TagDefinition& def)
         platform::WinError e = c.file.seek(0, platform::SeekFrom::End);
         if (!e) e = c.file.write(h.data(), h.size());
         if (e) Fail(EngineCode(e), " [MakeIndex]");
-        Put32(c.header.data() + 32, root + 2);
+        CountAppendedObject(c.header.data(), block);
         c.headerChanged = true;
         return true;
     } catch (const Stop&) {

@@ -1,6 +1,7 @@
 // Index file layout, per-area index state, node transfer, opening and closing.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <map>
 
 #include "engine/dvcommon.h"
@@ -278,14 +279,19 @@ std::uint16_t OpenTag::stamp() const
 
 std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
 
-namespace {
-constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
-void keepNode(IndexState& index, std::uint32_t block, const Node& node)
+void NodeCache::keep(std::uint32_t block, const Node& node)
 {
-    if (index.nodes.size() >= kCachedNodes) index.nodes.clear();
-    index.nodes[block] = node;
+    if (block % 2 != 0) return;
+    const std::size_t i = block / 2;
+    if (i < slots_.size() && slots_[i]) {
+        *slots_[i] = node;
+        return;
+    }
+    if (count_ >= kCachedNodes) clear();
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    slots_[i] = std::make_unique<Node>(node);
+    ++count_;
 }
-}  // namespace
 
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 {
@@ -302,10 +308,9 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
         }
     }
     IndexState& index = *tag.index;
-    if (!index.shared) {
-        auto it = index.nodes.find(block);
-        if (it != index.nodes.end()) {
-            out = it->second;
+    if (index.cacheUsable()) {
+        if (const Node* cached = index.nodes.find(block)) {
+            out = *cached;
             return;
         }
     }
@@ -316,15 +321,33 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
         Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
                       std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
                       tag.description() + " [GetNode]");
-    if (!index.shared) keepNode(index, block, out);
+    if (index.cacheUsable()) index.nodes.keep(block, out);
 }
 
 void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
 {
     IndexState& index = *tag.index;
-    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, node.data(), node.size());
+    // Where the file's image of the node is known, only the span of bytes that changed is
+    // written and the file ends up the same: an insertion stops after the node's last
+    // entry, a new separator is one key, an unchanged node is not written at all.
+    std::size_t from = 0, to = node.size();
+    if (const Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr) {
+        // Compared eight bytes at a time, the span widened to whole words.
+        constexpr std::size_t kWord = sizeof(std::uint64_t);
+        auto word = [](const Node& n, std::size_t at) {
+            std::uint64_t w;
+            std::memcpy(&w, n.data() + at, kWord);
+            return w;
+        };
+        while (from < to && word(*before, from) == word(node, from)) from += kWord;
+        while (to > from && word(*before, to - kWord) == word(node, to - kWord)) to -= kWord;
+        if (from == to) return;
+    }
+    const platform::WinError e =
+        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from),
+                           node.data() + from, to - from);
     if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
-    if (!index.shared) keepNode(index, block, node);
+    if (index.cacheUsable()) index.nodes.keep(block, node);
 }
 
 void ReadTagHeaders(IndexState& index)
@@ -384,7 +407,9 @@ void writeChangedAnchor(IndexState& index, OpenTag& tag)
     }
 }
 
-void closeArea(int area)
+// Closes an area's indexes; a failed logout is kept in `logoutError` when given, else
+// dropped.
+void closeArea(int area, std::exception_ptr* logoutError = nullptr)
 {
     IndexState* index = AreaIndex(area);
     if (!index) return;
@@ -413,6 +438,7 @@ void closeArea(int area)
         try {
             IndexSemaphore().login(false);
         } catch (const EDorvoError&) {
+            if (logoutError && !*logoutError) *logoutError = std::current_exception();
         }
     }
 }
@@ -537,7 +563,19 @@ void CloseIndexes()
 
 void CloseAllAreaIndexes()
 {
-    for (int area = 1; area <= kIndexAreas; ++area) closeArea(area);
+    // A failed logout does not keep the later areas open and logged in: they close too,
+    // and the first failure is reported at the end.
+    const int current = gAccess ? gAccess->CurrentArea() : 0;
+    const bool was = SetImmediateErrors(false);
+    std::exception_ptr failure;
+    for (int area = 1; area <= kIndexAreas; ++area) {
+        if (!AreaIndex(area)) continue;
+        if (gAccess) gAccess->MakeCurrent(area);
+        closeArea(area, &failure);
+    }
+    if (gAccess) gAccess->MakeCurrent(current);
+    SetImmediateErrors(was);
+    if (failure) std::rethrow_exception(failure);
 }
 
 int TagCount()

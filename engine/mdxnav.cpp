@@ -366,9 +366,10 @@ std::int32_t skip(bool forward)
             return static_cast<std::int32_t>(entryRecord(tag));
         }
     } else {
-        const bool wasEof = tag.eof;
+        // Only a cursor past the last entry goes back to it; one that a WHILE range stopped
+        // on (EOF set, cursor on its entry) steps back from there.
         tag.eof = false;
-        if (tag.sentinel || wasEof) {
+        if (tag.sentinel) {
             goLast(tag);
             gFound = true;
             std::memcpy(tag.currentKey.data(), entryKey(tag), static_cast<std::size_t>(tag.shape.K));

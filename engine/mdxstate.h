@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/dvndx.h"
@@ -32,6 +31,14 @@ inline void Put32(std::uint8_t* p, std::uint32_t v)
 {
     Put16(p, v);
     Put16(p + 2, v >> 16);
+}
+
+// The file header's block counter (offset 32) holds the number of 512-byte blocks in the
+// file, i.e. the next free block: each object appended at block b (tag header or node,
+// two blocks) moves it to b + 2.
+inline void CountAppendedObject(std::uint8_t* fileHeader, std::uint32_t block)
+{
+    Put32(fileHeader + 32, block + kMdxNodeSize / kMdxBlockSize);
 }
 
 // Stops an index operation whose error is already in the error slot.
@@ -97,6 +104,29 @@ struct OpenTag {
     std::string description() const;
 };
 
+// Node images of one index file as they stand on disk, by block. Only even blocks (where
+// every object of the file starts) are kept; the whole cache is dropped when it holds
+// kCachedNodes nodes.
+class NodeCache {
+public:
+    static constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
+    const Node* find(std::uint32_t block) const
+    {
+        const std::size_t i = block / 2;
+        return block % 2 == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
+    }
+    void keep(std::uint32_t block, const Node& node);
+    void clear()
+    {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<Node>> slots_;  // by block / 2
+    std::size_t count_ = 0;
+};
+
 struct IndexState {
     int area = 0;
     platform::File file;
@@ -106,9 +136,16 @@ struct IndexState {
     std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
     bool naturalOrder = false;
     bool shared = false;  // the table is open for other desktops too
-    // Nodes read or written, by block: kept only while no other desktop can change the
-    // file; dropped whenever the tag headers are read again.
-    std::unordered_map<std::uint32_t, Node> nodes;
+    // Set by the key upkeep of a shared file inside its write section once the change
+    // counter showed no other change since the cache was filled: nobody else can write
+    // the file until the section ends.
+    bool cacheTrusted = false;
+    // Nodes read or written: used and filled only while no other desktop can change the
+    // file (an exclusive table, or a trusted write section); dropped whenever the tag
+    // headers are read again.
+    NodeCache nodes;
+
+    bool cacheUsable() const { return !shared || cacheTrusted; }
 
     int tagCount() const { return header[28]; }
     std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }

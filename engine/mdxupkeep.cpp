@@ -53,7 +53,7 @@ std::uint32_t newBlock(OpenTag& tag)
     const std::int64_t size = index.file.size();
     if (size < 0) Fail(254, "Error writing index file: " + tag.description() + " [SeekAndWrite]");
     const auto block = static_cast<std::uint32_t>((size + kMdxBlockSize - 1) / kMdxBlockSize);
-    Put32(index.header.data() + 32, block + 1);
+    CountAppendedObject(index.header.data(), block);
     index.headerChanged = true;
     return block;
 }
@@ -70,10 +70,11 @@ int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t*
     return lo;
 }
 
-// From the root to the leaf holding the first entry not lower than key.
-Way descend(OpenTag& tag, const std::uint8_t* key)
+// From the root to the leaf holding the first entry not lower than key. `way` keeps its
+// storage from one call to the next.
+void descend(OpenTag& tag, const std::uint8_t* key, Way& way)
 {
-    Way way;
+    way.clear();
     std::uint32_t block = tag.root();
     for (int depth = 0;; ++depth) {
         if (depth > kMaxDepth)
@@ -83,7 +84,7 @@ Way descend(OpenTag& tag, const std::uint8_t* key)
         lv.block = block;
         lv.node = readNode(tag, block);
         lv.pos = lowerBound(tag, lv.node.data(), key);
-        if (IsLeaf(lv.node.data(), tag.shape.L)) return way;
+        if (IsLeaf(lv.node.data(), tag.shape.L)) return;
         block = PointerAt(lv.node.data(), tag.shape.L, lv.pos);
     }
 }
@@ -229,6 +230,27 @@ void writeFileHeader(IndexState& index)
 // Set when an insertion left the controlling tag's cursor on its new entry.
 bool gControlPlaced = false;
 
+// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked.
+void placeControl(OpenTag& tag, const Way& way)
+{
+    PathStack& p = Path();
+    p.levels.clear();
+    for (const Level& lv : way) {
+        PathLevel& level = p.levels.emplace_back();
+        level.block = lv.block;
+        level.pos = lv.pos;
+        level.node = lv.node;
+    }
+    p.stamp = tag.stamp();
+    const Level& leaf = way.back();
+    tag.nodeBlock = leaf.block;
+    tag.node = leaf.node;
+    tag.pos = leaf.pos;
+    tag.sentinel = false;
+    tag.bof = tag.eof = false;
+    gControlPlaced = true;
+}
+
 // Inserts the current record's key; a record failing the FOR condition gets no entry,
 // nor does a key a unique tag already holds.
 bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
@@ -240,7 +262,8 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             tag.headerChanged = true;
         }
     }
-    Way way = descend(tag, key);
+    static Way way;  // not re-entered: splits and the parents they tell use this one walk
+    descend(tag, key, way);
     Level& leaf = way.back();
     const int L = tag.shape.L;
     const int n = Count(leaf.node.data());
@@ -258,19 +281,7 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     if (n < tag.shape.M) {
         insertAt(tag, leaf.node, leaf.pos, record, key);
         writeNode(tag, leaf.block, leaf.node);
-        if (tag.index->slots[1].get() == &tag) {
-            // The controlling tag's cursor stands on the new entry, its path as walked.
-            PathStack& p = Path();
-            p.levels.clear();
-            for (const Level& lv : way) p.levels.push_back(PathLevel{lv.block, lv.pos, lv.node});
-            p.stamp = tag.stamp();
-            tag.nodeBlock = leaf.block;
-            tag.node = leaf.node;
-            tag.pos = leaf.pos;
-            tag.sentinel = false;
-            tag.bof = tag.eof = false;
-            gControlPlaced = true;
-        }
+        if (tag.index->slots[1].get() == &tag) placeControl(tag, way);
     } else {
         Node fresh{};
         splitNode(tag, leaf.node, fresh, true);
@@ -287,6 +298,13 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
         forgetPaths(*tag.index);  // the walked nodes changed
         gControlPlaced = false;
+        if (tag.index->slots[1].get() == &tag) {
+            // The new entry is the first one not lower than its key, wherever the split
+            // put it: a walk down to the key finds it.
+            descend(tag, key, way);
+            const Level& at = way.back();
+            if (at.pos < Count(at.node.data()) && PointerAt(at.node.data(), L, at.pos) == record) placeControl(tag, way);
+        }
     }
     // The tag header's bytes change only with a new root or the FOR byte; an unchanged
     // header is not written again, but the flush switch still commits each insertion.
@@ -314,6 +332,24 @@ bool nextLeaf(OpenTag& tag, Way& way)
         block = PointerAt(lv.node.data(), L, 0);
     }
     return false;
+}
+
+// Walks `way` to the entry of `record` among the entries of `key`; false when the tag
+// does not hold it.
+bool findEntry(OpenTag& tag, const std::uint8_t* key, std::uint32_t record, Way& way)
+{
+    const int L = tag.shape.L;
+    descend(tag, key, way);
+    for (;;) {
+        Level& leaf = way.back();
+        if (leaf.pos >= Count(leaf.node.data())) {
+            if (!nextLeaf(tag, way)) return false;
+            continue;
+        }
+        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return false;
+        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) return true;
+        leaf.pos++;
+    }
 }
 
 // Takes the pointer at way[d].pos out of the inner node at way[d].
@@ -367,24 +403,10 @@ int removeKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {
     forgetPaths(*tag.index);
     const int L = tag.shape.L;
-    Way way = descend(tag, key);
+    static Way way;
     // A unique tag holds one record per key, which need not be this one; a FOR tag may
     // lack the record altogether.
-    auto missing = [&](bool) { return tag.shape.unique || tag.shape.forExpr ? 0 : -1; };
-    // To the first entry not lower than the key.
-    while (way.back().pos >= Count(way.back().node.data()))
-        if (!nextLeaf(tag, way)) return missing(false);
-    if (!tag.shape.equal(KeyAt(way.back().node.data(), L, way.back().pos), key)) return missing(false);
-    for (;;) {
-        Level& leaf = way.back();
-        if (leaf.pos >= Count(leaf.node.data())) {
-            if (!nextLeaf(tag, way)) return missing(true);
-            continue;
-        }
-        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return missing(true);
-        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) break;
-        leaf.pos++;
-    }
+    if (!findEntry(tag, key, record, way)) return tag.shape.unique || tag.shape.forExpr ? 0 : -1;
     Level& leaf = way.back();
     const int n = Count(leaf.node.data());
     const bool wasLast = leaf.pos == n - 1;
@@ -465,7 +487,8 @@ IndexState* currentIndex(TDbfTable*& table)
     return table && index && index->slots[1] ? index : nullptr;
 }
 
-// Another desktop changed the index: its tag headers (roots) are read again.
+// Another desktop changed the index: its tag headers (roots) are read again and the
+// node cache is dropped.
 void catchUp(IndexState& index)
 {
     if (IndexSemaphore().changedElsewhere && IndexSemaphore().changedElsewhere()) {
@@ -473,6 +496,25 @@ void catchUp(IndexState& index)
         forgetPaths(index);
     }
 }
+
+// A shared file's node cache serves one key upkeep when the area holds its write section:
+// the change counter read on entering it showed (catchUp) whether anybody else wrote the
+// file since the cache was filled, and nobody else can write it until the section ends.
+// Without the semaphore every node comes from the file.
+class TrustedCache {
+public:
+    explicit TrustedCache(IndexState& index) : index_(index)
+    {
+        const auto inSection = IndexSemaphore().writeSection;
+        index.cacheTrusted = index.shared && inSection && inSection();
+    }
+    ~TrustedCache() { index_.cacheTrusted = false; }
+    TrustedCache(const TrustedCache&) = delete;
+    TrustedCache& operator=(const TrustedCache&) = delete;
+
+private:
+    IndexState& index_;
+};
 
 void finish(IndexState& index, TDbfTable& table, bool sync)
 {
@@ -506,9 +548,10 @@ void appendNewKey()
     if (!index) return;
     bool controlHolds = false;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
         {
             NaturalOrderOff off(*index);
-            catchUp(*index);
             forgetPaths(*index);
             gControlPlaced = false;
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
@@ -527,6 +570,10 @@ void appendNewKey()
     }
 }
 
+// Before a rewrite: each tag's key of the record as stored. A tag that must hold the
+// record (neither unique nor FOR-restricted) and does not - a damaged or stale index -
+// refuses the rewrite with error 254 before anything is written: its upkeep could not
+// take the old entry out, and the other tags would be left behind the record.
 void captureKeys()
 {
     TDbfTable* table = nullptr;
@@ -534,6 +581,10 @@ void captureKeys()
     if (!index) return;
     const bool onRecord = table->recordCount > 0 && table->currentRecord >= 1 && table->currentRecord <= table->recordCount;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
+        static Way way;
+        const auto record = static_cast<std::uint32_t>(table->currentRecord);
         for (int s = 1; s <= kMdxMaxTags; ++s) {
             OpenTag* tag = index->slots[s].get();
             if (!tag) continue;
@@ -544,7 +595,11 @@ void captureKeys()
                 continue;
             }
             if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
-            c.record = static_cast<std::uint32_t>(table->currentRecord);
+            c = Captured{};
+            if (!tag->shape.unique && !tag->shape.forExpr && !findEntry(*tag, tag->currentKey.data(), record, way))
+                Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
+                              " [CompareKeys]");
+            c.record = record;
             c.passes = tag->shape.passes();
         }
     } catch (const Stop&) {
@@ -557,9 +612,10 @@ void compareKeys()
     IndexState* index = currentIndex(table);
     if (!index) return;
     try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
         {
             NaturalOrderOff off(*index);
-            catchUp(*index);
             forgetPaths(*index);
             const auto record = static_cast<std::uint32_t>(table->currentRecord);
             for (int s = 1; s <= kMdxMaxTags; ++s) {

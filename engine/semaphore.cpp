@@ -206,18 +206,17 @@ void Action::dropRegion()
     s.regionLocked = false;
 }
 
+// Record 0, read and written in one positioned call each.
 platform::WinError Action::readRecord()
 {
     SemaphoreState& s = state();
-    if (platform::WinError e = s.file.seek(0, platform::SeekFrom::Begin)) return e;
-    return s.file.readExact(s.image.data(), s.image.size());
+    return s.file.readAt(0, s.image.data(), s.image.size());
 }
 
 platform::WinError Action::writeRecord()
 {
     SemaphoreState& s = state();
-    if (platform::WinError e = s.file.seek(0, platform::SeekFrom::Begin)) return e;
-    return s.file.write(s.image.data(), s.image.size());
+    return s.file.writeAt(0, s.image.data(), s.image.size());
 }
 
 void Action::readOrFail()
@@ -376,6 +375,18 @@ void Action::lockSemaphore()
     if (++s.lockNesting > 1 || s.regionLocked) return;
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
+        // Usually nobody else is inside: the region is free and the readers byte 0, and one
+        // lock, one read and one write begin the section. Otherwise the waits below.
+        if (s.file.lock(kSemaphoreRegionOffset, kSemaphoreRegionLength) == 0) {
+            s.regionLocked = true;
+            readOrFail();
+            if (s.readers() == 0) {
+                s.readers() = 1;
+                writeOrFail();
+                return;
+            }
+            dropRegion();
+        }
         const std::uint64_t t0 = TickSeconds();
         for (;;) {
             // Another desktop's write section holds the region: its record cannot be read
@@ -409,9 +420,10 @@ void Action::unlockSemaphore()
         raise(errcode::kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
-    // A failure ends the write section too: a region left locked would shut every reader
-    // out until the program ends.
-    readOrFail();
+    // The record is not read again: since the section began this area has held the
+    // region, and everybody changes the record only while holding it, so the image is
+    // what the file holds. A failure ends the write section too: a region left locked
+    // would shut every reader out until the program ends.
     std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
     if (c == kCounterLimit) c = 0;
     s.setCounter(c);
@@ -490,6 +502,12 @@ bool IndexChangedElsewhere()
 }
 
 bool SemaphoreLoggedIn() { return currentState() != nullptr; }
+
+bool SemaphoreWriteSection()
+{
+    const SemaphoreState* s = currentState();
+    return s && s->regionLocked && s->lockNesting > 0;
+}
 
 bool SemaphoreFileInUse(const std::string& tablePath)
 {

@@ -79,6 +79,10 @@ bool IndexChangedElsewhere();
 // The current work area is logged in to its table's semaphore file.
 bool SemaphoreLoggedIn();
 
+// The current work area is logged in and inside its write section (LOCKSEMAPHORE done,
+// the region held): no other work area or desktop can change the index until it ends.
+bool SemaphoreWriteSection();
+
 // For opening a table: a semaphore file left from an earlier day is erased (the erase's
 // outcome stays in the error slot); answers whether a semaphore file remains, i.e.
 // another work area or desktop has the index open today.

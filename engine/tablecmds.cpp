@@ -43,19 +43,6 @@ struct PendingError {
     }
 };
 
-// Keeps errors in the slot instead of handling them while a command has the table in a
-// state it must undo first.
-class ErrorsKept {
-public:
-    ErrorsKept() : previous_(SetImmediateErrors(false)) {}
-    ~ErrorsKept() { SetImmediateErrors(previous_); }
-    ErrorsKept(const ErrorsKept&) = delete;
-    ErrorsKept& operator=(const ErrorsKept&) = delete;
-
-private:
-    bool previous_;
-};
-
 bool openReadOnly(const TDbfTable& t) { return (t.file.mode() & 0x0F) == platform::fmode::kOpenRead; }
 
 void reportReopenFailure(std::uint16_t code, const TDbfTable& t, const std::string& tag)

@@ -1,5 +1,13 @@
 #include "engine/udvcds.h"
 
+#include "engine/dvcommon.h"
+#include "engine/dvutils.h"
+#include "engine/navigate.h"
+#include "engine/tablecmds.h"
+#include "engine/timedate.h"
+#include "engine/workarea.h"
+#include "platform/core/dataset.h"
+
 namespace engine {
 
 void TDvCDataSet::SetScrollLink(ScrollLink link)
@@ -29,22 +37,180 @@ void TDvCDataSet::DoAfterCancel()
     TDvDataSet::DoAfterCancel();
 }
 
-// Placeholders until the commands land.
-void TDvCDataSet::SetFilterTo(const std::string&) {}
-void TDvCDataSet::SetWhileTo(const std::string&) {}
-bool TDvCDataSet::IsWhileOn() { return false; }
-int TDvCDataSet::GetFilteredCount() { return 0; }
-void TDvCDataSet::Go(std::int32_t) {}
-void TDvCDataSet::Skip(int) {}
-void TDvCDataSet::GoTop() { First(); }
-void TDvCDataSet::GoBottom() { Last(); }
-int TDvCDataSet::RecCount() { return RecordCount(); }
-bool TDvCDataSet::IsEof() { return Eof(); }
-bool TDvCDataSet::Deleted() { return false; }
-bool TDvCDataSet::Pack() { return false; }
-bool TDvCDataSet::Zap() { return false; }
-void TDvCDataSet::AppendFrom(const std::string&) {}
-std::string TDvCDataSet::FieldAsKey(const std::string&) { return {}; }
-int TDvCDataSet::FieldAsInteger(const std::string&) { return 0; }
+namespace {
+
+// A condition text that did not compile leaves no condition behind; the caller hears of
+// it instead of a dataset that claims a filter or range it does not apply.
+void raiseIfRefused()
+{
+    if (ErrorCode() != 0) platform::RaiseDatasetError(LastErrorText());
+}
+
+}  // namespace
+
+void TDvCDataSet::SetFilterTo(const std::string& expression)
+{
+    if (!SelectWorkArea("SetFilterTo")) return;
+    UpdateCursorPos();
+    SetErrorCode(0);
+    engine::Set_Filter_To(expression);
+    const bool set = !TrimTrailing(expression).empty() && ErrorCode() == 0;
+    SetFiltered(set);
+    SetFilter(set ? expression : std::string());
+    raiseIfRefused();
+    if (engine::FilterHolds()) ResyncFromEngine();
+    else Last();
+}
+
+void TDvCDataSet::SetWhileTo(const std::string& expression)
+{
+    if (!SelectWorkArea("SetWhileTo")) return;
+    UpdateCursorPos();
+    SetErrorCode(0);
+    engine::Set_While_To(expression);
+    raiseIfRefused();
+    // Off the range: its last record, or no record at all when the range is empty.
+    TDbfWorkArea* area = CurrentWorkArea();
+    if (area && (engine::dEOF() || !RecordInRange(*area))) engine::GoBottomWhile();
+    ResyncFromEngine();
+}
+
+bool TDvCDataSet::IsWhileOn()
+{
+    if (!SelectWorkArea("IsWhileOn")) return false;
+    return engine::IsWhileOn();
+}
+
+int TDvCDataSet::GetFilteredCount()
+{
+    if (!SelectWorkArea("GetFilteredCount")) return 0;
+    UpdateCursorPos();
+    const std::int32_t remembered = engine::RecNo();
+    int count = 0;
+    try {
+        engine::GoTopWhile();
+        while (!engine::dEOF() && ErrorCode() == 0) {
+            ++count;
+            engine::Skip(1);
+        }
+    } catch (...) {
+        engine::GoIfValid(remembered);
+        throw;
+    }
+    engine::GoIfValid(remembered);
+    return count;
+}
+
+void TDvCDataSet::Go(std::int32_t recNo)
+{
+    if (!SelectWorkArea("Go")) return;
+    engine::Go(recNo);
+    ResyncFromEngine();
+}
+
+void TDvCDataSet::Skip(int n)
+{
+    if (!SelectWorkArea("Skip")) return;
+    if (n != 0) {
+        MoveBy(n);
+        return;
+    }
+    UpdateCursorPos();
+    engine::Skip(0);
+    ResyncFromEngine();
+}
+
+void TDvCDataSet::GoTop()
+{
+    if (SelectWorkArea("GoTop")) First();
+}
+
+void TDvCDataSet::GoBottom()
+{
+    if (SelectWorkArea("GoBottom")) Last();
+}
+
+int TDvCDataSet::RecCount() { return SelectWorkArea("RecCount") ? RecordCount() : 0; }
+
+bool TDvCDataSet::IsEof() { return SelectWorkArea("IsEof") ? Eof() : true; }
+
+bool TDvCDataSet::Deleted()
+{
+    if (!SelectWorkArea("Deleted")) return false;
+    UpdateCursorPos();
+    return engine::Deleted();
+}
+
+bool TDvCDataSet::Pack()
+{
+    if (!SelectWorkArea("Pack")) return false;
+    const bool done = engine::Pack();
+    AfterStructureChange();
+    ResyncFromEngine();
+    return done;
+}
+
+bool TDvCDataSet::Zap()
+{
+    if (!SelectWorkArea("Zap")) return false;
+    First();
+    SelectWorkArea("Zap");
+    const bool done = engine::Zap();
+    if (done) AfterStructureChange();
+    ResyncFromEngine();
+    return done;
+}
+
+void TDvCDataSet::AppendFrom(const std::string& fileName)
+{
+    if (!SelectWorkArea("AppendFrom")) return;
+    UpdateCursorPos();
+    const std::int32_t remembered = engine::RecNo();
+    // Going back clears the error slot: the append's outcome is kept and put back after.
+    auto goBack = [this, remembered] {
+        SelectWorkArea("AppendFrom");
+        if (engine::GoIfValid(remembered)) ResyncFromEngine();
+        else Last();
+        AfterStructureChange();
+    };
+    try {
+        engine::AppendFrom(fileName);
+    } catch (...) {
+        goBack();
+        throw;
+    }
+    const std::uint16_t code = ErrorCode();
+    const std::string detail = code ? TakeErrorDetail() : std::string();
+    goBack();
+    if (code != 0) SetError(code, detail);
+}
+
+std::string TDvCDataSet::FieldAsKey(const std::string& fieldName)
+{
+    if (!SelectWorkArea("FieldAsKey")) return {};
+    const platform::Field& field = FieldByName(fieldName.substr(0, 10));
+    const std::size_t size = field.Size() > 0 ? static_cast<std::size_t>(field.Size()) : 0;
+    std::string text = field.AsString();
+    switch (field.DataType()) {
+    case platform::FieldType::Integer:
+    case platform::FieldType::Float:
+        if (text.size() < size) text.insert(0, size - text.size(), ' ');
+        return text;
+    case platform::FieldType::Boolean: return field.AsBoolean() ? "T" : "F";
+    case platform::FieldType::Date:
+        if (text.size() != 8 && text.size() != 10) text = BlankDate(DateStyle());
+        return text;
+    case platform::FieldType::Memo: return text;
+    default:
+        if (text.size() < size) text.append(size - text.size(), ' ');
+        return text;
+    }
+}
+
+int TDvCDataSet::FieldAsInteger(const std::string& fieldName)
+{
+    if (!SelectWorkArea("FieldAsInteger")) return 0;
+    return static_cast<int>(FieldByName(fieldName.substr(0, 10)).AsInteger());
+}
 
 }  // namespace engine

@@ -24,11 +24,18 @@ public:
     void DetachLinks() override { scrollLink_ = nullptr; }
 
     // --- dBase commands on the open table ---------------------------------------------
-    // An empty expression clears the filter (or the WHILE range).
+    // Each selects the table's work area first: on a closed table that records error 1103
+    // and asks the program to end.
+    //
+    // An empty expression clears the filter (or the WHILE range). A text that does not
+    // compile leaves none and raises the dataset error with the engine's text. A current
+    // record outside the new filter or range gives way to the last record that passes
+    // (none at all for an empty range).
     void SetFilterTo(const std::string& expression);
     void SetWhileTo(const std::string& expression);
     bool IsWhileOn();
-    // Records the current order, filter, WHILE range and deleted setting let through.
+    // Records the current order, filter, WHILE range and deleted setting let through; the
+    // engine is back on the dataset's record afterwards.
     int GetFilteredCount();
     void Go(std::int32_t recNo);
     void Skip(int n);  // 0 re-reads the current record from the file
@@ -39,6 +46,8 @@ public:
     bool Deleted();
     bool Pack();
     bool Zap();
+    // On a shared table the caller holds the append lock. A failure stays in the engine's
+    // error slot after the dataset is back on its record.
     void AppendFrom(const std::string& fileName);
     std::string FieldAsKey(const std::string& fieldName);
     int FieldAsInteger(const std::string& fieldName);

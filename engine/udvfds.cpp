@@ -2,12 +2,66 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
+#include "engine/enginelinks.h"
+#include "engine/memo.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/semaphore.h"
 #include "engine/workarea.h"
+#include "platform/core/dataset.h"
 #include "platform/core/files.h"
+#include "platform/core/progress.h"
 
 namespace engine {
+
+namespace {
+
+// The progress window of the index build under way; the index builder steps it through
+// a plain routine.
+platform::ProgressWindow* gProgressWindow = nullptr;
+void stepProgressWindow()
+{
+    if (gProgressWindow) gProgressWindow->Step();
+}
+
+// Opens the index file for the open sequence: a file that cannot be opened leaves the
+// table without index and its error in the slot, even where the index layer raises.
+bool openIndexForOpen(const std::string& indexFile)
+{
+    try {
+        return engine::SetIndexTo(indexFile);
+    } catch (const EDorvoError&) {
+        return false;
+    }
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) { return UpperText(a) == UpperText(b); }
+
+std::string cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+}  // namespace
+
+std::vector<TagDefinition> IndexListTags(const std::vector<std::string>& lines)
+{
+    std::vector<TagDefinition> tags;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string& line = lines[i];
+        const std::size_t comma = line.find(',');
+        auto at = [&line](std::size_t n) { return n < line.size() ? line[n] : '\0'; };
+        TagDefinition t;
+        t.name = cut(line.substr(0, comma), 10);
+        if (comma != std::string::npos) {
+            t.descending = at(comma + 1) == 'T';
+            t.unique = at(comma + 3) == 'T';
+            if (comma + 5 < line.size()) t.key = cut(line.substr(comma + 5), 220);
+        }
+        t.forExpr = cut(lines[i + 1], 220);
+        tags.push_back(t);
+    }
+    return tags;
+}
+
+// --- Life and opening ---------------------------------------------------------------------
 
 TDvFileDataSet::~TDvFileDataSet() { CloseDestroying(); }
 
@@ -31,17 +85,115 @@ bool TDvFileDataSet::OpenTable(const std::string& name)
     request.alias = TrimBoth(Name());
 
     const int previousMode = OpenModeOverride();
+    const bool previousRecount = SetRecountOnOpen(AutoFixRecCount);
     if (ReadOnly()) SetOpenModeOverride(exclusive_ ? platform::fmode::kExclusiveRead : platform::fmode::kSharedRead);
     SetErrorCode(0);
     try {
         Use(request);
     } catch (...) {
         SetOpenModeOverride(previousMode);
+        SetRecountOnOpen(previousRecount);
         throw;
     }
     SetOpenModeOverride(previousMode);
-    return ErrorCode() == 0;
+    SetRecountOnOpen(previousRecount);
+    if (ErrorCode() != 0) return false;
+    ApplyIndexPolicy();
+    return true;
 }
+
+void TDvFileDataSet::ApplyIndexPolicy()
+{
+    TDbfWorkArea* area = CurrentWorkArea();
+    if (!area) return;
+    const std::string tablePath = area->table.fileName;
+    const std::string indexFile = IndexFileName(area->table, "");
+    if (IndexList.size() < 2) {
+        if (ProductionFlag()) {
+            ErrorsKept quiet;
+            openIndexForOpen(indexFile);
+        }
+        return;
+    }
+    MarkProductionIndex(true);
+    if (CreateIndex == TCreateIndexType::ciNever) {
+        ErrorsKept quiet;
+        openIndexForOpen(indexFile);
+        return;
+    }
+
+    ErrorsKept quiet;
+    TCreateIndexType policy = CreateIndex;
+    if (!platform::fileExists(indexFile)) {
+        BuildIndex(indexFile);
+        return;
+    }
+    // Another desktop (or area) has the index open today: it is used as it is.
+    if (policy != TCreateIndexType::ciNotFound && SemaphoreFileInUse(tablePath)) policy = TCreateIndexType::ciNotFound;
+    SetErrorCode(0);
+    if (policy == TCreateIndexType::ciAlways) {
+        BuildIndex(indexFile);
+        return;
+    }
+    if (policy == TCreateIndexType::ciVerifyHeader) {
+        std::vector<std::string> found;
+        ReadTagList(found, indexFile);
+        bool same = found.size() == IndexList.size();
+        for (std::size_t i = 0; same && i < found.size(); ++i) same = sameIgnoringCase(found[i], IndexList[i]);
+        if (!same) {
+            BuildIndex(indexFile);
+            return;
+        }
+    }
+    if (openIndexForOpen(indexFile)) return;
+    const std::uint16_t code = ErrorCode();
+    if (code == errcode::kFileNotFound || code == errcode::kCorruptedIndex || code == 223) {
+        SetErrorCode(0);
+        BuildIndex(indexFile);
+    }
+}
+
+void TDvFileDataSet::MarkProductionIndex(bool on)
+{
+    // The header is written again at close only for a real change, and never into a file
+    // opened for reading.
+    if (ReadOnly() || ProductionFlag() == on) return;
+    SetProductionFlag(on);
+}
+
+void TDvFileDataSet::BuildIndex(const std::string& indexFile)
+{
+    const std::vector<TagDefinition> tags = IndexListTags(IndexList);
+    bool canMake = true;
+    if (OnBeforeMakeIndex) OnBeforeMakeIndex(indexFile, canMake);
+    if (!canMake) {
+        MarkProductionIndex(false);
+        return;
+    }
+    std::unique_ptr<platform::ProgressWindow> window;
+    if (ShowProgress) window = platform::makeProgressWindow("Indexing " + indexFile + "...");
+    platform::ProgressWindow* outer = gProgressWindow;
+    gProgressWindow = window.get();
+    if (window) SetIndexProgress(stepProgressWindow, 100);
+    try {
+        MakeIndex(tags, indexFile);
+    } catch (const EDorvoError&) {
+        // The build's error stays in the slot: the table opens without index.
+    } catch (...) {
+        gProgressWindow = outer;
+        if (window) SetIndexProgress(outer ? stepProgressWindow : nullptr, outer ? 100 : 0);
+        throw;
+    }
+    gProgressWindow = outer;
+    if (window) SetIndexProgress(outer ? stepProgressWindow : nullptr, outer ? 100 : 0);
+    window.reset();
+    if (OnAfterMakeIndex) OnAfterMakeIndex(indexFile);
+    if (ErrorCode() == 0) openIndexForOpen(indexFile);
+}
+
+bool TDvFileDataSet::KeepsTableOpen() { return true; }
+
+// --- Writing under locks ------------------------------------------------------------------
 
 void TDvFileDataSet::AppendWithLock() { WriteWithLock(Write::Append); }
 void TDvFileDataSet::DeleteWithLock() { WriteWithLock(Write::Delete); }
@@ -82,39 +234,208 @@ void TDvFileDataSet::WriteWithLock(Write write)
                                        : write == Write::Restore ? OnRLockFailedOnRestore
                                                                  : OnRLockFailedOnPost;
         if (event) event(*this, retry);
-        if (retry) continue;
-        // Refused for good: nothing was written, and the caller must hear of it. The code
-        // is recorded, not handled here, so the dataset raises it as its own error.
-        const bool immediate = SetImmediateErrors(false);
-        SetError(errcode::kLockViolation, std::string("Lock failed [") + kWhat[k] + "]");
-        SetImmediateErrors(immediate);
-        return;
+        else EngineWarningFmt("Lock failed [%s]", {kWhat[k]});
+        if (retry) {
+            SelectWorkArea(kTags[k]);  // the event may have used other tables
+            continue;
+        }
+        // Refused for good: nothing was written, so the operation must not go on as if it
+        // had been. The silent abort keeps the dataset in its state with the user's values.
+        platform::Abort();
     }
 }
 
-// Placeholders until the index, seek and lock operations land.
-bool TDvFileDataSet::Find(const std::string&) { return false; }
-bool TDvFileDataSet::FindExact(const std::string&) { return false; }
-bool TDvFileDataSet::FindNear(const std::string&) { return false; }
-bool TDvFileDataSet::SetOrderToTag(const std::string&) { return false; }
-bool TDvFileDataSet::SetIndexTo(const std::string&) { return false; }
-void TDvFileDataSet::CloseIndexes() {}
-std::string TDvFileDataSet::CurrentTag() { return {}; }
-void TDvFileDataSet::Reindex() {}
-bool TDvFileDataSet::IndexOnOne(const std::string&, const std::string&) { return false; }
-bool TDvFileDataSet::ALock() { return false; }
-bool TDvFileDataSet::RLock() { return false; }
-void TDvFileDataSet::UnLock() {}
+// --- Seeks, order and index files ---------------------------------------------------------
+
+bool TDvFileDataSet::ShowSeek(bool found)
+{
+    if (engine::dEOF()) Last();
+    else ResyncFromEngine();
+    FoundFlag() = found;  // the scroll links run meanwhile may have sought elsewhere
+    return found;
+}
+
+bool TDvFileDataSet::Find(const std::string& key)
+{
+    if (!SelectWorkArea("Find")) return false;
+    return ShowSeek(engine::Find(cut(key, 100)));
+}
+
+bool TDvFileDataSet::FindExact(const std::string& key)
+{
+    if (!SelectWorkArea("FindExact")) return false;
+    const bool wasExact = ExactOn();
+    bool found = false;
+    try {
+        found = engine::Find(cut(key, 100));
+    } catch (...) {
+        if (!wasExact) ExactOff();
+        throw;
+    }
+    if (!wasExact) ExactOff();
+    return ShowSeek(found);
+}
+
+bool TDvFileDataSet::FindNear(const std::string& key)
+{
+    if (!SelectWorkArea("FindNear")) return false;
+    return ShowSeek(engine::FindNear(cut(key, 100)));
+}
+
+bool TDvFileDataSet::SetOrderToTag(const std::string& tag)
+{
+    if (!SelectWorkArea("SetOrderToTag")) return false;
+    UpdateCursorPos();
+    const bool done = engine::SetOrderToTag(cut(tag, 10));
+    ResyncFromEngine();
+    return done;
+}
+
+bool TDvFileDataSet::SetIndexTo(const std::string& fileName)
+{
+    if (!SelectWorkArea("SetIndexTo")) return false;
+    UpdateCursorPos();
+    const bool done = engine::SetIndexTo(fileName);
+    ResyncFromEngine();
+    return done;
+}
+
+void TDvFileDataSet::CloseIndexes()
+{
+    if (SelectWorkArea("CloseIndexes")) engine::CloseIndexes();
+}
+
+std::string TDvFileDataSet::CurrentTag()
+{
+    if (!SelectWorkArea("CurrentTag")) return {};
+    return cut(CurrentTagName(), 10);
+}
+
+void TDvFileDataSet::Reindex()
+{
+    if (!SelectWorkArea("Reindex")) return;
+    UpdateCursorPos();
+    engine::Reindex();
+    ResyncFromEngine();
+}
+
+bool TDvFileDataSet::IndexOnOne(const std::string& expression, const std::string& fileName)
+{
+    if (!SelectWorkArea("IndexOnOne")) return false;
+    UpdateCursorPos();
+    const bool done = engine::IndexOnOne(expression, fileName);
+    ResyncFromEngine();
+    return done;
+}
+
+// --- Locks --------------------------------------------------------------------------------
+
+bool TDvFileDataSet::ALock() { return SelectWorkArea("ALock") && engine::ALock(); }
+
+bool TDvFileDataSet::RLock()
+{
+    if (!SelectWorkArea("RLock")) return false;
+    UpdateCursorPos();
+    return engine::RLock();
+}
+
+void TDvFileDataSet::UnLock()
+{
+    if (SelectWorkArea("UnLock")) engine::Unlock();
+}
+
+// --- Dataset overrides --------------------------------------------------------------------
+
 bool TDvFileDataSet::Locate(const std::string& keyFields, const std::vector<platform::Variant>& keyValues,
                             platform::LocateOptions options)
 {
-    return TDvCDataSet::Locate(keyFields, keyValues, options);
+    if (!SelectWorkArea("Locate")) return false;
+    if (CurrentOrder() == 0) return TDvCDataSet::Locate(keyFields, keyValues, options);
+    // The controlling tag decides what is compared: the field names play no part.
+    std::string key;
+    for (const platform::Variant& v : keyValues) key += v.toString();
+    return options.partialKey ? Find(key) : FindExact(key);
 }
+
+bool TDvFileDataSet::IsSequenced()
+{
+    if (!SelectWorkArea("IsSequenced")) return false;
+    return !Filtered() && CurrentOrder() == 0;
+}
+
 std::unique_ptr<platform::Stream> TDvFileDataSet::CreateBlobStream(platform::Field& field, platform::BlobStreamMode mode)
 {
-    return TDvCDataSet::CreateBlobStream(field, mode);
+    if (!Active()) return nullptr;
+    return std::make_unique<TDvBlobStream>(TableLanguage == TDvTableLanguage::tlOem, mode, field);
 }
-bool TDvFileDataSet::IsSequenced() { return TDvCDataSet::IsSequenced(); }
-bool TDvFileDataSet::KeepsTableOpen() { return true; }
+
+// --- Memo fields as streams ---------------------------------------------------------------
+
+TDvBlobStream::TDvBlobStream(bool convert, platform::BlobStreamMode mode, platform::Field& field)
+    : field_(field), dataSet_(dynamic_cast<TDvFileDataSet&>(*field.GetDataSet()))
+{
+    dataSet_.DirectOpenClose(true);
+    if (!dataSet_.SelectWorkArea("CreateBlobStream") || field.FieldNo() <= 0) return;
+    TDbfWorkArea* area = CurrentWorkArea();
+    if (!area) return;
+    platform::Variant value;
+    writing_ = mode != platform::BlobStreamMode::Read;
+    std::int32_t block = 0;
+    if (dataSet_.GetFieldData(field, value) && !value.isNull()) block = static_cast<std::int32_t>(value.toInt());
+    oldBlock_ = block;
+    if (!writing_ && dataSet_.IsEmptyDbf()) block = 0;
+    memo_ = std::make_unique<MemoBlobStream>(area->table, CurrentMemoFile(), block,
+                                             writing_ ? BlobMode::Write : BlobMode::Read, convert);
+    active_ = true;
+}
+
+TDvBlobStream::~TDvBlobStream()
+{
+    try {
+        Close();
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+}
+
+void TDvBlobStream::Close()
+{
+    if (!active_) return;
+    active_ = false;
+    dataSet_.SelectWorkArea("DestroyBlobStream");
+    memo_->Finish();
+    if (writing_) {
+        const std::int32_t block = memo_->Block();
+        const bool modified = memo_->Written() || block != oldBlock_;
+        // Editing starts from the record in the file; the new memo's block goes in after.
+        if (dataSet_.State() != platform::DataSetState::Edit && dataSet_.State() != platform::DataSetState::Insert)
+            dataSet_.Edit();
+        platform::RecordBuffer& buffer = dataSet_.ActiveBuffer();
+        const std::size_t n = static_cast<std::size_t>(field_.FieldNo());
+        if (buffer.data.size() <= n) buffer.data.resize(n + 1);
+        buffer.data[n] = platform::Variant(static_cast<long long>(block));
+        dataSet_.EditWithFieldValues();
+        if (modified) dataSet_.SendDataEvent(platform::DataEvent::FieldChange, &field_);
+    }
+    dataSet_.DirectOpenClose(false);
+}
+
+std::size_t TDvBlobStream::Read(void* buffer, std::size_t count)
+{
+    if (!active_ || !dataSet_.SelectWorkArea("ReadBlobStream")) return 0;
+    return memo_->Read(buffer, count);
+}
+
+std::size_t TDvBlobStream::Write(const void* buffer, std::size_t count)
+{
+    if (!active_ || !writing_ || !dataSet_.SelectWorkArea("WriteBlobStream")) return 0;
+    return memo_->Write(buffer, count);
+}
+
+std::int64_t TDvBlobStream::Seek(std::int64_t offset, platform::SeekOrigin origin)
+{
+    if (!active_ || !dataSet_.SelectWorkArea("SeekBlobStream")) return 0;
+    return memo_->Seek(offset, origin);
+}
 
 }  // namespace engine

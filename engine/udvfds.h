@@ -4,17 +4,27 @@
 // recalled record under the engine's append or record lock.
 //
 // A lock that cannot be taken is first offered to the lock-failed event of the write
-// (which may ask for another try); when it is finally refused the write is not made and
-// the dataset operation fails: Post and Delete raise the dataset error, whose text ends
-// in "Lock failed [Post]" (or Insert, Delete, Restore), and nothing after them runs.
+// (which may ask for another try); without an event the engine's notice "Lock failed
+// [Post]" (or Insert, Delete, Restore) is shown once. When the lock is finally refused the
+// write is not made and the dataset operation ends in the silent abort: Post and Delete
+// raise platform::EAbort, the dataset keeps its state and the user's values, and nothing
+// after them runs.
+//
+// Opening applies the index policy: the production index file (the table's name with
+// MDX) is opened, or built from IndexList first, as CreateIndex says; index problems
+// never fail the open and stay in the engine's error slot.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/dvndx.h"
 #include "engine/udvcds.h"
+#include "platform/core/stream.h"
 
 namespace engine {
+
+class MemoBlobStream;
 
 class TDvFileDataSet : public TDvCDataSet {
 public:
@@ -71,8 +81,38 @@ protected:
 private:
     enum class Write { Append, Delete, Restore, Replace };
     void WriteWithLock(Write write);
+    void ApplyIndexPolicy();
+    void BuildIndex(const std::string& indexFile);
+    void MarkProductionIndex(bool on);
+    // Shows where a seek left the engine and answers `found`.
+    bool ShowSeek(bool found);
 
     bool exclusive_ = false;
+};
+
+// The tag definitions of IndexList lines: one tag per complete pair of lines.
+std::vector<TagDefinition> IndexListTags(const std::vector<std::string>& lines);
+
+// A memo field's text as a stream: reading the memo of the active record, or writing a
+// new memo whose block goes into the field when the stream is destroyed (the dataset is
+// then in edit state and hears of the field's change; Post writes the record).
+class TDvBlobStream : public platform::Stream {
+public:
+    TDvBlobStream(bool convert, platform::BlobStreamMode mode, platform::Field& field);
+    ~TDvBlobStream() override;
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void* buffer, std::size_t count) override;
+    std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override;
+
+private:
+    void Close();
+
+    platform::Field& field_;
+    TDvFileDataSet& dataSet_;
+    bool writing_ = false;
+    bool active_ = false;  // a table field: reads and writes reach the memo file
+    std::int32_t oldBlock_ = 0;
+    std::unique_ptr<MemoBlobStream> memo_;
 };
 
 // The table component the forms and the data module place: the file dataset as it is.

@@ -441,8 +441,15 @@ void Replace()
         std::copy(a->values, a->values + a->valuesSize, a->oldValues.begin());
         ReadRecord(*a, n);
         if (ErrorCode() != 0) return;
-        Indexes().captureKeys();
+        try {
+            Indexes().captureKeys();
+        } catch (...) {
+            std::copy(a->oldValues.begin(), a->oldValues.end(), a->values);
+            throw;
+        }
         std::copy(a->oldValues.begin(), a->oldValues.end(), a->values);
+        // An index that cannot follow the rewrite refuses it: nothing is written.
+        if (ErrorCode() != 0) return;
     }
     if (!EncodeRecord(*a)) return;
     PutDbfRecord(t, n);

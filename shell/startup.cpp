@@ -1,15 +1,18 @@
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 
 #include "datamodel/_func3.h"
-#include "datamodel/udatos_schema.h"
+#include "datamodel/udatos.h"
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
 #include "engine/vfiles.h"
 #include "engine/workarea.h"
 #include "platform/qt/appstyle.h"
+#include "platform/qt/dvmsg.h"
 #include "platform/qt/systemmessagebox.h"
 
 namespace shell {
@@ -17,9 +20,21 @@ namespace shell {
 void startProgram(QApplication& app)
 {
     SetProgramNumberFormat();
-    datamodel::DM_TABLASCreate();  // the data module comes before the main window
+    datamodel::CreateDataModule();  // the data module comes before the main window
+    // The forms the record rules ask about: the main window and the dialogs that exist.
+    datamodel::SetScreenInfo({[] {
+                                  int n = 0;
+                                  for (QWidget* w : QApplication::topLevelWidgets())
+                                      if (qobject_cast<QMainWindow*>(w) || qobject_cast<QDialog*>(w)) ++n;
+                                  return n;
+                              },
+                              [] {
+                                  QWidget* w = QApplication::activeWindow();
+                                  return w ? w->objectName().toStdString() : std::string();
+                              }});
     engine::EngineStartup();
     platform::installQtSystemMessageBox();
+    installQtProgressWindow();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
     platform::setWaitMessagesHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
@@ -32,6 +47,7 @@ void startProgram(QApplication& app)
 
 void endProgram()
 {
+    datamodel::FreeDataModule();  // its tables closed while the engine is still whole
     engine::ShutdownAreas();  // index semaphore logouts, memo and table files closed
     engine::VFilesShutdown();
 }

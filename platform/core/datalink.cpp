@@ -14,6 +14,11 @@ template <class T> bool contains(const std::vector<T*>& v, T* x) { return std::f
 
 DataSource::~DataSource()
 {
+    // Its handlers belong to an owner that may be partly gone by now (a form's members go
+    // in reverse order): the links hear that the data went, the handlers do not.
+    OnStateChange = nullptr;
+    OnDataChange = nullptr;
+    OnUpdateData = nullptr;
     auto links = links_;
     for (DataLink* l : links) {
         l->source_ = nullptr;

@@ -41,6 +41,17 @@ using ExceptionReporter = std::function<void(const std::string& message)>;
 void setExceptionReporter(ExceptionReporter reporter);
 void handleException(std::exception_ptr error);
 
+// Runs f where no exception may pass (an event handler): one raised stops here and goes
+// to the application's handler.
+template <class F> void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        handleException(std::current_exception());
+    }
+}
+
 // Asking the program to end (waits stop when it is asked). The message pump is in events.h.
 void requestTerminate();
 bool terminateRequested();

@@ -2,16 +2,13 @@
 
 #include <QKeyEvent>
 
-#include "platform/core/codepage.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
 
-namespace {
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
-}  // namespace
+using dbcontrol::fromAnsi;
+using dbcontrol::toAnsi;
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), link_(std::make_unique<platform::FieldDataLink>())
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };
     link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldText(); };
@@ -41,27 +38,9 @@ void TDBEdit::showFieldText()
 
 void TDBEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && link_->Modified()) {
-        link_->Reset();  // back to the field's text
-        selectAll();
-        e->accept();
+    if (dbcontrol::keyTakenByLink(*link_, e, dbcontrol::changesText(e) && !isReadOnly())) {
+        if (e->key() == Qt::Key_Escape) selectAll();  // back to the field's text
         return;
-    }
-    const bool changes = !e->text().isEmpty() && e->text().at(0).isPrint();
-    const bool deletes = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
-                         e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste);
-    if ((changes || deletes) && !isReadOnly()) {
-        // Typing starts editing the record; a dataset that cannot be edited keeps the text.
-        bool ok = false;
-        try {
-            ok = link_->CanModify() && link_->Edit();
-        } catch (...) {
-            platform::handleException(std::current_exception());
-        }
-        if (!ok) {
-            e->accept();
-            return;
-        }
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -76,11 +55,9 @@ void TDBEdit::focusInEvent(QFocusEvent* e)
 void TDBEdit::focusOutEvent(QFocusEvent* e)
 {
     focused_ = false;
-    try {
+    platform::guarded([&] {
         link_->UpdateRecord();  // the field takes the typed text before anything else runs
         if (!link_->Modified()) showFieldText();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-    }
+    });
     QLineEdit::focusOutEvent(e);
 }

@@ -1,28 +1,17 @@
 #include "platform/qt/dbgrid.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
-#include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
 
-namespace {
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
-
-// Runs a dataset call from a Qt handler: exceptions stop here and are reported.
-template <class F> void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-    }
-}
-}  // namespace
+using dbcontrol::fromAnsi;
+using platform::guarded;
 
 // The model and the data link in one: the link's notifications reset or update the rows.
 class TDBGridModel : public QAbstractTableModel, public platform::DataLink {
@@ -155,13 +144,8 @@ void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns)
 const std::vector<TDBGridColumn>& TDBGrid::Columns() const { return model_->columns; }
 TDBGridColumn& TDBGrid::Column(int i) { return model_->columns.at(static_cast<std::size_t>(i)); }
 
-void TDBGrid::ColumnsChanged()
-{
-    model_->reset();
-    for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i)
-        if (model_->columns[i].width >= 0) setColumnWidth(i, model_->columns[i].width);
-    refresh();
-}
+// A title or width change keeps the selected column.
+void TDBGrid::ColumnsChanged() { refresh(); }
 
 int TDBGrid::SelectedColumn() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
 
@@ -186,7 +170,7 @@ void TDBGrid::updateRows()
 void TDBGrid::refresh()
 {
     syncing_ = true;
-    const int col = SelectedColumn();
+    const int col = std::clamp(SelectedColumn(), 0, std::max(static_cast<int>(model_->columns.size()) - 1, 0));
     model_->reset();
     for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i)
         if (model_->columns[i].width >= 0) setColumnWidth(i, model_->columns[i].width);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,6 +23,29 @@ QChar hotKey(const QString& caption)
 
 QString withoutAmpersand(QString s) { return s.remove(QLatin1Char('&')); }
 
+// As in any message dialog, the hot-key letter of a button presses it, with or without Alt.
+class TDialogForm : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::MetaModifier;
+        if (!(e->modifiers() & chord) && !e->text().isEmpty() && e->text().at(0).isLetterOrNumber()) {
+            const QChar letter = e->text().at(0).toUpper();
+            for (QPushButton* b : findChildren<QPushButton*>()) {
+                if (b->text().contains(QLatin1Char('&')) && hotKey(b->text()) == letter) {
+                    e->accept();
+                    b->click();
+                    return;
+                }
+            }
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+
 }  // namespace
 
 QChar ShowDialogBox(const QString& caption, const QString& kind, const QString& text, const QString& buttons)
@@ -35,7 +59,7 @@ QChar ShowDialogBox(const QString& caption, const QString& kind, const QString& 
     if (ct >= 0) message.remove(ct, 11);
     message.replace(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")), QStringLiteral(";"));
 
-    QDialog dlg(QApplication::activeWindow());
+    TDialogForm dlg(QApplication::activeWindow());
     dlg.setObjectName(QStringLiteral("TDialogForm"));
     QString title = caption;
     while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);

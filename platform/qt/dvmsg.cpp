@@ -8,6 +8,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/core/codepage.h"
+#include "platform/core/progress.h"
+
 TDvMsg::TDvMsg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TDvMsg"));
@@ -84,4 +87,26 @@ void TDvProgress100::Step()
     if (bar_.isEmpty()) bar_ = QString(100, QLatin1Char('|'));
     else bar_.remove(0, 1);
     ShowText(bar_);
+}
+
+namespace {
+
+class QtProgressWindow : public platform::ProgressWindow {
+public:
+    explicit QtProgressWindow(const std::string& caption)
+        : bar_(nullptr, QString::fromStdString(platform::ansiToUtf8(caption)))
+    {
+    }
+    void Step() override { bar_.Step(); }
+
+private:
+    TDvProgress100 bar_;
+};
+
+}  // namespace
+
+void installQtProgressWindow()
+{
+    platform::setProgressWindowMaker(
+        [](const std::string& caption) { return std::make_unique<QtProgressWindow>(caption); });
 }

@@ -38,3 +38,6 @@ public:
 private:
     QString bar_;
 };
+
+// Makes the engine's index-building progress window a TDvProgress100 (start-up).
+void installQtProgressWindow();

@@ -184,10 +184,10 @@ TEST(schema, RecordLengths)
         {"TB_CONTABLE", 14, 1 + 1 + 2 + 11 * 13 + 100},
         {"TB_CONTROL", 79, 1 + 4 + 8 * 5 + 6 * 8 + 10 + 2 * 3 + 3 * 6 + 3 * 40 + 5 + 30 + 2 * 9 + 13 + 10 + 1 + 1 +
                                2 * 100 + 20 * 25 + 20 * 10 + 1 + 2 + 6 + 2 + 2},
-        {"TB_COMPRAS_CAB", 4, 1 + 15 + 10 + 6 + 6},
-        {"TB_CAJA", 17, 1 + 10 + 15 * 9 + 1},
+        {"TB_COMPRAS_CAB", 4, 1 + 15 + 8 + 6 + 6},
+        {"TB_CAJA", 17, 1 + 8 + 15 * 9 + 1},
         {"TEMP_FP", 3, 1 + 3 + 50 + 9},
-        {"TB_IMPAGADOS", 7, 1 + 3 + 6 + 4 + 45 + 10 + 9 + 9},
+        {"TB_IMPAGADOS", 7, 1 + 3 + 6 + 4 + 45 + 8 + 9 + 9},
         {"TB_CLIENTES", 30, 0},
         {"TB_ARTICULOS", 51, 0},
         {"TB_CDTO_CAB", 35, 0},
@@ -208,7 +208,7 @@ TEST(schema, RecordLengths)
     EXPECT_EQ(table("TEMP_CLIENTES").RecordLength(), table("TB_CLIENTES").RecordLength() - 5);
     for (const TableDecl& t : ModuleTables()) {
         int sum = 1;
-        for (const DbfColumn& c : t.columns) sum += c.width;
+        for (const DbfColumn& c : t.columns) sum += c.type == 'D' ? 8 : c.width;
         EXPECT_EQ(t.RecordLength(), sum) << t.component;
     }
 }

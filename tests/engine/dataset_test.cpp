@@ -516,8 +516,8 @@ TEST_F(dataset, aClosedDatasetsFieldsAreNull)
     EXPECT_EQ(t.FieldCount(), 1);  // declared fields stay
 }
 
-// Another desktop holds the lock: the write is refused, the caller hears of it, and
-// nothing after it runs.
+// Another desktop holds the lock: the write is refused, the engine's notice is shown, the
+// operation ends in the silent abort and nothing after it runs.
 class datasetLocks : public dstest::DatasetTest {};
 
 TEST_F(datasetLocks, aPostWhoseRecordIsLockedElsewhereFails)
@@ -533,18 +533,22 @@ TEST_F(datasetLocks, aPostWhoseRecordIsLockedElsewhereFails)
     t.Edit();
     t.FieldByName("NUM").SetAsInteger(77);
     log.clear();
-    const std::string text = raisedText([&] { t.Post(); });
-    EXPECT_EQ(text, "Dataset error: Error # 33 (File lock violation)\r\nLock failed [Post]");
+    EXPECT_THROW(t.Post(), platform::EAbort);
+    EXPECT_EQ(messages, (Log{"Lock failed [Post]"}));
     EXPECT_EQ(log, (Log{"BeforePost"}));  // no AfterPost: the rules after it do not run
     EXPECT_EQ(t.State(), platform::DataSetState::Edit);
+    EXPECT_EQ(t.FieldByName("NUM").AsInteger(), 77);
     EXPECT_EQ(diskRecord(path, 2), " B        2    0.00");
     t.Cancel();
     EXPECT_EQ(row(t), "B|2|0");
 
     log.clear();
-    EXPECT_EQ(raisedText([&] { t.Delete(); }), "Dataset error: Error # 33 (File lock violation)\r\nLock failed [Delete]");
+    messages.clear();
+    EXPECT_THROW(t.Delete(), platform::EAbort);
+    EXPECT_EQ(messages, (Log{"Lock failed [Delete]"}));
     EXPECT_EQ(log, (Log{"BeforeDelete", "BeforeScroll"}));
     EXPECT_EQ(diskRecord(path, 2).substr(0, 2), " B");
+    messages.clear();
 
     // The event may ask for another try once the other desktop lets go.
     int asked = 0;
@@ -574,7 +578,9 @@ TEST_F(datasetLocks, anInsertWhileAnotherDesktopHoldsTheAppendLockFails)
     t.Open();
     t.Append();
     t.FieldByName("CODIGO").SetAsString("N");
-    EXPECT_EQ(raisedText([&] { t.Post(); }), "Dataset error: Error # 33 (File lock violation)\r\nLock failed [Insert]");
+    EXPECT_THROW(t.Post(), platform::EAbort);
+    EXPECT_EQ(messages, (Log{"Lock failed [Insert]"}));
+    EXPECT_EQ(t.State(), platform::DataSetState::Insert);
     EXPECT_EQ(fileSize(path), size);
     t.Cancel();
     EXPECT_EQ(ErrorCode(), 0);

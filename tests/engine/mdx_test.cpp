@@ -67,7 +67,7 @@ TEST_F(mdx, oneTagOnAnEmptyTable)
 
     std::string header = emptyHeader("datos");
     header[28] = 1;   // one tag
-    header[32] = 6;   // block counter: root 4 + 2
+    header[32] = 8;   // block counter: the file's 8 blocks, the next free one
     header[512 + 17] = 1;
     std::string entry(32, '\0');
     entry[0] = 6;
@@ -168,7 +168,7 @@ TEST_F(mdx, sixtyFourKeysMakeTwoLeavesAndARoot)
     ASSERT_TRUE(MakeIndex({{"CODIGO", "CODIGO"}}, ""));
     const std::string file = readFile(dir.file("t.mdx"));
     ASSERT_EQ(file.size(), 2048u + 4 * 1024u);
-    EXPECT_EQ(le32(file, 32), 10u);   // block counter: root 8 + 2
+    EXPECT_EQ(le32(file, 32), 12u);   // block counter: the blocks in the file
     EXPECT_EQ(le32(file, 544), 10u);  // tag header after the root
     EXPECT_EQ(le32(file, 10 * 512), 8u);
     NodeView first(file, 4, 16, 10), second(file, 6, 16, 10), root(file, 8, 16, 10);
@@ -204,7 +204,7 @@ TEST_F(mdx, threeLevelTreeLayout)
         return std::string(c);
     };
     ASSERT_EQ(file.size(), 2048u + 84 * 1024u);
-    EXPECT_EQ(le32(file, 32), 170u);
+    EXPECT_EQ(le32(file, 32), 172u);
     EXPECT_EQ(le32(file, 544), 170u);
     EXPECT_EQ(le32(file, 170 * 512), 168u);
 

@@ -37,7 +37,11 @@ public:
     }
     ~FileAreas() override
     {
-        engine::CloseAllAreaIndexes();
+        try {
+            engine::CloseAllAreaIndexes();
+        } catch (const engine::EDorvoError& e) {
+            ADD_FAILURE() << "closing the indexes: " << e.what();
+        }
         for (auto& [n, t] : tables_) engine::CloseDbf(*t);
         engine::SetExprAreaAccess(nullptr);
         engine::SetIndexAreaAccess(nullptr);

@@ -64,6 +64,20 @@ protected:
                 {"LARGA", "STR(NUM,90)+CODIGO", "", false, false}};
     }
 
+    // A random row: one of `codes` codes, a number below 100, a date from 2020 to 2025.
+    static Row randomRow(std::mt19937& rng, int codes)
+    {
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        Row r;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "C%03d", pick(codes));
+        r.code = buf;
+        r.num = pick(100);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
+        r.date = buf;
+        return r;
+    }
+
     void put(const Row& r)
     {
         setText(1, r.code);
@@ -164,6 +178,8 @@ protected:
     void checkAgainstModelAndRebuild(const std::string& when)
     {
         const std::int32_t current = RecNo();
+        const std::string file = testmdx::readFile(dir.file("ventas.mdx"));
+        EXPECT_EQ(testmdx::le32(file, 32), file.size() / 512) << when << ": the block counter";
         std::vector<std::vector<std::int32_t>> kept;
         for (int i = 1; i <= 7; ++i) {
             kept.push_back(walk(i));
@@ -195,16 +211,7 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
     ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
     std::mt19937 rng(20241214);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto randomRow = [&] {
-        Row r;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "C%03d", pick(120));
-        r.code = buf;
-        r.num = pick(100);
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", 1 + pick(28), 1 + pick(12), 2020 + pick(6));
-        r.date = buf;
-        return r;
-    };
+    auto randomRow = [&] { return upkeep::randomRow(rng, 120); };
     for (int op = 1; op <= 4000; ++op) {
         const int kind = pick(100);
         if (kind < 50 || rows.empty()) {
@@ -250,8 +257,8 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
 
 
 // A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
-// and 32: the new node goes at the end of the file, which grows by 1024 bytes, and the
-// parent gets it as its trailing child.
+// and 32: the new node goes at the end of the file, which grows by 1024 bytes, the block
+// counter follows the file's length, and the parent gets the node as its trailing child.
 TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
 {
     const TwoLeaves index = twoLeafIndex("");
@@ -265,7 +272,7 @@ TEST_F(upkeep, aFullLeafSplitsInHalvesAtTheEndOfTheFile)
     const std::string after = testmdx::readFile(dir.file("ventas.mdx"));
     ASSERT_EQ(after.size(), before.size() + 1024);
     const auto fresh = static_cast<std::uint32_t>(before.size() / 512);
-    EXPECT_EQ(testmdx::le32(after, 32), fresh + 1);  // the block counter
+    EXPECT_EQ(testmdx::le32(after, 32), fresh + 2);  // the block counter: the next free block
     testmdx::NodeView left(after, lastLeaf, 16, 10), right(after, fresh, 16, 10), top(after, root, 16, 10);
     EXPECT_EQ(left.count(), 32);
     EXPECT_EQ(right.count(), 32);
@@ -487,4 +494,174 @@ TEST_F(upkeep, aWalkSeesRecordsAppendedByAnotherArea)
     Unlock();
     Select(1);
     EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 1, 3}));
+}
+
+// Two areas of one program take turns appending to and rewriting one shared table, so
+// each writes nodes the other has cached: every write section starts from what the file
+// holds, and both areas, and a rebuild, agree on every tag.
+TEST_F(upkeep, areasTakingTurnsOnASharedTableKeepEachOthersNodes)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    open(2, path, false, "OTRA");
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int op = 1; op <= 600; ++op) {
+        Select(1 + pick(2));
+        const Row r = randomRow(rng, 200);
+        if (rows.empty() || pick(4) != 0) {
+            ASSERT_TRUE(ALock());
+            ClearRecord();
+            put(r);
+            Append();
+            rows.push_back(r);
+        } else {
+            const std::int32_t n = 1 + pick(static_cast<int>(rows.size()));
+            Go(n);
+            ASSERT_TRUE(RLock());
+            put(r);
+            Replace();
+            rows[static_cast<std::size_t>(n - 1)] = r;
+        }
+        const std::uint16_t code = ErrorCode();
+        const std::string text = LastErrorText();
+        Unlock();
+        ASSERT_EQ(code, 0) << "operation " << op << ": " << text;
+    }
+    for (int area = 1; area <= 2; ++area) {
+        Select(area);
+        for (int i = 1; i <= 7; ++i) {
+            const auto [keys, records, detail] = expectation(i, walk(i));
+            EXPECT_TRUE(keys && records) << "area " << area << ", tag " << i << ": " << detail;
+        }
+    }
+    CloseAllAreas();
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo(""));
+    checkAgainstModelAndRebuild("after the turns");
+}
+
+// The block counter, after the build as after every node an append adds, is the number of
+// blocks in the file (the next free one): a full root leaf splits into a new leaf and a
+// new root at the end of the file; later a leaf splits under that root.
+TEST_F(upkeep, theBlockCounterFollowsEveryNodeAppended)
+{
+    open(1, table(), true);
+    for (int i = 0; i < 10; ++i) add("N" + std::to_string(i), i);  // keys of 96 bytes, ten a node
+    ASSERT_TRUE(MakeIndexAndOpen({{"LARGA", "STR(NUM,90)+CODIGO", "", false, false}}, ""));
+    const std::string built = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(built.size(), 2048u + 2 * 1024u);  // the full root leaf and the tag header
+    EXPECT_EQ(testmdx::le32(built, 32), 8u);
+    const std::uint32_t tagBlock = testmdx::le32(built, 544);
+    add("A", 0);
+    std::string after = testmdx::readFile(dir.file("ventas.mdx"));
+    ASSERT_EQ(after.size(), built.size() + 2048);
+    const std::uint32_t root = testmdx::le32(after, tagBlock * 512);
+    EXPECT_EQ(root, 10u);  // after the new leaf at block 8
+    EXPECT_EQ(testmdx::le32(after, 32), 12u);
+    std::size_t size = after.size();
+    for (int i = 0; i < 20 && size == after.size(); ++i) {
+        add("B" + std::to_string(i), 0);
+        after = testmdx::readFile(dir.file("ventas.mdx"));
+    }
+    ASSERT_EQ(after.size(), size + 1024) << "no leaf split";
+    EXPECT_EQ(testmdx::le32(after, tagBlock * 512), root);
+    EXPECT_EQ(testmdx::le32(after, 32), 14u);
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+}
+
+// A damaged index that lacks a record's entry in one tag: rewriting that record is
+// refused with error 254 before anything is written, the table, the index file and the
+// edited values in the buffer stay as they were; in raise mode the same text is raised.
+TEST_F(upkeep, aRewriteOfARecordMissingFromATagIsRefused)
+{
+    const std::string path = table();
+    open(1, path, true);
+    add("PERA", 10);
+    add("UVA", 20);
+    add("KIWI", 30);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""));
+    CloseArea();
+    // Take record 2's entry out of tag NUM's root leaf (keys of 12 bytes, entries of 16).
+    const std::string mdx = dir.file("ventas.mdx");
+    std::string bytes = testmdx::readFile(mdx);
+    const std::uint32_t leaf = testmdx::le32(bytes, testmdx::le32(bytes, 576) * 512);
+    const std::size_t at = leaf * 512;
+    ASSERT_EQ(testmdx::NodeView(bytes, leaf, 16, 12).count(), 3);
+    ASSERT_EQ(testmdx::NodeView(bytes, leaf, 16, 12).pointer(1), 2u);
+    bytes.replace(at + 8 + 16, 16 + 4, bytes.substr(at + 8 + 32, 16 + 4));
+    bytes.replace(at + 8 + 32, 20, std::string(20, '\0'));
+    bytes[at] = 2;
+    dir.write("ventas.mdx", bytes);
+    const std::string dbf = testmdx::readFile(path);
+
+    open(1, path, true);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    Go(2);
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    setInt(2, 25);
+    Replace();
+    EXPECT_EQ(ErrorCode(), 254);
+    const std::string expected = "Record number 2 not found in index. " + mdx + " [tag: NUM] [CompareKeys]";
+    EXPECT_EQ(LastErrorText(), ErrorText(254) + "\r\n" + expected);
+    EXPECT_EQ(intValue(2), 25);  // the edit is still in the buffer
+    EXPECT_EQ(testmdx::readFile(path), dbf);
+    EXPECT_EQ(testmdx::readFile(mdx), bytes);
+
+    SetRaiseMode(true);
+    SetImmediateErrors(true);
+    try {
+        Replace();
+        ADD_FAILURE() << "no exception";
+    } catch (const EDorvoError& e) {
+        EXPECT_EQ(std::string(e.what()), ErrorText(254) + "\r\n" + expected);
+    }
+    SetImmediateErrors(false);
+    SetRaiseMode(false);
+    EXPECT_EQ(intValue(2), 25);
+    EXPECT_EQ(testmdx::readFile(path), dbf);
+    // Record 1, which every tag holds, is rewritten as usual.
+    Go(1);
+    setInt(2, 15);
+    Replace();
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 3}));
+}
+
+// Closing every area's indexes at program end logs each area out of the semaphore file,
+// not only the current one: of three areas and another desktop, the desktop's login is
+// the one left; its own logout then erases the file.
+TEST_F(upkeep, closingEveryAreasIndexesLogsEachAreaOut)
+{
+    const std::string path = table();
+    open(1, path, true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, ""));
+    CloseArea();
+    const std::string semaphore = dir.file("ventas.@S@");
+    {
+        testsupport::ProgramSession other({VENDARO_ENGINEPROBE});
+        ASSERT_EQ(other.ask("use " + path), "0");
+        ASSERT_EQ(other.ask("index"), "1");
+        open(1, path, false);
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        open(2, path, false, "DOS");
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        open(3, path, false, "TRES");
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        EXPECT_EQ(testmdx::readFile(semaphore), std::string("\x04\x00\x00\x00", 4));
+        Select(2);
+        CloseAllAreaIndexes();
+        EXPECT_EQ(testmdx::readFile(semaphore), std::string("\x01\x00\x00\x00", 4));
+        EXPECT_EQ(CurrentArea(), 2);
+        for (int area = 1; area <= 3; ++area) {
+            Select(area);
+            EXPECT_EQ(TagCount(), 0) << "area " << area;
+        }
+    }  // the other desktop ends
+    EXPECT_FALSE(platform::fileExists(semaphore));
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QtTest>
 
+#include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
@@ -14,6 +15,10 @@ private slots:
         QCOMPARE(QApplication::applicationName(), QStringLiteral("VENDARO_LOCAL "));
         QVERIFY(engine::FlushOnWrite());
         QVERIFY(engine::IndexFlush());
+        // The data module exists before the main window, every table closed.
+        QVERIFY(datamodel::DM_TABLAS != nullptr);
+        QCOMPARE(datamodel::DM_TABLAS->Tables().size(), std::size_t(32));
+        for (engine::TDvDbf* t : datamodel::DM_TABLAS->Tables()) QVERIFY(!t->Active());
     }
     void mainWindowCaption()
     {

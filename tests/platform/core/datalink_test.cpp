@@ -139,6 +139,25 @@ TEST(datalink, SourcesAnnounceStatesAndChanges)
     grid.SetDataSource(nullptr);
 }
 
+TEST(datalink, ASourceGoingAwayTellsItsLinksButNotItsOwnHandlers)
+{
+    auto ds = numbers(2);
+    ds->Open();
+    Grid grid;
+    int stateChanges = 0;
+    {
+        DataSource src(ds.get());
+        grid.SetDataSource(&src);
+        src.OnStateChange = [&](DataSource&) { ++stateChanges; };
+        EXPECT_TRUE(grid.Active());
+    }
+    EXPECT_EQ(stateChanges, 0);
+    EXPECT_FALSE(grid.Active());
+    EXPECT_EQ(grid.GetDataSource(), nullptr);
+    EXPECT_EQ(grid.told.back(), "inactive");
+    ds->Next();  // the dataset no longer knows the source
+}
+
 TEST(datalink, FieldLinksEditPushTheirTextAndFollowTheirField)
 {
     auto ds = std::make_unique<MemDataSet>(

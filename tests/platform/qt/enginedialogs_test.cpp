@@ -40,6 +40,40 @@ void pressWhenShown(DialogSeen& seen, int button)
         else dlg->findChild<QPushButton*>(QStringLiteral("button%1").arg(button))->click();
     });
 }
+QDialog* shownDialog()
+{
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return dlg && dlg->objectName() == QLatin1String("TDialogForm") ? dlg : nullptr;
+}
+
+// Presses a key in the next engine dialog, as the user would on its focused button; a
+// dialog the key leaves open is closed a moment later and noted as stuck.
+void pressKeyWhenShown(Qt::Key key, Qt::KeyboardModifiers modifiers, QString* title, bool* stuck)
+{
+    QDialog* dlg = shownDialog();
+    if (!dlg) {
+        QTimer::singleShot(0, [=] { pressKeyWhenShown(key, modifiers, title, stuck); });
+        return;
+    }
+    *title = dlg->windowTitle();
+    QTimer::singleShot(2000, dlg, [dlg, stuck] {
+        *stuck = true;
+        dlg->reject();
+    });
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
+    QTest::keyClick(target, key, modifiers);
+}
+
+// Closes the next engine dialog through the window's close command.
+void closeWhenShown()
+{
+    QDialog* dlg = shownDialog();
+    if (!dlg) {
+        QTimer::singleShot(0, [] { closeWhenShown(); });
+        return;
+    }
+    dlg->close();
+}
 }  // namespace
 
 class EngineDialogsTest : public QObject {
@@ -76,6 +110,43 @@ private slots:
         DialogSeen esc;
         pressWhenShown(esc, 0);
         QCOMPARE(ShowDialogBox("X", "!", "t", "&Si &No"), QChar('N'));  // closed: the second button
+    }
+
+    void answersToItsKeys()
+    {
+        struct Case {
+            const char* buttons;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QChar answer;
+        };
+        const Case cases[] = {
+            {"&Si &No", Qt::Key_N, Qt::NoModifier, 'N'},     // the hot-key letter alone
+            {"&Si &No", Qt::Key_N, Qt::AltModifier, 'N'},    // or with Alt
+            {"&Si &No", Qt::Key_S, Qt::NoModifier, 'S'},
+            {"&Si &No", Qt::Key_Return, Qt::NoModifier, 'S'},  // Enter: the first button
+            {"&Si &No", Qt::Key_Escape, Qt::NoModifier, 'N'},  // Esc: the second
+            {"&OK", Qt::Key_Escape, Qt::NoModifier, 'O'},      // a single button answers Esc too
+            {"", Qt::Key_Enter, Qt::NoModifier, 'O'},
+            {"Aceptar &Cancelar", Qt::Key_C, Qt::NoModifier, 'C'},
+        };
+        for (const Case& c : cases) {
+            QString seenTitle;
+            bool stuck = false;
+            QTimer::singleShot(0, [&] { pressKeyWhenShown(c.key, c.modifiers, &seenTitle, &stuck); });
+            const QChar answer = ShowDialogBox(" Pregunta", "?", "Seguro?", c.buttons);
+            QVERIFY2(!stuck, c.buttons);
+            QCOMPARE(answer, c.answer);
+            QCOMPARE(seenTitle, QStringLiteral("Pregunta"));
+        }
+    }
+
+    void closingTheWindowNamesTheSecondButton()
+    {
+        QTimer::singleShot(0, [] { closeWhenShown(); });
+        QCOMPARE(ShowDialogBox("Borrar", "!", "Borrar el registro?", "&Si &No"), QChar('N'));
+        QTimer::singleShot(0, [] { closeWhenShown(); });
+        QCOMPARE(ShowDialogBox("Aviso", "!", "Hecho", ""), QChar('O'));
     }
 
     void progressBarShrinksAndRefills()

@@ -8,30 +8,11 @@
 
 #include "platform/qt/formbase.h"
 #include "platform/qt/messagebox.h"
+#include "tests/support/boxanswer.h"
 
 namespace {
 
-// Answers the next message box with a key and records its title and text.
-struct BoxAnswer {
-    QString title, text;
-    bool seen = false;
-    void arm(int key)
-    {
-        QTimer::singleShot(0, [this, key] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (box && box->isVisible()) {
-                    seen = true;
-                    title = box->windowTitle();
-                    text = box->text();
-                    QTest::keyClick(box, static_cast<Qt::Key>(key));
-                    return;
-                }
-            }
-            arm(key);  // not shown yet
-        });
-    }
-};
+using testsupport::BoxAnswer;
 
 class KeyForm : public TFormBase {
 public:
@@ -64,6 +45,8 @@ protected:
     void onDrawer() override { log << "F12"; }
     void onPrior() override { log << "PgUp"; }
     void onNext() override { log << "PgDn"; }
+    void onFirst() override { log << "Home"; }
+    void onLast() override { log << "End"; }
 };
 
 }  // namespace
@@ -112,6 +95,29 @@ private slots:
         QCOMPARE(f.mode(), TFormBase::Mode::Consulta);
         QTest::keyClick(f.a, Qt::Key_Escape);
         QVERIFY(!f.isVisible());
+    }
+
+    void cancelHomeEndAndClosingWhileEditing()
+    {
+        KeyForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Home and End navigate when the focus is not in an edit box that takes them.
+        f.browseButton->setFocus();
+        QTest::keyClick(f.browseButton, Qt::Key_Home);
+        QTest::keyClick(f.browseButton, Qt::Key_End);
+        QCOMPARE(f.log, (QStringList{"Home", "End"}));
+        // F6 leaves editing, after which the form closes.
+        QTest::keyClick(f.a, Qt::Key_F2);
+        BoxAnswer answer;
+        answer.arm(Qt::Key_Return);
+        QVERIFY(!f.close());  // closing the window by its frame is refused too
+        QVERIFY(answer.seen);
+        QVERIFY(f.isVisible());
+        QTest::keyClick(f.a, Qt::Key_F6);
+        QCOMPARE(f.log.last(), QStringLiteral("F6"));
+        QCOMPARE(f.mode(), TFormBase::Mode::Consulta);
+        QVERIFY(f.close());
     }
 
     void escEndsTheModalRun()

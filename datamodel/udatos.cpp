@@ -1,0 +1,178 @@
+// The data module: its components built from the table declarations, their field objects
+// and their open handlers.
+#include "datamodel/udatos.h"
+
+#include <memory>
+
+#include "datamodel/udatos_settings.h"
+#include "engine/ucommon.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+
+namespace datamodel {
+
+TDM_TABLAS* DM_TABLAS = nullptr;
+
+namespace {
+
+std::unique_ptr<TDM_TABLAS> g_module;
+
+// The class of each field object. The platform's plain integer and float fields refuse
+// the dBase length the table gives their definition, so the engine's classes stand in
+// for them: they hold and show the same values and accept that length.
+std::unique_ptr<platform::Field> newField(FieldClass cls)
+{
+    switch (cls) {
+    case FieldClass::TStringField: return std::make_unique<platform::StringField>();
+    case FieldClass::TBooleanField: return std::make_unique<platform::BooleanField>();
+    case FieldClass::TMemoField: return std::make_unique<platform::MemoField>();
+    case FieldClass::TIntegerField:
+    case FieldClass::TDvIntegerField: return std::make_unique<engine::TDvIntegerField>();
+    case FieldClass::TFloatField:
+    case FieldClass::TDvFloatField: return std::make_unique<engine::TDvFloatField>();
+    case FieldClass::TDvDateField: return std::make_unique<engine::TDvDateField>();
+    case FieldClass::None: break;
+    }
+    return nullptr;
+}
+
+void setFormats(platform::Field& field, const std::string& display, const std::string& edit)
+{
+    if (auto* n = dynamic_cast<platform::NumericField*>(&field)) {
+        n->SetDisplayFormat(display);
+        n->SetEditFormat(edit);
+    } else if (auto* d = dynamic_cast<platform::DateTimeField*>(&field)) {
+        d->SetDisplayFormat(display);
+    }
+}
+
+}  // namespace
+
+void ConfigureTable(engine::TDvDbf& table, const TableDecl& decl)
+{
+    table.SetName(decl.component);
+    table.DbfFields = decl.DbfFields();
+    table.IndexList = decl.IndexList();
+    table.CreateIndex = decl.createIndex == CreateIndex::Always ? engine::TDvFileDataSet::TCreateIndexType::ciAlways
+                                                                : engine::TDvFileDataSet::TCreateIndexType::ciNotFound;
+    table.SetHideDeletedRecs(decl.hideDeletedRecs);
+    table.SetReadOnly(decl.readOnly);
+    table.ShowProgress = decl.showProgress;
+    table.SetExclusive(decl.exclusive);
+    table.TableLanguage = decl.tableLanguage == TableLanguage::Oem ? engine::TDvTableLanguage::tlOem
+                                                                   : engine::TDvTableLanguage::tlAnsi;
+    table.CreateIfNotFound = decl.alwaysCreate;
+    table.SetAutoCalcFields(decl.autoCalcFields);
+    for (const FieldObject& f : decl.fields) {
+        std::unique_ptr<platform::Field> field = newField(f.fieldClass);
+        if (!field) continue;
+        platform::Field& ref = *field;
+        table.AdoptField(std::move(field), f.fieldName,
+                         f.kind == FieldKind::Calculated ? platform::FieldKind::Calculated : platform::FieldKind::Data,
+                         f.size);
+        ref.SetName(decl.ObjectName(f));
+        setFormats(ref, f.displayFormat, f.editFormat);
+        ref.SetEditMask(f.editMask);
+        ref.SetRequired(f.required);
+        ref.SetReadOnly(f.readOnly);
+        ref.SetVisible(f.visible);
+        if (!f.displayLabel.empty()) ref.SetDisplayLabel(f.displayLabel);
+    }
+}
+
+TDM_TABLAS::TDM_TABLAS()
+{
+    DM_TABLASCreate();
+    tables_ = {
+        &TB_FAMILIAS,    &TB_CLIENTES,    &TEMP_CLIENTES,  &TB_PROVEEDORES, &TB_FPAGOS,      &TB_ARTICULOS,
+        &TEMP_ARTICULOS, &TB_REFERENCIA,  &TEMP_REFERENCIA, &TB_CONTROL,    &TB_CONTABLE,    &TB_IMPAGADOS,
+        &TB_PAGADOS,     &TB_CTDO_CAB,    &TB_CTDO_DET,    &TB_CDTO_CAB,    &TB_CDTO_DET,    &TB_COMPRAS_CAB,
+        &TP_COMPRAS_CAB, &TB_COMPRAS_DET, &TB_FAC_CTDO,    &TB_FAC_CDTO,    &TB_PRE_CAB,     &TB_PRE_DET,
+        &TB_PED_CAB,     &TB_PED_DET,     &TB_PEDC_CAB,    &TB_PEDC_DET,    &TB_PAGOS,       &TB_CAJA,
+        &TB_TRASPASO,    &TEMP_FP,
+    };
+    static const char* const kNames[] = {
+        "TB_FAMILIAS",    "TB_CLIENTES",    "TEMP_CLIENTES",   "TB_PROVEEDORES", "TB_FPAGOS",   "TB_ARTICULOS",
+        "TEMP_ARTICULOS", "TB_REFERENCIA",  "TEMP_REFERENCIA", "TB_CONTROL",     "TB_CONTABLE", "TB_IMPAGADOS",
+        "TB_PAGADOS",     "TB_CTDO_CAB",    "TB_CTDO_DET",     "TB_CDTO_CAB",    "TB_CDTO_DET", "TB_COMPRAS_CAB",
+        "TP_COMPRAS_CAB", "TB_COMPRAS_DET", "TB_FAC_CTDO",     "TB_FAC_CDTO",    "TB_PRE_CAB",  "TB_PRE_DET",
+        "TB_PED_CAB",     "TB_PED_DET",     "TB_PEDC_CAB",     "TB_PEDC_DET",    "TB_PAGOS",    "TB_CAJA",
+        "TB_TRASPASO",    "TEMP_FP",
+    };
+    static_assert(std::size(kNames) == 32);
+    for (std::size_t i = 0; i < tables_.size(); ++i) {
+        const TableDecl* decl = FindTable(kNames[i]);
+        if (!decl) throw platform::Exception(std::string("No declaration for ") + kNames[i]);
+        decls_.push_back(decl);
+        Configure(*tables_[i], *decl);
+    }
+    ConnectRules();
+}
+
+TDM_TABLAS::~TDM_TABLAS()
+{
+    // Closed in reverse order while every component still exists, so no handler of one
+    // table meets another that is already gone.
+    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) {
+        (*it)->BeforeClose = nullptr;
+        (*it)->AfterClose = nullptr;
+        try {
+            (*it)->Close();
+        } catch (...) {
+        }
+    }
+}
+
+engine::TDvDbf* TDM_TABLAS::Table(const std::string& component) const
+{
+    for (std::size_t i = 0; i < tables_.size(); ++i)
+        if (decls_[i]->component == component) return tables_[i];
+    return nullptr;
+}
+
+const TableDecl& TDM_TABLAS::Decl(const engine::TDvDbf& table) const
+{
+    for (std::size_t i = 0; i < tables_.size(); ++i)
+        if (tables_[i] == &table) return *decls_[i];
+    throw platform::Exception("Not a table of the data module: " + table.Name());
+}
+
+void TDM_TABLAS::Configure(engine::TDvDbf& table, const TableDecl& decl)
+{
+    ConfigureTable(table, decl);
+    table.BeforeOpen = [this, &decl](platform::DataSet& ds) {
+        OpenHandler(static_cast<engine::TDvDbf&>(ds), decl);
+    };
+}
+
+void TDM_TABLAS::AjustarCreacionTablas(bool create)
+{
+    for (engine::TDvDbf* t : tables_) t->CreateIfNotFound = create;
+}
+
+void TDM_TABLAS::OpenHandler(engine::TDvDbf& table, const TableDecl& decl)
+{
+    const OpenPlan plan = PlanOpen(decl, MenuSettings());
+    if (plan.createSwitchForAll) AjustarCreacionTablas(*plan.createSwitchForAll);
+    table.CreateIfNotFound = plan.createIfNotFound;
+    for (const FormatChange& change : plan.formats)
+        if (platform::Field* f = table.FindField(change.fieldName))
+            setFormats(*f, change.formats.display, change.formats.edit);
+    if (plan.deleteFilesFirst) DeleteTableFiles(plan.path);
+    table.SetDbfFileName(plan.path);
+}
+
+void CreateDataModule()
+{
+    if (g_module) return;
+    g_module = std::make_unique<TDM_TABLAS>();
+    DM_TABLAS = g_module.get();
+}
+
+void FreeDataModule()
+{
+    DM_TABLAS = nullptr;
+    g_module.reset();
+}
+
+}  // namespace datamodel

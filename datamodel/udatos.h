@@ -1,0 +1,149 @@
+#pragma once
+// The data module: the 32 shared table components every form reaches, configured from
+// their declarations (udatos_schema.h), with their persistent field objects, their open
+// handlers and the record rules that run as their dataset events (numbering, look-ups,
+// line pricing, stock movement, cascade deletes) and the document totals.
+//
+// The module opens no table itself. Field objects are owned by their table component and
+// named by table and field (TB_ARTICULOSCODIGO); code reaches them with FieldByName.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datamodel/udatos_schema.h"
+#include "engine/udvfds.h"
+#include "platform/core/values.h"
+
+namespace datamodel {
+
+class TDM_TABLAS {
+public:
+    // Fixes the program-wide formats (DM_TABLASCreate) and builds every component closed.
+    TDM_TABLAS();
+    ~TDM_TABLAS();
+    TDM_TABLAS(const TDM_TABLAS&) = delete;
+    TDM_TABLAS& operator=(const TDM_TABLAS&) = delete;
+
+    // --- Tables of the data folder --------------------------------------------------------
+    engine::TDvDbf TB_FAMILIAS, TB_CLIENTES, TEMP_CLIENTES, TB_PROVEEDORES, TB_FPAGOS, TB_ARTICULOS,
+        TEMP_ARTICULOS, TB_REFERENCIA, TEMP_REFERENCIA, TB_CONTROL, TB_CONTABLE, TB_IMPAGADOS, TB_PAGADOS;
+    // --- Tables of the year folder --------------------------------------------------------
+    engine::TDvDbf TB_CTDO_CAB, TB_CTDO_DET, TB_CDTO_CAB, TB_CDTO_DET, TB_COMPRAS_CAB, TP_COMPRAS_CAB,
+        TB_COMPRAS_DET, TB_FAC_CTDO, TB_FAC_CDTO, TB_PRE_CAB, TB_PRE_DET, TB_PED_CAB, TB_PED_DET, TB_PEDC_CAB,
+        TB_PEDC_DET, TB_PAGOS, TB_CAJA, TB_TRASPASO, TEMP_FP;
+
+    // --- Line state shared by the line rules and the totals ------------------------------
+    // The number the next new line takes; a document form sets it to 0 for a new document.
+    std::int32_t SiguienteLinea = 0;
+    std::int32_t SiguienteLineaPedido = 0;
+    std::int32_t SiguienteLineaPedidoCliente = 0;
+    // What a line held when its editing began: article code and quantity x 10,000.
+    struct EditMemory {
+        std::int32_t CodigoAnterior = 0;
+        std::int64_t CantidadAnterior = 0;
+    };
+    EditMemory CtdoAnterior;     // TB_CTDO_DET
+    EditMemory CdtoAnterior;     // TB_CDTO_DET
+    EditMemory ComprasAnterior;  // TB_COMPRAS_DET
+
+    // --- Document totals ---------------------------------------------------------------------
+    // Each sums the lines its lines table shows into the header (in edit or insert state;
+    // the caller posts it) and sets the next line number.
+    void RecalcularTotalesContado();
+    void RecalcularTotalesCredito();
+    void RecalcularTotalesPedido();
+    void RecalcularTotalesPedidoCliente();
+    void SiguienteLineaCompra();
+
+    // --- The components as a list ------------------------------------------------------------
+    // All 32, in the module's order (data-folder tables first).
+    const std::vector<engine::TDvDbf*>& Tables() const { return tables_; }
+    engine::TDvDbf* Table(const std::string& component) const;  // exact name, or nullptr
+    const TableDecl& Decl(const engine::TDvDbf& table) const;
+
+private:
+    // Sets CreateIfNotFound of every component by the terminal's mode.
+    void AjustarCreacionTablas(bool create);
+    void Configure(engine::TDvDbf& table, const TableDecl& decl);
+    void OpenHandler(engine::TDvDbf& table, const TableDecl& decl);
+    void ConnectRules();
+    void ConnectNumbering();
+    void ConnectLookups();
+    void ConnectMasterRules();
+    void ConnectLines();
+
+    // --- Numbering (control record of the work year) --------------------------------------
+    // Takes the next value of a counter: the record is locked, read again and the counter
+    // written back before the lock goes, so two desktops never take the same value. False
+    // when the year has no control record; a lock that stays refused raises.
+    bool TakeNumber(const char* counter, std::int64_t& number);
+    // The next value of a counter as it stands, nothing written (the invoice preview).
+    bool PeekNumber(const char* counter, std::int64_t& number);
+    // Runs `step` with TB_CONTROL open, opening it for the call and closing it again
+    // (also on failure) when it was closed.
+    void WithControl(const std::function<void()>& step);
+    void NumeracionCodigo(engine::TDvDbf& table, const char* counter, const char* codeField);
+    void NumeracionCabecera(engine::TDvDbf& table, const char* counter, const char* numberField,
+                            const char* textField, bool stampTime);
+    void FacturaNewRecord(engine::TDvDbf& table, const char* counter);
+    void FacturaBeforePost(engine::TDvDbf& table, const char* counter);
+
+    // --- Master records --------------------------------------------------------------------
+    void BorrarReferencias(const std::string& code);
+
+    // --- Document lines ------------------------------------------------------------------
+    enum class LineKind { Contado, Credito, Compra, Presupuesto, Pedido, PedidoCliente };
+    struct LineTables;
+    LineTables Lines(LineKind kind);
+    void LineNewRecord(LineKind kind);
+    void LineBeforeEdit(LineKind kind);
+    void LineBeforePost(LineKind kind);
+    void LineAfterPost(LineKind kind);
+    void LineBeforeDelete(LineKind kind);
+    void LineAfterDelete(LineKind kind);
+    void ValoracionLinea(LineKind kind);
+    void MovimientoExistencias(LineKind kind);
+    void BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines, LineKind kind);
+
+    // A stock movement waiting for its line's write: the edited line's old quantity goes
+    // back, or a deleted line's quantity, only once the line itself is written.
+    struct PendingMove {
+        bool active = false;
+        std::int64_t code = 0;
+        double quantity = 0;
+    };
+    PendingMove pendingEdit_[3];
+    PendingMove pendingDelete_[3];
+
+    // --- Totals --------------------------------------------------------------------------
+    void RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
+                           bool exemptClient);
+
+    std::vector<engine::TDvDbf*> tables_;
+    std::vector<const TableDecl*> decls_;
+};
+
+// The single instance, alive from start-up (before the main window) to the end of the run.
+extern TDM_TABLAS* DM_TABLAS;
+void CreateDataModule();
+void FreeDataModule();
+
+// Sets a component up as the module sets its own: name, field list, tags, settings and
+// field objects with their formats (no event handlers). For components of other units
+// over the same files.
+void ConfigureTable(engine::TDvDbf& table, const TableDecl& decl);
+
+// What the record rules read of the screen: how many forms exist (the main window counts
+// as one) and the name of the active form. The shell installs the real ones; until then
+// the main window is taken to be the only form and no form is active.
+struct ScreenInfo {
+    std::function<int()> formCount;
+    std::function<std::string()> activeFormName;
+};
+void SetScreenInfo(ScreenInfo info);
+
+// The clock of the time stamps (the local date and time now); tests set their own.
+void SetClock(std::function<platform::DateTime()> now);
+
+}  // namespace datamodel

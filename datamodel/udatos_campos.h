@@ -1,0 +1,39 @@
+#pragma once
+// Short ways for the record rules to read and write the fields of the module's tables,
+// each by its field object's name.
+#include <cstdint>
+#include <string>
+
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/values.h"
+
+namespace datamodel::campos {
+
+inline platform::Field& F(platform::DataSet& t, const char* name) { return t.FieldByName(name); }
+inline std::string S(platform::DataSet& t, const char* name) { return t.FieldByName(name).AsString(); }
+inline std::int64_t I(platform::DataSet& t, const char* name) { return t.FieldByName(name).AsInteger(); }
+inline double D(platform::DataSet& t, const char* name) { return t.FieldByName(name).AsFloat(); }
+inline platform::DateTime Fecha(platform::DataSet& t, const char* name) { return t.FieldByName(name).AsDateTime(); }
+
+inline void SetS(platform::DataSet& t, const char* name, const std::string& v) { t.FieldByName(name).SetAsString(v); }
+inline void SetI(platform::DataSet& t, const char* name, std::int64_t v) { t.FieldByName(name).SetAsInteger(v); }
+inline void SetD(platform::DataSet& t, const char* name, double v) { t.FieldByName(name).SetAsFloat(v); }
+inline void SetFecha(platform::DataSet& t, const char* name, platform::DateTime v)
+{
+    t.FieldByName(name).SetAsDateTime(v);
+}
+// Copies one field of another record (the value as it is, a blank staying blank).
+inline void Copy(platform::DataSet& to, const char* toName, platform::DataSet& from, const char* fromName)
+{
+    to.FieldByName(toName).SetValue(from.FieldByName(fromName).Value());
+}
+
+// Seeks a code written in decimal in the table's current order, as the rules search the
+// code tags; false when the table is closed or the code is not there.
+inline bool Buscar(engine::TDvDbf& t, std::int64_t code)
+{
+    return t.Active() && t.FindExact(std::to_string(code));
+}
+
+}  // namespace datamodel::campos

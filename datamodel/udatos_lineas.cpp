@@ -1,0 +1,358 @@
+// The rules of document lines: numbering a new line, pricing and valuing it when it is
+// posted (ValoracionLinea), moving the article's stock (MovimientoExistencias) and a
+// header deleting its lines (BorradoEnCascada).
+//
+// A stock movement happens only once the line's own write has been made: an edited
+// line's old quantity goes back to its article after the line is rewritten, and a
+// deleted line's quantity after the line is deleted. A write that is refused (a check of
+// the rule, a lock another desktop holds) therefore moves no stock, and trying again
+// cannot give the same quantity back twice.
+#include "datamodel/_func3.h"
+#include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
+#include "datamodel/udatos_settings.h"
+#include "platform/core/money.h"
+
+namespace datamodel {
+
+using namespace campos;
+
+struct TDM_TABLAS::LineTables {
+    engine::TDvDbf& lines;
+    engine::TDvDbf& header;
+    const char* headerKey;   // the header's number text copied into the line
+    const char* docField;    // the line's document number (text)
+    const char* lineNumber;  // the line's number within its document
+    std::int32_t& counter;
+    int stockSlot;  // which pending movements and edit memory: -1 for lines that move no stock
+};
+
+namespace {
+
+constexpr const char* kNoExiste = "No existe esa referencia en \rla tabla de Articulos.     ";
+
+bool keepsStock(engine::TDvDbf& articles) { return S(articles, "ACT_STOCK") != "N"; }
+
+void addStock(engine::TDvDbf& articles, double quantity)
+{
+    SetD(articles, "EXISTENCIA", D(articles, "EXISTENCIA") + quantity);
+}
+
+// The prices of a client's tariff: 0 the tariff-0 prices, 1 to 5 their own; any other
+// tariff leaves the line's prices.
+void tariffPrices(platform::DataSet& line, engine::TDvDbf& article, std::int64_t tarifa)
+{
+    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
+    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
+    if (tarifa < 0 || tarifa > 5) return;
+    Copy(line, "PVP", article, kConTasa[tarifa]);
+    Copy(line, "PVPN", article, kSinTasa[tarifa]);
+}
+
+void offerPrices(platform::DataSet& line, engine::TDvDbf& article)
+{
+    Copy(line, "PVP", article, "OF_PVPI");
+    Copy(line, "PVPN", article, "OF_PVP");
+}
+
+}  // namespace
+
+TDM_TABLAS::LineTables TDM_TABLAS::Lines(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Contado: return {TB_CTDO_DET, TB_CTDO_CAB, "C_ALBARAN", "N_ALBARAN", "N_LINEA", SiguienteLinea, 0};
+    case LineKind::Credito: return {TB_CDTO_DET, TB_CDTO_CAB, "C_ALBARAN", "N_ALBARAN", "N_LINEA", SiguienteLinea, 1};
+    case LineKind::Compra: return {TB_COMPRAS_DET, TB_COMPRAS_CAB, "N_ALBARAN", "N_ALBARAN", "LINEA", SiguienteLinea, 2};
+    case LineKind::Presupuesto: return {TB_PRE_DET, TB_PRE_CAB, "C_ALBARAN", "N_ALBARAN", "N_LINEA", SiguienteLinea, -1};
+    case LineKind::Pedido: return {TB_PED_DET, TB_PED_CAB, "C_PEDIDO", "N_PEDIDO", "N_LINEA", SiguienteLineaPedido, -1};
+    case LineKind::PedidoCliente:
+        return {TB_PEDC_DET, TB_PEDC_CAB, "C_PEDIDO", "N_PEDIDO", "N_LINEA", SiguienteLineaPedidoCliente, -1};
+    }
+    throw platform::Exception("Unknown line kind");
+}
+
+void TDM_TABLAS::LineNewRecord(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    if (L.counter == 0) L.counter = 1;
+    SetI(L.lines, L.lineNumber, L.counter);
+    SetS(L.lines, L.docField, S(L.header, L.headerKey));
+}
+
+void TDM_TABLAS::LineBeforeEdit(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    EditMemory& m = kind == LineKind::Contado ? CtdoAnterior : kind == LineKind::Credito ? CdtoAnterior : ComprasAnterior;
+    m.CantidadAnterior = platform::Money::fromDouble(D(L.lines, "CANTIDAD")).raw();
+    m.CodigoAnterior = static_cast<std::int32_t>(I(L.lines, "CODIGO"));
+}
+
+void TDM_TABLAS::LineBeforePost(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    const bool editing = L.lines.State() == platform::DataSetState::Edit;
+    ValoracionLinea(kind);
+    if (L.stockSlot < 0) return;
+    // The old quantity goes back once the line is written (AfterPost).
+    const EditMemory& m = kind == LineKind::Contado ? CtdoAnterior : kind == LineKind::Credito ? CdtoAnterior
+                                                                                               : ComprasAnterior;
+    pendingEdit_[L.stockSlot] = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0}
+                                        : PendingMove{};
+}
+
+void TDM_TABLAS::ValoracionLinea(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    engine::TDvDbf& l = L.lines;
+    engine::TDvDbf& h = L.header;
+    engine::TDvDbf& a = TB_ARTICULOS;
+    TMenuSettings& menu = MenuSettings();
+
+    if (kind != LineKind::Compra && !IsNumber(S(l, L.docField))) platform::Abort();
+    const std::string referencia = S(l, "REFERENCIA");
+    if (AllTrim(referencia).empty()) platform::Abort();
+    if (!a.FindExact(std::to_string(I(l, "CODIGO")))) {
+        menu.MD(kNoExiste);
+        SetS(l, "REFERENCIA", "");
+        platform::Abort();
+    }
+    const bool asterisco = !referencia.empty() && referencia[0] == '*';
+    const bool libre = asterisco || (!referencia.empty() && referencia[0] == '#');
+
+    Copy(l, "CODIGO", a, "CODIGO");
+    Copy(l, "FAMILIA", a, "FAMILIA");
+    if (kind == LineKind::Compra) {
+        if (!asterisco) Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
+        if (D(l, "VENTAO_EU") == 0) Copy(l, "VENTAO_EU", a, "PVP_EU");
+        return;
+    }
+    Copy(l, "FECHA", h, "FECHA");
+    const std::int64_t slot = I(a, "IVA");
+    if (slot >= 1 && slot <= 4) SetD(l, "IVA", static_cast<double>(menu.TiposIva()[slot - 1]) / 10000.0);
+    SetI(l, "T_IVA", slot);
+
+    // Description and prices from the article file.
+    const std::string modo = menu.ModoPrecios();
+    const std::string opciones = menu.OpcionesGenerales();
+    const bool delArticulo = !libre && opciones.size() >= 2 && opciones[1] == 'S';
+    const double fecha = Fecha(h, "FECHA").value;
+    const bool enOferta = Fecha(a, "OF_INICIO").value <= fecha && fecha <= Fecha(a, "OF_FINAL").value;
+    const bool exento = S(TB_CLIENTES, "EXCENTO") == "S";
+    auto exentoRule = [&] {
+        if (!exento || kind != LineKind::Credito) return;
+        if (modo == "C") Copy(l, "PVPN", l, "PVP");
+        else if (modo == "S") Copy(l, "PVP", l, "PVPN");
+    };
+    switch (kind) {
+    case LineKind::Contado:
+        if (delArticulo) {
+            Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
+            if (enOferta) offerPrices(l, a);
+            else tariffPrices(l, a, 0);
+        }
+        break;
+    case LineKind::Credito:
+    case LineKind::PedidoCliente:
+        if (delArticulo) {
+            const std::int64_t tarifa = I(h, "TARIFA");
+            if (enOferta) {
+                if (tarifa == 0) offerPrices(l, a);
+            } else {
+                Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
+                tariffPrices(l, a, tarifa);
+            }
+        }
+        exentoRule();
+        break;
+    case LineKind::Presupuesto:
+        if (delArticulo) {
+            Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
+            tariffPrices(l, a, I(h, "tarifa"));
+        }
+        break;
+    default: break;
+    }
+
+    // A "*" line works out its missing price from the other by the tax rate.
+    if (asterisco && (kind == LineKind::Contado || kind == LineKind::Credito)) {
+        const double iva = D(l, "IVA");
+        if (modo == "C") SetD(l, "PVPN", D(l, "PVP") / (1 + iva / 100));
+        else if (modo == "S") SetD(l, "PVP", D(l, "PVPN") + D(l, "PVPN") * iva / 100);
+        exentoRule();
+    }
+    if (kind == LineKind::PedidoCliente && exento) {
+        Copy(l, "PVP", a, "PVP_EU");
+        Copy(l, "PVPN", a, "PVP_EU");
+    }
+
+    const double cantidad = D(l, "CANTIDAD");
+    const double iva = D(l, "IVA");
+    // The article's two costs into COSTO and COSTON, then the amounts: each the quantity
+    // times a price of the line less its discount per unit (none for orders).
+    auto value = [&](const char* costo, const char* coston, const char* con, const char* sin, bool dto) {
+        Copy(l, "COSTO", a, costo);
+        Copy(l, "COSTON", a, coston);
+        const double descuento = dto ? D(l, "DTO_EU") : 0.0;
+        SetD(l, "IMPORTE", (D(l, con) - descuento) * cantidad);
+        SetD(l, "IMPORTEN", (D(l, sin) - descuento) * cantidad);
+    };
+    switch (kind) {
+    case LineKind::Contado:
+    case LineKind::Credito:
+        if (modo == "C") {
+            SetD(l, "IMPORTE", (D(l, "PVP") - D(l, "DTO_EU")) * cantidad);
+            SetD(l, "IMPORTEN", D(l, "IMPORTE") / (1 + iva / 100));
+        } else {
+            SetD(l, "IMPORTEN", (D(l, "PVPN") - D(l, "DTO_EU")) * cantidad);
+            SetD(l, "IMPORTE", D(l, "IMPORTEN") + D(l, "IMPORTEN") * iva / 100);
+        }
+        Copy(l, "COSTO", a, "COSTO_EU");
+        Copy(l, "COSTON", a, "COSTOI_EU");
+        break;
+    case LineKind::Presupuesto:
+        value("COSTOI_EU", "COSTO_EU", "PVP", "PVPN", true);
+        SetD(l, "BENEFICIO", D(l, "IMPORTE") - cantidad * D(l, "COSTO"));
+        SetD(l, "BENEFICION", D(l, "IMPORTEN") - cantidad * D(l, "COSTON"));
+        break;
+    case LineKind::Pedido: value("COSTOI_EU", "COSTO_EU", "COSTO", "COSTON", false); break;
+    case LineKind::PedidoCliente: value("COSTO_EU", "COSTOI_EU", "PVP", "PVPN", false); break;
+    case LineKind::Compra: break;
+    }
+}
+
+void TDM_TABLAS::LineAfterPost(LineKind kind) { MovimientoExistencias(kind); }
+
+void TDM_TABLAS::MovimientoExistencias(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    engine::TDvDbf& l = L.lines;
+    engine::TDvDbf& a = TB_ARTICULOS;
+    const bool compra = kind == LineKind::Compra;
+    const PendingMove back = pendingEdit_[L.stockSlot];
+    pendingEdit_[L.stockSlot] = PendingMove{};
+
+    // The line as it was before the edit goes back to its article.
+    if (back.active && a.FindExact(std::to_string(back.code)) && keepsStock(a)) {
+        a.Edit();
+        addStock(a, compra ? -back.quantity : back.quantity);
+        if (!compra) Copy(a, "ULT_V", L.header, "FECHA");
+        a.Post();
+    }
+
+    if (AllTrim(S(l, "REFERENCIA")).empty() || !a.FindExact(std::to_string(I(l, "CODIGO")))) return;
+    const double cantidad = D(l, "CANTIDAD");
+    if (!compra) {
+        if (!keepsStock(a)) return;
+        a.Edit();
+        addStock(a, -cantidad);
+        if (Fecha(L.header, "FECHA") > Fecha(a, "ULT_V")) Copy(a, "ULT_V", L.header, "FECHA");
+        a.Post();
+        return;
+    }
+    a.Edit();
+    if (keepsStock(a)) {
+        addStock(a, cantidad);
+        Copy(a, "ULT_C", L.header, "FECHA");
+    }
+    Copy(a, "COSTO_EU", l, "COSTO_EU");
+    Copy(a, "COSTOI_EU", l, "COSTOI_EU");
+    Copy(a, "PVP_EU", l, "VENTAF_EU");
+    Copy(a, "PVP0_EU", l, "VENTAFI_EU");
+    // The receipt's supplier takes the first empty slot, or the slots shift down and it
+    // takes the last.
+    const std::int64_t proveedor = I(L.header, "PROVEEDOR");
+    if (I(a, "PROVEEDOR") != 0 && I(a, "PROVEEDOR1") != 0 && I(a, "PROVEEDOR2") != 0) {
+        Copy(a, "PROVEEDOR", a, "PROVEEDOR1");
+        Copy(a, "PROVEEDOR1", a, "PROVEEDOR2");
+        SetI(a, "PROVEEDOR2", proveedor);
+        Copy(a, "CT_1", a, "CT_2");
+        Copy(a, "CT_1I", a, "CT_2I");
+        Copy(a, "CT_2", a, "CT_3");
+        Copy(a, "CT_2I", a, "CT_3I");
+        Copy(a, "CT_3", l, "COSTO_EU");
+        Copy(a, "CT_3I", l, "COSTOI_EU");
+    } else {
+        static const char* const kSlots[][3] = {
+            {"PROVEEDOR", "CT_1", "CT_1I"}, {"PROVEEDOR1", "CT_2", "CT_2I"}, {"PROVEEDOR2", "CT_3", "CT_3I"}};
+        for (const auto& s : kSlots) {
+            if (I(a, s[0]) != 0) continue;
+            SetI(a, s[0], proveedor);
+            Copy(a, s[1], l, "COSTO_EU");
+            Copy(a, s[2], l, "COSTOI_EU");
+            break;
+        }
+    }
+    a.Post();
+}
+
+void TDM_TABLAS::LineBeforeDelete(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    pendingDelete_[L.stockSlot] = PendingMove{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD")};
+}
+
+void TDM_TABLAS::LineAfterDelete(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    const PendingMove gone = pendingDelete_[L.stockSlot];
+    pendingDelete_[L.stockSlot] = PendingMove{};
+    engine::TDvDbf& a = TB_ARTICULOS;
+    if (!gone.active || !a.FindExact(std::to_string(gone.code)) || !keepsStock(a)) return;
+    a.Edit();
+    addStock(a, kind == LineKind::Compra ? -gone.quantity : gone.quantity);
+    a.Post();
+}
+
+void TDM_TABLAS::BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines, LineKind kind)
+{
+    LineTables L = Lines(kind);
+    const bool compra = kind == LineKind::Compra;
+    const std::string claveCompra = compra ? AllTrim(S(header, "N_ALBARAN")) : std::string();
+    const std::int64_t clave = compra ? 0 : I(header, L.docField);
+    if (lines.GetFilteredCount() == 0) return;
+    lines.DisableControls();
+    try {
+        lines.First();
+        while (!lines.Eof()) {
+            const bool suya = compra ? AllTrim(S(lines, "N_ALBARAN")) == claveCompra
+                                     : platform::strToInt(S(lines, L.docField)) == clave;
+            if (suya) lines.Delete();
+            else lines.Skip(1);
+        }
+    } catch (...) {
+        lines.EnableControls();
+        throw;
+    }
+    lines.EnableControls();
+}
+
+void TDM_TABLAS::ConnectLines()
+{
+    struct Kind {
+        LineKind kind;
+        bool movesStock;
+    };
+    for (const Kind k : {Kind{LineKind::Contado, true}, Kind{LineKind::Credito, true}, Kind{LineKind::Compra, true},
+                         Kind{LineKind::Presupuesto, false}, Kind{LineKind::Pedido, false},
+                         Kind{LineKind::PedidoCliente, false}}) {
+        LineTables L = Lines(k.kind);
+        const LineKind kind = k.kind;
+        L.lines.OnNewRecord = [this, kind](platform::DataSet&) { LineNewRecord(kind); };
+        L.lines.BeforePost = [this, kind](platform::DataSet&) { LineBeforePost(kind); };
+        engine::TDvDbf* header = &L.header;
+        engine::TDvDbf* lines = &L.lines;
+        header->BeforeDelete = [this, header, lines, kind](platform::DataSet&) {
+            BorradoEnCascada(*header, *lines, kind);
+        };
+        if (!k.movesStock) continue;
+        L.lines.BeforeEdit = [this, kind](platform::DataSet&) { LineBeforeEdit(kind); };
+        L.lines.AfterPost = [this, kind](platform::DataSet&) { LineAfterPost(kind); };
+        L.lines.BeforeDelete = [this, kind](platform::DataSet&) { LineBeforeDelete(kind); };
+        L.lines.AfterDelete = [this, kind](platform::DataSet&) { LineAfterDelete(kind); };
+    }
+    TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) {
+        SetD(t, "costo_tt_eu", D(t, "CANTIDAD") * D(t, "COSTOI_EU"));
+    };
+}
+
+}  // namespace datamodel
