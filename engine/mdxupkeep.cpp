@@ -18,12 +18,10 @@ namespace {
 
 using Key = std::array<std::uint8_t, kMdxMaxKey + 1>;
 
-// One node on the way from the root to a leaf: the branch (or entry) taken in it.
-struct Level {
-    std::uint32_t block = 0;
-    Node node{};
-    int pos = 0;
-};
+// One node on the way from the root to a leaf: the branch (or entry) taken in it. The
+// same shape as the navigation's path, so a walk ending on the controlling tag's new
+// entry becomes its path without copying nodes.
+using Level = PathLevel;
 using Way = std::vector<Level>;
 
 constexpr int kMaxDepth = 64;
@@ -74,17 +72,22 @@ int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t*
 // storage from one call to the next.
 void descend(OpenTag& tag, const std::uint8_t* key, Way& way)
 {
-    way.clear();
     std::uint32_t block = tag.root();
-    for (int depth = 0;; ++depth) {
+    for (std::size_t depth = 0;; ++depth) {
         if (depth > kMaxDepth)
             Fail(254, "Invalid Node Number in DBF Area " + std::to_string(tag.index->area) + ", Order " +
                           std::to_string(tag.number) + " " + tag.description() + " [GetNode]");
-        Level& lv = way.emplace_back();
+        // Levels left from the last walk are overwritten in place: nodes are read straight
+        // into them.
+        if (depth >= way.size()) way.emplace_back();
+        Level& lv = way[depth];
         lv.block = block;
-        lv.node = readNode(tag, block);
+        ReadNode(tag, block, lv.node);
         lv.pos = lowerBound(tag, lv.node.data(), key);
-        if (IsLeaf(lv.node.data(), tag.shape.L)) return;
+        if (IsLeaf(lv.node.data(), tag.shape.L)) {
+            way.resize(depth + 1);
+            return;
+        }
         block = PointerAt(lv.node.data(), tag.shape.L, lv.pos);
     }
 }
@@ -230,19 +233,14 @@ void writeFileHeader(IndexState& index)
 // Set when an insertion left the controlling tag's cursor on its new entry.
 bool gControlPlaced = false;
 
-// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked.
-void placeControl(OpenTag& tag, const Way& way)
+// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked. The
+// walk becomes the path; `way` is left with the old path's levels, to be overwritten.
+void placeControl(OpenTag& tag, Way& way)
 {
     PathStack& p = Path();
-    p.levels.clear();
-    for (const Level& lv : way) {
-        PathLevel& level = p.levels.emplace_back();
-        level.block = lv.block;
-        level.pos = lv.pos;
-        level.node = lv.node;
-    }
+    std::swap(p.levels, way);
     p.stamp = tag.stamp();
-    const Level& leaf = way.back();
+    const Level& leaf = p.levels.back();
     tag.nodeBlock = leaf.block;
     tag.node = leaf.node;
     tag.pos = leaf.pos;
