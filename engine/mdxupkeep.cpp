@@ -110,6 +110,17 @@ bool highestKey(OpenTag& tag, std::uint32_t block, Key& out)
     return false;
 }
 
+// The same for a node whose image is at hand (one just split): a leaf answers at once.
+bool highestKeyOf(OpenTag& tag, const Node& node, Key& out)
+{
+    const int L = tag.shape.L;
+    const int c = Count(node.data());
+    if (!IsLeaf(node.data(), L)) return highestKey(tag, PointerAt(node.data(), L, c), out);
+    if (c == 0) return false;
+    std::memcpy(out.data(), KeyAt(node.data(), L, c - 1), static_cast<std::size_t>(tag.shape.K));
+    return true;
+}
+
 // Puts (pointer, key) at position j, moving later entries and the trailing pointer up.
 void insertAt(const OpenTag& tag, Node& node, int j, std::uint32_t pointer, const std::uint8_t* key)
 {
@@ -161,13 +172,14 @@ void splitNode(OpenTag& tag, Node& old, Node& fresh, bool leaf)
 }
 
 // The inner node at way[d] learns that its child at pos split into `oldChild` and
-// `newChild`; splits itself when full, up to a new root.
-void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, std::uint32_t newChild)
+// `newChild` (their images as written); splits itself when full, up to a new root.
+void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Node& oldImage, std::uint32_t newChild,
+                const Node& newImage)
 {
     const int L = tag.shape.L;
     Key oldHigh{}, newHigh{};
-    highestKey(tag, oldChild, oldHigh);
-    highestKey(tag, newChild, newHigh);
+    highestKeyOf(tag, oldImage, oldHigh);
+    highestKeyOf(tag, newImage, newHigh);
     if (d < 0) {
         Node root{};
         const std::uint32_t b = newBlock(tag);
@@ -207,7 +219,7 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, std::uint
     writeNode(tag, lv.block, lv.node);
     if (freshBlock) {
         writeNode(tag, freshBlock, fresh);
-        tellParent(tag, way, d - 1, lv.block, freshBlock);
+        tellParent(tag, way, d - 1, lv.block, lv.node, freshBlock, fresh);
     }
 }
 
@@ -293,7 +305,7 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
         writeNode(tag, leaf.block, leaf.node);
         writeNode(tag, freshBlock, fresh);
-        tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
+        tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, leaf.node, freshBlock, fresh);
         forgetPaths(*tag.index);  // the walked nodes changed
         gControlPlaced = false;
         if (tag.index->slots[1].get() == &tag) {

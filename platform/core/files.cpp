@@ -393,7 +393,8 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
     if (!map_) return writeThrough(offset, buf, n);
     if (offset >= 0 && offset <= length_ && n <= static_cast<std::uint64_t>(length_ - offset)) {
         std::memcpy(map_ + offset, buf, n);
-        ::clock_gettime(CLOCK_REALTIME, &lastMapWrite_);
+        // The coarse clock is the one file systems stamp writes with.
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &lastMapWrite_);
         mapWritten_ = true;
         return winerr::kSuccess;
     }
