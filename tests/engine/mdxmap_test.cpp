@@ -54,19 +54,6 @@ protected:
         return path;
     }
 
-    // The records of tag i in key order.
-    static std::vector<std::int32_t> walk(int i)
-    {
-        Set_Order_To(i);
-        std::vector<std::int32_t> out;
-        GoTop();
-        while (!dEOF() && out.size() < 1000000) {
-            out.push_back(RecNo());
-            Skip(1);
-        }
-        return out;
-    }
-
     // What tag i orders by, for each record of a walk (records of equal keys may stand
     // in any order).
     static std::vector<std::string> keysOf(int i, const std::vector<std::int32_t>& records)
@@ -85,7 +72,7 @@ protected:
     {
         std::vector<std::vector<std::int32_t>> kept;
         for (int i = 1; i <= 3; ++i) {
-            kept.push_back(walk(i));
+            kept.push_back(walkTag(i));
             EXPECT_EQ(static_cast<int>(kept.back().size()), records) << "tag " << i;
             std::vector<std::int32_t> sorted = kept.back();
             std::sort(sorted.begin(), sorted.end());
@@ -95,7 +82,20 @@ protected:
         Reindex();
         ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(keysOf(i, kept[static_cast<std::size_t>(i - 1)]), keysOf(i, walk(i))) << "tag " << i;
+            EXPECT_EQ(keysOf(i, kept[static_cast<std::size_t>(i - 1)]), keysOf(i, walkTag(i))) << "tag " << i;
+    }
+
+    // The same table and index in two folders: "exclusiva" open exclusively in area 1,
+    // "compartida" shared in area 2; answers the two table paths.
+    std::pair<std::string, std::string> twoTables()
+    {
+        const std::string a = indexedTable("exclusiva");
+        const std::string b = indexedTable("compartida");
+        open(1, a, true);
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        open(2, b, false, "COMPARTIDA");
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        return {a, b};
     }
 
     static std::string code(std::mt19937& rng)
@@ -114,12 +114,8 @@ protected:
 TEST_F(mdxmap, anExclusiveTableWritesTheSameBytesAsASharedOne)
 {
     const bool mappable = mappingPossible();
-    const std::string a = indexedTable("exclusiva");
-    const std::string b = indexedTable("compartida");
-    open(1, a, true);
-    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
-    open(2, b, false, "COMPARTIDA");
-    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    const auto [a, b] = twoTables();
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(ALock());
     EXPECT_EQ(mdx::AreaIndex(1)->file.isMapped(), mappable);
     EXPECT_FALSE(mdx::AreaIndex(2)->file.isMapped());
@@ -152,12 +148,8 @@ TEST_F(mdxmap, anExclusiveTableWritesTheSameBytesAsASharedOne)
 // them, and the index is committed with the flush switches on.
 TEST_F(mdxmap, rewritesAndFlushedAppendsMatchTheSharedTable)
 {
-    const std::string a = indexedTable("exclusiva");
-    const std::string b = indexedTable("compartida");
-    open(1, a, true);
-    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
-    open(2, b, false, "COMPARTIDA");
-    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    const auto [a, b] = twoTables();
+    ASSERT_FALSE(HasFailure());
     SetFlushOnWriteState(true);
     std::mt19937 rng(5);
     for (int n = 1; n <= 400; ++n) {
