@@ -239,7 +239,8 @@ File::File(File&& other) noexcept
       mapLength_(other.mapLength_),
       length_(other.length_),
       mapWritten_(other.mapWritten_),
-      lastMapWrite_(other.lastMapWrite_)
+      lastMapWrite_(other.lastMapWrite_),
+      committing_(other.committing_)
 {
     other.fd_ = -1;
     other.map_ = nullptr;
@@ -259,6 +260,7 @@ File& File::operator=(File&& other) noexcept
         length_ = other.length_;
         mapWritten_ = other.mapWritten_;
         lastMapWrite_ = other.lastMapWrite_;
+        committing_ = other.committing_;
         other.fd_ = -1;
         other.map_ = nullptr;
         other.mapLength_ = 0;
@@ -391,7 +393,7 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     if (!map_) return writeThrough(offset, buf, n);
-    if (offset >= 0 && offset <= length_ && n <= static_cast<std::uint64_t>(length_ - offset)) {
+    if (!committing_ && offset >= 0 && offset <= length_ && n <= static_cast<std::uint64_t>(length_ - offset)) {
         std::memcpy(map_ + offset, buf, n);
         // The coarse clock is the one file systems stamp writes with.
         ::clock_gettime(CLOCK_REALTIME_COARSE, &lastMapWrite_);
@@ -433,7 +435,7 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
     // refusal leaves them to fault in as usual.
     const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
     const std::int64_t firstNew = (was + page - 1) / page * page;
-    if (length_ > firstNew) ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
+    if (!committing_ && length_ > firstNew) ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
     return e;
 }
 
@@ -493,10 +495,13 @@ WinError File::truncate(std::int64_t size)
 }
 
 // Pages changed through the mapping are marked dirty in the file cache when they are
-// written, so the same call makes them durable.
+// written, so the same call makes them durable. Committing leaves every page of the
+// mapping read-only until it is written again, and that first copy into it costs more
+// than a write call: a committed file is written with write calls from then on.
 WinError File::commit()
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
+    if (map_) committing_ = true;
     if (::fdatasync(fd_) != 0) return winErrorFromErrno(errno);
     return winerr::kSuccess;
 }
@@ -571,6 +576,7 @@ void File::unmap()
     mapLength_ = 0;
     length_ = 0;
     mapWritten_ = false;
+    committing_ = false;
 }
 
 std::time_t File::lastWriteTime(WinError* err) const

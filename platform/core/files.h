@@ -82,7 +82,8 @@ public:
     // the file still go through the system, so its length grows exactly as with writes.
     // Answers false, and the file stays on plain reads and writes, where a mapping could
     // fault on a write (a file system that allocates on overwrite, a file with holes) or
-    // cannot be made. size() answers from the tracked length while mapped.
+    // cannot be made. size() answers from the tracked length while mapped. Once the file
+    // is committed (flushing on), writes go through the system again; reads stay copies.
     bool mapExclusive();
     bool isMapped() const { return map_ != nullptr; }
 
@@ -115,6 +116,7 @@ private:
     std::int64_t length_ = 0;
     bool mapWritten_ = false;
     timespec lastMapWrite_{};
+    bool committing_ = false;  // committed once: writes inside the file go through the system
 };
 
 // Finds an existing file or folder whatever the case of each component of its name.

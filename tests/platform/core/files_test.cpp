@@ -221,11 +221,16 @@ TEST(files, AMappedFileReadsAndWritesAsWriteCallsDo)
     EXPECT_EQ(both("read inside", [&](File& f) { return f.readAt(98, buf, 10); }), 0u);
     EXPECT_EQ(std::string(buf, 10), "aainsideaa");
     EXPECT_EQ(both("read past the end", [&](File& f) { return f.readAt(f.size() - 2, buf, 4); }), winerr::kReadError);
+    // Committed, the mapped file takes its writes through the system: the same again.
+    both("commit", [](File& f) { return f.commit(); });
+    both("write inside after committing", [](File& f) { return f.writeAt(300, "committed", 9); });
+    both("grow after committing", [](File& f) { return f.writeAt(f.size() + 10, "grown", 5); });
+    EXPECT_EQ(both("read after committing", [&](File& f) { return f.readAt(298, buf, 12); }), 0u);
+    EXPECT_EQ(std::string(buf, 12), "aacommitteda");
     both("shorten", [](File& f) { return f.truncate(6000); });
     EXPECT_EQ(both("read what was cut", [&](File& f) { return f.readAt(5990, buf, 20); }), winerr::kReadError);
     both("write after shortening", [](File& f) { return f.writeAt(5998, "again", 5); });
     EXPECT_TRUE(mapped.isMapped());
-    EXPECT_EQ(mapped.commit(), 0u);
     mapped.close();
     plain.close();
     const std::string m = dir.read("m.bin");
