@@ -331,7 +331,8 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
     // written and the file ends up the same: an insertion stops after the node's last
     // entry, a new separator is one key, an unchanged node is not written at all.
     std::size_t from = 0, to = node.size();
-    if (const Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr) {
+    Node* before = index.cacheUsable() ? index.nodes.find(block) : nullptr;
+    if (before) {
         // Compared eight bytes at a time, the span widened to whole words.
         constexpr std::size_t kWord = sizeof(std::uint64_t);
         auto word = [](const Node& n, std::size_t at) {
@@ -347,7 +348,9 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
         index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from),
                            node.data() + from, to - from);
     if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
-    if (index.cacheUsable()) index.nodes.keep(block, node);
+    // The cached image takes the written span only: the rest of it is the same already.
+    if (before) std::memcpy(before->data() + from, node.data() + from, to - from);
+    else if (index.cacheUsable()) index.nodes.keep(block, node);
 }
 
 void ReadTagHeaders(IndexState& index)
@@ -456,6 +459,10 @@ bool openIndex(const AreaRef& a, const std::string& name)
         FailAlways(EngineCode(e), unable);
     }
     Path().openFiles++;
+    // Nobody else can open an exclusive index: its node reads and writes become copies
+    // into the file cache instead of one system call each (a shared one keeps plain
+    // reads and writes, which other desktops see through their locks).
+    if (!shared) index.file.mapExclusive();
     if (index.file.size() < kMdxHeaderSize + kMdxNodeSize || index.file.seek(0, platform::SeekFrom::Begin) ||
         index.file.readExact(index.header.data(), index.header.size()))
         FailAlways(222, unable);

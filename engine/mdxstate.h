@@ -110,7 +110,7 @@ struct OpenTag {
 class NodeCache {
 public:
     static constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
-    const Node* find(std::uint32_t block) const
+    Node* find(std::uint32_t block) const
     {
         const std::size_t i = block / 2;
         return block % 2 == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
@@ -142,10 +142,10 @@ struct IndexState {
     bool cacheTrusted = false;
     // Nodes read or written: used and filled only while no other desktop can change the
     // file (an exclusive table, or a trusted write section); dropped whenever the tag
-    // headers are read again.
+    // headers are read again. A mapped file needs none: reading it is a copy already.
     NodeCache nodes;
 
-    bool cacheUsable() const { return !shared || cacheTrusted; }
+    bool cacheUsable() const { return (!shared || cacheTrusted) && !file.isMapped(); }
 
     int tagCount() const { return header[28]; }
     std::uint8_t* tagEntry(int i) { return header.data() + 512 + 32 * i; }

@@ -18,12 +18,10 @@ namespace {
 
 using Key = std::array<std::uint8_t, kMdxMaxKey + 1>;
 
-// One node on the way from the root to a leaf: the branch (or entry) taken in it.
-struct Level {
-    std::uint32_t block = 0;
-    Node node{};
-    int pos = 0;
-};
+// One node on the way from the root to a leaf: the branch (or entry) taken in it. The
+// same shape as the navigation's path, so a walk ending on the controlling tag's new
+// entry becomes its path without copying nodes.
+using Level = PathLevel;
 using Way = std::vector<Level>;
 
 constexpr int kMaxDepth = 64;
@@ -74,17 +72,22 @@ int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t*
 // storage from one call to the next.
 void descend(OpenTag& tag, const std::uint8_t* key, Way& way)
 {
-    way.clear();
     std::uint32_t block = tag.root();
-    for (int depth = 0;; ++depth) {
+    for (std::size_t depth = 0;; ++depth) {
         if (depth > kMaxDepth)
             Fail(254, "Invalid Node Number in DBF Area " + std::to_string(tag.index->area) + ", Order " +
                           std::to_string(tag.number) + " " + tag.description() + " [GetNode]");
-        Level& lv = way.emplace_back();
+        // Levels left from the last walk are overwritten in place: nodes are read straight
+        // into them.
+        if (depth >= way.size()) way.emplace_back();
+        Level& lv = way[depth];
         lv.block = block;
-        lv.node = readNode(tag, block);
+        ReadNode(tag, block, lv.node);
         lv.pos = lowerBound(tag, lv.node.data(), key);
-        if (IsLeaf(lv.node.data(), tag.shape.L)) return;
+        if (IsLeaf(lv.node.data(), tag.shape.L)) {
+            way.resize(depth + 1);
+            return;
+        }
         block = PointerAt(lv.node.data(), tag.shape.L, lv.pos);
     }
 }
@@ -105,6 +108,17 @@ bool highestKey(OpenTag& tag, std::uint32_t block, Key& out)
         block = PointerAt(n.data(), L, c);
     }
     return false;
+}
+
+// The same for a node whose image is at hand (one just split): a leaf answers at once.
+bool highestKeyOf(OpenTag& tag, const Node& node, Key& out)
+{
+    const int L = tag.shape.L;
+    const int c = Count(node.data());
+    if (!IsLeaf(node.data(), L)) return highestKey(tag, PointerAt(node.data(), L, c), out);
+    if (c == 0) return false;
+    std::memcpy(out.data(), KeyAt(node.data(), L, c - 1), static_cast<std::size_t>(tag.shape.K));
+    return true;
 }
 
 // Puts (pointer, key) at position j, moving later entries and the trailing pointer up.
@@ -158,13 +172,14 @@ void splitNode(OpenTag& tag, Node& old, Node& fresh, bool leaf)
 }
 
 // The inner node at way[d] learns that its child at pos split into `oldChild` and
-// `newChild`; splits itself when full, up to a new root.
-void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, std::uint32_t newChild)
+// `newChild` (their images as written); splits itself when full, up to a new root.
+void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Node& oldImage, std::uint32_t newChild,
+                const Node& newImage)
 {
     const int L = tag.shape.L;
     Key oldHigh{}, newHigh{};
-    highestKey(tag, oldChild, oldHigh);
-    highestKey(tag, newChild, newHigh);
+    highestKeyOf(tag, oldImage, oldHigh);
+    highestKeyOf(tag, newImage, newHigh);
     if (d < 0) {
         Node root{};
         const std::uint32_t b = newBlock(tag);
@@ -204,7 +219,7 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, std::uint
     writeNode(tag, lv.block, lv.node);
     if (freshBlock) {
         writeNode(tag, freshBlock, fresh);
-        tellParent(tag, way, d - 1, lv.block, freshBlock);
+        tellParent(tag, way, d - 1, lv.block, lv.node, freshBlock, fresh);
     }
 }
 
@@ -230,19 +245,14 @@ void writeFileHeader(IndexState& index)
 // Set when an insertion left the controlling tag's cursor on its new entry.
 bool gControlPlaced = false;
 
-// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked.
-void placeControl(OpenTag& tag, const Way& way)
+// The controlling tag's cursor on the leaf entry `way` ends at, its path as walked. The
+// walk becomes the path; `way` is left with the old path's levels, to be overwritten.
+void placeControl(OpenTag& tag, Way& way)
 {
     PathStack& p = Path();
-    p.levels.clear();
-    for (const Level& lv : way) {
-        PathLevel& level = p.levels.emplace_back();
-        level.block = lv.block;
-        level.pos = lv.pos;
-        level.node = lv.node;
-    }
+    std::swap(p.levels, way);
     p.stamp = tag.stamp();
-    const Level& leaf = way.back();
+    const Level& leaf = p.levels.back();
     tag.nodeBlock = leaf.block;
     tag.node = leaf.node;
     tag.pos = leaf.pos;
@@ -295,7 +305,7 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
             insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
         writeNode(tag, leaf.block, leaf.node);
         writeNode(tag, freshBlock, fresh);
-        tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, freshBlock);
+        tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, leaf.node, freshBlock, fresh);
         forgetPaths(*tag.index);  // the walked nodes changed
         gControlPlaced = false;
         if (tag.index->slots[1].get() == &tag) {

@@ -2,9 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -226,9 +231,20 @@ WinError findFiles(const std::string& folder, const std::string& mask, std::vect
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : fd_(other.fd_), mode_(other.mode_), path_(std::move(other.path_)), locks_(std::move(other.locks_))
+    : fd_(other.fd_),
+      mode_(other.mode_),
+      path_(std::move(other.path_)),
+      locks_(std::move(other.locks_)),
+      map_(other.map_),
+      mapLength_(other.mapLength_),
+      length_(other.length_),
+      mapWritten_(other.mapWritten_),
+      lastMapWrite_(other.lastMapWrite_),
+      committing_(other.committing_)
 {
     other.fd_ = -1;
+    other.map_ = nullptr;
+    other.mapLength_ = 0;
 }
 
 File& File::operator=(File&& other) noexcept
@@ -239,7 +255,15 @@ File& File::operator=(File&& other) noexcept
         mode_ = other.mode_;
         path_ = std::move(other.path_);
         locks_ = std::move(other.locks_);
+        map_ = other.map_;
+        mapLength_ = other.mapLength_;
+        length_ = other.length_;
+        mapWritten_ = other.mapWritten_;
+        lastMapWrite_ = other.lastMapWrite_;
+        committing_ = other.committing_;
         other.fd_ = -1;
+        other.map_ = nullptr;
+        other.mapLength_ = 0;
     }
     return *this;
 }
@@ -303,6 +327,7 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
 
 void File::close()
 {
+    unmap();
     if (fd_ >= 0) ::close(fd_);  // closing the description drops all of its locks
     fd_ = -1;
     locks_.clear();
@@ -342,6 +367,10 @@ WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenWrite) return winerr::kAccessDenied;
     if (offset < 0) return winerr::kReadError;
+    if (map_ && offset <= length_ && n <= static_cast<std::uint64_t>(length_ - offset)) {
+        std::memcpy(buf, map_ + offset, n);
+        return winerr::kSuccess;
+    }
     std::size_t total = 0;
     char* p = static_cast<char*>(buf);
     while (total < n) {
@@ -363,6 +392,55 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
+    if (!map_) return writeThrough(offset, buf, n);
+    if (!committing_ && offset >= 0 && offset <= length_ && n <= static_cast<std::uint64_t>(length_ - offset)) {
+        std::memcpy(map_ + offset, buf, n);
+        // The coarse clock is the one file systems stamp writes with.
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &lastMapWrite_);
+        mapWritten_ = true;
+        return winerr::kSuccess;
+    }
+    // The file grows: through the system, which allocates its space (or says the disk is
+    // full) before any copy into the mapping can touch it.
+    std::int64_t at = offset;
+    if (at < 0) {
+        at = ::lseek(fd_, 0, SEEK_CUR);
+        if (at < 0) return winErrorFromErrno(errno);
+    }
+    WinError e = winerr::kSuccess;
+    if (at > length_) {
+        // No hole is left behind: a copy into a hole would have to find space for it.
+        static const char zeros[4096] = {};
+        for (std::int64_t from = length_; !e && from < at;) {
+            const auto part = static_cast<std::size_t>(std::min<std::int64_t>(at - from, sizeof zeros));
+            e = writeThrough(from, zeros, part);
+            from += static_cast<std::int64_t>(part);
+        }
+    }
+    if (!e) e = writeThrough(offset, buf, n);
+    if (e) {
+        // Part of it may have been written: what the file holds is not known for sure, so
+        // plain reads and writes from now on.
+        unmap();
+        return e;
+    }
+    const std::int64_t was = length_;
+    length_ = std::max(length_, at + static_cast<std::int64_t>(n));
+    if (!fitMapping(length_)) {
+        unmap();
+        return e;
+    }
+    // Pages new to the file are entered in the mapping, writable, in one call: touched one
+    // by one they would fault twice each (read, then write). Merely a head start: a
+    // refusal leaves them to fault in as usual.
+    const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t firstNew = (was + page - 1) / page * page;
+    if (!committing_ && length_ > firstNew) ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
+    return e;
+}
+
+WinError File::writeThrough(std::int64_t offset, const void* buf, std::size_t n)
+{
     std::size_t total = 0;
     const char* p = static_cast<const char*>(buf);
     while (total < n) {
@@ -397,6 +475,7 @@ std::int64_t File::position() const
 
 std::int64_t File::size() const
 {
+    if (map_) return length_;
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
     return st.st_size;
@@ -407,14 +486,97 @@ WinError File::truncate(std::int64_t size)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return winErrorFromErrno(errno);
+    if (map_) {
+        // A longer file would end in a hole.
+        if (size > length_) unmap();
+        else length_ = size;
+    }
     return winerr::kSuccess;
 }
 
+// Pages changed through the mapping are marked dirty in the file cache when they are
+// written, so the same call makes them durable. Committing leaves every page of the
+// mapping read-only until it is written again, and that first copy into it costs more
+// than a write call: a committed file is written with write calls from then on.
 WinError File::commit()
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
+    if (map_) committing_ = true;
     if (::fdatasync(fd_) != 0) return winErrorFromErrno(errno);
     return winerr::kSuccess;
+}
+
+namespace {
+std::size_t mappingFor(std::int64_t length)
+{
+    constexpr std::int64_t kLeast = 64LL << 20;
+    const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+    const std::int64_t want = std::max(kLeast, 2 * length);
+    return static_cast<std::size_t>((want + page - 1) / page * page);
+}
+}  // namespace
+
+bool File::mapExclusive()
+{
+    if (map_) return true;
+    if (fd_ < 0 || (mode_ & 0x0F) != fmode::kOpenReadWrite) return false;
+    const int share = mode_ & 0xF0;
+    if (share != fmode::kShareExclusive && share != fmode::kShareCompat) return false;
+    // Only where rewriting bytes the file already holds needs no new space: a copy into a
+    // mapping cannot report a full disk, it would fault.
+    struct statfs fsInfo;
+    if (::fstatfs(fd_, &fsInfo) != 0) return false;
+    if (fsInfo.f_type != EXT4_SUPER_MAGIC && fsInfo.f_type != TMPFS_MAGIC) return false;
+    struct stat st;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size > 0) {
+        const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+        const off_t hole = ::lseek(fd_, 0, SEEK_HOLE);
+        const bool restored = position >= 0 && ::lseek(fd_, position, SEEK_SET) == position;
+        if (!restored || hole < st.st_size) return false;
+    }
+    const std::size_t length = mappingFor(st.st_size);
+    void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (p == MAP_FAILED) return false;
+    map_ = static_cast<std::uint8_t*>(p);
+    mapLength_ = length;
+    length_ = st.st_size;
+    mapWritten_ = false;
+    return true;
+}
+
+bool File::fitMapping(std::int64_t length)
+{
+    if (length <= static_cast<std::int64_t>(mapLength_)) return true;
+    const std::size_t wanted = mappingFor(length);
+    void* p = ::mremap(map_, mapLength_, wanted, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) return false;
+    map_ = static_cast<std::uint8_t*>(p);
+    mapLength_ = wanted;
+    return true;
+}
+
+void File::unmap()
+{
+    if (!map_) return;
+    // Copies into a mapping move the last-write time only now and then (when a written
+    // page is first touched again); the file is left with the time of its last change,
+    // as writes would have left it.
+    struct stat st;
+    if (mapWritten_ && fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+        const timespec& was = st.st_mtim;
+        const timespec& last = lastMapWrite_;
+        if (last.tv_sec > was.tv_sec || (last.tv_sec == was.tv_sec && last.tv_nsec > was.tv_nsec)) {
+            const timespec times[2] = {{0, UTIME_OMIT}, last};
+            ::futimens(fd_, times);
+        }
+    }
+    ::munmap(map_, mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+    length_ = 0;
+    mapWritten_ = false;
+    committing_ = false;
 }
 
 std::time_t File::lastWriteTime(WinError* err) const

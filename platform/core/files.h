@@ -70,9 +70,22 @@ public:
     std::int64_t position() const;
     std::int64_t size() const;  // -1 on failure
     WinError truncate(std::int64_t size);
-    WinError commit();  // flush data to disk
+    WinError commit();  // flush data to disk (bytes written through the mapping too)
     // Last-write time (seconds since the epoch), or 0 with the code in `err`.
     std::time_t lastWriteTime(WinError* err = nullptr) const;
+
+    // For an exclusive read-write open only (nobody else can open the file): maps the file
+    // shared, so that readAt and writeAt inside its length become memory copies. A copy into
+    // a shared mapping is in the system's file cache at once, exactly where a write puts its
+    // bytes, so a killed program loses nothing a write would have kept and commit() still
+    // makes everything durable; no write is held back in the program. Writes that lengthen
+    // the file still go through the system, so its length grows exactly as with writes.
+    // Answers false, and the file stays on plain reads and writes, where a mapping could
+    // fault on a write (a file system that allocates on overwrite, a file with holes) or
+    // cannot be made. size() answers from the tracked length while mapped. Once the file
+    // is committed (flushing on), writes go through the system again; reads stay copies.
+    bool mapExclusive();
+    bool isMapped() const { return map_ != nullptr; }
 
     // Windows LockFile / UnlockFile: exclusive, never waiting; 33 when another open holds
     // any part of the range, also when this handle already holds an overlapping range.
@@ -84,6 +97,9 @@ public:
 
 private:
     WinError openImpl(const std::string& path, int mode, bool create);
+    void unmap();
+    bool fitMapping(std::int64_t length);
+    WinError writeThrough(std::int64_t offset, const void* buf, std::size_t n);
 
     struct Range {
         std::uint64_t offset;
@@ -93,6 +109,14 @@ private:
     int mode_ = 0;
     std::string path_;
     std::vector<Range> locks_;
+    // The shared mapping: address space reserved beyond the file's length, so a growing
+    // file is rarely mapped again; length_ is the file's length while mapped.
+    std::uint8_t* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    std::int64_t length_ = 0;
+    bool mapWritten_ = false;
+    timespec lastMapWrite_{};
+    bool committing_ = false;  // committed once: writes inside the file go through the system
 };
 
 // Finds an existing file or folder whatever the case of each component of its name.

@@ -12,6 +12,7 @@
 
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
+#include "engine/dvndx.h"
 #include "engine/dvutils.h"
 #include "engine/hooks.h"
 #include "engine/navigate.h"
@@ -181,6 +182,19 @@ protected:
     }
 
     static std::string detail() { return engine::TakeErrorDetail(); }
+
+    // The records of tag i of the current area in key order.
+    static std::vector<std::int32_t> walkTag(int i)
+    {
+        engine::Set_Order_To(i);
+        std::vector<std::int32_t> out;
+        engine::GoTop();
+        while (!engine::dEOF() && out.size() < 1000000) {
+            out.push_back(engine::RecNo());
+            engine::Skip(1);
+        }
+        return out;
+    }
 
     testsupport::ScratchDir dir;
 };

@@ -2,6 +2,8 @@
 // obeys one command per input line, answering one line each.
 //
 //   use PATH          -> the error code of the open
+//   exclusive PATH    -> the same, the table open exclusively
+//   flush 0|1         -> flush-on-write off or on (on at start): ok
 //   alock             -> 1 or 0
 //   rlock N           -> goes to record N, then 1 or 0
 //   unlock            -> ok
@@ -12,7 +14,11 @@
 //   burst SECONDS P   -> appends records coded P1, P2, ... (NUM = the counter) for that
 //                        long, each under the table lock: the number appended
 //   walk              -> the records of the controlling tag from the top: their count
+//   mapped            -> "1" when the area's index file is mapped, else "0"
+//   kill              -> ends at once by SIGKILL, answering nothing (nothing is closed)
 //   quit              -> ends
+#include <csignal>
+
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -21,6 +27,7 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
+#include "engine/mdxstate.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/workarea.h"
@@ -86,13 +93,24 @@ int main()
         in >> cmd;
         std::string answer;
         if (cmd == "quit") break;
-        if (cmd == "use") {
+        if (cmd == "use" || cmd == "exclusive") {
             std::string path;
             std::getline(in >> std::ws, path);
             engine::UseRequest r;
             r.path = path;
+            r.exclusive = cmd == "exclusive";
             engine::Use(r);
             answer = std::to_string(engine::ErrorCode());
+        } else if (cmd == "flush") {
+            int on = 1;
+            in >> on;
+            engine::SetFlushOnWriteState(on != 0);
+            answer = "ok";
+        } else if (cmd == "mapped") {
+            const engine::mdx::IndexState* index = engine::mdx::AreaIndex(1);
+            answer = index && index->file.isMapped() ? "1" : "0";
+        } else if (cmd == "kill") {
+            std::raise(SIGKILL);
         } else if (cmd == "alock") {
             answer = engine::ALock() ? "1" : "0";
         } else if (cmd == "rlock") {

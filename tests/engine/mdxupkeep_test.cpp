@@ -85,18 +85,7 @@ protected:
         setText(4, r.date);
     }
 
-    // The records of tag i in key order.
-    static std::vector<std::int32_t> walk(int i)
-    {
-        Set_Order_To(i);
-        std::vector<std::int32_t> out;
-        GoTop();
-        while (!dEOF() && out.size() < 1000000) {
-            out.push_back(RecNo());
-            Skip(1);
-        }
-        return out;
-    }
+    static std::vector<std::int32_t> walk(int i) { return walkTag(i); }
 
     // What tag i holds for the model rows, as ordered keys and the set of records.
     std::tuple<bool, bool, std::string> expectation(int i, const std::vector<std::int32_t>& walked) const
