@@ -461,7 +461,7 @@ TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
         const long long start = std::chrono::duration_cast<std::chrono::milliseconds>(
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count() +
-                                300;
+                                1500;  // room for both probes to start, even under a sanitizer on a busy machine
         const int count = 60;
         testsupport::ProgramResult results[2];
         const char* tags[2] = {"izquierda", "derecha"};
