@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "datamodel/frmview1.h"
-#include "platform/core/codepage.h"
 #include "platform/core/fields.h"
 #include "platform/core/sysmsg.h"
+#include "platform/qt/dbcontrol.h"
+
+using dbcontrol::fromAnsi;
+using dbcontrol::toAnsi;
 
 namespace {
-
-std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
 
 // The platform's plain message box, titled with the program's title.
 void plainMessage(const QString& text)
@@ -62,7 +63,6 @@ void TFBusca1::Execute()
         if (Retorno.trimmed().isEmpty())
             Registro.append(QString::number(table.RecNo()));
         else
-            Registro.append(QString::fromStdString(
-                platform::ansiToUtf8(table.FieldByName(toAnsi(Retorno.trimmed())).AsString())));
+            Registro.append(fromAnsi(table.FieldByName(toAnsi(Retorno.trimmed())).AsString()));
     }
 }

@@ -16,15 +16,13 @@
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
+#include "platform/qt/dbcontrol.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
 namespace {
 
 const QString kIdleState = QStringLiteral(" ZDR. 2005");
-
-std::string toAnsi(const QString& s) { return platform::utf8ToAnsi(s.toStdString()); }
-QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
 
 // An index operation the engine refused, raised as the dataset error it recorded.
 void raiseUnless(bool done)
@@ -57,6 +55,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
+using dbcontrol::fromAnsi;
+using dbcontrol::toAnsi;
 using platform::guarded;
 
 TfrmVisor1::TfrmVisor1(QWidget* parent)
