@@ -96,6 +96,7 @@ private:
     enum class LineKind { Contado, Credito, Compra, Presupuesto, Pedido, PedidoCliente };
     struct LineTables;
     LineTables Lines(LineKind kind);
+    EditMemory& EditMemoryOf(LineKind kind);  // the lines that move stock only
     void LineNewRecord(LineKind kind);
     void LineBeforeEdit(LineKind kind);
     void LineBeforePost(LineKind kind);

@@ -71,6 +71,11 @@ TDM_TABLAS::LineTables TDM_TABLAS::Lines(LineKind kind)
     throw platform::Exception("Unknown line kind");
 }
 
+TDM_TABLAS::EditMemory& TDM_TABLAS::EditMemoryOf(LineKind kind)
+{
+    return kind == LineKind::Contado ? CtdoAnterior : kind == LineKind::Credito ? CdtoAnterior : ComprasAnterior;
+}
+
 void TDM_TABLAS::LineNewRecord(LineKind kind)
 {
     LineTables L = Lines(kind);
@@ -82,7 +87,7 @@ void TDM_TABLAS::LineNewRecord(LineKind kind)
 void TDM_TABLAS::LineBeforeEdit(LineKind kind)
 {
     LineTables L = Lines(kind);
-    EditMemory& m = kind == LineKind::Contado ? CtdoAnterior : kind == LineKind::Credito ? CdtoAnterior : ComprasAnterior;
+    EditMemory& m = EditMemoryOf(kind);
     m.CantidadAnterior = platform::Money::fromDouble(D(L.lines, "CANTIDAD")).raw();
     m.CodigoAnterior = static_cast<std::int32_t>(I(L.lines, "CODIGO"));
 }
@@ -94,8 +99,7 @@ void TDM_TABLAS::LineBeforePost(LineKind kind)
     ValoracionLinea(kind);
     if (L.stockSlot < 0) return;
     // The old quantity goes back once the line is written (AfterPost).
-    const EditMemory& m = kind == LineKind::Contado ? CtdoAnterior : kind == LineKind::Credito ? CdtoAnterior
-                                                                                               : ComprasAnterior;
+    const EditMemory& m = EditMemoryOf(kind);
     pendingEdit_[L.stockSlot] = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0}
                                         : PendingMove{};
 }
@@ -328,15 +332,9 @@ void TDM_TABLAS::BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines,
 
 void TDM_TABLAS::ConnectLines()
 {
-    struct Kind {
-        LineKind kind;
-        bool movesStock;
-    };
-    for (const Kind k : {Kind{LineKind::Contado, true}, Kind{LineKind::Credito, true}, Kind{LineKind::Compra, true},
-                         Kind{LineKind::Presupuesto, false}, Kind{LineKind::Pedido, false},
-                         Kind{LineKind::PedidoCliente, false}}) {
-        LineTables L = Lines(k.kind);
-        const LineKind kind = k.kind;
+    for (const LineKind kind : {LineKind::Contado, LineKind::Credito, LineKind::Compra, LineKind::Presupuesto,
+                                LineKind::Pedido, LineKind::PedidoCliente}) {
+        LineTables L = Lines(kind);
         L.lines.OnNewRecord = [this, kind](platform::DataSet&) { LineNewRecord(kind); };
         L.lines.BeforePost = [this, kind](platform::DataSet&) { LineBeforePost(kind); };
         engine::TDvDbf* header = &L.header;
@@ -344,7 +342,7 @@ void TDM_TABLAS::ConnectLines()
         header->BeforeDelete = [this, header, lines, kind](platform::DataSet&) {
             BorradoEnCascada(*header, *lines, kind);
         };
-        if (!k.movesStock) continue;
+        if (L.stockSlot < 0) continue;
         L.lines.BeforeEdit = [this, kind](platform::DataSet&) { LineBeforeEdit(kind); };
         L.lines.AfterPost = [this, kind](platform::DataSet&) { LineAfterPost(kind); };
         L.lines.BeforeDelete = [this, kind](platform::DataSet&) { LineBeforeDelete(kind); };
