@@ -36,4 +36,31 @@ inline bool Buscar(engine::TDvDbf& t, std::int64_t code)
     return t.Active() && t.FindExact(std::to_string(code));
 }
 
+// Runs `step` with the table's controls kept still, letting them go again however it ends.
+template <class F> void SinControles(platform::DataSet& t, F&& step)
+{
+    t.DisableControls();
+    try {
+        step();
+    } catch (...) {
+        t.EnableControls();
+        throw;
+    }
+    t.EnableControls();
+}
+
+// Deletes the records the table shows that `matches` picks (it reads the current record);
+// a table that shows none is left as it is.
+template <class Pred> void BorrarVisibles(engine::TDvDbf& t, Pred&& matches)
+{
+    if (t.GetFilteredCount() == 0) return;
+    SinControles(t, [&] {
+        t.First();
+        while (!t.Eof()) {
+            if (matches()) t.Delete();
+            else t.Skip(1);
+        }
+    });
+}
+
 }  // namespace datamodel::campos

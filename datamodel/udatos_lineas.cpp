@@ -313,21 +313,10 @@ void TDM_TABLAS::BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines,
     const bool compra = kind == LineKind::Compra;
     const std::string claveCompra = compra ? AllTrim(S(header, "N_ALBARAN")) : std::string();
     const std::int64_t clave = compra ? 0 : I(header, L.docField);
-    if (lines.GetFilteredCount() == 0) return;
-    lines.DisableControls();
-    try {
-        lines.First();
-        while (!lines.Eof()) {
-            const bool suya = compra ? AllTrim(S(lines, "N_ALBARAN")) == claveCompra
-                                     : platform::strToInt(S(lines, L.docField)) == clave;
-            if (suya) lines.Delete();
-            else lines.Skip(1);
-        }
-    } catch (...) {
-        lines.EnableControls();
-        throw;
-    }
-    lines.EnableControls();
+    BorrarVisibles(lines, [&] {
+        return compra ? AllTrim(S(lines, "N_ALBARAN")) == claveCompra
+                      : platform::strToInt(S(lines, L.docField)) == clave;
+    });
 }
 
 void TDM_TABLAS::ConnectLines()

@@ -411,20 +411,8 @@ void TDM_TABLAS::ConnectMasterRules()
 void TDM_TABLAS::BorrarReferencias(const std::string& code)
 {
     // First what TB_REFERENCIA shows, so the form's view follows the deletions.
-    if (TB_REFERENCIA.Active() && TB_REFERENCIA.GetFilteredCount() != 0) {
-        TB_REFERENCIA.DisableControls();
-        try {
-            TB_REFERENCIA.First();
-            while (!TB_REFERENCIA.Eof()) {
-                if (AllTrim(S(TB_REFERENCIA, "CODIGO")) == code) TB_REFERENCIA.Delete();
-                else TB_REFERENCIA.Skip(1);
-            }
-        } catch (...) {
-            TB_REFERENCIA.EnableControls();
-            throw;
-        }
-        TB_REFERENCIA.EnableControls();
-    }
+    if (TB_REFERENCIA.Active())
+        BorrarVisibles(TB_REFERENCIA, [&] { return AllTrim(S(TB_REFERENCIA, "CODIGO")) == code; });
     // Then every other reference of the article, whatever filter or range the table has:
     // an article's references never outlive it.
     const TableDecl& decl = Decl(TB_REFERENCIA);

@@ -108,15 +108,10 @@ void TDM_TABLAS::RecalcularTotalesPedidoCliente()
 
 void TDM_TABLAS::SiguienteLineaCompra()
 {
-    TB_COMPRAS_DET.DisableControls();
-    try {
+    SinControles(TB_COMPRAS_DET, [this] {
         TB_COMPRAS_DET.First();
         SiguienteLinea = static_cast<std::int32_t>(I(TB_COMPRAS_DET, "LINEA") + 1);
-    } catch (...) {
-        TB_COMPRAS_DET.EnableControls();
-        throw;
-    }
-    TB_COMPRAS_DET.EnableControls();
+    });
 }
 
 }  // namespace datamodel
