@@ -83,28 +83,30 @@ void ConfigureTable(engine::TDvDbf& table, const TableDecl& decl)
 TDM_TABLAS::TDM_TABLAS()
 {
     DM_TABLASCreate();
-    tables_ = {
-        &TB_FAMILIAS,    &TB_CLIENTES,    &TEMP_CLIENTES,  &TB_PROVEEDORES, &TB_FPAGOS,      &TB_ARTICULOS,
-        &TEMP_ARTICULOS, &TB_REFERENCIA,  &TEMP_REFERENCIA, &TB_CONTROL,    &TB_CONTABLE,    &TB_IMPAGADOS,
-        &TB_PAGADOS,     &TB_CTDO_CAB,    &TB_CTDO_DET,    &TB_CDTO_CAB,    &TB_CDTO_DET,    &TB_COMPRAS_CAB,
-        &TP_COMPRAS_CAB, &TB_COMPRAS_DET, &TB_FAC_CTDO,    &TB_FAC_CDTO,    &TB_PRE_CAB,     &TB_PRE_DET,
-        &TB_PED_CAB,     &TB_PED_DET,     &TB_PEDC_CAB,    &TB_PEDC_DET,    &TB_PAGOS,       &TB_CAJA,
-        &TB_TRASPASO,    &TEMP_FP,
+    // Each component with the declaration of its own name, in the module's order.
+    struct Component {
+        engine::TDvDbf* table;
+        const char* name;
     };
-    static const char* const kNames[] = {
-        "TB_FAMILIAS",    "TB_CLIENTES",    "TEMP_CLIENTES",   "TB_PROVEEDORES", "TB_FPAGOS",   "TB_ARTICULOS",
-        "TEMP_ARTICULOS", "TB_REFERENCIA",  "TEMP_REFERENCIA", "TB_CONTROL",     "TB_CONTABLE", "TB_IMPAGADOS",
-        "TB_PAGADOS",     "TB_CTDO_CAB",    "TB_CTDO_DET",     "TB_CDTO_CAB",    "TB_CDTO_DET", "TB_COMPRAS_CAB",
-        "TP_COMPRAS_CAB", "TB_COMPRAS_DET", "TB_FAC_CTDO",     "TB_FAC_CDTO",    "TB_PRE_CAB",  "TB_PRE_DET",
-        "TB_PED_CAB",     "TB_PED_DET",     "TB_PEDC_CAB",     "TB_PEDC_DET",    "TB_PAGOS",    "TB_CAJA",
-        "TB_TRASPASO",    "TEMP_FP",
+#define COMPONENT(t) Component{&t, #t}
+    const Component components[] = {
+        COMPONENT(TB_FAMILIAS),    COMPONENT(TB_CLIENTES),    COMPONENT(TEMP_CLIENTES),   COMPONENT(TB_PROVEEDORES),
+        COMPONENT(TB_FPAGOS),      COMPONENT(TB_ARTICULOS),   COMPONENT(TEMP_ARTICULOS),  COMPONENT(TB_REFERENCIA),
+        COMPONENT(TEMP_REFERENCIA), COMPONENT(TB_CONTROL),    COMPONENT(TB_CONTABLE),     COMPONENT(TB_IMPAGADOS),
+        COMPONENT(TB_PAGADOS),     COMPONENT(TB_CTDO_CAB),    COMPONENT(TB_CTDO_DET),     COMPONENT(TB_CDTO_CAB),
+        COMPONENT(TB_CDTO_DET),    COMPONENT(TB_COMPRAS_CAB), COMPONENT(TP_COMPRAS_CAB),  COMPONENT(TB_COMPRAS_DET),
+        COMPONENT(TB_FAC_CTDO),    COMPONENT(TB_FAC_CDTO),    COMPONENT(TB_PRE_CAB),      COMPONENT(TB_PRE_DET),
+        COMPONENT(TB_PED_CAB),     COMPONENT(TB_PED_DET),     COMPONENT(TB_PEDC_CAB),     COMPONENT(TB_PEDC_DET),
+        COMPONENT(TB_PAGOS),       COMPONENT(TB_CAJA),        COMPONENT(TB_TRASPASO),     COMPONENT(TEMP_FP),
     };
-    static_assert(std::size(kNames) == 32);
-    for (std::size_t i = 0; i < tables_.size(); ++i) {
-        const TableDecl* decl = FindTable(kNames[i]);
-        if (!decl) throw platform::Exception(std::string("No declaration for ") + kNames[i]);
+#undef COMPONENT
+    static_assert(std::size(components) == 32);
+    for (const Component& c : components) {
+        const TableDecl* decl = FindTable(c.name);
+        if (!decl) throw platform::Exception(std::string("No declaration for ") + c.name);
+        tables_.push_back(c.table);
         decls_.push_back(decl);
-        Configure(*tables_[i], *decl);
+        Configure(*c.table, *decl);
     }
     ConnectRules();
 }
