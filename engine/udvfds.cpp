@@ -175,17 +175,20 @@ void TDvFileDataSet::BuildIndex(const std::string& indexFile)
     platform::ProgressWindow* outer = gProgressWindow;
     gProgressWindow = window.get();
     if (window) SetIndexProgress(stepProgressWindow, 100);
+    // The window of an enclosing build (if any) takes the steps again.
+    auto restoreProgress = [&] {
+        gProgressWindow = outer;
+        if (window) SetIndexProgress(outer ? stepProgressWindow : nullptr, outer ? 100 : 0);
+    };
     try {
         MakeIndex(tags, indexFile);
     } catch (const EDorvoError&) {
         // The build's error stays in the slot: the table opens without index.
     } catch (...) {
-        gProgressWindow = outer;
-        if (window) SetIndexProgress(outer ? stepProgressWindow : nullptr, outer ? 100 : 0);
+        restoreProgress();
         throw;
     }
-    gProgressWindow = outer;
-    if (window) SetIndexProgress(outer ? stepProgressWindow : nullptr, outer ? 100 : 0);
+    restoreProgress();
     window.reset();
     if (OnAfterMakeIndex) OnAfterMakeIndex(indexFile);
     if (ErrorCode() == 0) openIndexForOpen(indexFile);
