@@ -496,7 +496,11 @@ bool ReadGroupHeader(TMemoFile& memo, std::int32_t block, std::int32_t& blocks)
         MemoError(memo, errcode::kDeviceReadFault, memo.name + " [ReadGroupHeader()]");
         return false;
     }
-    blocks = static_cast<std::int32_t>(le32(h + 4) / memo.blockSize + 1);
+    // A damaged length must not make the group reach past the end of the file (freeing it
+    // would then touch blocks that are not there) nor overflow the count.
+    const std::int64_t stored = static_cast<std::int64_t>(le32(h + 4)) / memo.blockSize + 1;
+    const std::int64_t inFile = (memo.file.size() + memo.blockSize - 1) / memo.blockSize - block;
+    blocks = static_cast<std::int32_t>(std::max<std::int64_t>(1, std::min(stored, inFile)));
     return true;
 }
 
