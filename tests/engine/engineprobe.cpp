@@ -12,7 +12,7 @@
 //   reccount          -> the record count
 //   index             -> opens the table's production index: "1" or "0|<detail>"
 //   burst SECONDS P   -> appends records coded P1, P2, ... (NUM = the counter) for that
-//                        long, each under the table lock: the number appended
+//                        long (at most 9,999), each under the table lock: the number appended
 //   walk              -> the records of the controlling tag from the top: their count
 //   mapped            -> "1" when the area's index file is mapped, else "0"
 //   kill              -> ends at once by SIGKILL, answering nothing (nothing is closed)
@@ -54,7 +54,8 @@ int burst(double seconds, const std::string& prefix)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int n = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    // The counter goes into a four-digit field: a fast machine stops at its limit first.
+    while (std::chrono::steady_clock::now() < end && n < 9999) {
         while (!engine::ALock()) {
         }
         ++n;

@@ -357,7 +357,7 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         EXPECT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x02'));  // two logins
         std::thread writer([&] { theirs = other.ask("burst 3 B"); });
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end && mine < 9999) {  // NUM holds four digits
             while (!ALock()) {
             }
             ++mine;
