@@ -117,7 +117,10 @@ int main(int argc, char** argv)
     while (Clock::now() < end) {
         const int dice = static_cast<int>(random() % 10);
         try {
-            if (own.empty() || dice < 5) {
+            // n x 100 must stay below the next desktop's numbers: appends stop at 9,999.
+            const bool full = next >= 9999;
+            if (full && own.empty()) break;
+            if (!full && (own.empty() || dice < 5)) {
                 if (!lockBefore(end, [] { return engine::ALock(); })) break;
                 const int n = ++next;
                 const std::string code = stresstable::Code(desktop, n);
