@@ -76,7 +76,7 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
 {
     open(1, salesTable(), true);
     ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
-    const char* notes[] = {"sin nota", "Entregar por la ma\xF1" "ana", "", "pagado en efectivo"};
+    const char* notes[] = {"sin nota", ("Entregar por la ma\xF1" "ana"), "", "pagado en efectivo"};
     int n = 0;
     for (const char* note : notes) {
         ClearRecord();

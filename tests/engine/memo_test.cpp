@@ -467,10 +467,10 @@ TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
         const char* tags[2] = {"izquierda", "derecha"};
         std::thread left([&] {
             results[0] = testsupport::runProgram(
-                {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[0], std::to_string(start), "5"});
+                {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[0], std::to_string(start), "5", tags[1]});
         });
         results[1] = testsupport::runProgram(
-            {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[1], std::to_string(start), "5"});
+            {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[1], std::to_string(start), "5", tags[0]});
         left.join();
 
         MemoTable t;
@@ -489,7 +489,7 @@ TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
             }
             EXPECT_EQ(lines, count);
         }
-        // The two really wrote at the same time: their memos alternate in the file.
+        // The two really wrote at the same time (they keep step): their memos alternate in the file.
         int changes = 0;
         for (auto it = owner.begin(); std::next(it) != owner.end(); ++it) changes += it->second != std::next(it)->second;
         EXPECT_GE(changes, 2);
