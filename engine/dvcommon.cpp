@@ -313,6 +313,7 @@ void EngineStartup()
     RegisterWorkAreaIndexAccess();
     RegisterIndexHooks();
     RegisterSemaphoreLinks();
+    RegisterAreaCommandLinks();
     VFilesStartup();
     // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
     DateStartup();

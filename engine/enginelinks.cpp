@@ -246,4 +246,12 @@ void RegisterWorkAreaIndexAccess()
     SetIndexAreaAccess(&access);
 }
 
+void RegisterAreaCommandLinks()
+{
+    AreaCommandHooks& h = AreaCommands();
+    h.goTop = GoTop;
+    h.isLocked = IsLocked;
+    h.unlock = Unlock;
+}
+
 }  // namespace engine

@@ -20,11 +20,18 @@ MemoHooks& Memos()
     return h;
 }
 
+AreaCommandHooks& AreaCommands()
+{
+    static AreaCommandHooks h;
+    return h;
+}
+
 void ClearHookTables()
 {
     Expressions() = ExpressionHooks{};
     Indexes() = IndexHooks{};
     Memos() = MemoHooks{};
+    AreaCommands() = AreaCommandHooks{};
 }
 
 }  // namespace engine

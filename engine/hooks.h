@@ -1,6 +1,6 @@
 #pragma once
 // The entry points through which the work-area layer reaches the layers above it
-// (expression compiler, index, memo, virtual files). Each layer registers its entries when
+// (expression compiler, index, memo, navigation and record locks, virtual files). Each layer registers its entries when
 // the engine starts; the work-area layer calls only through these slots. Every slot of the
 // index and memo tables has a default that behaves as "no index" / "no memo file", so a
 // table opens and moves in natural order before those layers are present.
@@ -78,6 +78,19 @@ struct MemoHooks {
 };
 
 MemoHooks& Memos();
+
+// The commands built on the work areas that opening, writing and closing need: the move
+// to the first record after an open (navigation), and the record locks a replace checks
+// and a close releases (record locks). The defaults behave as "no navigation and no lock
+// layer": an opened table is not positioned, no record counts as locked, nothing is
+// released.
+struct AreaCommandHooks {
+    void (*goTop)() = [] {};
+    bool (*isLocked)(std::int32_t record) = [](std::int32_t) { return false; };
+    void (*unlock)() = [] {};
+};
+
+AreaCommandHooks& AreaCommands();
 
 // Empties every hook table (engine start-up).
 void ClearHookTables();

@@ -8,8 +8,6 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
-#include "engine/navigate.h"
-#include "engine/reclocks.h"
 #include "engine/timedate.h"
 #include "platform/core/files.h"
 
@@ -196,7 +194,7 @@ void Use(const UseRequest& request)
         ClearRecordOf(a);
         a.table.bof = a.table.eof = true;
     } else {
-        GoTop();
+        AreaCommands().goTop();
     }
     a.oldValues.assign(a.valuesSize, 0);
     if (a.table.memo) {
@@ -257,7 +255,7 @@ void CloseArea()
     if (!a) return;
     if (IndexActive()) Indexes().close();
     RefreshRecCount(*a);
-    Unlock();
+    AreaCommands().unlock();
     a->oldValues.clear();
     if (a->table.memo) Memos().close();
     ReleaseCondition(a->filter);
@@ -430,7 +428,7 @@ void Replace()
         SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is at EOF." + " [REPLACE]");
         return;
     }
-    if (!a->exclusive && !IsLocked(n)) {
+    if (!a->exclusive && !AreaCommands().isLocked(n)) {
         SetError(errcode::kRecordNotLocked, "Record #" + num(n) + " in " + t.fileName + " [REPLACE]");
         return;
     }
