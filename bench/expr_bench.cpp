@@ -6,6 +6,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvparser.h"
+#include "engine/startup.h"
 
 using namespace engine;
 

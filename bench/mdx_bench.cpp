@@ -15,6 +15,7 @@
 #include "engine/dvndx.h"
 #include "engine/dvparser.h"
 #include "engine/dvutils.h"
+#include "engine/startup.h"
 
 using namespace engine;
 

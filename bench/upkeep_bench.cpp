@@ -16,6 +16,7 @@
 #include "engine/dvndx.h"
 #include "engine/dvutils.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 
 using namespace engine;

@@ -1,16 +1,8 @@
 #include "engine/dvcommon.h"
 
-#include "engine/dvndx.h"
-#include "engine/enginelinks.h"
-#include "engine/hooks.h"
-#include "engine/vfiles.h"
-
 #include <cstdlib>
 #include <map>
 
-#include "engine/dvparser.h"
-#include "engine/timedate.h"
-#include "engine/ucommon.h"
 #include "platform/core/codepage.h"
 #include "platform/core/files.h"
 #include "platform/core/sysmsg.h"
@@ -303,28 +295,7 @@ void SetFlushOnWriteState(bool on) { settings().flushOnWrite = on; }
 void SetIndexFlush() { settings().indexFlush = true; }
 bool IndexFlush() { return settings().indexFlush; }
 
-void EngineStartup()
-{
-    // Every layer registers its entries again after the tables are emptied.
-    ClearHookTables();
-    RegisterExpressionHooks();
-    RegisterWorkAreaExprAccess();
-    RegisterMemoHooks();
-    RegisterWorkAreaIndexAccess();
-    RegisterIndexHooks();
-    RegisterSemaphoreLinks();
-    RegisterAreaCommandLinks();
-    VFilesStartup();
-    // The date style is the program's own (dd/mm/yyyy, century on), not the machine's.
-    DateStartup();
-    SetNumberSeparators(',', '.');
-    // The dataset unit follows the program's format settings (the same dd/mm/yyyy, ","
-    // and "." unless the program changed them).
-    DatasetStartup();
-    ErrorSlot& s = slot();
-    s = ErrorSlot{};
-    SetFileSharingMode(platform::fmode::kExclusiveReadWrite);
-}
+void ResetErrorSlot() { slot() = ErrorSlot{}; }
 
 void IdleHook() {}
 

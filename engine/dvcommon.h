@@ -102,8 +102,9 @@ void SetFlushOnWriteState(bool on);  // bulk commands turn it off for their dura
 void SetIndexFlush();  // index writes are committed at once; nothing turns it off again
 bool IndexFlush();
 
-// Engine start-up, once per process before any table is used. Safe to call again (tests).
-void EngineStartup();
+// Puts the error slot back as a process starts it: no code, errors handled at once, no
+// raising, not halted (engine start-up, engine/startup.h).
+void ResetErrorSlot();
 
 // Called by the engine's wait loops; does nothing here.
 void IdleHook();

@@ -9,6 +9,7 @@
 #include "platform/core/events.h"
 
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/vfiles.h"
 #include "engine/workarea.h"
 #include "platform/qt/appstyle.h"

@@ -13,6 +13,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/frmview1.h"
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/sysmsg.h"

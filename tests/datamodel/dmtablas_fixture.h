@@ -15,6 +15,7 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/events.h"

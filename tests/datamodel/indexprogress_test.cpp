@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/udvfds.h"
 #include "platform/core/values.h"
 #include "platform/qt/dvmsg.h"

@@ -14,6 +14,7 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"

@@ -11,6 +11,7 @@
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
 #include "engine/memo.h"
+#include "engine/startup.h"
 #include "engine/tablecmds.h"
 #include "engine/timedate.h"
 #include "engine/workarea.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/timedate.h"
 
 using namespace engine;

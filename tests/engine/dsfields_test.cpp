@@ -4,6 +4,7 @@
 // table creation from them, and the start-up settings.
 #include "engine/dvutils.h"
 #include "engine/fieldaccess.h"
+#include "engine/startup.h"
 #include "engine/timedate.h"
 #include "platform/core/formats.h"
 #include "tests/engine/dsfixture.h"

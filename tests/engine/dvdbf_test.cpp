@@ -8,6 +8,7 @@
 #include "engine/dvndx.h"
 #include "engine/filtertext.h"
 #include "engine/semaphore.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 #include "platform/core/datalink.h"
 #include "platform/core/progress.h"

@@ -30,6 +30,7 @@
 #include "engine/mdxstate.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "platform/core/sysmsg.h"
 
 using namespace engine;

@@ -8,6 +8,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvparser.h"
+#include "engine/startup.h"
 #include "tests/engine/memareas.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

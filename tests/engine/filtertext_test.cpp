@@ -1,6 +1,7 @@
 // Typed values written into filters: whatever the user types, the filter keeps exactly
 // the records whose field holds that text, and nothing typed can change the expression.
 #include "engine/filtertext.h"
+#include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 
 using namespace engine;

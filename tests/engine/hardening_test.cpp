@@ -3,6 +3,7 @@
 // the right result) and lose nothing.
 #include "engine/dvndx.h"
 #include "engine/navigate.h"
+#include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/dbfimage.h"
 

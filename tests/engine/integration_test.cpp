@@ -4,6 +4,7 @@
 #include "engine/dvndx.h"
 #include "engine/dvparser.h"
 #include "engine/navigate.h"
+#include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 
 using namespace engine;

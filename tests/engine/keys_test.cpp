@@ -9,6 +9,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvndxlow.h"
 #include "engine/dvutils.h"
+#include "engine/startup.h"
 #include "engine/timedate.h"
 #include "platform/core/values.h"
 

@@ -18,6 +18,7 @@
 #include "engine/dvdbflow.h"
 #include "engine/dvndx.h"
 #include "engine/dvparser.h"
+#include "engine/startup.h"
 #include "tests/support/testsupport.h"
 
 namespace testmdx {

@@ -9,6 +9,7 @@
 #include "engine/mdxstate.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "platform/core/files.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/mdxfixture.h"

@@ -14,6 +14,7 @@
 #include "engine/dvndx.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/mdxfixture.h"
 

@@ -12,6 +12,7 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvparser.h"
+#include "engine/startup.h"
 
 namespace testexpr {
 

@@ -12,6 +12,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "engine/memo.h"
+#include "engine/startup.h"
 #include "tests/engine/dbfimage.h"
 #include "tests/support/testsupport.h"
 

@@ -19,6 +19,7 @@
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
 #include "engine/memo.h"
+#include "engine/startup.h"
 #include "tests/engine/memoprobetext.h"
 
 

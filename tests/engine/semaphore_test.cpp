@@ -13,6 +13,7 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/semaphore.h"
+#include "engine/startup.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "tests/engine/semareas.h"

@@ -15,6 +15,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/semaphore.h"
+#include "engine/startup.h"
 #include "tests/engine/semareas.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/dvutils.h"
 #include "engine/hooks.h"
 #include "engine/navigate.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 #include "tests/engine/stresstable.h"
 #include "tests/support/testsupport.h"

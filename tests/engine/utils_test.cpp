@@ -4,6 +4,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
+#include "engine/startup.h"
 #include "tests/support/testsupport.h"
 
 using namespace engine;

@@ -9,6 +9,7 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
+#include "engine/startup.h"
 #include "engine/timedate.h"
 #include "tests/engine/dbfimage.h"
 #include "tests/support/testsupport.h"

@@ -7,6 +7,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
+#include "engine/startup.h"
 #include "engine/vfiles.h"
 
 using namespace engine;

@@ -14,6 +14,7 @@
 #include "engine/hooks.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
 #include "tests/engine/dbfimage.h"

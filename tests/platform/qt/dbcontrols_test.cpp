@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "engine/dvcommon.h"
+#include "engine/startup.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/datalink.h"
