@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/report.h"
-#include "tests/platform/qt/memorysource.h"
+#include "platform/qt/reportsource.h"
 
 using namespace report;
 
@@ -12,9 +12,21 @@ namespace {
 // A client listing of 2,490 records: 50 A4 pages of 50 lines with a header and a footer.
 void BM_ListingOf50PagesToPdf(benchmark::State& state)
 {
-    testsupport::MemorySource src("TB_CLIENTES", {"CODIGO", "NOMBRE", "DOMICILIO", "IMPORTE"});
-    for (int i = 1; i <= 2490; ++i)
-        src.addRow({i, QStringLiteral("CLIENTE NUMERO %1").arg(i), QStringLiteral("CALLE MAYOR %1").arg(i % 300), i * 1.37});
+    // The rows come from a need-data source, as a listing of computed lines does; every run
+    // starts again from the first.
+    constexpr int kRecords = 2490;
+    int last = 0;
+    NeedDataSource src(
+        [&last](Row& row) {
+            if (last == kRecords) return false;
+            const int i = ++last;
+            row.insert(QStringLiteral("CODIGO"), i);
+            row.insert(QStringLiteral("NOMBRE"), QStringLiteral("CLIENTE NUMERO %1").arg(i));
+            row.insert(QStringLiteral("DOMICILIO"), QStringLiteral("CALLE MAYOR %1").arg(i % 300));
+            row.insert(QStringLiteral("IMPORTE"), i * 1.37);
+            return true;
+        },
+        QStringLiteral("TB_CLIENTES"));
     Report r(QStringLiteral("Relación de Clientes"));
     r.setSource(&src);
     r.page.setMargins(10, 10, 10, 10);
@@ -44,6 +56,7 @@ void BM_ListingOf50PagesToPdf(benchmark::State& state)
     const QString file = dir.filePath("listado.pdf");
     int pages = 0;
     for (auto _ : state) {
+        last = 0;
         PreparedReport out = r.prepare();
         pages = out.pageCount();
         out.writePdf(file);

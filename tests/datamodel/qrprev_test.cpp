@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "datamodel/qrprev.h"
-#include "tests/platform/qt/memorysource.h"
+#include "tests/support/memorysource.h"
 
 using testsupport::MemorySource;
 

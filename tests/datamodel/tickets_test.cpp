@@ -7,7 +7,7 @@
 #include "datamodel/prn_tk_varios.h"
 #include "platform/core/exceptions.h"
 #include "tests/datamodel/fakemenu.h"
-#include "tests/platform/qt/memorysource.h"
+#include "tests/support/memorysource.h"
 
 using testsupport::MemorySource;
 

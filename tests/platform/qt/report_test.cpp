@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/report.h"
-#include "tests/platform/qt/memorysource.h"
+#include "tests/support/memorysource.h"
 
 using namespace report;
 using testsupport::MemorySource;
