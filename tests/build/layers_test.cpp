@@ -28,11 +28,17 @@ void writeTree(const std::string& root, const Files& files)
     }
 }
 
+const char* const kReadme =
+    "| folder | what |\n|---|---|\n"
+    "| `engine/low` | the bottom |\n| `engine/mid` | on the bottom |\n| `engine/top` | the top |\n";
+
 // A tree that keeps every rule: each layer includes the ones below it, the engine's units
-// form a ladder (a pair's own header included by its source is no loop).
+// form a ladder (a pair's own header included by its source is no loop) and the README
+// lists them from the bottom up.
 Files cleanTree()
 {
     return {
+        {"README.md", kReadme},
         {"platform/core/files.h", "#pragma once\n#include <string>\n"},
         {"platform/core/files.cpp", "#include \"platform/core/files.h\"\n"},
         {"platform/qt/form.h", "#pragma once\n#include <QWidget>\n#include \"platform/core/files.h\"\n"},
@@ -109,6 +115,12 @@ TEST(layers, eachBrokenRuleFailsAndIsNamed)
          {{"engine/low.cpp", "#include \"engine/low.h\"\n#include \"engine/top.h\"\n"},
           {"engine/top.h", "#pragma once\n"}},
          "include loop between units low, mid, top (e.g. low -> top -> mid -> low)"},
+        {"the README lists a unit above one it includes",
+         {{"README.md", "| `engine/mid` | x |\n| `engine/low` | x |\n| `engine/top` | x |\n"}},
+         "README.md: the layout table lists engine/mid before engine/low, which it includes"},
+        {"the README leaves a unit out",
+         {{"README.md", "| `engine/low` | x |\n| `engine/mid` | x |\n"}},
+         "README.md: engine/top is missing from the layout table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
