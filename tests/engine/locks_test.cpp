@@ -98,6 +98,35 @@ TEST_F(locks, twoAreasOfOneProcessCompeteLikeTwoDesktops)
     EXPECT_FALSE(ALock());  // area 2 holds it
 }
 
+TEST_F(locks, closingAnAreaFreesItsRecordAndAppendLocksForTheOthers)
+{
+    const std::string path = tableWith("t.dbf", {{"A", 1, false}, {"B", 2, false}});
+    for (const bool appendLock : {false, true}) {
+        SCOPED_TRACE(appendLock ? "append lock" : "record lock");
+        open(1, path, false, "ONE");
+        open(2, path, false, "TWO");
+        Select(1);
+        Go(2);
+        ASSERT_TRUE(appendLock ? ALock() : RLock());
+        Select(2);
+        Go(2);
+        ASSERT_FALSE(appendLock ? ALock() : RLock());
+        Select(1);
+        CloseArea();
+        EXPECT_EQ(probeLock(path, appendLock ? B + 1 : B + kHeader + kRecord, appendLock ? 1 : kRecord), "0 0");
+        Select(2);
+        EXPECT_TRUE(appendLock ? ALock() : RLock());
+        Unlock();
+        // Opened again, the area starts on the first record and holds no lock.
+        open(1, path, false, "ONE");
+        EXPECT_EQ(RecNo(), 1);
+        EXPECT_EQ(text(1), "A");
+        EXPECT_EQ(CurrentWorkArea()->lockState, LockState::None);
+        EXPECT_FALSE(IsLocked(2));
+        CloseAllAreas();
+    }
+}
+
 TEST_F(locks, anExclusiveTableNeedsNoLocks)
 {
     const std::string path = tableWith("t.dbf", {{"A", 1, false}, {"B", 2, false}});
