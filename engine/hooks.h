@@ -1,9 +1,10 @@
 #pragma once
 // The entry points through which the work-area layer reaches the layers above it
-// (expression compiler, index, memo, navigation and record locks, virtual files). Each layer registers its entries when
-// the engine starts; the work-area layer calls only through these slots. Every slot of the
-// index and memo tables has a default that behaves as "no index" / "no memo file", so a
-// table opens and moves in natural order before those layers are present.
+// (expression compiler, index, memo, navigation and record locks, virtual files). Each
+// layer registers its entries when the engine starts; the work-area layer calls only
+// through these slots. Every slot of the index and memo tables has a default that behaves
+// as "no index" / "no memo file", so a table opens and moves in natural order before
+// those layers are present.
 #include <cstdint>
 #include <string>
 
