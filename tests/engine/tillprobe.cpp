@@ -4,7 +4,7 @@
 //   open PATH           -> 0, or "E <code> <detail>"
 //   append CODE N       -> appends CODE with NUM N x 100 + 1, VERSION 1: "A <record> <code>"
 //   rewrite REC V       -> rewrites record REC to version V (NUM follows): "R <record> <code> <v>"
-//   burst CODE N COUNT  -> COUNT appends CODE-1, CODE-2, ... (NUM N x 100 + i x 10000 ...),
+//   burst CODE N COUNT  -> COUNT (at most 49) appends CODE-1, CODE-2, ... (NUMs of their own),
 //                          one "A" line each as it is written, then "done"
 //   stop WHERE          -> the next write stops at WHERE and answers "stopped" there, then
 //                          waits for its end (the test kills it): "section" (the index
@@ -32,6 +32,9 @@
 namespace {
 
 enum class Stop { None, Section, Keys, After };
+
+// The NUMs of a burst lie above those of single appends, so no two records share one.
+constexpr std::int32_t kBurstNumbers = 1000000;
 Stop gStop = Stop::None;
 
 void (*gLockBracket)(bool) = nullptr;
@@ -174,7 +177,7 @@ int main()
                 int count = 0;
                 in >> code >> n >> count;
                 for (int i = 1; i <= count; ++i)
-                    std::cout << append(code + "-" + std::to_string(i), (n + i * 100) * 100 + 1) << std::endl;
+                    std::cout << append(code + "-" + std::to_string(i), (kBurstNumbers + n * 50 + i) * 100 + 1) << std::endl;
                 answer = "done";
             } else if (cmd == "stop") {
                 std::string where;
