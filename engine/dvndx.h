@@ -92,6 +92,11 @@ bool AddIndexTag(const TagDefinition& tag);
 bool CreateMdxHeader(const std::string& fileName);
 void CloseMdxBuild();
 void Reindex();
+// Builds every tag of the current area's open index again from the table, in place and
+// while others keep it open: the trees go to fresh blocks at the end of the file and each
+// tag header then points at its new root. Nothing without an open index; raises
+// EDorvoError when it fails. Called after a desktop died while writing the index.
+void MendAreaIndex();
 bool IndexOnOne(const std::string& expression, const std::string& fileName);
 // Progress: `tick` is called `count` times per tag build; a count of 0 removes it.
 void SetIndexProgress(void (*tick)(), int count);

@@ -212,6 +212,7 @@ void RegisterSemaphoreLinks()
     h.currentArea = semaphoreArea;
     h.lockBaseByte = LockBaseByte;
     h.unlockBaseByte = UnlockBaseByte;
+    h.mendIndex = MendAreaIndex;
     IndexSemaphoreSlot& s = IndexSemaphore();
     s.readBracket = SetReadSemaphoreProc;
     s.lockBracket = SetLockSemaphoreProc;

@@ -176,7 +176,16 @@ private:
 // Reads every record of the table, sorts the keys and writes the tree; the root block.
 std::uint32_t buildTree(BuildContext& c, const KeyShape& shape, bool& forMet)
 {
-    TDbfTable& t = *c.table;
+    return BuildTagTree(c.file, c.fileName, *c.table, shape, forMet);
+}
+
+void addTagEntry(std::uint8_t* header, const std::string& upperName, std::uint32_t block, char letter);
+
+}  // namespace
+
+std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileName, TDbfTable& t, const KeyShape& shape,
+                                bool& forMet)
+{
     const std::int32_t count = t.recordCount;
     const int R = shape.K + 4;
     const std::size_t recLen = t.recordLength;
@@ -275,7 +284,7 @@ std::uint32_t buildTree(BuildContext& c, const KeyShape& shape, bool& forMet)
                     power = std::min<std::int64_t>(power * shape.M, INT32_MAX);
                     needed += (count / power) * kMdxNodeSize + kMdxNodeSize;
                 }
-                const std::int64_t freeKB = DiskFreeKB(c.fileName);
+                const std::int64_t freeKB = DiskFreeKB(fileName);
                 if (freeKB >= 0 && freeKB < needed / 1024)
                     Fail(227, "Available disk space: " + std::to_string(freeKB) + " KBytes;" + "needed: " +
                                   std::to_string(needed / 1024) + " KBytes [MakeIndex]");
@@ -288,7 +297,7 @@ std::uint32_t buildTree(BuildContext& c, const KeyShape& shape, bool& forMet)
     }
     t.record = savedRecord;
 
-    TreeWriter tree(c.file, shape, count);
+    TreeWriter tree(file, shape, count);
     const std::uint8_t* previous = nullptr;
     std::vector<std::uint8_t> previousCopy(static_cast<std::size_t>(R));
     std::int64_t written = 0;
@@ -357,6 +366,8 @@ std::uint32_t buildTree(BuildContext& c, const KeyShape& shape, bool& forMet)
     ticker.finish();
     return root;
 }
+
+namespace {
 
 void addTagEntry(std::uint8_t* header, const std::string& upperName, std::uint32_t block, char letter)
 {

@@ -510,6 +510,8 @@ bool openIndex(const AreaRef& a, const std::string& name)
             std::memset(t.currentKey.data(), t.shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(t.shape.K));
         }
     }
+    // A desktop killed while writing may have left a tag without its last record.
+    CheckIndexAtOpen(a.area);
     if (count > 0 && a.table->recordCount > 0) {
         std::int32_t rec = _FindFirstRec();
         Access().Go(a.area, rec);

@@ -195,6 +195,16 @@ std::string NormaliseKeyText(const std::string& text);
 // The number of sort records a build holds before it writes a run (kMdxSortRun); the
 // tests raise it to compare a run build with an in-memory one.
 int& SortRunLimit();
+// Reads every record of the table, sorts the keys of a tag of that shape and appends its
+// tree to the end of `file` (named `fileName`, for the free-space check); the root block.
+// The progress steps of a build are given as usual.
+std::uint32_t BuildTagTree(platform::File& file, const std::string& fileName, TDbfTable& table, const KeyShape& shape,
+                           bool& forMet);
+// Opening an index: the table's last record against every tag; a tag that lacks it is
+// mended (MendAreaIndex) before anybody walks it.
+void CheckIndexAtOpen(int area);
+// The tag holds an entry of `record` under `key` (a unique tag: an entry of the key).
+bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record);
 
 // Fills a tag's key shape from its header image; false when the key or FOR text does
 // not compile or the type is unknown.

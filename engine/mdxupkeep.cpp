@@ -664,6 +664,18 @@ void compareKeys()
 
 namespace mdx {
 void WriteAnchor(OpenTag& tag) { writeAnchor(tag); }
+
+bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
+{
+    Way way;
+    if (findEntry(tag, key, record, way)) return true;
+    if (!tag.shape.unique) return false;
+    descend(tag, key, way);
+    while (way.back().pos >= Count(way.back().node.data()))
+        if (!nextLeaf(tag, way)) return false;
+    const Level& leaf = way.back();
+    return tag.shape.equal(KeyAt(leaf.node.data(), tag.shape.L, leaf.pos), key);
+}
 }  // namespace mdx
 
 void RegisterIndexUpkeepHooks()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <memory>
 
 #include "engine/dvcommon.h"
@@ -126,6 +127,13 @@ private:
     void writeOrFail(bool newFileStep = false);
     // Counts this area in (or out of) the readers byte.
     void countReader(bool enter);
+    // Another work area or desktop holds the shared lock on a mark byte.
+    bool othersBehind(std::uint64_t mark);
+    // With the region held and the record just read: readers counted with nobody behind
+    // the reader mark are gone. One such count may be a writer that died inside its
+    // section: the section is taken over and the index mended. Answers whether it was.
+    bool clearDeadCounts(bool writer);
+    void takeOverDeadSection();
     [[noreturn]] void timeout();
     // An I/O failure: the engine's code for it and the text with the file and action.
     [[noreturn]] void ioError(platform::WinError e, const std::string& what, bool newFileStep = false);
@@ -254,6 +262,14 @@ void Action::login()
         // waiting. It starts anew.
         platform::File probe;
         platform::WinError result = probe.open(file_, platform::fmode::kExclusiveRead);
+        // A lone count left in the readers byte may be a writer that died inside its
+        // section, the index short behind it: the count stays for the first section
+        // after the index is open, which mends it. More counts are only readers.
+        std::uint8_t leftReaders = 0;
+        if (result == 0) {
+            std::array<std::uint8_t, 4> old{};
+            if (probe.readAt(0, old.data(), old.size()) == 0 && old[1] == 1) leftReaders = 1;
+        }
         if (result == 0 || result == platform::winerr::kFileNotFound) {
             probe.close();
             result = s.file.create(file_, platform::fmode::kExclusiveReadWrite);
@@ -262,7 +278,7 @@ void Action::login()
         }
         const std::uint16_t code = EngineCode(result);
         if (code == 0) {
-            s.image = {0, 0, 0, 0};
+            s.image = {0, leftReaders, 0, 0};
             writeOrFail(true);
             s.file.close();
             if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite))
@@ -282,6 +298,7 @@ void Action::login()
         ++s.logins();
         s.loginNumber = s.logins();
         writeOrFail();
+        s.file.lockShared(kSemaphoreLoginMark, 1);
         unlockRegion();
         s.seenCounter = s.counter();
     } catch (...) {
@@ -309,10 +326,15 @@ void Action::logout()
         readOrFail();
         if (s.reader && s.readers() > 0) --s.readers();
         if (ownWriteSection) s.readers() = 0;  // a write section left open ends here
+        // Logins of desktops that died stay counted; with nobody else behind the login
+        // mark this area is the last one in.
+        if (!othersBehind(kSemaphoreLoginMark)) s.logins() = std::min<std::uint8_t>(s.logins(), 1);
         if (s.logins() > 0) --s.logins();
         writeOrFail();
+        // A dead writer's count keeps the file: the next login mends the index it left.
+        const bool deadWriter = s.readers() == 1 && !othersBehind(kSemaphoreReaderMark);
         unlockRegion();
-        const bool last = s.logins() == 0;
+        const bool last = s.logins() == 0 && !deadWriter;
         s.file.close();
         if (last) EraseFile(file_);  // another desktop logging in meanwhile keeps it
     } catch (...) {
@@ -346,12 +368,58 @@ void Action::incRead()
 void Action::countReader(bool enter)
 {
     SemaphoreState& s = state();
-    s.reader = enter;
     readOrFail();
+    if (enter) clearDeadCounts(false);
+    s.reader = enter;
     if (enter && s.readers() < kMaxReaders) ++s.readers();
     if (!enter && s.readers() > 0) --s.readers();
     writeOrFail();
+    // The mark follows the count in the same turn of the region.
+    if (enter) s.file.lockShared(kSemaphoreReaderMark, 1);
+    else s.file.unlock(kSemaphoreReaderMark, 1);
     unlockRegion();
+}
+
+bool Action::othersBehind(std::uint64_t mark) { return state().file.isLockedByOther(mark, 1); }
+
+bool Action::clearDeadCounts(bool writer)
+{
+    SemaphoreState& s = state();
+    assert(s.regionLocked);
+    // A count of this area's own (a lock bracket inside its read bracket) is alive.
+    if (s.reader || s.readers() == 0 || othersBehind(kSemaphoreReaderMark)) return false;
+    if (s.readers() == 1) {
+        takeOverDeadSection();
+        return true;
+    }
+    // Only readers can have left more than one count (a writer enters when none is in).
+    // A reader does not wait for them; the next writer clears them.
+    if (writer) {
+        s.readers() = 0;
+        writeOrFail();
+    }
+    return false;
+}
+
+void Action::takeOverDeadSection()
+{
+    SemaphoreState& s = state();
+    // The count of 1 is now this area's, held with the region like any write section's;
+    // dying while mending leaves it for the next desktop to mend again.
+    if (auto mend = Semaphores().mendIndex) {
+        try {
+            mend();
+        } catch (...) {
+            dropRegion();
+            throw;
+        }
+    }
+    std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
+    if (c == kCounterLimit) c = 0;
+    s.setCounter(c);
+    s.readers() = 0;
+    writeOrFail();
+    // The seen counter stays behind: this area reads its tag headers again as well.
 }
 
 void Action::decRead()
@@ -380,6 +448,7 @@ void Action::lockSemaphore()
         if (s.file.lock(kSemaphoreRegionOffset, kSemaphoreRegionLength) == 0) {
             s.regionLocked = true;
             readOrFail();
+            clearDeadCounts(true);
             if (s.readers() == 0) {
                 s.readers() = 1;
                 writeOrFail();
@@ -398,6 +467,7 @@ void Action::lockSemaphore()
             }
             lockRegion();
             readOrFail();
+            clearDeadCounts(true);
             if (s.readers() == 0) break;
             dropRegion();
             if (TickSeconds() - t0 > limit) timeout();

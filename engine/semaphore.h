@@ -16,6 +16,33 @@
 //
 // Every error of this unit raises EDorvoError, whatever the engine's exception switches:
 // an index must never be walked or changed outside its bracket.
+//
+// Counts backed by locks the system drops when a desktop dies. The record's bytes are
+// the ones above; beside them each work area holds open-file-description locks on bytes
+// past the record, so a count whose holder is gone can be told from a live one:
+//
+//   state of a work area   record                 locks it holds
+//   logged in              counted in logins      shared lock on the login mark (17)
+//   reading                counted in readers     shared lock on the reader mark (16)
+//   writing                readers = 1            the region (1..4), exclusive
+//
+// Whoever holds the region sees the whole truth: readers and writers change the record
+// only while holding it, and take or drop their mark in the same turn. A desktop dying
+//   - logged in, outside any section: its login stays counted. The last logout finds
+//     nobody else behind the login mark and erases the file all the same.
+//   - inside a read section: its reader stays counted. A writer that finds readers
+//     counted and nobody behind the reader mark sets the byte to 0 and goes on.
+//   - inside a write section: the region goes with it and readers stays 1 while nobody
+//     holds the reader mark. It may have died between a record and its keys, or half-way
+//     through a node split, so the index may be short. The next read or write section of
+//     any desktop (or the next login, when nobody else was in) takes the dead section
+//     over: it keeps the region, has the index mended through the mendIndex hook (every
+//     tag rebuilt) and ends the section as a writer does, counting one change so that
+//     every other desktop reads its tag headers again. A lone dead reader looks the same
+//     and gets the same mend: it is rare, and the mend is safe.
+//   - while mending: readers is still 1 and the next desktop mends again.
+// Nobody waits on a dead count: a writer makes progress as soon as the dead desktop's
+// locks are gone (at once when the system ends the process).
 #include <cstdint>
 #include <string>
 
@@ -39,6 +66,9 @@ constexpr int kSemaphoreLastArea = 34;  // the work areas that may keep an index
 constexpr std::uint64_t kSemaphoreRegionOffset = 1;
 constexpr std::uint64_t kSemaphoreRegionLength = 4;
 constexpr int kSemaphoreDefaultTimeout = 100;  // seconds a writer waits for readers
+// Bytes past the record, each locked shared by every work area it stands for.
+constexpr std::uint64_t kSemaphoreReaderMark = 16;
+constexpr std::uint64_t kSemaphoreLoginMark = 17;
 
 // What the semaphore layer needs of the current work area. The work-area layer installs
 // its own entries; without them no area holds a table and every action does nothing.
@@ -54,6 +84,10 @@ struct SemaphoreHooks {
     // While none is installed the base byte is locked on the table's file directly.
     bool (*lockBaseByte)() = nullptr;
     void (*unlockBaseByte)() = nullptr;
+    // Makes the current area's index whole after a desktop died inside a write section
+    // (called with the region held and nobody else inside); nothing when the area has no
+    // index open; raises when it cannot.
+    void (*mendIndex)() = nullptr;
 };
 
 SemaphoreHooks& Semaphores();

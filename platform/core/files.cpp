@@ -616,6 +616,18 @@ WinError File::lock(std::uint64_t offset, std::uint64_t length)
     return winerr::kSuccess;
 }
 
+WinError File::lockShared(std::uint64_t offset, std::uint64_t length)
+{
+    if (fd_ < 0) return winerr::kInvalidHandle;
+    if (length == 0 || offset >= kMaxLockEnd || length > kMaxLockEnd - offset) return winerr::kInvalidParameter;
+    for (const Range& r : locks_)
+        if (overlaps(r.offset, r.length, offset, length)) return winerr::kLockViolation;
+    if (!ofdLock(fd_, F_RDLCK, static_cast<off_t>(offset), static_cast<off_t>(length)))
+        return errno == EAGAIN || errno == EACCES ? winerr::kLockViolation : winErrorFromErrno(errno);
+    locks_.push_back({offset, length});
+    return winerr::kSuccess;
+}
+
 WinError File::unlock(std::uint64_t offset, std::uint64_t length)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;

@@ -92,6 +92,11 @@ public:
     // Unlock takes exactly a range that was locked (158 otherwise).
     WinError lock(std::uint64_t offset, std::uint64_t length);
     WinError unlock(std::uint64_t offset, std::uint64_t length);
+    // A shared lock: any number of opens hold one on the same range together, and it keeps
+    // out only exclusive locks (33 while another open holds one). It goes when the open
+    // closes or the process dies, so it tells whether somebody stands behind a count.
+    // Released with unlock.
+    WinError lockShared(std::uint64_t offset, std::uint64_t length);
     // True when another open holds a lock over any part of the range (a test only).
     bool isLockedByOther(std::uint64_t offset, std::uint64_t length) const;
 

@@ -166,6 +166,21 @@ ProgramSession::ProgramSession(const std::vector<std::string>& args)
 
 ProgramSession::~ProgramSession() { endPiped(pid_, toChild_, fromChild_, "quit\n"); }
 
+std::string ProgramSession::next() { return readLine(fromChild_); }
+
+void ProgramSession::kill()
+{
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    // Nothing is written to it any more: its end of the pipes is gone.
+    ::close(toChild_);
+    ::close(fromChild_);
+    toChild_ = fromChild_ = -1;
+}
+
 std::string ProgramSession::ask(const std::string& line)
 {
     const std::string out = line + "\n";

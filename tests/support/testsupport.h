@@ -57,6 +57,10 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
     std::string ask(const std::string& line);
+    // The next line it prints, without asking anything (a command answered by several).
+    std::string next();
+    // Ends it at once with SIGKILL, as a desktop that loses power or is killed.
+    void kill();
 
 private:
     int pid_ = -1;
