@@ -27,6 +27,7 @@
 #include "engine/hooks.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/startup.h"
 #include "engine/workarea.h"
 
 namespace {
