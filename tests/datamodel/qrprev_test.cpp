@@ -458,7 +458,11 @@ private slots:
             QCOMPARE(fd->windowTitle(), QStringLiteral("Save report"));
             QCOMPARE(fd->nameFilters(), filters);
             fd->selectNameFilter(filters[txt]);
-            fd->selectFile(chosen);
+            // Typed into the name box, as a person would: the dialog's own selectFile leaves
+            // the box alone once it has the focus, which a loaded machine gives it first.
+            auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(chosen);
             QMetaObject::invokeMethod(fd, "accept");
         });
         key(Qt::Key_F12);
