@@ -114,7 +114,29 @@ protected:
 
     static std::set<std::int32_t> asSet(const std::vector<std::int32_t>& v) { return {v.begin(), v.end()}; }
 
+    // 34 records whose keys run opposite to their numbers, so the tag's first entries name
+    // the last records; tagged CLAVE on CODIGO.
+    void fullTable()
+    {
+        source = createTable("entera.dbf");
+        open(1, source, true);
+        for (int i = 1; i <= 34; ++i) add("K" + std::to_string(100 - i), i);
+        EXPECT_TRUE(MakeIndexAndOpen({{"CLAVE", "CODIGO", "", false, false}}, "")) << LastErrorText();
+        CloseArea();
+    }
+
+    // A copy of that table and its index in `d`, the table cut by `bytes` off its end.
+    std::string cutCopy(const testsupport::ScratchDir& d, std::int64_t bytes) const
+    {
+        const std::string path = d.file("corta.dbf");
+        std::filesystem::copy_file(source, path);
+        std::filesystem::copy_file(dir.file("entera.mdx"), d.file("corta.mdx"));
+        std::filesystem::resize_file(path, std::filesystem::file_size(source) - static_cast<std::uintmax_t>(bytes));
+        return path;
+    }
+
     std::vector<Line> rows;  // record n is rows[n - 1]
+    std::string source;      // the table the cut ones are copied from
 };
 
 class tills : public TillsTest {};
@@ -329,41 +351,33 @@ struct Cut {
     std::int64_t bytes;  // from the full file (header + 34 records + end mark)
 };
 
+constexpr std::int64_t kHeader = 129, kLength = 19;  // CODIGO C(6), NUM N(4), PRECIO N(8,2)
+constexpr std::int64_t kFull = kHeader + 34 * kLength + 1;
+
+const Cut kCuts[] = {{"the end mark", 1},
+                     {"half a record", 1 + kLength / 2},
+                     {"one record", 1 + kLength},
+                     {"one record and a half", 1 + kLength + kLength / 2},
+                     {"five records", 1 + 5 * kLength},
+                     {"every record", 1 + 34 * kLength},
+                     {"into the header", 1 + 34 * kLength + 40}};
+
+// The whole records a cut leaves.
+std::int64_t present(const Cut& cut) { return std::max<std::int64_t>(0, (kFull - cut.bytes - kHeader) / kLength); }
+
 }  // namespace
 
 TEST_F(tills, tablesCutShortGiveAnErrorOrExactlyTheRecordsPresent)
 {
-    // 34 records whose keys run opposite to their numbers, so the tag's first entries name
-    // the last records.
-    const std::string source = createTable("entera.dbf");
-    open(1, source, true);
-    for (int i = 1; i <= 34; ++i) add("K" + std::to_string(100 - i), i);
-    ASSERT_TRUE(MakeIndexAndOpen({{"CLAVE", "CODIGO", "", false, false}}, "")) << LastErrorText();
-    const int header = 129, length = 19;  // CODIGO C(6), NUM N(4), PRECIO N(8,2)
-    CloseArea();
-    const std::int64_t full = header + 34 * length + 1;
-    ASSERT_EQ(static_cast<std::int64_t>(std::filesystem::file_size(source)), full);
-
-    const Cut cuts[] = {{"the end mark", 1},
-                        {"half a record", 1 + length / 2},
-                        {"one record", 1 + length},
-                        {"one record and a half", 1 + length + length / 2},
-                        {"five records", 1 + 5 * length},
-                        {"every record", 1 + 34 * length},
-                        {"into the header", 1 + 34 * length + 40}};
-    for (const Cut& cut : cuts) {
+    fullTable();
+    for (const Cut& cut : kCuts) {
         for (bool exclusive : {false, true}) {
             for (int order : {0, 1}) {
                 for (int step : {1, -1}) {
                     SCOPED_TRACE(std::string(cut.what) + (exclusive ? ", exclusive" : ", shared") +
                                  (order ? ", index order" : ", natural order") + (step > 0 ? ", forward" : ", back"));
                     testsupport::ScratchDir d;
-                    const std::string path = d.file("corta.dbf");
-                    std::filesystem::copy_file(source, path);
-                    std::filesystem::copy_file(dir.file("entera.mdx"), d.file("corta.mdx"));
-                    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(full - cut.bytes));
-                    const std::int64_t present = std::max<std::int64_t>(0, (full - cut.bytes - header) / length);
-
+                    const std::string path = cutCopy(d, cut.bytes);
                     open(1, path, exclusive);
                     if (ErrorCode() != 0) {  // refused, or the first record missing: said so
                         EXPECT_FALSE(LastErrorText().empty());
@@ -381,10 +395,10 @@ TEST_F(tills, tablesCutShortGiveAnErrorOrExactlyTheRecordsPresent)
                     }
                     if (ErrorCode() != 0) error = LastErrorText();
                     ASSERT_LT(seen.size(), kBound) << "the walk did not end";
-                    for (std::int32_t r : seen) EXPECT_TRUE(r >= 1 && r <= present) << "record " << r;
+                    for (std::int32_t r : seen) EXPECT_TRUE(r >= 1 && r <= present(cut)) << "record " << r;
                     if (error.empty()) {
                         // No word: then every record present, each once.
-                        EXPECT_EQ(static_cast<std::int64_t>(asSet(seen).size()), present);
+                        EXPECT_EQ(static_cast<std::int64_t>(asSet(seen).size()), present(cut));
                         EXPECT_EQ(seen.size(), asSet(seen).size());
                     } else {
                         // A word, and the area off the records so that no walk goes on.
@@ -392,6 +406,44 @@ TEST_F(tills, tablesCutShortGiveAnErrorOrExactlyTheRecordsPresent)
                         EXPECT_TRUE(dBOF());
                     }
                     CloseArea();
+                }
+            }
+        }
+    }
+}
+
+// The table component opens the cut table as the program does (shared, its index from the
+// tag list, with and without the record count fixed from the file's size): each walk
+// raises the engine's message or shows exactly the records present.
+TEST_F(tills, theComponentsWalksOfACutTableRaiseTheEnginesMessageOrShowTheRecordsPresent)
+{
+    fullTable();
+    for (const Cut& cut : kCuts) {
+        for (bool autoFix : {false, true}) {
+            for (bool tagOrder : {false, true}) {
+                for (bool forward : {true, false}) {
+                    SCOPED_TRACE(std::string(cut.what) + (autoFix ? ", count fixed" : "") +
+                                 (tagOrder ? ", index order" : ", natural order") + (forward ? ", forward" : ", back"));
+                    testsupport::ScratchDir d;
+                    const std::string path = cutCopy(d, cut.bytes);
+                    TDvDbf t;
+                    setUpLines(t, path);
+                    t.IndexList = {"CLAVE,F,F,codigo", ""};
+                    t.AutoFixRecCount = autoFix;
+                    std::vector<std::int32_t> seen;
+                    const std::string text = dstest::raisedText([&] {
+                        t.Open();
+                        if (tagOrder) t.SetOrderToTag("CLAVE");
+                        seen = datasetWalk(t, forward);
+                    });
+                    for (std::int32_t r : seen) EXPECT_TRUE(r >= 1 && r <= present(cut)) << "record " << r;
+                    if (text.empty()) {
+                        EXPECT_EQ(static_cast<std::int64_t>(asSet(seen).size()), present(cut));
+                        EXPECT_EQ(seen.size(), asSet(seen).size());
+                    } else {
+                        EXPECT_EQ(text.rfind("Dataset error: ", 0), 0u) << text;
+                    }
+                    t.Close();
                 }
             }
         }
