@@ -239,6 +239,21 @@ void goEndOfFile(Ctx& c)
     c.tag->sentinel = true;
 }
 
+// The area could not go to the record an entry names (past the table's end, or a read that
+// failed): it goes to end of file and the error is reported.
+[[noreturn]] void lostEntry(Ctx& c, std::int32_t record, const std::string& routine)
+{
+    std::uint16_t code = ErrorCode();
+    std::string detail = TakeErrorDetail();
+    goEndOfFile(c);
+    if (code == 0) {
+        code = 222;
+        detail = "Index entry names record " + std::to_string(record) + ", past the end of \"" +
+                 c.a.table->fileName + "\" (" + std::to_string(c.a.table->recordCount) + " records) [" + routine + "]";
+    }
+    Fail(code, detail);
+}
+
 void refreshKey(OpenTag& tag, const TDbfTable& t)
 {
     if (t.recordCount <= 0 || t.currentRecord < 1 || t.currentRecord > t.recordCount) {
@@ -620,11 +635,14 @@ bool Find(const std::string& input)
             goEndOfFile(c);
             return false;
         }
-        Access().Go(a.area, static_cast<std::int32_t>(entryRecord(tag)));
+        const auto entry = static_cast<std::int32_t>(entryRecord(tag));
+        Access().Go(a.area, entry);
+        if (t.currentRecord != entry) lostEntry(c, entry, "Find");
         while (!tag.eof && Access().Hidden(a.area)) {
             const std::int32_t next = skip(true);
             if (tag.eof) break;
             Access().Go(a.area, next);
+            if (t.currentRecord != next) lostEntry(c, next, "Find");
         }
         std::memcpy(tag.currentKey.data(), entryKey(tag), static_cast<std::size_t>(K));
         bool equal;

@@ -180,10 +180,7 @@ void GoTop()
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);  // records another desktop appended are part of the table too
-    if (t.recordCount <= 0) {
-        t.bof = t.eof = true;
-        return;
-    }
+    if (t.recordCount <= 0) return;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Read, indexed);
     std::int32_t n = 1;
@@ -223,10 +220,7 @@ void GoBottom()
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);
-    if (t.recordCount <= 0) {
-        t.bof = t.eof = true;
-        return;
-    }
+    if (t.recordCount <= 0) return;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Read, indexed);
     std::int32_t n = t.recordCount;

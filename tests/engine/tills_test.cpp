@@ -493,6 +493,16 @@ TEST_F(tills, aTagNamingRecordsPastTheEndIsReportedByTheWalksThatMeetThem)
         Skip(1);
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         EXPECT_EQ(RecNo(), 4);
+
+        // A seek of a key whose record is missing says so; one whose record is there finds it.
+        EXPECT_FALSE(Find("K40"));
+        EXPECT_EQ(ErrorCode(), errcode::kCorruptedIndex);
+        EXPECT_NE(LastErrorText().find("past the end of"), std::string::npos);
+        EXPECT_TRUE(dEOF());
+        EXPECT_EQ(RecNo(), 6);
+        EXPECT_TRUE(Find("K46"));
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(RecNo(), 4);
         CloseArea();
     }
 
