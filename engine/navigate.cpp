@@ -36,54 +36,47 @@ bool onRecord(const TDbfTable& t) { return t.currentRecord >= 1 && t.currentReco
 
 // A move that could not reach its record leaves the records altogether: the phantom
 // record with BOF and EOF both set, so no walk goes round on the record it could not
-// leave. The move's error stays in the slot.
-void abandonMove(TDbfWorkArea& a, bool indexed, std::uint16_t code, std::string detail)
-{
-    {
-        ErrorsKept quiet;
-        goPhantom(a);
-        if (indexed) {
-            Indexes().sync();
-            Indexes().setBof();
-            Indexes().setEof();
-        }
-    }
-    if (code == 0) code = errcode::kCorruptedIndex;
-    if (ImmediateErrors()) {
-        SetErrorCode(code);  // handled where it arose
-        return;
-    }
-    SetError(code, detail);
-}
-
+// leave. The move's error stays in the slot as it was reported.
 void abandonMove(TDbfWorkArea& a, bool indexed)
 {
     const std::uint16_t code = ErrorCode();
-    abandonMove(a, indexed, code, TakeErrorDetail());
+    const std::string detail = TakeErrorDetail();
+    ErrorsKept quiet;
+    goPhantom(a);
+    if (indexed) {
+        Indexes().sync();
+        Indexes().setBof();
+        Indexes().setEof();
+    }
+    SetErrorCode(0);
+    if (code != 0) SetError(code, detail);  // recorded again, not handled a second time
 }
 
-// An index entry naming a record the table file does not hold (a table cut short, or an
-// index of another table): the move is abandoned with the index reported as damaged.
-void entryPastEnd(TDbfWorkArea& a, std::int32_t record, const std::string& tag)
+// An index that gave no record, or an entry naming a record the table file does not hold
+// (a table cut short, an index of another table): the move is abandoned and the index
+// reported as damaged.
+void indexFailed(TDbfWorkArea& a, const std::string& detail)
 {
-    const TDbfTable& t = a.table;
-    const std::string detail = "Index entry names record " + std::to_string(record) + ", past the end of " +
-                               Quoted(t.fileName) + " (" + std::to_string(t.recordCount) + " records) [" + tag + "]";
-    abandonMove(a, true, errcode::kCorruptedIndex, detail);
+    const bool reported = ErrorCode() != 0;
+    abandonMove(a, true);
+    if (!reported) SetError(errcode::kCorruptedIndex, detail);
 }
 
 // The record an index move answered, checked: false (the move abandoned) when the index
 // failed or names a record past the end of the table.
 bool indexRecordHeld(TDbfWorkArea& a, std::int32_t record, const std::string& tag)
 {
+    const TDbfTable& t = a.table;
     if (record <= 0) {
-        abandonMove(a, true);
+        indexFailed(a, "No record from the index of " + Quoted(t.fileName) + " [" + tag + "]");
         return false;
     }
     // The index may lead to records another desktop appended since the count was read.
-    if (record > a.table.recordCount) RefreshRecCount(a);
-    if (record <= a.table.recordCount) return true;
-    entryPastEnd(a, record, tag);
+    if (record > t.recordCount) RefreshRecCount(a);
+    if (record <= t.recordCount) return true;
+    SetErrorCode(0);  // the entry is the fault, whatever the index left in the slot
+    indexFailed(a, "Index entry names record " + std::to_string(record) + ", past the end of " + Quoted(t.fileName) +
+                       " (" + std::to_string(t.recordCount) + " records) [" + tag + "]");
     return false;
 }
 

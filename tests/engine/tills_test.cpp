@@ -503,6 +503,15 @@ TEST_F(tills, aTagNamingRecordsPastTheEndIsReportedByTheWalksThatMeetThem)
         EXPECT_TRUE(Find("K46"));
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         EXPECT_EQ(RecNo(), 4);
+
+        // With the engine's errors raised at once the move raises, off the records already.
+        SetRaiseMode(true);
+        SetImmediateErrors(true);
+        EXPECT_THROW(GoTop(), EDorvoError);
+        EXPECT_THROW(Find("K40"), EDorvoError);
+        SetImmediateErrors(false);
+        SetRaiseMode(false);
+        EXPECT_TRUE(dEOF());
         CloseArea();
     }
 
