@@ -50,6 +50,13 @@ public:
     // Moves the area to record n (1 ... count) or to end of file (count + 1, blank record,
     // EOF set) without the after-move routine.
     virtual void Go(int area, std::int32_t n);
+    // Moves the area past its last record (blank record, EOF set), however many records
+    // other desktops appended since its count was read.
+    virtual void GoEndOfFile(int area)
+    {
+        const TDbfTable* t = Table(area);
+        if (t) Go(area, t->recordCount + 1);
+    }
     // The area hides its current record (deleted and hidden, outside the filter).
     virtual bool Hidden(int /*area*/) { return false; }
     // The area has an after-move routine; RunAfterMove runs it once.

@@ -169,6 +169,10 @@ public:
     {
         if (area == engine::CurrentArea()) Dbf4RawGo(record);
     }
+    void GoEndOfFile(int area) override
+    {
+        if (area == engine::CurrentArea()) Dbf4RawGoEnd();
+    }
     bool Hidden(int area) override
     {
         TDbfWorkArea* a = WorkAreaAt(area);

@@ -25,7 +25,6 @@ struct Ctx {
     AreaRef a;
     IndexState* index = nullptr;
     OpenTag* tag = nullptr;
-    std::int32_t count() const { return a.table->recordCount; }
 };
 
 std::string tableName(const TDbfTable& t) { return t.shortName.empty() ? t.fileName : t.shortName; }
@@ -235,9 +234,24 @@ void goLast(OpenTag& tag) { toEdge(tag, true); }
 void goEndOfFile(Ctx& c)
 {
     goLast(*c.tag);
-    Access().Go(c.a.area, c.count() + 1);
+    Access().GoEndOfFile(c.a.area);
     c.tag->eof = true;
     c.tag->sentinel = true;
+}
+
+// The area could not go to the record an entry names (past the table's end, or a read that
+// failed): it goes to end of file and the error is reported.
+[[noreturn]] void lostEntry(Ctx& c, std::int32_t record, const std::string& routine)
+{
+    std::uint16_t code = ErrorCode();
+    std::string detail = TakeErrorDetail();
+    goEndOfFile(c);
+    if (code == 0) {
+        code = 222;
+        detail = "Index entry names record " + std::to_string(record) + ", past the end of \"" +
+                 c.a.table->fileName + "\" (" + std::to_string(c.a.table->recordCount) + " records) [" + routine + "]";
+    }
+    Fail(code, detail);
 }
 
 void refreshKey(OpenTag& tag, const TDbfTable& t)
@@ -255,10 +269,12 @@ std::string keyText(const OpenTag& tag, const std::uint8_t* key)
 }
 
 // Puts the cursor on the entry of the current record: a seek of its key, then forward
-// over equal keys. False when the entry is not there.
+// over equal keys. A unique tag has one entry per key, the first such record's: any record
+// with that key stands on it. False when the entry is not there.
 bool toCurrentEntry(OpenTag& tag, const std::uint8_t* key, std::int32_t record)
 {
     if (!seekPlain(tag, key)) return false;
+    if (tag.shape.unique) return tag.shape.equal(entryKey(tag), key);
     for (;;) {
         if (!tag.shape.equal(entryKey(tag), key)) return false;
         if (static_cast<std::int32_t>(entryRecord(tag)) == record) return true;
@@ -410,7 +426,8 @@ void syncTags(Ctx& c, bool allTags)
             if (!seekPlain(*tag, key.data()) || !tag->shape.equal(entryKey(*tag), key.data()))
                 Fail(212, "Key: \"" + keyText(*tag, key.data()) + "\" not in index: " + tag->description() +
                               ". [SyncIndex-1] Record: " + std::to_string(record));
-            while (static_cast<std::int32_t>(entryRecord(*tag)) != record) {
+            // A unique tag holds only the first record of a key: the others stand on its entry.
+            while (!tag->shape.unique && static_cast<std::int32_t>(entryRecord(*tag)) != record) {
                 if (!stepNext(*tag) || !tag->shape.equal(entryKey(*tag), key.data()))
                     Fail(212, "Record with key: \"" + keyText(*tag, key.data()) + "\" not in index: " +
                                   tag->description() + ". [SyncIndex-2]");
@@ -618,11 +635,14 @@ bool Find(const std::string& input)
             goEndOfFile(c);
             return false;
         }
-        Access().Go(a.area, static_cast<std::int32_t>(entryRecord(tag)));
+        const auto entry = static_cast<std::int32_t>(entryRecord(tag));
+        Access().Go(a.area, entry);
+        if (t.currentRecord != entry) lostEntry(c, entry, "Find");
         while (!tag.eof && Access().Hidden(a.area)) {
             const std::int32_t next = skip(true);
             if (tag.eof) break;
             Access().Go(a.area, next);
+            if (t.currentRecord != next) lostEntry(c, next, "Find");
         }
         std::memcpy(tag.currentKey.data(), entryKey(tag), static_cast<std::size_t>(K));
         bool equal;

@@ -34,6 +34,69 @@ void setEof(TDbfWorkArea& a, bool indexed)
 
 bool onRecord(const TDbfTable& t) { return t.currentRecord >= 1 && t.currentRecord <= t.recordCount; }
 
+// A move that could not reach its record leaves the records altogether: the phantom
+// record with BOF and EOF both set, so no walk goes round on the record it could not
+// leave. The move's error stays in the slot as it was reported.
+void abandonMove(TDbfWorkArea& a, bool indexed)
+{
+    const std::uint16_t code = ErrorCode();
+    const std::string detail = TakeErrorDetail();
+    ErrorsKept quiet;
+    goPhantom(a);
+    if (indexed) {
+        Indexes().sync();
+        Indexes().setBof();
+        Indexes().setEof();
+    }
+    SetErrorCode(0);
+    if (code != 0) SetError(code, detail);  // recorded again, not handled a second time
+}
+
+// An index that gave no record, or an entry naming a record the table file does not hold
+// (a table cut short, an index of another table): the move is abandoned and the index
+// reported as damaged.
+void indexFailed(TDbfWorkArea& a, const std::string& detail)
+{
+    const bool reported = ErrorCode() != 0;
+    abandonMove(a, true);
+    if (!reported) SetError(errcode::kCorruptedIndex, detail);
+}
+
+// The record an index move answered, checked: false (the move abandoned) when the index
+// failed or names a record past the end of the table.
+bool indexRecordHeld(TDbfWorkArea& a, std::int32_t record, const std::string& tag)
+{
+    const TDbfTable& t = a.table;
+    if (record <= 0) {
+        indexFailed(a, "No record from the index of " + Quoted(t.fileName) + " [" + tag + "]");
+        return false;
+    }
+    // The index may lead to records another desktop appended since the count was read.
+    if (record > t.recordCount) RefreshRecCount(a);
+    if (record <= t.recordCount) return true;
+    SetErrorCode(0);  // the entry is the fault, whatever the index left in the slot
+    indexFailed(a, "Index entry names record " + std::to_string(record) + ", past the end of " + Quoted(t.fileName) +
+                       " (" + std::to_string(t.recordCount) + " records) [" + tag + "]");
+    return false;
+}
+
+// End of file as dEOF and every move see it: past the last record, or the end-of-file
+// flag of the order in use. An area past the last record has its controlling tag's cursor
+// sent past the last entry too, so that a backward skip starts from the last entry.
+bool atEndOfFile(TDbfWorkArea& a)
+{
+    RefreshRecCount(a);  // an area past the end stays past it (RefreshRecCount)
+    TDbfTable& t = a.table;
+    const bool past = !onRecord(t);
+    if (past) t.eof = true;
+    if (!IndexActive()) return t.eof;
+    if (past && !Indexes().eof() && ErrorCode() == 0) {
+        IndexBracket bracket(IndexBracket::Read, true);
+        Indexes().sync();
+    }
+    return past || Indexes().eof();
+}
+
 CompiledExpr* compileCondition(const std::string& text, const std::string& tag)
 {
     const ExpressionHooks& h = Expressions();
@@ -96,11 +159,18 @@ bool RecordVisible(TDbfWorkArea& area)
 
 bool RecordInRange(TDbfWorkArea& area) { return ConditionHolds(area.whileCondition); }
 
+bool OnShownRecord()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    return a && onRecord(a->table) && RecordVisible(*a) && RecordInRange(*a);
+}
+
 void GoTop()
 {
     SetErrorCode(0);
     TDbfWorkArea* a = AreaCheck("GoTop");
     if (!a) return;
+    a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);  // records another desktop appended are part of the table too
     if (t.recordCount <= 0) return;
@@ -109,24 +179,27 @@ void GoTop()
     std::int32_t n = 1;
     if (indexed) {
         n = Indexes().goTop();
-        if (n == t.recordCount + 1) {
+        if (n == t.recordCount + 1 && Indexes().eof()) {  // no entry at all
             goPhantom(*a);
             return;
         }
+        if (!indexRecordHeld(*a, n, "GoTop")) return;
     }
     ReadRecord(*a, n);
-    if (ErrorCode() != 0) return;
-    while (!RecordVisible(*a) && !t.eof && ErrorCode() == 0) {
+    if (ErrorCode() != 0) return abandonMove(*a, indexed);
+    while (!RecordVisible(*a) && !t.eof) {
         std::int32_t next = t.currentRecord + 1;
         if (indexed) {
             next = Indexes().skipNext();
             if (Indexes().eof()) next = t.recordCount + 1;
+            else if (!indexRecordHeld(*a, next, "GoTop")) return;
         }
         if (next > t.recordCount) {
             goPhantom(*a);
             if (indexed) Indexes().sync();
         } else {
             ReadRecord(*a, next);
+            if (ErrorCode() != 0) return abandonMove(*a, indexed);
         }
     }
     if (indexed) Indexes().refreshKey();
@@ -137,6 +210,7 @@ void GoBottom()
     SetErrorCode(0);
     TDbfWorkArea* a = AreaCheck("GoBottom");
     if (!a) return;
+    a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);
     if (t.recordCount <= 0) return;
@@ -145,19 +219,21 @@ void GoBottom()
     std::int32_t n = t.recordCount;
     if (indexed) {
         n = Indexes().goBottom();
-        if (n == t.recordCount + 1) {
+        if (n == t.recordCount + 1 && Indexes().eof()) {  // no entry at all
             goPhantom(*a);
             return;
         }
+        if (!indexRecordHeld(*a, n, "GoBottom")) return;
     }
     ReadRecord(*a, n);
-    if (ErrorCode() != 0) return;
-    while (!RecordVisible(*a) && ErrorCode() == 0) {
+    if (ErrorCode() != 0) return abandonMove(*a, indexed);
+    while (!RecordVisible(*a)) {
         std::int32_t prior = t.currentRecord - 1;
         bool atBof = t.bof;
         if (indexed) {
             prior = Indexes().skipPrior();
             atBof = Indexes().bof();
+            if (!atBof && !indexRecordHeld(*a, prior, "GoBottom")) return;
         }
         if (prior < 1 || atBof) {
             goPhantom(*a);
@@ -169,6 +245,7 @@ void GoBottom()
             return;
         }
         ReadRecord(*a, prior);
+        if (ErrorCode() != 0) return abandonMove(*a, indexed);
     }
     if (indexed) Indexes().refreshKey();
 }
@@ -200,7 +277,6 @@ void Skip(std::int32_t count)
     TDbfWorkArea* a = AreaCheck("SKIP()");
     if (!a) return;
     TDbfTable& t = a->table;
-    std::int32_t top = t.recordCount + 1;
     if (count == 0) {
         // Re-reads the record another desktop may have changed; off the records the
         // buffers are blank.
@@ -208,7 +284,7 @@ void Skip(std::int32_t count)
         else ReadRecord(*a, t.currentRecord);
         return;
     }
-    if (t.eof && count > 0) {
+    if (atEndOfFile(*a) && count > 0) {
         SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is past EOF." + " [SKIP]");
         return;
     }
@@ -218,11 +294,17 @@ void Skip(std::int32_t count)
         return;
     }
     if (count < 0 && dBOF()) return;
+    const bool backward = count < 0;
+    // Back from an end of file a forward skip reached inside the range: records other
+    // desktops appended beyond the range since are passed over on the way back into it.
+    bool entering = backward && a->rangeBehind && a->whileCondition;
+    a->rangeBehind = false;
+    const bool startedInRange = onRecord(t) && RecordInRange(*a);
+    std::int32_t top = t.recordCount + 1;
     t.bof = t.eof = false;
     std::int32_t cur = t.currentRecord;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Read, indexed);
-    const bool backward = count < 0;
     std::int32_t moved = 0;
     bool atEnd = false;
     bool inRange = true;
@@ -232,8 +314,10 @@ void Skip(std::int32_t count)
             if (RecordVisible(*a) && RecordInRange(*a)) top = t.currentRecord;
             if (indexed) {
                 r = Indexes().skipPrior();
-                atEnd = r == cur;
-                if (r > t.recordCount) RefreshRecCount(*a);
+                // The index tells the first entry by its BOF flag: a record of a unique
+                // tag's repeated key does not stand on the entry it steps from.
+                atEnd = r == cur || Indexes().bof();
+                if (!atEnd && !indexRecordHeld(*a, r, "SKIP")) return;
             } else {
                 r = t.currentRecord - 1;
                 if (r <= 0) {
@@ -244,9 +328,8 @@ void Skip(std::int32_t count)
         } else {
             if (indexed) {
                 r = Indexes().skipNext();
-                atEnd = r == cur;
-                // The index may lead to records another desktop appended since the count was read.
-                if (r > t.recordCount) RefreshRecCount(*a);
+                atEnd = r == cur || Indexes().eof();
+                if (!atEnd && !indexRecordHeld(*a, r, "SKIP")) return;
             } else {
                 RefreshRecCount(*a);
                 r = t.currentRecord + 1;
@@ -257,11 +340,14 @@ void Skip(std::int32_t count)
             }
         }
         ReadRecord(*a, r);
-        if (ErrorCode() != 0) return;
-        if (RecordVisible(*a)) moved += backward ? -1 : 1;
+        if (ErrorCode() != 0) return abandonMove(*a, indexed);
         inRange = RecordInRange(*a);
         cur = r;
-    } while (moved != count && !atEnd && inRange);
+        if (entering && !inRange) continue;
+        entering = false;
+        if (RecordVisible(*a)) moved += backward ? -1 : 1;
+    } while (moved != count && !atEnd && (inRange || entering));
+    const bool leftRange = !backward && (atEnd || !inRange) && startedInRange && a->whileCondition;
 
     if (atEnd && !backward) {
         t.currentRecord = t.recordCount + 1;
@@ -286,7 +372,7 @@ void Skip(std::int32_t count)
             }
         } else {
             ReadRecord(*a, top);
-            if (ErrorCode() != 0) return;
+            if (ErrorCode() != 0) return abandonMove(*a, indexed);
             t.bof = true;
             if (indexed) {
                 Indexes().sync();
@@ -298,6 +384,7 @@ void Skip(std::int32_t count)
         bracket.close();
         Indexes().refreshKey();
     }
+    a->rangeBehind = leftRange;  // after the moves above, which clear it
 }
 
 void Go(std::int32_t record)
@@ -305,6 +392,7 @@ void Go(std::int32_t record)
     SetErrorCode(0);
     TDbfWorkArea* a = AreaCheck("GO()");
     if (!a) return;
+    a->rangeBehind = false;
     TDbfTable& t = a->table;
     if (record > t.recordCount) RefreshRecCount(*a);
     if (t.recordCount <= 0) {
@@ -341,10 +429,22 @@ bool GoIfValid(std::int32_t record)
     return true;
 }
 
+void Dbf4RawGoEnd()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return;
+    a->rangeBehind = false;
+    RefreshRecCount(*a);
+    a->table.currentRecord = a->table.recordCount + 1;
+    a->table.eof = true;
+    ClearRecordOf(*a);
+}
+
 void Dbf4RawGo(std::int32_t record)
 {
     TDbfWorkArea* a = CurrentWorkArea();
     if (!a) return;
+    a->rangeBehind = false;
     TDbfTable& t = a->table;
     // An index may name records another desktop appended since the count was read.
     if (record > t.recordCount) RefreshRecCount(*a);
@@ -362,16 +462,15 @@ void Dbf4RawGo(std::int32_t record)
 bool dEOF()
 {
     TDbfWorkArea* a = AreaCheck("dEOF");
-    if (!a) return true;
-    RefreshRecCount(*a);
-    if (a->table.recordCount < a->table.currentRecord) a->table.eof = true;
-    return IndexActive() ? Indexes().eof() : a->table.eof;
+    return !a || atEndOfFile(*a);
 }
 
 bool dBOF()
 {
     TDbfWorkArea* a = AreaCheck("dBOF");
     if (!a) return true;
+    RefreshRecCount(*a);
+    if (a->table.recordCount <= 0) return a->table.bof = true;  // no record: at both ends
     return IndexActive() ? Indexes().bof() : a->table.bof;
 }
 
@@ -388,6 +487,7 @@ void Set_While_To(const std::string& condition)
 {
     TDbfWorkArea* a = AreaCheck("Set_While_To");
     if (!a) return;
+    a->rangeBehind = false;
     TDbfTable& t = a->table;
     ReleaseCondition(a->whileCondition);
     const bool wasEof = t.eof;

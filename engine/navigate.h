@@ -7,6 +7,13 @@
 //
 // The dataset's First and Last use GoTopWhile and GoBottomWhile, which stay inside the
 // WHILE range; an empty range ends on the phantom record with BOF and EOF both set.
+//
+// End of file between desktops: the phantom record past the last one (record count + 1,
+// blank buffers) stays past the last record when other desktops append, so dEOF, Skip and
+// RecNo keep answering end of file; a backward skip from there goes to the last record as
+// the table now stands. A move that cannot read its record (a table cut short, an index
+// entry naming a record the table lacks) leaves the area on the phantom record with BOF
+// and EOF both set and its error in the slot, so no walk goes round on one record.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +27,7 @@ void Skip(std::int32_t count);
 void Go(std::int32_t record);
 bool GoIfValid(std::int32_t record);
 void Dbf4RawGo(std::int32_t record);  // no visibility rules (the index layer's move)
+void Dbf4RawGoEnd();                   // past the last record, EOF set (the index layer's end of file)
 bool dEOF();
 bool dBOF();
 void Set_Filter_To(const std::string& condition);
@@ -38,5 +46,7 @@ struct CompiledExpr;
 bool ConditionHolds(CompiledExpr* condition);
 bool RecordVisible(TDbfWorkArea& area);
 bool RecordInRange(TDbfWorkArea& area);
+// The current area stands on a record it shows: one of its records, visible and in range.
+bool OnShownRecord();
 
 }  // namespace engine

@@ -551,7 +551,7 @@ int TDvDataSet::DviSetToBegin()
     GoTopWhile();
     atBegin_ = true;
     atEnd_ = false;
-    return dvi::kOk;
+    return ErrorCode() != 0 ? ErrorCode() : dvi::kOk;  // a first record that cannot be read
 }
 
 int TDvDataSet::DviSetToEnd()
@@ -560,7 +560,7 @@ int TDvDataSet::DviSetToEnd()
     GoBottomWhile();
     atEnd_ = true;
     atBegin_ = false;
-    return dvi::kOk;
+    return ErrorCode() != 0 ? ErrorCode() : dvi::kOk;  // a last record that cannot be read
 }
 
 int TDvDataSet::DviOpen()
@@ -688,6 +688,9 @@ int TDvDataSet::DviGetRecord(RecordBuffer* buffer, std::int32_t& recNo)
     return dvi::kOk;
 }
 
+// A move the engine refused is no move: its error is the answer, never the record the
+// area happens to stand on. Only a record the area shows (in the filter and the WHILE
+// range) is answered as the next or prior one.
 int TDvDataSet::DviGetNextRecord(RecordBuffer* buffer, std::int32_t& recNo)
 {
     if (atEnd_) return dvi::kEof;
@@ -698,7 +701,8 @@ int TDvDataSet::DviGetNextRecord(RecordBuffer* buffer, std::int32_t& recNo)
     } else if (!dEOF()) {
         Skip(1);
     }
-    if (!dEOF()) {
+    if (ErrorCode() != 0) return ErrorCode();
+    if (!dEOF() && OnShownRecord()) {
         if (buffer) ReadFieldValues(*buffer);
         recNo = engine::RecNo();
         return dvi::kOk;
@@ -718,7 +722,8 @@ int TDvDataSet::DviGetPriorRecord(RecordBuffer* buffer, std::int32_t& recNo)
     } else if (!dBOF()) {
         Skip(-1);
     }
-    if (dBOF()) {
+    if (ErrorCode() != 0) return ErrorCode();
+    if (dBOF() || !OnShownRecord()) {
         atBegin_ = true;
         return dvi::kBof;
     }

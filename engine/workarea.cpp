@@ -495,7 +495,14 @@ void RefreshRecCount(TDbfWorkArea& area)
     const std::int64_t size = t.file.size();
     if (size < 0) return;
     const std::int64_t whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+    // An area past the last record stays past it: a record another desktop appends after
+    // this area reached the end of file is not a record this area moved to.
+    const bool pastEnd = t.currentRecord > t.recordCount;
     t.recordCount = static_cast<std::int32_t>(std::min<std::int64_t>(whole, INT32_MAX - 1));
+    if (pastEnd) {
+        t.currentRecord = t.recordCount + 1;
+        t.eof = true;
+    }
 }
 
 void DecodeRecord(TDbfWorkArea& area)

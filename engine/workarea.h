@@ -41,6 +41,10 @@ struct TDbfWorkArea {
     CompiledExpr* filter = nullptr;
     std::string alias;  // upper case, at most 64 characters
     CompiledExpr* whileCondition = nullptr;
+    // A forward skip from inside the WHILE range ended at end of file: the range lies
+    // behind, so a backward skip passes over records other desktops appended beyond it
+    // since. Every other move clears it.
+    bool rangeBehind = false;
     std::shared_ptr<MemoFileState> memo;  // set by the memo layer while the memo file is open
     LockState lockState = LockState::None;
     std::vector<std::int32_t> lockedRecords;  // newest first
@@ -132,6 +136,7 @@ std::shared_ptr<MemoFileState>* AreaMemoFile();
 // An index is active for the current area.
 bool IndexActive();
 // Record count := whole records in the file, on a table that is neither exclusive nor virtual.
+// An area past its last record stays past it (record count + 1) when the count grows.
 void RefreshRecCount(TDbfWorkArea& area);
 // Reads record n and decodes it into the typed buffer.
 void ReadRecord(TDbfWorkArea& area, std::int32_t n);

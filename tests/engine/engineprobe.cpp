@@ -7,7 +7,8 @@
 //   alock             -> 1 or 0
 //   rlock N           -> goes to record N, then 1 or 0
 //   unlock            -> ok
-//   append CODE       -> fills the first field, appends: "<code>|<detail>"
+//   append CODE [NUM] -> fills the first field (and the second with NUM), appends:
+//                        "<code>|<detail>"
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
 //   reccount          -> the record count
 //   index             -> opens the table's production index: "1" or "0|<detail>"
@@ -128,6 +129,8 @@ int main()
             in >> code;
             engine::ClearRecord();
             fillCode(code);
+            int num = 0;
+            if (in >> num) engine::SetSlotInt(engine::FieldAddress(2), num);
             engine::Append();
             answer = outcome();
         } else if (cmd == "replace") {
