@@ -118,11 +118,11 @@ private:
     // Whether a stock movement of the line will write the article `code`: it exists and
     // keeps its stock (`always`: whatever its stock setting).
     bool ArticleMoves(std::int64_t code, bool always);
-    // Before a line is written: its own lock (the append lock for a new line) and then the
-    // lock of each article its stock movement will write, each waited for; a lock that
-    // stays refused gives back what was taken, shows the notice and aborts, so nothing
-    // is written and no stock moves.
-    void LockLineAndArticles(LineKind kind, bool newLine, const char* what, const std::vector<std::int64_t>& articles);
+    // Before a line is written: the lock of each article its stock movement will write (in
+    // the order of their codes) and then the line's own (the append lock for a new line),
+    // each waited for; a lock that stays refused gives back what was taken, shows the
+    // notice and aborts, so nothing is written and no stock moves.
+    void LockLineAndArticles(LineKind kind, bool newLine, const char* what, std::vector<std::int64_t> articles);
     void ReleaseStockLocks(LineKind kind);
     // One article changed under its lock: sought, locked (waiting for it), read again from
     // the file, changed and posted. `change` answers false to leave it unwritten.

@@ -11,16 +11,19 @@
 // Several desktops sell the same articles, so an article is only ever changed under its
 // record lock and from the record as the file holds it once the lock is held (read
 // again by the edit): no desktop overwrites another's movement. Every lock a line's write
-// needs is taken before anything is written, the line's own first and the articles'
-// after it (never the other way round, so two desktops cannot wait on each other):
-//   nothing held -> line locked -> line and articles locked -> line written (its lock
-//   goes with the write) -> each article changed and posted (its lock goes with the post).
+// needs is taken before anything is written: the articles' in the order of their codes,
+// then the line's own (a desktop holding a line lock waits for nothing, so no two
+// desktops can wait on each other, and the lines table is locked only for its write):
+//   nothing held -> articles locked -> articles and line locked -> line written (its
+//   lock goes with the write) -> each article changed and posted (its lock goes with it).
 // A lock that stays refused in the first steps leaves nothing written. A line that
 // changes its article writes two articles, and the post of the first gives up the
 // second's lock; the second is then locked again, and only if that stays refused does
 // the line stand written with its new article's stock not yet moved (the write fails
 // with the notice). A desktop that dies holds no lock any more (the system drops them);
 // dying between the line's write and its article's leaves that movement undone.
+#include <algorithm>
+
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -364,19 +367,21 @@ bool TDM_TABLAS::ArticleMoves(std::int64_t code, bool always)
 }
 
 void TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what,
-                                     const std::vector<std::int64_t>& articles)
+                                     std::vector<std::int64_t> articles)
 {
     engine::TDvDbf& l = Lines(kind).lines;
     engine::TDvDbf& a = TB_ARTICULOS;
-    if (!WaitForLock(lockWait, [&] { return newLine ? l.ALock() : l.RLock(); })) {
-        LockFailedNotice(what);
-        platform::Abort();
-    }
+    std::sort(articles.begin(), articles.end());
     for (const std::int64_t code : articles) {
         const bool locked = a.FindExact(std::to_string(code)) && WaitForLock(lockWait, [&] { return a.RLock(); });
         if (locked) continue;
         ReleaseStockLocks(kind);
         LockFailedNotice("Post");  // the article's write is the one refused
+        platform::Abort();
+    }
+    if (!WaitForLock(lockWait, [&] { return newLine ? l.ALock() : l.RLock(); })) {
+        ReleaseStockLocks(kind);
+        LockFailedNotice(what);
         platform::Abort();
     }
 }
