@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,19 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
     std::string ask(const std::string& line);
+    // A line sent without waiting for the answer.
+    void tell(const std::string& line);
+    // The next line it prints, waited for until `deadline`: false when none came by then
+    // (or its output ended first).
+    bool answer(std::string& line, std::chrono::steady_clock::time_point deadline);
+    // Ends a program that no longer answers (SIGKILL) and waits for it.
+    void kill();
 
 private:
     int pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;
+    std::string pending_;  // what it printed after the last line taken
 };
 
 }  // namespace testsupport
