@@ -1,9 +1,10 @@
 // Waiting for a lock another desktop holds (see udatos_bloqueos.h for the states).
 #include "datamodel/udatos_bloqueos.h"
 
+#include <chrono>
+
 #include "engine/reclocks.h"
 #include "engine/ucommon.h"
-#include "platform/core/clock.h"
 #include "platform/core/exceptions.h"
 
 namespace datamodel {
@@ -11,10 +12,10 @@ namespace datamodel {
 bool WaitForLock(const LockWait& wait, const std::function<bool()>& take, bool tryAtOnce)
 {
     if (tryAtOnce && take()) return true;
-    const std::uint64_t start = platform::tickCountMs();
+    // A fine clock, so the wait lasts the whole bound and not up to a tick less.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait.boundMs);
     for (;;) {
-        const std::uint64_t now = platform::tickCountMs();
-        if (now < start || now - start >= wait.boundMs || platform::terminateRequested()) return false;
+        if (std::chrono::steady_clock::now() >= end || platform::terminateRequested()) return false;
         engine::PumpWait(wait.intervalMs);
         if (take()) return true;
     }
