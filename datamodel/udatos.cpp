@@ -142,6 +142,7 @@ const TableDecl& TDM_TABLAS::Decl(const engine::TDvDbf& table) const
 void TDM_TABLAS::Configure(engine::TDvDbf& table, const TableDecl& decl)
 {
     ConfigureTable(table, decl);
+    WaitOnRefusedLocks(table, lockWait);
     table.BeforeOpen = [this, &decl](platform::DataSet& ds) {
         OpenHandler(static_cast<engine::TDvDbf&>(ds), decl);
     };

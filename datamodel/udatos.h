@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/udatos_bloqueos.h"
 #include "datamodel/udatos_schema.h"
 #include "engine/udvfds.h"
 #include "platform/core/values.h"
@@ -46,6 +47,11 @@ public:
     EditMemory CtdoAnterior;     // TB_CTDO_DET
     EditMemory CdtoAnterior;     // TB_CDTO_DET
     EditMemory ComprasAnterior;  // TB_COMPRAS_DET
+
+    // --- Locks other desktops hold ----------------------------------------------------------
+    // How long a write of the components (and a line's stock movement) waits for a lock
+    // another desktop holds before it gives up with the engine's "Lock failed" notice.
+    LockWait lockWait;
 
     // --- Document totals ---------------------------------------------------------------------
     // Each sums the lines its lines table shows into the header (in edit or insert state;
@@ -105,7 +111,22 @@ private:
     void LineAfterDelete(LineKind kind);
     void ValoracionLinea(LineKind kind);
     void MovimientoExistencias(LineKind kind);
+    // A goods-receipt line into its article: stock and date (kept stock only), costs,
+    // sale prices and the supplier slots.
+    static void Receive(engine::TDvDbf& article, engine::TDvDbf& line, engine::TDvDbf& header);
     void BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines, LineKind kind);
+    // Whether a stock movement of the line will write the article `code`: it exists and
+    // keeps its stock (`always`: whatever its stock setting).
+    bool ArticleMoves(std::int64_t code, bool always);
+    // Before a line is written: the lock of each article its stock movement will write (in
+    // the order of their codes) and then the line's own (the append lock for a new line),
+    // each waited for; a lock that stays refused gives back what was taken, shows the
+    // notice and aborts, so nothing is written and no stock moves.
+    void LockLineAndArticles(LineKind kind, bool newLine, const char* what, std::vector<std::int64_t> articles);
+    void ReleaseStockLocks(LineKind kind);
+    // One article changed under its lock: sought, locked (waiting for it), read again from
+    // the file, changed and posted. `change` answers false to leave it unwritten.
+    void ChangeArticle(std::int64_t code, const std::function<bool(engine::TDvDbf&)>& change);
 
     // A stock movement waiting for its line's write: the edited line's old quantity goes
     // back, or a deleted line's quantity, only once the line itself is written.

@@ -7,6 +7,23 @@
 // deleted line's quantity after the line is deleted. A write that is refused (a check of
 // the rule, a lock another desktop holds) therefore moves no stock, and trying again
 // cannot give the same quantity back twice.
+//
+// Several desktops sell the same articles, so an article is only ever changed under its
+// record lock and from the record as the file holds it once the lock is held (read
+// again by the edit): no desktop overwrites another's movement. Every lock a line's write
+// needs is taken before anything is written: the articles' in the order of their codes,
+// then the line's own (a desktop holding a line lock waits for nothing, so no two
+// desktops can wait on each other, and the lines table is locked only for its write):
+//   nothing held -> articles locked -> articles and line locked -> line written (its
+//   lock goes with the write) -> each article changed and posted (its lock goes with it).
+// A lock that stays refused in the first steps leaves nothing written. A line that
+// changes its article writes two articles, and the post of the first gives up the
+// second's lock; the second is then locked again, and only if that stays refused does
+// the line stand written with its new article's stock not yet moved (the write fails
+// with the notice). A desktop that dies holds no lock any more (the system drops them);
+// dying between the line's write and its article's leaves that movement undone.
+#include <algorithm>
+
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -100,8 +117,14 @@ void TDM_TABLAS::LineBeforePost(LineKind kind)
     if (L.stockSlot < 0) return;
     // The old quantity goes back once the line is written (AfterPost).
     const EditMemory& m = EditMemoryOf(kind);
-    pendingEdit_[L.stockSlot] = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0}
-                                        : PendingMove{};
+    const PendingMove back = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0} : PendingMove{};
+    const bool compra = kind == LineKind::Compra;
+    std::vector<std::int64_t> articles;
+    if (back.active && ArticleMoves(back.code, false)) articles.push_back(back.code);
+    const std::int64_t code = I(L.lines, "CODIGO");  // the reference is not empty: checked above
+    if (ArticleMoves(code, compra)) articles.push_back(code);
+    LockLineAndArticles(kind, !editing, editing ? "Post" : "Insert", articles);
+    pendingEdit_[L.stockSlot] = back;
 }
 
 void TDM_TABLAS::ValoracionLinea(LineKind kind)
@@ -230,33 +253,51 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
 {
     LineTables L = Lines(kind);
     engine::TDvDbf& l = L.lines;
-    engine::TDvDbf& a = TB_ARTICULOS;
     const bool compra = kind == LineKind::Compra;
     const PendingMove back = pendingEdit_[L.stockSlot];
     pendingEdit_[L.stockSlot] = PendingMove{};
 
     // The line as it was before the edit goes back to its article.
-    if (back.active && a.FindExact(std::to_string(back.code)) && keepsStock(a)) {
-        a.Edit();
+    auto giveBack = [&](engine::TDvDbf& a) {
+        if (!keepsStock(a)) return false;
         addStock(a, compra ? -back.quantity : back.quantity);
         if (!compra) Copy(a, "ULT_V", L.header, "FECHA");
-        a.Post();
-    }
-
-    if (AllTrim(S(l, "REFERENCIA")).empty() || !a.FindExact(std::to_string(I(l, "CODIGO")))) return;
+        return true;
+    };
+    // The line as it is now leaves (or, received, enters) its article.
     const double cantidad = D(l, "CANTIDAD");
-    if (!compra) {
-        if (!keepsStock(a)) return;
-        a.Edit();
-        addStock(a, -cantidad);
-        if (Fecha(L.header, "FECHA") > Fecha(a, "ULT_V")) Copy(a, "ULT_V", L.header, "FECHA");
-        a.Post();
-        return;
+    auto takeOut = [&](engine::TDvDbf& a) {
+        if (!compra) {
+            if (!keepsStock(a)) return false;
+            addStock(a, -cantidad);
+            if (Fecha(L.header, "FECHA") > Fecha(a, "ULT_V")) Copy(a, "ULT_V", L.header, "FECHA");
+            return true;
+        }
+        Receive(a, l, L.header);
+        return true;
+    };
+    const bool takes = !AllTrim(S(l, "REFERENCIA")).empty();
+    const std::int64_t code = I(l, "CODIGO");
+    const bool sameArticle = back.active && takes && back.code == code;
+    try {
+        if (back.active && !sameArticle) ChangeArticle(back.code, giveBack);
+        // Within one article both movements are one change under one lock.
+        if (takes) ChangeArticle(code, [&](engine::TDvDbf& a) {
+                const bool gaveBack = sameArticle && giveBack(a);
+                return takeOut(a) || gaveBack;
+            });
+    } catch (...) {
+        TB_ARTICULOS.UnLock();
+        throw;
     }
-    a.Edit();
+    TB_ARTICULOS.UnLock();
+}
+
+void TDM_TABLAS::Receive(engine::TDvDbf& a, engine::TDvDbf& l, engine::TDvDbf& header)
+{
     if (keepsStock(a)) {
-        addStock(a, cantidad);
-        Copy(a, "ULT_C", L.header, "FECHA");
+        addStock(a, D(l, "CANTIDAD"));
+        Copy(a, "ULT_C", header, "FECHA");
     }
     Copy(a, "COSTO_EU", l, "COSTO_EU");
     Copy(a, "COSTOI_EU", l, "COSTOI_EU");
@@ -264,7 +305,7 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
     Copy(a, "PVP0_EU", l, "VENTAFI_EU");
     // The receipt's supplier takes the first empty slot, or the slots shift down and it
     // takes the last.
-    const std::int64_t proveedor = I(L.header, "PROVEEDOR");
+    const std::int64_t proveedor = I(header, "PROVEEDOR");
     if (I(a, "PROVEEDOR") != 0 && I(a, "PROVEEDOR1") != 0 && I(a, "PROVEEDOR2") != 0) {
         Copy(a, "PROVEEDOR", a, "PROVEEDOR1");
         Copy(a, "PROVEEDOR1", a, "PROVEEDOR2");
@@ -275,24 +316,27 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
         Copy(a, "CT_2I", a, "CT_3I");
         Copy(a, "CT_3", l, "COSTO_EU");
         Copy(a, "CT_3I", l, "COSTOI_EU");
-    } else {
-        static const char* const kSlots[][3] = {
-            {"PROVEEDOR", "CT_1", "CT_1I"}, {"PROVEEDOR1", "CT_2", "CT_2I"}, {"PROVEEDOR2", "CT_3", "CT_3I"}};
-        for (const auto& s : kSlots) {
-            if (I(a, s[0]) != 0) continue;
-            SetI(a, s[0], proveedor);
-            Copy(a, s[1], l, "COSTO_EU");
-            Copy(a, s[2], l, "COSTOI_EU");
-            break;
-        }
+        return;
     }
-    a.Post();
+    static const char* const kSlots[][3] = {
+        {"PROVEEDOR", "CT_1", "CT_1I"}, {"PROVEEDOR1", "CT_2", "CT_2I"}, {"PROVEEDOR2", "CT_3", "CT_3I"}};
+    for (const auto& slot : kSlots) {
+        if (I(a, slot[0]) != 0) continue;
+        SetI(a, slot[0], proveedor);
+        Copy(a, slot[1], l, "COSTO_EU");
+        Copy(a, slot[2], l, "COSTOI_EU");
+        return;
+    }
 }
 
 void TDM_TABLAS::LineBeforeDelete(LineKind kind)
 {
     LineTables L = Lines(kind);
-    pendingDelete_[L.stockSlot] = PendingMove{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD")};
+    const PendingMove gone{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD")};
+    std::vector<std::int64_t> articles;
+    if (ArticleMoves(gone.code, false)) articles.push_back(gone.code);
+    LockLineAndArticles(kind, false, "Delete", articles);
+    pendingDelete_[L.stockSlot] = gone;
 }
 
 void TDM_TABLAS::LineAfterDelete(LineKind kind)
@@ -300,11 +344,74 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
     LineTables L = Lines(kind);
     const PendingMove gone = pendingDelete_[L.stockSlot];
     pendingDelete_[L.stockSlot] = PendingMove{};
+    if (!gone.active) return;
+    try {
+        ChangeArticle(gone.code, [&](engine::TDvDbf& a) {
+            if (!keepsStock(a)) return false;
+            addStock(a, kind == LineKind::Compra ? -gone.quantity : gone.quantity);
+            return true;
+        });
+    } catch (...) {
+        TB_ARTICULOS.UnLock();
+        throw;
+    }
+    TB_ARTICULOS.UnLock();
+}
+
+// --- Locks of a line's write -----------------------------------------------------------------
+
+bool TDM_TABLAS::ArticleMoves(std::int64_t code, bool always)
+{
     engine::TDvDbf& a = TB_ARTICULOS;
-    if (!gone.active || !a.FindExact(std::to_string(gone.code)) || !keepsStock(a)) return;
-    a.Edit();
-    addStock(a, kind == LineKind::Compra ? -gone.quantity : gone.quantity);
-    a.Post();
+    return a.FindExact(std::to_string(code)) && (always || keepsStock(a));
+}
+
+void TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what,
+                                     std::vector<std::int64_t> articles)
+{
+    engine::TDvDbf& l = Lines(kind).lines;
+    engine::TDvDbf& a = TB_ARTICULOS;
+    std::sort(articles.begin(), articles.end());
+    for (const std::int64_t code : articles) {
+        const bool locked = a.FindExact(std::to_string(code)) && WaitForLock(lockWait, [&] { return a.RLock(); });
+        if (locked) continue;
+        ReleaseStockLocks(kind);
+        LockFailedNotice("Post");  // the article's write is the one refused
+        platform::Abort();
+    }
+    if (!WaitForLock(lockWait, [&] { return newLine ? l.ALock() : l.RLock(); })) {
+        ReleaseStockLocks(kind);
+        LockFailedNotice(what);
+        platform::Abort();
+    }
+}
+
+void TDM_TABLAS::ReleaseStockLocks(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    TB_ARTICULOS.UnLock();
+    L.lines.UnLock();
+    if (L.stockSlot < 0) return;
+    pendingEdit_[L.stockSlot] = PendingMove{};
+    pendingDelete_[L.stockSlot] = PendingMove{};
+}
+
+void TDM_TABLAS::ChangeArticle(std::int64_t code, const std::function<bool(engine::TDvDbf&)>& change)
+{
+    engine::TDvDbf& a = TB_ARTICULOS;
+    if (!a.FindExact(std::to_string(code))) return;
+    if (!WaitForLock(lockWait, [&] { return a.RLock(); })) {
+        LockFailedNotice("Post");
+        platform::Abort();
+    }
+    a.Edit();  // the record as the file holds it now that no other desktop can change it
+    try {
+        if (change(a)) a.Post();
+        else a.Cancel();
+    } catch (...) {
+        a.Cancel();
+        throw;
+    }
 }
 
 void TDM_TABLAS::BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines, LineKind kind)
@@ -336,6 +443,12 @@ void TDM_TABLAS::ConnectLines()
         L.lines.AfterPost = [this, kind](platform::DataSet&) { LineAfterPost(kind); };
         L.lines.BeforeDelete = [this, kind](platform::DataSet&) { LineBeforeDelete(kind); };
         L.lines.AfterDelete = [this, kind](platform::DataSet&) { LineAfterDelete(kind); };
+        // A write that fails after its locks were taken gives them up (the error goes on).
+        auto release = [this, kind](platform::DataSet&, const platform::Exception&, platform::DataAction&) {
+            ReleaseStockLocks(kind);
+        };
+        L.lines.OnPostError = release;
+        L.lines.OnDeleteError = release;
     }
     TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) {
         SetD(t, "costo_tt_eu", D(t, "CANTIDAD") * D(t, "COSTOI_EU"));

@@ -81,6 +81,12 @@ bool lastRecordMissing(IndexState& index, TDbfTable& table, int area)
     const std::int32_t n = table.recordCount;
     if (n < 1) return false;
     Access().Go(area, n);
+    // A table cut short has no last record to compare: its walks report the damage, and a
+    // rebuild from what is missing would fail the open.
+    if (ErrorCode()) {
+        SetErrorCode(0);
+        return false;
+    }
     std::array<std::uint8_t, kMdxMaxKey + 1> key{};
     for (int i = 1; i <= index.tagCount(); ++i) {
         OpenTag& tag = *index.slots[i];

@@ -2,8 +2,11 @@
 // it: a header takes its number, each posted line is priced from its article and moves
 // its stock, editing and deleting lines put the stock back, the totals routine fills the
 // header; then credit sales, goods receipts, quotes and orders.
+#include <chrono>
+
 #include "datamodel/_func3.h"
 #include "engine/reclocks.h"
+#include "platform/core/events.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 
 using namespace datamodel;
@@ -520,4 +523,217 @@ TEST_F(lines, TheOfferHoldsFromItsFirstToItsLastDay)
         EXPECT_EQ(line(dm->TB_CTDO_DET, 1, "PVP"), c.pvp);
         EXPECT_EQ(line(dm->TB_CTDO_DET, 1, "PVPN"), c.pvpn);
     }
+}
+
+// --- Locks another desktop holds while a line is written -------------------------------------
+
+namespace {
+
+// What a line write does while another desktop holds one of the locks it needs.
+struct LockCase {
+    const char* name;
+    enum Op { NewLine, EditQuantity, DeleteLine, NewHeader } op;
+    enum Held { Article, LineRecord, LineAppend, HeaderAppend } held;
+    const char* notice;  // shown when the lock stays refused
+};
+
+const LockCase kLockCases[] = {
+    {"new line, article held", LockCase::NewLine, LockCase::Article, "Lock failed [Post]"},
+    {"new line, lines' append lock held", LockCase::NewLine, LockCase::LineAppend, "Lock failed [Insert]"},
+    {"quantity edited, article held", LockCase::EditQuantity, LockCase::Article, "Lock failed [Post]"},
+    {"quantity edited, line held", LockCase::EditQuantity, LockCase::LineRecord, "Lock failed [Post]"},
+    {"line deleted, article held", LockCase::DeleteLine, LockCase::Article, "Lock failed [Post]"},
+    {"line deleted, line held", LockCase::DeleteLine, LockCase::LineRecord, "Lock failed [Delete]"},
+    {"new header, headers' append lock held", LockCase::NewHeader, LockCase::HeaderAppend, "Lock failed [Insert]"},
+};
+
+class LineLockTest : public SaleTest {
+protected:
+    void TearDown() override
+    {
+        platform::setWaitMessagesHook(nullptr);
+        SaleTest::TearDown();
+    }
+
+    // A sale with one line of 2 units of A (stock 100 before it); the lines table on it.
+    void saleWithOneLine()
+    {
+        if (A == 0)
+            A = article({{"REFERENCIA", "A"}, {"IVA", 1}, {"PVP0_EU", 1.21}, {"PVP_EU", 1.0}, {"EXISTENCIA", 100.0}});
+        setStock(A, 100);
+        cashSale(date(3, 2, 2014));
+        cashLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 2.0}});
+    }
+    void setStock(std::int64_t code, double value)
+    {
+        ASSERT_TRUE(dm->TB_ARTICULOS.FindExact(std::to_string(code)));
+        dm->TB_ARTICULOS.Edit();
+        dm->TB_ARTICULOS.FieldByName("EXISTENCIA").SetAsFloat(value);
+        dm->TB_ARTICULOS.Post();
+    }
+    int lineRecord()
+    {
+        editLine(dm->TB_CTDO_DET, 1);
+        dm->TB_CTDO_DET.Cancel();
+        return dm->TB_CTDO_DET.RecNo();
+    }
+    int articleRecord()
+    {
+        EXPECT_TRUE(dm->TB_ARTICULOS.FindExact(std::to_string(A)));
+        return dm->TB_ARTICULOS.RecNo();
+    }
+    static std::vector<std::string> appendLockArgs(engine::TDvDbf& t)
+    {
+        return {t.DbfFileName(), "66", std::to_string(engine::kLockBase + 1), "1"};
+    }
+    // Where the other desktop takes its lock.
+    std::vector<std::string> heldRange(LockCase::Held held)
+    {
+        switch (held) {
+        case LockCase::Article: return recordLockArgs(dm->TB_ARTICULOS, articleRecord());
+        case LockCase::LineRecord: return recordLockArgs(dm->TB_CTDO_DET, lineRecord());
+        case LockCase::LineAppend: return appendLockArgs(dm->TB_CTDO_DET);
+        case LockCase::HeaderAppend: return appendLockArgs(dm->TB_CTDO_CAB);
+        }
+        return {};
+    }
+    // The write of the case; the dataset is left as the write leaves it.
+    void write(LockCase::Op op)
+    {
+        engine::TDvDbf& det = dm->TB_CTDO_DET;
+        switch (op) {
+        case LockCase::NewLine:
+            det.Append();
+            set(det, {{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 3.0}});
+            det.Post();
+            break;
+        case LockCase::EditQuantity:
+            editLine(det, 1);
+            det.FieldByName("CANTIDAD").SetAsFloat(5);
+            det.Post();
+            break;
+        case LockCase::DeleteLine:
+            editLine(det, 1);
+            det.Cancel();
+            det.Delete();
+            break;
+        case LockCase::NewHeader:
+            dm->TB_CTDO_CAB.Append();
+            dm->TB_CTDO_CAB.Post();
+            break;
+        }
+    }
+    // The stock of A and the sale's lines ("line:quantity") as the files hold them.
+    std::string outcome()
+    {
+        std::string text = "stock " + stock(A) + ", lines";
+        engine::TDvDbf& det = dm->TB_CTDO_DET;
+        for (det.First(); !det.Eof(); det.Next())
+            text += " " + disk(det, "N_LINEA") + ":" + disk(det, "CANTIDAD");
+        return text + ", headers " + std::to_string(dm->TB_CTDO_CAB.RecordCount());
+    }
+    std::string written(LockCase::Op op)
+    {
+        const std::string headers = std::to_string(dm->TB_CTDO_CAB.RecordCount());
+        switch (op) {
+        case LockCase::NewLine: return "stock 95.00, lines 2:3.00 1:2.00, headers " + headers;
+        case LockCase::EditQuantity: return "stock 95.00, lines 1:5.00, headers " + headers;
+        case LockCase::DeleteLine: return "stock 100.00, lines, headers " + headers;
+        case LockCase::NewHeader: break;
+        }
+        return "stock 98.00, lines 1:2.00, headers " + headers;
+    }
+    // Whether another desktop could take the lock now.
+    bool freeForOthers(const std::vector<std::string>& range)
+    {
+        std::vector<std::string> args = {"lock"};
+        args.insert(args.end(), range.begin(), range.end());
+        return testsupport::runProbe(args) == "0 0";
+    }
+};
+
+class linelocks : public LineLockTest {};
+
+}  // namespace
+
+TEST_F(linelocks, ALockReleasedWhileTheWriteWaitsLetsItGoThrough)
+{
+    for (const LockCase& c : kLockCases) {
+        SCOPED_TRACE(c.name);
+        saleWithOneLine();
+        const int headersBefore = dm->TB_CTDO_CAB.RecordCount();
+        auto other = std::make_unique<testsupport::ProbeHolder>(heldRange(c.held));
+        ASSERT_EQ(other->greeting(), "ready 0 0");
+        // The first pause of the wait is the other desktop's cue to let go; it has gone
+        // when the hook returns.
+        int pauses = 0;
+        platform::setWaitMessagesHook([&] {
+            ++pauses;
+            other.reset();
+        });
+        write(c.op);
+        platform::setWaitMessagesHook(nullptr);
+        EXPECT_GT(pauses, 0);  // the write did wait
+        EXPECT_EQ(dm->TB_CTDO_DET.State(), platform::DataSetState::Browse);
+        EXPECT_EQ(dm->TB_CTDO_CAB.State(), platform::DataSetState::Browse);
+        if (c.op == LockCase::NewHeader) EXPECT_EQ(dm->TB_CTDO_CAB.RecordCount(), headersBefore + 1);
+        else EXPECT_EQ(outcome(), written(c.op));
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        warnings.clear();
+    }
+}
+
+TEST_F(linelocks, ALockHeldPastTheWaitWritesNothingAndGivesTheNotice)
+{
+    dm->lockWait.boundMs = 300;
+    for (const LockCase& c : kLockCases) {
+        SCOPED_TRACE(c.name);
+        saleWithOneLine();
+        const std::string before = outcome();
+        const std::vector<std::string> range = heldRange(c.held);
+        {
+            testsupport::ProbeHolder other(range);
+            ASSERT_EQ(other.greeting(), "ready 0 0");
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_THROW(write(c.op), platform::EAbort);
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+            EXPECT_EQ(warnings, (std::vector<std::string>{c.notice}));
+            warnings.clear();
+            // Nothing written, no stock moved, the user's values still in the record.
+            const platform::DataSetState expected = c.op == LockCase::NewLine        ? platform::DataSetState::Insert
+                                                    : c.op == LockCase::EditQuantity ? platform::DataSetState::Edit
+                                                                                     : platform::DataSetState::Browse;
+            if (c.op == LockCase::NewHeader) {
+                EXPECT_EQ(dm->TB_CTDO_CAB.State(), platform::DataSetState::Insert);
+                dm->TB_CTDO_CAB.Cancel();
+            } else {
+                EXPECT_EQ(dm->TB_CTDO_DET.State(), expected);
+                if (expected != platform::DataSetState::Browse)
+                    EXPECT_EQ(dm->TB_CTDO_DET.FieldByName("CANTIDAD").AsFloat(), c.op == LockCase::NewLine ? 3 : 5);
+                dm->TB_CTDO_DET.Cancel();
+            }
+            EXPECT_EQ(outcome(), before);
+        }
+        // Nothing of the refused write is left locked: another desktop takes every lock.
+        for (const LockCase::Held h : {LockCase::Article, LockCase::LineRecord, LockCase::LineAppend})
+            EXPECT_TRUE(freeForOthers(heldRange(h))) << h;
+        // Tried again once the other desktop has let go, the write goes through.
+        write(c.op);
+        if (c.op != LockCase::NewHeader) EXPECT_EQ(outcome(), written(c.op));
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+TEST_F(linelocks, TheWaitLastsThreeSecondsByDefault)
+{
+    saleWithOneLine();
+    testsupport::ProbeHolder other(heldRange(LockCase::Article));
+    ASSERT_EQ(other.greeting(), "ready 0 0");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(write(LockCase::NewLine), platform::EAbort);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Lock failed [Post]"}));
+    EXPECT_EQ(stock(A), "98.00");
 }

@@ -1,4 +1,4 @@
-// Tills killed while writing a shared indexed table (vendaro_tillprobe, killed with
+// Tills killed while writing a shared indexed table (vendaro_crashprobe, killed with
 // SIGKILL where it says it stands): inside the index write section, between a record and
 // its keys, after its keys, or at a random moment of a run of appends; with and without
 // another desktop keeping the table open. After each kill the next writer must get going
@@ -84,7 +84,7 @@ protected:
 
     std::unique_ptr<ProgramSession> till() const
     {
-        auto t = std::make_unique<ProgramSession>(std::vector<std::string>{VENDARO_TILLPROBE});
+        auto t = std::make_unique<ProgramSession>(std::vector<std::string>{VENDARO_CRASHPROBE});
         EXPECT_EQ(t->ask("open " + path), "0");
         return t;
     }

@@ -1,9 +1,12 @@
 #include "tests/support/testsupport.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,27 +169,68 @@ ProgramSession::ProgramSession(const std::vector<std::string>& args)
 
 ProgramSession::~ProgramSession() { endPiped(pid_, toChild_, fromChild_, "quit\n"); }
 
-std::string ProgramSession::next() { return readLine(fromChild_); }
-
-void ProgramSession::kill()
+std::string ProgramSession::next()
 {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    // Nothing is written to it any more: its end of the pipes is gone.
-    ::close(toChild_);
-    ::close(fromChild_);
-    toChild_ = fromChild_ = -1;
+    std::string line;
+    answer(line, std::chrono::steady_clock::time_point::max());
+    return line;
 }
 
 std::string ProgramSession::ask(const std::string& line)
 {
+    tell(line);
+    std::string reply;
+    answer(reply, std::chrono::steady_clock::time_point::max());
+    return reply;
+}
+
+void ProgramSession::tell(const std::string& line)
+{
     const std::string out = line + "\n";
     if (::write(toChild_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
         throw std::runtime_error("write to program failed");
-    return readLine(fromChild_);
+}
+
+bool ProgramSession::answer(std::string& line, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const std::size_t end = pending_.find('\n');
+        if (end != std::string::npos) {
+            line = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline || fromChild_ < 0) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        pollfd p{fromChild_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, 60'000)));
+        if (ready == 0) continue;  // the deadline decides
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return false;
+        char buf[256];
+        const ssize_t n = ::read(fromChild_, buf, sizeof buf);
+        if (n <= 0) {
+            // Its output ended: what came without a newline is its last line.
+            if (pending_.empty()) return false;
+            line.swap(pending_);
+            pending_.clear();
+            return true;
+        }
+        pending_.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+void ProgramSession::kill()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    if (toChild_ >= 0) ::close(toChild_);
+    toChild_ = -1;
 }
 
 }  // namespace testsupport

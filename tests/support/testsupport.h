@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,20 @@ public:
     std::string ask(const std::string& line);
     // The next line it prints, without asking anything (a command answered by several).
     std::string next();
-    // Ends it at once with SIGKILL, as a desktop that loses power or is killed.
+    // A line sent without waiting for the answer.
+    void tell(const std::string& line);
+    // The next line it prints, waited for until `deadline`: false when none came by then
+    // (or its output ended first).
+    bool answer(std::string& line, std::chrono::steady_clock::time_point deadline);
+    // Ends it at once with SIGKILL, as a desktop that loses power or is killed, and waits
+    // for it; what it printed before is still there to read.
     void kill();
 
 private:
     int pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;
+    std::string pending_;  // what it printed after the last line taken
 };
 
 }  // namespace testsupport

@@ -1,0 +1,184 @@
+// A till selling through the data module as the cash-sale screen does: the header takes
+// its number, the lines table is bound to the sale by the header's scroll link, each line
+// is posted (priced, its stock moved) and the totals are worked out into the header after
+// every line.
+//
+//   vendaro_tillprobe DATADIR YEAR TILL SALES TOTALS PIN
+//
+// TILL chooses the articles and quantities (1..5 and 1..3, the same for the same TILL);
+// TOTALS 0 leaves the totals out (the line numbers are then given by the till itself);
+// PIN 1 keeps the till on the first two processors it may use. The till opens its tables
+// and prints "ready"; on the line "go" it makes its sales and prints "done <sales>
+// notices <count>" (a notice is a "Lock failed" or other engine warning), or
+// "error <text>" when a sale failed. It ends on "quit" or the end of its input.
+#include <sched.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "datamodel/udatos.h"
+#include "datamodel/udatos_settings.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "engine/ucommon.h"
+#include "engine/workarea.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/sysmsg.h"
+
+namespace {
+
+class Settings : public TMenuSettings {
+public:
+    std::string dirDatos;
+    int ano = 0;
+    std::string DirDatos() const override { return dirDatos; }
+    std::string DirRed() const override { return "//servidor"; }  // never creates a table
+    int AnoTrabajo() const override { return ano; }
+    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
+    std::string ModoPrecios() const override { return "C"; }
+    std::string OpcionesGenerales() const override { return "NS" + std::string(28, 'N'); }
+    std::string IdxImpresoraTicket() const override { return "-1"; }
+    void MD(const std::string& text) override { std::cerr << text << "\n"; }
+};
+
+// The first two processors this process may run on.
+void pinToTwoProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        CPU_SET(cpu, &two);
+        ++taken;
+    }
+    sched_setaffinity(0, sizeof two, &two);
+}
+
+// A small generator of the till's own choices, the same for the same till.
+class Choices {
+public:
+    explicit Choices(unsigned till) : state_(till * 2654435761u + 1) {}
+    int next(int n)
+    {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 16) % static_cast<unsigned>(n)) + 1;
+    }
+
+private:
+    unsigned state_;
+};
+
+class Till {
+public:
+    Till(datamodel::TDM_TABLAS& dm, bool totals) : dm_(dm), totals_(totals)
+    {
+        dm_.TB_CONTROL.Open();
+        dm_.TB_CLIENTES.Open();
+        dm_.TB_ARTICULOS.Open();
+        dm_.TB_ARTICULOS.SetOrderToTag("DATOS_A1");
+        dm_.TB_CTDO_DET.Open();
+        dm_.TB_CTDO_CAB.Open();
+        // The sale screen's link from the header to its lines.
+        engine::TDvDbf& lines = dm_.TB_CTDO_DET;
+        engine::TDvDbf& header = dm_.TB_CTDO_CAB;
+        header.SetScrollLink([&lines, &header] {
+            lines.DisableControls();
+            try {
+                lines.SetWhileTo("");
+                const std::string key = header.FieldAsKey("C_ALBARAN");
+                lines.Find(key);
+                lines.SetWhileTo("N_albaran==\"" + key + "\"");
+            } catch (...) {
+                lines.EnableControls();
+                throw;
+            }
+            lines.EnableControls();
+        });
+    }
+
+    void sell(Choices& choices)
+    {
+        engine::TDvDbf& header = dm_.TB_CTDO_CAB;
+        engine::TDvDbf& lines = dm_.TB_CTDO_DET;
+        dm_.SiguienteLinea = 0;
+        header.Append();
+        header.FieldByName("FECHA").SetValue(platform::encodeDate(2014, 2, 3));
+        header.Post();
+        for (int n = 1; n <= 3; ++n) {
+            if (!totals_) dm_.SiguienteLinea = n;
+            const int article = choices.next(5);
+            lines.Append();
+            lines.FieldByName("CODIGO").SetAsInteger(article);
+            lines.FieldByName("REFERENCIA").SetAsString("R" + std::to_string(article));
+            lines.FieldByName("CANTIDAD").SetAsFloat(choices.next(3));
+            lines.Post();
+            if (!totals_) continue;
+            header.Edit();
+            dm_.RecalcularTotalesContado();
+            header.Post();
+        }
+    }
+
+private:
+    datamodel::TDM_TABLAS& dm_;
+    bool totals_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 7) {
+        std::cerr << "usage: " << argv[0] << " DATADIR YEAR TILL SALES TOTALS PIN\n";
+        return 2;
+    }
+    Settings settings;
+    settings.dirDatos = argv[1];
+    settings.ano = std::atoi(argv[2]);
+    const unsigned till = static_cast<unsigned>(std::atoi(argv[3]));
+    const int sales = std::atoi(argv[4]);
+    const bool totals = std::atoi(argv[5]) != 0;
+    if (std::atoi(argv[6]) != 0) pinToTwoProcessors();
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    engine::SetFlushOnWrite();
+    engine::SetIndexFlush();
+    SetMenuSettings(&settings);
+    int notices = 0;
+    platform::setSystemMessageHandler([&notices](const std::string& text, const std::string&, int) {
+        std::cerr << "notice: " << text << "\n";
+        ++notices;
+        return 1;
+    });
+    int rc = 0;
+    try {
+        datamodel::TDM_TABLAS dm;
+        Till counter(dm, totals);
+        Choices choices(till);
+        std::cout << "ready" << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line) && line != "quit") {
+            if (line != "go") continue;
+            int done = 0;
+            try {
+                for (; done < sales; ++done) counter.sell(choices);
+                std::cout << "done " << done << " notices " << notices << std::endl;
+            } catch (const platform::EAbort&) {
+                std::cout << "error sale " << done + 1 << " refused, notices " << notices << std::endl;
+            } catch (const std::exception& e) {
+                std::cout << "error sale " << done + 1 << ": " << e.what() << std::endl;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cout << "error " << e.what() << std::endl;
+        rc = 1;
+    }
+    SetMenuSettings(nullptr);
+    engine::ShutdownAreas();
+    return rc;
+}

@@ -1,0 +1,317 @@
+// Eight tills selling at once on one data folder, each a process of its own driving the
+// data module as the cash-sale screen does (tillprobe.cpp). Afterwards the files must
+// hold every sale once under its own number, every line once, headers whose totals are
+// their lines', articles whose stock is their start less their lines, and tags that equal
+// a rebuild of them. The tills start together on one line through their pipes; the run
+// has a bound, after which the tills still selling are killed and the test fails.
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <numeric>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/dvparser.h"
+#include "engine/navigate.h"
+#include "tests/datamodel/dmtablas_fixture.h"
+
+namespace {
+
+constexpr int kTills = 8;
+constexpr double kStartStock = 10000;
+constexpr auto kRunBound = std::chrono::seconds(120);
+
+// Sales each till makes; VENDARO_TILL_SALES sets another number for a longer or shorter run.
+int salesPerTill()
+{
+    const char* text = std::getenv("VENDARO_TILL_SALES");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 200;
+}
+
+// The five articles the tills sell (codes 1 to 5, references R1 to R5): prices with tax
+// that are whole cents of the base in each tax slot, so every total is exact.
+struct ArticleData {
+    int slot;
+    double pvp0, pvp;
+};
+const ArticleData kArticles[] = {{1, 2.42, 2.0}, {1, 1.21, 1.0}, {2, 1.10, 1.0}, {2, 3.30, 3.0}, {3, 1.04, 1.0}};
+const int kRates[] = {21, 10, 4, 0};
+
+// The records of a .dbf as its file holds them: each field's text without its blanks.
+struct DbfRecord {
+    bool deleted = false;
+    std::map<std::string, std::string> fields;
+    const std::string& operator[](const std::string& name) const { return fields.at(name); }
+};
+
+std::vector<DbfRecord> readDbf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(b.at(at)) |
+                                        (static_cast<unsigned char>(b.at(at + 1)) << 8));
+    };
+    const std::size_t count = static_cast<unsigned char>(b.at(4)) | (static_cast<unsigned char>(b.at(5)) << 8) |
+                              (static_cast<unsigned char>(b.at(6)) << 16) |
+                              (static_cast<std::size_t>(static_cast<unsigned char>(b.at(7))) << 24);
+    const std::size_t headerLength = u16(8), recordLength = u16(10);
+    std::vector<std::pair<std::string, std::size_t>> columns;
+    for (std::size_t d = 32; d + 32 <= headerLength && b.at(d) != '\x0D'; d += 32)
+        columns.emplace_back(b.substr(d, 11).c_str(), static_cast<unsigned char>(b.at(d + 16)));
+    std::vector<DbfRecord> records;
+    for (std::size_t r = 0; r < count && headerLength + (r + 1) * recordLength <= b.size(); ++r) {
+        const std::size_t at = headerLength + r * recordLength;
+        DbfRecord record;
+        record.deleted = b.at(at) == '*';
+        std::size_t offset = at + 1;
+        for (const auto& [name, length] : columns) {
+            std::string text = b.substr(offset, length);
+            const auto first = text.find_first_not_of(' ');
+            record.fields[name] = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+            offset += length;
+        }
+        records.push_back(std::move(record));
+    }
+    EXPECT_EQ(records.size(), count) << path;
+    return records;
+}
+
+// Amounts as whole cents, and back to the text a field of two decimals holds.
+long long cents(const std::string& text) { return std::llround(std::stod(text) * 100); }
+std::string money(long long c)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", c < 0 ? "-" : "", std::llabs(c) / 100, std::llabs(c) % 100);
+    return buf;
+}
+
+class TillsTest : public dmtest::ShopTest {
+protected:
+    void SetUp() override
+    {
+        ShopTest::SetUp();
+        ::signal(SIGPIPE, SIG_IGN);  // a till that died must fail the test, not end it
+        control({{"N_CONTADO", 0}, {"N_ARTICULO", 0}});
+        for (std::size_t i = 0; i < std::size(kArticles); ++i) {
+            const ArticleData& a = kArticles[i];
+            const std::int64_t code = article({{"REFERENCIA", "R" + std::to_string(i + 1)}, {"IVA", a.slot},
+                                               {"PVP0_EU", a.pvp0}, {"PVP_EU", a.pvp}, {"EXISTENCIA", kStartStock}});
+            ASSERT_EQ(code, static_cast<std::int64_t>(i + 1));
+        }
+        // The year's tables exist before the tills come: they are network terminals.
+        dm->TB_CLIENTES.Open();
+        dm->TB_CTDO_CAB.Open();
+        dm->TB_CTDO_DET.Open();
+        for (engine::TDvDbf* t : dm->Tables()) t->Close();
+    }
+
+    // Starts the tills, lets them all go at once and waits for each one's report within
+    // the bound. False when a till was stuck (it is killed) or reported an error.
+    void run(bool totals, bool pinned)
+    {
+        const int sales = salesPerTill();
+        std::vector<std::unique_ptr<testsupport::ProgramSession>> tills;
+        for (int i = 0; i < kTills; ++i)
+            tills.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
+                VENDARO_TILLPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(i + 1), std::to_string(sales),
+                totals ? "1" : "0", pinned ? "1" : "0"}));
+        const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+        std::string answer;
+        for (int i = 0; i < kTills; ++i) {
+            ASSERT_TRUE(tills[i]->answer(answer, deadline)) << "till " << i + 1 << " did not start";
+            ASSERT_EQ(answer, "ready") << "till " << i + 1;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (auto& till : tills) till->tell("go");
+        std::vector<int> stuck;
+        for (int i = 0; i < kTills; ++i) {
+            if (!tills[i]->answer(answer, deadline)) {
+                stuck.push_back(i + 1);
+                tills[i]->kill();
+                continue;
+            }
+            EXPECT_EQ(answer, "done " + std::to_string(sales) + " notices 0") << "till " << i + 1;
+        }
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%d tills x %d sales%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
+                    pinned ? " on two processors" : "", seconds);
+        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after " << kRunBound.count()
+                                   << " s (first: till " << stuck.front() << ")";
+    }
+
+    // What the files hold once the tills are done.
+    void check(bool totals)
+    {
+        const int total = kTills * salesPerTill();
+        const auto headers = readDbf(yearFolder() + "/datos_cc.dbf");
+        const auto lines = readDbf(yearFolder() + "/datos_cl.dbf");
+        const auto articles = readDbf(dataFolder() + "/datos_a.dbf");
+
+        // Every sale once, numbered 1 to the number of sales without a gap.
+        std::vector<int> numbers;
+        std::map<std::string, const DbfRecord*> byNumber;
+        for (const DbfRecord& h : headers) {
+            EXPECT_FALSE(h.deleted);
+            EXPECT_EQ(h["C_ALBARAN"], h["N_ALBARAN"]);
+            numbers.push_back(std::stoi(h["N_ALBARAN"]));
+            byNumber[h["C_ALBARAN"]] = &h;
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::vector<int> expected(static_cast<std::size_t>(total));
+        std::iota(expected.begin(), expected.end(), 1);
+        EXPECT_EQ(numbers, expected);
+        EXPECT_EQ(disk(dataFolder() + "/control.dbf", 1, "N_CONTADO"), std::to_string(total));
+
+        // Every line once: three lines numbered 1 to 3 in each sale.
+        std::map<std::string, std::set<std::string>> linesOf;
+        std::map<std::string, std::vector<const DbfRecord*>> recordsOf;
+        std::map<std::string, long long> sold;  // by article code, in cents of a unit
+        for (const DbfRecord& l : lines) {
+            EXPECT_FALSE(l.deleted);
+            EXPECT_TRUE(linesOf[l["N_ALBARAN"]].insert(l["N_LINEA"]).second)
+                << "line " << l["N_LINEA"] << " of sale " << l["N_ALBARAN"] << " twice";
+            recordsOf[l["N_ALBARAN"]].push_back(&l);
+            sold[l["CODIGO"]] += cents(l["CANTIDAD"]);
+        }
+        EXPECT_EQ(linesOf.size(), static_cast<std::size_t>(total));
+        int wrongLines = 0;
+        for (const auto& [number, set] : linesOf)
+            if (set != std::set<std::string>{"1", "2", "3"} || !byNumber.count(number)) ++wrongLines;
+        EXPECT_EQ(wrongLines, 0) << "sales whose lines are not 1, 2 and 3 of a stored sale";
+
+        // Each article's stock is its start less what its lines took.
+        ASSERT_EQ(articles.size(), std::size(kArticles));
+        for (const DbfRecord& a : articles)
+            EXPECT_EQ(a["EXISTENCIA"], money(std::llround(kStartStock * 100) - sold[a["CODIGO"]]))
+                << "article " << a["CODIGO"];
+
+        // Each header's totals are its lines'.
+        if (totals) {
+            int wrongTotals = 0;
+            for (const auto& [number, header] : byNumber) {
+                std::string seen, want;
+                headerTotals(*header, recordsOf[number], seen, want);
+                if (seen == want) continue;
+                if (++wrongTotals <= 3) ADD_FAILURE() << "sale " << number << " holds " << seen << ", its lines " << want;
+            }
+            EXPECT_EQ(wrongTotals, 0) << "headers whose totals are not their lines'";
+        }
+
+        // Every tag as a rebuild makes it.
+        for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_ARTICULOS, &dm->TB_CONTROL})
+            expectTagsEqualRebuild(*t);
+    }
+
+    // The header's tax breakdown as stored, and as its lines give it.
+    static void headerTotals(const DbfRecord& h, const std::vector<const DbfRecord*>& lines, std::string& seen,
+                             std::string& want)
+    {
+        long long g[4] = {};
+        for (const DbfRecord* l : lines) {
+            const int slot = std::stoi((*l)["T_IVA"]);
+            if (slot >= 1 && slot <= 4) g[slot - 1] += cents((*l)["IMPORTE"]);
+        }
+        long long bases = 0, all = 0;
+        for (int s = 0; s < 4; ++s) {
+            const long long base = g[s] * 100 / (100 + kRates[s]);
+            const std::string n = std::to_string(s + 1);
+            seen += " " + h["NETO" + n + "_EU"] + "+" + h["IVA" + n + "_EU"] + "@" + h["IVA" + n];
+            want += " " + money(base) + "+" + money(g[s] - base) + "@" + money(kRates[s] * 100LL);
+            bases += base;
+            all += g[s];
+        }
+        seen += " base " + h["TTBASE_EU"] + " total " + h["TOTAL_EU"] + " dto " + h["IMP_DTO"];
+        want += " base " + money(bases) + " total " + money(all) + " dto 0.00";
+    }
+
+    // Walks every tag of the table, builds its index file anew and walks again: the same
+    // keys in the same order, each with the same records (equal keys may list their
+    // records in another order: a rebuild lists them by record number).
+    void expectTagsEqualRebuild(engine::TDvDbf& t)
+    {
+        const std::vector<datamodel::TagDecl>& tags = dm->Decl(t).tags;
+        using Entries = std::vector<std::pair<std::string, std::int32_t>>;  // key, record
+        auto walks = [&] {
+            std::map<std::string, Entries> out;
+            t.Open();
+            for (const datamodel::TagDecl& tag : tags) {
+                EXPECT_TRUE(t.SetOrderToTag(tag.name)) << t.Name() << " " << tag.name;
+                Entries& entries = out[tag.name];
+                for (t.First(); !t.Eof(); t.Next()) entries.emplace_back("", t.RecNo());
+            }
+            t.CurrentTag();  // the table's work area is the engine's current one
+            for (const datamodel::TagDecl& tag : tags) {
+                engine::CompiledExpr* key = engine::AssignExpr(tag.key);
+                EXPECT_TRUE(key) << tag.key;
+                if (!key) continue;
+                for (auto& [text, record] : out[tag.name]) {
+                    engine::Go(record);
+                    text = keyText(*key, engine::Evaluate(key));
+                }
+                engine::FreeExpr(key);
+            }
+            t.Close();
+            return out;
+        };
+        const auto stored = walks();
+        std::string index = t.DbfFileName();
+        index.replace(index.size() - 3, 3, "mdx");
+        ASSERT_TRUE(std::filesystem::remove(index)) << index;
+        const auto rebuilt = walks();
+        ASSERT_TRUE(std::filesystem::exists(index)) << index;
+        for (const datamodel::TagDecl& tag : tags) {
+            const Entries& a = stored.at(tag.name);
+            const Entries& b = rebuilt.at(tag.name);
+            std::vector<std::string> keysA, keysB;
+            for (const auto& e : a) keysA.push_back(e.first);
+            for (const auto& e : b) keysB.push_back(e.first);
+            EXPECT_TRUE(keysA == keysB) << t.Name() << " " << tag.name << ": keys out of order or missing ("
+                                        << a.size() << " entries, a rebuild " << b.size() << ")";
+            Entries sortedA = a, sortedB = b;
+            std::sort(sortedA.begin(), sortedA.end());
+            std::sort(sortedB.begin(), sortedB.end());
+            EXPECT_TRUE(sortedA == sortedB) << t.Name() << " " << tag.name << ": another record under a key";
+        }
+    }
+
+    static std::string keyText(const engine::CompiledExpr& key, const void* value)
+    {
+        if (!value) return "<none>";
+        if (key.type == 'C' || key.type == 'M') return static_cast<const char*>(value);
+        if (key.type == 'L') return std::to_string(*static_cast<const std::int32_t*>(value));
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4f", *static_cast<const double*>(value));
+        return buf;
+    }
+};
+
+class tills : public TillsTest {};
+
+}  // namespace
+
+TEST_F(tills, EightTillsSellingTheSameArticlesWithTotalsAfterEachLine)
+{
+    ASSERT_NO_FATAL_FAILURE(run(true, false));
+    check(true);
+}
+
+TEST_F(tills, EightTillsOnTwoProcessors)
+{
+    ASSERT_NO_FATAL_FAILURE(run(true, true));
+    check(true);
+}
+
+TEST_F(tills, EightTillsWithoutTotalsLoseNoStock)
+{
+    ASSERT_NO_FATAL_FAILURE(run(false, false));
+    check(false);
+}
