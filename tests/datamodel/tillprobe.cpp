@@ -75,7 +75,11 @@ private:
 
 class Till {
 public:
-    Till(datamodel::TDM_TABLAS& dm, bool totals) : dm_(dm), totals_(totals)
+    // How the lines follow their header: not at all (no totals), through a WHILE range
+    // from the key's first line, or through a filter on the whole lines table.
+    enum class Link { None, While, Filter };
+
+    Till(datamodel::TDM_TABLAS& dm, Link link) : dm_(dm), totals_(link != Link::None)
     {
         dm_.TB_CONTROL.Open();
         dm_.TB_CLIENTES.Open();
@@ -86,13 +90,18 @@ public:
         // The sale screen's link from the header to its lines.
         engine::TDvDbf& lines = dm_.TB_CTDO_DET;
         engine::TDvDbf& header = dm_.TB_CTDO_CAB;
-        header.SetScrollLink([&lines, &header] {
+        header.SetScrollLink([&lines, &header, link] {
             lines.DisableControls();
             try {
-                lines.SetWhileTo("");
                 const std::string key = header.FieldAsKey("C_ALBARAN");
-                lines.Find(key);
-                lines.SetWhileTo("N_albaran==\"" + key + "\"");
+                if (link == Link::Filter) {
+                    lines.SetFilterTo("N_albaran==\"" + key + "\"");
+                    lines.First();
+                } else {
+                    lines.SetWhileTo("");
+                    lines.Find(key);
+                    lines.SetWhileTo("N_albaran==\"" + key + "\"");
+                }
             } catch (...) {
                 lines.EnableControls();
                 throw;
@@ -134,7 +143,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc != 7) {
-        std::cerr << "usage: " << argv[0] << " DATADIR YEAR TILL SALES TOTALS PIN\n";
+        std::cerr << "usage: " << argv[0] << " DATADIR YEAR TILL SALES LINK(0 none, 1 while, 2 filter) PIN\n";
         return 2;
     }
     Settings settings;
@@ -142,7 +151,8 @@ int main(int argc, char** argv)
     settings.ano = std::atoi(argv[2]);
     const unsigned till = static_cast<unsigned>(std::atoi(argv[3]));
     const int sales = std::atoi(argv[4]);
-    const bool totals = std::atoi(argv[5]) != 0;
+    const int linkMode = std::atoi(argv[5]);
+    const Till::Link link = linkMode == 2 ? Till::Link::Filter : linkMode == 1 ? Till::Link::While : Till::Link::None;
     if (std::atoi(argv[6]) != 0) pinToTwoProcessors();
     engine::EngineStartup();
     engine::EngineExceptionsOff();
@@ -158,7 +168,7 @@ int main(int argc, char** argv)
     int rc = 0;
     try {
         datamodel::TDM_TABLAS dm;
-        Till counter(dm, totals);
+        Till counter(dm, link);
         Choices choices(till);
         std::cout << "ready" << std::endl;
         std::string line;

@@ -28,13 +28,18 @@ constexpr int kTills = 8;
 constexpr double kStartStock = 10000;
 constexpr auto kRunBound = std::chrono::seconds(120);
 
-// Sales each till makes; VENDARO_TILL_SALES sets another number for a longer or shorter run.
-int salesPerTill()
+// Sales each till makes, `usual` unless VENDARO_TILL_SALES sets another number for a longer
+// or shorter run.
+int salesPerTill(int usual = 200)
 {
     const char* text = std::getenv("VENDARO_TILL_SALES");
     const int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 200;
+    return n > 0 ? n : usual;
 }
+
+// A filtered walk reads the whole lines table, so each sale's totals cost more as the
+// table grows: fewer sales, still enough for the walks to meet the other tills' appends.
+constexpr int kFilteredSales = 60;
 
 // The five articles the tills sell (codes 1 to 5, references R1 to R5): prices with tax
 // that are whole cents of the base in each tax slot, so every total is exact.
@@ -116,14 +121,17 @@ protected:
 
     // Starts the tills, lets them all go at once and waits for each one's report within
     // the bound. False when a till was stuck (it is killed) or reported an error.
-    void run(bool totals, bool pinned)
+    // Lines follow their header through a WHILE range unless `filter`: then through a
+    // filter, so each totals walk is a filtered walk of the whole shared lines table.
+    void run(bool totals, bool pinned, bool filter = false)
     {
-        const int sales = salesPerTill();
+        const int sales = salesPerTill(filter ? kFilteredSales : 200);
+        sales_ = sales;
         std::vector<std::unique_ptr<testsupport::ProgramSession>> tills;
         for (int i = 0; i < kTills; ++i)
             tills.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
                 VENDARO_TILLPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(i + 1), std::to_string(sales),
-                totals ? "1" : "0", pinned ? "1" : "0"}));
+                !totals ? "0" : filter ? "2" : "1", pinned ? "1" : "0"}));
         const auto deadline = std::chrono::steady_clock::now() + kRunBound;
         std::string answer;
         for (int i = 0; i < kTills; ++i) {
@@ -142,16 +150,18 @@ protected:
             EXPECT_EQ(answer, "done " + std::to_string(sales) + " notices 0") << "till " << i + 1;
         }
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%d tills x %d sales%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
-                    pinned ? " on two processors" : "", seconds);
+        std::printf("%d tills x %d sales%s%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
+                    filter ? " over filtered lines" : "", pinned ? " on two processors" : "", seconds);
         ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after " << kRunBound.count()
                                    << " s (first: till " << stuck.front() << ")";
     }
 
+    int sales_ = 0;  // each till's sales in the last run
+
     // What the files hold once the tills are done.
     void check(bool totals)
     {
-        const int total = kTills * salesPerTill();
+        const int total = kTills * sales_;
         const auto headers = readDbf(yearFolder() + "/datos_cc.dbf");
         const auto lines = readDbf(yearFolder() + "/datos_cl.dbf");
         const auto articles = readDbf(dataFolder() + "/datos_a.dbf");
@@ -307,6 +317,12 @@ TEST_F(tills, EightTillsSellingTheSameArticlesWithTotalsAfterEachLine)
 TEST_F(tills, EightTillsOnTwoProcessors)
 {
     ASSERT_NO_FATAL_FAILURE(run(true, true));
+    check(true);
+}
+
+TEST_F(tills, EightTillsWhoseLinesFollowTheSaleThroughAFilter)
+{
+    ASSERT_NO_FATAL_FAILURE(run(true, false, true));
     check(true);
 }
 
