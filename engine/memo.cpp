@@ -1,25 +1,22 @@
 #include "engine/memo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "platform/core/clock.h"
-#include "platform/core/codepage.h"
 
 namespace engine {
 
 namespace {
 
-
 constexpr std::uint64_t kLockOffset = 10;
 constexpr int kLockAttempts = 11;
 constexpr unsigned kLockPauseMs = 100;
-constexpr std::size_t kTransferPiece = 32767;
-constexpr std::uint8_t kMemoEnd = 0x1A;
-constexpr std::uint8_t kSoftReturn = 0x8D;
 constexpr int kMaxFreeLinks = 100;
 constexpr std::uint32_t kCounterOffset = 32;
 const std::uint8_t kDbase4Signature[4] = {0xFF, 0xFF, 0x08, 0x00};
@@ -45,8 +42,6 @@ void putBe32(std::uint8_t* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * (3 - i)));
 }
-
-bool isDbase4(const TMemoFile& memo) { return memo.memoType == kMemoDbase4 || memo.memoType == kMemoDbase4Level7; }
 
 // Reads up to n bytes at pos; `got` receives the count.
 platform::WinError readAt(platform::File& file, std::int64_t pos, void* buf, std::size_t n, std::size_t& got)
@@ -117,21 +112,6 @@ std::string memoExtension(const TDbfTable& table, std::uint8_t memoType)
     return l;
 }
 
-// The text test: control bytes other than tab, line ends, 0Fh, 14h and 15h mean binary.
-bool looksLikeText(const std::uint8_t* p, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t c = p[i];
-        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D && c != 0x0F && c != 0x14 && c != 0x15) return false;
-    }
-    return true;
-}
-
-void decideConversion(BlobDescriptor& d, const std::uint8_t* p, std::size_t n)
-{
-    if (d.conversion == -1) d.conversion = looksLikeText(p, n) ? 1 : 0;
-}
-
 // Runs a record hook over a memo's bytes in 512-byte pieces.
 void applyHook(const RecordHook& hook, std::string& bytes)
 {
@@ -164,7 +144,7 @@ std::string storedMemo(const TMemoFile& memo, const std::string& text)
 {
     if (memo.memoType == kMemoDbase3) {
         std::string bytes = text;
-        bytes.push_back(static_cast<char>(kMemoEnd));
+        bytes.push_back(static_cast<char>(kMemoEndMark));
         const std::size_t whole = (bytes.size() + memo.blockSize - 1) / memo.blockSize * memo.blockSize;
         bytes.resize(whole, '\0');
         return bytes;
@@ -297,7 +277,7 @@ bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool
             return false;
         }
         for (std::size_t i = 0; i < got; ++i) {
-            if (piece[i] == static_cast<char>(kMemoEnd) || (zeroEnds && piece[i] == 0)) {
+            if (piece[i] == static_cast<char>(kMemoEndMark) || (zeroEnds && piece[i] == 0)) {
                 text.append(piece.data(), i);
                 return true;
             }
@@ -309,6 +289,29 @@ bool readStoredMemo(TMemoFile& memo, std::int32_t block, std::string& text, bool
 }
 
 }  // namespace
+
+// --- Stored memo layout --------------------------------------------------------------------
+
+bool IsDbase4Memo(const TMemoFile& memo) { return memo.memoType == kMemoDbase4 || memo.memoType == kMemoDbase4Level7; }
+
+std::int64_t GroupTextLength(const TMemoFile& memo, const std::uint8_t* head, std::size_t got)
+{
+    if (got < 8) return -1;
+    if (memo.memoType == kMemoFoxPro) return be32(head + 4);
+    if (std::memcmp(head, kDbase4Signature, 4) == 0)
+        return std::max<std::int64_t>(0, static_cast<std::int64_t>(le32(head + 4)) - 8);
+    return -1;
+}
+
+platform::WinError ReadMemoAt(TMemoFile& memo, std::int64_t pos, void* buffer, std::size_t count, std::size_t& got)
+{
+    return readAt(memo.file, pos, buffer, count, got);
+}
+
+std::uint16_t WriteMemoAt(TMemoFile& memo, std::int64_t pos, const void* buffer, std::size_t count)
+{
+    return writeExactAt(memo.file, pos, buffer, count);
+}
 
 // --- Opening, closing, creating ------------------------------------------------------------
 
@@ -743,85 +746,15 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
     memo = std::move(reopened);
 }
 
-// --- Memo lines ------------------------------------------------------------------------------
 
-MemoLines& CurrentMemoLines()
+std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text,
+                         const std::string& tag)
 {
-    static MemoLines lines;
-    return lines;
-}
-
-namespace {
-
-// Adds a character to the line being collected, breaking it at the width.
-void collectChar(MemoLines& m, std::string& line, char c)
-{
-    line.push_back(c);
-    if (static_cast<int>(line.size()) < kMemoLineWidth) return;
-    std::string rest;
-    if (c != ' ') {
-        const std::size_t blank = line.find_last_of(' ');
-        if (blank != std::string::npos) {
-            rest = line.substr(blank + 1);
-            line.erase(blank + 1);
-        }
-    }
-    if (static_cast<int>(m.lines.size()) < kMemoMaxLines) m.lines.push_back({line, LineEnd::None});
-    line = rest;
-}
-
-void endLine(MemoLines& m, std::string& line, LineEnd end)
-{
-    if (static_cast<int>(m.lines.size()) < kMemoMaxLines) m.lines.push_back({line, end});
-    line.clear();
-}
-
-}  // namespace
-
-bool GetMemo(TDbfTable& table, TMemoFile& memo, std::int32_t block)
-{
-    MemoLines& m = CurrentMemoLines();
-    m.clear();
-    if (block == 0) return true;
-    std::string text;
-    if (!ReadMemoText(table, memo, block, text, "GetMemo")) return false;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto u = static_cast<std::uint8_t>(c);
-        if (c == '\r' || u == kSoftReturn) {
-            endLine(m, line, c == '\r' ? LineEnd::Hard : LineEnd::Soft);
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            collectChar(m, line, c);
-        }
-    }
-    m.pending = line;
-    return true;
-}
-
-std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock)
-{
-    MemoLines& m = CurrentMemoLines();
-    std::string text;
-    for (const MemoLine& l : m.lines) {
-        text += l.text;
-        if (l.end == LineEnd::Hard) text += "\r\n";
-        if (l.end == LineEnd::Soft) text += "\x8D\n";
-    }
-    text += m.pending;
-    m.clear();
-    if (text.empty()) return 0;
-    if (static_cast<std::int64_t>(text.size() / 1024) >= DiskFreeKB(memo.name)) {
-        SetError(errcode::kDiskFull, memo.name);
-        return 0;
-    }
-    const std::string tag = "EditMemo/CloseMemo";
     const std::int64_t p = LockMemoPadAndSeekEOF(memo, tag);
     if (p == 0) return 0;
     std::int32_t block = static_cast<std::int32_t>(p / memo.blockSize);
     applyHook(table.writeHook, text);
-    if (isDbase4(memo)) {
+    if (IsDbase4Memo(memo)) {
         const std::int32_t need = static_cast<std::int32_t>((text.size() + 8) / memo.blockSize + 1);
         const std::int32_t old = oldBlock < 0 ? -oldBlock : oldBlock;
         if (old > 0) {
@@ -842,380 +775,6 @@ std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock)
     }
     FlushFile(memo.file);
     return UpdateMemoHeader(memo) ? block : 0;
-}
-
-// --- Text device -------------------------------------------------------------------------------
-
-int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable)
-{
-    if (MemoFieldCheck(&table, memo, "AssignMemo")) return ErrorCode();
-    device = MemoTextFile{};
-    device.table_ = &table;
-    device.memo_ = memo;
-    device.block_ = blockVariable;
-    device.assigned_ = true;
-    return 0;
-}
-
-int MemoTextFile::Reset()
-{
-    if (!assigned_) return kBadMode;
-    next_ = 0;
-    pendingDone_ = false;
-    if (!GetMemo(*table_, *memo_, *block_)) return kReadFailed;
-    mode_ = Input;
-    return 0;
-}
-
-int MemoTextFile::Rewrite()
-{
-    if (!assigned_) return kBadMode;
-    CurrentMemoLines().clear();
-    *block_ = 0;
-    line_.clear();
-    softEnd_ = false;
-    mode_ = Output;
-    return 0;
-}
-
-int MemoTextFile::Append()
-{
-    if (!assigned_) return kBadMode;
-    if (!GetMemo(*table_, *memo_, *block_)) return kReadFailed;
-    line_ = CurrentMemoLines().pending;
-    CurrentMemoLines().pending.clear();
-    softEnd_ = false;
-    mode_ = Output;
-    return 0;
-}
-
-std::string MemoTextFile::nextPiece()
-{
-    const MemoLines& m = CurrentMemoLines();
-    if (next_ < m.lines.size()) {
-        const MemoLine& l = m.lines[next_++];
-        if (l.end == LineEnd::Hard) return l.text.substr(0, kMemoLineWidth - 1) + "\r\n";
-        return l.text;
-    }
-    pendingDone_ = true;
-    return m.pending;
-}
-
-bool MemoTextFile::Eof() const
-{
-    if (mode_ != Input) return true;
-    const MemoLines& m = CurrentMemoLines();
-    return next_ >= m.lines.size() && (pendingDone_ || m.pending.empty());
-}
-
-bool MemoTextFile::ReadLn(std::string& line)
-{
-    line.clear();
-    if (mode_ != Input || Eof()) return false;
-    while (!Eof()) {
-        std::string piece = nextPiece();
-        if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
-            line += piece.substr(0, piece.size() - 2);
-            return true;
-        }
-        line += piece;
-    }
-    return true;
-}
-
-int MemoTextFile::Write(const std::string& text)
-{
-    if (mode_ != Output) return mode_ == Input ? kBadMode : kNotForInput;
-    MemoLines& m = CurrentMemoLines();
-    for (char c : text) {
-        const auto u = static_cast<std::uint8_t>(c);
-        if (c == '\n') continue;
-        if (u == kSoftReturn) {
-            softEnd_ = true;
-            continue;
-        }
-        if (c == '\r' || static_cast<int>(line_.size()) >= kMemoLineWidth) {
-            if (static_cast<int>(m.lines.size()) >= kMemoMaxLines) return kWriteFailed;
-            m.lines.push_back({line_, c == '\r' ? (softEnd_ ? LineEnd::Soft : LineEnd::Hard) : LineEnd::None});
-            line_.clear();
-            softEnd_ = false;
-            if (c == '\r') continue;
-        }
-        line_.push_back(c);
-    }
-    return 0;
-}
-
-int MemoTextFile::Close()
-{
-    int result = 0;
-    if (mode_ == Output) {
-        CurrentMemoLines().pending = line_;
-        line_.clear();
-        SetErrorCode(0);
-        const std::int32_t block = EditMemo(*table_, *memo_, *block_);
-        if (ErrorCode())
-            result = kWriteFailed;
-        else
-            *block_ = block;
-    }
-    CurrentMemoLines().clear();
-    mode_ = Closed;
-    return result;
-}
-
-// --- BLOB stream ----------------------------------------------------------------------------------
-
-namespace {
-
-std::string blobWhere(const TDbfTable& table, const TMemoFile& memo, const std::string& tag)
-{
-    return std::to_string(memo.blob.block) + " " + memo.name + " Record # " + recordText(table) + " [" + tag + "]";
-}
-
-}  // namespace
-
-std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool convert, std::int32_t block,
-                                  BlobMode mode)
-{
-    if (MemoFieldCheck(&table, memoPtr, "CreateBlobDescriptor")) return 0;
-    TMemoFile& memo = *memoPtr;
-    BlobDescriptor& d = memo.blob;
-    d = BlobDescriptor{};
-    d.conversion = convert ? -1 : 0;
-    d.block = block < 0 ? -block : block;
-    const std::int64_t bs = memo.blockSize;
-    if (mode == BlobMode::Read) {
-        d.mode = BlobMode::Read;
-        if (d.block == 0) {  // no memo: an empty stream
-            d.length = 0;
-            d.active = true;
-            return 0;
-        }
-        const std::int64_t pos = d.block * bs;
-        if (pos >= memo.file.size() - 1) {
-            MemoError(memo, errcode::kInvalidMemoAddress, blobWhere(table, memo, "CreateBlobDescriptor"));
-            d = BlobDescriptor{};
-            return 0;
-        }
-        std::uint8_t h[8] = {};
-        std::size_t got = 0;
-        if (readAt(memo.file, pos, h, 8, got)) {
-            MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "CreateBlobDescriptor"));
-            d = BlobDescriptor{};
-            return 0;
-        }
-        d.dataStart = pos;
-        if (memo.memoType == kMemoFoxPro && got == 8) {
-            d.length = be32(h + 4);
-            d.headerSize = 8;
-            d.dataStart = pos + 8;
-        } else if (got == 8 && std::memcmp(h, kDbase4Signature, 4) == 0) {
-            d.length = std::max<std::int64_t>(0, static_cast<std::int64_t>(le32(h + 4)) - 8);
-            d.headerSize = 8;
-            d.dataStart = pos + 8;
-        }
-        d.active = true;
-        return d.block;
-    }
-    const std::int64_t p = LockMemoPadAndSeekEOF(memo, "CreateBlobDescriptor");
-    if (p == 0) {
-        d = BlobDescriptor{};
-        return 0;
-    }
-    d.mode = BlobMode::Write;
-    if (isDbase4(memo)) {
-        d.block = AllocateBlocks(memo, 0, 0, "[CreateBlobDescriptor]");
-        if (d.block == 0) {
-            d = BlobDescriptor{};
-            return 0;
-        }
-    } else {
-        d.block = static_cast<std::int32_t>(p / bs);
-    }
-    // A dBase III memo is plain text ended by 1Ah, so every reader of the format finds it.
-    d.headerSize = memo.memoType == kMemoDbase3 ? 0 : 8;
-    d.dataStart = d.block * bs + d.headerSize;
-    d.active = true;
-    return d.block;
-}
-
-std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std::size_t count)
-{
-    BlobDescriptor& d = memo.blob;
-    if (!d.active || d.mode != BlobMode::Read || count == 0) return 0;
-    const std::int64_t inFile = memo.file.size() - (d.dataStart + d.position);
-    std::int64_t want = std::min<std::int64_t>(static_cast<std::int64_t>(count), std::max<std::int64_t>(0, inFile));
-    if (d.length >= 0) want = std::min<std::int64_t>(want, std::max<std::int64_t>(0, d.length - d.position));
-    if (want <= 0) return 0;
-    if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
-        MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "ReadBlobStream"));
-        return 0;
-    }
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(want)) {
-        const std::size_t n = std::min(kTransferPiece, static_cast<std::size_t>(want) - done);
-        std::size_t got = 0;
-        if (memo.file.read(out + done, n, &got)) {
-            MemoError(memo, errcode::kDeviceReadFault, blobWhere(table, memo, "ReadBlobStream"));
-            return 0;
-        }
-        if (got == 0) break;
-        std::size_t keep = got;
-        if (d.length < 0) {
-            const auto* end = static_cast<const std::uint8_t*>(std::memchr(out + done, kMemoEnd, got));
-            if (end) {
-                keep = static_cast<std::size_t>(end - (out + done));
-                d.length = d.position + static_cast<std::int64_t>(done + keep);
-            }
-        }
-        decideConversion(d, out + done, keep);
-        if (d.conversion == 1) platform::oemToAnsiInPlace(reinterpret_cast<char*>(out + done), keep);
-        done += keep;
-        if (keep < got || got < n) break;
-    }
-    d.position += static_cast<std::int64_t>(done);
-    return done;
-}
-
-std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffer, std::size_t count)
-{
-    BlobDescriptor& d = memo.blob;
-    if (!d.active || d.mode != BlobMode::Write || count == 0) return 0;
-    if (d.length > 0)
-        count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(0, d.length - d.position)));
-    if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
-        MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "WriteBlobStream"));
-        return 0;
-    }
-    const auto* in = static_cast<const std::uint8_t*>(buffer);
-    std::vector<std::uint8_t> piece;
-    std::size_t done = 0;
-    while (done < count) {
-        const std::size_t n = std::min(kTransferPiece, count - done);
-        piece.assign(in + done, in + done + n);
-        decideConversion(d, piece.data(), n);
-        if (d.conversion == 1) platform::ansiToOemInPlace(reinterpret_cast<char*>(piece.data()), n);
-        if (memo.file.write(piece.data(), n)) {
-            MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "WriteBlobStream"));
-            d.position += static_cast<std::int64_t>(done);
-            return 0;
-        }
-        done += n;
-    }
-    d.position += static_cast<std::int64_t>(done);
-    return done;
-}
-
-std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offset, platform::SeekOrigin origin)
-{
-    BlobDescriptor& d = memo.blob;
-    if (!d.active || d.mode == BlobMode::None || d.block == 0) return 0;
-    std::int64_t result = d.position;
-    switch (origin) {
-    case platform::SeekOrigin::Begin: result = offset; break;
-    case platform::SeekOrigin::Current: result = d.position + offset; break;
-    case platform::SeekOrigin::End:
-        if (d.length < 0 && d.mode == BlobMode::Read) {
-            // Read through to the end mark to learn the length, then come back.
-            const BlobDescriptor saved = d;
-            d.conversion = 0;
-            std::vector<std::uint8_t> piece(512);
-            while (d.length < 0 && ReadBlobStream(table, memo, piece.data(), piece.size()) > 0) {
-            }
-            const std::int64_t length = d.length >= 0 ? d.length : d.position;
-            d = saved;
-            d.length = length;
-        }
-        if (d.length >= 0) result = d.length + offset;
-        break;
-    }
-    if (result < 0) result = 0;
-    d.position = result;
-    return result;
-}
-
-void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr)
-{
-    if (MemoFieldCheck(&table, memoPtr, "DestroyBlobDescriptor")) return;
-    TMemoFile& memo = *memoPtr;
-    BlobDescriptor& d = memo.blob;
-    if (d.active && d.mode == BlobMode::Write) {
-        bool ok = true;
-        if (d.position > 0) {
-            if (memo.memoType == kMemoDbase3) {
-                const std::uint8_t end = kMemoEnd;
-                if (writeExactAt(memo.file, d.dataStart + d.position, &end, 1)) {
-                    MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "DestroyBlobDescriptor"));
-                    ok = false;
-                }
-            } else {
-                ok = WriteGroupHeaderAtBlock(memo, d.block, static_cast<std::uint32_t>(d.position));
-            }
-        }
-        d = BlobDescriptor{};
-        if (!ok) return;
-        // The header shows the real end again, whatever the stream wrote.
-        if (UpdateMemoHeader(memo)) FlushFile(memo.file);
-        return;
-    }
-    d = BlobDescriptor{};
-}
-
-BlobMode BlobModeFor(platform::BlobStreamMode mode)
-{
-    return mode == platform::BlobStreamMode::Read ? BlobMode::Read : BlobMode::Write;
-}
-
-MemoBlobStream::MemoBlobStream(TDbfTable& table, TMemoFile* memo, std::int32_t block, BlobMode mode, bool convert)
-    : table_(table), memo_(memo), mode_(mode)
-{
-    block_ = CreateBlobDescriptor(table, memo, convert, block, mode);
-    if (!memo_ || !memo_->blob.active) finished_ = true;
-}
-
-MemoBlobStream::~MemoBlobStream()
-{
-    try {
-        Finish();
-    } catch (...) {
-        // The error stays in the engine's error slot for the caller to read.
-    }
-}
-
-std::size_t MemoBlobStream::Read(void* buffer, std::size_t count)
-{
-    if (finished_) return 0;
-    return ReadBlobStream(table_, *memo_, buffer, count);
-}
-
-std::size_t MemoBlobStream::Write(const void* buffer, std::size_t count)
-{
-    if (finished_) return 0;
-    const std::size_t n = WriteBlobStream(table_, *memo_, buffer, count);
-    if (n > 0) written_ = true;
-    return n;
-}
-
-std::int64_t MemoBlobStream::Seek(std::int64_t offset, platform::SeekOrigin origin)
-{
-    if (finished_) return 0;
-    return SeekBlobStream(table_, *memo_, offset, origin);
-}
-
-std::int32_t MemoBlobStream::Block() const
-{
-    if (mode_ == BlobMode::Write && (!written_ || (finished_ && finalLength_ == 0))) return 0;
-    return block_;
-}
-
-void MemoBlobStream::Finish()
-{
-    if (finished_) return;
-    finished_ = true;
-    finalLength_ = memo_->blob.position;
-    DestroyBlobDescriptor(table_, memo_);
 }
 
 }  // namespace engine

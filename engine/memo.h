@@ -10,18 +10,18 @@
 //                       length (both 32-bit big-endian), then the text
 //
 // One TMemoFile exists per open table with memo fields; the work area that owns the
-// table owns it too and hands both to these routines. Writers on several desktops are
-// serialised by a 1-byte lock at offset 10 of the memo file; exclusive tables skip it.
-// Every write leaves the header's next free block at the real end of the file, and every
-// error releases the memo lock before it goes to the engine's error slot (which may raise).
+// table owns it too and hands both to these routines. The memo text device (memotext.h)
+// and the BLOB stream (memoblob.h) write through this unit's allocation and header calls.
+// Writers on several desktops are serialised by a 1-byte lock at offset 10 of the memo
+// file; exclusive tables skip it. Every write leaves the header's next free block at the
+// real end of the file, and every error releases the memo lock before it goes to the
+// engine's error slot (which may raise).
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/dvdbflow.h"
 #include "platform/core/files.h"
-#include "platform/core/stream.h"
 
 namespace engine {
 
@@ -30,6 +30,7 @@ constexpr std::uint8_t kMemoDbase4 = 0x8B;
 constexpr std::uint8_t kMemoDbase4Level7 = 0x8C;
 constexpr std::uint8_t kMemoFoxPro = 0xF5;
 constexpr std::uint16_t kMemoDefaultBlockSize = 512;
+constexpr std::uint8_t kMemoEndMark = 0x1A;  // ends a memo without a group header
 constexpr std::uint32_t kMemoOpenEnd = 2147483647;  // next free block while a stream of unknown size writes
 
 enum class BlobMode : std::uint8_t { None = 0, Read = 1, Write = 2 };
@@ -96,6 +97,17 @@ bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes);
 // Releases the memo lock, then records the error.
 void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text);
 
+// --- Stored memo layout ------------------------------------------------------------------
+// The versions whose memos start with a dBase IV group header (0x8B, 0x8C).
+bool IsDbase4Memo(const TMemoFile& memo);
+// The text length a memo's first 8 bytes give (`got` of them read): -1 when they are no
+// group header of this memo file's kind, so the text runs to the end mark.
+std::int64_t GroupTextLength(const TMemoFile& memo, const std::uint8_t* head, std::size_t got);
+// Reads up to `count` bytes at `pos`; `got` receives the count.
+platform::WinError ReadMemoAt(TMemoFile& memo, std::int64_t pos, void* buffer, std::size_t count, std::size_t& got);
+// Writes `count` bytes at `pos`: 0, or the device write fault.
+std::uint16_t WriteMemoAt(TMemoFile& memo, std::int64_t pos, const void* buffer, std::size_t count);
+
 // --- Memo contents ----------------------------------------------------------------------
 // A memo's text as stored (OEM bytes stay OEM); block may be negative. False on error.
 bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text,
@@ -112,103 +124,11 @@ std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sou
 // table and its memo file are left as they were.
 void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo);
 
-// --- Memo lines --------------------------------------------------------------------------
-constexpr int kMemoLineWidth = 254;
-constexpr int kMemoMaxLines = 1024;
-enum class LineEnd : std::uint8_t { None = 0, Hard = 1, Soft = 2 };
-struct MemoLine {
-    std::string text;
-    LineEnd end = LineEnd::None;
-};
-struct MemoLines {
-    std::vector<MemoLine> lines;
-    std::string pending;  // text without a line end yet
-    void clear()
-    {
-        lines.clear();
-        pending.clear();
-    }
-};
-// The process-wide memo lines (one memo at a time).
-MemoLines& CurrentMemoLines();
-// Reads the memo at `block` into the memo lines; block 0 gives an empty memo.
-bool GetMemo(TDbfTable& table, TMemoFile& memo, std::int32_t block);
-// Writes the memo lines as a memo (rewriting the old one in place when a dBase IV group
-// is large enough); answers the new block, 0 for an empty memo or an error.
-std::int32_t EditMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock);
-
-// A memo read and written as a text file, line by line.
-class MemoTextFile {
-public:
-    enum Mode { Closed, Input, Output };
-    // Result codes of the device's operations.
-    static constexpr int kReadFailed = 100, kWriteFailed = 101, kBadMode = 102, kNotForInput = 104;
-
-    int Reset();    // open for reading: the memo at the block variable
-    int Rewrite();  // open for writing: an empty memo, block variable 0
-    int Append();   // open for writing after the memo's last line
-    // Reads one line (pieces without a line end are joined with what follows); false at end.
-    bool ReadLn(std::string& line);
-    bool Eof() const;
-    int Write(const std::string& text);
-    int WriteLn(const std::string& text) { return Write(text + "\r\n"); }
-    int Close();  // after writing: the memo is stored and the block variable updated
-
-private:
-    friend int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable);
-    std::string nextPiece();
-    TDbfTable* table_ = nullptr;
-    TMemoFile* memo_ = nullptr;
-    std::int32_t* block_ = nullptr;
-    Mode mode_ = Closed;
-    bool assigned_ = false;
-    std::size_t next_ = 0;  // line being delivered; lines.size() = the pending text
-    bool pendingDone_ = false;
-    std::string line_;  // line being written
-    bool softEnd_ = false;
-};
-// Prepares `device` as the memo of `*blockVariable` in the table's memo file; 0 or an
-// error code.
-int AssignMemo(TDbfTable& table, TMemoFile* memo, MemoTextFile& device, std::int32_t* blockVariable);
-
-// --- BLOB stream ----------------------------------------------------------------------
-// Starts a stream on the memo file's descriptor. Read mode reads the memo at |block|; write
-// mode always starts a new memo at the end of the file and holds the memo lock until the
-// descriptor is destroyed. Answers the memo's block (0 on error).
-std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memo, bool convert, std::int32_t block,
-                                  BlobMode mode);
-std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std::size_t count);
-std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffer, std::size_t count);
-std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offset, platform::SeekOrigin origin);
-// Ends the stream; a write stream gets its group header (or end mark), the header its real
-// next free block, and the memo lock is released.
-void DestroyBlobDescriptor(TDbfTable& table, TMemoFile* memo);
-
-// A dataset's stream mode as a descriptor mode: read-write streams write a new memo.
-BlobMode BlobModeFor(platform::BlobStreamMode mode);
-
-// The engine's side of a memo field's blob stream: the dataset layer makes one on the
-// active record's memo block and stores Block() in the field after Finish().
-class MemoBlobStream : public platform::Stream {
-public:
-    MemoBlobStream(TDbfTable& table, TMemoFile* memo, std::int32_t block, BlobMode mode, bool convert);
-    ~MemoBlobStream() override;
-    std::size_t Read(void* buffer, std::size_t count) override;
-    std::size_t Write(const void* buffer, std::size_t count) override;
-    std::int64_t Seek(std::int64_t offset, platform::SeekOrigin origin) override;
-    // The memo's block: for a write stream the new memo's, 0 when nothing was written.
-    std::int32_t Block() const;
-    bool Written() const { return written_; }
-    void Finish();  // destroys the descriptor; errors go to the engine's error slot
-
-private:
-    TDbfTable& table_;
-    TMemoFile* memo_;
-    BlobMode mode_;
-    std::int32_t block_ = 0;
-    bool written_ = false;
-    bool finished_ = false;
-    std::int64_t finalLength_ = 0;
-};
+// Writes `text` (as given, blanks kept) as the memo replacing the one at `oldBlock`: a
+// dBase IV memo is rewritten in place when its group is large enough, any other memo goes
+// to the end of the file. Answers the new block, 0 on error; `tag` names the caller in
+// messages.
+std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text,
+                         const std::string& tag);
 
 }  // namespace engine

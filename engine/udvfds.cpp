@@ -3,7 +3,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "engine/enginelinks.h"
-#include "engine/memo.h"
+#include "engine/memoblob.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/semaphore.h"

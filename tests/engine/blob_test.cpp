@@ -3,6 +3,7 @@
 // set conversion and bad addresses.
 #include <gtest/gtest.h>
 
+#include "engine/memoblob.h"
 #include "platform/core/codepage.h"
 #include "tests/engine/memofixture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
-#include "engine/memo.h"
+#include "engine/memoblob.h"
 #include "engine/startup.h"
 #include "engine/tablecmds.h"
 #include "engine/timedate.h"

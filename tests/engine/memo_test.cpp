@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/dvutils.h"
+#include "engine/memotext.h"
 #include "tests/engine/memofixture.h"
 #include "tests/engine/memoprobetext.h"
 

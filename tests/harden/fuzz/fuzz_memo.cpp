@@ -9,6 +9,8 @@
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/memo.h"
+#include "engine/memoblob.h"
+#include "engine/memotext.h"
 #include "tests/harden/fuzz/fuzzsupport.h"
 
 using namespace fuzzsupport;

@@ -11,6 +11,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
 #include "engine/memo.h"
+#include "engine/memotext.h"
 #include "engine/workarea.h"
 #include "tests/engine/dbfimage.h"
 #include "tests/harden/fuzz/fuzzsupport.h"
