@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "engine/dvutils.h"
@@ -25,6 +26,20 @@ using Level = PathLevel;
 using Way = std::vector<Level>;
 
 constexpr int kMaxDepth = 64;
+
+// The end of the bytes a node of `count` entries uses: header, entries, trailing pointer;
+// at most the node's size, whatever count a damaged node gives.
+int usedEnd(int L, int count)
+{
+    const long long end = 8LL + static_cast<long long>(count) * L + 4;
+    return static_cast<int>(std::clamp<long long>(end, 8, kMdxNodeSize));
+}
+
+// True when the node's bytes from `from` up to `to` are all zero.
+bool zeroBetween(const Node& node, int from, int to)
+{
+    return std::all_of(node.begin() + from, node.begin() + std::max(from, to), [](std::uint8_t b) { return b == 0; });
+}
 
 // Node copies held by the navigation no longer match the file once a node changed.
 void forgetPaths(IndexState& index)
@@ -143,6 +158,7 @@ void removeAt(const OpenTag& tag, Node& node, int j)
     std::memmove(at, at + L, static_cast<std::size_t>((n - j - 1) * L + 4));
     std::memset(Entry(node.data(), L, n - 1) + 4, 0, static_cast<std::size_t>(L));
     Put16(node.data(), static_cast<std::uint32_t>(n - 1));
+    ENGINE_CHECK(zeroBetween(node, usedEnd(L, n - 1), usedEnd(L, n)), "an entry's removal zeroes the bytes it frees");
 }
 
 void setKey(const OpenTag& tag, Node& node, int j, const std::uint8_t* key)
@@ -169,6 +185,9 @@ void splitNode(OpenTag& tag, Node& old, Node& fresh, bool leaf)
         std::memset(Entry(old.data(), L, keep - 1) + 4, 0, static_cast<std::size_t>(L - 4));
         Put16(old.data(), static_cast<std::uint32_t>(keep - 1));
     }
+    ENGINE_CHECK(zeroBetween(old, usedEnd(L, Count(old.data())), usedEnd(L, n)),
+                 "a split zeroes the bytes the old node gave up");
+    ENGINE_CHECK(zeroBetween(fresh, usedEnd(L, d), kMdxNodeSize), "a split's new node is zero beyond its entries");
 }
 
 // The inner node at way[d] learns that its child at pos split into `oldChild` and
@@ -377,6 +396,8 @@ void removeChild(OpenTag& tag, Way& way, int d)
         std::memset(Entry(lv.node.data(), L, n - 1), 0, static_cast<std::size_t>(L + 4));
         Put32(Entry(lv.node.data(), L, n - 1), last);
         Put16(lv.node.data(), static_cast<std::uint32_t>(n - 1));
+        ENGINE_CHECK(zeroBetween(lv.node, usedEnd(L, n - 1), usedEnd(L, n)),
+                     "a trailing child's removal zeroes the bytes it frees");
     } else {
         // Its only child is gone: the node is empty like a leaf.
         lv.node.fill(0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/check.h"
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
@@ -81,6 +82,26 @@ std::uint32_t realNextFreeBlock(const TMemoFile& memo)
     if (memo.memoType == kMemoDbase3 && size == 513) return 1;
     const std::int64_t bs = memo.blockSize;
     return static_cast<std::uint32_t>(std::max<std::int64_t>(1, (size + bs - 1) / bs));
+}
+
+// The next free block as the header holds it: big-endian in FoxPro files; 0 when it
+// cannot be read.
+std::uint32_t storedNextFree(TMemoFile& memo)
+{
+    std::uint8_t v[4] = {};
+    if (memo.file.readAt(0, v, 4)) return 0;
+    return memo.memoType == kMemoFoxPro ? be32(v) : le32(v);
+}
+
+// Before a write, under the memo lock: an exclusive memo file is written by this process
+// alone, so its header still holds what this process's last write left, the real end.
+// (A shared one may hold whatever a desktop that died in its write left: that is mended
+// by this write, not a broken rule.)
+void checkHeaderAsLeft(TMemoFile& memo)
+{
+    if (!memo.exclusive || memo.leftNextFree == 0) return;
+    ENGINE_CHECK(storedNextFree(memo) == memo.leftNextFree && memo.leftNextFree == realNextFreeBlock(memo),
+                 "an exclusive memo file's next free block is the real end its last write left");
 }
 
 std::int64_t blockEnd(const TMemoFile& memo) { return std::max<std::int64_t>(1, memo.file.size() / memo.blockSize); }
@@ -428,6 +449,7 @@ bool UnlockMemo(TMemoFile& memo)
 
 void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text)
 {
+    memo.leftNextFree = 0;  // the failed write may have left the header anywhere
     UnlockMemo(memo);
     SetError(code, text);
 }
@@ -438,6 +460,7 @@ std::int64_t LockMemoPadAndSeekEOF(TMemoFile& memo, const std::string& routineTa
         MemoError(memo, errcode::kCannotLockMemo, memo.name + " [" + routineTag + "]");
         return 0;
     }
+    checkHeaderAsLeft(memo);
     const std::int64_t size = memo.file.size();
     if (memo.memoType == kMemoDbase3 && size == 513) {
         memo.file.seek(512, platform::SeekFrom::Begin);
@@ -479,12 +502,17 @@ bool writeNextFree(TMemoFile& memo, std::uint32_t nextFreeBlock, const std::stri
 
 bool MainHeaderWrite(TMemoFile& memo, std::uint32_t nextFreeBlock)
 {
+    memo.leftNextFree = 0;  // a free-list head or an open end until the write ends
     return writeNextFree(memo, nextFreeBlock, "MainHeaderWrite()");
 }
 
 bool UpdateMemoHeader(TMemoFile& memo)
 {
-    if (!writeNextFree(memo, realNextFreeBlock(memo), "UpdateMemoHeader()")) return false;
+    const std::uint32_t nextFree = realNextFreeBlock(memo);
+    if (!writeNextFree(memo, nextFree, "UpdateMemoHeader()")) return false;
+    ENGINE_CHECK(storedNextFree(memo) == nextFree && nextFree == realNextFreeBlock(memo),
+                 "a memo write leaves the header's next free block at the real end of the file");
+    memo.leftNextFree = nextFree;
     if (!UnlockMemo(memo)) {
         SetError(errcode::kCannotUnlockMemo, memo.name);
         return false;

@@ -55,6 +55,9 @@ struct TMemoFile {
     std::uint16_t blockSize = kMemoDefaultBlockSize;
     bool lockHeld = false;
     bool exclusive = false;  // the table is open exclusively: no memo lock
+    // The next free block this process last wrote into the header; 0 before its first
+    // write and after a write that failed, when it vouches for nothing.
+    std::uint32_t leftNextFree = 0;
     BlobDescriptor blob;
 };
 

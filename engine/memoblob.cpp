@@ -81,6 +81,7 @@ std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool con
         return 0;
     }
     d.mode = BlobMode::Write;
+    memo.leftNextFree = 0;  // the stream writes past the end until it is destroyed
     if (IsDbase4Memo(memo)) {
         d.block = AllocateBlocks(memo, 0, 0, "[CreateBlobDescriptor]");
         if (d.block == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "engine/workarea.h"
@@ -36,6 +37,13 @@ bool refuseVirtual(const TDbfWorkArea& a, const std::string& tag)
 bool inList(const TDbfWorkArea& a, std::int32_t n)
 {
     return std::find(a.lockedRecords.begin(), a.lockedRecords.end(), n) != a.lockedRecords.end();
+}
+
+// The area's lock state and its list of held records tell the same story: records are
+// listed exactly while the state says records are held, and the append lock excludes them.
+bool lockListAgrees(const TDbfWorkArea& a)
+{
+    return (a.lockState == LockState::Records) == !a.lockedRecords.empty();
 }
 
 // The current record must be locked on a shared table before its delete flag changes.
@@ -111,6 +119,7 @@ bool ALock()
 {
     TDbfWorkArea* a = AreaCheck("ALock");
     if (!a || refuseVirtual(*a, " [ALock]")) return false;
+    ENGINE_CHECK(lockListAgrees(*a), "an area's held record locks match its lock list before ALock");
     if (a->lockState == LockState::Append) return true;
     if (a->lockState == LockState::Records) return false;
     if (!a->exclusive && lockRange(false, a->table, AppendLockOffset(), 1) != 0) return false;
@@ -122,12 +131,16 @@ bool RLock()
 {
     TDbfWorkArea* a = AreaCheck("RLock");
     if (!a || refuseVirtual(*a, " [RLock]")) return false;
+    ENGINE_CHECK(lockListAgrees(*a), "an area's held record locks match its lock list before RLock");
     const std::int32_t n = a->table.currentRecord;
     if (a->lockState == LockState::Records && inList(*a, n)) return true;
     if (a->lockState == LockState::Append) return false;
     if (!a->exclusive && lockRecord(false, a->table, n) != 0) return false;
     a->lockedRecords.insert(a->lockedRecords.begin(), n);
     a->lockState = LockState::Records;
+    // Taken only when not listed: each held record is listed once.
+    ENGINE_CHECK(std::count(a->lockedRecords.begin(), a->lockedRecords.end(), n) == 1,
+                 "a record lock is listed once in its area's lock list");
     return true;
 }
 
@@ -135,6 +148,7 @@ bool IsLocked(std::int32_t record)
 {
     TDbfWorkArea* a = AreaCheck("IsLocked");
     if (!a || refuseVirtual(*a, "[IsLocked]")) return false;
+    ENGINE_CHECK(lockListAgrees(*a), "an area's held record locks match its lock list");
     return inList(*a, record);
 }
 
@@ -156,6 +170,7 @@ void Unlock()
         lastFailure = lockRange(true, a->table, AppendLockOffset(), 1);
     }
     a->lockState = LockState::None;
+    ENGINE_CHECK(lockListAgrees(*a), "an area's lock list is empty once Unlock has released its locks");
     if (lastFailure) SetErrorCode(lastFailure);  // left for the caller, not reported
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <memory>
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "platform/core/clock.h"
@@ -385,7 +385,7 @@ bool Action::othersBehind(std::uint64_t mark) { return state().file.isLockedByOt
 bool Action::clearDeadCounts(bool writer)
 {
     SemaphoreState& s = state();
-    assert(s.regionLocked);
+    ENGINE_CHECK(s.regionLocked, "dead counts are cleared only with the semaphore region held");
     // A count of this area's own (a lock bracket inside its read bracket) is alive.
     if (s.reader || s.readers() == 0 || othersBehind(kSemaphoreReaderMark)) return false;
     if (s.readers() == 1) {
@@ -513,6 +513,7 @@ SemaphoreState* currentState()
 void bracket(std::array<std::int32_t, kSlots>& counters, bool enter, int open, int close, const char* routine)
 {
     std::int32_t& n = counters[slotOf(Semaphores().currentArea().number)];
+    ENGINE_CHECK(n >= 0, "a semaphore bracket's nesting count is never negative");
     if (enter) {
         if (n == 0) HandleSemafore(open);
         ++n;
@@ -522,6 +523,7 @@ void bracket(std::array<std::int32_t, kSlots>& counters, bool enter, int open, i
         n = 0;  // one stray close must not unbalance every later bracket
         raise(errcode::kInternalError, std::string("Non-symmetrical Lock-Unlock [") + routine + "]");
     }
+    ENGINE_CHECK(n >= 0, "a semaphore bracket's nesting count is never negative");
     if (n == 0) HandleSemafore(close);
 }
 

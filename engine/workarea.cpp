@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/check.h"
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
@@ -112,7 +113,13 @@ TDbfWorkArea* WorkAreaAt(int area)
     return areas().slots[static_cast<std::size_t>(area)].get();
 }
 
-TDbfWorkArea* CurrentWorkArea() { return WorkAreaAt(areas().current); }
+// Every command finds its area here: the selection it reads is always a slot or none.
+TDbfWorkArea* CurrentWorkArea()
+{
+    ENGINE_CHECK(areas().current >= 0 && areas().current <= kWorkAreaCount,
+                 "the current work area is a slot or none before a command");
+    return WorkAreaAt(areas().current);
+}
 
 TDbfWorkArea* AreaCheck(const std::string& tag)
 {

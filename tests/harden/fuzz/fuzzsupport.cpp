@@ -9,6 +9,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/check.h"
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/hooks.h"
@@ -73,6 +74,11 @@ std::string ReadBytes(const std::string& path)
 
 void StartEngine()
 {
+    // A target whose engine skips its checks would let a broken rule pass unseen.
+    if (!engine::EngineChecksOn()) {
+        std::fprintf(stderr, "the fuzz targets need an engine built with its checks\n");
+        std::abort();
+    }
     engine::EngineStartup();
     engine::SetImmediateErrors(false);
     engine::SetRaiseMode(false);
