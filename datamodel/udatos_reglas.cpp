@@ -2,6 +2,16 @@
 // in other tables, article values), the copies made before master records and document
 // headers are posted, the price choice of stock transfers and the deletion of an
 // article's references.
+//
+// The numbering lock: a document or code number is taken under the record lock of the
+// year's control record. States and a desktop that dies in each:
+//   waiting    up to 50 tries 100 ms apart, nothing held: no number taken.
+//   locked     the control record read again from the file and its counter raised in
+//              the record buffer: the lock goes with the process, the file keeps the old
+//              counter and the next desktop takes that number.
+//   posted     the raised counter written, then the lock released: the number is taken.
+//              A desktop that dies before posting the document that carries it leaves a
+//              gap in the sequence, never a number given twice.
 #include <chrono>
 #include <cmath>
 #include <ctime>

@@ -1,4 +1,20 @@
 // Index file layout, per-area index state, node transfer, opening and closing.
+//
+// The mapped index file: an index of a table open exclusively is mapped (the file layer's
+// mapExclusive), so node reads and writes are copies into the system's file cache; a
+// shared index keeps plain reads and writes, which the other desktops see under the
+// index semaphore. States and a desktop that dies in each:
+//   opened     mapped, header and tag headers read: nothing written yet.
+//   writing    nodes copied into the mapping, a split's new nodes before the parent and
+//              the tag header that name them: a process killed here loses nothing a
+//              write would have kept (the bytes are in the file cache), but a tag may be
+//              short of the entry being added. The next open's check finds a tag that
+//              lacks the table's last record and rebuilds every tag; an entry missing
+//              for an older record (a rewrite cut short) is not seen there and needs a
+//              reindex. A cut in power loses what was not yet committed.
+//   committed  with flushing on, each insertion is committed; writes then go through the
+//              system again and reads stay copies.
+//   closed     the mapping released with the file.
 #include <algorithm>
 #include <cstring>
 #include <exception>

@@ -16,6 +16,22 @@
 // file; exclusive tables skip it. Every write leaves the header's next free block at the
 // real end of the file, and every error releases the memo lock before it goes to the
 // engine's error slot (which may raise).
+//
+// The memo lock, its states and a desktop that dies in each:
+//   free       nobody writes; readers never take the lock (a record names a memo only
+//              after the memo is whole).
+//   waiting    up to 11 tries 100 ms apart; nothing held, nothing written.
+//   padding    the lock held, the file padded with zeros to whole blocks: harmless, the
+//              next writer would pad the same way.
+//   allocating (dBase IV) the header's free link set for the new memo (or to the open end
+//              while a BLOB stream writes): the next writer places its memo from the
+//              file's size, never from the header, and puts the real end back.
+//   writing    the memo's bytes past the old end, then a flush: a memo cut short there
+//              is named by no record (its block goes into the record only after this
+//              unit answers) and the next memo starts after it.
+//   header     the real next free block written, then the lock released.
+// A dead desktop's lock goes with its process (the system drops it), so the others
+// carry on at their next try. An exclusive table skips the lock; nobody else writes it.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,3 +1,22 @@
+// Pack's swap, its states and a desktop that dies in each (the table held alone
+// throughout, so no other desktop reads it half-way):
+//   reopening  the shared handle closed and the file opened exclusively: the table as
+//              it was; a refused open goes back to shared use unchanged.
+//   copying    the header and the kept records into a new "PACK" file beside the table,
+//              the header counting them, then committed: the table untouched; the
+//              private file stays behind, named by nobody.
+//   swapped    the new file renamed over the table in one step: from here the table
+//              holds every kept record once. The memo file is still the old one, whose
+//              block numbers the kept records still name, so every memo reads right.
+//   memo pack  the memos copied into a "$$$" file beside the memo file and committed,
+//              the records' blocks renumbered, then that file renamed over the memo
+//              file. A desktop that dies while records are renumbered, or before the
+//              rename, leaves records naming blocks of the "$$$" file: renaming it over
+//              the memo file by hand mends them.
+//   reindex    every tag rebuilt. A desktop that dies before this leaves tags naming the
+//              records' old numbers: a reindex mends them (an entry past the end is
+//              reported as a damaged index).
+//   sharing    the table reopened shared.
 #include "engine/tablecmds.h"
 
 #include <algorithm>
