@@ -3,7 +3,7 @@
 #include "datamodel/cedit.h"
 #include "platform/qt/dbedit.h"
 
-class TCDBEdit : public TDBEdit, public FocusColours {
+class TCDBEdit : public platform::qt::TDBEdit, public FocusColours {
     Q_OBJECT
 public:
     explicit TCDBEdit(QWidget* parent = nullptr) : TDBEdit(parent) {}

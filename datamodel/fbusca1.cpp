@@ -9,8 +9,8 @@
 #include "platform/core/sysmsg.h"
 #include "platform/qt/dbcontrol.h"
 
-using dbcontrol::fromAnsi;
-using dbcontrol::toAnsi;
+using platform::qt::dbcontrol::fromAnsi;
+using platform::qt::dbcontrol::toAnsi;
 
 namespace {
 

@@ -55,8 +55,14 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-using dbcontrol::fromAnsi;
-using dbcontrol::toAnsi;
+using platform::qt::mbOK;
+using platform::qt::mtInformation;
+using platform::qt::TDBGrid;
+using platform::qt::TDBGridColumn;
+using platform::qt::TFormBase;
+using platform::qt::TMessageBox;
+using platform::qt::dbcontrol::fromAnsi;
+using platform::qt::dbcontrol::toAnsi;
 using platform::guarded;
 
 TfrmVisor1::TfrmVisor1(QWidget* parent)

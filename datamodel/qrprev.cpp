@@ -32,6 +32,9 @@
 #include "platform/core/events.h"
 #include "platform/qt/messagebox.h"
 
+using platform::qt::mbOK;
+using platform::qt::mtError;
+using platform::qt::TMessageBox;
 using report::PreparedReport;
 
 namespace {

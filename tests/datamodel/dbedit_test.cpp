@@ -8,6 +8,7 @@
 #include "platform/core/fields.h"
 #include "tests/support/memdataset.h"
 
+using platform::qt::TDBEdit;
 using testsupport::MemDataSet;
 
 namespace {
