@@ -3,6 +3,8 @@
 #include "datamodel/cedit.h"
 #include "platform/qt/dbedit.h"
 
+namespace datamodel::forms {
+
 class TCDBEdit : public platform::qt::TDBEdit, public FocusColours {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
+
+}  // namespace datamodel::forms

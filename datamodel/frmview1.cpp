@@ -20,6 +20,8 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
+namespace datamodel::forms {
+
 namespace {
 
 const QString kIdleState = QStringLiteral(" ZDR. 2005");
@@ -444,3 +446,5 @@ bool TfrmVisor1::charAccepted(char c) const
     }
     return true;
 }
+
+}  // namespace datamodel::forms

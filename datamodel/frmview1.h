@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class TRecNoLabel;
 
 namespace platform {
 class DataSource;
@@ -23,6 +22,10 @@ namespace platform::qt {
 class TDBGrid;
 class TMessageBox;
 }  // namespace platform::qt
+
+namespace datamodel::forms {
+
+class TRecNoLabel;
 
 class TfrmVisor1 : public platform::qt::TFormBase {
     Q_OBJECT
@@ -105,3 +108,5 @@ private:
     bool filterSet_ = false;
     bool setUpDone_ = false;
 };
+
+}  // namespace datamodel::forms

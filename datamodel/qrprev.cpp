@@ -32,6 +32,8 @@
 #include "platform/core/events.h"
 #include "platform/qt/messagebox.h"
 
+namespace datamodel::forms {
+
 using platform::qt::mbOK;
 using platform::qt::mtError;
 using platform::qt::TMessageBox;
@@ -628,3 +630,5 @@ void TQRStandardPreview::closeEvent(QCloseEvent* e)
     platform::processMessages();
     QDialog::closeEvent(e);
 }
+
+}  // namespace datamodel::forms

@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <QPicture>
 
+namespace datamodel::forms {
+
 using report::PreparedReport;
 
 namespace {
@@ -159,3 +161,5 @@ bool TQRStandardPreview::SaveTo(QString fileName, int filterIndex)
         if (f.extension == ext) return f.write(pages_, fileName);
     return false;  // no export filter for it: nothing is written
 }
+
+}  // namespace datamodel::forms

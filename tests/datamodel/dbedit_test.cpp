@@ -10,6 +10,7 @@
 
 using platform::qt::TDBEdit;
 using testsupport::MemDataSet;
+using namespace datamodel::forms;
 
 namespace {
 std::unique_ptr<MemDataSet> clients(int count)
