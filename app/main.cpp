@@ -7,11 +7,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
-    TfMenu window;
-    fMenu = &window;
+    shell::TfMenu window;
+    shell::fMenu = &window;
     window.show();
     int rc = app.exec();
-    fMenu = nullptr;
+    shell::fMenu = nullptr;
     shell::endProgram();
     return rc;
 }

@@ -14,6 +14,8 @@
 
 #include "datamodel/barcodeencoding.h"
 
+namespace datamodel::forms {
+
 namespace {
 
 // The text as the encoders take it: one byte per character; anything outside ASCII is
@@ -635,3 +637,5 @@ void TPrintBarcode::mouseReleaseEvent(QMouseEvent*)
     if (dragRect_.width() > 8 && dragRect_.height() > 8) setGeometry(dragRect_);
     delete overlay_.data();
 }
+
+}  // namespace datamodel::forms

@@ -15,6 +15,8 @@
 class QPainter;
 class QPaintDevice;
 
+namespace datamodel::forms {
+
 enum class TBarCodeType {
     Code39,
     Interleaved2Of5,
@@ -141,3 +143,5 @@ private:
     QPointer<QWidget> overlay_;
     friend class TPrintBarcodeOverlay;
 };
+
+}  // namespace datamodel::forms

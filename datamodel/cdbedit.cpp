@@ -1,5 +1,7 @@
 #include "datamodel/cdbedit.h"
 
+namespace datamodel::forms {
+
 void TCDBEdit::focusInEvent(QFocusEvent* e)
 {
     applyFocusColour(this, true);
@@ -13,3 +15,5 @@ void TCDBEdit::focusOutEvent(QFocusEvent* e)
     TDBEdit::focusOutEvent(e);
     emit exit();
 }
+
+}  // namespace datamodel::forms

@@ -3,7 +3,9 @@
 #include "datamodel/cedit.h"
 #include "platform/qt/dbedit.h"
 
-class TCDBEdit : public TDBEdit, public FocusColours {
+namespace datamodel::forms {
+
+class TCDBEdit : public platform::qt::TDBEdit, public FocusColours {
     Q_OBJECT
 public:
     explicit TCDBEdit(QWidget* parent = nullptr) : TDBEdit(parent) {}
@@ -16,3 +18,5 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
+
+}  // namespace datamodel::forms

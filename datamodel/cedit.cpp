@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+namespace datamodel::forms {
+
 QColor colorFromTColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void FocusColours::LoadColours(TColor conFoco, TColor sinFoco)
@@ -34,3 +36,5 @@ void TCEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     emit exit();
 }
+
+}  // namespace datamodel::forms

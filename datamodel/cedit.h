@@ -2,6 +2,8 @@
 // TCEdit: an edit box whose background marks the field being typed in.
 #include <QLineEdit>
 
+namespace datamodel::forms {
+
 using TColor = unsigned;  // 24-bit $BBGGRR, blue in the high byte
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clSilver = 0xC0C0C0;
@@ -37,3 +39,5 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 };
+
+}  // namespace datamodel::forms

@@ -9,8 +9,10 @@
 #include "platform/core/sysmsg.h"
 #include "platform/qt/dbcontrol.h"
 
-using dbcontrol::fromAnsi;
-using dbcontrol::toAnsi;
+namespace datamodel::forms {
+
+using platform::qt::dbcontrol::fromAnsi;
+using platform::qt::dbcontrol::toAnsi;
 
 namespace {
 
@@ -66,3 +68,5 @@ void TFBusca1::Execute()
             Registro.append(fromAnsi(table.FieldByName(toAnsi(Retorno.trimmed())).AsString()));
     }
 }
+
+}  // namespace datamodel::forms

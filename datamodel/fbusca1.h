@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace datamodel::forms {
+
 class TFBusca1 : public QObject {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ public:
 
     static const QString& DefaultTitle();  // "Búsqueda en el Fichero de "
 };
+
+}  // namespace datamodel::forms

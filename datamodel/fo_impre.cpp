@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace datamodel::forms {
+
 TO_IMPRE::TO_IMPRE(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("O_IMPRE"));
@@ -63,3 +65,5 @@ void TO_IMPRE::keyPressEvent(QKeyEvent* e)
     }
     e->ignore();
 }
+
+}  // namespace datamodel::forms

@@ -9,6 +9,8 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
+namespace datamodel::forms {
+
 class TO_IMPRE : public QDialog {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QButtonGroup* group_;
     QVBoxLayout* groupLayout_;
 };
+
+}  // namespace datamodel::forms

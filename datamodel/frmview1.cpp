@@ -20,6 +20,8 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
+namespace datamodel::forms {
+
 namespace {
 
 const QString kIdleState = QStringLiteral(" ZDR. 2005");
@@ -55,8 +57,14 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
-using dbcontrol::fromAnsi;
-using dbcontrol::toAnsi;
+using platform::qt::mbOK;
+using platform::qt::mtInformation;
+using platform::qt::TDBGrid;
+using platform::qt::TDBGridColumn;
+using platform::qt::TFormBase;
+using platform::qt::TMessageBox;
+using platform::qt::dbcontrol::fromAnsi;
+using platform::qt::dbcontrol::toAnsi;
 using platform::guarded;
 
 TfrmVisor1::TfrmVisor1(QWidget* parent)
@@ -438,3 +446,5 @@ bool TfrmVisor1::charAccepted(char c) const
     }
     return true;
 }
+
+}  // namespace datamodel::forms

@@ -14,15 +14,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class TDBGrid;
-class TMessageBox;
-class TRecNoLabel;
 
 namespace platform {
 class DataSource;
 }
+namespace platform::qt {
+class TDBGrid;
+class TMessageBox;
+}  // namespace platform::qt
 
-class TfrmVisor1 : public TFormBase {
+namespace datamodel::forms {
+
+class TRecNoLabel;
+
+class TfrmVisor1 : public platform::qt::TFormBase {
     Q_OBJECT
 public:
     explicit TfrmVisor1(QWidget* parent = nullptr);
@@ -55,7 +60,7 @@ public:
     QPushButton* btn_esc;
     QGroupBox* gb_buscar;
     QLineEdit* ed_buscar;
-    TDBGrid* grid;
+    platform::qt::TDBGrid* grid;
     QStatusBar* status;
     QLabel* lb_registro;  // status panels, left to right
     QLabel* lb_indice;
@@ -92,7 +97,7 @@ private:
 
     std::unique_ptr<engine::TDvDbf> table_;
     std::unique_ptr<platform::DataSource> source_;
-    TMessageBox* box_;
+    platform::qt::TMessageBox* box_;
     const QStringList* tipos_ = nullptr;
     const QStringList* columnas_ = nullptr;
     const QStringList* longCol_ = nullptr;
@@ -103,3 +108,5 @@ private:
     bool filterSet_ = false;
     bool setUpDone_ = false;
 };
+
+}  // namespace datamodel::forms

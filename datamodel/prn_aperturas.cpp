@@ -3,6 +3,8 @@
 #include "datamodel/udatos_settings.h"
 #include "platform/core/values.h"
 
+namespace datamodel::forms {
+
 Tprn_apertura::Tprn_apertura(report::RecordSource* control) : Report(QStringLiteral("Apertura del Cajón"))
 {
     setSource(control);
@@ -27,3 +29,5 @@ void SetTicketPrinter(report::Report& r)
     const auto n = platform::strToInt(idx);
     if (n != -1) r.printerIndex = static_cast<int>(n);
 }
+
+}  // namespace datamodel::forms

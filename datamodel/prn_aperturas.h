@@ -3,6 +3,8 @@
 // ticket printer is how a cash drawer hanging on that printer is opened.
 #include "platform/qt/report.h"
 
+namespace datamodel::forms {
+
 class Tprn_apertura : public report::Report {
 public:
     // `control`: the control table (TB_CONTROL); the page prints also when it is empty.
@@ -12,3 +14,5 @@ public:
 // Sets the report's printer from the ticket-printer setting of the main window, unless that
 // is "-1" (the default printer). A setting that is not a whole number raises EConvertError.
 void SetTicketPrinter(report::Report& r);
+
+}  // namespace datamodel::forms

@@ -2,6 +2,8 @@
 
 #include "datamodel/prn_aperturas.h"
 
+namespace datamodel::forms {
+
 TPRN_TICKET_VARIOS* PRN_TICKET_VARIOS = nullptr;
 
 namespace {
@@ -42,3 +44,5 @@ TPRN_TICKET_VARIOS::~TPRN_TICKET_VARIOS()
 {
     if (PRN_TICKET_VARIOS == this) PRN_TICKET_VARIOS = nullptr;
 }
+
+}  // namespace datamodel::forms

@@ -6,6 +6,8 @@
 
 #include "platform/qt/report.h"
 
+namespace datamodel::forms {
+
 class TPRN_TICKET_VARIOS : public report::Report {
 public:
     // `control`: the control table (TB_CONTROL); nothing prints when it is empty.
@@ -21,3 +23,5 @@ public:
 
 // The one instance while it exists (callers create the layout into it).
 extern TPRN_TICKET_VARIOS* PRN_TICKET_VARIOS;
+
+}  // namespace datamodel::forms

@@ -18,6 +18,8 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
+namespace datamodel::forms {
+
 // The page view: one page of the prepared report at a zoom, inside scroll bars. Pages are
 // measured at a fixed 96 pixels per inch at 100 %, whatever the screen.
 class TQRPreview : public QScrollArea {
@@ -151,3 +153,5 @@ private:
     bool navGuard_ = false;    // a page change started by the navigation code
     friend class ThumbDelegate;
 };
+
+}  // namespace datamodel::forms

@@ -3,6 +3,8 @@
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 
+namespace datamodel::forms {
+
 TRecNoLabel::TRecNoLabel(QWidget* parent) : QLabel(parent), link_(std::make_unique<platform::FieldDataLink>())
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { refresh(); };
@@ -69,3 +71,5 @@ void TRecNoLabel::refresh()
     if (ds && recNo != -1) setText(FormatTwo(format_, recNo, ds->RecordCount()));
     else setText(FormatTwo(format_, 0, 0));
 }
+
+}  // namespace datamodel::forms

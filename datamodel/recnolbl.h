@@ -6,6 +6,8 @@
 
 #include "platform/core/datalink.h"
 
+namespace datamodel::forms {
+
 class TRecNoLabel : public QLabel {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     std::unique_ptr<platform::FieldDataLink> link_;
     QString format_;
 };
+
+}  // namespace datamodel::forms

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QStyle>
 
+namespace datamodel::forms {
+
 namespace {
 QLabel* picture(QWidget* parent, const char* name, QStyle::StandardPixmap kind)
 {
@@ -75,3 +77,5 @@ bool TFError::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+}  // namespace datamodel::forms

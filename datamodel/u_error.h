@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace datamodel::forms {
+
 class TFError : public QDialog {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 };
+
+}  // namespace datamodel::forms

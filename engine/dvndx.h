@@ -132,10 +132,10 @@ bool ExactOff();  // previous setting
 bool& FoundFlag();
 std::string TagDescription();
 
-std::int32_t _FindFirstRec();
-std::int32_t _FindLastRec();
-std::int32_t _FindNextRec();
-std::int32_t _FindPriorRec();
+std::int32_t FindFirstRec();
+std::int32_t FindLastRec();
+std::int32_t FindNextRec();
+std::int32_t FindPriorRec();
 void SyncIndex(bool allTags = false);
 void SoftSyncIndex();
 

@@ -529,10 +529,10 @@ bool openIndex(const AreaRef& a, const std::string& name)
     // A desktop killed while writing may have left a tag without its last record.
     CheckIndexAtOpen(a.area);
     if (count > 0 && a.table->recordCount > 0) {
-        std::int32_t rec = _FindFirstRec();
+        std::int32_t rec = FindFirstRec();
         Access().Go(a.area, rec);
         while (!index.slots[1]->eof && Access().Hidden(a.area)) {
-            rec = _FindNextRec();
+            rec = FindNextRec();
             if (index.slots[1]->eof) break;
             Access().Go(a.area, rec);
         }

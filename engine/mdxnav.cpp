@@ -457,19 +457,19 @@ R guarded(R onError, F f)
 
 // --- Public operations -----------------------------------------------------------------------
 
-std::int32_t _FindFirstRec()
+std::int32_t FindFirstRec()
 {
     return guarded<std::int32_t>(0, [] { return firstOrLast(false); });
 }
-std::int32_t _FindLastRec()
+std::int32_t FindLastRec()
 {
     return guarded<std::int32_t>(0, [] { return firstOrLast(true); });
 }
-std::int32_t _FindNextRec()
+std::int32_t FindNextRec()
 {
     return guarded<std::int32_t>(0, [] { return skip(true); });
 }
-std::int32_t _FindPriorRec()
+std::int32_t FindPriorRec()
 {
     return guarded<std::int32_t>(0, [] { return skip(false); });
 }
@@ -765,10 +765,10 @@ void RegisterIndexHooks()
     IndexHooks& h = Indexes();
     h.indexOpen = hookIndexOpen;
     h.sync = hookSync;
-    h.skipNext = _FindNextRec;
-    h.skipPrior = _FindPriorRec;
-    h.goTop = _FindFirstRec;
-    h.goBottom = _FindLastRec;
+    h.skipNext = FindNextRec;
+    h.skipPrior = FindPriorRec;
+    h.goTop = FindFirstRec;
+    h.goBottom = FindLastRec;
     h.eof = hookEof;
     h.bof = hookBof;
     h.setBof = hookSetBof;

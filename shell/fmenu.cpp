@@ -1,5 +1,7 @@
 #include "shell/fmenu.h"
 
+namespace shell {
+
 TfMenu* fMenu = nullptr;
 
 TfMenu::TfMenu(QWidget* parent) : QMainWindow(parent)
@@ -8,3 +10,5 @@ TfMenu::TfMenu(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Terminal Punto de Ventas  - VENDARO_LOCAL"));
     resize(800, 600);
 }
+
+}  // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
 
+namespace shell {
+
 // The main window: alive for the whole run, holder of the settings every form reads.
 class TfMenu : public QMainWindow {
     Q_OBJECT
@@ -9,3 +11,5 @@ public:
 };
 
 extern TfMenu* fMenu;
+
+}  // namespace shell

@@ -34,8 +34,8 @@ void startProgram(QApplication& app)
                                   return w ? w->objectName().toStdString() : std::string();
                               }});
     engine::EngineStartup();
-    platform::installQtSystemMessageBox();
-    installQtProgressWindow();
+    platform::qt::installQtSystemMessageBox();
+    platform::qt::installQtProgressWindow();
     platform::setProcessMessagesHook([] { QCoreApplication::processEvents(); });
     platform::setWaitMessagesHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
@@ -43,7 +43,7 @@ void startProgram(QApplication& app)
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));
-    platform::applyApplicationStyle(app);
+    platform::qt::applyApplicationStyle(app);
 }
 
 void endProgram()

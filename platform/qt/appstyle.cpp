@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
-namespace platform {
+namespace platform::qt {
 
 void applyApplicationStyle(QApplication& app)
 {
@@ -18,4 +18,4 @@ void applyApplicationStyle(QApplication& app)
         "QLineEdit:read-only { background: #f2f2f2; }"));
 }
 
-}  // namespace platform
+}  // namespace platform::qt

@@ -1,7 +1,7 @@
 #pragma once
 class QApplication;
 
-namespace platform {
+namespace platform::qt {
 // The one look of every form and message box of the program.
 void applyApplicationStyle(QApplication& app);
-}  // namespace platform
+}  // namespace platform::qt

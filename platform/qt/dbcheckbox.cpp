@@ -3,6 +3,8 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 TDBCheckBox::TDBCheckBox(QWidget* parent) : TDBCheckBox(QString(), parent) {}
 
 TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent)
@@ -37,3 +39,5 @@ void TDBCheckBox::nextCheckState()
     });
     if (!taken) link_->Reset();  // refused (a validation, say): show what the field holds
 }
+
+}  // namespace platform::qt

@@ -6,6 +6,8 @@
 
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 class TDBCheckBox : public QCheckBox, public TFieldBinding {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ protected:
 private:
     void showFieldValue();
 };
+
+}  // namespace platform::qt

@@ -11,6 +11,8 @@
 #include "platform/core/datalink.h"
 #include "platform/core/exceptions.h"
 
+namespace platform::qt {
+
 namespace dbcontrol {
 
 inline QString fromAnsi(const std::string& s) { return QString::fromStdString(platform::ansiToUtf8(s)); }
@@ -55,3 +57,5 @@ public:
 protected:
     std::unique_ptr<platform::FieldDataLink> link_ = std::make_unique<platform::FieldDataLink>();
 };
+
+}  // namespace platform::qt

@@ -5,6 +5,8 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 using dbcontrol::fromAnsi;
 using dbcontrol::toAnsi;
 
@@ -61,3 +63,5 @@ void TDBEdit::focusOutEvent(QFocusEvent* e)
     });
     QLineEdit::focusOutEvent(e);
 }
+
+}  // namespace platform::qt

@@ -6,6 +6,8 @@
 
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 class TDBEdit : public QLineEdit, public TFieldBinding {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
     void showFieldText();
     bool focused_ = false;
 };
+
+}  // namespace platform::qt

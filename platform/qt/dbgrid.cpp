@@ -10,6 +10,8 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 using dbcontrol::fromAnsi;
 using platform::guarded;
 
@@ -250,3 +252,5 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent* e)
     QTableView::mouseDoubleClickEvent(e);
     if (indexAt(e->position().toPoint()).isValid()) emit recordDoubleClicked();
 }
+
+}  // namespace platform::qt

@@ -12,6 +12,8 @@
 
 class QScrollBar;
 
+namespace platform::qt {
+
 struct TDBGridColumn {
     std::string fieldName;
     QString title;
@@ -61,3 +63,5 @@ private:
     QScrollBar* scroll_;
     bool syncing_ = false;
 };
+
+}  // namespace platform::qt

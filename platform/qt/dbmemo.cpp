@@ -5,6 +5,8 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
@@ -60,3 +62,5 @@ void TDBMemo::focusOutEvent(QFocusEvent* e)
     platform::guarded([&] { link_->UpdateRecord(); });  // the field takes the typed text
     QPlainTextEdit::focusOutEvent(e);
 }
+
+}  // namespace platform::qt

@@ -7,6 +7,8 @@
 
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 class TDBMemo : public QPlainTextEdit, public TFieldBinding {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     void followEditing();
     bool loading_ = false;
 };
+
+}  // namespace platform::qt

@@ -3,6 +3,8 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 TDBText::TDBText(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);  // a field's text is never markup
@@ -17,3 +19,5 @@ void TDBText::showFieldText()
     platform::Field* f = link_->GetField();
     setText(f ? dbcontrol::fromAnsi(f->DisplayText()) : QString());
 }
+
+}  // namespace platform::qt

@@ -5,6 +5,8 @@
 
 #include "platform/qt/dbcontrol.h"
 
+namespace platform::qt {
+
 class TDBText : public QLabel, public TFieldBinding {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
 private:
     void showFieldText();
 };
+
+}  // namespace platform::qt

@@ -12,6 +12,8 @@
 
 #include "platform/core/events.h"
 
+namespace platform::qt {
+
 namespace {
 
 QChar hotKey(const QString& caption)
@@ -141,3 +143,5 @@ QChar ShowDialogBox(const QString& caption, const QString& kind, const QString& 
     if (result < 1 || result > captions.size()) result = 1;
     return hotKey(captions[result - 1]);
 }
+
+}  // namespace platform::qt

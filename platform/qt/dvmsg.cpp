@@ -11,6 +11,8 @@
 #include "platform/core/codepage.h"
 #include "platform/core/progress.h"
 
+namespace platform::qt {
+
 TDvMsg::TDvMsg(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TDvMsg"));
@@ -110,3 +112,5 @@ void installQtProgressWindow()
     platform::setProgressWindowMaker(
         [](const std::string& caption) { return std::make_unique<QtProgressWindow>(caption); });
 }
+
+}  // namespace platform::qt

@@ -8,6 +8,8 @@
 class QLabel;
 class QFrame;
 
+namespace platform::qt {
+
 class TDvMsg : public QWidget {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
 
 // Makes the engine's index-building progress window a TDvProgress100 (start-up).
 void installQtProgressWindow();
+
+}  // namespace platform::qt

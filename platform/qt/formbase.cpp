@@ -6,6 +6,8 @@
 
 #include "platform/qt/messagebox.h"
 
+namespace platform::qt {
+
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
@@ -97,3 +99,5 @@ void TFormBase::moveEvent(QMoveEvent* e)
     QDialog::moveEvent(e);
     if (placed_ && isVisible() && pos() != fixedPos_) move(fixedPos_);
 }
+
+}  // namespace platform::qt

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QPointer>
 
+namespace platform::qt {
+
 class TFormBase : public QDialog {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     QPoint fixedPos_;
     bool placed_ = false;
 };
+
+}  // namespace platform::qt

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace platform::qt {
+
 namespace {
 TMessageBox* g_md = nullptr;
 }
@@ -69,3 +71,5 @@ bool TMessageBox::ConfirmDeletion(const QString& question)
 {
     return MessageDlg(question + QStringLiteral("\rAviso de Borrado"), mtCustom, mbYes | mbNo) == mrYes;
 }
+
+}  // namespace platform::qt

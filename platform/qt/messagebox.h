@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace platform::qt {
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Buttons, combined with |.
@@ -42,3 +44,5 @@ public:
 // The program's one instance (owned by the main window; tests may create their own).
 TMessageBox* MD();
 void setMD(TMessageBox* box);
+
+}  // namespace platform::qt

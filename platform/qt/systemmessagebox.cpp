@@ -6,7 +6,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/sysmsg.h"
 
-namespace platform {
+namespace platform::qt {
 
 namespace {
 QString fromAnsi(const std::string& s)
@@ -47,4 +47,4 @@ void installQtSystemMessageBox()
     });
 }
 
-}  // namespace platform
+}  // namespace platform::qt

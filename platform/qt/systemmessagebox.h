@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform {
+namespace platform::qt {
 // Shows the engine's plain message boxes as Qt message boxes from now on.
 void installQtSystemMessageBox();
-}  // namespace platform
+}  // namespace platform::qt

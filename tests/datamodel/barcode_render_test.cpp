@@ -14,6 +14,8 @@
 #include "datamodel/barcodeencoding.h"
 #include "tests/support/memdataset.h"
 
+using namespace datamodel::forms;
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {

@@ -3,6 +3,8 @@
 
 #include "datamodel/barcd4.h"
 
+using namespace datamodel::forms;
+
 class BarcodeWidgetTest : public QObject {
     Q_OBJECT
 private:

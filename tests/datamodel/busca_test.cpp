@@ -22,6 +22,8 @@
 #include "tests/support/boxanswer.h"
 #include "tests/support/testsupport.h"
 
+using namespace datamodel::forms;
+
 namespace {
 
 // Runs `script` on the browse window once it is shown; a window the script leaves open is

@@ -3,6 +3,8 @@
 
 #include "datamodel/cedit.h"
 
+using namespace datamodel::forms;
+
 namespace {
 QColor bg(QLineEdit* e) { return e->palette().color(QPalette::Base); }
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/core/fields.h"
 #include "tests/support/memdataset.h"
 
+using platform::qt::TDBEdit;
 using testsupport::MemDataSet;
+using namespace datamodel::forms;
 
 namespace {
 std::unique_ptr<MemDataSet> clients(int count)

@@ -8,6 +8,8 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/u_error.h"
 
+using namespace datamodel::forms;
+
 class SharedDialogsTest : public QObject {
     Q_OBJECT
 private slots:

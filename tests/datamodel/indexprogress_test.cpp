@@ -13,6 +13,8 @@
 #include "platform/qt/dvmsg.h"
 #include "tests/support/testsupport.h"
 
+using namespace platform::qt;
+
 namespace {
 
 // What a watcher saw of the engine's progress windows while the event loop ran.

@@ -21,6 +21,7 @@
 #include "tests/support/memorysource.h"
 
 using testsupport::MemorySource;
+using namespace datamodel::forms;
 
 namespace {
 

@@ -379,7 +379,7 @@ TEST_F(compat, XbaseIndexWalksTheEnginesCharacterTags)
         SCOPED_TRACE(name);
         Set_Order_To(tag);
         std::ostringstream expected;
-        for (std::int32_t r = _FindFirstRec(); !Indexes().eof() && r >= 1 && r <= t.recordCount; r = _FindNextRec()) {
+        for (std::int32_t r = FindFirstRec(); !Indexes().eof() && r >= 1 && r <= t.recordCount; r = FindNextRec()) {
             GetDbfRecord(t, r);
             expected << r << "|";
             // The key bytes as the tag stores them (OEM for this table).

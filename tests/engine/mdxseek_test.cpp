@@ -361,8 +361,8 @@ TEST_F(mdxseek, hooksCatchEngineErrors)
     SetImmediateErrors(true);
     const bool raise = SetRaiseMode(true);
     CloseIndexes();
-    EXPECT_EQ(_FindNextRec(), 0);
-    EXPECT_EQ(_FindFirstRec(), 0);
+    EXPECT_EQ(FindNextRec(), 0);
+    EXPECT_EQ(FindFirstRec(), 0);
     SetRaiseMode(raise);
     SetImmediateErrors(false);
 }

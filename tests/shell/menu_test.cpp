@@ -22,7 +22,7 @@ private slots:
     }
     void mainWindowCaption()
     {
-        TfMenu w;
+        shell::TfMenu w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Terminal Punto de Ventas  - VENDARO_LOCAL"));
         QCOMPARE(w.objectName(), QStringLiteral("fMenu"));
     }

@@ -22,6 +22,8 @@
 
 using platform::DataSetState;
 
+using namespace platform::qt;
+
 namespace {
 
 // The table component, counting the records it reads from the engine.

@@ -8,6 +8,8 @@
 
 using testsupport::MemDataSet;
 
+using namespace platform::qt;
+
 namespace {
 std::unique_ptr<MemDataSet> articles(int count)
 {

@@ -10,6 +10,8 @@
 #include "platform/qt/dvdialog.h"
 #include "platform/qt/dvmsg.h"
 
+using namespace platform::qt;
+
 namespace {
 struct DialogSeen {
     QStringList buttons;

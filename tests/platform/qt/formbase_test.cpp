@@ -10,6 +10,8 @@
 #include "platform/qt/messagebox.h"
 #include "tests/support/boxanswer.h"
 
+using namespace platform::qt;
+
 namespace {
 
 using testsupport::BoxAnswer;
