@@ -16,6 +16,7 @@ struct State {
     WinError error = winerr::kSuccess;
     bool lasting = false;
     long failed = 0;
+    std::string failedPath;
 };
 
 State& state()
@@ -32,14 +33,14 @@ namespace detail {
 
 std::atomic<bool> on{false};
 
-WinError next(Kind kind)
+WinError next(Kind kind, const std::string& path)
 {
     State& s = state();
     std::lock_guard<std::mutex> hold(s.mutex);
     const long n = ++s.calls[slot(kind)];
     if (!s.armed || kind != s.kind) return winerr::kSuccess;
     if (n != s.at && !(s.lasting && n > s.at)) return winerr::kSuccess;
-    ++s.failed;
+    if (s.failed++ == 0) s.failedPath = path;
     return s.error;
 }
 
@@ -52,6 +53,7 @@ void count()
     s.calls = {};
     s.armed = false;
     s.failed = 0;
+    s.failedPath.clear();
     detail::on.store(true);
 }
 
@@ -66,6 +68,7 @@ void arm(Kind kind, long n, WinError error, bool lasting)
     s.error = error;
     s.lasting = lasting;
     s.failed = 0;
+    s.failedPath.clear();
     detail::on.store(true);
 }
 
@@ -89,6 +92,13 @@ long failed()
     State& s = state();
     std::lock_guard<std::mutex> hold(s.mutex);
     return s.failed;
+}
+
+std::string firstFailedPath()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> hold(s.mutex);
+    return s.failedPath;
 }
 
 }  // namespace platform::faults

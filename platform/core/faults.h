@@ -7,6 +7,7 @@
 // Off until a test turns it on; off, it costs each of those calls one test of a flag.
 // The counts are per process and shared by every File of it.
 #include <atomic>
+#include <string>
 
 #include "platform/core/winerror.h"
 
@@ -23,18 +24,19 @@ void arm(Kind kind, long n, WinError error = winerr::kWriteError, bool lasting =
 void disarm();
 // Calls of the kind counted since count() or arm().
 long calls(Kind kind);
-// Calls made to fail since arm().
+// Calls made to fail since arm(), and the file the first of them was made on.
 long failed();
+std::string firstFailedPath();
 
 namespace detail {
 extern std::atomic<bool> on;
-WinError next(Kind kind);
+WinError next(Kind kind, const std::string& path);
 }  // namespace detail
 
 // What a File calls before it writes, truncates or commits: the code to fail with, or 0.
-inline WinError Inject(Kind kind)
+inline WinError Inject(Kind kind, const std::string& path)
 {
-    return detail::on.load(std::memory_order_relaxed) ? detail::next(kind) : winerr::kSuccess;
+    return detail::on.load(std::memory_order_relaxed) ? detail::next(kind, path) : winerr::kSuccess;
 }
 
 }  // namespace platform::faults

@@ -394,7 +394,7 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     // Before the mapping is chosen, so a failure reaches a mapped file's copies too.
-    if (const WinError e = faults::Inject(faults::Kind::Write)) return e;
+    if (const WinError e = faults::Inject(faults::Kind::Write, path_)) return e;
     if (!map_) return writeThrough(offset, buf, n);
     return writeMapped(offset, buf, n);
 }
@@ -445,7 +445,7 @@ WinError File::truncate(std::int64_t size)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
-    if (const WinError e = faults::Inject(faults::Kind::Truncate)) return e;
+    if (const WinError e = faults::Inject(faults::Kind::Truncate, path_)) return e;
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return winErrorFromErrno(errno);
     if (map_) {
         // A longer file would end in a hole.
@@ -462,7 +462,7 @@ WinError File::truncate(std::int64_t size)
 WinError File::commit()
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
-    if (const WinError e = faults::Inject(faults::Kind::Commit)) return e;
+    if (const WinError e = faults::Inject(faults::Kind::Commit, path_)) return e;
     if (map_) committing_ = true;
     if (::fdatasync(fd_) != 0) return winErrorFromErrno(errno);
     return winerr::kSuccess;
