@@ -319,6 +319,8 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         callVirtualHook(table, VirtualOp::Write, target);
         return false;
     }
+    const std::int32_t countBefore = table.recordCount;
+    const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;
     // One positioned write per record.
     const std::int64_t at = DbfRecordOffset(table, target);
@@ -331,7 +333,14 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     } else {
         e = table.file.writeAt(at, table.record.data(), 1);
     }
-    markWritten(table, append);
+    if (e && append) {
+        // A record the file refused is not counted: the header would otherwise claim a
+        // record of whatever the file holds there (nothing, or part of this one).
+        table.recordCount = countBefore;
+        table.currentRecord = currentBefore;
+    } else {
+        markWritten(table, append);
+    }
     if (e) {
         SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
         return false;
@@ -411,18 +420,20 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
     TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
 }
 
-void PutDbfRecord(TDbfTable& table, std::int32_t n)
+bool PutDbfRecord(TDbfTable& table, std::int32_t n)
 {
     bool append = false;
-    if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append) || !FlushOnWrite()) return;
+    if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append)) return false;
+    if (!FlushOnWrite()) return true;
     if (append) UpdateDbfHeader(table);
     else FlushFile(table.file);
+    return true;
 }
 
-void AppendDbfRecord(TDbfTable& table)
+bool AppendDbfRecord(TDbfTable& table)
 {
     const std::int32_t c = table.recordCount;
-    PutDbfRecord(table, c == INT32_MAX ? c : c + 1);
+    return PutDbfRecord(table, c == INT32_MAX ? c : c + 1);
 }
 
 void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n)

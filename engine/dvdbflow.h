@@ -108,9 +108,10 @@ bool SetRecountOnOpen(bool on);  // returns the previous value
 // Opens table.fileName ("DBF" added when it has no extension) in the current sharing mode.
 void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
-// Writes the record buffer as record n; n beyond the count appends as count + 1.
-void PutDbfRecord(TDbfTable& table, std::int32_t n);
-void AppendDbfRecord(TDbfTable& table);
+// Writes the record buffer as record n; n beyond the count appends as count + 1. Answers
+// whether the record reached the file (an error of the flush after it can still be left).
+bool PutDbfRecord(TDbfTable& table, std::int32_t n);
+bool AppendDbfRecord(TDbfTable& table);
 void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n);
 void WriteDbfHeader(TDbfTable& table);
 void UpdateDbfHeader(TDbfTable& table);

@@ -412,9 +412,10 @@ void Append()
     if (!EncodeRecord(*a)) return;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Lock, indexed);
-    AppendDbfRecord(a->table);
+    const bool written = AppendDbfRecord(a->table);
     DecodeRecord(*a);
-    if (indexed) Indexes().appendKeys();
+    // Keys only for a record the file took: a refused one is not in the table.
+    if (indexed && written) Indexes().appendKeys();
     bracket.close();
     a->table.bof = a->table.eof = false;
     HandlePendingError();
@@ -457,9 +458,10 @@ void Replace()
         if (ErrorCode() != 0) return;
     }
     if (!EncodeRecord(*a)) return;
-    PutDbfRecord(t, n);
+    const bool written = PutDbfRecord(t, n);
     DecodeRecord(*a);
-    if (indexed) Indexes().replaceKeys();
+    // A refused write leaves the record, and so its keys, as they were.
+    if (indexed && written) Indexes().replaceKeys();
     bracket.close();
     HandlePendingError();
 }

@@ -105,6 +105,7 @@ private:
     void unmap();
     bool fitMapping(std::int64_t length);
     WinError writeThrough(std::int64_t offset, const void* buf, std::size_t n);
+    WinError writeMapped(std::int64_t offset, const void* buf, std::size_t n);
 
     struct Range {
         std::uint64_t offset;

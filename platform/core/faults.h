@@ -1,0 +1,42 @@
+#pragma once
+// Failures made on purpose, for the tests: the nth write, truncate or commit of a File in
+// this process fails with a chosen code, so that a test can see what every operation of
+// the engine leaves in its files when the disk refuses it at any one step. Nothing is
+// written by a call made to fail (a failure part way through a write is not shown).
+//
+// Off until a test turns it on; off, it costs each of those calls one test of a flag.
+// The counts are per process and shared by every File of it.
+#include <atomic>
+#include <string>
+
+#include "platform/core/winerror.h"
+
+namespace platform::faults {
+
+enum class Kind { Write, Truncate, Commit };
+
+// Counts the calls of every kind from zero from now on; none fails.
+void count();
+// Counts from zero from now on, and makes call n (from 1) of `kind` fail with `error`; a
+// lasting failure also fails every later call of that kind, as a full disk would.
+void arm(Kind kind, long n, WinError error = winerr::kWriteError, bool lasting = false);
+// Stops counting and failing; the counts stay readable.
+void disarm();
+// Calls of the kind counted since count() or arm().
+long calls(Kind kind);
+// Calls made to fail since arm(), and the file the first of them was made on.
+long failed();
+std::string firstFailedPath();
+
+namespace detail {
+extern std::atomic<bool> on;
+WinError next(Kind kind, const std::string& path);
+}  // namespace detail
+
+// What a File calls before it writes, truncates or commits: the code to fail with, or 0.
+inline WinError Inject(Kind kind, const std::string& path)
+{
+    return detail::on.load(std::memory_order_relaxed) ? detail::next(kind, path) : winerr::kSuccess;
+}
+
+}  // namespace platform::faults
