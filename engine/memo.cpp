@@ -656,6 +656,39 @@ std::int32_t CopyMemo(TDbfTable& source, TMemoFile& sourceMemo, std::int32_t sou
     return appendMemo(target, targetMemo, text, "CopyMemo()", errcode::kMemoWriteError, "AppendFrom/CopyTo");
 }
 
+namespace {
+
+// A memo field's block number as the pack changes it.
+struct Change {
+    std::int64_t offset;  // of the memo field in the table file
+    std::string before, after;
+};
+
+// Copies the table file beside itself with the changes applied and committed; the copy
+// is left open (exclusively) in `copy`, its path in `copyPath`.
+platform::WinError copyRenumbered(TDbfTable& table, const std::string& tablePath, const std::vector<Change>& changes,
+                                  std::string& copyPath, platform::File& copy)
+{
+    platform::WinError e = platform::createUniqueFileBeside(tablePath, "PACK", &copyPath);
+    if (e) return e;
+    e = copy.open(copyPath, platform::fmode::kExclusiveReadWrite);
+    if (e) return e;
+    const std::int64_t size = table.file.size();
+    if (size < 0) return platform::WinError{30};
+    std::vector<std::uint8_t> chunk(65536);
+    for (std::int64_t at = 0; at < size;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(chunk.size())));
+        if (std::uint16_t code = readExactAt(table.file, at, chunk.data(), n)) return platform::WinError{code};
+        if ((e = writeAt(copy, at, chunk.data(), n))) return e;
+        at += static_cast<std::int64_t>(n);
+    }
+    for (const Change& c : changes)
+        if ((e = writeAt(copy, c.offset, c.after.data(), c.after.size()))) return e;
+    return copy.commit();
+}
+
+}  // namespace
+
 void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
 {
     SetErrorCode(0);
@@ -683,10 +716,6 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
 
     // Copy every memo a record refers to, in record order. The records are changed only
     // once the new file is complete, so a failure on the way changes nothing.
-    struct Change {
-        std::int64_t offset;  // of the memo field in the table file
-        std::string before, after;
-    };
     std::vector<Change> changes;
     std::vector<int> memoFields;
     for (int f = 0; f < table.fieldCount; ++f)
@@ -730,17 +759,29 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
         return;
     }
 
-    // Renumber the records; on a failure put back what was already changed.
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (writeAt(table.file, changes[i].offset, changes[i].after.data(), changes[i].after.size())) {
-            for (std::size_t j = 0; j < i; ++j)
-                writeAt(table.file, changes[j].offset, changes[j].before.data(), changes[j].before.size());
+    // The renumbered records go to a copy of the table first: until both files are
+    // complete nothing the table names has changed, whatever write fails on the way.
+    std::string copyPath;
+    platform::File renumbered;
+    if (!changes.empty()) {
+        // The table's handle may be a file renamed into its place: its own path is gone.
+        const std::string tablePath = platform::findExisting(table.fileName);
+        e = copyRenumbered(table, tablePath, changes, copyPath, renumbered);
+        platform::TempFileGuard copyGuard(copyPath);
+        if (e) {
             SetError(errcode::kDeviceWriteFault, "File:  " + table.fileName + " [PackMemo]");
             return;
         }
+        e = platform::renameFile(copyPath, tablePath);
+        if (e) {
+            SetError(EngineCode(e), "File:  " + table.fileName + " [PackMemo]");
+            return;
+        }
+        copyGuard.release();
+        // The copy is held exclusively already, so nobody opens the table in between.
+        table.file = std::move(renumbered);
+        if (table.state == DbfState::Open) table.state = DbfState::Rewritten;
     }
-    if (!changes.empty() && table.state == DbfState::Open) table.state = DbfState::Rewritten;
-    FlushFile(table.file);
     // The current record's buffer follows the file.
     if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount &&
         table.record.size() == table.recordLength) {
@@ -750,12 +791,13 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
                 std::memcpy(table.record.data() + (c.offset - at), c.after.data(), c.after.size());
     }
 
-    // The new file takes the old one's place in one step.
+    // The new memo file takes the old one's place in one step. Between the two renames
+    // the records name blocks of the "$$$" file (see the pack's note).
     const bool exclusive = old.exclusive;
     CloseMemofile(memo);
     e = platform::renameFile(packName, name);
     if (e) {
-        for (const Change& c : changes) writeAt(table.file, c.offset, c.before.data(), c.before.size());
+        packGuard.release();  // the records name its blocks: it is the memo file now
         SetError(EngineCode(e), name + " [PackMemofile]");
     } else {
         packGuard.release();

@@ -9,10 +9,11 @@
 //              holds every kept record once. The memo file is still the old one, whose
 //              block numbers the kept records still name, so every memo reads right.
 //   memo pack  the memos copied into a "$$$" file beside the memo file and committed,
-//              the records' blocks renumbered, then that file renamed over the memo
-//              file. A desktop that dies while records are renumbered, or before the
-//              rename, leaves records naming blocks of the "$$$" file: renaming it over
-//              the memo file by hand mends them.
+//              the table copied with its records' blocks renumbered into a new "PACK"
+//              file and committed (a refused write up to here changes nothing), the
+//              copy renamed over the table, then the "$$$" file over the memo file. A
+//              desktop that dies between the two renames leaves records naming blocks
+//              of the "$$$" file: renaming it over the memo file by hand mends them.
 //   reindex    every tag rebuilt. A desktop that dies before this leaves tags naming the
 //              records' old numbers: a reindex mends them (an entry past the end is
 //              reported as a damaged index).

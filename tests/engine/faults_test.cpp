@@ -384,9 +384,11 @@ TEST_F(faults, memoAdd)
         for (const auto& l : log) std::cout << l << "\n";
 }
 
-// Not yet held: a memo pack refused part way (from its 114th write of 167 on, exclusive)
-// leaves kept records pointing at the memos of other records. Run it with
-// --gtest_also_run_disabled_tests once the memo pack is mended.
+// Not yet held: the reindex that ends a pack builds the index file again in place, so a
+// refused write of its new header (write 160 of 167) leaves an index file that no longer
+// opens (222). Run it with --gtest_also_run_disabled_tests once the index is built into a
+// private file and swapped. (A memo pack refused part way no longer leaves kept records
+// naming the memos of other records: the renumbered table is swapped in whole.)
 TEST_F(faults, DISABLED_pack)
 {
     sweep(kPack);
