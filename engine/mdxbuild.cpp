@@ -8,11 +8,14 @@
 #include <memory>
 #include <queue>
 
+#include <unistd.h>
+
 #include "engine/dvcommon.h"
 #include "engine/dvndxlow.h"
 #include "engine/dvutils.h"
 #include "engine/mdxstate.h"
 #include "platform/core/codepage.h"
+#include "platform/core/files.h"
 
 namespace engine {
 
@@ -31,12 +34,21 @@ struct BuildContext {
     std::string fileName;
     std::array<std::uint8_t, kMdxHeaderSize> header{};
     bool headerChanged = false;
+    bool fileFailed = false;  // a read or write of a file refused since the build began
 };
 
 BuildContext& build()
 {
     static BuildContext c;
     return c;
+}
+
+// A refused file call: the index being built is not whole, whatever tags were refused
+// for their own definitions.
+[[noreturn]] void failFile(platform::WinError e, const std::string& detail)
+{
+    build().fileFailed = true;
+    Fail(EngineCode(e), detail);
 }
 
 struct Progress {
@@ -163,7 +175,7 @@ private:
         platform::WinError e = file_.seek(0, platform::SeekFrom::End);
         if (!e) e = file_.write(buffer_.data(), buffer_.size());
         buffer_.clear();
-        if (e) Fail(EngineCode(e), " [MakeIndex]");
+        if (e) failFile(e, " [MakeIndex]");
     }
 
     platform::File& file_;
@@ -227,7 +239,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
                 runGuard = std::make_unique<platform::TempFileGuard>(path);
                 e = runFile.open(path, platform::fmode::kExclusiveReadWrite);
             }
-            if (e) Fail(EngineCode(e), " [MakeIndex]");
+            if (e) failFile(e, " [MakeIndex]");
         }
         sortHeld();
         std::vector<std::uint8_t> out;
@@ -235,7 +247,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
         for (const std::uint8_t* p : order) out.insert(out.end(), p, p + R);
         platform::WinError e = runFile.seek(0, platform::SeekFrom::End);
         if (!e) e = runFile.write(out.data(), out.size());
-        if (e) Fail(EngineCode(e), " [MakeIndex]");
+        if (e) failFile(e, " [MakeIndex]");
         runs.push_back(static_cast<std::int64_t>(order.size()));
         held.clear();
     };
@@ -272,7 +284,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
             const std::size_t want = std::min<std::size_t>(perChunk, static_cast<std::size_t>(count - n + 1));
             platform::WinError e = t.file.seek(DbfRecordOffset(t, n), platform::SeekFrom::Begin);
             if (!e) e = t.file.readExact(chunk.data(), want * recLen);
-            if (e) Fail(EngineCode(e), "File:  " + t.fileName + " [MakeIndex]");
+            if (e) failFile(e, "File:  " + t.fileName + " [MakeIndex]");
             TranslateRecords(Translate::Read, t, chunk.data(), want * recLen);
             if (first) {
                 first = false;
@@ -336,7 +348,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
             platform::WinError e = runFile.seek(r.start * R, platform::SeekFrom::Begin);
             if (!e) e = runFile.read(r.buf.data(), take * static_cast<std::size_t>(R), &got);
             if (!e && got != take * static_cast<std::size_t>(R)) e = 100;
-            if (e) Fail(EngineCode(e), " [MakeIndex]");
+            if (e) failFile(e, " [MakeIndex]");
             r.start += static_cast<std::int64_t>(take);
             r.left -= static_cast<std::int64_t>(take);
             r.at = 0;
@@ -414,7 +426,7 @@ bool CreateMdxHeader(const std::string& fileName)
         if (platform::fileExists(fileName)) {
             platform::WinError e = c.file.open(fileName, platform::fmode::kExclusiveReadWrite);
             if (!e) e = c.file.readExact(c.header.data(), c.header.size());
-            if (e) Fail(EngineCode(e), " [MakeIndex]");
+            if (e) failFile(e, " [MakeIndex]");
         } else {
             std::uint8_t* h = c.header.data();
             h[0] = 2;
@@ -429,7 +441,7 @@ bool CreateMdxHeader(const std::string& fileName)
             std::memcpy(h + 44, h + 1, 3);
             platform::WinError e = c.file.create(fileName, platform::fmode::kExclusiveReadWrite);
             if (!e) e = c.file.write(h, kMdxHeaderSize);
-            if (e) Fail(EngineCode(e), " [MakeIndex]");
+            if (e) failFile(e, " [MakeIndex]");
         }
         c.active = true;
         return true;
@@ -444,8 +456,10 @@ void CloseMdxBuild()
     BuildContext& c = build();
     if (c.file.isOpen()) {
         if (c.headerChanged && !c.file.seek(0, platform::SeekFrom::Begin)) {
-            if (platform::WinError e = c.file.write(c.header.data(), c.header.size()))
+            if (platform::WinError e = c.file.write(c.header.data(), c.header.size())) {
+                c.fileFailed = true;
                 SetError(EngineCode(e), " [MakeIndex]");
+            }
         }
         c.file.close();
     }
@@ -516,7 +530,7 @@ bool AddIndexTag(const TagDefinition& def)
         addTagEntry(c.header.data(), name, block, rt);
         platform::WinError e = c.file.seek(0, platform::SeekFrom::End);
         if (!e) e = c.file.write(h.data(), h.size());
-        if (e) Fail(EngineCode(e), " [MakeIndex]");
+        if (e) failFile(e, " [MakeIndex]");
         CountAppendedObject(c.header.data(), block);
         c.headerChanged = true;
         return true;
@@ -551,8 +565,19 @@ bool MakeIndex(const std::vector<TagDefinition>& tags, const std::string& fileNa
             a.table = Access().Table(a.area);
         }
     }
-    if (platform::fileExists(name)) EraseFile(name);
-    bool ok = CreateMdxHeader(name);
+    // The new index is built in a private file beside the table and renamed over the old
+    // one only when it is whole: a write refused half-way leaves the old index as it was.
+    std::string building;
+    platform::WinError made = platform::createUniqueFileBeside(a.table->fileName, "MDX", &building);
+    platform::TempFileGuard guard(building);
+    if (!made && ::unlink(building.c_str()) != 0) made = 5;
+    if (made) {
+        SetError(EngineCode(made), " [MakeIndex]");
+        if (reopened) Access().Reopen(a.area, false);
+        return false;
+    }
+    build().fileFailed = false;
+    bool ok = CreateMdxHeader(building);
     std::uint16_t code = ok ? 0 : ErrorCode();
     if (ok) {
         for (const TagDefinition& t : tags) {
@@ -565,6 +590,19 @@ bool MakeIndex(const std::vector<TagDefinition>& tags, const std::string& fileNa
         }
     }
     CloseMdxBuild();
+    if (build().fileFailed && !code) code = ErrorCode();  // the header's write at the close
+    // A tag refused for its definition leaves the others in a whole file, which takes the
+    // old index's place; a refused file call leaves the old index as it was.
+    if (!build().fileFailed) {
+        if (platform::WinError e = platform::renameFile(building, platform::findExisting(name))) {
+            if (!code) code = EngineCode(e);
+            ok = false;
+        } else {
+            guard.release();
+        }
+    } else {
+        ok = false;
+    }
     if (code) SetErrorCode(code);
     if (reopened) {
         if (std::uint16_t e = Access().Reopen(a.area, false)) {
@@ -578,7 +616,10 @@ bool MakeIndex(const std::vector<TagDefinition>& tags, const std::string& fileNa
 bool MakeIndexAndOpen(const std::vector<TagDefinition>& tags, const std::string& fileName)
 {
     const bool made = MakeIndex(tags, fileName);
+    const std::uint16_t code = made ? 0 : ErrorCode();
     const bool opened = SetIndexTo(fileName);
+    // Opening the index kept in its place must not hide that the new one was not made.
+    if (code && ErrorCode() == 0) SetErrorCode(code);
     return made && opened;
 }
 
@@ -624,7 +665,9 @@ void Reindex()
         return;
     }
     MakeIndexAndOpen(defs, fileName);
+    const std::uint16_t code = ErrorCode();
     if (GetIndexAreaAccess() && AreaIndex(GetIndexAreaAccess()->CurrentArea())) SetOrderToTag(controlling);
+    if (code && ErrorCode() == 0) SetErrorCode(code);
 }
 
 void ReadTagList(std::vector<std::string>& lines, const std::string& fileName)

@@ -384,12 +384,10 @@ TEST_F(faults, memoAdd)
         for (const auto& l : log) std::cout << l << "\n";
 }
 
-// Not yet held: the reindex that ends a pack builds the index file again in place, so a
-// refused write of its new header (write 160 of 167) leaves an index file that no longer
-// opens (222). Run it with --gtest_also_run_disabled_tests once the index is built into a
-// private file and swapped. (A memo pack refused part way no longer leaves kept records
-// naming the memos of other records: the renumbered table is swapped in whole.)
-TEST_F(faults, DISABLED_pack)
+// A memo pack refused part way used to leave kept records naming the memos of other
+// records (renumbered in place, the undo refused as well), and a reindex refused part way
+// an index file that no longer opened (built again in place).
+TEST_F(faults, pack)
 {
     sweep(kPack);
     if (HasFailure())
