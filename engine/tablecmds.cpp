@@ -131,8 +131,11 @@ void putHeaderCount(const TDbfTable& t, std::vector<std::uint8_t>& header, std::
 platform::WinError compactTable(TDbfTable& t, std::int32_t& kept)
 {
     kept = 0;
+    // The handle may be a file an earlier pack renamed into the table's place: its own
+    // path is gone, the table's name is not.
+    const std::string tablePath = platform::findExisting(t.fileName);
     std::string packPath;
-    platform::WinError e = platform::createUniqueFileBeside(t.file.path(), "PACK", &packPath);
+    platform::WinError e = platform::createUniqueFileBeside(tablePath, "PACK", &packPath);
     if (e) return e;
     platform::TempFileGuard guard(packPath);
     platform::File packed;
@@ -169,7 +172,7 @@ platform::WinError compactTable(TDbfTable& t, std::int32_t& kept)
     putHeaderCount(t, header, kept);
     if (!e) e = writeAt(packed, 0, header.data(), header.size());
     if (!e) e = packed.commit();
-    if (!e) e = platform::renameFile(packPath, t.file.path());
+    if (!e) e = platform::renameFile(packPath, tablePath);
     if (e) return e;
     guard.release();
     // The new file is already held exclusively, so no other user can open it in between.

@@ -172,6 +172,27 @@ TEST_F(pack, KeepsLiveRecordsInOrderWithTheirMemosInEveryFormat)
     }
 }
 
+TEST_F(pack, ASecondPackOfATableHeldAloneFindsItAndItsMemos)
+{
+    const memofixture::Format& f = memofixture::kFormats[0];
+    testsupport::ScratchDir d;
+    const std::string path = memoTable(d, f, {{"UNO", "primera", true}, {"DOS", "segunda", false},
+                                           {"TRES", "tercera", false}});
+    open(1, path, true);  // held alone: no reopening between the packs
+    ASSERT_TRUE(Pack()) << LastErrorText();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"DOS", "TRES"}));
+    Go(1);
+    DeleteRec();
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_TRUE(Pack()) << LastErrorText();
+    EXPECT_EQ(ErrorCode(), 0);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"TRES"}));
+    GoTop();
+    EXPECT_EQ(memoOf(2), "tercera");
+    CloseAllAreas();
+    EXPECT_TRUE(temporaryFiles(d).empty());
+}
+
 TEST_F(pack, AllRecordsDeletedLeavesAnEmptyTable)
 {
     const std::string path = tableWith("t.dbf", {{"A", 1, true}, {"B", 2, true}});
