@@ -1,13 +1,15 @@
 // A second desktop inserting cash-sale headers through the data module, as the sale
 // screen does: each insert takes the next number of the year's control record.
 //
-//   vendaro_numberprobe DATADIR YEAR COUNT START_MS
+//   vendaro_numberprobe DATADIR YEAR COUNT
 //
-// Waits until START_MS (milliseconds since the epoch, so two desktops start together),
-// inserts and posts COUNT headers and prints the number each one took, one per line.
+// Opens the tables and says "ready", blocks on one release byte (so two desktops start
+// together), then inserts and posts COUNT headers and prints the number each one took,
+// one per line, as it is posted.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
+#include "tests/support/probestep.h"
 
 namespace {
 
@@ -39,15 +42,14 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: " << argv[0] << " DATADIR YEAR COUNT START_MS\n";
+    if (argc != 4) {
+        std::cerr << "usage: " << argv[0] << " DATADIR YEAR COUNT\n";
         return 2;
     }
     Settings settings;
     settings.dirDatos = argv[1];
     settings.ano = std::atoi(argv[2]);
     const int count = std::atoi(argv[3]);
-    const long long start = std::atoll(argv[4]);
     engine::EngineStartup();
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();
@@ -58,17 +60,23 @@ int main(int argc, char** argv)
         datamodel::TDM_TABLAS dm;
         dm.TB_CONTROL.Open();
         dm.TB_CTDO_CAB.Open();
-        // The other desktop appends too: a refused append lock is tried again shortly.
-        dm.TB_CTDO_CAB.OnALockFailedOnInsert = [](engine::TDvFileDataSet&, bool& retry) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            retry = true;
+        // The other desktop appends too: a refused append lock is tried again shortly,
+        // within the probe's bound (past it the insert is refused and the probe fails).
+        std::chrono::steady_clock::time_point giveUp{};
+        dm.TB_CTDO_CAB.OnALockFailedOnInsert = [&giveUp](engine::TDvFileDataSet&, bool& retry) {
+            const auto now = std::chrono::steady_clock::now();
+            if (giveUp == std::chrono::steady_clock::time_point{}) giveUp = now + testsupport::probe::kLockBound;
+            retry = now < giveUp;
+            if (retry) std::this_thread::sleep_for(std::chrono::microseconds(200));
         };
-        std::this_thread::sleep_until(std::chrono::system_clock::time_point(std::chrono::milliseconds(start)));
+        testsupport::probe::say("ready");
+        if (!testsupport::probe::awaitRelease()) throw std::runtime_error("never released");
         for (int i = 0; i < count; ++i) {
+            giveUp = {};
             dm.TB_CTDO_CAB.Append();
             const std::int64_t number = dm.TB_CTDO_CAB.FieldByName("N_ALBARAN").AsInteger();
             dm.TB_CTDO_CAB.Post();
-            std::cout << number << "\n";
+            testsupport::probe::say(std::to_string(number));
         }
     } catch (const std::exception& e) {
         std::cerr << "error: " << e.what() << "\n";

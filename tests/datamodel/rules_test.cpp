@@ -5,7 +5,7 @@
 #include <numeric>
 #include <set>
 #include <sstream>
-#include <thread>
+#include <memory>
 
 #include "datamodel/_func3.h"
 #include "engine/reclocks.h"
@@ -178,19 +178,20 @@ TEST_F(numbering, TwoDesktopsInsertingHeadersAtOnceNeverTakeTheSameNumber)
     dm->TB_CTDO_CAB.Open();  // the year's table exists: the desktops are network terminals
     dm->TB_CTDO_CAB.Close();
     constexpr int kEach = 40;
-    // Both start at the same moment, half a second from now.
-    const auto start = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch() + std::chrono::milliseconds(500))
-                           .count();
+    std::vector<std::unique_ptr<testsupport::ProgramSession>> desktops;
+    for (int i = 0; i < 2; ++i)
+        desktops.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
+            VENDARO_NUMBERPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(kEach)}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
+    for (auto& desktop : desktops) desktop->release();  // both start together
     testsupport::ProgramResult results[2];
-    std::thread desktops[2];
     for (int i = 0; i < 2; ++i) {
-        desktops[i] = std::thread([&, i] {
-            results[i] = testsupport::runProgram(
-                {VENDARO_NUMBERPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(kEach), std::to_string(start)});
-        });
+        auto& desktop = *desktops[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(desktop.rest(results[i].output, deadline)) << "desktop " << i + 1 << " is stuck";
+        if (::testing::Test::HasFailure()) desktop.kill();
+        results[i].exitCode = desktop.finish();
     }
-    for (std::thread& d : desktops) d.join();
     std::vector<int> all;
     for (const auto& r : results) {
         ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -8,9 +8,9 @@
 // TILL chooses the articles and quantities (1..5 and 1..3, the same for the same TILL);
 // TOTALS 0 leaves the totals out (the line numbers are then given by the till itself);
 // PIN 1 keeps the till on the first two processors it may use. The till opens its tables
-// and prints "ready"; on the line "go" it makes its sales and prints "done <sales>
+// and prints "ready"; on one release byte it makes its sales and prints "done <sales>
 // notices <count>" (a notice is a "Lock failed" or other engine warning), or
-// "error <text>" when a sale failed. It ends on "quit" or the end of its input.
+// "error <text>" when a sale failed, and ends. It ends too when its input ends first.
 #include <sched.h>
 
 #include <cstdlib>
@@ -25,6 +25,7 @@
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
+#include "tests/support/probestep.h"
 
 namespace {
 
@@ -170,18 +171,17 @@ int main(int argc, char** argv)
         datamodel::TDM_TABLAS dm;
         Till counter(dm, link);
         Choices choices(till);
-        std::cout << "ready" << std::endl;
-        std::string line;
-        while (std::getline(std::cin, line) && line != "quit") {
-            if (line != "go") continue;
+        testsupport::probe::say("ready");
+        if (testsupport::probe::awaitRelease()) {
             int done = 0;
             try {
                 for (; done < sales; ++done) counter.sell(choices);
-                std::cout << "done " << done << " notices " << notices << std::endl;
+                testsupport::probe::say("done " + std::to_string(done) + " notices " + std::to_string(notices));
             } catch (const platform::EAbort&) {
-                std::cout << "error sale " << done + 1 << " refused, notices " << notices << std::endl;
+                testsupport::probe::say("error sale " + std::to_string(done + 1) + " refused, notices " +
+                                        std::to_string(notices));
             } catch (const std::exception& e) {
-                std::cout << "error sale " << done + 1 << ": " << e.what() << std::endl;
+                testsupport::probe::say("error sale " + std::to_string(done + 1) + ": " + e.what());
             }
         }
     } catch (const std::exception& e) {

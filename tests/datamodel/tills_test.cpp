@@ -139,7 +139,7 @@ protected:
             ASSERT_EQ(answer, "ready") << "till " << i + 1;
         }
         const auto start = std::chrono::steady_clock::now();
-        for (auto& till : tills) till->tell("go");
+        for (auto& till : tills) till->release();
         std::vector<int> stuck;
         for (int i = 0; i < kTills; ++i) {
             if (!tills[i]->answer(answer, deadline)) {

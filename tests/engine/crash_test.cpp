@@ -17,6 +17,7 @@
 #include "engine/reclocks.h"
 #include "engine/semaphore.h"
 #include "tests/engine/stresscheck.h"
+#include "tests/support/probestep.h"
 
 using namespace engine;
 using testsupport::ProgramSession;
@@ -104,7 +105,11 @@ protected:
     void appendHere(const std::string& code, std::int32_t num)
     {
         openShared();
-        while (!ALock()) SetErrorCode(0);
+        ASSERT_TRUE(testsupport::probe::retryWithin([] {
+            if (ALock()) return true;
+            SetErrorCode(0);
+            return false;
+        })) << "the append lock stayed refused";
         ClearRecord();
         SetSlotText(FieldAddress(1), code, static_cast<std::size_t>(FieldLen(1)));
         SetSlotInt(FieldAddress(2), num);

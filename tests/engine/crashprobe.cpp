@@ -29,6 +29,7 @@
 #include "engine/reclocks.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
+#include "tests/support/probestep.h"
 
 namespace {
 
@@ -91,9 +92,24 @@ void setFields(const std::string& code, std::int32_t num, int version)
     engine::SetSlotInt(engine::FieldAddress(3), version);
 }
 
+// One lock attempt, a refusal leaving no error behind.
+bool attempt(bool (*lock)())
+{
+    if (lock()) return true;
+    engine::SetErrorCode(0);
+    return false;
+}
+
+// The lock within the probe's bound: "" or the failure line past it.
+std::string lockWithinBound(bool (*lock)())
+{
+    if (testsupport::probe::retryWithin([lock] { return attempt(lock); })) return "";
+    return "E 0 lock still refused after " + std::to_string(testsupport::probe::kLockBound.count()) + " ms";
+}
+
 std::string append(const std::string& code, std::int32_t num)
 {
-    while (!engine::ALock()) engine::SetErrorCode(0);
+    if (std::string refused = lockWithinBound(engine::ALock); !refused.empty()) return refused;
     engine::ClearRecord();
     setFields(code, num, 1);
     engine::Append();
@@ -107,7 +123,7 @@ std::string rewrite(std::int32_t rec, int version)
 {
     engine::Go(rec);
     if (engine::ErrorCode()) return failure();
-    while (!engine::RLock()) engine::SetErrorCode(0);
+    if (std::string refused = lockWithinBound(engine::RLock); !refused.empty()) return refused;
     const std::string code = engine::TrimTrailing(engine::SlotText(engine::FieldAddress(1)));
     const std::int32_t num = engine::SlotInt(engine::FieldAddress(2));
     setFields(code, num - num % 100 + version, version);

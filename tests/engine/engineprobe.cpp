@@ -12,15 +12,17 @@
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
 //   reccount          -> the record count
 //   index             -> opens the table's production index: "1" or "0|<detail>"
-//   burst SECONDS P   -> appends records coded P1, P2, ... (NUM = the counter) for that
-//                        long (at most 9,999), each under the table lock: the number appended
+//   burst ROUNDS EACH P -> "ready"; then for each round blocks on one release byte and
+//                        appends EACH records coded P1, P2, ... (NUM = the counter, at
+//                        most 9,999), each under the table lock: after each round the
+//                        number appended so far, negative at the first error (which ends
+//                        the burst), "lock" when the table lock stayed refused
 //   walk              -> the records of the controlling tag from the top: their count
 //   mapped            -> "1" when the area's index file is mapped, else "0"
 //   kill              -> ends at once by SIGKILL, answering nothing (nothing is closed)
 //   quit              -> ends
 #include <csignal>
 
-#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -33,6 +35,7 @@
 #include "engine/reclocks.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
+#include "tests/support/probestep.h"
 
 namespace {
 
@@ -50,26 +53,38 @@ void fillCode(const std::string& code)
 
 }  // namespace
 
-// Appends for `seconds`, each record under the table lock; the number appended, or a
-// negative number at the first error.
-int burst(double seconds, const std::string& prefix)
+// Appends record n, coded P<n> with NUM n, under the table lock, waited for within the
+// probe's bound: "" or what went wrong.
+std::string appendUnderLock(int n, const std::string& prefix)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    if (!testsupport::probe::retryWithin([] { return engine::ALock(); })) return "lock";
+    engine::ClearRecord();
+    fillCode(prefix + std::to_string(n));
+    engine::SetSlotInt(engine::FieldAddress(2), n);
+    engine::Append();
+    const bool failed = engine::ErrorCode() != 0;
+    engine::Unlock();
+    return failed ? std::to_string(-n) : std::string();
+}
+
+// The rounds of a burst, each on its release byte, each reported; false when it ended
+// early (an error, or the input ended).
+bool burst(int rounds, int each, const std::string& prefix)
+{
+    testsupport::probe::say("ready");
     int n = 0;
-    // The counter goes into a four-digit field: a fast machine stops at its limit first.
-    while (std::chrono::steady_clock::now() < end && n < 9999) {
-        while (!engine::ALock()) {
+    for (int round = 0; round < rounds; ++round) {
+        if (!testsupport::probe::awaitRelease()) return false;
+        for (int i = 0; i < each; ++i) {
+            const std::string failure = appendUnderLock(++n, prefix);
+            if (!failure.empty()) {
+                testsupport::probe::say(failure);
+                return false;
+            }
         }
-        ++n;
-        engine::ClearRecord();
-        fillCode(prefix + std::to_string(n));
-        engine::SetSlotInt(engine::FieldAddress(2), n);
-        engine::Append();
-        const bool failed = engine::ErrorCode() != 0;
-        engine::Unlock();
-        if (failed) return -n;
+        testsupport::probe::say(std::to_string(n));
     }
-    return n;
+    return true;
 }
 
 int walkCount()
@@ -144,10 +159,11 @@ int main()
         } else if (cmd == "index") {
             answer = engine::SetIndexTo("") ? "1" : "0|" + outcome();
         } else if (cmd == "burst") {
-            double seconds = 0;
+            int rounds = 0, each = 0;
             std::string prefix;
-            in >> seconds >> prefix;
-            answer = std::to_string(burst(seconds, prefix));
+            in >> rounds >> each >> prefix;
+            burst(rounds, each, prefix);  // it has answered for itself
+            continue;
         } else if (cmd == "walk") {
             answer = std::to_string(walkCount());
         } else if (cmd == "reccount") {

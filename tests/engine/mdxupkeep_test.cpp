@@ -17,6 +17,7 @@
 #include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/mdxfixture.h"
+#include "tests/support/probestep.h"
 
 using namespace engine;
 
@@ -336,8 +337,9 @@ TEST_F(upkeep, aUniqueTagKeepsTheLowestRecordOfEachKey)
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
 }
 
-// Two desktops append to one indexed table at once for seconds, each under the table lock
-// and the index semaphore: afterwards both see every record through their index (the
+// Two desktops append to one indexed table at once, round after round, each record under
+// the table lock and the index semaphore: in every round both append, so their records
+// interleave in the file; afterwards both see every record through their index (the
 // change counter made them re-read the other's tree), and each tag equals a rebuild.
 TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
 {
@@ -349,6 +351,7 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
     ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
     const std::string semaphore = dir.file("ventas.@S@");
     ASSERT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x01'));
+    constexpr int kRounds = 40, kEach = 25;  // NUM holds four digits
     int mine = 0;
     std::string theirs;
     {
@@ -356,27 +359,39 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         ASSERT_EQ(other.ask("use " + path), "0");
         ASSERT_EQ(other.ask("index"), "1");
         EXPECT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x02'));  // two logins
-        std::thread writer([&] { theirs = other.ask("burst 3 B"); });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < end && mine < 9999) {  // NUM holds four digits
-            while (!ALock()) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        ASSERT_EQ(other.ask("burst " + std::to_string(kRounds) + " " + std::to_string(kEach) + " B"), "ready");
+        for (int round = 1; round <= kRounds; ++round) {
+            other.release();
+            for (int i = 0; i < kEach; ++i) {
+                ASSERT_TRUE(testsupport::probe::retryWithin([] { return ALock(); })) << "the table lock stayed refused";
+                ++mine;
+                ClearRecord();
+                setText(1, "A" + std::to_string(mine));
+                setInt(2, mine);
+                Append();
+                const std::uint16_t code = ErrorCode();
+                Unlock();
+                ASSERT_EQ(code, 0) << LastErrorText();
             }
-            ++mine;
-            ClearRecord();
-            setText(1, "A" + std::to_string(mine));
-            setInt(2, mine);
-            Append();
-            const std::uint16_t code = ErrorCode();
-            Unlock();
-            ASSERT_EQ(code, 0) << LastErrorText();
+            theirs = other.next(deadline);
+            ASSERT_EQ(theirs, std::to_string(round * kEach)) << "round " << round;
         }
-        writer.join();
-        ASSERT_GT(std::stoi(theirs), 0) << theirs;
         const std::int32_t total = RecCount();
-        EXPECT_EQ(total, mine + std::stoi(theirs));
+        EXPECT_EQ(total, 2 * kRounds * kEach);
         EXPECT_EQ(other.ask("walk"), std::to_string(total));  // the other saw my keys
         EXPECT_EQ(static_cast<std::int32_t>(walk(1).size()), total);  // and I saw theirs
         EXPECT_EQ(static_cast<std::int32_t>(walk(2).size()), total);
+        // Every round holds records of both, so the file alternates at least once a round.
+        int changes = 0;
+        char last = 0;
+        for (std::int32_t r = 1; r <= total; ++r) {
+            Go(r);
+            const char who = text(1)[0];
+            changes += last != 0 && who != last;
+            last = who;
+        }
+        EXPECT_GE(changes, kRounds);
     }
     CloseArea();
     EXPECT_FALSE(platform::fileExists(semaphore));  // the last logout erased it
@@ -394,7 +409,7 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         const auto fresh = expectation(i, walk(i));
         EXPECT_TRUE(std::get<0>(fresh) && std::get<1>(fresh)) << "rebuilt tag " << i;
     }
-    std::cout << "appended " << mine << " + " << theirs << " records in 3 s\n";
+    std::cout << "appended " << mine << " + " << theirs << " records in " << kRounds << " rounds\n";
 }
 
 // The index semaphore file through the index layer on one desktop: a stale file from

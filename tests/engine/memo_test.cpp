@@ -9,8 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <map>
+#include <memory>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 #include "engine/dvutils.h"
 #include "engine/memotext.h"
@@ -455,34 +456,44 @@ TEST_F(memo, PackStoppedByAWriteFailureLeavesEverythingReadable)
 
 TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
 {
+    // A pair of desktops for each format, all pairs running side by side.
+    constexpr std::size_t kPairs = std::size(kFormats);
+    const int count = 60;
+    const char* tags[2] = {"izquierda", "derecha"};
+    std::vector<std::unique_ptr<testsupport::ScratchDir>> dirs;
+    std::vector<std::unique_ptr<testsupport::ProgramSession>> desktops;  // two per format
     for (const Format& f : kFormats) {
-        SCOPED_TRACE(f.name);
-        testsupport::ScratchDir d;
-        writeFiles(d, f, {});
-        const long long start = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch())
-                                    .count() +
-                                1500;  // room for both probes to start, even under a sanitizer on a busy machine
-        const int count = 60;
-        testsupport::ProgramResult results[2];
-        const char* tags[2] = {"izquierda", "derecha"};
-        std::thread left([&] {
-            results[0] = testsupport::runProgram(
-                {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[0], std::to_string(start), "5", tags[1]});
-        });
-        results[1] = testsupport::runProgram(
-            {VENDARO_MEMOPROBE, d.file("notas.dbf"), std::to_string(count), tags[1], std::to_string(start), "5", tags[0]});
-        left.join();
+        dirs.push_back(std::make_unique<testsupport::ScratchDir>());
+        writeFiles(*dirs.back(), f, {});
+        for (const char* tag : tags)
+            desktops.push_back(std::make_unique<testsupport::ProgramSession>(
+                std::vector<std::string>{VENDARO_MEMOPROBE, dirs.back()->file("notas.dbf"), std::to_string(count), tag}));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
+    // Both of a pair are released for each memo, so each memo of one is added while the
+    // other adds its own: the memo lock is what keeps them apart.
+    std::vector<std::string> outputs(desktops.size());
+    for (int n = 0; n < count; ++n) {
+        for (auto& desktop : desktops) desktop->release();
+        for (std::size_t p = 0; p < desktops.size(); ++p) outputs[p] += desktops[p]->next(deadline) + "\n";
+    }
+    for (std::size_t p = 0; p < desktops.size(); ++p) EXPECT_EQ(desktops[p]->finish(), 0) << outputs[p];
 
+    for (std::size_t pair = 0; pair < kPairs; ++pair) {
+        const Format& f = kFormats[pair];
+        SCOPED_TRACE(f.name);
+        const testsupport::ScratchDir& d = *dirs[pair];
         MemoTable t;
         open(t, d, f, false);
         std::map<std::int32_t, std::string> owner;  // block -> the desktop that wrote it
         for (int p = 0; p < 2; ++p) {
-            EXPECT_EQ(results[p].exitCode, 0) << results[p].output;
-            std::istringstream in(results[p].output);
+            std::istringstream in(outputs[2 * pair + static_cast<std::size_t>(p)]);
             int block = 0, n = 0, lines = 0;
             while (in >> block >> n) {
                 ++lines;
+                EXPECT_EQ(n, lines - 1) << "memos reported out of order";
+                ASSERT_NE(block, 0) << tags[p] << " failed to add memo " << n;
                 EXPECT_TRUE(owner.emplace(block, tags[p]).second) << "block " << block << " given twice";
                 std::string text;
                 ASSERT_TRUE(ReadMemoText(t.table, *t.memo, block, text, "t")) << LastErrorText();
@@ -490,7 +501,8 @@ TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
             }
             EXPECT_EQ(lines, count);
         }
-        // The two really wrote at the same time (they keep step): their memos alternate in the file.
+        // The two really wrote at the same time (released together for each memo): their
+        // memos alternate in the file.
         int changes = 0;
         for (auto it = owner.begin(); std::next(it) != owner.end(); ++it) changes += it->second != std::next(it)->second;
         EXPECT_GE(changes, 2);

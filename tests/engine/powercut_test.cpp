@@ -1,21 +1,14 @@
 // A desktop that loses power: a writer (vendaro_stressprobe) appending and rewriting
 // records of a shared indexed table with memos is killed with SIGKILL at a random moment
-// (after a random number of writes and a random pause), again and again. After each cut
-// the table reopens, every record whose post had returned is there, whole (values and memo
-// of one version), at its place and at least at its reported version, and a reindex makes
-// every tag consistent. Then the next writer goes on with the same files, and must get
-// going: the one before may have died inside an index write section.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
+// (as soon as a random number of its writes have reported, wherever it then stands in
+// the next ones), again and again. After each cut the table reopens, every record whose
+// post had returned is there, whole (values and memo of one version), at its place and at
+// least at its reported version, and a reindex makes every tag consistent. Then the next
+// writer goes on with the same files, and must get going: the one before may have died
+// inside an index write section.
 #include <chrono>
 #include <iostream>
 #include <random>
-#include <thread>
 
 #include "tests/engine/stresscheck.h"
 
@@ -23,42 +16,26 @@ using namespace engine;
 
 namespace {
 
-// Starts the probe with its output on a pipe, waits until it has reported `writes`
-// writes (at most 30 s: a writer that cannot write is a failure), lets it go on for
-// `extraMs` milliseconds more and kills it; answers the whole lines it had written.
-std::string runAndKill(const std::vector<std::string>& args, int writes, int extraMs)
+// Starts the writer, releases it, waits until it has reported `writes` writes (within a
+// bound: a writer that cannot write is a failure) and kills it at once; answers the whole
+// lines it had written, or "E" with what went wrong.
+std::string runAndKill(const std::vector<std::string>& args, int writes)
 {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> storage(args);
-    std::vector<char*> av;
-    for (auto& s : storage) av.push_back(s.data());
-    av.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
+    testsupport::ProgramSession writer(args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string greeting = writer.next(deadline);
+    if (greeting != "ready") return "E start|0|" + greeting + "\n";
+    writer.release();
     std::string output;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::count(output.begin(), output.end(), '\n') < writes && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        char buf[4096];
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        output.append(buf, static_cast<std::size_t>(n));
+    for (int i = 0; i < writes; ++i) {
+        const std::string line = writer.next(deadline);
+        if (line == testsupport::ProgramSession::kNoAnswer) break;
+        output += line + "\n";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(extraMs));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
+    writer.kill();
+    std::string after;
+    writer.rest(after, deadline);
+    output += after;
     output.erase(output.rfind('\n') == std::string::npos ? 0 : output.rfind('\n') + 1);  // a cut line
     return output;
 }
@@ -81,8 +58,7 @@ TEST_F(powercut, aWriterKilledAtRandomMomentsLosesNoRecordWhosePostReturned)
         // an index write section); then it is cut after some more writes, mid-way.
         const int before = reports.writes;
         const int writes = 5 + static_cast<int>(random() % 20);
-        stresscheck::Read(reports, runAndKill({VENDARO_STRESSPROBE, path, "1", "60", std::to_string(random())}, writes,
-                                              static_cast<int>(random() % 50)));
+        stresscheck::Read(reports, runAndKill({VENDARO_STRESSPROBE, path, "1", "0", std::to_string(random())}, writes));
         ASSERT_TRUE(reports.errors.empty()) << reports.errors[0];
         ASSERT_GE(reports.writes - before, writes) << "the writer made no progress";
 

@@ -14,6 +14,7 @@
 #include "engine/dvcommon.h"
 #include "engine/semaphore.h"
 #include "engine/startup.h"
+#include "platform/core/events.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "tests/engine/semareas.h"
@@ -55,6 +56,7 @@ protected:
         semtest::closeAll();
         ResetSemaphores();
         platform::resetTerminateRequest();
+        platform::setWaitMessagesHook(nullptr);
         SetSemaphoreTimeoutSeconds(kSemaphoreDefaultTimeout);
     }
 
@@ -379,9 +381,16 @@ TEST_F(semaphore, AWriterKeepsNewReadersOut)
 {
     auto other = bothLoggedIn("write");
     EXPECT_EQ(record(), (Bytes{2, 1, 0, 0}));
-    EXPECT_GE(waitedMs(
-                  400, [&] { EXPECT_EQ(other->ask("endwrite"), "ok"); }, [] { SetReadSemaphoreProc(true); }),
-              350);
+    // The writer holds the region for its whole section, so the reader's first try is
+    // refused; its first pause before the next try is the writer's cue to leave, and the
+    // writer has left when the hook returns.
+    int pauses = 0;
+    platform::setWaitMessagesHook([&] {
+        if (pauses++ == 0) EXPECT_EQ(other->ask("endwrite"), "ok");
+    });
+    SetReadSemaphoreProc(true);
+    platform::setWaitMessagesHook(nullptr);
+    EXPECT_GE(pauses, 1) << "the reader did not wait for the writer";
     EXPECT_EQ(record(), (Bytes{2, 1, 1, 0}));
     EXPECT_TRUE(IndexChangedElsewhere());
     SetReadSemaphoreProc(false);

@@ -1,9 +1,11 @@
 // Four desktops (vendaro_stressprobe processes) append, rewrite and delete records of one
-// shared indexed table with memos at once for a few seconds. Afterwards every record a
-// desktop reported as written is there exactly once with the values and memo of its last
-// reported version, nothing else is there, and every tag equals a rebuild.
+// shared indexed table with memos at once, released together, a fixed number of writes
+// each. Afterwards every record a desktop reported as written is there exactly once with
+// the values and memo of its last reported version, nothing else is there, every tag
+// equals a rebuild.
+#include <chrono>
 #include <iostream>
-#include <thread>
+#include <memory>
 
 #include "tests/engine/stresscheck.h"
 
@@ -17,21 +19,23 @@ TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
 {
     const std::string path = makeTable("stock.dbf");
     constexpr int kDesktops = 4;
-    std::vector<testsupport::ProgramResult> results(kDesktops);
-    {
-        std::vector<std::thread> desktops;
-        for (int d = 0; d < kDesktops; ++d)
-            desktops.emplace_back([&, d] {
-                results[static_cast<std::size_t>(d)] = testsupport::runProgram(
-                    {VENDARO_STRESSPROBE, path, std::to_string(d + 1), "3", std::to_string(1000 + d), "deletes"});
-            });
-        for (auto& t : desktops) t.join();
+    constexpr int kWrites = 150;
+    std::vector<std::unique_ptr<testsupport::ProgramSession>> desktops;
+    for (int d = 0; d < kDesktops; ++d)
+        desktops.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
+            VENDARO_STRESSPROBE, path, std::to_string(d + 1), std::to_string(kWrites), std::to_string(1000 + d), "deletes"}));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
+    for (auto& desktop : desktops) desktop->release();
+    std::vector<std::string> outputs(kDesktops);
+    for (int d = 0; d < kDesktops; ++d) {
+        auto& desktop = *desktops[static_cast<std::size_t>(d)];
+        EXPECT_TRUE(desktop.rest(outputs[static_cast<std::size_t>(d)], deadline)) << "desktop " << d + 1 << " is stuck";
+        if (::testing::Test::HasFailure()) desktop.kill();
+        EXPECT_EQ(desktop.finish(), 0) << "desktop " << d + 1;
     }
     stresscheck::Reports reports;
-    for (int d = 0; d < kDesktops; ++d) {
-        EXPECT_EQ(results[static_cast<std::size_t>(d)].exitCode, 0) << "desktop " << d + 1;
-        stresscheck::Read(reports, results[static_cast<std::size_t>(d)].output);
-    }
+    for (const std::string& output : outputs) stresscheck::Read(reports, output);
     EXPECT_TRUE(reports.errors.empty()) << reports.errors.size() << " failed writes, the first: " << reports.errors[0];
     ASSERT_GT(reports.appends, kDesktops);
 
@@ -57,6 +61,10 @@ TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
     }
     EXPECT_GT(rewrites, 0);
     EXPECT_GT(deletes, 0);
+    // How often the file passes from one desktop's record to another's: how much they
+    // wrote side by side (shown, not required: a scheduler may run them one by one).
+    int changes = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) changes += rows[i].code.substr(0, 2) != rows[i - 1].code.substr(0, 2);
 
     ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
     for (int tag = 1; tag <= 3; ++tag)
@@ -66,5 +74,5 @@ TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
     for (int tag = 1; tag <= 3; ++tag)
         EXPECT_EQ(stresscheck::Walk(tag), stresscheck::ExpectedOrder(rows, tag)) << "rebuilt tag " << tag;
     std::cout << kDesktops << " desktops: " << reports.appends << " appends, " << rewrites << " rewrites, " << deletes
-              << " deletes in 3 s\n";
+              << " deletes; the desktop changes " << changes << " times along the file\n";
 }

@@ -1,18 +1,17 @@
 // A desktop of the stress and power-cut tests: opens the shared indexed table with memos
-// of stresstable.h through the work areas and, for a given time, appends records, rewrites
-// its own records to new versions and (with "deletes") marks some deleted, at random.
+// of stresstable.h through the work areas, says "ready" and blocks on one release byte;
+// then makes WRITES writes (0: until it is killed), each at random an append, a rewrite
+// of one of its own records to a new version or (with "deletes") a deletion of one.
 // Each write is reported on its own line only once its post has returned:
 //
 //   A <record> <code>              appended (version 1)
 //   R <record> <code> <version>    rewritten to that version
 //   D <record> <code>              marked deleted
-//   E <what>|<code>|<detail>       a write that failed (and so is not reported as written)
+//   E <what>|<code>|<detail>       a write that failed (and so is not reported as written),
+//                                  or a lock another desktop kept past the probe's bound
 //
-// Usage: vendaro_stressprobe TABLE DESKTOP SECONDS SEED [deletes]
+// Usage: vendaro_stressprobe TABLE DESKTOP WRITES SEED [deletes]
 // The program's own settings: flush-on-write, errors kept in the error slot.
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <random>
@@ -29,6 +28,7 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "tests/engine/stresstable.h"
+#include "tests/support/probestep.h"
 
 namespace {
 
@@ -37,8 +37,6 @@ struct Own {
     int n;
     int version;
 };
-
-using Clock = std::chrono::steady_clock;
 
 void report(std::string line)
 {
@@ -57,14 +55,12 @@ bool failed(const std::string& what)
     return true;
 }
 
-// One lock attempt after another until it is had or the time is up.
-template <class F> bool lockBefore(Clock::time_point end, F&& attempt)
+// A lock taken within the probe's bound; past it the refusal is reported as a failure.
+template <class F> bool lockOrReport(const std::string& what, F&& attempt)
 {
-    while (!attempt()) {
-        if (Clock::now() >= end) return false;
-        ::usleep(500);
-    }
-    return true;
+    if (testsupport::probe::retryWithin(attempt)) return true;
+    report("E lock " + what + "|0|still refused after " + std::to_string(testsupport::probe::kLockBound.count()) + " ms");
+    return false;
 }
 
 void setFields(const std::string& code, std::int32_t num, int version, std::int32_t memoBlock)
@@ -80,12 +76,12 @@ void setFields(const std::string& code, std::int32_t num, int version, std::int3
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::cerr << "usage: vendaro_stressprobe TABLE DESKTOP SECONDS SEED [deletes]\n";
+        std::cerr << "usage: vendaro_stressprobe TABLE DESKTOP WRITES SEED [deletes]\n";
         return 2;
     }
     const std::string path = argv[1];
     const int desktop = std::stoi(argv[2]);
-    const double seconds = std::stod(argv[3]);
+    const long writes = std::stol(argv[3]);
     std::mt19937 random(static_cast<unsigned>(std::stoul(argv[4])));
     const bool deletes = argc > 5 && std::string(argv[5]) == "deletes";
 
@@ -114,15 +110,16 @@ int main(int argc, char** argv)
         if (!engine::Deleted()) own.push_back({rec, n, engine::SlotInt(engine::FieldAddress(3))});
     }
 
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
+    report("ready");
+    if (!testsupport::probe::awaitRelease()) return 1;
+    for (long write = 0; writes == 0 || write < writes; ++write) {
         const int dice = static_cast<int>(random() % 10);
         try {
             // n x 100 must stay below the next desktop's numbers: appends stop at 9,999.
             const bool full = next >= 9999;
             if (full && own.empty()) break;
             if (!full && (own.empty() || dice < 5)) {
-                if (!lockBefore(end, [] { return engine::ALock(); })) break;
+                if (!lockOrReport("append", [] { return engine::ALock(); })) break;
                 const int n = ++next;
                 const std::string code = stresstable::Code(desktop, n);
                 engine::ClearRecord();
@@ -142,7 +139,7 @@ int main(int argc, char** argv)
             const std::string code = stresstable::Code(desktop, o.n);
             engine::Go(o.record);
             if (failed("go " + code)) continue;
-            if (!lockBefore(end, [] { return engine::RLock(); })) break;
+            if (!lockOrReport(code, [] { return engine::RLock(); })) break;
             const std::string stored = engine::TrimTrailing(engine::SlotText(engine::FieldAddress(1)));
             if (stored != code) {
                 report("E read " + code + "|0|record " + std::to_string(o.record) + " holds " + stored);

@@ -1,5 +1,6 @@
 #include "tests/support/testsupport.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -109,13 +110,19 @@ namespace {
 // Starts a program with its standard input and output on pipes; answers its process id.
 int spawnPiped(std::vector<std::string> args, int& toChild, int& fromChild)
 {
+    // Close-on-exec: a program started later must not hold this one's pipes open, or
+    // this one would never see the end of its input.
     int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    // A program that ended (or was killed) must fail the test through a failed write,
+    // not end the test itself.
+    ::signal(SIGPIPE, SIG_IGN);
     std::vector<char*> av;
     for (auto& s : args) av.push_back(s.data());
     av.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::close(in[0]);
@@ -132,8 +139,9 @@ int spawnPiped(std::vector<std::string> args, int& toChild, int& fromChild)
     return pid;
 }
 
-// Closes the program's input (its signal to end) and waits for it.
-void endPiped(int pid, int toChild, int fromChild, const char* lastWords)
+// Closes the program's input (its signal to end) and waits for it: its exit code, or -1
+// when it did not exit by itself.
+int endPiped(int pid, int toChild, int fromChild, const char* lastWords)
 {
     if (toChild >= 0) {
         ssize_t ignored = ::write(toChild, lastWords, std::strlen(lastWords));
@@ -141,10 +149,9 @@ void endPiped(int pid, int toChild, int fromChild, const char* lastWords)
         ::close(toChild);
     }
     if (fromChild >= 0) ::close(fromChild);
-    if (pid > 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 }  // namespace
 
@@ -160,20 +167,33 @@ ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
     ::close(fromChild);
 }
 
-ProbeHolder::~ProbeHolder() { endPiped(pid_, toChild_, -1, "q\n"); }
+ProbeHolder::~ProbeHolder() { (void)endPiped(pid_, toChild_, -1, "q\n"); }
 
 ProgramSession::ProgramSession(const std::vector<std::string>& args)
 {
     pid_ = spawnPiped(args, toChild_, fromChild_);
 }
 
-ProgramSession::~ProgramSession() { endPiped(pid_, toChild_, fromChild_, "quit\n"); }
+ProgramSession::~ProgramSession() { finish(); }
+
+int ProgramSession::finish()
+{
+    const int code = endPiped(pid_, toChild_, fromChild_, "quit\n");
+    pid_ = toChild_ = fromChild_ = -1;
+    return code;
+}
 
 std::string ProgramSession::next()
 {
     std::string line;
     answer(line, std::chrono::steady_clock::time_point::max());
     return line;
+}
+
+std::string ProgramSession::next(std::chrono::steady_clock::time_point deadline)
+{
+    std::string line;
+    return answer(line, deadline) ? line : kNoAnswer;
 }
 
 std::string ProgramSession::ask(const std::string& line)
@@ -189,6 +209,12 @@ void ProgramSession::tell(const std::string& line)
     const std::string out = line + "\n";
     if (::write(toChild_, out.data(), out.size()) != static_cast<ssize_t>(out.size()))
         throw std::runtime_error("write to program failed");
+}
+
+void ProgramSession::release()
+{
+    const char go = 'g';
+    if (::write(toChild_, &go, 1) != 1) throw std::runtime_error("release of program failed");
 }
 
 bool ProgramSession::answer(std::string& line, std::chrono::steady_clock::time_point deadline)
@@ -231,6 +257,30 @@ void ProgramSession::kill()
     }
     if (toChild_ >= 0) ::close(toChild_);
     toChild_ = -1;
+}
+
+bool ProgramSession::rest(std::string& all, std::chrono::steady_clock::time_point deadline)
+{
+    all.swap(pending_);
+    pending_.clear();
+    while (fromChild_ >= 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        pollfd p{fromChild_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left + 1, 60'000)));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        char buf[4096];
+        const ssize_t n = ready < 0 ? -1 : ::read(fromChild_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fromChild_);
+            fromChild_ = -1;
+            break;
+        }
+        all.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace testsupport
