@@ -81,6 +81,27 @@ void stepWait(unsigned ms)
     }
 }
 
+// The short pause of a writer waiting for another desktop's section to end: the
+// application's messages run every so often meanwhile (user input held back), as in every
+// engine wait, and a program that is ending stops waiting.
+class SectionWait {
+public:
+    bool pause()
+    {
+        platform::sleepMs(1);
+        const std::uint64_t now = platform::tickCountMs();
+        if (now < lastPump_ || now - lastPump_ >= kPumpEveryMs) {
+            platform::processWaitMessages();
+            lastPump_ = platform::tickCountMs();
+        }
+        return !platform::terminateRequested();
+    }
+
+private:
+    static constexpr std::uint64_t kPumpEveryMs = 20;
+    std::uint64_t lastPump_ = platform::tickCountMs();
+};
+
 bool lockHeader(const SemaphoreAreaView& area)
 {
     if (auto hook = Semaphores().lockBaseByte) return hook();
@@ -457,21 +478,21 @@ void Action::lockSemaphore()
             dropRegion();
         }
         const std::uint64_t t0 = TickSeconds();
+        SectionWait wait;
         for (;;) {
             // Another desktop's write section holds the region: its record cannot be read
             // until the section ends.
             const std::uint64_t t1 = TickSeconds();
             while (s.file.isLockedByOther(kSemaphoreRegionOffset, kSemaphoreRegionLength) || readRecord() != 0) {
-                if (TickSeconds() - t1 > limit) timeout();
-                platform::sleepMs(1);
+                if (TickSeconds() - t1 > limit || !wait.pause()) timeout();
             }
             lockRegion();
             readOrFail();
             clearDeadCounts(true);
             if (s.readers() == 0) break;
             dropRegion();
-            if (TickSeconds() - t0 > limit) timeout();
-            platform::sleepMs(1);  // readers need a moment to leave
+            // Readers need a moment to leave.
+            if (TickSeconds() - t0 > limit || !wait.pause()) timeout();
         }
         s.readers() = 1;
         writeOrFail();

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,24 +122,6 @@ protected:
         return other;
     }
 };
-
-// How long `wait` takes while another thread runs `release` after `delayMs`.
-long long waitedMs(int delayMs, const std::function<void()>& release, const std::function<void()>& wait)
-{
-    const auto start = std::chrono::steady_clock::now();
-    std::thread later([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        release();
-    });
-    try {
-        wait();
-    } catch (...) {
-        later.join();
-        throw;
-    }
-    later.join();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -362,9 +343,17 @@ TEST_F(semaphore, AWriterWaitsForAnotherDesktopsReader)
 {
     auto other = bothLoggedIn("read");
     EXPECT_EQ(record(), (Bytes{2, 1, 0, 0}));
-    EXPECT_GE(waitedMs(
-                  400, [&] { EXPECT_EQ(other->ask("endread"), "ok"); }, [] { SetLockSemaphoreProc(true); }),
-              350);
+    // The writer waits for the reader with the application's messages running: their
+    // first turn is the reader's cue to leave, and it has left when the hook returns.
+    int pauses = 0;
+    platform::setWaitMessagesHook([&] {
+        if (pauses++ == 0) {
+            EXPECT_EQ(other->ask("endread"), "ok");
+        }
+    });
+    SetLockSemaphoreProc(true);
+    platform::setWaitMessagesHook(nullptr);
+    EXPECT_GE(pauses, 1) << "the writer did not wait for the reader";
     EXPECT_EQ(record(), (Bytes{2, 1, 0, 0}));  // now the writer's
     SetLockSemaphoreProc(false);
     EXPECT_EQ(record(), (Bytes{2, 0, 1, 0}));
@@ -386,7 +375,9 @@ TEST_F(semaphore, AWriterKeepsNewReadersOut)
     // writer has left when the hook returns.
     int pauses = 0;
     platform::setWaitMessagesHook([&] {
-        if (pauses++ == 0) EXPECT_EQ(other->ask("endwrite"), "ok");
+        if (pauses++ == 0) {
+            EXPECT_EQ(other->ask("endwrite"), "ok");
+        }
     });
     SetReadSemaphoreProc(true);
     platform::setWaitMessagesHook(nullptr);
