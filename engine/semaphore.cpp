@@ -575,6 +575,12 @@ bool IndexChangedElsewhere()
 
 bool SemaphoreLoggedIn() { return currentState() != nullptr; }
 
+bool SemaphoreSection()
+{
+    const SemaphoreState* s = currentState();
+    return s && (s->regionLocked || (s->reader && s->readNesting > 0));
+}
+
 bool SemaphoreWriteSection()
 {
     const SemaphoreState* s = currentState();
