@@ -547,6 +547,23 @@ WinError File::unlock(std::uint64_t offset, std::uint64_t length)
     return winerr::kNotLocked;
 }
 
+WinError File::unlockSpan(std::uint64_t offset, std::uint64_t length)
+{
+    if (fd_ < 0) return winerr::kInvalidHandle;
+    bool inside = false;
+    for (const Range& r : locks_) {
+        if (!overlaps(r.offset, r.length, offset, length)) continue;
+        if (r.offset < offset || r.offset + r.length > offset + length) return winerr::kInvalidParameter;
+        inside = true;
+    }
+    if (!inside) return winerr::kNotLocked;
+    ofdLock(fd_, F_UNLCK, static_cast<off_t>(offset), static_cast<off_t>(length));
+    locks_.erase(std::remove_if(locks_.begin(), locks_.end(),
+                                [&](const Range& r) { return overlaps(r.offset, r.length, offset, length); }),
+                 locks_.end());
+    return winerr::kSuccess;
+}
+
 bool File::isLockedByOther(std::uint64_t offset, std::uint64_t length) const
 {
     if (fd_ < 0 || length == 0) return false;

@@ -207,13 +207,13 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
         std::function<void(int)> run;
     };
     const Case cases[] = {
-        {"seek and record read", 11.0, 1.0, [](int i) { EXPECT_TRUE(Find(code(10 * (1 + (i * 7) % 200)))); }},
-        {"move of a walk, keys only", 10.0, 0.1,
+        {"seek and record read", 10.0, 1.0, [](int i) { EXPECT_TRUE(Find(code(10 * (1 + (i * 7) % 200)))); }},
+        {"move of a walk, keys only", 9.0, 0.1,
          [](int) {
              FindNextRec();
              if (!FoundFlag()) FindFirstRec();
          }},
-        {"move of a walk reading records", 13.2, 1.05,
+        {"move of a walk reading records", 12.2, 1.05,
          [](int) {
              Skip(1);
              if (dEOF()) GoTop();
@@ -224,7 +224,7 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              add(code(5000 + i), i);
              Unlock();
          }},
-        {"rewrite of the key field (going to the record first)", 22.2, 3.05,
+        {"rewrite of the key field (going to the record first)", 21.2, 3.05,
          [](int i) {
              Go(1 + i);
              RLock();

@@ -79,3 +79,25 @@ TEST(filecalls, TextNamesTheKindsCalled)
     EXPECT_EQ(c.text(), "read 3 lock 2");
     EXPECT_EQ(c.total(), 5);
 }
+
+TEST(filecalls, UnlockSpanReleasesTheRangesInsideItInOneCall)
+{
+    ScratchDir dir;
+    File f, other;
+    ASSERT_EQ(f.create(dir.file("s.bin"), fmode::kSharedReadWrite), 0u);
+    ASSERT_EQ(other.open(dir.file("s.bin"), fmode::kSharedReadWrite), 0u);
+    ASSERT_EQ(f.lock(1, 4), 0u);
+    ASSERT_EQ(f.lockShared(16, 1), 0u);
+    ASSERT_EQ(f.lockShared(17, 1), 0u);
+    EXPECT_EQ(f.unlockSpan(2, 2), winerr::kInvalidParameter);  // 1..4 reaches past it: nothing released
+    EXPECT_TRUE(other.isLockedByOther(1, 4));
+    const FileCallCounts at = fileCalls();
+    EXPECT_EQ(f.unlockSpan(1, 16), 0u);
+    EXPECT_EQ((fileCalls() - at).total(), 1);
+    EXPECT_EQ(other.lock(1, 4), 0u);
+    EXPECT_EQ(other.lock(16, 1), 0u);
+    EXPECT_TRUE(other.isLockedByOther(17, 1));
+    EXPECT_EQ(f.unlock(16, 1), winerr::kNotLocked);
+    EXPECT_EQ(f.unlock(17, 1), 0u);
+    EXPECT_EQ(f.unlockSpan(1, 16), winerr::kNotLocked);
+}
