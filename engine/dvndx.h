@@ -86,6 +86,8 @@ struct IndexSemaphoreSlot {
     // True while the current area holds its write section, so nobody else can change
     // the index (SemaphoreWriteSection).
     bool (*writeSection)() = nullptr;
+    // True while the current area is inside its read or write section (SemaphoreSection).
+    bool (*inSection)() = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 

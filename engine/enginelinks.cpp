@@ -223,6 +223,7 @@ void RegisterSemaphoreLinks()
     s.changedElsewhere = IndexChangedElsewhere;
     s.login = semaphoreLogin;
     s.writeSection = SemaphoreWriteSection;
+    s.inSection = SemaphoreSection;
 }
 
 TMemoFile* CurrentMemoFile() { return currentMemo(); }

@@ -367,6 +367,7 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
     // The cached image takes the written span only: the rest of it is the same already.
     if (before) std::memcpy(before->data() + from, node.data() + from, to - from);
     else if (index.cacheUsable()) index.nodes.keep(block, node);
+    else index.nodes.drop(block);
 }
 
 void ReadTagHeaders(IndexState& index)

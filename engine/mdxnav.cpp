@@ -40,19 +40,28 @@ Ctx controlling(const std::string& operation)
     return c;
 }
 
-// The read bracket of the current area around a walk (closed on every exit path).
+// The read bracket of the current area around a walk (closed on every exit path). The
+// node cache's trust, granted inside it by the change check, ends with it.
 class ReadBracket {
 public:
-    explicit ReadBracket(int /*area*/)
+    explicit ReadBracket(int area) : area_(area), index_(AreaIndex(area))
     {
+        if (index_) trusted_ = index_->cacheTrusted;
         if (IndexSemaphore().readBracket) IndexSemaphore().readBracket(true);
     }
     ~ReadBracket() noexcept(false)
     {
+        // Compared, not followed: the walk may have closed the index.
+        if (index_ && index_ == AreaIndex(area_)) index_->cacheTrusted = trusted_;
         if (IndexSemaphore().readBracket) IndexSemaphore().readBracket(false);
     }
     ReadBracket(const ReadBracket&) = delete;
     ReadBracket& operator=(const ReadBracket&) = delete;
+
+private:
+    int area_;
+    IndexState* index_;
+    bool trusted_ = false;
 };
 
 // --- Cursor and path ---------------------------------------------------------------------------
@@ -299,7 +308,12 @@ void softSync(Ctx& c)
 void checkChanges(Ctx& c, bool beforeSkip)
 {
     const auto changed = IndexSemaphore().changedElsewhere;
-    if (!changed || !changed()) return;
+    const bool renew = changed && changed();
+    // From here to the end of the section the file is what this area last saw of it (or
+    // what it reads again now): nodes it kept may stand in for reads.
+    const auto inSection = IndexSemaphore().inSection;
+    if (c.index->shared && changed && inSection && inSection()) c.index->cacheTrusted = true;
+    if (!renew) return;
     ReadTagHeaders(*c.index);
     Path().levels.clear();
     Path().stamp = 0;

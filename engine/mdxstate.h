@@ -116,6 +116,14 @@ public:
         return block % 2 == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
     }
     void keep(std::uint32_t block, const Node& node);
+    void drop(std::uint32_t block)
+    {
+        const std::size_t i = block / 2;
+        if (block % 2 == 0 && i < slots_.size() && slots_[i]) {
+            slots_[i].reset();
+            --count_;
+        }
+    }
     void clear()
     {
         slots_.clear();
@@ -136,13 +144,15 @@ struct IndexState {
     std::array<std::unique_ptr<OpenTag>, kMdxMaxTags + 1> slots;  // slot 1 controls
     bool naturalOrder = false;
     bool shared = false;  // the table is open for other desktops too
-    // Set by the key upkeep of a shared file inside its write section once the change
-    // counter showed no other change since the cache was filled: nobody else can write
-    // the file until the section ends.
+    // Set inside a read or write section of a shared file once the change counter showed
+    // whether anybody else wrote the file since the cache was filled (the tag headers and
+    // the cache are renewed when somebody did): nobody else can write the file until the
+    // section ends, so the nodes kept from earlier sections are still the file's.
     bool cacheTrusted = false;
     // Nodes read or written: used and filled only while no other desktop can change the
-    // file (an exclusive table, or a trusted write section); dropped whenever the tag
-    // headers are read again. A mapped file needs none: reading it is a copy already.
+    // file (an exclusive table, or a trusted section); dropped whenever the tag headers
+    // are read again. A node this area writes outside a trusted section leaves the cache.
+    // A mapped file needs none: reading it is a copy already.
     NodeCache nodes;
 
     bool cacheUsable() const { return (!shared || cacheTrusted) && !file.isMapped(); }

@@ -139,6 +139,7 @@ private:
     void takeHeaderLock();
     void lockRegion();
     void unlockRegion();
+    void unlockRegionAndMark();
     // The region as the file layer sees it; releases quietly on the error paths.
     void dropRegion();
     platform::WinError readRecord();
@@ -395,10 +396,26 @@ void Action::countReader(bool enter)
     if (enter && s.readers() < kMaxReaders) ++s.readers();
     if (!enter && s.readers() > 0) --s.readers();
     writeOrFail();
-    // The mark follows the count in the same turn of the region.
-    if (enter) s.file.lockShared(kSemaphoreReaderMark, 1);
-    else s.file.unlock(kSemaphoreReaderMark, 1);
-    unlockRegion();
+    // The mark follows the count in the same turn of the region: taken before the region
+    // goes, or given up with it in one call.
+    if (enter) {
+        s.file.lockShared(kSemaphoreReaderMark, 1);
+        unlockRegion();
+    } else {
+        unlockRegionAndMark();
+    }
+}
+
+// The region and the reader mark (and nothing else: the login mark lies past them) in
+// one call.
+static_assert(kSemaphoreRegionOffset + kSemaphoreReaderMark == kSemaphoreLoginMark,
+              "the span from the region to the reader mark ends before the login mark");
+void Action::unlockRegionAndMark()
+{
+    SemaphoreState& s = state();
+    const platform::WinError e = s.file.unlockSpan(kSemaphoreRegionOffset, kSemaphoreReaderMark);
+    s.regionLocked = false;
+    if (e) raise(EngineCode(e), "Cannot unlock index semaphore file: " + file_ + " " + name_);
 }
 
 bool Action::othersBehind(std::uint64_t mark) { return state().file.isLockedByOther(mark, 1); }
@@ -595,6 +612,12 @@ bool IndexChangedElsewhere()
 }
 
 bool SemaphoreLoggedIn() { return currentState() != nullptr; }
+
+bool SemaphoreSection()
+{
+    const SemaphoreState* s = currentState();
+    return s && (s->regionLocked || (s->reader && s->readNesting > 0));
+}
 
 bool SemaphoreWriteSection()
 {

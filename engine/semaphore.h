@@ -113,6 +113,10 @@ bool IndexChangedElsewhere();
 // The current work area is logged in to its table's semaphore file.
 bool SemaphoreLoggedIn();
 
+// The current work area is logged in and inside its read or write section: no other work
+// area or desktop can change the index until the section ends.
+bool SemaphoreSection();
+
 // The current work area is logged in and inside its write section (LOCKSEMAPHORE done,
 // the region held): no other work area or desktop can change the index until it ends.
 bool SemaphoreWriteSection();

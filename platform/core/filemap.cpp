@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/filecalls.h"
+
 namespace platform {
 
 // A negative offset writes at the file position (and moves it), as writeAt does.
@@ -30,6 +32,7 @@ WinError File::writeMapped(std::int64_t offset, const void* buf, std::size_t n)
     // full) before any copy into the mapping can touch it.
     std::int64_t at = offset;
     if (at < 0) {
+        countFileCall(FileCall::Seek);
         at = ::lseek(fd_, 0, SEEK_CUR);
         if (at < 0) return winErrorFromErrno(errno);
     }
@@ -61,6 +64,7 @@ WinError File::writeMapped(std::int64_t offset, const void* buf, std::size_t n)
     // refusal leaves them to fault in as usual.
     const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
     const std::int64_t firstNew = (was + page - 1) / page * page;
+    if (!committing_ && length_ > firstNew) countFileCall(FileCall::Map);
     if (!committing_ && length_ > firstNew) ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
     return e;
 }
@@ -84,17 +88,21 @@ bool File::mapExclusive()
     // Only where rewriting bytes the file already holds needs no new space: a copy into a
     // mapping cannot report a full disk, it would fault.
     struct statfs fsInfo;
+    countFileCall(FileCall::Map);
     if (::fstatfs(fd_, &fsInfo) != 0) return false;
     if (fsInfo.f_type != EXT4_SUPER_MAGIC && fsInfo.f_type != TMPFS_MAGIC) return false;
     struct stat st;
+    countFileCall(FileCall::Map);
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_size > 0) {
+        for (int i = 0; i < 3; ++i) countFileCall(FileCall::Map);
         const off_t position = ::lseek(fd_, 0, SEEK_CUR);
         const off_t hole = ::lseek(fd_, 0, SEEK_HOLE);
         const bool restored = position >= 0 && ::lseek(fd_, position, SEEK_SET) == position;
         if (!restored || hole < st.st_size) return false;
     }
     const std::size_t length = mappingFor(st.st_size);
+    countFileCall(FileCall::Map);
     void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) return false;
     map_ = static_cast<std::uint8_t*>(p);
@@ -108,6 +116,7 @@ bool File::fitMapping(std::int64_t length)
 {
     if (length <= static_cast<std::int64_t>(mapLength_)) return true;
     const std::size_t wanted = mappingFor(length);
+    countFileCall(FileCall::Map);
     void* p = ::mremap(map_, mapLength_, wanted, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) return false;
     map_ = static_cast<std::uint8_t*>(p);
@@ -122,14 +131,17 @@ void File::unmap()
     // page is first touched again); the file is left with the time of its last change,
     // as writes would have left it.
     struct stat st;
+    if (mapWritten_ && fd_ >= 0) countFileCall(FileCall::Map);
     if (mapWritten_ && fd_ >= 0 && ::fstat(fd_, &st) == 0) {
         const timespec& was = st.st_mtim;
         const timespec& last = lastMapWrite_;
         if (last.tv_sec > was.tv_sec || (last.tv_sec == was.tv_sec && last.tv_nsec > was.tv_nsec)) {
             const timespec times[2] = {{0, UTIME_OMIT}, last};
+            countFileCall(FileCall::Map);
             ::futimens(fd_, times);
         }
     }
+    countFileCall(FileCall::Map);
     ::munmap(map_, mapLength_);
     map_ = nullptr;
     mapLength_ = 0;

@@ -18,6 +18,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/faults.h"
+#include "platform/core/filecalls.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,7 @@ bool ofdLock(int fd, short type, off_t start, off_t len)
     fl.l_whence = SEEK_SET;
     fl.l_start = start;
     fl.l_len = len;
+    countFileCall(FileCall::Lock);
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
@@ -53,6 +55,7 @@ bool heldByOther(int fd, off_t start, off_t len)
     fl.l_whence = SEEK_SET;
     fl.l_start = start;
     fl.l_len = len;
+    countFileCall(FileCall::LockTest);
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;
 }
@@ -290,9 +293,11 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
     // write-only open is still refused reads by this class.
     int flags = (wantsWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     if (create) flags |= O_CREAT;
+    countFileCall(FileCall::Open);
     int fd = ::open(real.c_str(), flags, 0666);
     if (fd < 0) return winErrorFromErrno(errno, real.c_str());
     struct stat st;
+    countFileCall(FileCall::Open);
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return winerr::kAccessDenied;
@@ -311,9 +316,11 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
     if (!conflict && deniesRead && heldByOther(fd, kShareReadAccess, 1)) conflict = true;
     if (!conflict && deniesWrite && heldByOther(fd, kShareWriteAccess, 1)) conflict = true;
     if (conflict) {
+        countFileCall(FileCall::Close);
         ::close(fd);
         return winerr::kSharingViolation;
     }
+    if (create) countFileCall(FileCall::Truncate);
     if (create && ::ftruncate(fd, 0) != 0) {
         int e = errno;
         ::close(fd);
@@ -329,6 +336,7 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
 void File::close()
 {
     unmap();
+    if (fd_ >= 0) countFileCall(FileCall::Close);
     if (fd_ >= 0) ::close(fd_);  // closing the description drops all of its locks
     fd_ = -1;
     locks_.clear();
@@ -342,6 +350,7 @@ WinError File::read(void* buf, std::size_t n, std::size_t* got)
     std::size_t total = 0;
     char* p = static_cast<char*>(buf);
     while (total < n) {
+        countFileCall(FileCall::Read);
         ssize_t r = ::read(fd_, p + total, n - total);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -375,6 +384,7 @@ WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
     std::size_t total = 0;
     char* p = static_cast<char*>(buf);
     while (total < n) {
+        countFileCall(FileCall::Read);
         ssize_t r = ::pread(fd_, p + total, n - total, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -404,6 +414,7 @@ WinError File::writeThrough(std::int64_t offset, const void* buf, std::size_t n)
     std::size_t total = 0;
     const char* p = static_cast<const char*>(buf);
     while (total < n) {
+        countFileCall(FileCall::Write);
         ssize_t w = offset < 0 ? ::write(fd_, p + total, n - total)
                                : ::pwrite(fd_, p + total, n - total, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (w < 0) {
@@ -421,6 +432,7 @@ WinError File::seek(std::int64_t offset, SeekFrom from, std::int64_t* newPos)
 {
     if (fd_ < 0) return winerr::kInvalidHandle;
     int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+    countFileCall(FileCall::Seek);
     off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (r < 0) return winErrorFromErrno(errno);
     if (newPos) *newPos = r;
@@ -430,6 +442,7 @@ WinError File::seek(std::int64_t offset, SeekFrom from, std::int64_t* newPos)
 std::int64_t File::position() const
 {
     if (fd_ < 0) return -1;
+    countFileCall(FileCall::Seek);
     return ::lseek(fd_, 0, SEEK_CUR);
 }
 
@@ -437,6 +450,7 @@ std::int64_t File::size() const
 {
     if (map_) return length_;
     struct stat st;
+    if (fd_ >= 0) countFileCall(FileCall::Size);
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
     return st.st_size;
 }
@@ -446,6 +460,7 @@ WinError File::truncate(std::int64_t size)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     if (const WinError e = faults::Inject(faults::Kind::Truncate, path_)) return e;
+    countFileCall(FileCall::Truncate);
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return winErrorFromErrno(errno);
     if (map_) {
         // A longer file would end in a hole.
@@ -464,6 +479,7 @@ WinError File::commit()
     if (fd_ < 0) return winerr::kInvalidHandle;
     if (const WinError e = faults::Inject(faults::Kind::Commit, path_)) return e;
     if (map_) committing_ = true;
+    countFileCall(FileCall::Commit);
     if (::fdatasync(fd_) != 0) return winErrorFromErrno(errno);
     return winerr::kSuccess;
 }
@@ -471,6 +487,7 @@ WinError File::commit()
 std::time_t File::lastWriteTime(WinError* err) const
 {
     struct stat st;
+    if (fd_ >= 0) countFileCall(FileCall::Size);
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
         if (err) *err = fd_ < 0 ? winerr::kInvalidHandle : winErrorFromErrno(errno);
         return 0;
@@ -528,6 +545,23 @@ WinError File::unlock(std::uint64_t offset, std::uint64_t length)
         }
     }
     return winerr::kNotLocked;
+}
+
+WinError File::unlockSpan(std::uint64_t offset, std::uint64_t length)
+{
+    if (fd_ < 0) return winerr::kInvalidHandle;
+    bool inside = false;
+    for (const Range& r : locks_) {
+        if (!overlaps(r.offset, r.length, offset, length)) continue;
+        if (r.offset < offset || r.offset + r.length > offset + length) return winerr::kInvalidParameter;
+        inside = true;
+    }
+    if (!inside) return winerr::kNotLocked;
+    ofdLock(fd_, F_UNLCK, static_cast<off_t>(offset), static_cast<off_t>(length));
+    locks_.erase(std::remove_if(locks_.begin(), locks_.end(),
+                                [&](const Range& r) { return overlaps(r.offset, r.length, offset, length); }),
+                 locks_.end());
+    return winerr::kSuccess;
 }
 
 bool File::isLockedByOther(std::uint64_t offset, std::uint64_t length) const

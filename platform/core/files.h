@@ -92,6 +92,9 @@ public:
     // Unlock takes exactly a range that was locked (158 otherwise).
     WinError lock(std::uint64_t offset, std::uint64_t length);
     WinError unlock(std::uint64_t offset, std::uint64_t length);
+    // Releases, in one call, every range this open holds that lies wholly inside the
+    // span (158 when it holds none there); a range reaching past it is refused (87).
+    WinError unlockSpan(std::uint64_t offset, std::uint64_t length);
     // A shared lock: any number of opens hold one on the same range together, and it keeps
     // out only exclusive locks (33 while another open holds one). It goes when the open
     // closes or the process dies, so it tells whether somebody stands behind a count.

@@ -1,0 +1,250 @@
+// A shared table at network cost: a desktop keeps what it read of the index between moves
+// while nobody else writes, yet every move and seek after another desktop's write section
+// sees that write; and the file calls of a seek, a move and an append stay where they are.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/dvcommon.h"
+#include "engine/dvndx.h"
+#include "engine/navigate.h"
+#include "engine/reclocks.h"
+#include "engine/startup.h"
+#include "engine/workarea.h"
+#include "platform/core/filecalls.h"
+#include "tests/engine/areafixture.h"
+#include "tests/support/testsupport.h"
+
+using namespace engine;
+using testsupport::ProgramSession;
+
+namespace {
+
+std::string code(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "C%05d", n);
+    return text;
+}
+
+class SharedCostTest : public areatest::AreaTest {
+protected:
+    void SetUp() override
+    {
+        AreaTest::SetUp();
+        EngineStartup();  // the real expression language, index layer and semaphores
+        SetImmediateErrors(false);
+        SetFlushOnWriteState(false);
+    }
+
+    // Codes C00010, C00020, ... with a production index tagged CODIGO, open shared (or
+    // exclusive) in area 1 with the tag in control.
+    std::string articles(int count, bool exclusive = false)
+    {
+        const std::string path = createTable("art.dbf");
+        open(1, path, true);
+        for (int i = 1; i <= count; ++i) {
+            add(code(10 * i), i);
+            model[code(10 * i)] = i;
+        }
+        EXPECT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
+        CloseArea();
+        open(1, path, exclusive);
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        EXPECT_TRUE(SetOrderToTag("CODIGO"));
+        return path;
+    }
+
+    static std::string current() { return SlotText(FieldAddress(1)); }
+
+    // Every key read once, so the nodes of the tag are known to this desktop.
+    void readAll()
+    {
+        GoTop();
+        while (!dEOF()) Skip(1);
+        for (const auto& [key, record] : model) ASSERT_TRUE(Find(key)) << key;
+    }
+
+    // The tag walked from the top: the codes in key order, as this desktop sees them.
+    static std::vector<std::string> walked()
+    {
+        std::vector<std::string> seen;
+        GoTop();
+        for (std::size_t guard = 0; !dEOF() && guard < 100000; ++guard) {
+            seen.push_back(current());
+            Skip(1);
+        }
+        return seen;
+    }
+
+    std::vector<std::string> expected() const
+    {
+        std::vector<std::string> keys;
+        for (const auto& [key, record] : model) keys.push_back(key);
+        return keys;
+    }
+
+    std::map<std::string, int> model;  // code -> record
+};
+
+using sharedcost = SharedCostTest;
+
+// A second desktop with the table and its index open.
+void join(ProgramSession& other, const std::string& path)
+{
+    ASSERT_EQ(other.ask("use " + path), "0");
+    ASSERT_EQ(other.ask("index"), "1");
+}
+
+}  // namespace
+
+// The other desktop appends keys into the leaves this one has read (splitting them as they
+// fill) and rewrites keys; after each of its write sections this desktop's very next seek
+// or move sees the change, from the key it stands on, in both directions.
+TEST_F(sharedcost, EveryMoveAfterAnotherDesktopsWriteSeesIt)
+{
+    const std::string path = articles(300);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    int records = 300;
+    for (int round = 1; round <= 60; ++round) {
+        // This desktop stands on a key; the other puts one right after it.
+        const int at = 10 * (1 + (round * 37) % 300);
+        if (!model.count(code(at))) continue;  // moved away by a rewrite
+        ASSERT_TRUE(Find(code(at))) << round;
+        const std::string added = code(at + 1 + round % 9);
+        if (model.count(added)) continue;
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + added + " " + std::to_string(round)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        model[added] = ++records;
+        Skip(1);  // the next move
+        ASSERT_EQ(current(), added) << round;
+        EXPECT_EQ(RecNo(), records);
+        Skip(-1);
+        EXPECT_EQ(current(), code(at)) << round;
+        ASSERT_TRUE(Find(added)) << round;
+        EXPECT_EQ(RecNo(), records);
+
+        if (round % 5 != 0) continue;
+        // A key rewritten: gone from its place, found at its new one, last in the walk.
+        const auto victim = model.begin();
+        const std::string moved = "Z" + std::to_string(10000 + round);
+        const int record = victim->second;
+        ASSERT_TRUE(Find(victim->first));
+        ASSERT_EQ(other.ask("rlock " + std::to_string(record)), "1");
+        ASSERT_EQ(other.ask("replace " + std::to_string(record) + " " + moved), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        const std::string old = victim->first;
+        model.erase(victim);
+        model[moved] = record;
+        EXPECT_FALSE(Find(old)) << round;  // the next seek
+        ASSERT_TRUE(Find(moved)) << round;
+        EXPECT_EQ(RecNo(), record);
+        GoBottom();
+        EXPECT_EQ(current(), moved) << round;
+    }
+    EXPECT_EQ(walked(), expected());
+}
+
+// A walk in progress: the other desktop appends right after the key this one stands on and
+// past the last key; the walk meets every one of them, in order, and ends after the last.
+TEST_F(sharedcost, AWalkMeetsKeysAddedAheadOfIt)
+{
+    const std::string path = articles(120);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    int records = 120;
+    std::vector<std::string> seen;
+    GoTop();
+    for (int step = 0; !dEOF() && step < 1000; ++step) {
+        seen.push_back(current());
+        if (step % 3 == 0) {
+            const int n = std::stoi(current().substr(1));
+            // Right after the current key, or past every key there is.
+            const std::string ahead = step % 2 == 0 ? code(n + 5) : code(90000 + step);
+            if (!model.count(ahead)) {
+                ASSERT_EQ(other.ask("alock"), "1");
+                ASSERT_EQ(other.ask("append " + ahead), "0|");
+                ASSERT_EQ(other.ask("unlock"), "ok");
+                model[ahead] = ++records;
+            }
+        }
+        Skip(1);
+    }
+    const std::vector<std::string> all = expected();
+    for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(i < seen.size() ? seen[i] : "", all[i]) << i;
+    EXPECT_EQ(seen.size(), all.size());
+}
+
+namespace {
+
+// The file calls of `times` runs of an operation, per run.
+double callsPer(int times, const std::function<void(int)>& operation)
+{
+    const platform::FileCallCounts at = platform::fileCalls();
+    for (int i = 0; i < times; ++i) operation(i);
+    return static_cast<double>((platform::fileCalls() - at).total()) / times;
+}
+
+}  // namespace
+
+// What a desktop alone on a shared table pays, in file calls, for the operations of a
+// till once it has read the tag; exclusive figures beside them. A change that costs more
+// calls shows here.
+TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
+{
+    struct Case {
+        const char* what;
+        double sharedAtMost;
+        double exclusiveAtMost;
+        std::function<void(int)> run;
+    };
+    const Case cases[] = {
+        {"seek and record read", 10.0, 1.0, [](int i) { EXPECT_TRUE(Find(code(10 * (1 + (i * 7) % 200)))); }},
+        {"move of a walk, keys only", 9.0, 0.1,
+         [](int) {
+             FindNextRec();
+             if (!FoundFlag()) FindFirstRec();
+         }},
+        {"move of a walk reading records", 12.2, 1.05,
+         [](int) {
+             Skip(1);
+             if (dEOF()) GoTop();
+         }},
+        {"append with its key", 10.1, 1.05,
+         [](int i) {
+             ALock();
+             add(code(5000 + i), i);
+             Unlock();
+         }},
+        {"rewrite of the key field (going to the record first)", 21.2, 3.05,
+         [](int i) {
+             Go(1 + i);
+             RLock();
+             setText(1, code(9000 + i));
+             Replace();
+             Unlock();
+         }},
+    };
+    for (bool exclusive : {false, true}) {
+        articles(200, exclusive);
+        readAll();
+        GoTop();
+        for (const Case& c : cases) {
+            const double per = callsPer(100, c.run);
+            EXPECT_EQ(ErrorCode(), 0) << c.what << ": " << LastErrorText();
+            EXPECT_LE(per, exclusive ? c.exclusiveAtMost : c.sharedAtMost) << c.what << (exclusive ? " exclusive" : " shared");
+            std::printf("%s %s: %.2f\n", exclusive ? "exclusive" : "shared", c.what, per);
+        }
+        CloseAllAreas();
+        EraseFiles(dir.file("art.*"));
+        model.clear();
+    }
+}
