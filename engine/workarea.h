@@ -121,6 +121,9 @@ char FieldType(int n);
 int FieldLen(int n);
 int FieldDec(int n);
 int FieldNo(const std::string& name);
+// The value slot of field n of the current record (n = 0: the whole value buffer), decoded
+// on this call when the record's move left it waiting. Ask again after a move: a slot
+// of the area's own buffer is filled when asked for, not by the move.
 std::uint8_t* FieldAddress(int n);
 bool Deleted();
 std::int32_t RecCount();  // refreshed from the file size on shared tables
