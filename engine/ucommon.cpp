@@ -456,10 +456,14 @@ void TDvDataSet::DecodeWaiting(const RecordBuffer& buffer, std::size_t n)
     platform::UndecodedValues& undecoded = buffer.undecoded;
     if (!undecoded.any || n >= undecoded.waiting.size() || !undecoded.waiting[n]) return;
     undecoded.waiting[n] = false;
+    // Bytes of some other shape (read before the table was opened again) decode to nothing.
+    if (!fieldProps_ || n > fieldProps_->columns.size() || n >= buffer.data.size()) return;
+    const TDbfField& column = fieldProps_->columns[n - 1];
+    if (static_cast<std::size_t>(column.offset) + column.length > undecoded.bytes.size()) return;
     const TDTField& f = fieldProps_->fields[n - 1];
-    if (f.name.empty() || n >= buffer.data.size()) return;
+    if (f.name.empty()) return;
     std::array<std::uint8_t, kMaxSlotSize> slot{};
-    FieldToValue(fieldProps_->columns[n - 1], undecoded.bytes.data(), slot.data());
+    FieldToValue(column, undecoded.bytes.data(), slot.data());
     buffer.data[n] = SlotValue(f, slot.data());
 }
 

@@ -8,7 +8,8 @@
 // Each record buffer holds typed values: data[0] is the deleted flag (Boolean), data[n]
 // the value of table field n (text untrimmed, dates as date-times with 0 for none,
 // numbers as integers or doubles, logicals as Booleans, memos as block numbers). A null
-// value counts as that type's zero.
+// value counts as that type's zero. A move copies the record's bytes into the buffer and
+// a value is decoded from them the first time it is read, or before the buffer is written.
 #include <cstdint>
 #include <memory>
 #include <string>
