@@ -280,6 +280,29 @@ std::int32_t SlotInt(const std::uint8_t* slot)
 
 void SetSlotInt(std::uint8_t* slot, std::int32_t value) { std::memcpy(slot, &value, sizeof value); }
 
+void FieldToValue(const TDbfField& f, const std::uint8_t* record, std::uint8_t* slot)
+{
+    const std::uint8_t* field = record + f.offset;
+    switch (f.type) {
+    case 'C':
+        slot[0] = f.length;
+        std::memcpy(slot + 1, field, f.length);
+        break;
+    case 'D': SetSlotText(slot, dateTextOf(field, f.length), ValueSlotSize(f) - 1u); break;
+    case 'N':
+    case 'F':
+        if (hasDecimals(f)) SetSlotDouble(slot, diskNumber(field, f.length));
+        else SetSlotInt(slot, toInt32(diskNumber(field, f.length)));
+        break;
+    case 'L': {
+        const char c = f.length ? static_cast<char>(field[0]) : ' ';
+        slot[0] = (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? 1 : 0;
+        break;
+    }
+    default: SetSlotInt(slot, toInt32(diskNumber(field, f.length))); break;
+    }
+}
+
 void RecordToValues(const TDbfTable& table, std::uint8_t* values)
 {
     if (table.record.empty() || !values) return;
@@ -287,26 +310,7 @@ void RecordToValues(const TDbfTable& table, std::uint8_t* values)
     values[0] = rec[0] == kDbfDeletedMark ? 1 : 0;
     std::size_t at = 1;
     for (const auto& f : table.fields) {
-        std::uint8_t* slot = values + at;
-        const std::uint8_t* field = rec + f.offset;
-        switch (f.type) {
-        case 'C':
-            slot[0] = f.length;
-            std::memcpy(slot + 1, field, f.length);
-            break;
-        case 'D': SetSlotText(slot, dateTextOf(field, f.length), ValueSlotSize(f) - 1u); break;
-        case 'N':
-        case 'F':
-            if (hasDecimals(f)) SetSlotDouble(slot, diskNumber(field, f.length));
-            else SetSlotInt(slot, toInt32(diskNumber(field, f.length)));
-            break;
-        case 'L': {
-            const char c = f.length ? static_cast<char>(field[0]) : ' ';
-            slot[0] = (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? 1 : 0;
-            break;
-        }
-        default: SetSlotInt(slot, toInt32(diskNumber(field, f.length))); break;
-        }
+        FieldToValue(f, rec, values + at);
         at += ValueSlotSize(f);
     }
 }

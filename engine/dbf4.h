@@ -39,6 +39,8 @@ std::size_t ValueSlotOffset(const TDbfTable& table, int fieldNumber);
 
 // Decodes the table's record buffer into the value buffer. Never fails.
 void RecordToValues(const TDbfTable& table, std::uint8_t* values);
+// Decodes one field of a record's bytes (delete flag first) into its value slot.
+void FieldToValue(const TDbfField& field, const std::uint8_t* record, std::uint8_t* slot);
 // Encodes the value buffer into the table's record buffer. A number that does not fit
 // its field is refused with error 201 and the record buffer is left as it was (false).
 bool ValuesToRecord(TDbfTable& table, const std::uint8_t* values);

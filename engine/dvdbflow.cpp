@@ -409,13 +409,17 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
         callVirtualHook(table, VirtualOp::Read, n);
         return;
     }
-    // One positioned read: record moves are the engine's most frequent file access.
-    platform::WinError e = table.file.readAt(DbfRecordOffset(table, n), table.record.data(), table.record.size());
+    // One positioned read: record moves are the engine's most frequent file access. A read
+    // that fails leaves the current record's bytes as they were, whole: values not yet
+    // decoded from them still come from the record the area stands on.
+    table.nextRecord.resize(table.record.size());
+    platform::WinError e = table.file.readAt(DbfRecordOffset(table, n), table.nextRecord.data(), table.nextRecord.size());
     if (e == platform::winerr::kReadError) e = errcode::kUnexpectedEnd;
     if (e) {
         SetError(EngineCode(e), "File:  " + table.fileName + "  [GetDbfRecord]");
         return;
     }
+    table.record.swap(table.nextRecord);
     table.currentRecord = n;
     TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
 }

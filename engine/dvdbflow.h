@@ -74,6 +74,7 @@ struct TDbfTable {
     std::vector<TDbfField> fields;
     DbfState state = DbfState::Closed;
     std::vector<std::uint8_t> record;  // the current record, recordLength bytes
+    std::vector<std::uint8_t> nextRecord;  // a record being read, until it is whole
     std::int32_t recordCount = 0;
     std::int32_t currentRecord = 0;
     bool bof = false;

@@ -29,6 +29,7 @@ void TDvPrimDataset::Check(int code)
 void TDvPrimDataset::ZeroBuffer(RecordBuffer& buffer)
 {
     for (Variant& v : buffer.data) v = Variant();
+    buffer.undecoded.any = false;
     for (Variant& v : buffer.calc) v = Variant();
     buffer.recNo = 0;
     buffer.flag = platform::BookmarkFlag::Current;

@@ -413,9 +413,12 @@ void convertField(const TDbfField& to, std::uint8_t* target, const TDbfField& fr
 }
 
 // Fills the target's typed buffer from the source's current record.
-void copyRecord(TDbfWorkArea& target, const TDbfWorkArea& source, int sourceArea, CopyMode mode,
+void copyRecord(TDbfWorkArea& target, TDbfWorkArea& source, int sourceArea, CopyMode mode,
                 const std::vector<int>& fieldMap)
 {
+    // Both buffers are read and written whole below.
+    DecodeAllFields(source);
+    DecodeAllFields(target);
     const TDbfTable& tt = target.table;
     const TDbfTable& st = source.table;
     if (mode != CopyMode::Converted) {

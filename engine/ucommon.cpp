@@ -1,5 +1,6 @@
 #include "engine/ucommon.h"
 
+#include <array>
 #include <cctype>
 
 #include "engine/dbf4.h"
@@ -59,6 +60,27 @@ std::vector<std::string> splitList(const std::string& text, char separator)
 }
 
 double dateValue(const Variant& v) { return v.isNull() ? 0.0 : v.toDateTime().value; }
+
+// Room for the largest value slot: a date or text field of 255 characters with its length.
+constexpr std::size_t kMaxSlotSize = 260;
+
+// A value slot of the engine's value area as the record buffer holds it.
+Variant SlotValue(const TDTField& f, const std::uint8_t* slot)
+{
+    switch (f.type) {
+    case 'C': return Variant(SlotText(slot));
+    case 'D': return Variant(DateTime{DateTextToDate(SlotText(slot), false)});
+    case 'N':
+    case 'F':
+        // The value as the field would store it: rounded to its decimals.
+        if (f.decimals > 0)
+            return Variant(platform::strToFloat(platform::roundedDecimalText(SlotDouble(slot), f.decimals)));
+        return Variant(static_cast<long long>(SlotInt(slot)));
+    case 'L': return Variant(slot[0] != 0);
+    case 'M': return Variant(static_cast<long long>(SlotInt(slot)));
+    default: return Variant();
+    }
+}
 
 }  // namespace
 
@@ -413,33 +435,51 @@ void TDvDataSet::ReadFieldValues(RecordBuffer& buffer)
     const std::uint8_t* values = fieldProps_->values;
     buffer.data.assign(fields.size() + 1, Variant());
     buffer.data[0] = Variant(values[0] != 0);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const TDTField& f = fields[i];
-        if (f.name.empty()) continue;
-        const std::uint8_t* slot = values + f.offset;
-        Variant& v = buffer.data[i + 1];
-        switch (f.type) {
-        case 'C': v = Variant(SlotText(slot)); break;
-        case 'D': v = Variant(DateTime{DateTextToDate(SlotText(slot), false)}); break;
-        case 'N':
-        case 'F':
-            if (f.decimals > 0) {
-                // The value as the field would store it: rounded to its decimals.
-                v = Variant(platform::strToFloat(platform::roundedDecimalText(SlotDouble(slot), f.decimals)));
-            } else {
-                v = Variant(static_cast<long long>(SlotInt(slot)));
-            }
-            break;
-        case 'L': v = Variant(slot[0] != 0); break;
-        case 'M': v = Variant(static_cast<long long>(SlotInt(slot))); break;
-        default: break;
-        }
+    platform::UndecodedValues& undecoded = buffer.undecoded;
+    TDbfWorkArea* area = WorkAreaAt(workArea_);
+    if (area && !fieldProps_->columns.empty()) {
+        // A move keeps the record's bytes; a field's value is decoded when it is read.
+        undecoded.bytes = area->table.record;
+        undecoded.waiting.assign(fields.size() + 1, true);
+        undecoded.waiting[0] = false;
+        undecoded.any = true;
+        return;
     }
+    undecoded.any = false;
+    if (area) DecodeAllFields(*area);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (!fields[i].name.empty()) buffer.data[i + 1] = SlotValue(fields[i], values + fields[i].offset);
+}
+
+void TDvDataSet::DecodeWaiting(const RecordBuffer& buffer, std::size_t n)
+{
+    platform::UndecodedValues& undecoded = buffer.undecoded;
+    if (!undecoded.any || n >= undecoded.waiting.size() || !undecoded.waiting[n]) return;
+    undecoded.waiting[n] = false;
+    // Bytes of some other shape (read before the table was opened again) decode to nothing.
+    if (!fieldProps_ || n > fieldProps_->columns.size() || n >= buffer.data.size()) return;
+    const TDbfField& column = fieldProps_->columns[n - 1];
+    if (static_cast<std::size_t>(column.offset) + column.length > undecoded.bytes.size()) return;
+    const TDTField& f = fieldProps_->fields[n - 1];
+    if (f.name.empty()) return;
+    std::array<std::uint8_t, kMaxSlotSize> slot{};
+    FieldToValue(column, undecoded.bytes.data(), slot.data());
+    buffer.data[n] = SlotValue(f, slot.data());
+}
+
+void TDvDataSet::DecodeBuffer(const RecordBuffer& buffer)
+{
+    if (!buffer.undecoded.any || !fieldProps_) return;
+    for (std::size_t n = 1; n < buffer.undecoded.waiting.size(); ++n) DecodeWaiting(buffer, n);
+    buffer.undecoded.any = false;
 }
 
 void TDvDataSet::WriteFieldValues(const RecordBuffer& buffer, int fieldNo)
 {
     if (!fieldProps_) return;
+    if (fieldNo == 0) DecodeBuffer(buffer);
+    // The engine's slots are written one by one: none may wait for the record's bytes.
+    if (TDbfWorkArea* area = WorkAreaAt(workArea_)) DecodeAllFields(*area);
     const std::vector<TDTField>& fields = fieldProps_->fields;
     std::uint8_t* values = fieldProps_->values;
     auto value = [&](std::size_t n) { return n < buffer.data.size() ? buffer.data[n] : Variant(); };
@@ -486,6 +526,7 @@ int TDvDataSet::DviGetFieldData(const platform::Field& field, const RecordBuffer
     blank = false;
     if (!destination) return dvi::kOk;
     const std::size_t n = static_cast<std::size_t>(field.FieldNo());
+    DecodeWaiting(buffer, n);
     const Variant v = n < buffer.data.size() ? buffer.data[n] : Variant();
     switch (field.DataType()) {
     case platform::FieldType::String: *destination = Variant(TrimTrailing(v.toString())); break;
@@ -516,6 +557,7 @@ int TDvDataSet::DviSetFieldData(const platform::Field& field, RecordBuffer& buff
 {
     const std::size_t n = static_cast<std::size_t>(field.FieldNo());
     if (buffer.data.size() <= n) buffer.data.resize(n + 1);
+    if (n < buffer.undecoded.waiting.size()) buffer.undecoded.waiting[n] = false;
     Variant& slot = buffer.data[n];
     if (!value) {
         slot = Variant();
@@ -594,6 +636,9 @@ int TDvDataSet::DviOpen()
         f.offset = static_cast<std::uint16_t>(FieldAddress(i) - props->values);
         props->fields.push_back(f);
     }
+    const TDbfWorkArea* area = WorkAreaAt(workArea_);
+    if (area && !area->table.isVirtual && area->table.fields.size() == props->fields.size())
+        props->columns = area->table.fields;
     fieldProps_ = std::move(props);
     return dvi::kOk;
 }

@@ -8,7 +8,8 @@
 // Each record buffer holds typed values: data[0] is the deleted flag (Boolean), data[n]
 // the value of table field n (text untrimmed, dates as date-times with 0 for none,
 // numbers as integers or doubles, logicals as Booleans, memos as block numbers). A null
-// value counts as that type's zero.
+// value counts as that type's zero. A move copies the record's bytes into the buffer and
+// a value is decoded from them the first time it is read, or before the buffer is written.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ struct TDbfFieldProps {
     std::vector<TDTField> fields;
     std::uint8_t* values = nullptr;
     std::uint16_t copySize = 0;  // 0: the area is the engine's own
+    // The table's own descriptors (place and size in the record's bytes), by field, from
+    // which a record buffer's values are decoded when first asked for; empty when the
+    // values are taken from the value area at once (a virtual table).
+    std::vector<TDbfField> columns;
 };
 
 // --- Field classes --------------------------------------------------------------------------
@@ -113,6 +118,9 @@ public:
     void DirectOpenClose(bool open);
     // Into Edit (unless editing already) and every field value to the engine.
     void EditWithFieldValues();
+    // Every value of a record buffer still waiting for its record's bytes decoded now:
+    // before a caller writes into the buffer's values itself.
+    void DecodeBuffer(const platform::RecordBuffer& buffer);
     bool CreateTableFromFields();
     void FillDbfFieldsFromTable();
 
@@ -169,6 +177,9 @@ protected:
 private:
     // Engine value area -> buffer, and buffer -> engine value area (all fields, or one).
     void ReadFieldValues(platform::RecordBuffer& buffer);
+    // The value of field n (1-based) of the buffer, decoded from its record's bytes when it
+    // still waits for them.
+    void DecodeWaiting(const platform::RecordBuffer& buffer, std::size_t n);
     void WriteFieldValues(const platform::RecordBuffer& buffer, int fieldNo = 0);
     void ClearFlags() { atBegin_ = atEnd_ = false; }
     void ShowEmptyIfNoRecord();

@@ -415,6 +415,7 @@ void TDvBlobStream::Close()
             dataSet_.Edit();
         platform::RecordBuffer& buffer = dataSet_.ActiveBuffer();
         const std::size_t n = static_cast<std::size_t>(field_.FieldNo());
+        dataSet_.DecodeBuffer(buffer);  // the other values as read, the block written over them
         if (buffer.data.size() <= n) buffer.data.resize(n + 1);
         buffer.data[n] = platform::Variant(static_cast<long long>(block));
         dataSet_.EditWithFieldValues();

@@ -31,6 +31,20 @@ Areas& areas()
 
 std::string num(long long n) { return std::to_string(n); }
 
+// Every slot holds its value: nothing waits for the record's bytes.
+void forgetUndecoded(TDbfWorkArea& a)
+{
+    a.anyUndecoded = false;
+    std::fill(a.undecoded.begin(), a.undecoded.end(), 0);
+}
+
+// The values Replace keeps back, put back whole after a read of the stored record.
+void restoreValues(TDbfWorkArea& a)
+{
+    std::copy(a.oldValues.begin(), a.oldValues.end(), a.values);
+    forgetUndecoded(a);
+}
+
 // The sharing mode of the platform's file layer, restored however the open ends.
 class SharingModeScope {
 public:
@@ -361,8 +375,12 @@ std::uint8_t* FieldAddress(int n)
 {
     TDbfWorkArea* a = AreaCheck("FieldAddress()");
     if (!a) return nullptr;
-    if (n == 0) return a->values;
+    if (n == 0) {
+        DecodeAllFields(*a);  // the whole buffer is in the caller's hands
+        return a->values;
+    }
     if (!fieldNumberValid(*a, n, "FieldAddress")) return nullptr;
+    DecodeField(*a, n);
     return a->values + ValueSlotOffset(a->table, n);
 }
 
@@ -444,16 +462,17 @@ void Replace()
     IndexBracket bracket(IndexBracket::Lock, indexed);
     if (indexed) {
         // The index layer needs the keys of the record as it is stored, before the write.
+        DecodeAllFields(*a);
         std::copy(a->values, a->values + a->valuesSize, a->oldValues.begin());
         ReadRecord(*a, n);
         if (ErrorCode() != 0) return;
         try {
             Indexes().captureKeys();
         } catch (...) {
-            std::copy(a->oldValues.begin(), a->oldValues.end(), a->values);
+            restoreValues(*a);
             throw;
         }
-        std::copy(a->oldValues.begin(), a->oldValues.end(), a->values);
+        restoreValues(*a);
         // An index that cannot follow the rewrite refuses it: nothing is written.
         if (ErrorCode() != 0) return;
     }
@@ -517,16 +536,49 @@ void RefreshRecCount(TDbfWorkArea& area)
 void DecodeRecord(TDbfWorkArea& area)
 {
     if (!area.values) return;
-    if (area.table.isVirtual) {
-        std::memcpy(area.values, area.table.record.data(), std::min<std::size_t>(area.valuesSize, area.table.record.size()));
+    TDbfTable& t = area.table;
+    if (t.isVirtual) {
+        std::memcpy(area.values, t.record.data(), std::min<std::size_t>(area.valuesSize, t.record.size()));
         return;
     }
-    RecordToValues(area.table, area.values);
+    if (!area.ownsValues) {
+        RecordToValues(t, area.values);
+        return;
+    }
+    if (t.record.empty()) return;
+    // A move costs the delete flag; the fields wait until they are asked for.
+    area.values[0] = t.record[0] == kDbfDeletedMark ? 1 : 0;
+    area.undecoded.assign(t.fields.size(), 1);
+    area.anyUndecoded = !t.fields.empty();
+}
+
+void DecodeField(TDbfWorkArea& area, int n)
+{
+    if (!area.anyUndecoded || n < 1 || static_cast<std::size_t>(n) > area.undecoded.size()) return;
+    std::uint8_t& waiting = area.undecoded[static_cast<std::size_t>(n - 1)];
+    if (!waiting) return;
+    waiting = 0;
+    const TDbfTable& t = area.table;
+    FieldToValue(t.fields[static_cast<std::size_t>(n - 1)], t.record.data(), area.values + ValueSlotOffset(t, n));
+}
+
+void DecodeAllFields(TDbfWorkArea& area)
+{
+    if (!area.anyUndecoded) return;
+    area.anyUndecoded = false;
+    const TDbfTable& t = area.table;
+    std::size_t at = 1;
+    for (std::size_t i = 0; i < t.fields.size() && i < area.undecoded.size(); ++i) {
+        if (area.undecoded[i]) FieldToValue(t.fields[i], t.record.data(), area.values + at);
+        area.undecoded[i] = 0;
+        at += ValueSlotSize(t.fields[i]);
+    }
 }
 
 bool EncodeRecord(TDbfWorkArea& area)
 {
     if (!area.values) return true;
+    DecodeAllFields(area);  // a slot nobody asked for still holds the record's value
     if (area.table.isVirtual) {
         std::memcpy(area.table.record.data(), area.values, std::min<std::size_t>(area.valuesSize, area.table.record.size()));
         return true;
@@ -549,7 +601,9 @@ void ClearRecordOf(TDbfWorkArea& area)
         return;
     }
     t.record.assign(t.recordLength, kDbfLiveMark);
-    if (area.values) RecordToValues(t, area.values);
+    if (!area.values) return;
+    RecordToValues(t, area.values);
+    forgetUndecoded(area);
 }
 
 void HandlePendingError()

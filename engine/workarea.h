@@ -38,6 +38,13 @@ struct TDbfWorkArea {
     std::uint16_t valuesSize = 0;
     bool ownsValues = false;
     std::vector<std::uint8_t> ownedValues;
+    // Value slots a move has not decoded yet, by field number - 1: a move reads the record's
+    // bytes and the delete flag only, and a field's slot is decoded from those bytes the
+    // first time it is asked for (FieldAddress), or before the buffer is read or written as
+    // a whole. A caller's own buffer is decoded whole on every move: the caller reads its
+    // memory directly.
+    std::vector<std::uint8_t> undecoded;
+    bool anyUndecoded = false;
     CompiledExpr* filter = nullptr;
     std::string alias;  // upper case, at most 64 characters
     CompiledExpr* whileCondition = nullptr;
@@ -114,6 +121,9 @@ char FieldType(int n);
 int FieldLen(int n);
 int FieldDec(int n);
 int FieldNo(const std::string& name);
+// The value slot of field n of the current record (n = 0: the whole value buffer), decoded
+// on this call when the record's move left it waiting. Ask again after a move: a slot
+// of the area's own buffer is filled when asked for, not by the move.
 std::uint8_t* FieldAddress(int n);
 bool Deleted();
 std::int32_t RecCount();  // refreshed from the file size on shared tables
@@ -138,9 +148,13 @@ bool IndexActive();
 // Record count := whole records in the file, on a table that is neither exclusive nor virtual.
 // An area past its last record stays past it (record count + 1) when the count grows.
 void RefreshRecCount(TDbfWorkArea& area);
-// Reads record n and decodes it into the typed buffer.
+// Reads record n and decodes it into the typed buffer (its fields when they are asked for).
 void ReadRecord(TDbfWorkArea& area, std::int32_t n);
 void DecodeRecord(TDbfWorkArea& area);
+// The slot of field n (1-based), or of every field, decoded from the record's bytes when a
+// move left it waiting.
+void DecodeField(TDbfWorkArea& area, int n);
+void DecodeAllFields(TDbfWorkArea& area);
 bool EncodeRecord(TDbfWorkArea& area);  // false when a value does not fit its field
 void ClearRecordOf(TDbfWorkArea& area);
 // A code left in the error slot without being handled is handled now, when the engine's

@@ -1,5 +1,8 @@
 #include "platform/core/codepage.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/core/codepage_tables.h"
 
 namespace platform {
@@ -9,16 +12,49 @@ using namespace tables;
 unsigned char oemToAnsi(unsigned char c) { return kOemToAnsi[c]; }
 unsigned char ansiToOem(unsigned char c) { return kAnsiToOem[c]; }
 
+namespace {
+
+// Both code pages keep the first 128 characters; record text is mostly those, so eight
+// bytes without a high bit are passed over at once and only the rest are looked up.
+void translateInPlace(const std::uint8_t (&table)[256], char* buf, std::size_t n)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, buf + i, sizeof word);
+        if ((word & kHighBits) == 0) continue;
+        for (std::size_t j = i; j < i + 8; ++j) buf[j] = static_cast<char>(table[static_cast<unsigned char>(buf[j])]);
+    }
+    for (; i < n; ++i) buf[i] = static_cast<char>(table[static_cast<unsigned char>(buf[i])]);
+}
+
+bool keepsAscii(const std::uint8_t (&table)[256])
+{
+    for (int c = 0; c < 128; ++c)
+        if (table[c] != c) return false;
+    return true;
+}
+
+void lookUpInPlace(const std::uint8_t (&table)[256], char* buf, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) buf[i] = static_cast<char>(table[static_cast<unsigned char>(buf[i])]);
+}
+
+}  // namespace
+
 void oemToAnsiInPlace(char* buf, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        buf[i] = static_cast<char>(kOemToAnsi[static_cast<unsigned char>(buf[i])]);
+    static const bool ascii = keepsAscii(kOemToAnsi);
+    if (ascii) translateInPlace(kOemToAnsi, buf, n);
+    else lookUpInPlace(kOemToAnsi, buf, n);
 }
 
 void ansiToOemInPlace(char* buf, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        buf[i] = static_cast<char>(kAnsiToOem[static_cast<unsigned char>(buf[i])]);
+    static const bool ascii = keepsAscii(kAnsiToOem);
+    if (ascii) translateInPlace(kAnsiToOem, buf, n);
+    else lookUpInPlace(kAnsiToOem, buf, n);
 }
 
 std::string oemToAnsi(std::string_view oem)

@@ -56,8 +56,20 @@ private:
     bool empty_ = true;
 };
 
+// Values of a record buffer a subclass decodes on first look: the record's bytes as the
+// subclass read them and, by index of RecordBuffer::data, whether that value still waits
+// for them. A move then costs a copy of the bytes, not a conversion of every field.
+struct UndecodedValues {
+    std::vector<std::uint8_t> bytes;
+    std::vector<bool> waiting;
+    bool any = false;
+};
+
 struct RecordBuffer {
-    std::vector<Variant> data;  // the subclass's record image
+    // The subclass's record image. A value waiting in `undecoded` is put into data the
+    // first time it is read, from a read-only buffer too: hence mutable.
+    mutable std::vector<Variant> data;
+    mutable UndecodedValues undecoded;
     std::vector<Variant> calc;  // calculated fields; null = no value
     std::int32_t recNo = 0;     // record info: the record's number
     BookmarkFlag flag = BookmarkFlag::Current;

@@ -48,3 +48,25 @@ TEST(codepage, CaseTables)
     EXPECT_FALSE(ansiIsAlpha('1'));
     EXPECT_FALSE(ansiIsAlpha(static_cast<unsigned char>(utf8ToAnsi("€")[0])));
 }
+
+// A buffer converted in place matches the byte-by-byte conversion whatever the length and
+// wherever a character above 127 stands among plain ones (record text is mostly plain).
+TEST(codepage, BuffersConvertInPlaceLikeEveryByteAlone)
+{
+    for (std::size_t length : {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{19}}) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int b = 0; b < 256; ++b) {
+                std::string text(length, 'a');
+                text[at] = static_cast<char>(b);
+                std::string oem = text, ansi = text;
+                oemToAnsiInPlace(oem.data(), oem.size());
+                ansiToOemInPlace(ansi.data(), ansi.size());
+                for (std::size_t i = 0; i < length; ++i) {
+                    const auto c = static_cast<unsigned char>(text[i]);
+                    ASSERT_EQ(static_cast<unsigned char>(oem[i]), oemToAnsi(c)) << length << " " << at << " " << b;
+                    ASSERT_EQ(static_cast<unsigned char>(ansi[i]), ansiToOem(c)) << length << " " << at << " " << b;
+                }
+            }
+        }
+    }
+}
