@@ -204,10 +204,14 @@ void Machine::str(int count)
 {
     int decimals = 0;
     long width = 10;
-    if (count == 3) decimals = static_cast<int>(std::clamp(std::trunc(popNumber()), 0.0, 255.0));
+    // A width or decimals that is no number at all (an infinity less another) counts as 0.
+    if (count == 3) {
+        const double d = std::trunc(popNumber());
+        decimals = std::isnan(d) ? 0 : static_cast<int>(std::clamp(d, 0.0, 255.0));
+    }
     if (count >= 2) {
         const double w = std::trunc(popNumber());
-        width = w <= 0 ? 0 : static_cast<long>(std::min(w, static_cast<double>(kMaxString)));
+        width = std::isnan(w) || w <= 0 ? 0 : static_cast<long>(std::min(w, static_cast<double>(kMaxString)));
     }
     const double value = popNumber();
     const std::size_t w = static_cast<std::size_t>(width);
