@@ -354,6 +354,17 @@ void Skip(std::int32_t count)
         t.eof = true;
         ClearRecordOf(*a);
         if (indexed) Indexes().sync();
+    } else if (atEnd && a->whileCondition && top <= t.recordCount) {
+        // The first entry of the index, reached inside a WHILE range: the range begins
+        // at the record stood on. The index's first entry may already be another
+        // desktop's newer record, outside the range.
+        ReadRecord(*a, top);
+        if (ErrorCode() != 0) return;
+        t.bof = true;
+        if (indexed) {
+            Indexes().sync();
+            Indexes().setBof();
+        }
     } else if (atEnd) {
         bracket.close();  // GoTop opens its own
         GoTop();
