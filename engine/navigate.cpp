@@ -80,12 +80,22 @@ bool indexRecordHeld(TDbfWorkArea& a, std::int32_t record, const std::string& ta
     return false;
 }
 
+// The record count read again from the file's size, only where it can change what the
+// area answers: off the records. On a record, records another desktop appended change no
+// end flag, and a table cut short under the record is reported by the next read that
+// misses it; a move that goes past the last known record reads the count itself. Each
+// size check is a round trip on a network folder, and a walk asks at every step.
+void refreshOffTheRecords(TDbfWorkArea& a)
+{
+    if (!onRecord(a.table)) RefreshRecCount(a);  // an area past the end stays past it
+}
+
 // End of file as dEOF and every move see it: past the last record, or the end-of-file
 // flag of the order in use. An area past the last record has its controlling tag's cursor
 // sent past the last entry too, so that a backward skip starts from the last entry.
 bool atEndOfFile(TDbfWorkArea& a)
 {
-    RefreshRecCount(a);  // an area past the end stays past it (RefreshRecCount)
+    refreshOffTheRecords(a);
     TDbfTable& t = a.table;
     const bool past = !onRecord(t);
     if (past) t.eof = true;
@@ -284,6 +294,9 @@ void Skip(std::int32_t count)
         else ReadRecord(*a, t.currentRecord);
         return;
     }
+    // From the last record it knows a forward skip asks for the records another desktop
+    // appended since, before any order looks for the next one.
+    if (count > 0 && t.currentRecord == t.recordCount) RefreshRecCount(*a);
     if (atEndOfFile(*a) && count > 0) {
         SetError(errcode::kRequestBeyondRange, "Database " + Quoted(t.fileName) + " is past EOF." + " [SKIP]");
         return;
@@ -331,8 +344,8 @@ void Skip(std::int32_t count)
                 atEnd = r == cur || Indexes().eof();
                 if (!atEnd && !indexRecordHeld(*a, r, "SKIP")) return;
             } else {
-                RefreshRecCount(*a);
                 r = t.currentRecord + 1;
+                if (r > t.recordCount) RefreshRecCount(*a);  // another desktop may have appended
             }
             if (r > t.recordCount) {
                 atEnd = true;
@@ -480,7 +493,7 @@ bool dBOF()
 {
     TDbfWorkArea* a = AreaCheck("dBOF");
     if (!a) return true;
-    RefreshRecCount(*a);
+    refreshOffTheRecords(*a);
     if (a->table.recordCount <= 0) return a->table.bof = true;  // no record: at both ends
     return IndexActive() ? Indexes().bof() : a->table.bof;
 }

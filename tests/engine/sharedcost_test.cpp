@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -185,6 +186,128 @@ TEST_F(sharedcost, AWalkMeetsKeysAddedAheadOfIt)
 
 namespace {
 
+// A walk from one end to the other in index order (order 1) or natural order (order 0):
+// the record numbers met.
+std::vector<std::int32_t> walkRecords(int step)
+{
+    std::vector<std::int32_t> seen;
+    step > 0 ? GoTop() : GoBottom();
+    for (std::size_t guard = 0; ErrorCode() == 0 && !(step > 0 ? dEOF() : dBOF()) && guard < 100000; ++guard) {
+        seen.push_back(RecNo());
+        Skip(step);
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A walk over records nobody else touches asks the file's size only at its ends (the move
+// to the first record and the step off the last), in either order and either direction:
+// each such check is a round trip on a network folder.
+TEST_F(sharedcost, AWalkChecksTheTablesSizeOnlyAtItsEnds)
+{
+    articles(200);
+    readAll();
+    for (int order : {1, 0}) {
+        for (int step : {1, -1}) {
+            SCOPED_TRACE(std::string(order ? "index order" : "natural order") + (step > 0 ? ", forward" : ", back"));
+            Set_Order_To(order);
+            const platform::FileCallCounts at = platform::fileCalls();
+            const std::vector<std::int32_t> seen = walkRecords(step);
+            const long sizes = (platform::fileCalls() - at).of(platform::FileCall::Size);
+            EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+            EXPECT_EQ(seen.size(), 200u);
+            EXPECT_LE(sizes, 4);  // a few at the ends, none for the 200 moves between
+        }
+    }
+}
+
+// In natural order a walk meets the records another desktop appends past the last one it
+// knew; past the end it stays past the end, on the new phantom record, and a step back
+// lands on the newest record.
+TEST_F(sharedcost, ANaturalOrderWalkMeetsRecordsAppendedPastItsEnd)
+{
+    const std::string path = articles(20);
+    Set_Order_To(0);
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    auto append = [&](const std::string& key) {
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + key), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+    };
+    GoBottom();
+    ASSERT_EQ(RecNo(), 20);
+    append(code(7001));
+    append(code(7002));
+    std::vector<std::string> seen;
+    for (std::size_t guard = 0; !dEOF() && guard < 100; ++guard) {
+        seen.push_back(current());
+        Skip(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{code(200), code(7001), code(7002)}));
+    EXPECT_EQ(RecNo(), 23);
+
+    append(code(7003));
+    EXPECT_TRUE(dEOF());
+    EXPECT_EQ(RecNo(), 24);
+    Skip(1);
+    EXPECT_EQ(ErrorCode(), errcode::kRequestBeyondRange);
+    EXPECT_EQ(RecNo(), 24);
+    Skip(-1);
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(current(), code(7003));
+    EXPECT_EQ(RecNo(), 23);
+}
+
+// Another program cuts the table short under a walk in progress, before or after the record
+// the walk stands on: the walk either goes on through records still present and ends, or
+// says so and leaves the records altogether; it never shows a record the file lost.
+TEST_F(sharedcost, ATableCutShortUnderAWalkIsReportedOrWalkedToItsNewEnd)
+{
+    struct Case {
+        const char* what;
+        std::int32_t standOn;
+        std::int32_t keep;
+    };
+    const Case cases[] = {{"cut ahead of the walk", 40, 70},
+                          {"cut at the record stood on", 40, 39},
+                          {"cut behind the walk", 60, 30}};
+    for (const Case& c : cases) {
+        for (int order : {1, 0}) {
+            for (int step : {1, -1}) {
+                SCOPED_TRACE(std::string(c.what) + (order ? ", index order" : ", natural order") +
+                             (step > 0 ? ", forward" : ", back"));
+                const std::string path = articles(100);
+                Set_Order_To(order);
+                Go(c.standOn);
+                ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+                const TDbfTable& t = CurrentWorkArea()->table;
+                const off_t size = static_cast<off_t>(t.headerLength) + static_cast<off_t>(c.keep) * t.recordLength;
+                ASSERT_EQ(::truncate(path.c_str(), size), 0);
+
+                std::vector<std::int32_t> seen;
+                for (std::size_t guard = 0; ErrorCode() == 0 && !(step > 0 ? dEOF() : dBOF()) && guard < 1000; ++guard) {
+                    Skip(step);
+                    if (ErrorCode() == 0 && !(step > 0 ? dEOF() : dBOF())) seen.push_back(RecNo());
+                }
+                for (std::int32_t r : seen) EXPECT_TRUE(r >= 1 && r <= c.keep) << "record " << r;
+                if (ErrorCode() != 0) {
+                    EXPECT_FALSE(LastErrorText().empty());
+                    SetErrorCode(0);
+                    EXPECT_TRUE(dEOF());
+                    EXPECT_TRUE(dBOF());
+                }
+                CloseAllAreas();
+                EraseFiles(dir.file("art.*"));
+                model.clear();
+            }
+        }
+    }
+}
+
+namespace {
+
 // The file calls of `times` runs of an operation, per run.
 double callsPer(int times, const std::function<void(int)>& operation)
 {
@@ -213,7 +336,7 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              FindNextRec();
              if (!FoundFlag()) FindFirstRec();
          }},
-        {"move of a walk reading records", 12.2, 1.05,
+        {"move of a walk reading records", 10.2, 1.05,
          [](int) {
              Skip(1);
              if (dEOF()) GoTop();
