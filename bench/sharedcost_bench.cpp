@@ -296,6 +296,13 @@ long saleWalk(std::int32_t number)
     return seen;
 }
 
+// The same walk in one read batch, as the totals and the grid's window read their lines.
+long saleWalkInOneBatch(std::int32_t number)
+{
+    ReadBatch batch;
+    return saleWalk(number);
+}
+
 void BM_SaleWalk(benchmark::State& state)
 {
     buildLines();
@@ -305,6 +312,22 @@ void BM_SaleWalk(benchmark::State& state)
     Calls calls(state);
     for (auto _ : state) {
         seen += saleWalk(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
+        ++ops;
+    }
+    calls.report(static_cast<double>(ops));
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(seen) / static_cast<double>(ops));
+    finish();
+}
+
+void BM_SaleWalkInOneBatch(benchmark::State& state)
+{
+    buildLines();
+    open(lines(), state.range(0) != 0, "VENTA");
+    std::mt19937 rng(17);
+    long ops = 0, seen = 0;
+    Calls calls(state);
+    for (auto _ : state) {
+        seen += saleWalkInOneBatch(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
         ++ops;
     }
     calls.report(static_cast<double>(ops));
@@ -354,10 +377,13 @@ void BM_CounterScanModel(benchmark::State& state)
         Replace();  // the stock
         if (shared) Unlock();
         Select(2);
-        saleWalk(number);  // the totals
+        saleWalkInOneBatch(number);  // the totals
         Select(1);
         Find(code(article));
-        for (int row = 0; row < 20 && !dEOF(); ++row) Skip(1);  // the grid's rows
+        {
+            ReadBatch window;  // the grid's rows, read as the dataset fills its window
+            for (int row = 0; row < 20 && !dEOF(); ++row) Skip(1);
+        }
         ++ops;
     }
     calls.report(static_cast<double>(ops));
@@ -375,6 +401,7 @@ BENCHMARK(BM_WalkRecords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kM
 BENCHMARK(BM_AppendThreeTags)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteKey)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalk)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaleWalkInOneBatch)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CounterScanModel)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -64,6 +64,8 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
 
     lines.DisableControls();
     try {
+        // One read section for the whole walk; it ends before the header is written.
+        platform::DataSet::ReadRun run(lines);
         lines.First();
         nextLine = static_cast<std::int32_t>(I(lines, "N_LINEA") + 1);
         while (!lines.Eof()) {

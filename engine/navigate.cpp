@@ -141,6 +141,23 @@ TDbfWorkArea* areaForWhileWalk(void (*plainMove)())
 
 }  // namespace
 
+ReadBatch::ReadBatch() : area_(CurrentArea()), open_(IndexActive())
+{
+    if (open_) Indexes().readBracket(true);
+}
+
+ReadBatch::~ReadBatch()
+{
+    if (!open_) return;
+    AreaScope keep;
+    SetCurrentAreaDirect(area_);
+    try {
+        Indexes().readBracket(false);
+    } catch (...) {
+        // Already leaving on an error; the first one is the one reported.
+    }
+}
+
 bool ConditionHolds(CompiledExpr* condition)
 {
     if (!condition) return true;
@@ -264,6 +281,7 @@ void GoTopWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoTop);
     if (!a) return;
+    ReadBatch batch;
     while (!dBOF() && ErrorCode() == 0) Skip(-1);
     if (ErrorCode() != 0) return;
     // No record inside the range: the table reads as empty.
@@ -275,6 +293,7 @@ void GoBottomWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoBottom);
     if (!a) return;
+    ReadBatch batch;
     while (!dEOF() && ErrorCode() == 0) Skip(1);
     if (ErrorCode() != 0) return;
     Skip(-1);

@@ -475,6 +475,13 @@ void Action::decRead()
 
 // --- Write sections -----------------------------------------------------------------
 
+// The count this area itself keeps in the readers byte. A write inside this area's own
+// read section (a batch of moves that writes) waits only for the other readers; its
+// count of 1 stands for the reader and the writer at once, and stays the reader's when
+// the write ends. Dying inside leaves a lone count nobody is behind: mended as a dead
+// writer's.
+std::uint8_t ownCount(const SemaphoreState& s) { return s.reader ? 1 : 0; }
+
 void Action::lockSemaphore()
 {
     SemaphoreState& s = state();
@@ -487,7 +494,7 @@ void Action::lockSemaphore()
             s.regionLocked = true;
             readOrFail();
             clearDeadCounts(true);
-            if (s.readers() == 0) {
+            if (s.readers() == ownCount(s)) {
                 s.readers() = 1;
                 writeOrFail();
                 return;
@@ -506,7 +513,7 @@ void Action::lockSemaphore()
             lockRegion();
             readOrFail();
             clearDeadCounts(true);
-            if (s.readers() == 0) break;
+            if (s.readers() == ownCount(s)) break;
             dropRegion();
             // Readers need a moment to leave.
             if (TickSeconds() - t0 > limit || !wait.pause()) timeout();
@@ -535,7 +542,7 @@ void Action::unlockSemaphore()
     std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
     if (c == kCounterLimit) c = 0;
     s.setCounter(c);
-    s.readers() = 0;
+    s.readers() = ownCount(s);  // this area's read section goes on
     writeOrFail();
     unlockRegion();
     s.seenCounter = c;

@@ -25,6 +25,8 @@
 //   logged in              counted in logins      shared lock on the login mark (17)
 //   reading                counted in readers     shared lock on the reader mark (16)
 //   writing                readers = 1            the region (1..4), exclusive
+//   writing inside its     readers = 1 (its own   the region and the reader mark; the
+//   own read section       count stands for both) count goes back to the reader's at the end
 //
 // Whoever holds the region sees the whole truth: readers and writers change the record
 // only while holding it, and take or drop their mark in the same turn. A desktop dying
@@ -41,6 +43,8 @@
 //     every other desktop reads its tag headers again. A lone dead reader looks the same
 //     and gets the same mend: it is rare, and the mend is safe.
 //   - while mending: readers is still 1 and the next desktop mends again.
+//   - writing inside its own read section: the lone count with nobody behind the reader
+//     mark is a dead writer's, and is mended as above.
 // Nobody waits on a dead count: a writer makes progress as soon as the dead desktop's
 // locks are gone (at once when the system ends the process).
 #include <cstdint>

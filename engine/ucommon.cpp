@@ -299,6 +299,21 @@ void TDvDataSet::InternalInitFieldDefs()
 
 // --- Work area ----------------------------------------------------------------------------
 
+void TDvDataSet::BeginReadRun()
+{
+    if (readRuns_ == 0 && workArea_ != 0) {
+        AreaScope keep;
+        SetCurrentAreaDirect(workArea_);
+        readBatch_ = std::make_unique<ReadBatch>();
+    }
+    ++readRuns_;  // counted once entered: a failed start has no end to come
+}
+
+void TDvDataSet::EndReadRun() noexcept
+{
+    if (readRuns_ > 0 && --readRuns_ == 0) readBatch_.reset();
+}
+
 bool TDvDataSet::SelectWorkArea(const std::string& routineTag)
 {
     if (workArea_ == 0) {

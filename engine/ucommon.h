@@ -17,6 +17,7 @@
 
 #include "engine/dvdbflow.h"
 #include "engine/dvprimds.h"
+#include "engine/navigate.h"
 #include "platform/core/fields.h"
 
 namespace engine {
@@ -173,6 +174,9 @@ protected:
 
     // The code a write left in the engine's error slot (0 when it was done).
     int WriteResult();
+    // A run of record reads in one read section of the table's index.
+    void BeginReadRun() override;
+    void EndReadRun() noexcept override;
 
 private:
     // Engine value area -> buffer, and buffer -> engine value area (all fields, or one).
@@ -192,6 +196,8 @@ private:
     bool hideDeletedRecs_ = false;
     std::unique_ptr<TDbfFieldProps> fieldProps_;
     std::vector<int> fieldOffsets_;
+    int readRuns_ = 0;
+    std::unique_ptr<ReadBatch> readBatch_;
 };
 
 // --- Unit routines --------------------------------------------------------------------------

@@ -458,6 +458,7 @@ bool DataSet::GetPriorRecord(int& shift)
 
 void DataSet::GetNextRecords()
 {
+    ReadRun run(*this);
     int shift = 0;
     while (recordCount_ < bufferCount_ && GetNextRecord(shift)) {
     }
@@ -465,6 +466,7 @@ void DataSet::GetNextRecords()
 
 void DataSet::GetPriorRecords()
 {
+    ReadRun run(*this);
     int shift = 0;
     while (recordCount_ < bufferCount_ && GetPriorRecord(shift)) {
     }

@@ -106,6 +106,20 @@ public:
     void SetFilter(const std::string& text) { filter_ = text; }
 
     // --- Navigation -------------------------------------------------------------------
+    // Several record reads held together (a grid's window, a walk over every record): a
+    // dataset over shared files may make them all in one turn of its sharing bracket, so
+    // other desktops' writes wait until it ends. Held only while records are read, never
+    // across user input or writes to other tables.
+    class ReadRun {
+    public:
+        explicit ReadRun(DataSet& dataset) : dataset_(dataset) { dataset_.BeginReadRun(); }
+        ~ReadRun() { dataset_.EndReadRun(); }
+        ReadRun(const ReadRun&) = delete;
+        ReadRun& operator=(const ReadRun&) = delete;
+
+    private:
+        DataSet& dataset_;
+    };
     void First();
     void Last();
     void Next() { MoveBy(1); }
@@ -232,6 +246,9 @@ protected:
     virtual void ClearCalcFields(RecordBuffer& buffer);
     virtual bool GetCurrentRecord(RecordBuffer& buffer) { return false; }
     virtual bool FindRecord(bool restart, bool goForward) { return false; }
+    // Begin and end a run of record reads (ReadRun); they nest. Ending never throws.
+    virtual void BeginReadRun() {}
+    virtual void EndReadRun() noexcept {}
     virtual std::unique_ptr<Field> CreateFieldOfType(FieldType type);
     // Bookmark data and flag of a buffer.
     virtual Bookmark GetBookmarkData(const RecordBuffer& buffer) const { return buffer.bookmark; }

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <unistd.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
+#include "engine/dvutils.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/startup.h"
@@ -347,6 +350,14 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              add(code(5000 + i), i);
              Unlock();
          }},
+        {"twenty moves of a walk in one read batch", 70.0, 20.2,
+         [](int) {
+             ReadBatch batch;
+             for (int move = 0; move < 20; ++move) {
+                 Skip(1);
+                 if (dEOF()) GoTop();
+             }
+         }},
         {"rewrite of the key field (going to the record first)", 21.2, 3.05,
          [](int i) {
              Go(1 + i);
@@ -370,4 +381,85 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
         EraseFiles(dir.file("art.*"));
         model.clear();
     }
+}
+
+namespace {
+
+// The readers byte and the change counter of the table's semaphore file, as any desktop
+// reads them.
+std::pair<int, int> semaphoreRecord(const std::string& table)
+{
+    std::ifstream in(ChangeExtension(table, "@S@"), std::ios::binary);
+    unsigned char bytes[4] = {};
+    in.read(reinterpret_cast<char*>(bytes), 4);
+    return {bytes[1], bytes[2] | (bytes[3] << 8)};
+}
+
+}  // namespace
+
+// A batch of moves that writes: the rewrite and the append of this desktop take their
+// write section inside its own read section, count one change each, and leave the reader's
+// count behind; once the batch ends the readers byte is 0 and the other desktop writes and
+// sees both changes.
+TEST_F(sharedcost, AWriteInsideABatchOfMovesTakesItsSection)
+{
+    const std::string path = articles(50);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    const int counter = semaphoreRecord(path).second;
+    {
+        ReadBatch batch;
+        EXPECT_EQ(semaphoreRecord(path).first, 1);
+        ASSERT_TRUE(Find(code(20)));
+        ASSERT_TRUE(RLock());
+        setText(1, "Z00002");
+        Replace();
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        Unlock();
+        ASSERT_TRUE(ALock());
+        add(code(15), 51);
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        Unlock();
+        EXPECT_EQ(semaphoreRecord(path), std::make_pair(1, counter + 2));
+        EXPECT_FALSE(Find(code(20)));
+        ASSERT_TRUE(Find(code(15)));
+        Skip(1);
+        EXPECT_EQ(current(), code(30));
+        GoBottom();
+        EXPECT_EQ(current(), "Z00002");
+    }
+    EXPECT_EQ(semaphoreRecord(path).first, 0);
+    ASSERT_EQ(other.ask("alock"), "1");
+    ASSERT_EQ(other.ask("append C00025"), "0|");
+    ASSERT_EQ(other.ask("unlock"), "ok");
+    model.erase(code(20));
+    model["Z00002"] = 2;
+    model[code(15)] = 51;
+    model[code(25)] = 52;
+    EXPECT_EQ(walked(), expected());
+}
+
+// Another desktop's write made between two batches shows in the second, from its first
+// move; inside one batch the moves go on from what the batch began with.
+TEST_F(sharedcost, ABatchSeesWritesMadeBeforeItBegan)
+{
+    const std::string path = articles(40);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    for (int round = 1; round <= 10; ++round) {
+        const std::string added = code(10 * round + 5);
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + added), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        model[added] = 40 + round;
+        ReadBatch batch;
+        ASSERT_TRUE(Find(code(10 * round))) << round;
+        Skip(1);
+        EXPECT_EQ(current(), added) << round;
+        Skip(1);
+        EXPECT_EQ(current(), code(10 * round + 10)) << round;
+    }
+    EXPECT_EQ(walked(), expected());
 }
