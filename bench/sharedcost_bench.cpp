@@ -303,7 +303,8 @@ long saleWalkInOneBatch(std::int32_t number)
     return saleWalk(number);
 }
 
-void BM_SaleWalk(benchmark::State& state)
+// The lines of random sales walked one after another by `walk`.
+void saleWalks(benchmark::State& state, long (*walk)(std::int32_t))
 {
     buildLines();
     open(lines(), state.range(0) != 0, "VENTA");
@@ -311,7 +312,7 @@ void BM_SaleWalk(benchmark::State& state)
     long ops = 0, seen = 0;
     Calls calls(state);
     for (auto _ : state) {
-        seen += saleWalk(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
+        seen += walk(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
         ++ops;
     }
     calls.report(static_cast<double>(ops));
@@ -319,21 +320,8 @@ void BM_SaleWalk(benchmark::State& state)
     finish();
 }
 
-void BM_SaleWalkInOneBatch(benchmark::State& state)
-{
-    buildLines();
-    open(lines(), state.range(0) != 0, "VENTA");
-    std::mt19937 rng(17);
-    long ops = 0, seen = 0;
-    Calls calls(state);
-    for (auto _ : state) {
-        seen += saleWalkInOneBatch(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
-        ++ops;
-    }
-    calls.report(static_cast<double>(ops));
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(seen) / static_cast<double>(ops));
-    finish();
-}
+void BM_SaleWalk(benchmark::State& state) { saleWalks(state, saleWalk); }
+void BM_SaleWalkInOneBatch(benchmark::State& state) { saleWalks(state, saleWalkInOneBatch); }
 
 // One scan at the counter on the shared tables, its calls priced as network round trips.
 void BM_CounterScanModel(benchmark::State& state)

@@ -15,6 +15,7 @@
 
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
+#include "tests/datamodel/fakemenu.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/ucommon.h"
@@ -24,17 +25,15 @@
 
 namespace {
 
-class Settings : public TMenuSettings {
+// The main window's settings for a network terminal that never creates a table; its
+// messages go to the test's log.
+class Settings : public testsupport::FakeMenu {
 public:
-    std::string dirDatos;
-    int ano = 0;
-    std::string DirDatos() const override { return dirDatos; }
-    std::string DirRed() const override { return "//servidor"; }  // never creates a table
-    int AnoTrabajo() const override { return ano; }
-    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
-    std::string ModoPrecios() const override { return "C"; }
-    std::string OpcionesGenerales() const override { return std::string(30, 'N'); }
-    std::string IdxImpresoraTicket() const override { return "-1"; }
+    Settings()
+    {
+        dirRed = "//servidor";
+        opciones = std::string(30, 'N');
+    }
     void MD(const std::string& text) override { std::cerr << text << "\n"; }
 };
 
