@@ -23,6 +23,7 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_bloqueos.h"
 #include "datamodel/udatos_campos.h"
+#include "engine/dvcommon.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
@@ -118,20 +119,25 @@ void comprobarRed(TMenuState& state, const std::string& carpetaPrograma)
     state.DirDatos = state.DirAplicacion + "Datos";
 }
 
-// Runs `paso` on the open control table and closes it however it ends; a table that
-// cannot be opened or read fails the load with its message.
+// Runs `paso` on the open control table and closes it however it ends. A table that
+// cannot be opened fails the load with that message; a failed read or write with its own.
 void conControl(const std::function<void(engine::TDvDbf&)>& paso)
 {
     engine::TDvDbf& t = control();
     try {
         t.SetHideDeletedRecs(true);
         t.Open();
-        if (!t.Active()) throw platform::Exception("the table did not open");
-        paso(t);
+        if (!t.Active()) throw platform::Exception(engine::LastErrorText());
     } catch (const std::exception& e) {
         t.Close();
         throw platform::Exception(std::string("Se ha producido un Error: No se puede abrir el Fichero de Control\r") +
                                   e.what());
+    }
+    try {
+        paso(t);
+    } catch (...) {
+        t.Close();
+        throw;
     }
     t.Close();
 }

@@ -172,6 +172,19 @@ TEST_F(settings, AControlTableThatCannotBeReadFailsTheLoadWithItsMessage)
     EXPECT_THROW(RecargarEjercicio(state), platform::Exception);
 }
 
+TEST_F(settings, ANetworkDesktopWhoseFoldersHoldNoControlTableFailsTheLoad)
+{
+    // A network desktop never creates a table: with neither folder holding one, the load
+    // fails after the network notice instead of running without rates.
+    state.DirRed = "/no/such/server/";
+    state.DirAplicacion = state.DirRed;
+    state.DirDatos = state.DirRed + "Datos";
+    EXPECT_THROW(CargarParametros(state, program()), platform::Exception);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(state.TiposIva, (std::array<std::int64_t, 4>{0, 0, 0, 0}));  // never loaded
+    EXPECT_FALSE(std::filesystem::exists(controlFile()));
+}
+
 TEST_F(settings, AMissingNetworkFolderIsReportedOnceAndTheLocalOneIsUsed)
 {
     controlRecord("2026", {{"IVA1", 10.0}});  // the desktop's own data folder
