@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QPrinterInfo>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/qt/printers.h"
 #include "shell/ajustesini.h"
 #include "shell/ayudaenlinea.h"
 #include "shell/menusettings.h"
@@ -291,6 +293,15 @@ TEST_F(settings, TheReloadReadsItsKeysAgainAndTakesTheStoredOptionString)
     RecargarAjustes(s, start.prefs, dir.path() + "/");
     EXPECT_EQ(s.DirRed, "");
     EXPECT_EQ(dir.read("Vendaro.INI"), "[TPV]\r\nGeneral=X\r\n[Red]\r\nDirectorio Applicacion=\r\n");
+}
+
+TEST_F(settings, ThePrinterListIsThePrintSystemsInItsOrder)
+{
+    std::vector<std::string> expected;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) expected.push_back(name.toStdString());
+    EXPECT_EQ(platform::qt::InstalledPrinters(), expected);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(IndiceImpresora(expected, expected[i]), std::to_string(i));
 }
 
 TEST_F(settings, AFileThatCannotBeWrittenFailsTheStart)
