@@ -129,7 +129,7 @@ protected:
 
 TEST_F(login, KeysTypedAtTheForm)
 {
-    enum class Leave { EnterTwice, Button, Esc, Close };
+    enum class Leave { EnterTwice, Button, Esc, Close, Done };
     struct Case {
         const char* name;
         const char* typed;
@@ -145,6 +145,8 @@ TEST_F(login, KeysTypedAtTheForm)
         {"operator key 10", "diez", Leave::Button, true, true, "10"},
         {"operator key, left by Esc: checked as it closes", "ope3", Leave::Esc, true, true, "03"},
         {"operator key, window closed: checked as it closes", "ope3", Leave::Close, true, true, "03"},
+        {"operator key, dialog ended from outside: checked as it ends", "ope3", Leave::Done, true, true, "03"},
+        {"no key, dialog ended from outside", "", Leave::Done, false, false, "00"},
         {"key of ACCESO12 only", "doce", Leave::EnterTwice, false, true, "00"},
         {"wrong key", "nadie", Leave::EnterTwice, false, true, "00"},
         {"wrong key, left by Esc", "nadie", Leave::Esc, false, true, "00"},
@@ -165,6 +167,7 @@ TEST_F(login, KeysTypedAtTheForm)
             case Leave::Button: QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BtnAceptar")), Qt::LeftButton); break;
             case Leave::Esc: QTest::keyClick(form.focusWidget(), Qt::Key_Escape); break;
             case Leave::Close: form.close(); break;
+            case Leave::Done: form.accept(); break;
             }
         });
         EXPECT_TRUE(shown);
