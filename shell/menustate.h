@@ -4,6 +4,7 @@
 // start-up fill them (their own units say which key or field gives each).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct TMenuState {
     std::string DtoMaximoOperador = "0";
     std::string DiasValidezVale = "0";
     std::string BasculaActivada = "N";
+    // [Puertos]: the device file named for a port ("COM1".."COM10", "LPT1".."LPT4"); a port
+    // not named there uses its usual device.
+    std::map<std::string, std::string> DispositivosPuerto;
 
     // Work year's control record; rates as percent x 10,000 (21 % is 210000).
     std::array<std::int64_t, 4> TiposIva{};
