@@ -1,0 +1,275 @@
+#pragma once
+// A shop for the sale screens: a scratch data folder with the work year's control record,
+// a few articles and finished cash and credit sales with their lines, all written through
+// the data module as the counter writes them; the main window's settings as a test sets
+// them; and helpers that drive a sale screen opened from the main window's registry.
+#include <QApplication>
+#include <QDate>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/_func3.h"
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "engine/udvfds.h"
+#include "datamodel/cdbedit.h"
+#include "engine/workarea.h"
+#include "platform/qt/dbedit.h"
+#include "platform/core/codepage.h"
+#include "platform/core/sysmsg.h"
+#include "platform/qt/dbgrid.h"
+#include "sales/f_venta.h"
+#include "sales/ventas.h"
+#include "shell/fmenu.h"
+#include "shell/formregistry.h"
+#include "shell/menusettings.h"
+#include "tests/support/boxanswer.h"
+#include "tests/support/testsupport.h"
+
+namespace salestest {
+
+using sales::forms::TfVenta;
+
+// One finished sale: its lines' references and quantities.
+struct Venta {
+    std::vector<std::pair<const char*, double>> lineas;
+    const char* factura = "";
+    int operador = 1;
+};
+
+class Tienda {
+public:
+    static constexpr int kAno = 2014;
+
+    Tienda()
+    {
+        QApplication::setApplicationName(QStringLiteral("VENDARO_LOCAL "));
+        engine::EngineStartup();
+        engine::EngineExceptionsOff();
+        SetProgramNumberFormat();
+        platform::setSystemMessageHandler([this](const std::string& text, const std::string&, int) {
+            avisosMotor.push_back(text);
+            return platform::mb::kIdOk;
+        });
+        menu = std::make_unique<shell::TfMenu>();
+        shell::fMenu = menu.get();
+        menu->DirDatos = dir.file("Datos");
+        menu->AnoTrabajo = kAno;
+        menu->MesTrabajo = QDate::currentDate().month();
+        const QDate hoy = QDate::currentDate();
+        menu->FechaTrabajo = platform::encodeDate(hoy.year(), hoy.month(), hoy.day());
+        menu->OpcionesGenerales.Asignar(std::string(30, 'N'));
+        menu->TiposIva = {210000, 100000, 40000, 0};
+        menu->ModoPrecios = "C";
+        std::filesystem::create_directories(anoDir());
+        vista = std::make_unique<shell::MenuSettingsView>(*menu);
+        SetMenuSettings(vista.get());
+        datamodel::CreateDataModule();
+        shell::ClearForms();
+        sales::RegisterForms();
+    }
+    ~Tienda()
+    {
+        datamodel::FreeDataModule();
+        SetMenuSettings(nullptr);
+        shell::fMenu = nullptr;
+        menu.reset();
+        engine::ShutdownAreas();
+        platform::setSystemMessageHandler(nullptr);
+        engine::EngineStartup();
+    }
+
+    std::string anoDir() const { return menu->DirDatos + "/" + std::to_string(kAno); }
+    datamodel::TDM_TABLAS& dm() const { return *datamodel::DM_TABLAS; }
+
+    // The control record, three articles (references A, B, C) and the sales given, all
+    // tables closed again afterwards as a screen finds them.
+    void Abrir(const std::vector<Venta>& contado, const std::vector<Venta>& credito = {})
+    {
+        auto& d = dm();
+        d.TB_CONTROL.Open();
+        d.TB_CONTROL.Append();
+        d.TB_CONTROL.FieldByName("REFERENCIA").SetAsString(std::to_string(kAno));
+        for (const char* c : {"N_CONTADO", "N_CREDITO", "N_PRESUP", "N_PEDIDO", "N_PEDIDOC"})
+            d.TB_CONTROL.FieldByName(c).SetAsInteger(0);
+        for (int i = 0; i < 20; ++i) {
+            char campo[16];
+            std::snprintf(campo, sizeof campo, "ACCESO%02d", i + 1);
+            d.TB_CONTROL.FieldByName(campo).SetAsString(std::string("CLAVE") + std::to_string(i + 1));
+        }
+        d.TB_CONTROL.Post();
+        d.TB_ARTICULOS.Open();
+        const char* refs[] = {"A", "B", "C"};
+        for (int i = 0; i < 3; ++i) {
+            d.TB_ARTICULOS.Append();
+            d.TB_ARTICULOS.FieldByName("REFERENCIA").SetAsString(refs[i]);
+            d.TB_ARTICULOS.FieldByName("DESCRIPCIO").SetAsString(std::string("ARTICULO ") + refs[i]);
+            d.TB_ARTICULOS.FieldByName("IVA").SetAsInteger(1);
+            d.TB_ARTICULOS.FieldByName("PVP0_EU").SetAsFloat(1.21 * (i + 1));
+            d.TB_ARTICULOS.FieldByName("PVP_EU").SetAsFloat(1.0 * (i + 1));
+            d.TB_ARTICULOS.FieldByName("EXISTENCIA").SetAsFloat(100);
+            d.TB_ARTICULOS.Post();
+            codigos[refs[i]] = d.TB_ARTICULOS.FieldByName("CODIGO").AsInteger();
+        }
+        for (const Venta& v : contado) Vender(d.TB_CTDO_CAB, d.TB_CTDO_DET, v, true);
+        for (const Venta& v : credito) Vender(d.TB_CDTO_CAB, d.TB_CDTO_DET, v, false);
+        for (engine::TDvDbf* t : d.Tables()) t->Close();
+    }
+
+    // Opens the screen registered at MOVIMIENTOS `boton` as the main window does and runs
+    // `guion` on it once it shows; a screen the script leaves open is closed after it.
+    // False when no screen showed (it closed while it was prepared).
+    bool Pantalla(int boton, const std::function<void(TfVenta&)>& guion)
+    {
+        const int vuelta = ++vuelta_;
+        mostrada_ = false;
+        CuandoSeMuestre(guion, vuelta);
+        (*shell::FormFor(4, boton))();
+        ++vuelta_;  // a screen that never showed: the script stops looking for it
+        return mostrada_;
+    }
+
+    // Presses a key on the screen, answering the message box it may show with `respuesta`;
+    // the box's text ("" when none showed).
+    static QString Tecla(TfVenta& v, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                         Qt::Key respuesta = Qt::Key_Return)
+    {
+        testsupport::BoxAnswer box;
+        box.arm(respuesta);
+        QTest::keyClick(&v, static_cast<Qt::Key>(key), mods);
+        // A box not shown leaves its answer armed: let it find nothing and stop.
+        QCoreApplication::processEvents();
+        return box.seen ? box.text : QString();
+    }
+
+    // Runs `paso` on the first visible top-level window of type W once it shows (a search
+    // window, a key box); true once it ran.
+    template <class W> static void CuandoAparezca(const std::function<void(W&)>& paso, bool& hecho, const char* nombre = nullptr)
+    {
+        QTimer::singleShot(0, [paso, &hecho, nombre] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* x = qobject_cast<W*>(w);
+                if (x && x->isVisible() && (!nombre || x->objectName() == QLatin1String(nombre))) {
+                    x->activateWindow();
+                    QTest::qWaitForWindowActive(x);
+                    hecho = true;
+                    paso(*x);
+                    return;
+                }
+            }
+            CuandoAparezca(paso, hecho, nombre);
+        });
+    }
+
+    // Answers the operator-key box with `clave` (Esc when empty); the box's caption and
+    // prompt.
+    static void Clave(const QString& clave, QString& titulo, QString& prompt, bool& hecho)
+    {
+        CuandoAparezca<QDialog>(
+            [clave, &titulo, &prompt](QDialog& d) {
+                titulo = d.windowTitle();
+                prompt = d.findChild<QLabel*>(QStringLiteral("lb_prompt"))->text();
+                auto* ed = d.findChild<QLineEdit*>(QStringLiteral("ed_clave"));
+                QCOMPARE(ed->echoMode(), QLineEdit::Password);
+                if (clave.isEmpty()) {
+                    QTest::keyClick(ed, Qt::Key_Escape);
+                    return;
+                }
+                QTest::keyClicks(ed, clave);
+                QTest::keyClick(ed, Qt::Key_Return);
+            },
+            hecho, "bsSkinPasswordDialog1");
+    }
+
+    // The references the line grid shows, top row first.
+    static QStringList Lineas(TfVenta& v)
+    {
+        QStringList refs;
+        QAbstractItemModel* m = v.p_datos->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString ref = m->index(r, 1).data().toString().trimmed();
+            if (!ref.isEmpty()) refs << ref;
+        }
+        return refs;
+    }
+
+    static std::int64_t Mostrada(TfVenta& v, engine::TDvDbf& cab) { return cab.FieldByName("N_ALBARAN").AsInteger(); }
+
+    std::vector<std::string> avisosMotor;
+    testsupport::ScratchDir dir;
+    std::unique_ptr<shell::TfMenu> menu;
+    std::unique_ptr<shell::MenuSettingsView> vista;
+    std::map<std::string, std::int64_t> codigos;
+
+private:
+    void Vender(engine::TDvDbf& cab, engine::TDvDbf& det, const Venta& v, bool contado)
+    {
+        auto& d = dm();
+        if (!cab.Active()) cab.Open();
+        if (!det.Active()) det.Open();
+        d.SiguienteLinea = 0;
+        cab.Append();
+        cab.FieldByName("FECHA").SetValue(menu->FechaTrabajo);
+        cab.FieldByName("OPERADOR").SetAsInteger(v.operador);
+        cab.FieldByName("FACTURA").SetAsString(v.factura);
+        cab.Post();
+        for (const auto& [ref, cantidad] : v.lineas) {
+            det.Append();
+            det.FieldByName("REFERENCIA").SetAsString(ref);
+            det.FieldByName("CODIGO").SetAsInteger(codigos[ref]);
+            det.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+            det.Post();
+        }
+        cab.Edit();
+        if (contado) d.RecalcularTotalesContado();
+        else d.RecalcularTotalesCredito();
+        cab.Post();
+    }
+
+    void CuandoSeMuestre(const std::function<void(TfVenta&)>& guion, int vuelta)
+    {
+        QTimer::singleShot(0, [this, guion, vuelta] {
+            if (vuelta != vuelta_) return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* v = qobject_cast<TfVenta*>(w);
+                if (v && v->isVisible()) {
+                    mostrada_ = true;
+                    v->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(v));
+                    guion(*v);
+                    if (v->isVisible()) {
+                        // A failed check may leave a sale open: give it up, then close.
+                        QTest::keyClick(v, Qt::Key_Escape);
+                        if (v->isVisible()) {
+                            v->Tipo().Cabecera(dm()).Cancel();
+                            static_cast<QDialog*>(v)->done(QDialog::Rejected);
+                        }
+                    }
+                    return;
+                }
+            }
+            CuandoSeMuestre(guion, vuelta);
+        });
+    }
+
+    int vuelta_ = 0;
+    bool mostrada_ = false;
+};
+
+}  // namespace salestest
