@@ -95,17 +95,15 @@ private slots:
         QFETCH(QString, titulo);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QString visto;
-            bool hecho = false;
-            Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(
+            const auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(
                 [&](datamodel::forms::TfrmVisor1& b) {
                     visto = b.windowTitle();
                     QVERIFY(!v.Btn_Busca->isEnabled());
                     QTest::keyClick(b.ed_buscar, Qt::Key_Home);
                     QTest::keyClick(b.ed_buscar, Qt::Key_Return);
-                },
-                hecho);
+                });
             QTest::keyClick(&v, Qt::Key_F10);
-            QVERIFY(hecho);
+            QVERIFY(*hecho);
             QCOMPARE(visto, titulo);
             QVERIFY(v.Btn_Busca->isEnabled());
             QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("1"));

@@ -145,46 +145,28 @@ public:
         return mostrada_;
     }
 
-    // Presses a key on the screen, answering the message box it may show with `respuesta`;
-    // the box's text ("" when none showed).
-    static QString Tecla(TfVenta& v, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                         Qt::Key respuesta = Qt::Key_Return)
+    // Runs `paso` on the first visible window of type W (named `nombre` when given) once it
+    // shows. The watch lasts while the caller keeps the answer, which reads true once the
+    // step ran.
+    template <class W>
+    static std::shared_ptr<bool> CuandoAparezca(const std::function<void(W&)>& paso, const char* nombre = nullptr)
     {
-        testsupport::BoxAnswer box;
-        box.arm(respuesta);
-        QTest::keyClick(&v, static_cast<Qt::Key>(key), mods);
-        // A box not shown leaves its answer armed: let it find nothing and stop.
-        QCoreApplication::processEvents();
-        return box.seen ? box.text : QString();
+        auto hecho = std::make_shared<bool>(false);
+        Vigilar<W>(paso, hecho, nombre);
+        return hecho;
     }
 
-    // Runs `paso` on the first visible top-level window of type W once it shows (a search
-    // window, a key box); true once it ran.
-    template <class W> static void CuandoAparezca(const std::function<void(W&)>& paso, bool& hecho, const char* nombre = nullptr)
-    {
-        QTimer::singleShot(0, [paso, &hecho, nombre] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* x = qobject_cast<W*>(w);
-                if (x && x->isVisible() && (!nombre || x->objectName() == QLatin1String(nombre))) {
-                    x->activateWindow();
-                    QTest::qWaitForWindowActive(x);
-                    hecho = true;
-                    paso(*x);
-                    return;
-                }
-            }
-            CuandoAparezca(paso, hecho, nombre);
-        });
-    }
-
-    // Answers the operator-key box with `clave` (Esc when empty); the box's caption and
+    // Answers the operator-key box with `clave` (Esc when empty), keeping its caption and
     // prompt.
-    static void Clave(const QString& clave, QString& titulo, QString& prompt, bool& hecho)
+    struct Caja {
+        QString titulo, prompt;
+    };
+    static std::shared_ptr<bool> Clave(const QString& clave, Caja& caja)
     {
-        CuandoAparezca<QDialog>(
-            [clave, &titulo, &prompt](QDialog& d) {
-                titulo = d.windowTitle();
-                prompt = d.findChild<QLabel*>(QStringLiteral("lb_prompt"))->text();
+        return CuandoAparezca<QDialog>(
+            [clave, &caja](QDialog& d) {
+                caja.titulo = d.windowTitle();
+                caja.prompt = d.findChild<QLabel*>(QStringLiteral("lb_prompt"))->text();
                 auto* ed = d.findChild<QLineEdit*>(QStringLiteral("ed_clave"));
                 QCOMPARE(ed->echoMode(), QLineEdit::Password);
                 if (clave.isEmpty()) {
@@ -194,7 +176,21 @@ public:
                 QTest::keyClicks(ed, clave);
                 QTest::keyClick(ed, Qt::Key_Return);
             },
-            hecho, "bsSkinPasswordDialog1");
+            "bsSkinPasswordDialog1");
+    }
+
+    // Presses a key on the screen, answering the message box it may show with `respuesta`;
+    // the box's text with its line breaks ("" when none showed).
+    static QString Tecla(TfVenta& v, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                         Qt::Key respuesta = Qt::Key_Return)
+    {
+        QString texto;
+        const auto visto = CuandoAparezca<QMessageBox>([&texto, respuesta](QMessageBox& box) {
+            texto = box.text();
+            QTest::keyClick(&box, respuesta);
+        });
+        QTest::keyClick(&v, static_cast<Qt::Key>(key), mods);
+        return *visto ? texto : QString();
     }
 
     // The references the line grid shows, top row first.
@@ -265,6 +261,26 @@ private:
                 }
             }
             CuandoSeMuestre(guion, vuelta);
+        });
+    }
+
+    template <class W>
+    static void Vigilar(const std::function<void(W&)>& paso, const std::weak_ptr<bool>& vigia, const char* nombre)
+    {
+        QTimer::singleShot(0, [paso, vigia, nombre] {
+            auto hecho = vigia.lock();
+            if (!hecho || *hecho) return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* x = qobject_cast<W*>(w);
+                if (x && x->isVisible() && (!nombre || x->objectName() == QLatin1String(nombre))) {
+                    x->activateWindow();
+                    QTest::qWaitForWindowActive(x);
+                    *hecho = true;
+                    paso(*x);
+                    return;
+                }
+            }
+            Vigilar<W>(paso, vigia, nombre);
         });
     }
 
