@@ -175,8 +175,10 @@ bool TfVenta::AbrirTablas()
             abierta = false;
         }
         if (!abierta) {
-            platform::qt::MD()->MessageDlg(a.error, platform::qt::mtError, platform::qt::mbOK);
+            // The status says so before the message, so that it stands under the message
+            // on a screen that closes after it.
             Estado(textos::TablaCerrada());
+            platform::qt::MD()->MessageDlg(a.error, platform::qt::mtError, platform::qt::mbOK);
             cerrarAlMostrar_ = a.cierraPantalla;
             return false;
         }
