@@ -154,7 +154,7 @@ void TfVenta::OpcionesDeEntrada()
         OPERADOR->setFocusPolicy(Qt::NoFocus);
         OPERADOR->setStyleSheet(QStringLiteral("background-color: silver;"));
     }
-    CDBEdit1->setMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
+    CDBEdit1->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
 }
 
 bool TfVenta::AbrirTablas()
