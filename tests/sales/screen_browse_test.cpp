@@ -111,6 +111,67 @@ private slots:
         }));
     }
 
+    void ctrlF7LooksUpArticlePricesAndChangesNothing()
+    {
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QString titulo;
+            int columnas = 0;
+            const auto visto = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([&](datamodel::forms::TfrmVisor1& b) {
+                titulo = b.windowTitle();
+                columnas = static_cast<int>(b.grid->Columns().size());
+                QTest::keyClick(b.ed_buscar, Qt::Key_Return);  // a choice, which the screen does not use
+            });
+            QTest::keyClick(&v, Qt::Key_F7, Qt::ControlModifier);
+            QVERIFY(*visto);
+            QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Artículos"));
+            QCOMPARE(columnas, 8);
+            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("3"));
+            QCOMPARE(Tienda::Lineas(v), (QStringList{"C", "B", "A"}));
+        }));
+    }
+
+    void ctrlAltPageKeysRecomputeTheShownSaleThenMove_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::newRow("cash") << 1;
+        QTest::newRow("credit") << 2;
+    }
+    void ctrlAltPageKeysRecomputeTheShownSaleThenMove()
+    {
+        QFETCH(int, boton);
+        // The last sale's total spoilt on disk: 1 x 1,21 + 1 x 2,42 + 3 x 3,63 is 14,52.
+        auto& d = tienda->dm();
+        engine::TDvDbf& cab = boton == 1 ? d.TB_CTDO_CAB : d.TB_CDTO_CAB;
+        cab.Open();
+        cab.Last();
+        cab.Edit();
+        cab.FieldByName("TOTAL_EU").SetAsFloat(99);
+        cab.Post();
+        cab.Close();
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QCOMPARE(cab.FieldByName("TOTAL_EU").AsFloat(), 99.0);
+            QTest::keyClick(&v, Qt::Key_PageUp, Qt::ControlModifier | Qt::AltModifier);
+            QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(2));
+            QCOMPARE(cab.State(), platform::DataSetState::Browse);
+            QTest::keyClick(&v, Qt::Key_PageDown);
+            QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(3));
+            QCOMPARE(cab.FieldByName("TOTAL_EU").AsFloat(), 14.52);
+        }));
+    }
+
+    void enterMovesToTheNextField()
+    {
+        tienda->menu->UltimaVentaContado = 3;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(v.OPERADOR));
+            QVERIFY(v.isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));  // Enter neither stores nor leaves
+        }));
+    }
+
     void deleteKeyOnlyShowsTheNoticeAndChangesNoByte()
     {
         const auto antes = ficheros(tienda->anoDir());

@@ -127,8 +127,12 @@ public:
             d.TB_ARTICULOS.Post();
             codigos[refs[i]] = d.TB_ARTICULOS.FieldByName("CODIGO").AsInteger();
         }
+        // Lines priced from their articles while the shop is made.
+        const shell::TOpciones opciones = menu->OpcionesGenerales;
+        menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
         for (const Venta& v : contado) Vender(d.TB_CTDO_CAB, d.TB_CTDO_DET, v, true);
         for (const Venta& v : credito) Vender(d.TB_CDTO_CAB, d.TB_CDTO_DET, v, false);
+        menu->OpcionesGenerales = opciones;
         for (engine::TDvDbf* t : d.Tables()) t->Close();
     }
 
