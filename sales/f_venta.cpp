@@ -87,8 +87,10 @@ void TfVenta::FormCreate()
     if (!AbrirTablas()) return;
     CargarClaves();
     ModoConsulta();
-    cab_.SetScrollLink([this] { FiltroDetalles(); });
-    cab_.Last();
+    platform::guarded([this] {
+        cab_.SetScrollLink([this] { FiltroDetalles(); });
+        cab_.Last();
+    });
     ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
     TitulosImpuestos();
     ColumnasBuscaArticulos();

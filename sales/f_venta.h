@@ -6,13 +6,14 @@
 // Its parts live in files by concern: f_venta.cpp (creation, tables, activation,
 // closing), f_venta_controles.cpp (widgets and layout), f_venta_teclas.cpp (key map),
 // f_venta_lineas.cpp (browsing, the lines of the shown sale, the sales search),
-// f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions
-// and status texts).
+// f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
+// the two modes and the status texts).
 #include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
@@ -166,6 +167,11 @@ private:
     bool Navegando() const;     // the header browses
     bool LineasQuietas() const; // the lines browse
     void Mover(int tecla);
+    void Btn_anteriorClick() { Mover(Qt::Key_PageUp); }
+    void Btn_SiguienteClick() { Mover(Qt::Key_PageDown); }
+    void Btn_ultimoClick() { Mover(Qt::Key_End); }
+    void Btn_inicioClick() { Mover(Qt::Key_Home); }
+    void btn_salirClick() { onLeave(); }
     void Btn_BuscaClick();
     void BuscarPrecios();
     void RecalcularYMover(int paso);

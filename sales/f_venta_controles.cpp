@@ -12,6 +12,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
 #include "platform/qt/dbedit.h"
+#include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
 
@@ -240,16 +241,20 @@ void TfVenta::Conectar()
     };
     DT_CAB.OnStateChange = [this](platform::DataSource&) { CabeceraCambiada(); };
     DT_DET.SetAutoEdit(false);
-    connect(btn_calendario, &QPushButton::clicked, this, [this] { btn_calendarioClick(); });
+    // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
+    auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+    };
+    al(btn_calendario, &TfVenta::btn_calendarioClick);
+    al(Btn_modificar, &TfVenta::Btn_modificarClick);
+    al(Btn_borrar, &TfVenta::Btn_borrarClick);
+    al(Btn_Busca, &TfVenta::Btn_BuscaClick);
+    al(btn_salir, &TfVenta::btn_salirClick);
+    al(Btn_anterior, &TfVenta::Btn_anteriorClick);
+    al(Btn_Siguiente, &TfVenta::Btn_SiguienteClick);
+    al(Btn_ultimo, &TfVenta::Btn_ultimoClick);
+    al(Btn_inicio, &TfVenta::Btn_inicioClick);
     connect(bsSkinMonthCalendar1, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
-    connect(Btn_modificar, &QPushButton::clicked, this, [this] { Btn_modificarClick(); });
-    connect(Btn_borrar, &QPushButton::clicked, this, [this] { Btn_borrarClick(); });
-    connect(Btn_Busca, &QPushButton::clicked, this, [this] { Btn_BuscaClick(); });
-    connect(btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
-    connect(Btn_anterior, &QPushButton::clicked, this, [this] { Mover(Qt::Key_PageUp); });
-    connect(Btn_Siguiente, &QPushButton::clicked, this, [this] { Mover(Qt::Key_PageDown); });
-    connect(Btn_ultimo, &QPushButton::clicked, this, [this] { Mover(Qt::Key_End); });
-    connect(Btn_inicio, &QPushButton::clicked, this, [this] { Mover(Qt::Key_Home); });
 }
 
 }  // namespace sales::forms

@@ -82,6 +82,21 @@ private slots:
         QVERIFY(shown);
     }
 
+    void theButtonsDoWhatTheirKeysDo()
+    {
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            const std::pair<QPushButton*, std::int64_t> pasos[] = {
+                {v.Btn_anterior, 2}, {v.Btn_inicio, 1}, {v.Btn_Siguiente, 2}, {v.Btn_ultimo, 3}};
+            for (const auto& [boton, venta] : pasos) {
+                QTest::mouseClick(boton, Qt::LeftButton);
+                QCOMPARE(Tienda::Mostrada(v, cab), venta);
+            }
+            QTest::mouseClick(v.btn_salir, Qt::LeftButton);
+            QVERIFY(!v.isVisible());
+        }));
+    }
+
     void searchKeyMovesToTheChosenSale_data()
     {
         QTest::addColumn<int>("boton");
