@@ -74,8 +74,16 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
             enCambio(v, cab, 3);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
-            // PgUp now walks the sale's lines, not the sales.
+            // The paging keys now walk the sale's lines (the last line first), not the sales.
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            QTest::keyClick(&v, Qt::Key_Home);
+            QCOMPARE(det.FieldByName("N_LINEA").AsInteger(), std::int64_t(3));
+            QTest::keyClick(&v, Qt::Key_PageDown);
+            QCOMPARE(det.FieldByName("N_LINEA").AsInteger(), std::int64_t(2));
+            QTest::keyClick(&v, Qt::Key_End);
+            QCOMPARE(det.FieldByName("N_LINEA").AsInteger(), std::int64_t(1));
             QTest::keyClick(&v, Qt::Key_PageUp);
+            QCOMPARE(det.FieldByName("N_LINEA").AsInteger(), std::int64_t(2));
             QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(3));
 
             // The calendar writes the chosen day into the sale's date.
@@ -271,10 +279,15 @@ private slots:
         QFETCH(int, boton);
         tienda->Abrir(kVentas, kVentas);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QTest::keyClick(&v, Qt::Key_PageUp);
             QTest::keyClick(&v, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
             QCOMPARE(ultima(boton), std::int64_t(2));
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        // The main window keeps it: a screen opened later changes that sale in full.
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QTest::keyClick(&v, Qt::Key_PageUp);
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
             enCambio(v, cab, 2);
         }));

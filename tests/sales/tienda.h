@@ -229,17 +229,22 @@ private:
         cab.FieldByName("OPERADOR").SetAsInteger(v.operador);
         cab.FieldByName("FACTURA").SetAsString(v.factura);
         cab.Post();
+        // The lines table shows this sale's lines only, so the totals sum them alone.
+        det.SetFilterTo("VAL(N_ALBARAN) = " + std::to_string(cab.FieldByName("N_ALBARAN").AsInteger()));
         for (const auto& [ref, cantidad] : v.lineas) {
             det.Append();
             det.FieldByName("REFERENCIA").SetAsString(ref);
             det.FieldByName("CODIGO").SetAsInteger(codigos[ref]);
             det.FieldByName("CANTIDAD").SetAsFloat(cantidad);
             det.Post();
+            // The totals after each line, as the screen asks for them: they also give the
+            // next line its number.
+            cab.Edit();
+            if (contado) d.RecalcularTotalesContado();
+            else d.RecalcularTotalesCredito();
+            cab.Post();
         }
-        cab.Edit();
-        if (contado) d.RecalcularTotalesContado();
-        else d.RecalcularTotalesCredito();
-        cab.Post();
+        det.SetFilterTo("");
     }
 
     void CuandoSeMuestre(const std::function<void(TfVenta&)>& guion, int vuelta)
