@@ -216,6 +216,26 @@ private slots:
         }));
     }
 
+    void anExemptClientsSaleShowsItsPicture()
+    {
+        tienda.reset();
+        tienda = std::make_unique<Tienda>();
+        std::vector<Venta> ventas = kVentas;
+        ventas[0].cliente = 2;  // exempt
+        ventas[1].cliente = 1;
+        tienda->Abrir(kVentas, ventas);
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            QVERIFY(v.pn_exento->isHidden());
+            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QTest::keyClick(&v, Qt::Key_PageUp);
+            QVERIFY(!v.pn_exento->isHidden());
+            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE S"));
+            QTest::keyClick(&v, Qt::Key_PageDown);
+            QVERIFY(v.pn_exento->isHidden());
+        }));
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) { QVERIFY(v.pn_exento == nullptr); }));
+    }
+
     void salesSearchLooksInTheYearOrItsQuarter_data()
     {
         QTest::addColumn<char>("opcion11");

@@ -51,6 +51,7 @@ struct Venta {
     std::vector<std::pair<const char*, double>> lineas;
     const char* factura = "";
     int operador = 1;
+    int cliente = 0;  // credit sales: the client's code
 };
 
 class Tienda {
@@ -130,6 +131,14 @@ public:
         // Lines priced from their articles while the shop is made.
         const shell::TOpciones opciones = menu->OpcionesGenerales;
         menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        // Client 1 pays tax, client 2 is exempt.
+        d.TB_CLIENTES.Open();
+        for (const char* excento : {"N", "S"}) {
+            d.TB_CLIENTES.Append();
+            d.TB_CLIENTES.FieldByName("NOMBRE").SetAsString(std::string("CLIENTE ") + excento);
+            d.TB_CLIENTES.FieldByName("EXCENTO").SetAsString(excento);
+            d.TB_CLIENTES.Post();
+        }
         for (const Venta& v : contado) Vender(d.TB_CTDO_CAB, d.TB_CTDO_DET, v, true);
         for (const Venta& v : credito) Vender(d.TB_CDTO_CAB, d.TB_CDTO_DET, v, false);
         menu->OpcionesGenerales = opciones;
@@ -228,6 +237,7 @@ private:
         cab.FieldByName("FECHA").SetValue(menu->FechaTrabajo);
         cab.FieldByName("OPERADOR").SetAsInteger(v.operador);
         cab.FieldByName("FACTURA").SetAsString(v.factura);
+        if (!contado) cab.FieldByName("CLIENTE").SetAsInteger(v.cliente);
         cab.Post();
         // The lines table shows this sale's lines only, so the totals sum them alone.
         det.SetFilterTo("VAL(N_ALBARAN) = " + std::to_string(cab.FieldByName("N_ALBARAN").AsInteger()));
