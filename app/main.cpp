@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "sales/ventas.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
+    sales::RegisterForms();
     shell::TfMenu window;
     shell::fMenu = &window;
     window.show();

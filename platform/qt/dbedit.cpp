@@ -20,6 +20,13 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
 
 TDBEdit::~TDBEdit() = default;
 
+void TDBEdit::SetMaxLength(int length)
+{
+    maxLength_ = length > 0 ? length : 0;
+    if (maxLength_ > 0) setMaxLength(maxLength_);
+    else showFieldText();
+}
+
 void TDBEdit::showFieldText()
 {
     platform::Field* f = link_->GetField();
@@ -27,7 +34,9 @@ void TDBEdit::showFieldText()
         setText(QString());
         return;
     }
-    const int length = f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size() : 32767;
+    const int length = maxLength_ > 0                                                          ? maxLength_
+                       : f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size()
+                                                                                         : 32767;
     if (length != maxLength()) setMaxLength(length);  // setting it again would drop the selection
     const QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
     // The same text again leaves the selection alone, so typing over a selected text works

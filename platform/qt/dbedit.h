@@ -14,6 +14,10 @@ public:
     explicit TDBEdit(QWidget* parent = nullptr);
     ~TDBEdit() override;
 
+    // The most characters the box takes; 0 (the default) takes a text field's size.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -22,6 +26,7 @@ protected:
 private:
     void showFieldText();
     bool focused_ = false;
+    int maxLength_ = 0;
 };
 
 }  // namespace platform::qt

@@ -245,6 +245,31 @@ private slots:
         QCOMPARE(utf8(tb.reopened(2)->FieldByName("NOMBRE").AsString()), QStringLiteral("Peña nueva"));
     }
 
+    void editTakesAtMostTheLengthTheFormGivesIt()
+    {
+        Table tb(3);
+        CountingTable& t = tb.t;
+        QWidget w;
+        auto* code = new TDBEdit(&w);
+        code->SetDataSource(&tb.src);
+        code->SetDataField("CODIGO");
+        code->SetMaxLength(2);
+        t.Open();
+        QVERIFY(showActive(w));
+        t.Next();  // a move shows the field again: the form's length stays
+        QCOMPARE(code->maxLength(), 2);
+        QVERIFY(focus(code));
+        code->selectAll();
+        type(code, QStringLiteral("1234"));
+        QCOMPARE(code->text(), QStringLiteral("12"));
+        t.Post();
+        QCOMPARE(t.FieldByName("CODIGO").AsInteger(), std::int64_t(12));
+        // Back to the field's own limit: a number has none.
+        code->SetMaxLength(0);
+        QCOMPARE(code->maxLength(), 32767);
+        t.Close();
+    }
+
     void checkBoxSetsTheLogicalField()
     {
         Table tb(3);

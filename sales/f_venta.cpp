@@ -1,0 +1,297 @@
+#include "sales/f_venta.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/messagebox.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+using shell::Opcion;
+
+TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent)
+    : TFormBase(parent), tipo_(tipo), menu_(menu), dm_(dm), cab_(tipo.Cabecera(dm)), det_(tipo.Detalle(dm))
+{
+    setObjectName(tipo.nombreFormulario);
+    setWindowTitle(tipo.tituloDiseno);
+    CrearControles();
+    Disponer();
+    Conectar();
+    FormCreate();
+    // The screen sees every key before its controls do.
+    qApp->installEventFilter(this);
+}
+
+TfVenta::~TfVenta()
+{
+    qApp->removeEventFilter(this);
+    if (!cerrada_) {
+        // Freed without closing (a failed start): nothing may stay bound to this screen.
+        platform::guarded([this] {
+            det_.Cancel();
+            cab_.Cancel();
+        });
+        CerrarTablas();
+    }
+}
+
+Tf_vtdo::Tf_vtdo(shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent)
+    : TfVenta(TipoVenta::Credito(), menu, dm, parent)
+{
+}
+
+Tf_vcdo::Tf_vcdo(shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent)
+    : TfVenta(TipoVenta::Contado(), menu, dm, parent)
+{
+}
+
+// --- Creation ---------------------------------------------------------------------------
+
+void TfVenta::FormCreate()
+{
+    creada_ = QDateTime::currentDateTime();
+    PuertoBascula();
+    AvisoFecha();
+    BotonesPorNivel();
+    Puntos();
+    VentaEnCurso = 0;
+    Titulo();
+    CalcularTrimestre();
+    btn_factura->show();
+    if (!tipo_.EsContado()) {
+        ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
+        TitulosImpuestos();
+        RutasBusqueda();
+        ColumnasBuscaArticulos();
+        OpcionesDeEntrada();
+        Estado(textos::ModoConsulta());
+        ColumnasPrecio();
+        if (!AbrirTablas()) return;
+        CargarClaves();
+        ModoConsulta();
+        return;
+    }
+    RutasBusqueda();
+    ColumnasPrecio();
+    Estado(textos::ModoConsulta());
+    if (!AbrirTablas()) return;
+    CargarClaves();
+    ModoConsulta();
+    platform::guarded([this] {
+        cab_.SetScrollLink([this] { FiltroDetalles(); });
+        cab_.Last();
+    });
+    ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
+    TitulosImpuestos();
+    ColumnasBuscaArticulos();
+    OpcionesDeEntrada();
+}
+
+void TfVenta::PuertoBascula()
+{
+    // The scale takes room at the head of the line entry only when there is one.
+    btn_bascula->setVisible(menu_.PtoBascula != "Nada");
+}
+
+void TfVenta::AvisoFecha()
+{
+    int y = 0, m = 0, d = 0;
+    platform::decodeDate(menu_.FechaTrabajo, y, m, d);
+    const QString trabajo = QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"));
+    img_fecha->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfVenta::BotonesPorNivel()
+{
+    if (menu_.Restringido && menu_.NivelSeguridad == 5) {
+        Btn_borrar->hide();
+        Btn_modificar->hide();
+    }
+    if (menu_.Restringido && menu_.NivelSeguridad > 2) btn_cajon->hide();
+}
+
+void TfVenta::Puntos()
+{
+    const bool puntos = menu_.ModoPuntos == "P";
+    if (D_PUNTOS) D_PUNTOS->setVisible(puntos);
+    pn_imagen2->setVisible(puntos);
+    pn_imagen1->setVisible(!puntos);
+}
+
+void TfVenta::CalcularTrimestre()
+{
+    const int mes = menu_.MesTrabajo;
+    CarpetaTrimestre = mes <= 3 ? QStringLiteral("01") : mes <= 6 ? QStringLiteral("02") : mes <= 9 ? QStringLiteral("03")
+                                                                                                    : QStringLiteral("04");
+}
+
+void TfVenta::RutasBusqueda()
+{
+    rutaBusqueda_ = QString::fromStdString(menu_.DirDatos) + QLatin1Char('/') + QString::number(menu_.AnoTrabajo);
+    if (menu_.OpcionesGenerales.Si(Opcion::Trimestres)) rutaBusqueda_ += QLatin1Char('/') + CarpetaTrimestre;
+}
+
+void TfVenta::OpcionesDeEntrada()
+{
+    const auto& op = menu_.OpcionesGenerales;
+    const bool impagados = op.Si(Opcion::Impagados);
+    gb_impagados->setVisible(impagados);
+    IMP_CLIENTE->setVisible(impagados);
+    IMP_PTE->setVisible(impagados);
+    btn_fin1->setVisible(impagados || tipo_.cobroPendienteSiempre);
+    if (btn_impagado) btn_impagado->setVisible(impagados);
+    // The operator of a fixed-operator terminal is not typed.
+    if (op.Si(Opcion::OperadorFijo)) {
+        OPERADOR->setReadOnly(true);
+        OPERADOR->setFocusPolicy(Qt::NoFocus);
+        OPERADOR->setStyleSheet(QStringLiteral("background-color: silver;"));
+    }
+    CDBEdit1->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
+}
+
+bool TfVenta::AbrirTablas()
+{
+    const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
+    for (const Apertura& a : tipo_.aperturas) {
+        if (a.soloConImpagados && !impagados) continue;
+        engine::TDvDbf& t = TablaDe(dm_, tipo_, a.tabla);
+        bool abierta = false;
+        try {
+            t.SetHideDeletedRecs(true);
+            t.Open();
+            if (a.tabla == Tabla::FPagos) t.SetOrderToTag("DATOS_FP1");
+            if (a.tabla == Tabla::Articulos) t.SetOrderToTag("Datos_a1");
+            if (a.tabla == Tabla::Referencia) t.SetOrderToTag("Datos_2");
+            abierta = t.Active();
+        } catch (const std::exception&) {
+            abierta = false;
+        }
+        if (!abierta) {
+            // The status says so before the message, so that it stands under the message
+            // on a screen that closes after it.
+            Estado(textos::TablaCerrada());
+            platform::qt::MD()->MessageDlg(a.error, platform::qt::mtError, platform::qt::mbOK);
+            cerrarAlMostrar_ = a.cierraPantalla;
+            return false;
+        }
+    }
+    tablasAbiertas_ = true;
+    DT_CAB.SetDataSet(&cab_);
+    DT_DET.SetDataSet(&det_);
+    return true;
+}
+
+void TfVenta::CargarClaves()
+{
+    if (!(menu_.Restringido && menu_.NivelSeguridad == 4)) return;
+    engine::TDvDbf& control = dm_.TB_CONTROL;
+    if (!control.FindExact(std::to_string(menu_.AnoTrabajo))) return;
+    for (int i = 0; i < 20; ++i) {
+        char campo[16];
+        std::snprintf(campo, sizeof campo, "ACCESO%02d", i + 1);
+        usuario_[static_cast<std::size_t>(i)] = control.FieldByName(campo).AsString();
+    }
+}
+
+// --- Activation and closing ---------------------------------------------------------------
+
+int TfVenta::exec()
+{
+    if (cerrarAlMostrar_) {
+        FormClose();
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return TFormBase::exec();
+}
+
+void TfVenta::showEvent(QShowEvent* e)
+{
+    TFormBase::showEvent(e);
+    if (activada_) return;
+    activada_ = true;
+    FormActivate();
+}
+
+void TfVenta::FormActivate()
+{
+    VentaFacturada = false;
+    if (tablasAbiertas_) {
+        platform::guarded([this] {
+            cab_.SetScrollLink([this] { FiltroDetalles(); });
+            cab_.Last();
+        });
+    }
+    btn_insertar->setFocus();
+}
+
+bool TfVenta::recordBeingEdited() const
+{
+    const platform::DataSetState s = DT_CAB.State();
+    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert || s == platform::DataSetState::SetKey;
+}
+
+bool TfVenta::FormClose()
+{
+    if (cerrada_) return true;
+    if (recordBeingEdited()) {
+        platform::qt::MD()->MessageDlg(tipo_.cierreRechazado, platform::qt::mtInformation, platform::qt::mbOK);
+        return false;
+    }
+    CerrarTablas();
+    return true;
+}
+
+void TfVenta::CerrarTablas()
+{
+    cerrada_ = true;
+    tablasAbiertas_ = false;
+    platform::guarded([this] {
+        const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
+        for (Tabla t : tipo_.cierres) {
+            if (t == Tabla::Impagados && !tipo_.EsContado() && !impagados) continue;
+            TablaDe(dm_, tipo_, t).Close();
+        }
+        cab_.SetScrollLink(nullptr);
+        if (det_.Active() && det_.IsWhileOn()) det_.SetWhileTo("");
+        det_.Close();
+        cab_.Close();
+        dm_.TB_CONTROL.Close();
+    });
+    DT_CAB.SetDataSet(nullptr);
+    DT_DET.SetDataSet(nullptr);
+}
+
+void TfVenta::closeEvent(QCloseEvent* e)
+{
+    if (!FormClose()) {
+        e->ignore();
+        return;
+    }
+    setResult(result() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
+    e->accept();
+}
+
+void TfVenta::done(int r)
+{
+    if (!FormClose()) return;
+    TFormBase::done(r);
+}
+
+void TfVenta::onLeave()
+{
+    // Esc that reaches the dialog itself: the screen's own rule decides.
+    if (ModoVenta == QLatin1String("Consulta")) done(QDialog::Accepted);
+}
+
+}  // namespace sales::forms

@@ -1,0 +1,220 @@
+#pragma once
+// The sale screen: browsing finished sales, the link from a sale to its lines, the two
+// modes, the screen's own key map and the rules for changing a finished sale. The credit
+// screen (Tf_vtdo) and the cash screen (Tf_vcdo) are this one class with their kind.
+//
+// Its parts live in files by concern: f_venta.cpp (creation, tables, activation,
+// closing), f_venta_controles.cpp (widgets and layout), f_venta_teclas.cpp (key map),
+// f_venta_lineas.cpp (browsing, the lines of the shown sale, the sales search),
+// f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
+// the two modes and the status texts).
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/datalink.h"
+#include "platform/qt/formbase.h"
+#include "sales/tipoventa.h"
+
+class QCalendarWidget;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace datamodel {
+class TDM_TABLAS;
+}
+namespace datamodel::forms {
+class TCDBEdit;
+class TRecNoLabel;
+}
+namespace engine {
+class TDvDbf;
+}
+namespace platform::qt {
+class TDBEdit;
+class TDBGrid;
+}
+namespace shell {
+struct TMenuState;
+}
+
+namespace sales::forms {
+
+class TfVenta : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    // Builds the screen on the main window's settings and the data module and opens its
+    // tables (a failed open is reported at once; the screen then may refuse to show).
+    TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent = nullptr);
+    ~TfVenta() override;
+
+    const TipoVenta& Tipo() const { return tipo_; }
+
+    // The screen shows itself modally; a screen whose preparation closed it returns at once.
+    int exec() override;
+
+    void ModoEdicion();
+    void ModoConsulta();
+    // Keeps the lines table on the shown sale's lines.
+    void FiltroDetalles();
+
+    // --- State the other parts of the sale read ---------------------------------------
+    QString ModoVenta = QStringLiteral("Consulta");
+    std::int64_t VentaEnCurso = 0;
+    bool VentaFacturada = false;
+    bool VentaCancelada = false;
+    std::int64_t ImporteCambio = 0;  // x 10,000
+    QString ConfigTicket;
+    QString CarpetaTrimestre;
+    bool TablasAbiertas() const { return tablasAbiertas_; }
+    bool CerradaAlPreparar() const { return cerrarAlMostrar_; }
+
+    // --- Controls, by the names the sale's parts give them -----------------------------
+    QWidget* pn_botones = nullptr;
+    QPushButton *btn_insertar = nullptr, *Btn_borrar = nullptr, *Btn_modificar = nullptr, *btn_cliente = nullptr,
+                *btn_factura = nullptr, *Btn_Imprimir_tr = nullptr, *Btn_Imprimir_t = nullptr, *Btn_Busca = nullptr,
+                *Btn_Imprimir_A = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr, *btn_salir = nullptr;
+    QPushButton *Btn_inicio = nullptr, *Btn_anterior = nullptr, *Btn_Siguiente = nullptr, *Btn_ultimo = nullptr;
+    QFrame* pn_op1 = nullptr;  // the sale's header
+    QLabel* lb_numero = nullptr;
+    platform::qt::TDBEdit* N_ALBARAN = nullptr;
+    datamodel::forms::TCDBEdit* OPERADOR = nullptr;
+    platform::qt::TDBEdit* FECHA = nullptr;
+    platform::qt::TDBEdit* FACTURA = nullptr;
+    platform::qt::TDBEdit* CLIENTE = nullptr;    // credit screen
+    platform::qt::TDBEdit* D_NOMBRE = nullptr;   // credit screen
+    platform::qt::TDBEdit* D_PUNTOS = nullptr;   // credit screen
+    QLabel* pn_exento = nullptr;                 // credit screen
+    QPushButton* btn_calendario = nullptr;
+    QLabel* img_fecha = nullptr;
+    QCalendarWidget* bsSkinMonthCalendar1 = nullptr;
+    QFrame* Panel1 = nullptr;  // line entry
+    QPushButton* btn_bascula = nullptr;
+    datamodel::forms::TCDBEdit *CDBEdit1 = nullptr, *CDBEdit2 = nullptr, *CDBEdit3 = nullptr, *CDBEdit4 = nullptr,
+                               *C_DTO = nullptr, *CDBEdit5 = nullptr;
+    QFrame* pn_Ref = nullptr;
+    platform::qt::TDBGrid* p_datos = nullptr;
+    QFrame* Panel2 = nullptr;  // totals
+    std::array<QLabel*, 4> lb_neto{};
+    std::array<QLabel*, 4> lb_iva{};
+    QFrame* pn_total = nullptr;  // payment
+    QLabel *pn_imagen1 = nullptr, *pn_imagen2 = nullptr;
+    QGroupBox* gb_impagados = nullptr;
+    QLineEdit *IMP_CLIENTE = nullptr, *IMP_PTE = nullptr;
+    QPushButton *btn_fin1 = nullptr, *btn_impagado = nullptr, *BTN_BORRAFAC = nullptr;
+    QLabel *statusp_0 = nullptr, *statusp_1 = nullptr, *statusp_2 = nullptr;
+    datamodel::forms::TRecNoLabel* RecNoLabel1 = nullptr;
+
+    // Article search columns as creation leaves them: field, title, kind, tag, width.
+    struct ColumnaArticulo {
+        QString campo, titulo, tipo, indice;
+        int ancho;
+    };
+    const std::vector<ColumnaArticulo>& ColumnasArticulos() const { return columnasArticulos_; }
+    // Where the sales search looks.
+    const QString& RutaBusqueda() const { return rutaBusqueda_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void onLeave() override;
+    bool recordBeingEdited() const override;
+
+private:
+    // --- Creation (f_venta.cpp) ---------------------------------------------------------
+    void CrearControles();
+    void Disponer();
+    void Conectar();
+    void FormCreate();
+    void PuertoBascula();
+    void AvisoFecha();
+    void BotonesPorNivel();
+    void Puntos();
+    void CalcularTrimestre();
+    void ColumnasPrecio();
+    void RutasBusqueda();
+    void OpcionesDeEntrada();
+    // Opens the screen's tables in its order; false when one failed (reported).
+    bool AbrirTablas();
+    void CargarClaves();
+    void FormActivate();
+    void CerrarTablas();
+    // Closes the tables (once); false when a sale being edited keeps the screen open.
+    bool FormClose();
+
+    // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
+    void Titulo();
+    void TitulosImpuestos();
+    void ColumnasBuscaArticulos();
+    void CabeceraCambiada();
+    void Estado(const QString& texto);
+
+    // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
+    bool FormKeyDown(QKeyEvent* e);
+    bool EscapeEnVenta();
+    void EnterEnFormulario();
+
+    // --- Browsing (f_venta_lineas.cpp) --------------------------------------------------
+    bool Navegando() const;     // the header browses
+    bool LineasQuietas() const; // the lines browse
+    void Mover(int tecla);
+    void Btn_anteriorClick() { Mover(Qt::Key_PageUp); }
+    void Btn_SiguienteClick() { Mover(Qt::Key_PageDown); }
+    void Btn_ultimoClick() { Mover(Qt::Key_End); }
+    void Btn_inicioClick() { Mover(Qt::Key_Home); }
+    void btn_salirClick() { onLeave(); }
+    void Btn_BuscaClick();
+    void BuscarPrecios();
+    void RecalcularYMover(int paso);
+
+    // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
+    void Btn_modificarClick();
+    void Btn_borrarClick();
+    void HacerUltimaVenta();
+    bool ClaveDelOperador(int operador);
+    void Abandonar();
+    void mcobros();
+    void btn_calendarioClick();
+    void DiaElegido(const QDate& dia);
+
+    const TipoVenta& tipo_;
+    shell::TMenuState& menu_;
+    datamodel::TDM_TABLAS& dm_;
+    engine::TDvDbf& cab_;
+    engine::TDvDbf& det_;
+    platform::DataSource DT_CAB;
+    platform::DataSource DT_DET;
+    QDateTime creada_;
+    std::array<std::string, 20> usuario_;  // operator keys, never shown
+    std::vector<ColumnaArticulo> columnasArticulos_;
+    QString rutaBusqueda_;
+    bool tablasAbiertas_ = false;
+    bool cerrarAlMostrar_ = false;
+    bool cerrada_ = false;
+    bool activada_ = false;
+};
+
+// The credit sale screen (delivery notes).
+class Tf_vtdo : public TfVenta {
+    Q_OBJECT
+public:
+    Tf_vtdo(shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent = nullptr);
+};
+
+// The cash sale screen (tickets).
+class Tf_vcdo : public TfVenta {
+    Q_OBJECT
+public:
+    Tf_vcdo(shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent = nullptr);
+};
+
+}  // namespace sales::forms

@@ -1,0 +1,260 @@
+// The sale screen's controls and their places. The names are the ones the sale's parts
+// use for them; sizes and places are this screen's own.
+#include <QCalendarWidget>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/recnolbl.h"
+#include "platform/qt/dbedit.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/dbgrid.h"
+#include "sales/f_venta.h"
+
+namespace sales::forms {
+
+namespace {
+
+template <class W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A key button of the top bar: the keyboard drives the screen, so no button takes the
+// focus away from the fields or acts on Enter.
+QPushButton* tecla(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = named(new QPushButton(caption, parent), name);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* etiqueta(QWidget* parent, const char* name, const QString& caption)
+{
+    return named(new QLabel(caption, parent), name);
+}
+
+template <class E> E* campo(QWidget* parent, const char* name, bool readOnly)
+{
+    auto* e = named(new E(parent), name);
+    e->setReadOnly(readOnly);
+    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+}  // namespace
+
+void TfVenta::CrearControles()
+{
+    using datamodel::forms::TCDBEdit;
+    using platform::qt::TDBEdit;
+
+    pn_botones = named(new QWidget(this), "pn_botones");
+    btn_insertar = tecla(pn_botones, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"));
+    Btn_borrar = tecla(pn_botones, "Btn_borrar", QStringLiteral("F3"), QString());
+    Btn_modificar = tecla(pn_botones, "Btn_modificar", QStringLiteral("F4"), QString());
+    btn_cliente = tecla(pn_botones, "btn_cliente", QStringLiteral("F5"), QStringLiteral("Registrar un nuevo cliente en la base de datos"));
+    btn_factura = tecla(pn_botones, "btn_factura", QStringLiteral("F6"), QString());
+    Btn_Imprimir_tr = tecla(pn_botones, "Btn_Imprimir_tr", QStringLiteral("F8"),
+                            tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
+                                              : QStringLiteral("Impresión de Albarán (Modo Regalo)"));
+    Btn_Imprimir_t = tecla(pn_botones, "Btn_Imprimir_t", QStringLiteral("F9"), QString());
+    Btn_Busca = tecla(pn_botones, "Btn_Busca", QStringLiteral("F10"), QString());
+    Btn_Imprimir_A = tecla(pn_botones, "Btn_Imprimir_A", QStringLiteral("F11"), QString());
+    btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."), QString());
+    btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QString());
+    btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
+    Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());
+    Btn_anterior = tecla(pn_botones, "Btn_anterior", QStringLiteral("<"), QString());
+    Btn_Siguiente = tecla(pn_botones, "Btn_Siguiente", QStringLiteral(">"), QString());
+    Btn_ultimo = tecla(pn_botones, "Btn_ultimo", QStringLiteral(">|"), QString());
+
+    pn_op1 = named(new QFrame(this), "pn_op1");
+    lb_numero = etiqueta(pn_op1, "lb_numero", tipo_.etiquetaNumero);
+    N_ALBARAN = campo<TDBEdit>(pn_op1, "N_ALBARAN", true);
+    OPERADOR = campo<TCDBEdit>(pn_op1, "OPERADOR", false);
+    FECHA = campo<TDBEdit>(pn_op1, "FECHA", true);
+    FACTURA = campo<TDBEdit>(pn_op1, "FACTURA", true);
+    FACTURA->setEnabled(false);
+    if (!tipo_.EsContado()) {
+        CLIENTE = campo<TDBEdit>(pn_op1, "CLIENTE", false);
+        D_NOMBRE = campo<TDBEdit>(pn_op1, "D_NOMBRE", true);
+        D_PUNTOS = campo<TDBEdit>(pn_op1, "D_PUNTOS", true);
+        pn_exento = etiqueta(pn_op1, "pn_exento", QStringLiteral("EXENTO"));
+        pn_exento->hide();
+    }
+    btn_calendario = tecla(pn_op1, "btn_calendario", QStringLiteral("..."), QStringLiteral("Activar el Calendario"));
+    btn_calendario->hide();
+    img_fecha = etiqueta(pn_op1, "img_fecha", QStringLiteral("!"));
+    img_fecha->setToolTip(QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
+    bsSkinMonthCalendar1 = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
+    bsSkinMonthCalendar1->hide();
+
+    Panel1 = named(new QFrame(this), "Panel1");
+    btn_bascula = tecla(Panel1, "btn_bascula", QStringLiteral(" F9"), QString());
+    CDBEdit1 = campo<TCDBEdit>(Panel1, "CDBEdit1", false);
+    CDBEdit2 = campo<TCDBEdit>(Panel1, "CDBEdit2", false);
+    CDBEdit3 = campo<TCDBEdit>(Panel1, "CDBEdit3", true);
+    CDBEdit4 = campo<TCDBEdit>(Panel1, "CDBEdit4", true);
+    C_DTO = campo<TCDBEdit>(Panel1, "C_DTO", true);
+    CDBEdit5 = campo<TCDBEdit>(Panel1, "CDBEdit5", true);
+    pn_Ref = named(new QFrame(this), "pn_Ref");
+    new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref);
+    pn_Ref->hide();
+
+    p_datos = named(new platform::qt::TDBGrid(this), "p_datos");
+
+    Panel2 = named(new QFrame(this), "Panel2");
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = "lb_neto" + QByteArray::number(i + 1);
+        const QByteArray v = "lb_iva" + QByteArray::number(i + 1);
+        lb_neto[static_cast<std::size_t>(i)] = etiqueta(Panel2, n.constData(), QString());
+        // The design captions: the third and fourth repeat the first two.
+        lb_iva[static_cast<std::size_t>(i)] =
+            etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
+    }
+    pn_total = named(new QFrame(this), "pn_total");
+    pn_total->hide();
+    pn_imagen1 = etiqueta(pn_total, "pn_imagen1", QString());
+    pn_imagen2 = etiqueta(pn_total, "pn_imagen2", QString());
+    gb_impagados = named(new QGroupBox(QStringLiteral("Control Ptes. de Cobro"), pn_total), "gb_impagados");
+    IMP_CLIENTE = named(new QLineEdit(gb_impagados), "IMP_CLIENTE");
+    IMP_PTE = named(new QLineEdit(gb_impagados), "IMP_PTE");
+    btn_fin1 = tecla(pn_total, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), QString());
+    if (tipo_.EsContado()) btn_impagado = tecla(gb_impagados, "btn_impagado", QStringLiteral("..."), QString());
+    BTN_BORRAFAC = tecla(pn_op1, "BTN_BORRAFAC", QStringLiteral("X"), QString());
+
+    auto* barra = named(new QFrame(this), "pn_estado");
+    statusp_0 = etiqueta(barra, "statusp_0", QString());
+    statusp_1 = etiqueta(barra, "statusp_1", QString());
+    statusp_2 = etiqueta(barra, "statusp_2", QString());
+    RecNoLabel1 = named(new datamodel::forms::TRecNoLabel(barra), "RecNoLabel1");
+    RecNoLabel1->hide();
+}
+
+void TfVenta::Disponer()
+{
+    auto* botones = new QHBoxLayout(pn_botones);
+    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, Btn_Imprimir_tr, Btn_Imprimir_t,
+                           Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
+        botones->addWidget(b);
+    botones->addStretch();
+    for (QPushButton* b : {Btn_inicio, Btn_anterior, Btn_Siguiente, Btn_ultimo}) botones->addWidget(b);
+
+    auto* cabecera = new QGridLayout(pn_op1);
+    cabecera->addWidget(lb_numero, 0, 0);
+    cabecera->addWidget(N_ALBARAN, 0, 1);
+    cabecera->addWidget(new QLabel(QStringLiteral("Operador :"), pn_op1), 0, 2);
+    cabecera->addWidget(OPERADOR, 0, 3);
+    cabecera->addWidget(new QLabel(QStringLiteral("Fecha :"), pn_op1), 0, 4);
+    cabecera->addWidget(FECHA, 0, 5);
+    cabecera->addWidget(btn_calendario, 0, 6);
+    cabecera->addWidget(img_fecha, 0, 7);
+    cabecera->addWidget(new QLabel(QStringLiteral("Factura Nº"), pn_op1), 0, 8);
+    cabecera->addWidget(FACTURA, 0, 9);
+    cabecera->addWidget(BTN_BORRAFAC, 0, 10);
+    if (CLIENTE) {
+        cabecera->addWidget(new QLabel(QStringLiteral("Cliente :"), pn_op1), 1, 0);
+        cabecera->addWidget(CLIENTE, 1, 1);
+        cabecera->addWidget(D_NOMBRE, 1, 2, 1, 5);
+        cabecera->addWidget(D_PUNTOS, 1, 7);
+        cabecera->addWidget(pn_exento, 1, 8);
+    }
+
+    auto* linea = new QHBoxLayout(Panel1);
+    for (QWidget* w : std::initializer_list<QWidget*>{btn_bascula, CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, C_DTO, CDBEdit5})
+        linea->addWidget(w);
+
+    auto* totales = new QGridLayout(Panel2);
+    for (int i = 0; i < 4; ++i) {
+        totales->addWidget(lb_neto[static_cast<std::size_t>(i)], 0, i);
+        totales->addWidget(lb_iva[static_cast<std::size_t>(i)], 1, i);
+    }
+    totales->addWidget(pn_total, 0, 4, 2, 1);
+    auto* pago = new QVBoxLayout(pn_total);
+    pago->addWidget(pn_imagen1);
+    pago->addWidget(pn_imagen2);
+    pago->addWidget(gb_impagados);
+    pago->addWidget(btn_fin1);
+    auto* impagados = new QHBoxLayout(gb_impagados);
+    impagados->addWidget(IMP_CLIENTE);
+    impagados->addWidget(IMP_PTE);
+    if (btn_impagado) impagados->addWidget(btn_impagado);
+
+    auto* estado = new QHBoxLayout(statusp_0->parentWidget());
+    estado->setContentsMargins(2, 0, 2, 0);
+    estado->addWidget(statusp_0, 1);
+    estado->addWidget(statusp_1, 2);
+    estado->addWidget(statusp_2, 1);
+    estado->addWidget(RecNoLabel1);
+
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(pn_botones);
+    todo->addWidget(pn_op1);
+    todo->addWidget(bsSkinMonthCalendar1);
+    todo->addWidget(Panel1);
+    todo->addWidget(pn_Ref);
+    todo->addWidget(p_datos, 1);
+    todo->addWidget(Panel2);
+    todo->addWidget(statusp_0->parentWidget());
+    resize(800, 600);
+}
+
+void TfVenta::Conectar()
+{
+    N_ALBARAN->SetDataSource(&DT_CAB);
+    N_ALBARAN->SetDataField("N_ALBARAN");
+    OPERADOR->SetDataSource(&DT_CAB);
+    OPERADOR->SetDataField("OPERADOR");
+    FECHA->SetDataSource(&DT_CAB);
+    FECHA->SetDataField("FECHA");
+    FACTURA->SetDataSource(&DT_CAB);
+    FACTURA->SetDataField("FACTURA");
+    if (CLIENTE) {
+        CLIENTE->SetDataSource(&DT_CAB);
+        CLIENTE->SetDataField("CLIENTE");
+        D_NOMBRE->SetDataSource(&DT_CAB);
+        D_NOMBRE->SetDataField("D_NOMBRE");
+        D_PUNTOS->SetDataSource(&DT_CAB);
+        D_PUNTOS->SetDataField("D_PUNTOS");
+    }
+    const std::pair<datamodel::forms::TCDBEdit*, const char*> lineas[] = {
+        {CDBEdit1, "CANTIDAD"}, {CDBEdit2, "REFERENCIA"}, {CDBEdit3, "DESCRIPCIO"}, {C_DTO, "DTO"}};
+    for (const auto& [edit, field] : lineas) {
+        edit->SetDataSource(&DT_DET);
+        edit->SetDataField(field);
+    }
+    CDBEdit4->SetDataSource(&DT_DET);
+    CDBEdit5->SetDataSource(&DT_DET);
+    p_datos->SetDataSource(&DT_DET);
+    RecNoLabel1->SetDataSource(&DT_CAB);
+    DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
+        if (!field) CabeceraCambiada();
+    };
+    DT_CAB.OnStateChange = [this](platform::DataSource&) { CabeceraCambiada(); };
+    DT_DET.SetAutoEdit(false);
+    // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
+    auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+    };
+    al(btn_calendario, &TfVenta::btn_calendarioClick);
+    al(Btn_modificar, &TfVenta::Btn_modificarClick);
+    al(Btn_borrar, &TfVenta::Btn_borrarClick);
+    al(Btn_Busca, &TfVenta::Btn_BuscaClick);
+    al(btn_salir, &TfVenta::btn_salirClick);
+    al(Btn_anterior, &TfVenta::Btn_anteriorClick);
+    al(Btn_Siguiente, &TfVenta::Btn_SiguienteClick);
+    al(Btn_ultimo, &TfVenta::Btn_ultimoClick);
+    al(Btn_inicio, &TfVenta::Btn_inicioClick);
+    connect(bsSkinMonthCalendar1, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
+}
+
+}  // namespace sales::forms

@@ -1,0 +1,145 @@
+// Changing a finished sale. A finished sale is registered and is never deleted; only the
+// last sale finished on this screen in this run may be modified in full, and any other
+// only in its payment.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/messagebox.h"
+#include "sales/claveoperador.h"
+#include "sales/f_venta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+using platform::qt::MD;
+
+namespace {
+
+// Trailing blanks of a fixed-width field dropped.
+QString recortado(const std::string& s)
+{
+    QString t = QString::fromStdString(platform::ansiToUtf8(s));
+    return t.trimmed();
+}
+
+}  // namespace
+
+void TfVenta::Btn_modificarClick()
+{
+    if (!tablasAbiertas_) return;
+    // The shown sale and the run's last sale as texts; an empty table and a run with no
+    // sale yet both read as nothing.
+    const QString mostrada = cab_.IsEmpty() ? QString() : QString::number(cab_.FieldByName("N_ALBARAN").AsInteger());
+    const std::int64_t ultima = menu_.*(tipo_.ultimaVenta);
+    const QString ultimaTexto = ultima == 0 ? QString() : QString::number(ultima);
+
+    if (mostrada != ultimaTexto) {
+        if (MD()->Confirm(tipo_.preguntaCobro)) {
+            ModoVenta = QStringLiteral("Modifica");
+            mcobros();
+        }
+        return;
+    }
+    if (menu_.OpcionesGenerales.En(shell::Opcion::Perfil) == 'B') {
+        MD()->Inform(textos::PermisoDenegado());
+        return;
+    }
+    VentaFacturada = false;
+    if (cab_.IsEmpty()) {
+        MD()->Inform(tipo_.noHayVentas);
+        return;
+    }
+    // The cash screen tells the pole display here; the display comes with the devices.
+    const QString factura = recortado(cab_.FieldByName("FACTURA").AsString());
+    if (!factura.isEmpty()) {
+        if (factura != QLatin1String("00000000")) {
+            VentaFacturada = true;
+            MD()->Inform(textos::VentaFacturada(tipo_, factura));
+        } else {
+            MD()->Inform(textos::NoFacturable());
+        }
+    }
+    if (menu_.Restringido && menu_.NivelSeguridad == 4) {
+        if (!ClaveDelOperador(static_cast<int>(cab_.FieldByName("OPERADOR").AsInteger()))) return;
+    }
+    VentaCancelada = false;
+    cab_.Edit();
+    btn_calendario->show();
+    Estado(textos::Modificando());
+    if (tipo_.ceroCambio) ImporteCambio = 0;
+    VentaEnCurso = cab_.FieldByName("N_ALBARAN").AsInteger();
+    ModoEdicion();
+    // With a fixed operator the operator step is skipped, as for a new sale: line entry
+    // follows.
+    if (menu_.OpcionesGenerales.Si(shell::Opcion::OperadorFijo)) CDBEdit1->setFocus();
+    else OPERADOR->setFocus();
+}
+
+bool TfVenta::ClaveDelOperador(int operador)
+{
+    const QString clave = PedirClave(this, tipo_.tituloClave, textos::PromptClave());
+    if (clave.isEmpty()) return false;
+    return OperadorDeClave(clave, usuario_) == operador;
+}
+
+void TfVenta::mcobros()
+{
+    // The payment panel that changes a stored sale's payment is not on this screen yet:
+    // nothing changes and the screen goes back to browsing.
+    ModoVenta = QStringLiteral("Consulta");
+}
+
+void TfVenta::Btn_borrarClick()
+{
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("MD_box"));
+    box.setWindowTitle(textos::TituloAvisoBorrado());
+    box.setIcon(QMessageBox::Information);
+    box.setText(platform::qt::TMessageBox::displayText(textos::AvisoBorrado()));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void TfVenta::HacerUltimaVenta()
+{
+    if (!Navegando() || cab_.IsEmpty()) return;
+    menu_.*(tipo_.ultimaVenta) = cab_.FieldByName("N_ALBARAN").AsInteger();
+}
+
+void TfVenta::Abandonar()
+{
+    VentaCancelada = true;
+    ModoConsulta();
+    btn_insertar->setFocus();
+    platform::guarded([this] {
+        const platform::DataSetState s = DT_CAB.State();
+        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert || s == platform::DataSetState::SetKey)
+            cab_.Cancel();
+        const platform::DataSetState l = DT_DET.State();
+        if (l == platform::DataSetState::Edit || l == platform::DataSetState::Insert) det_.Cancel();
+    });
+    btn_calendario->hide();
+    bsSkinMonthCalendar1->hide();
+    Estado(textos::ModoConsulta());
+}
+
+void TfVenta::btn_calendarioClick() { bsSkinMonthCalendar1->show(); }
+
+void TfVenta::DiaElegido(const QDate& dia)
+{
+    platform::guarded([&] {
+        const platform::DataSetState s = DT_CAB.State();
+        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert)
+            cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day()));
+    });
+    bsSkinMonthCalendar1->hide();
+}
+
+}  // namespace sales::forms

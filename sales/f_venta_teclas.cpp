@@ -1,0 +1,121 @@
+// The sale screen's own key map. The screen sees a key before the control that has the
+// focus; what it uses stops there, anything else goes on to the control.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/dbgrid.h"
+#include "sales/f_venta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+namespace {
+constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
+}
+
+bool TfVenta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Keys of this screen only: never those of a message box or search window over it.
+    if (!w || w->window() != this) return TFormBase::eventFilter(watched, event);
+    bool usada = false;
+    platform::guarded([&] { usada = FormKeyDown(static_cast<QKeyEvent*>(event)); });
+    return usada;
+}
+
+bool TfVenta::FormKeyDown(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const bool consulta = ModoVenta == QLatin1String("Consulta");
+    const bool navegando = Navegando();
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        bsSkinMonthCalendar1->hide();
+        if (consulta) done(QDialog::Accepted);
+        else EscapeEnVenta();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (mods == kCtrlAlt) {
+            if (consulta) RecalcularYMover(e->key() == Qt::Key_PageUp ? -1 : 1);
+            return true;
+        }
+        if (LineasQuietas()) Mover(e->key());
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (LineasQuietas()) Mover(e->key());
+        return true;
+    case Qt::Key_F3:
+        if (!Btn_borrar->isHidden() && navegando) Btn_borrarClick();
+        return true;
+    case Qt::Key_F4:
+        if (!Btn_modificar->isHidden() && navegando) Btn_modificarClick();
+        return true;
+    case Qt::Key_F7:
+        if (mods == Qt::ControlModifier) BuscarPrecios();
+        return true;
+    case Qt::Key_F10:
+        if (navegando) Btn_BuscaClick();
+        return true;
+    case Qt::Key_Space:
+        if (mods == kCtrlAlt) {
+            // Making a sale the run's last one lifts the rule on registered sales: never
+            // for a restricted login.
+            if (consulta && !menu_.Restringido) HacerUltimaVenta();
+            return true;
+        }
+        return false;
+    case Qt::Key_F2:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+        // New sale, client, invoice, tickets, printing and the drawer belong to the
+        // sale's later steps; the screen keeps the keys for them.
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EnterEnFormulario();
+        return true;
+    default: return false;
+    }
+}
+
+bool TfVenta::EscapeEnVenta()
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == CDBEdit2 && !pn_Ref->isHidden()) return true;
+    const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
+    if (enLinea && pn_Ref->isHidden()) {
+        CDBEdit1->setFocus();
+        return true;
+    }
+    if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
+        const platform::DataSetState s = DT_DET.State();
+        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert) det_.Cancel();
+    }
+    // Esc in the operator field abandons the sale.
+    if (foco == OPERADOR) Abandonar();
+    return true;
+}
+
+void TfVenta::EnterEnFormulario()
+{
+    if (QApplication::focusWidget() == p_datos) {
+        p_datos->SetSelectedColumn(p_datos->SelectedColumn() + 1);
+        return;
+    }
+    focusNextChild();
+}
+
+}  // namespace sales::forms

@@ -1,0 +1,226 @@
+#include "sales/tipoventa.h"
+
+#include "datamodel/udatos.h"
+
+namespace sales {
+
+namespace {
+
+QString errorCredito(const char* fichero)
+{
+    return QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de ") + QString::fromUtf8(fichero) +
+           QLatin1Char('.');
+}
+QString errorContado(const char* fichero)
+{
+    return QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de ") + QString::fromUtf8(fichero) +
+           QLatin1Char('.');
+}
+
+const QString kAvisoLey = QStringLiteral(
+    "Aviso : \r\rDesde el pasado 11/10/2021, \"La Ley General Tributaria\",\ren sus medidas de prevención y lucha "
+    "contra el fraude fiscal,\rno permite el borrado o modificación de transacciones ya registradas.\r\rEsta "
+    "operación ya ha sido contabilizada.");
+
+const QString kSoloCobro = QStringLiteral("\r\rLo unico que permitimos es modificar la forma de cobro de dicha operación.");
+
+TipoVenta credito()
+{
+    TipoVenta t;
+    t.clase = ClaseVenta::Credito;
+    t.nombreFormulario = QStringLiteral("f_vtdo");
+    t.tituloDiseno = QStringLiteral(" Ventas - Albaranes");
+    t.tituloIncluidos = QStringLiteral("Ventas - Albaranes (Importes Imp. Incluidos)");
+    t.tituloNetos = QStringLiteral("Ventas - Albaranes (Importes Imp. Netos)");
+    t.etiquetaNumero = QStringLiteral("Albarán :");
+    t.clientesSiempre = true;
+    // A failure of the first three leaves the screen open without its sales; any later
+    // one closes it.
+    t.aperturas = {
+        {Tabla::Impagados, true, false, errorCredito("Impagados")},
+        {Tabla::Control, false, false, errorCredito("Parametros")},
+        {Tabla::FPagos, false, false, errorCredito("Formas de Pago")},
+        {Tabla::Clientes, false, true, errorCredito("Clientes")},
+        {Tabla::Familias, false, true, errorCredito("Familias de Artículos")},
+        {Tabla::Articulos, false, true, errorCredito("Artículos")},
+        {Tabla::Referencia, false, true, errorCredito("Referencias")},
+        {Tabla::Detalle, false, true, errorCredito("Ventas Detalles")},
+        {Tabla::Cabecera, false, true, errorCredito("Ventas Cabecera")},
+    };
+    t.cierres = {Tabla::Impagados, Tabla::Articulos, Tabla::Referencia, Tabla::Familias, Tabla::Clientes, Tabla::FPagos};
+    t.enlaceAlCrear = false;
+    t.cobroPendienteSiempre = true;
+    t.prefijoPosicion = QStringLiteral("Registros :");
+    t.ficheroBusqueda = QStringLiteral("DATOS_DC.DBF");
+    t.indiceBusqueda = QStringLiteral("DATOS_DC.MDX");
+    t.tituloBusqueda = QStringLiteral("Búsqueda en el Fichero de Ventas - Albaranes");
+    t.columnasBusqueda = {
+        {QStringLiteral("Nº Albaran"), QStringLiteral("N_ALBARAN"), QStringLiteral("N"), QStringLiteral("DATOS_1")},
+        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("D"), QStringLiteral("DATOS_2")},
+        {QStringLiteral("Hora"), QStringLiteral("HORA"), QStringLiteral("C"), QString()},
+        {QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("C"), QStringLiteral("DATOS_6")},
+        {QStringLiteral("F.Pag"), QStringLiteral("FCOBRO"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Fact."), QStringLiteral("FACTURA"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), QStringLiteral("N"), QString()},
+    };
+    t.ultimaVenta = &shell::TMenuState::UltimaVentaCredito;
+    t.preguntaCobro = kAvisoLey + kSoloCobro + QStringLiteral("\r\rModificamos la forma de cobro?");
+    t.noHayVentas = QStringLiteral("No se puede Modificar : \rNo hay ninguna venta en la tabla.");
+    t.recordarFactura = true;
+    t.visorAntesDeFactura = false;
+    t.ceroCambio = false;
+    t.tituloClave = QStringLiteral("Modificación de Venta [Albarán]");
+    t.cierreRechazado = QStringLiteral(
+        "No se puede cerrar la ventana : \rSe está insertando/editando una Venta.\rPara finalizar la venta pulse la "
+        "tecla ESCAPE de su teclado en cantidad.");
+    return t;
+}
+
+TipoVenta contado()
+{
+    TipoVenta t;
+    t.clase = ClaseVenta::Contado;
+    t.nombreFormulario = QStringLiteral("f_vcdo");
+    t.tituloDiseno = QStringLiteral("Ventas - Fact. Simplificadas");
+    t.tituloIncluidos = QStringLiteral("Ventas - Fact. Simplificada (Importes Imp. Incluidos)");
+    t.tituloNetos = QStringLiteral("Ventas - Fact. Simplificada (Importes Imp. Netos)");
+    t.etiquetaNumero = QStringLiteral("Fact. Simplif.:");
+    t.clientesSiempre = false;
+    // Every failure closes the screen: a cash screen left open on the tables opened so
+    // far would take keys that reach closed tables.
+    t.aperturas = {
+        {Tabla::Control, false, true, errorContado("Parametros")},
+        {Tabla::FPagos, false, true, errorContado("Formas de Pago")},
+        {Tabla::Clientes, true, true, errorContado("Clientes")},
+        {Tabla::Impagados, true, true, errorContado("Ventas Impagados")},
+        {Tabla::Familias, false, true, errorContado("Familias")},
+        {Tabla::Referencia, false, true, errorContado("Referencias")},
+        {Tabla::Articulos, false, true, errorContado("Artículos")},
+        {Tabla::Detalle, false, true, errorContado("Ventas Detalles")},
+        {Tabla::Cabecera, false, true, errorContado("Ventas Cabecera")},
+    };
+    t.cierres = {Tabla::Impagados, Tabla::FPagos, Tabla::Clientes, Tabla::Articulos, Tabla::Referencia, Tabla::Familias};
+    t.enlaceAlCrear = true;
+    t.cobroPendienteSiempre = false;
+    t.prefijoPosicion = QStringLiteral("Registro : ");
+    t.ficheroBusqueda = QStringLiteral("DATOS_CC.DBF");
+    t.indiceBusqueda = QStringLiteral("DATOS_CC.MDX");
+    t.tituloBusqueda = QStringLiteral("Busqueda en el Fichero de Ventas -Facturas Simplificadas");
+    t.columnasBusqueda = {
+        {QStringLiteral("Fact.Simp."), QStringLiteral("N_ALBARAN"), QStringLiteral("N"), QStringLiteral("DATOS_1")},
+        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("D"), QStringLiteral("DATOS_2")},
+        {QStringLiteral("Hora"), QStringLiteral("HORA"), QStringLiteral("C"), QString()},
+        {QStringLiteral("Oper."), QStringLiteral("OPERADOR"), QStringLiteral("N"), QString()},
+        {QStringLiteral("F.Pago"), QStringLiteral("FCOBRO"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Nº Factura"), QStringLiteral("FACTURA"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), QStringLiteral("N"), QString()},
+    };
+    t.ultimaVenta = &shell::TMenuState::UltimaVentaContado;
+    t.preguntaCobro = kAvisoLey + kSoloCobro + QStringLiteral("\rModificamos la forma de cobro?");
+    t.noHayVentas = QStringLiteral("No se puede Modificar :\rNo hay ninguna venta en la tabla.");
+    t.recordarFactura = false;
+    t.visorAntesDeFactura = true;
+    t.ceroCambio = true;
+    t.tituloClave = QStringLiteral("Modificación de Venta [Factura Simplificada]");
+    t.cierreRechazado = QStringLiteral(
+        "No se puede cerrar la ventana : \rSe está insertando/editando una Venta.\rPara fnalizar la venta pulse la "
+        "tecla ESCAPE de su teclado en cantidad.");
+    return t;
+}
+
+}  // namespace
+
+const TipoVenta& TipoVenta::Credito()
+{
+    static const TipoVenta t = credito();
+    return t;
+}
+
+const TipoVenta& TipoVenta::Contado()
+{
+    static const TipoVenta t = contado();
+    return t;
+}
+
+engine::TDvDbf& TipoVenta::Cabecera(datamodel::TDM_TABLAS& dm) const
+{
+    return EsContado() ? dm.TB_CTDO_CAB : dm.TB_CDTO_CAB;
+}
+
+engine::TDvDbf& TipoVenta::Detalle(datamodel::TDM_TABLAS& dm) const
+{
+    return EsContado() ? dm.TB_CTDO_DET : dm.TB_CDTO_DET;
+}
+
+engine::TDvDbf& TablaDe(datamodel::TDM_TABLAS& dm, const TipoVenta& tipo, Tabla tabla)
+{
+    switch (tabla) {
+    case Tabla::Impagados: return dm.TB_IMPAGADOS;
+    case Tabla::Control: return dm.TB_CONTROL;
+    case Tabla::FPagos: return dm.TB_FPAGOS;
+    case Tabla::Clientes: return dm.TB_CLIENTES;
+    case Tabla::Familias: return dm.TB_FAMILIAS;
+    case Tabla::Articulos: return dm.TB_ARTICULOS;
+    case Tabla::Referencia: return dm.TB_REFERENCIA;
+    case Tabla::Detalle: return tipo.Detalle(dm);
+    case Tabla::Cabecera: return tipo.Cabecera(dm);
+    }
+    return tipo.Cabecera(dm);
+}
+
+namespace textos {
+
+const QString& AvisoBorrado() { return kAvisoLey; }
+
+const QString& TituloAvisoBorrado()
+{
+    static const QString t = QStringLiteral("VENDARO_LOCAL");
+    return t;
+}
+
+QString VentaFacturada(const TipoVenta& tipo, const QString& factura)
+{
+    QString t = QStringLiteral("Información : \rEsta venta ha sido facturada.\rEsta contabilizada en la factura nº ") + factura;
+    if (tipo.recordarFactura) t += QStringLiteral("\rRecuerde modificar la factura posteriormente");
+    return t;
+}
+
+const QString& NoFacturable()
+{
+    static const QString t = QStringLiteral("Información : \rEsta venta esta marcada como no facturable.");
+    return t;
+}
+
+const QString& PermisoDenegado()
+{
+    static const QString t = QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Ventas.");
+    return t;
+}
+
+const QString& PromptClave()
+{
+    static const QString t = QStringLiteral("Clave Usuario que realizó la Venta");
+    return t;
+}
+
+const QString& ModoConsulta()
+{
+    static const QString t = QStringLiteral(" Fichero en Modo Consulta");
+    return t;
+}
+
+const QString& Modificando()
+{
+    static const QString t = QStringLiteral(" Modificando una Venta.");
+    return t;
+}
+
+const QString& TablaCerrada()
+{
+    static const QString t = QStringLiteral(" Error: Tabla cerrada");
+    return t;
+}
+
+}  // namespace textos
+
+}  // namespace sales
