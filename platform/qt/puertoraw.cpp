@@ -1,6 +1,7 @@
 #include "platform/qt/puertoraw.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -52,17 +53,26 @@ bool TPuertoRaw::Escribir(const std::string& bytes, int esperaMs)
         error_ = "port not open";
         return false;
     }
+    // The bound runs from the last byte taken, so a slow printer finishes a long text while a
+    // device that keeps saying "not now" without taking a byte fails in time.
+    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
     std::size_t hecho = 0;
     while (hecho < bytes.size()) {
+        const auto queda = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        if (queda.count() <= 0) {
+            error_ = "write: the device takes no data";
+            return false;
+        }
         const ssize_t n = ::write(fd_, bytes.data() + hecho, bytes.size() - hecho);
         if (n > 0) {
             hecho += static_cast<std::size_t>(n);
+            limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return fallo("write");
         pollfd p {fd_, POLLOUT, 0};
-        const int r = ::poll(&p, 1, esperaMs);
+        const int r = ::poll(&p, 1, static_cast<int>(queda.count()));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return fallo("poll");
         if (r == 0) {

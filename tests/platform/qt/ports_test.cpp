@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -100,6 +101,22 @@ TEST(ports, a_raw_write_to_a_plain_file_rewrites_it_and_a_missing_device_is_neve
     EXPECT_FALSE(q.Error().empty());
     EXPECT_FALSE(q.Escribir("x"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("nothing")));
+}
+
+TEST(ports, a_device_that_takes_nothing_fails_the_write_instead_of_holding_the_counter)
+{
+    ScratchDir dir;
+    const std::string fifo = dir.file("stuck");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A reader that never reads: the pipe fills and then takes no more.
+    const int lector = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    TPuertoRaw p;
+    ASSERT_TRUE(p.Abrir(fifo)) << p.Error();
+    EXPECT_FALSE(p.Escribir(std::string(1 << 20, 'x'), 200));
+    EXPECT_FALSE(p.Error().empty());
+    EXPECT_TRUE(p.Cerrar());
+    ::close(lector);
 }
 
 TEST(ports, a_serial_line_holds_9600_8N1_with_the_flow_control_asked_for)
