@@ -127,6 +127,21 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
+    void otherCallersOpenTheDrawerWithTheRunsCodeAndTheMainWindowsPorts()
+    {
+        PtyPair ticket(tienda->dir.path());
+        tienda->menu->DispositivosPuerto = {{"LPT2", ticket.device()}};
+        BoxWatch boxes;
+        shell::AbrirCajon("LPT2");
+        QCOMPARE(ticket.take(), kPatada1);
+        prefs->CodigoCajon = "13";
+        shell::AbrirCajon("LPT2");
+        QCOMPARE(ticket.take(), std::string("\x1b\x70\x00\x40\x41\r\n", 7));
+        shell::AbrirCajon("Nada");
+        QCOMPARE(ticket.take(), std::string());
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
     void aHiddenDrawerKeyDoesNothing()
     {
         PtyPair ticket(tienda->dir.path());
