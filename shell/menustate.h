@@ -51,6 +51,9 @@ struct TMenuState {
     std::string DtoMaximoOperador = "0";
     std::string DiasValidezVale = "0";
     std::string BasculaActivada = "N";
+    // [Seguridad] ClaveTraspasos: the word that starts the shop-transfer program; never
+    // shown, logged or printed.
+    std::string ClaveTraspasos = "pralvuk38";
 
     // Work year's control record; rates as percent x 10,000 (21 % is 210000).
     std::array<std::int64_t, 4> TiposIva{};
