@@ -200,7 +200,7 @@ void TfMenu::BTN_1Click(int seccion)
 void TfMenu::BTN_ENTRA(int seccion)
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, seccionBoton(seccion)->hasFocus() ? Qt::red : QColor(0, 0, 128));
+    pal.setColor(QPalette::WindowText, focusWidget() == seccionBoton(seccion) ? Qt::red : QColor(0, 0, 128));
     setPalette(pal);
     aplicarSubBotones(seccion);
 }

@@ -26,8 +26,9 @@ bool preguntar(const char* texto)
 
 bool TfMenu::subBotonConFoco() const
 {
+    // The window's own focus: the sub-button focused last, even while another window is active.
     for (QPushButton* b : sbtn_)
-        if (b->hasFocus()) return true;
+        if (focusWidget() == b) return true;
     return false;
 }
 
