@@ -16,7 +16,8 @@ namespace shelltest {
 class StubPrograma {
 public:
     // Writes the script `nombre` in `carpeta` and the pipe "salida.fifo" beside it.
-    StubPrograma(const QString& carpeta, const QString& nombre, bool ejecutable = true)
+    // `salida` is the exit code it ends with (not 0: a refusal, with a line on its output).
+    StubPrograma(const QString& carpeta, const QString& nombre, bool ejecutable = true, int salida = 0)
         : fifo_(carpeta + QStringLiteral("/salida.fifo"))
     {
         ::mkfifo(QFile::encodeName(fifo_).constData(), 0600);
@@ -24,8 +25,10 @@ public:
         fd_ = ::open(QFile::encodeName(fifo_).constData(), O_RDWR | O_NONBLOCK);
         QFile f(carpeta + QLatin1Char('/') + nombre);
         f.open(QIODevice::WriteOnly);
+        // Shell built-ins only: the tests may leave nothing else on PATH.
         f.write("#!/bin/sh\n"
-                "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; echo fin; } > \"$(dirname \"$0\")/salida.fifo\"\n");
+                "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; echo fin; } > \"${0%/*}/salida.fifo\"\n");
+        if (salida != 0) f.write(QStringLiteral("echo 'Acceso denegado'\nexit %1\n").arg(salida).toUtf8());
         f.close();
         if (ejecutable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
     }
