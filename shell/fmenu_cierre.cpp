@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -34,6 +35,11 @@ bool TfMenu::subBotonConFoco() const
 
 bool TfMenu::eventFilter(QObject* watched, QEvent* event)
 {
+    // The version label hides its panel as the picture beside it does.
+    if (event->type() == QEvent::MouseButtonPress && watched == static_cast<QObject*>(version_)) {
+        Image2Click();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;

@@ -23,13 +23,6 @@ namespace {
 
 constexpr int kEsperaRechazoMs = 1000;
 
-bool visorConfigurado(const std::string& puerto)
-{
-    const auto b = puerto.find_first_not_of(' ');
-    if (b == std::string::npos) return false;
-    return puerto.substr(b, puerto.find_last_not_of(' ') - b + 1) != "Nada";
-}
-
 // Undoes a step of the main window when the form closes, also when it ends through an error.
 struct AlSalir {
     std::function<void()> f;
@@ -84,7 +77,7 @@ void TfMenu::ejecutar(const FuncionMenu& f)
 
 void TfMenu::abrir(const FuncionMenu& f)
 {
-    if (f.programa) {
+    if (f.programa && !DirAplicacion.empty()) {
         const std::string argumento = f.argumento ? f.argumento : ClaveTraspasos;
         if (LanzarPrograma(EnAplicacion(*this, f.programa), argumento)) return;
     }
@@ -92,7 +85,7 @@ void TfMenu::abrir(const FuncionMenu& f)
     switch (f.alrededor) {
     case Alrededor::Nada: break;
     case Alrededor::PausaVisor:
-        if (visorConfigurado(PtoVisor)) {
+        if (VisorConfigurado(*this)) {
             timer1_->stop();
             despues.f = [this] { timer1_->start(); };
         }
@@ -108,7 +101,10 @@ void TfMenu::abrir(const FuncionMenu& f)
         };
         break;
     }
-    OpenForm(f.seccion, f.boton, f.caption);
+    std::string nombre = f.caption;
+    nombre.erase(0, nombre.find_first_not_of(' '));
+    nombre.erase(nombre.find_last_not_of(' ') + 1);
+    OpenForm(f.seccion, f.boton, nombre);
 }
 
 void TfMenu::rechazar()
@@ -120,7 +116,7 @@ void TfMenu::rechazar()
 
 void TfMenu::btn_etiClick()
 {
-    if (LanzarPrograma(CarpetaPrograma + "rotulex.exe", "ZD1")) return;
+    if (!CarpetaPrograma.empty() && LanzarPrograma(CarpetaPrograma + "rotulex.exe", "ZD1")) return;
     platform::guarded([] { OpenForm(extra::kSeccion, extra::kAvisoEtiquetas, "Etiquetas"); });
 }
 

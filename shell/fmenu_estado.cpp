@@ -19,13 +19,6 @@ namespace shell {
 
 namespace {
 
-bool visorConfigurado(const std::string& puerto)
-{
-    const auto b = puerto.find_first_not_of(' ');
-    if (b == std::string::npos) return false;
-    return puerto.substr(b, puerto.find_last_not_of(' ') - b + 1) != "Nada";
-}
-
 // Day and month names in Spanish whatever the machine's language.
 QString fechaLarga(const platform::DateTime& fecha)
 {
@@ -47,8 +40,9 @@ void TfMenu::EscribirFecha(const platform::DateTime& fecha) { status_[1]->setTex
 void TfMenu::EscribirOperador()
 {
     const TOpciones& o = OpcionesGenerales;
+    const QString fijo = o.En(1) ? QString(QLatin1Char(o.En(1))) : QString();
     status_[0]->setText(QStringLiteral("Operador Actual : ") + QString::fromStdString(o.OperadorActual()) +
-                        QLatin1Char('-') + QString::fromStdString(std::string(1, o.En(1))).remove(QChar(0)));
+                        QLatin1Char('-') + fijo);
 }
 
 void TfMenu::MostrarRed() { cpRed_->setVisible(EnRedLocal(*this)); }
@@ -70,7 +64,7 @@ void TfMenu::Timer1Timer()
     MostrarRed();
     // Idle texts only while the user is at the main window itself: a form in front of it
     // owns the display.
-    if (visorConfigurado(PtoVisor) && QApplication::activeWindow() == this) {
+    if (VisorConfigurado(*this) && QApplication::activeWindow() == this) {
         try {
             RunVisorReposo();
         } catch (...) {  // a display that fails must never stop the clock

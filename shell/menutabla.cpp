@@ -117,6 +117,12 @@ const FuncionMenu* FuncionDe(int seccion, int boton)
 
 bool EnRedLocal(const TMenuState& state) { return !recortado(state.DirRed).empty(); }
 
+bool VisorConfigurado(const TMenuState& state)
+{
+    const std::string puerto = recortado(state.PtoVisor);
+    return !puerto.empty() && puerto != "Nada";
+}
+
 bool FuncionVisible(const FuncionMenu& f, const TMenuState& state)
 {
     switch (f.visible) {

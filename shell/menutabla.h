@@ -84,5 +84,7 @@ bool MuestraTorre(int seccion);
 
 // A network desktop: the network folder, trimmed, is not empty.
 bool EnRedLocal(const TMenuState& state);
+// A customer display is set: its port, trimmed, is neither empty nor "Nada".
+bool VisorConfigurado(const TMenuState& state);
 
 }  // namespace shell

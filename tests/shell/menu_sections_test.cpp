@@ -222,6 +222,21 @@ private slots:
         QVERIFY(w.findChild<QLabel*>(QStringLiteral("LB_TORRE"))->isVisible());
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("pn_informacion"))->isVisible());
         for (int n = 1; n <= 8; ++n) QVERIFY(!boton(w, QStringLiteral("SBTN_%1").arg(n))->isVisible());
+        // The picture or the version label hides the panel again.
+        auto* panel = w.findChild<QWidget*>(QStringLiteral("pn_informacion"));
+        QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("Image2")), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QTest::mouseClick(boton(w, QStringLiteral("BTN_10")), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("lb_version")), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        {
+            // Nothing registered behind the drawer yet: a plain notice naming it.
+            ClearForms();
+            Cajas cajas;
+            QTest::mouseClick(boton(w, QStringLiteral("BTN_11")), Qt::LeftButton);
+            QCOMPARE(cajas.textos, QStringList{QString::fromStdString(NoDisponibleText("ABRIR CAJÓN"))});
+        }
         // The drawer button shows the tower too and leaves the section alone.
         Aperturas a;
         QTest::mouseClick(boton(w, QStringLiteral("BTN_3")), Qt::LeftButton);
