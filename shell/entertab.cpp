@@ -11,7 +11,7 @@ namespace shell {
 bool EnterATab::CambiaEnter(const QObject* focus)
 {
     const auto* edit = qobject_cast<const QLineEdit*>(focus);
-    if (!edit) return false;
+    if (!edit || edit->property(kGuardaEnter).toBool()) return false;
     // The edit parts of spin, date and combo boxes belong to boxes that keep Enter.
     const QObject* owner = edit->parent();
     return !qobject_cast<const QAbstractSpinBox*>(owner) && !qobject_cast<const QComboBox*>(owner);

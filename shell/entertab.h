@@ -6,6 +6,11 @@
 
 namespace shell {
 
+// A line edit whose window gives Enter a meaning of its own (a search box where Enter
+// accepts the choice) carries this property set to true and keeps Enter. Lower layers set
+// it by name, so they need not know this filter.
+inline constexpr const char* kGuardaEnter = "guardaEnter";
+
 class EnterATab : public QObject {
     Q_OBJECT
 public:

@@ -37,6 +37,7 @@ private slots:
         QTest::newRow("grid") << "QTableView" << false;
         QTest::newRow("combo box") << "QComboBox" << false;
         QTest::newRow("memo") << "QPlainTextEdit" << false;
+        QTest::newRow("edit that keeps Enter") << "guardaEnter" << false;
     }
     void enterMovesOnOnlyFromEditBoxes()
     {
@@ -61,6 +62,12 @@ private slots:
                  return c;
              }},
             {"QPlainTextEdit", [] { return new QPlainTextEdit; }},
+            {"guardaEnter",
+             [] {
+                 auto* e = new QLineEdit;
+                 e->setProperty(shell::kGuardaEnter, true);
+                 return e;
+             }},
         };
         QWidget* primero = crear.at(caja)();
         auto* siguiente = new QLineEdit;
