@@ -62,11 +62,13 @@ void TfMenu::crearWidgets()
     for (int n = 1; n <= kSecciones; ++n) {
         auto* b = new QPushButton(QString::fromUtf8(captions[n - 1]), centro);
         b->setObjectName(QStringLiteral("BTN_%1").arg(n));
+        b->setAutoDefault(true);  // Enter presses the focused button, as at the counter
         btn_[n - 1] = b;
     }
     for (int n = 1; n <= kSubBotones; ++n) {
         auto* b = new QPushButton(centro);
         b->setObjectName(QStringLiteral("SBTN_%1").arg(n));
+        b->setAutoDefault(true);
         sbtn_[n - 1] = b;
     }
     torre_ = etiqueta(centro, "LB_TORRE", QStringLiteral("VENDARO"));

@@ -37,7 +37,7 @@ struct AlSalir {
 void TfMenu::SBTN_Click(int boton)
 {
     const FuncionMenu* f = FuncionDe(Seccion, boton);
-    if (!f || !subBoton(boton)->isVisible()) return;  // nothing listed there for this section
+    if (!f || subBoton(boton)->isHidden()) return;  // nothing listed there for this section
     ejecutar(*f);
 }
 

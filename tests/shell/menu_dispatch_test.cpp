@@ -265,6 +265,25 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    void theKeyboardAloneReachesAFunction()
+    {
+        SinFormas limpio;
+        int clientes = 0;
+        RegisterForm(3, 1, [&] { ++clientes; });
+        TfMenu w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        boton(w, QStringLiteral("BTN_3"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.Seccion, 3);
+        QCOMPARE(QApplication::focusWidget(), boton(w, QStringLiteral("SBTN_1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(clientes, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), boton(w, QStringLiteral("BTN_3")));
+    }
+
     void controlKeysOpenTheCashPanelAndOneImportForm()
     {
         SinFormas limpio;
