@@ -187,7 +187,7 @@ void TfMenu::Mostrar()
         resize(800, 600);
         showFullScreen();
     } else {
-        show();
+        showNormal();
     }
 }
 

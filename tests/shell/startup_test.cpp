@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -291,6 +293,28 @@ private slots:
         QVERIFY(!arr.w.Timer2()->isActive());
         QCOMPARE(s.ordenar, 0);
         QVERIFY(!arr.w.isVisible());
+    }
+
+    // The screen's own mode is never changed: the window fills a screen of 800 x 600, or any
+    // screen when the setting asks for it.
+    void screenSizeDecidesFullScreen()
+    {
+        QTemporaryDir dir;
+        Servicios s;
+        Cajas cajas;
+        Arranca arr(dir.path());
+        const QSize pantalla = QGuiApplication::primaryScreen()->size();
+        QCOMPARE(QSize(arr.w.AnchoInicial, arr.w.AltoInicial), pantalla);
+        QCOMPARE(arr.w.PantallaCompleta, pantalla == QSize(800, 600) || arr.w.Pantalla800x600 == "S");
+        arr.w.PantallaCompleta = true;
+        arr.w.Mostrar();
+        QVERIFY(arr.w.isFullScreen());
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), pantalla);
+        arr.w.hide();
+        arr.w.PantallaCompleta = false;
+        arr.w.Mostrar();
+        QVERIFY(!arr.w.isFullScreen());
+        arr.w.hide();
     }
 
     void endOfTheStartTheWindowIsNotShownYet()
