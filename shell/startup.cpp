@@ -58,7 +58,8 @@ std::vector<std::string> impresorasInstaladas()
     return out;
 }
 
-// Pop-up hints for the whole application.
+// Pop-up hints for the whole application, on or off by the option string: the one place the
+// start-up switches them; the switch itself belongs to the settings' units.
 void ayudasEmergentes(bool activas) { qApp->setProperty("vendaroAyudas", activas); }
 
 void medirPantalla(TfMenu& m)
