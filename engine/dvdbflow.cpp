@@ -247,31 +247,38 @@ platform::WinError writeHeader(TDbfTable& table)
         h[3] = static_cast<std::uint8_t>(today.month);
         h[4] = static_cast<std::uint8_t>(today.day);
         h[5] = static_cast<std::uint8_t>(today.year - 1900);
-        e = table.file.seek(0, platform::SeekFrom::Begin);
-        if (!e) e = table.file.write(h.data(), 8);
-        return e;
+        return table.file.writeAt(0, h.data(), 8);
     }
-    // Another desktop may have stored something in bytes 16-27: keep what is on disk.
+    // Another desktop may have stored something in bytes 16-27: keep what is on disk. The
+    // read and the write are positioned calls, one round trip each on a network folder.
     std::uint8_t shared[12];
-    std::size_t got = 0;
-    e = table.file.seek(16, platform::SeekFrom::Begin);
-    if (!e) e = table.file.read(shared, sizeof shared, &got);
-    if (e) return e;
-    if (got == sizeof shared) std::copy(shared, shared + sizeof shared, h.begin() + 16);
+    e = table.file.readAt(16, shared, sizeof shared);
+    if (e == 0) std::copy(shared, shared + sizeof shared, h.begin() + 16);
+    else if (e != platform::winerr::kReadError) return e;  // a file too short for them keeps ours
     h[1] = static_cast<std::uint8_t>((today.year - 1900) & 0xFF);
     h[2] = static_cast<std::uint8_t>(today.month);
     h[3] = static_cast<std::uint8_t>(today.day);
     put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
-    e = table.file.seek(0, platform::SeekFrom::Begin);
-    if (!e) e = table.file.write(h.data(), h.size());
-    return e;
+    return table.file.writeAt(0, h.data(), h.size());
 }
 
 platform::WinError writeEndOfFile(TDbfTable& table)
 {
+    if (table.endMarkedAt == table.recordCount) return 0;  // written with the last append
     const std::uint8_t mark = kDbfEndOfFile;
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, table.recordCount + 1), platform::SeekFrom::Begin);
-    if (!e) e = table.file.write(&mark, 1);
+    return table.file.writeAt(DbfRecordOffset(table, table.recordCount + 1), &mark, 1);
+}
+
+// An append that the header's update follows at once (flush on write) writes its record
+// and the end-of-file mark after it in one call: the file holds the same bytes as with
+// two writes, and is never seen with the record but without its mark.
+platform::WinError writeAppendedRecord(TDbfTable& table, std::int64_t at, std::int32_t target)
+{
+    std::vector<std::uint8_t>& out = table.nextRecord;
+    out.assign(table.record.begin(), table.record.end());
+    out.push_back(kDbfEndOfFile);
+    const platform::WinError e = table.file.writeAt(at, out.data(), out.size());
+    table.endMarkedAt = e ? -1 : target;
     return e;
 }
 
@@ -328,11 +335,15 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     if (whole) {
         // The buffer goes out in the file's code page and comes back in the program's.
         TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
-        e = table.file.writeAt(at, table.record.data(), table.record.size());
+        if (append && FlushOnWrite()) e = writeAppendedRecord(table, at, target);
+        else e = table.file.writeAt(at, table.record.data(), table.record.size());
         TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
     } else {
         e = table.file.writeAt(at, table.record.data(), 1);
     }
+    // A mark written past a record that is now rewritten or added without one is not
+    // known to stand at the end any more.
+    if (!(whole && append && FlushOnWrite())) table.endMarkedAt = -1;
     if (e && append) {
         // A record the file refused is not counted: the header would otherwise claim a
         // record of whatever the file holds there (nothing, or part of this one).
@@ -375,6 +386,7 @@ void OpenDbf(TDbfTable& table)
     releaseTable(table);
     table.recordCount = 0;
     table.currentRecord = 0;
+    table.endMarkedAt = -1;
     table.header.fill(0);
     table.fileName = DefaultExtension(table.fileName, "DBF");
     table.openMode = FileSharingMode();
@@ -461,6 +473,7 @@ void UpdateDbfHeader(TDbfTable& table)
     if (table.isVirtual) return;
     platform::WinError e = writeHeader(table);
     if (!e && table.state == DbfState::Appended) e = writeEndOfFile(table);
+    table.endMarkedAt = -1;  // known only until the header that follows the append
     table.state = DbfState::Open;
     if (e) {
         storeCode(e);
@@ -484,6 +497,7 @@ void CloseDbf(TDbfTable& table)
             if (!e) e = eof;
         }
     }
+    table.endMarkedAt = -1;
     releaseTable(table);
     if (e) SetError(EngineCode(e), "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
 }

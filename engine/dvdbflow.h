@@ -77,6 +77,9 @@ struct TDbfTable {
     std::vector<std::uint8_t> nextRecord;  // a record being read, until it is whole
     std::int32_t recordCount = 0;
     std::int32_t currentRecord = 0;
+    // The record count whose end-of-file mark the last append wrote together with its
+    // record (-1 when none): the header's update then has no mark left to write.
+    std::int32_t endMarkedAt = -1;
     bool bof = false;
     bool eof = false;
     int openMode = 0;  // platform file mode in force at open

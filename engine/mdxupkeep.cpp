@@ -242,15 +242,46 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Nod
     }
 }
 
-void writeAnchor(OpenTag& tag)
+// With the flush switch on, the index file is committed once for all the tags one record
+// write changed, after the file header, instead of once per tag: the keys of a record
+// reach the disk together, before the write section that made them ends.
+IndexState* gCommitDue = nullptr;
+
+void commitLater(IndexState& index)
+{
+    if (IndexFlush()) gCommitDue = &index;
+}
+
+// Ends a record's key upkeep, however it ends: the commit it owes is made.
+class CommitAtEnd {
+public:
+    CommitAtEnd() = default;
+    ~CommitAtEnd()
+    {
+        if (!gCommitDue) return;
+        IndexState& index = *gCommitDue;
+        gCommitDue = nullptr;
+        FlushFile(index.file);
+    }
+    CommitAtEnd(const CommitAtEnd&) = delete;
+    CommitAtEnd& operator=(const CommitAtEnd&) = delete;
+};
+
+void writeAnchorOnly(OpenTag& tag)
 {
     IndexState& index = *tag.index;
     const std::uint32_t block = Get32(index.tagEntry(tag.number));
     const platform::WinError e =
         index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(), kMdxTagHeaderUsed);
     if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
-    if (IndexFlush()) FlushFile(index.file);
     tag.headerChanged = false;
+}
+
+// Inside a record's key upkeep: the commit waits for the upkeep's end.
+void writeAnchor(OpenTag& tag)
+{
+    writeAnchorOnly(tag);
+    commitLater(*tag.index);
 }
 
 void writeFileHeader(IndexState& index)
@@ -336,9 +367,10 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         }
     }
     // The tag header's bytes change only with a new root or the FOR byte; an unchanged
-    // header is not written again, but the flush switch still commits each insertion.
+    // header is not written again, but the flush switch still commits the insertion (at
+    // the end of the record's upkeep).
     if (tag.headerChanged) writeAnchor(tag);
-    else if (IndexFlush()) FlushFile(tag.index->file);
+    else commitLater(*tag.index);
     return true;
 }
 
@@ -578,6 +610,7 @@ void appendNewKey()
     IndexState* index = currentIndex(table);
     if (!index) return;
     bool controlHolds = false;
+    CommitAtEnd commit;
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -642,6 +675,7 @@ void compareKeys()
     TDbfTable* table = nullptr;
     IndexState* index = currentIndex(table);
     if (!index) return;
+    CommitAtEnd commit;
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -684,7 +718,11 @@ void compareKeys()
 }  // namespace
 
 namespace mdx {
-void WriteAnchor(OpenTag& tag) { writeAnchor(tag); }
+void WriteAnchor(OpenTag& tag)
+{
+    writeAnchorOnly(tag);
+    if (IndexFlush()) FlushFile(tag.index->file);
+}
 
 bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {

@@ -35,6 +35,27 @@ std::string code(int n)
     return text;
 }
 
+// Record writes as the program makes them, each committed (the table's header and end
+// mark written with every append, every index write committed), for one scope.
+class ProgramWrites {
+public:
+    ProgramWrites() : flush_(FlushOnWrite()), index_(IndexFlush())
+    {
+        SetFlushOnWriteState(true);
+        SetIndexFlushState(true);
+    }
+    ~ProgramWrites()
+    {
+        SetFlushOnWriteState(flush_);
+        SetIndexFlushState(index_);
+    }
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+private:
+    bool flush_, index_;
+};
+
 class SharedCostTest : public areatest::AreaTest {
 protected:
     void SetUp() override
@@ -366,6 +387,24 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              Replace();
              Unlock();
          }},
+        // As the program writes: the header and end mark with the record, each file
+        // committed once.
+        {"append with its key, each write committed", 14.1, 6.1,
+         [](int i) {
+             ProgramWrites committed;
+             ALock();
+             add(code(6000 + i), i);
+             Unlock();
+         }},
+        {"rewrite of the key field, each write committed", 23.2, 7.1,
+         [](int i) {
+             ProgramWrites committed;
+             Go(101 + i);
+             RLock();
+             setText(1, code(9500 + i));
+             Replace();
+             Unlock();
+         }},
     };
     for (bool exclusive : {false, true}) {
         articles(200, exclusive);
@@ -462,4 +501,78 @@ TEST_F(sharedcost, ABatchSeesWritesMadeBeforeItBegan)
         EXPECT_EQ(current(), code(10 * round + 10)) << round;
     }
     EXPECT_EQ(walked(), expected());
+}
+
+namespace {
+
+// The bytes of a table file.
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t headerCount(const std::string& bytes)
+{
+    auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])); };
+    return b(4) | (b(5) << 8) | (b(6) << 16) | (b(7) << 24);
+}
+
+}  // namespace
+
+// Appends as the program writes them, by this desktop and another in turn: once the append
+// lock is given up, the file holds the header with the count, every record whole and the
+// end mark right after the last one, and bytes 16-27 another program stored are kept; the
+// other desktop finds each record under its key at once. The table closed, the file ends
+// the same way.
+TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhole)
+{
+    const std::string path = articles(20);
+    const std::string stored = "SHOPSTORED12";
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(16);
+        f.write(stored.data(), static_cast<std::streamsize>(stored.size()));
+    }
+    const TDbfTable& t = CurrentWorkArea()->table;
+    const std::size_t header = t.headerLength, length = t.recordLength;
+    ProgramWrites committed;
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    std::vector<std::string> codes;
+    for (int n = 1; n <= 20; ++n) codes.push_back(code(10 * n));
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::string bytes = fileBytes(path);
+        const std::size_t records = codes.size();
+        ASSERT_EQ(bytes.size(), header + records * length + 1);
+        EXPECT_EQ(static_cast<unsigned char>(bytes.back()), kDbfEndOfFile);
+        EXPECT_EQ(headerCount(bytes), records);
+        EXPECT_EQ(bytes.substr(16, 12), stored);
+        for (std::size_t r = 0; r < records; ++r) {
+            EXPECT_EQ(bytes[header + r * length], ' ') << "record " << r + 1;
+            EXPECT_EQ(bytes.substr(header + r * length + 1, 6), codes[r]) << "record " << r + 1;
+        }
+    };
+    for (int round = 1; round <= 6; ++round) {
+        const std::string mine = code(3000 + round), theirs = code(4000 + round);
+        ASSERT_TRUE(ALock());
+        add(mine, round);
+        Unlock();
+        codes.push_back(mine);
+        check("this desktop's append " + std::to_string(round));
+        EXPECT_EQ(other.ask("seek " + mine), std::to_string(codes.size()));
+        EXPECT_EQ(other.ask("walk"), std::to_string(codes.size()));
+
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + theirs + " " + std::to_string(round)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        codes.push_back(theirs);
+        check("the other desktop's append " + std::to_string(round));
+        ASSERT_TRUE(Find(theirs));
+        EXPECT_EQ(RecNo(), static_cast<std::int32_t>(codes.size()));
+    }
+    EXPECT_EQ(other.finish(), 0);
+    CloseAllAreas();
+    check("closed");
 }
