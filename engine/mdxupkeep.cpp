@@ -634,10 +634,10 @@ void appendNewKey()
     }
 }
 
-// Before a rewrite: each tag's key of the record as stored. A tag that must hold the
-// record (neither unique nor FOR-restricted) and does not - a damaged or stale index -
-// refuses the rewrite with error 254 before anything is written: its upkeep could not
-// take the old entry out, and the other tags would be left behind the record.
+// Before a rewrite: each tag's key of the record as stored. Whether the tags hold the
+// record is checked once the rewrite's own values are known (checkKeys), for the tags the
+// rewrite changes only: a tag whose key stays is not walked at all, which spares a node
+// read per tag on a shared file.
 void captureKeys()
 {
     TDbfTable* table = nullptr;
@@ -647,24 +647,50 @@ void captureKeys()
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
-        static Way way;
         const auto record = static_cast<std::uint32_t>(table->currentRecord);
         for (int s = 1; s <= kMdxMaxTags; ++s) {
             OpenTag* tag = index->slots[s].get();
             if (!tag) continue;
             Captured& c = gCaptured[s];
+            c = Captured{};
             if (!onRecord) {
                 std::memset(tag->currentKey.data(), tag->shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(tag->shape.K));
-                c = Captured{};
                 continue;
             }
             if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
-            c = Captured{};
-            if (!tag->shape.unique && !tag->shape.forExpr && !findEntry(*tag, tag->currentKey.data(), record, way))
-                Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
-                              " [CompareKeys]");
             c.record = record;
             c.passes = tag->shape.passes();
+        }
+    } catch (const Stop&) {
+    }
+}
+
+// The rewrite's values in the buffer, before anything is written: a tag that must hold the
+// record (neither unique nor FOR-restricted) and whose entry the rewrite moves, yet does not
+// hold it - a damaged or stale index - refuses the rewrite with error 254: its upkeep could
+// not take the old entry out, and the other tags would be left behind the record. A tag
+// the rewrite leaves as it is keeps whatever it holds.
+void checkKeys()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
+        static Way way;
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            OpenTag* tag = index->slots[s].get();
+            if (!tag) continue;
+            const Captured& c = gCaptured[s];
+            if (c.record == 0 || tag->shape.unique || tag->shape.forExpr) continue;
+            Key key{};
+            if (!tag->shape.keyOf(key.data())) throw Stop{};
+            const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) != 0;
+            if (!changed && tag->shape.passes() == c.passes) continue;
+            if (!findEntry(*tag, tag->currentKey.data(), c.record, way))
+                Fail(254, "Record number " + std::to_string(c.record) + " not found in index. " + tag->description() +
+                              " [CompareKeys]");
         }
     } catch (const Stop&) {
     }
@@ -741,6 +767,7 @@ void RegisterIndexUpkeepHooks()
 {
     IndexHooks& h = Indexes();
     h.captureKeys = captureKeys;
+    h.checkKeys = checkKeys;
     h.appendKeys = appendNewKey;
     h.replaceKeys = compareKeys;
 }

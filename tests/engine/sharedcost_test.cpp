@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
 #include "engine/dvutils.h"
@@ -575,4 +576,46 @@ TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhol
     EXPECT_EQ(other.finish(), 0);
     CloseAllAreas();
     check("closed");
+}
+
+// A rewrite that changes no key (the price of an article) reads no node of the tags: they
+// are asked whether they hold the record only when the rewrite moves their entry. Before
+// each rewrite the other desktop appends, so that nothing this desktop knew of the index
+// is trusted any more; the move to the record reads the controlling tag's nodes, the other
+// tag's are not read at all.
+TEST_F(sharedcost, ARewriteThatKeepsEveryKeyReadsNoIndexNode)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 300; ++i) add(code(10 * i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    open(1, path);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + code(7000 + i) + " " + std::to_string(400 + i)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        const std::int32_t record = 1 + (i * 37) % 300;
+        Go(record);
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        const platform::FileCallCounts at = platform::fileCalls();
+        ASSERT_TRUE(RLock());
+        SetSlotDouble(FieldAddress(3), 100.5 + i);
+        Replace();
+        Unlock();
+        const platform::FileCallCounts spent = platform::fileCalls() - at;
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        // The semaphore record and the stored record; no node.
+        EXPECT_EQ(spent.of(platform::FileCall::Read), 2) << spent.text();
+        ASSERT_TRUE(SetOrderToTag("NUM"));
+        ASSERT_TRUE(Find(std::to_string(record)));
+        EXPECT_EQ(RecNo(), record);
+        EXPECT_EQ(SlotDouble(FieldAddress(3)), 100.5 + i);
+        ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    }
 }
