@@ -247,22 +247,28 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Nod
 // reach the disk together, before the write section that made them ends.
 IndexState* gCommitDue = nullptr;
 
-void commitLater(IndexState& index)
+void commitDue()
 {
-    if (IndexFlush()) gCommitDue = &index;
+    if (!gCommitDue) return;
+    IndexState& index = *gCommitDue;
+    gCommitDue = nullptr;
+    FlushFile(index.file);
 }
 
-// Ends a record's key upkeep, however it ends: the commit it owes is made.
+void commitLater(IndexState& index)
+{
+    if (!IndexFlush()) return;
+    if (gCommitDue != &index) commitDue();  // another file's commit is not held back
+    gCommitDue = &index;
+}
+
+// One record's key upkeep: the commit it owes is made when it ends normally (now()); an
+// upkeep that fails on the way owes none any more, and no file is left waiting.
 class CommitAtEnd {
 public:
     CommitAtEnd() = default;
-    ~CommitAtEnd()
-    {
-        if (!gCommitDue) return;
-        IndexState& index = *gCommitDue;
-        gCommitDue = nullptr;
-        FlushFile(index.file);
-    }
+    ~CommitAtEnd() { gCommitDue = nullptr; }
+    void now() { commitDue(); }
     CommitAtEnd(const CommitAtEnd&) = delete;
     CommitAtEnd& operator=(const CommitAtEnd&) = delete;
 };
@@ -632,6 +638,7 @@ void appendNewKey()
         finish(*index, *table, !index->naturalOrder && controlHolds && !gControlPlaced);
     } catch (const Stop&) {
     }
+    commit.now();
 }
 
 // Before a rewrite: each tag's key of the record as stored. Whether the tags hold the
@@ -739,6 +746,7 @@ void compareKeys()
         finish(*index, *table, !index->naturalOrder && control.shape.forExpr && !control.shape.unique);
     } catch (const Stop&) {
     }
+    commit.now();
 }
 
 }  // namespace
