@@ -202,6 +202,8 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
         failOpen(table, errcode::kNotDbase, notDbase(table.fileName, "(Invalid version byte)", "+ [USE/OpenDBF]"));
         return false;
     }
+    table.headerOnDisk = table.header;
+    table.headerOnDiskKnown = true;
     if (table.isDbase2()) return readDbase2Header(table, fileSize);
 
     table.memo = (table.version() & 0x80) != 0;
@@ -259,7 +261,37 @@ platform::WinError writeHeader(TDbfTable& table)
     h[2] = static_cast<std::uint8_t>(today.month);
     h[3] = static_cast<std::uint8_t>(today.day);
     put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
-    return table.file.writeAt(0, h.data(), h.size());
+    e = table.file.writeAt(0, h.data(), h.size());
+    table.headerOnDisk = h;
+    table.headerOnDiskKnown = e == 0;
+    return e;
+}
+
+// After an append only the date and the record count (bytes 1-7) change: when the rest of
+// the prolog is what this area last saw in the file, the first eight bytes are written
+// alone, in one call, and bytes 16-27 of another program need not be read to be kept, as
+// they are not written at all. Otherwise the whole prolog is written as at close.
+bool countAndDateOnly(const TDbfTable& table)
+{
+    const auto& h = table.header;
+    const auto& d = table.headerOnDisk;
+    return table.headerOnDiskKnown && !table.isDbase2() && h[0] == d[0] && std::equal(h.begin() + 8, h.begin() + 16, d.begin() + 8) &&
+           std::equal(h.begin() + 28, h.end(), d.begin() + 28);
+}
+
+platform::WinError writeCountAndDate(TDbfTable& table)
+{
+    const CalendarDay today = Today();
+    auto& h = table.header;
+    h[1] = static_cast<std::uint8_t>((today.year - 1900) & 0xFF);
+    h[2] = static_cast<std::uint8_t>(today.month);
+    h[3] = static_cast<std::uint8_t>(today.day);
+    put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
+    constexpr std::size_t kCountEnd = 8;
+    const platform::WinError e = table.file.writeAt(0, h.data(), kCountEnd);
+    if (e) table.headerOnDiskKnown = false;
+    else std::copy(h.begin(), h.begin() + kCountEnd, table.headerOnDisk.begin());
+    return e;
 }
 
 platform::WinError writeEndOfFile(TDbfTable& table)
@@ -387,6 +419,7 @@ void OpenDbf(TDbfTable& table)
     table.recordCount = 0;
     table.currentRecord = 0;
     table.endMarkedAt = -1;
+    table.headerOnDiskKnown = false;
     table.header.fill(0);
     table.fileName = DefaultExtension(table.fileName, "DBF");
     table.openMode = FileSharingMode();
@@ -436,12 +469,36 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
     TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
 }
 
+namespace {
+
+// The header update that follows each append when writes are flushed: as UpdateDbfHeader,
+// with the prolog's unchanged bytes left as they are in the file.
+void updateHeaderAfterAppend(TDbfTable& table)
+{
+    if (table.isVirtual || !countAndDateOnly(table)) {
+        UpdateDbfHeader(table);
+        return;
+    }
+    SetErrorCode(0);
+    platform::WinError e = writeCountAndDate(table);
+    if (!e && table.state == DbfState::Appended) e = writeEndOfFile(table);
+    table.endMarkedAt = -1;
+    table.state = DbfState::Open;
+    if (e) {
+        storeCode(e);
+        return;
+    }
+    FlushFile(table.file);
+}
+
+}  // namespace
+
 bool PutDbfRecord(TDbfTable& table, std::int32_t n)
 {
     bool append = false;
     if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append)) return false;
     if (!FlushOnWrite()) return true;
-    if (append) UpdateDbfHeader(table);
+    if (append) updateHeaderAfterAppend(table);
     else FlushFile(table.file);
     return true;
 }

@@ -67,6 +67,10 @@ struct TDbfTable {
     std::string fileName;   // the full path as opened
     std::string shortName;  // file name without folder, at most 12 characters (OEM when oem)
     std::array<std::uint8_t, 32> header{};  // the prolog as last read or written
+    // The prolog's bytes as this area last read them from the file or wrote them to it
+    // (when known): an append's header update writes only what changed since.
+    std::array<std::uint8_t, 32> headerOnDisk{};
+    bool headerOnDiskKnown = false;
     bool memo = false;
     std::uint16_t headerLength = 0;  // offset of record 1
     std::uint16_t recordLength = 0;  // delete flag included

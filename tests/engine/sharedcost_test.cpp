@@ -390,7 +390,7 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
          }},
         // As the program writes: the header and end mark with the record, each file
         // committed once.
-        {"append with its key, each write committed", 14.1, 6.1,
+        {"append with its key, each write committed", 13.1, 5.1,
          [](int i) {
              ProgramWrites committed;
              ALock();
@@ -523,18 +523,20 @@ std::uint32_t headerCount(const std::string& bytes)
 
 // Appends as the program writes them, by this desktop and another in turn: once the append
 // lock is given up, the file holds the header with the count, every record whole and the
-// end mark right after the last one, and bytes 16-27 another program stored are kept; the
-// other desktop finds each record under its key at once. The table closed, the file ends
-// the same way.
+// end mark right after the last one, bytes 16-27 another program stores (before the table
+// is opened or between appends) are kept, and a production flag changed in between is
+// written with the header; the other desktop finds each record under its key at once. The
+// table closed, the file ends the same way.
 TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhole)
 {
     const std::string path = articles(20);
-    const std::string stored = "SHOPSTORED12";
-    {
+    std::string stored = "SHOPSTORED12";
+    auto store = [&](const std::string& bytes, std::streamoff at) {
         std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(16);
-        f.write(stored.data(), static_cast<std::streamsize>(stored.size()));
-    }
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    store(stored, 16);
     const TDbfTable& t = CurrentWorkArea()->table;
     const std::size_t header = t.headerLength, length = t.recordLength;
     ProgramWrites committed;
@@ -557,11 +559,17 @@ TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhol
     };
     for (int round = 1; round <= 6; ++round) {
         const std::string mine = code(3000 + round), theirs = code(4000 + round);
+        if (round == 3) {
+            stored = "OTHERPROGRAM";
+            store(stored, 16);
+        }
+        if (round == 4) SetProductionFlag(!ProductionFlag());
         ASSERT_TRUE(ALock());
         add(mine, round);
         Unlock();
         codes.push_back(mine);
         check("this desktop's append " + std::to_string(round));
+        EXPECT_EQ(fileBytes(path)[28] != 0, ProductionFlag());
         EXPECT_EQ(other.ask("seek " + mine), std::to_string(codes.size()));
         EXPECT_EQ(other.ask("walk"), std::to_string(codes.size()));
 
