@@ -118,6 +118,13 @@ void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
 // Writes the record buffer as record n; n beyond the count appends as count + 1. Answers
 // whether the record reached the file (an error of the flush after it can still be left).
+// With writes flushed an append is three steps, each one file call: the record with the
+// end-of-file mark after it, the header's date and count (the whole prolog when more of it
+// changed), the commit. A desktop dying after the first leaves the record and its mark
+// with the header's older count, as it did when the mark was written after the header: a
+// desktop sharing the table counts records by the file's size, and the next append's
+// header carries the count on. Dying inside the first leaves at most a partial record,
+// which the size does not count as one.
 bool PutDbfRecord(TDbfTable& table, std::int32_t n);
 bool AppendDbfRecord(TDbfTable& table);
 void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n);
