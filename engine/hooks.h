@@ -44,6 +44,9 @@ struct IndexHooks {
     };
     void (*refreshKey)() = [] {};
     void (*captureKeys)() = [] {};
+    // Before a rewrite, the edited values back in the buffer: every tag whose key (or FOR
+    // result) the rewrite changes holds the record as captured, else error 254.
+    void (*checkKeys)() = [] {};
     void (*appendKeys)() = [] {};
     void (*replaceKeys)() = [] {};
     void (*reindex)() = [] {};

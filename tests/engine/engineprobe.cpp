@@ -11,6 +11,7 @@
 //                        "<code>|<detail>"
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
 //   reccount          -> the record count
+//   seek CODE         -> the record the controlling tag finds under CODE, 0 when none
 //   index             -> opens the table's production index: "1" or "0|<detail>"
 //   burst ROUNDS EACH P -> "ready"; then for each round blocks on one release byte and
 //                        appends EACH records coded P1, P2, ... (NUM = the counter, at
@@ -168,6 +169,10 @@ int main()
             answer = std::to_string(walkCount());
         } else if (cmd == "reccount") {
             answer = std::to_string(engine::RecCount());
+        } else if (cmd == "seek") {
+            std::string code;
+            in >> code;
+            answer = engine::Find(code) ? std::to_string(engine::RecNo()) : "0";
         } else {
             answer = "?";
         }

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
 #include "engine/dvutils.h"
@@ -34,6 +35,27 @@ std::string code(int n)
     std::snprintf(text, sizeof text, "C%05d", n);
     return text;
 }
+
+// Record writes as the program makes them, each committed (the table's header and end
+// mark written with every append, every index write committed), for one scope.
+class ProgramWrites {
+public:
+    ProgramWrites() : flush_(FlushOnWrite()), index_(IndexFlush())
+    {
+        SetFlushOnWriteState(true);
+        SetIndexFlushState(true);
+    }
+    ~ProgramWrites()
+    {
+        SetFlushOnWriteState(flush_);
+        SetIndexFlushState(index_);
+    }
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+private:
+    bool flush_, index_;
+};
 
 class SharedCostTest : public areatest::AreaTest {
 protected:
@@ -366,6 +388,24 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              Replace();
              Unlock();
          }},
+        // As the program writes: the header and end mark with the record, each file
+        // committed once.
+        {"append with its key, each write committed", 13.1, 5.1,
+         [](int i) {
+             ProgramWrites committed;
+             ALock();
+             add(code(6000 + i), i);
+             Unlock();
+         }},
+        {"rewrite of the key field, each write committed", 23.2, 7.1,
+         [](int i) {
+             ProgramWrites committed;
+             Go(101 + i);
+             RLock();
+             setText(1, code(9500 + i));
+             Replace();
+             Unlock();
+         }},
     };
     for (bool exclusive : {false, true}) {
         articles(200, exclusive);
@@ -462,4 +502,128 @@ TEST_F(sharedcost, ABatchSeesWritesMadeBeforeItBegan)
         EXPECT_EQ(current(), code(10 * round + 10)) << round;
     }
     EXPECT_EQ(walked(), expected());
+}
+
+namespace {
+
+// The bytes of a table file.
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t headerCount(const std::string& bytes)
+{
+    auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])); };
+    return b(4) | (b(5) << 8) | (b(6) << 16) | (b(7) << 24);
+}
+
+}  // namespace
+
+// Appends as the program writes them, by this desktop and another in turn: once the append
+// lock is given up, the file holds the header with the count, every record whole and the
+// end mark right after the last one, bytes 16-27 another program stores (before the table
+// is opened or between appends) are kept, and a production flag changed in between is
+// written with the header; the other desktop finds each record under its key at once. The
+// table closed, the file ends the same way.
+TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhole)
+{
+    const std::string path = articles(20);
+    std::string stored = "SHOPSTORED12";
+    auto store = [&](const std::string& bytes, std::streamoff at) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    store(stored, 16);
+    const TDbfTable& t = CurrentWorkArea()->table;
+    const std::size_t header = t.headerLength, length = t.recordLength;
+    ProgramWrites committed;
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    std::vector<std::string> codes;
+    for (int n = 1; n <= 20; ++n) codes.push_back(code(10 * n));
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::string bytes = fileBytes(path);
+        const std::size_t records = codes.size();
+        ASSERT_EQ(bytes.size(), header + records * length + 1);
+        EXPECT_EQ(static_cast<unsigned char>(bytes.back()), kDbfEndOfFile);
+        EXPECT_EQ(headerCount(bytes), records);
+        EXPECT_EQ(bytes.substr(16, 12), stored);
+        for (std::size_t r = 0; r < records; ++r) {
+            EXPECT_EQ(bytes[header + r * length], ' ') << "record " << r + 1;
+            EXPECT_EQ(bytes.substr(header + r * length + 1, 6), codes[r]) << "record " << r + 1;
+        }
+    };
+    for (int round = 1; round <= 6; ++round) {
+        const std::string mine = code(3000 + round), theirs = code(4000 + round);
+        if (round == 3) {
+            stored = "OTHERPROGRAM";
+            store(stored, 16);
+        }
+        if (round == 4) SetProductionFlag(!ProductionFlag());
+        ASSERT_TRUE(ALock());
+        add(mine, round);
+        Unlock();
+        codes.push_back(mine);
+        check("this desktop's append " + std::to_string(round));
+        EXPECT_EQ(fileBytes(path)[28] != 0, ProductionFlag());
+        EXPECT_EQ(other.ask("seek " + mine), std::to_string(codes.size()));
+        EXPECT_EQ(other.ask("walk"), std::to_string(codes.size()));
+
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + theirs + " " + std::to_string(round)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        codes.push_back(theirs);
+        check("the other desktop's append " + std::to_string(round));
+        ASSERT_TRUE(Find(theirs));
+        EXPECT_EQ(RecNo(), static_cast<std::int32_t>(codes.size()));
+    }
+    EXPECT_EQ(other.finish(), 0);
+    CloseAllAreas();
+    check("closed");
+}
+
+// A rewrite that changes no key (the price of an article) reads no node of the tags: they
+// are asked whether they hold the record only when the rewrite moves their entry. Before
+// each rewrite the other desktop appends, so that nothing this desktop knew of the index
+// is trusted any more; the move to the record reads the controlling tag's nodes, the other
+// tag's are not read at all.
+TEST_F(sharedcost, ARewriteThatKeepsEveryKeyReadsNoIndexNode)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 300; ++i) add(code(10 * i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    open(1, path);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + code(7000 + i) + " " + std::to_string(400 + i)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        const std::int32_t record = 1 + (i * 37) % 300;
+        Go(record);
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        const platform::FileCallCounts at = platform::fileCalls();
+        ASSERT_TRUE(RLock());
+        SetSlotDouble(FieldAddress(3), 100.5 + i);
+        Replace();
+        Unlock();
+        const platform::FileCallCounts spent = platform::fileCalls() - at;
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        // The semaphore record and the stored record; no node.
+        EXPECT_EQ(spent.of(platform::FileCall::Read), 2) << spent.text();
+        ASSERT_TRUE(SetOrderToTag("NUM"));
+        ASSERT_TRUE(Find(std::to_string(record)));
+        EXPECT_EQ(RecNo(), record);
+        EXPECT_EQ(SlotDouble(FieldAddress(3)), 100.5 + i);
+        ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    }
 }
