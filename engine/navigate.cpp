@@ -139,6 +139,33 @@ TDbfWorkArea* areaForWhileWalk(void (*plainMove)())
     return a;
 }
 
+// Runs a move as an unlocked read of the area's index when it may (semaphore.h): without
+// any section, its result kept when nobody wrote the index or the table meanwhile. When
+// that does not hold the area is put back where it stood and the move runs again in a
+// read section. Inside the unlocked attempt errors are only kept: what went wrong may
+// come of bytes another desktop was writing, so the run in the section reports it.
+template <typename Move>
+void unlockedOrLocked(TDbfWorkArea& a, Move move)
+{
+    if (!Indexes().beginUnlockedRead()) return move();
+    const bool rangeBehind = a.rangeBehind;
+    bool keep = false;
+    {
+        ErrorsKept quiet;
+        try {
+            move();
+            keep = ErrorCode() == 0;
+        } catch (...) {
+            keep = false;
+        }
+    }
+    if (Indexes().endUnlockedRead(keep)) return;
+    if (ErrorCode() != 0) TakeErrorDetail();
+    SetErrorCode(0);
+    a.rangeBehind = rangeBehind;
+    move();
+}
+
 }  // namespace
 
 ReadBatch::ReadBatch() : area_(CurrentArea()), open_(IndexActive())
@@ -192,11 +219,11 @@ bool OnShownRecord()
     return a && onRecord(a->table) && RecordVisible(*a) && RecordInRange(*a);
 }
 
-void GoTop()
+namespace {
+
+void goTop(TDbfWorkArea* a)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GoTop");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);  // records another desktop appended are part of the table too
@@ -232,11 +259,9 @@ void GoTop()
     if (indexed) Indexes().refreshKey();
 }
 
-void GoBottom()
+void goBottom(TDbfWorkArea* a)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GoBottom");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);
@@ -277,6 +302,24 @@ void GoBottom()
     if (indexed) Indexes().refreshKey();
 }
 
+}  // namespace
+
+void GoTop()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoTop");
+    if (!a) return;
+    unlockedOrLocked(*a, [a] { goTop(a); });
+}
+
+void GoBottom()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoBottom");
+    if (!a) return;
+    unlockedOrLocked(*a, [a] { goBottom(a); });
+}
+
 void GoTopWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoTop);
@@ -300,19 +343,12 @@ void GoBottomWhile()
     if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
 }
 
-void Skip(std::int32_t count)
+namespace {
+
+void skipBy(TDbfWorkArea* a, std::int32_t count)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("SKIP()");
-    if (!a) return;
     TDbfTable& t = a->table;
-    if (count == 0) {
-        // Re-reads the record another desktop may have changed; off the records the
-        // buffers are blank.
-        if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
-        else ReadRecord(*a, t.currentRecord);
-        return;
-    }
     // From the last record it knows a forward skip asks for the records another desktop
     // appended since, before any order looks for the next one.
     if (count > 0 && t.currentRecord == t.recordCount) RefreshRecCount(*a);
@@ -430,11 +466,9 @@ void Skip(std::int32_t count)
     a->rangeBehind = leftRange;  // after the moves above, which clear it
 }
 
-void Go(std::int32_t record)
+void goTo(TDbfWorkArea* a, std::int32_t record)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GO()");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     if (record > t.recordCount) RefreshRecCount(*a);
@@ -460,6 +494,32 @@ void Go(std::int32_t record)
     t.currentRecord = t.recordCount + 1;  // the buffers keep what they held
     t.eof = true;
     invalidRecordForGo(*a, record);
+}
+
+}  // namespace
+
+void Skip(std::int32_t count)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("SKIP()");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    if (count == 0) {
+        // Re-reads the record another desktop may have changed; off the records the
+        // buffers are blank.
+        if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
+        else ReadRecord(*a, t.currentRecord);
+        return;
+    }
+    unlockedOrLocked(*a, [a, count] { skipBy(a, count); });
+}
+
+void Go(std::int32_t record)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GO()");
+    if (!a) return;
+    unlockedOrLocked(*a, [a, record] { goTo(a, record); });
 }
 
 bool GoIfValid(std::int32_t record)
