@@ -90,6 +90,40 @@ void refreshOffTheRecords(TDbfWorkArea& a)
     if (!onRecord(a.table)) RefreshRecCount(a);  // an area past the end stays past it
 }
 
+// Runs a move as an unlocked read of the area's index when it may (semaphore.h): without
+// any section, its result kept when nobody wrote the index or the table meanwhile. When
+// that does not hold the area is put back where it stood and the move runs again in a
+// read section. Inside the unlocked attempt errors are only kept: what went wrong may
+// come of bytes another desktop was writing, so the run in the section reports it.
+template <typename Move>
+void unlockedOrLocked(TDbfWorkArea& a, Move move)
+{
+    if (!Indexes().beginUnlockedRead()) return move();
+    const bool rangeBehind = a.rangeBehind;
+    bool keep = false;
+    {
+        ErrorsKept quiet;
+        try {
+            move();
+            keep = ErrorCode() == 0;
+        } catch (...) {
+            keep = false;
+        }
+    }
+    if (Indexes().endUnlockedRead(keep)) return;
+    if (ErrorCode() != 0) TakeErrorDetail();
+    SetErrorCode(0);
+    a.rangeBehind = rangeBehind;
+    move();
+}
+
+// The controlling tag's cursor put on the current record, inside the read bracket.
+void syncIndex()
+{
+    IndexBracket bracket(IndexBracket::Read, true);
+    Indexes().sync();
+}
+
 // End of file as dEOF and every move see it: past the last record, or the end-of-file
 // flag of the order in use. An area past the last record has its controlling tag's cursor
 // sent past the last entry too, so that a backward skip starts from the last entry.
@@ -100,10 +134,7 @@ bool atEndOfFile(TDbfWorkArea& a)
     const bool past = !onRecord(t);
     if (past) t.eof = true;
     if (!IndexActive()) return t.eof;
-    if (past && !Indexes().eof() && ErrorCode() == 0) {
-        IndexBracket bracket(IndexBracket::Read, true);
-        Indexes().sync();
-    }
+    if (past && !Indexes().eof() && ErrorCode() == 0) unlockedOrLocked(a, syncIndex);
     return past || Indexes().eof();
 }
 
@@ -137,33 +168,6 @@ TDbfWorkArea* areaForWhileWalk(void (*plainMove)())
     }
     SetErrorCode(0);
     return a;
-}
-
-// Runs a move as an unlocked read of the area's index when it may (semaphore.h): without
-// any section, its result kept when nobody wrote the index or the table meanwhile. When
-// that does not hold the area is put back where it stood and the move runs again in a
-// read section. Inside the unlocked attempt errors are only kept: what went wrong may
-// come of bytes another desktop was writing, so the run in the section reports it.
-template <typename Move>
-void unlockedOrLocked(TDbfWorkArea& a, Move move)
-{
-    if (!Indexes().beginUnlockedRead()) return move();
-    const bool rangeBehind = a.rangeBehind;
-    bool keep = false;
-    {
-        ErrorsKept quiet;
-        try {
-            move();
-            keep = ErrorCode() == 0;
-        } catch (...) {
-            keep = false;
-        }
-    }
-    if (Indexes().endUnlockedRead(keep)) return;
-    if (ErrorCode() != 0) TakeErrorDetail();
-    SetErrorCode(0);
-    a.rangeBehind = rangeBehind;
-    move();
 }
 
 }  // namespace
@@ -597,10 +601,7 @@ void Set_While_To(const std::string& condition)
     t.eof = t.currentRecord == 0 || t.currentRecord > t.recordCount;
     if (wasEof && !t.eof) Dbf4RawGo(t.currentRecord);  // the record beyond the old range shows again
     t.bof = false;
-    if (IndexActive() && !t.eof) {
-        IndexBracket bracket(IndexBracket::Read, true);
-        Indexes().sync();
-    }
+    if (IndexActive() && !t.eof) unlockedOrLocked(*a, syncIndex);
     const std::string text = TrimTrailing(condition);
     if (!text.empty()) a->whileCondition = compileCondition(text, "Set_While_To");
 }
