@@ -324,27 +324,34 @@ void GoBottom()
     unlockedOrLocked(*a, [a] { goBottom(a); });
 }
 
+// The walks to the ends of a WHILE range are one unlocked read each, as a single move is:
+// when it does not stand the walk starts again from where the area stood, in one read
+// batch.
 void GoTopWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoTop);
     if (!a) return;
-    ReadBatch batch;
-    while (!dBOF() && ErrorCode() == 0) Skip(-1);
-    if (ErrorCode() != 0) return;
-    // No record inside the range: the table reads as empty.
-    if (!onRecord(a->table)) goPhantom(*a);
-    else Skip(0);
+    unlockedOrLocked(*a, [a] {
+        ReadBatch batch;
+        while (!dBOF() && ErrorCode() == 0) Skip(-1);
+        if (ErrorCode() != 0) return;
+        // No record inside the range: the table reads as empty.
+        if (!onRecord(a->table)) goPhantom(*a);
+        else Skip(0);
+    });
 }
 
 void GoBottomWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoBottom);
     if (!a) return;
-    ReadBatch batch;
-    while (!dEOF() && ErrorCode() == 0) Skip(1);
-    if (ErrorCode() != 0) return;
-    Skip(-1);
-    if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
+    unlockedOrLocked(*a, [a] {
+        ReadBatch batch;
+        while (!dEOF() && ErrorCode() == 0) Skip(1);
+        if (ErrorCode() != 0) return;
+        Skip(-1);
+        if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
+    });
 }
 
 namespace {

@@ -262,6 +262,49 @@ TEST_F(sharedcost, AMoveMeetingAWriteSectionWaitsForItAndSeesTheWholeWrite)
     EXPECT_EQ(walked(), expected());
 }
 
+// The walks to the ends of a WHILE range run without a section too: with the other
+// desktop inside its write section, its new record in the range already in the file, the
+// walk waits for the section and ends on that record.
+TEST_F(sharedcost, AWalkToAnEndOfAWhileRangeMeetingAWriteSectionWaitsAndEndsOnTheNewRecord)
+{
+    const std::string path = articles(100);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    struct Case {
+        const char* what;
+        void (*walk)();
+        int added;
+    };
+    const Case cases[] = {{"to the last record of the range", GoBottomWhile, 595},
+                          {"to the first record of the range", GoTopWhile, 5}};
+    int records = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Find(code(300)));
+        Set_While_To("CODIGO < \"C006\"");
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        const std::string added = code(c.added);
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("hold " + added), "inside|0|");
+        model[added] = ++records;
+        int pauses = 0;
+        platform::setWaitMessagesHook([&] {
+            if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+        });
+        c.walk();
+        platform::setWaitMessagesHook(nullptr);
+        EXPECT_GE(pauses, 1) << "the walk did not wait for the write section";
+        if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(current(), added);
+        EXPECT_EQ(RecNo(), records);
+        Set_While_To("");
+    }
+    EXPECT_EQ(walked(), expected());
+}
+
 // A change of order begun without a section while the other desktop holds its write
 // section (a record numbered 0 already in the file): it waits for the section, ends in
 // the order asked on the record it stood on, and that order shows the new record first.
@@ -507,6 +550,14 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
                  Skip(1);
                  if (dEOF()) GoTop();
              }
+         }},
+        {"walk to the last of twenty records of a WHILE range", 27.3, 22.05,
+         [](int) {
+             EXPECT_TRUE(Find(code(100)));
+             Set_While_To("CODIGO < \"C003\"");
+             GoBottomWhile();
+             EXPECT_EQ(current(), code(290));
+             Set_While_To("");
          }},
         {"rewrite of the key field (going to the record first)", 13.2, 3.05,
          [](int i) {
