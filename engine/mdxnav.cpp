@@ -533,8 +533,9 @@ void restorePlaces(const UnlockedRead& r, int area)
     if (index && index == r.index) {
         // A change of order swapped slots: each tag goes back to the slot it held.
         for (int s = 1; s <= kMdxMaxTags; ++s) {
-            for (int from = s + 1; index->slots[s].get() != r.order[static_cast<std::size_t>(s)] && from <= kMdxMaxTags; ++from) {
-                if (index->slots[from].get() == r.order[static_cast<std::size_t>(s)]) std::swap(index->slots[s], index->slots[from]);
+            const OpenTag* held = r.order[static_cast<std::size_t>(s)];
+            for (int from = s + 1; index->slots[s].get() != held && from <= kMdxMaxTags; ++from) {
+                if (index->slots[from].get() == held) std::swap(index->slots[s], index->slots[from]);
             }
         }
         index->naturalOrder = r.naturalOrder;
