@@ -59,12 +59,17 @@
 // waits for the writer, or mends a dead one's section).
 //   state of a work area   record                 locks it holds
 //   reading unlocked       counted nowhere        none
-// Dying in it leaves nothing behind. It may begin without the opening read when the
-// record as this area last read or wrote it showed readers 0 (the closing read of the
-// last operation, or this area's own section ending): that image is true of one moment,
-// and the closing read covers everything from then on. Only an image a few hundred
-// milliseconds old serves so, so that the counter cannot have gone round to the same
-// value meanwhile.
+// Dying in it leaves nothing behind, and a writer never waits for it. A writer writes
+// readers = 1 before its first byte of table or index and the counter after its last,
+// so a byte of its write that the reader met is followed, at the closing read, by
+// readers 1 or a counter moved on. A dead writer's section shows readers 1 until it is
+// mended, and the mend counts a change. The operation may begin without the opening
+// read when the record as this area last read or wrote it showed readers 0 (the closing
+// read of its last operation, or its own section ending): that image is true of one
+// moment, and the same argument runs from that moment to the closing read, so one read
+// serves as the end of one operation and the start of the next. Only an image a quarter
+// of a second old serves so, so that the counter (65,535 values) cannot have gone round
+// to the same value meanwhile.
 #include <cstdint>
 #include <string>
 
