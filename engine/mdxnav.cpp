@@ -502,6 +502,14 @@ UnlockedRead* unlockedReadOf(int area)
     return area >= 1 && area <= kIndexAreas ? &reads[static_cast<std::size_t>(area)] : nullptr;
 }
 
+// The areas of the unlocked reads open, innermost last (a filter may seek in another
+// area inside a move): each ends on the area it began on, whichever is current then.
+std::vector<int>& openUnlockedReads()
+{
+    static std::vector<int> areas;
+    return areas;
+}
+
 void keepPlaces(UnlockedRead& r, IndexState& index, int area)
 {
     r.index = &index;
@@ -600,6 +608,7 @@ bool BeginUnlockedIndexRead()
     if (!begin || !begin()) return false;
     try {
         keepPlaces(*r, *index, area);
+        openUnlockedReads().push_back(area);
     } catch (...) {
         IndexSemaphore().endUnlockedRead(false);
         throw;
@@ -611,14 +620,21 @@ bool BeginUnlockedIndexRead()
 bool EndUnlockedIndexRead(bool keep)
 {
     IndexAreaAccess* access = GetIndexAreaAccess();
-    const int area = access ? access->CurrentArea() : 0;
+    std::vector<int>& open = openUnlockedReads();
+    if (!access || open.empty()) return true;
+    const int area = open.back();
+    open.pop_back();
     UnlockedRead* r = unlockedReadOf(area);
     if (!r || !r->open) return true;
     r->open = false;
+    // The semaphore acts on the current area.
+    const int current = access->CurrentArea();
+    if (current != area) access->MakeCurrent(area);
     const auto end = IndexSemaphore().endUnlockedRead;
-    if (end && end(keep)) return true;
-    restorePlaces(*r, area);
-    return false;
+    const bool stands = end && end(keep);
+    if (!stands) restorePlaces(*r, area);
+    if (current != area) access->MakeCurrent(current);
+    return stands;
 }
 
 // --- Public operations -----------------------------------------------------------------------
