@@ -9,11 +9,20 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::startProgram(app);
     sales::RegisterForms();
-    shell::TfMenu window;
-    shell::fMenu = &window;
-    window.show();
-    int rc = app.exec();
-    shell::fMenu = nullptr;
+    int rc = 1;
+    {
+        shell::TfMenu window;
+        shell::fMenu = &window;
+        shell::Arranque arranque;
+        arranque.carpeta = QCoreApplication::applicationDirPath().toStdString() + "/";
+        for (int i = 1; i < argc; ++i) arranque.argumentos.emplace_back(argv[i]);
+        // A failed start-up step has shown its error: no window without its year and timers.
+        if (shell::IniciarMenu(window, arranque)) {
+            window.Mostrar();
+            rc = app.exec();
+        }
+        shell::fMenu = nullptr;
+    }
     shell::endProgram();
     return rc;
 }

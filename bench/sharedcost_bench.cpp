@@ -6,6 +6,9 @@
 // of 1,000,000 lines. The tables are built once in the bench's folder (VENDARO_BENCH_DIR,
 // or /var/tmp/vendaro-sharedcost: a local disk, not a memory file system) and reused.
 //
+// The append and the key rewrite are also measured as the program writes them, each write
+// committed (the ...Committed cases).
+//
 // The counter model at the end prices one scan at the counter (an article seek by
 // reference and one by name, the line's append, the stock rewrite, the sale's totals walk
 // and a grid refresh of 20 rows) at 0.5 ms per call plus the time measured here.
@@ -228,11 +231,33 @@ void walk(benchmark::State& state, bool records)
 void BM_WalkKeys(benchmark::State& state) { walk(state, false); }
 void BM_WalkRecords(benchmark::State& state) { walk(state, true); }
 
-void BM_AppendThreeTags(benchmark::State& state)
+// The program writes as the shop's tills do: every record write commits the table (an
+// append writes the header and end mark at once) and every index write is committed.
+class ProgramWrites {
+public:
+    explicit ProgramWrites(bool on) : flush_(FlushOnWrite()), index_(IndexFlush())
+    {
+        SetFlushOnWriteState(on);
+        SetIndexFlushState(on);
+    }
+    ~ProgramWrites()
+    {
+        SetFlushOnWriteState(flush_);
+        SetIndexFlushState(index_);
+    }
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+private:
+    bool flush_, index_;
+};
+
+void appendThreeTags(benchmark::State& state, bool committed)
 {
     buildArticles();
     const bool shared = state.range(0) != 0;
     open(articles(), shared, "CODIGO");
+    ProgramWrites writes(committed);
     std::int32_t next = kArticles + 1 + static_cast<std::int32_t>(RecNo() % 7);
     long ops = 0;
     Calls calls(state);
@@ -247,14 +272,20 @@ void BM_AppendThreeTags(benchmark::State& state)
     finish();
 }
 
+void BM_AppendThreeTags(benchmark::State& state) { appendThreeTags(state, false); }
+void BM_AppendThreeTagsCommitted(benchmark::State& state) { appendThreeTags(state, true); }
+
 // The stock rewrite's shape on a key field: the record locked, its code changed, written
 // and unlocked; the record chosen first, uncounted.
-void BM_RewriteKey(benchmark::State& state)
+// The shared and the exclusive case draw other codes, so that neither rewrites the codes
+// the other has already written (a key left as it was writes no index node).
+void rewriteKey(benchmark::State& state, bool committed)
 {
     buildArticles();
     const bool shared = state.range(0) != 0;
     open(articles(), shared, "CODIGO");
-    std::mt19937 rng(13);
+    ProgramWrites writes(committed);
+    std::mt19937 rng(13 + (shared ? 1 : 0) + (committed ? 2 : 0));
     long ops = 0;
     platform::FileCallCounts spent{};
     for (auto _ : state) {
@@ -280,6 +311,9 @@ void BM_RewriteKey(benchmark::State& state)
     if (ErrorCode() != 0) state.SkipWithError(LastErrorText().c_str());
     finish();
 }
+
+void BM_RewriteKey(benchmark::State& state) { rewriteKey(state, false); }
+void BM_RewriteKeyCommitted(benchmark::State& state) { rewriteKey(state, true); }
 
 // The lines of one sale: a seek of its number, then forward inside the WHILE range.
 long saleWalk(std::int32_t number)
@@ -388,6 +422,8 @@ BENCHMARK(BM_WalkKeys)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 BENCHMARK(BM_WalkRecords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendThreeTags)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteKey)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendThreeTagsCommitted)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteKeyCommitted)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalk)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalkInOneBatch)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CounterScanModel)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);

@@ -98,6 +98,7 @@ TfrmVisor1::TfrmVisor1(QWidget* parent)
     gb_buscar->setObjectName(QStringLiteral("gb_buscar"));
     gb_buscar->setGeometry(3, 57, 730, 57);
     ed_buscar = new QLineEdit(gb_buscar);
+    ed_buscar->setProperty("guardaEnter", true);  // Enter accepts the choice here, never moves on
     ed_buscar->setObjectName(QStringLiteral("ed_buscar"));
     ed_buscar->setGeometry(8, 22, 713, 28);
     QFont font(QStringLiteral("Arial"));

@@ -294,6 +294,7 @@ bool FlushOnWrite() { return settings().flushOnWrite; }
 void SetFlushOnWriteState(bool on) { settings().flushOnWrite = on; }
 void SetIndexFlush() { settings().indexFlush = true; }
 bool IndexFlush() { return settings().indexFlush; }
+void SetIndexFlushState(bool on) { settings().indexFlush = on; }
 
 void ResetErrorSlot() { slot() = ErrorSlot{}; }
 

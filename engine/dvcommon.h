@@ -99,8 +99,9 @@ void SetFileSharingMode(int mode);
 void SetFlushOnWrite();  // every record write commits the file; appends write header and EOF at once
 bool FlushOnWrite();
 void SetFlushOnWriteState(bool on);  // bulk commands turn it off for their duration and restore it
-void SetIndexFlush();  // index writes are committed at once; nothing turns it off again
+void SetIndexFlush();  // index writes are committed at once; the program never turns it off again
 bool IndexFlush();
+void SetIndexFlushState(bool on);  // benchmarks and tests measure both ways and restore it
 
 // Puts the error slot back as a process starts it: no code, errors handled at once, no
 // raising, not halted (engine start-up, engine/startup.h).

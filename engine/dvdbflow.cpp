@@ -202,6 +202,8 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
         failOpen(table, errcode::kNotDbase, notDbase(table.fileName, "(Invalid version byte)", "+ [USE/OpenDBF]"));
         return false;
     }
+    table.headerOnDisk = table.header;
+    table.headerOnDiskKnown = true;
     if (table.isDbase2()) return readDbase2Header(table, fileSize);
 
     table.memo = (table.version() & 0x80) != 0;
@@ -247,31 +249,68 @@ platform::WinError writeHeader(TDbfTable& table)
         h[3] = static_cast<std::uint8_t>(today.month);
         h[4] = static_cast<std::uint8_t>(today.day);
         h[5] = static_cast<std::uint8_t>(today.year - 1900);
-        e = table.file.seek(0, platform::SeekFrom::Begin);
-        if (!e) e = table.file.write(h.data(), 8);
-        return e;
+        return table.file.writeAt(0, h.data(), 8);
     }
-    // Another desktop may have stored something in bytes 16-27: keep what is on disk.
+    // Another desktop may have stored something in bytes 16-27: keep what is on disk. The
+    // read and the write are positioned calls, one round trip each on a network folder.
     std::uint8_t shared[12];
-    std::size_t got = 0;
-    e = table.file.seek(16, platform::SeekFrom::Begin);
-    if (!e) e = table.file.read(shared, sizeof shared, &got);
-    if (e) return e;
-    if (got == sizeof shared) std::copy(shared, shared + sizeof shared, h.begin() + 16);
+    e = table.file.readAt(16, shared, sizeof shared);
+    if (e == 0) std::copy(shared, shared + sizeof shared, h.begin() + 16);
+    else if (e != platform::winerr::kReadError) return e;  // a file too short for them keeps ours
     h[1] = static_cast<std::uint8_t>((today.year - 1900) & 0xFF);
     h[2] = static_cast<std::uint8_t>(today.month);
     h[3] = static_cast<std::uint8_t>(today.day);
     put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
-    e = table.file.seek(0, platform::SeekFrom::Begin);
-    if (!e) e = table.file.write(h.data(), h.size());
+    e = table.file.writeAt(0, h.data(), h.size());
+    table.headerOnDisk = h;
+    table.headerOnDiskKnown = e == 0;
+    return e;
+}
+
+// After an append only the date and the record count (bytes 1-7) change: when the rest of
+// the prolog is what this area last saw in the file, the first eight bytes are written
+// alone, in one call, and bytes 16-27 of another program need not be read to be kept, as
+// they are not written at all. Otherwise the whole prolog is written as at close.
+bool countAndDateOnly(const TDbfTable& table)
+{
+    const auto& h = table.header;
+    const auto& d = table.headerOnDisk;
+    return table.headerOnDiskKnown && !table.isDbase2() && h[0] == d[0] && std::equal(h.begin() + 8, h.begin() + 16, d.begin() + 8) &&
+           std::equal(h.begin() + 28, h.end(), d.begin() + 28);
+}
+
+platform::WinError writeCountAndDate(TDbfTable& table)
+{
+    const CalendarDay today = Today();
+    auto& h = table.header;
+    h[1] = static_cast<std::uint8_t>((today.year - 1900) & 0xFF);
+    h[2] = static_cast<std::uint8_t>(today.month);
+    h[3] = static_cast<std::uint8_t>(today.day);
+    put32(&h[4], static_cast<std::uint32_t>(table.recordCount));
+    constexpr std::size_t kCountEnd = 8;
+    const platform::WinError e = table.file.writeAt(0, h.data(), kCountEnd);
+    if (e) table.headerOnDiskKnown = false;
+    else std::copy(h.begin(), h.begin() + kCountEnd, table.headerOnDisk.begin());
     return e;
 }
 
 platform::WinError writeEndOfFile(TDbfTable& table)
 {
+    if (table.endMarkedAt == table.recordCount) return 0;  // written with the last append
     const std::uint8_t mark = kDbfEndOfFile;
-    platform::WinError e = table.file.seek(DbfRecordOffset(table, table.recordCount + 1), platform::SeekFrom::Begin);
-    if (!e) e = table.file.write(&mark, 1);
+    return table.file.writeAt(DbfRecordOffset(table, table.recordCount + 1), &mark, 1);
+}
+
+// An append that the header's update follows at once (flush on write) writes its record
+// and the end-of-file mark after it in one call: the file holds the same bytes as with
+// two writes, and is never seen with the record but without its mark.
+platform::WinError writeAppendedRecord(TDbfTable& table, std::int64_t at, std::int32_t target)
+{
+    std::vector<std::uint8_t>& out = table.nextRecord;
+    out.assign(table.record.begin(), table.record.end());
+    out.push_back(kDbfEndOfFile);
+    const platform::WinError e = table.file.writeAt(at, out.data(), out.size());
+    table.endMarkedAt = e ? -1 : target;
     return e;
 }
 
@@ -328,11 +367,15 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     if (whole) {
         // The buffer goes out in the file's code page and comes back in the program's.
         TranslateRecords(Translate::Write, table, table.record.data(), table.record.size());
-        e = table.file.writeAt(at, table.record.data(), table.record.size());
+        if (append && FlushOnWrite()) e = writeAppendedRecord(table, at, target);
+        else e = table.file.writeAt(at, table.record.data(), table.record.size());
         TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
     } else {
         e = table.file.writeAt(at, table.record.data(), 1);
     }
+    // A mark written past a record that is now rewritten or added without one is not
+    // known to stand at the end any more.
+    if (!(whole && append && FlushOnWrite())) table.endMarkedAt = -1;
     if (e && append) {
         // A record the file refused is not counted: the header would otherwise claim a
         // record of whatever the file holds there (nothing, or part of this one).
@@ -375,6 +418,8 @@ void OpenDbf(TDbfTable& table)
     releaseTable(table);
     table.recordCount = 0;
     table.currentRecord = 0;
+    table.endMarkedAt = -1;
+    table.headerOnDiskKnown = false;
     table.header.fill(0);
     table.fileName = DefaultExtension(table.fileName, "DBF");
     table.openMode = FileSharingMode();
@@ -424,12 +469,36 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
     TranslateRecords(Translate::Read, table, table.record.data(), table.record.size());
 }
 
+namespace {
+
+// The header update that follows each append when writes are flushed: as UpdateDbfHeader,
+// with the prolog's unchanged bytes left as they are in the file.
+void updateHeaderAfterAppend(TDbfTable& table)
+{
+    if (table.isVirtual || !countAndDateOnly(table)) {
+        UpdateDbfHeader(table);
+        return;
+    }
+    SetErrorCode(0);
+    platform::WinError e = writeCountAndDate(table);
+    if (!e && table.state == DbfState::Appended) e = writeEndOfFile(table);
+    table.endMarkedAt = -1;
+    table.state = DbfState::Open;
+    if (e) {
+        storeCode(e);
+        return;
+    }
+    FlushFile(table.file);
+}
+
+}  // namespace
+
 bool PutDbfRecord(TDbfTable& table, std::int32_t n)
 {
     bool append = false;
     if (!writeRecordBytes(table, n, "[Replace/Append/PutDbfRecord]", true, append)) return false;
     if (!FlushOnWrite()) return true;
-    if (append) UpdateDbfHeader(table);
+    if (append) updateHeaderAfterAppend(table);
     else FlushFile(table.file);
     return true;
 }
@@ -461,6 +530,7 @@ void UpdateDbfHeader(TDbfTable& table)
     if (table.isVirtual) return;
     platform::WinError e = writeHeader(table);
     if (!e && table.state == DbfState::Appended) e = writeEndOfFile(table);
+    table.endMarkedAt = -1;  // known only until the header that follows the append
     table.state = DbfState::Open;
     if (e) {
         storeCode(e);
@@ -484,6 +554,7 @@ void CloseDbf(TDbfTable& table)
             if (!e) e = eof;
         }
     }
+    table.endMarkedAt = -1;
     releaseTable(table);
     if (e) SetError(EngineCode(e), "File:  " + table.fileName + " [CloseDbf(" + table.fileName + ")]");
 }

@@ -67,6 +67,10 @@ struct TDbfTable {
     std::string fileName;   // the full path as opened
     std::string shortName;  // file name without folder, at most 12 characters (OEM when oem)
     std::array<std::uint8_t, 32> header{};  // the prolog as last read or written
+    // The prolog's bytes as this area last read them from the file or wrote them to it
+    // (when known): an append's header update writes only what changed since.
+    std::array<std::uint8_t, 32> headerOnDisk{};
+    bool headerOnDiskKnown = false;
     bool memo = false;
     std::uint16_t headerLength = 0;  // offset of record 1
     std::uint16_t recordLength = 0;  // delete flag included
@@ -77,6 +81,9 @@ struct TDbfTable {
     std::vector<std::uint8_t> nextRecord;  // a record being read, until it is whole
     std::int32_t recordCount = 0;
     std::int32_t currentRecord = 0;
+    // The record count whose end-of-file mark the last append wrote together with its
+    // record (-1 when none): the header's update then has no mark left to write.
+    std::int32_t endMarkedAt = -1;
     bool bof = false;
     bool eof = false;
     int openMode = 0;  // platform file mode in force at open
@@ -111,6 +118,13 @@ void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
 // Writes the record buffer as record n; n beyond the count appends as count + 1. Answers
 // whether the record reached the file (an error of the flush after it can still be left).
+// With writes flushed an append is three steps, each one file call: the record with the
+// end-of-file mark after it, the header's date and count (the whole prolog when more of it
+// changed), the commit. A desktop dying after the first leaves the record and its mark
+// with the header's older count, as it did when the mark was written after the header: a
+// desktop sharing the table counts records by the file's size, and the next append's
+// header carries the count on. Dying inside the first leaves at most a partial record,
+// which the size does not count as one.
 bool PutDbfRecord(TDbfTable& table, std::int32_t n);
 bool AppendDbfRecord(TDbfTable& table);
 void PutDbfDeleteFlag(TDbfTable& table, std::int32_t n);

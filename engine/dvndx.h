@@ -67,6 +67,19 @@ public:
     // Makes `area` the current one without anything else a selection does (closing every
     // area's indexes visits each so; the semaphore acts on the current area).
     virtual void MakeCurrent(int /*area*/) {}
+    // Where an area stands, kept before an unlocked read and put back when the read does
+    // not stand (the operation then runs again from there). RecordRestored lets the area
+    // take the record buffer put back as its current record.
+    struct Place {
+        std::int32_t recordCount = 0;
+        std::int32_t currentRecord = 0;
+        bool bof = false;
+        bool eof = false;
+        std::vector<std::uint8_t> record;
+    };
+    void SavePlace(int area, Place& place);
+    void RestorePlace(int area, const Place& place);
+    virtual void RecordRestored(int /*area*/) {}
 };
 void SetIndexAreaAccess(IndexAreaAccess* access);
 IndexAreaAccess* GetIndexAreaAccess();
@@ -88,6 +101,9 @@ struct IndexSemaphoreSlot {
     bool (*writeSection)() = nullptr;
     // True while the current area is inside its read or write section (SemaphoreSection).
     bool (*inSection)() = nullptr;
+    // An unlocked read of the current area (BeginUnlockedRead, EndUnlockedRead).
+    bool (*beginUnlockedRead)() = nullptr;
+    bool (*endUnlockedRead)(bool keep) = nullptr;
 };
 IndexSemaphoreSlot& IndexSemaphore();
 
@@ -140,6 +156,13 @@ std::int32_t FindNextRec();
 std::int32_t FindPriorRec();
 void SyncIndex(bool allTags = false);
 void SoftSyncIndex();
+// An unlocked read of the current area's shared index (semaphore.h). Begin answers
+// whether one began (false: the read bracket takes its section as ever) and keeps where
+// the area and its tags stand; End answers whether what was read stands, else puts the
+// area and its tags back where they stood, for the caller to run the operation again.
+// The seek and move entries above make their own when called outside one.
+bool BeginUnlockedIndexRead();
+bool EndUnlockedIndexRead(bool keep);
 
 // Fills the work areas' index hook table (hooks.h) with this layer's entries, the key
 // upkeep on append and rewrite among them.

@@ -183,6 +183,10 @@ public:
         return area == engine::CurrentArea() ? ReopenTable(exclusive) : errcode::kNoDatabaseInUse;
     }
     void MakeCurrent(int area) override { SetCurrentAreaDirect(area); }
+    void RecordRestored(int area) override
+    {
+        if (TDbfWorkArea* a = WorkAreaAt(area)) DecodeRecord(*a);
+    }
 };
 
 SemaphoreAreaView semaphoreArea()
@@ -224,6 +228,8 @@ void RegisterSemaphoreLinks()
     s.login = semaphoreLogin;
     s.writeSection = SemaphoreWriteSection;
     s.inSection = SemaphoreSection;
+    s.beginUnlockedRead = BeginUnlockedRead;
+    s.endUnlockedRead = EndUnlockedRead;
 }
 
 TMemoFile* CurrentMemoFile() { return currentMemo(); }

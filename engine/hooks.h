@@ -44,6 +44,9 @@ struct IndexHooks {
     };
     void (*refreshKey)() = [] {};
     void (*captureKeys)() = [] {};
+    // Before a rewrite, the edited values back in the buffer: every tag whose key (or FOR
+    // result) the rewrite changes holds the record as captured, else error 254.
+    void (*checkKeys)() = [] {};
     void (*appendKeys)() = [] {};
     void (*replaceKeys)() = [] {};
     void (*reindex)() = [] {};
@@ -52,6 +55,11 @@ struct IndexHooks {
     // called with true to open the bracket and with false to close it.
     void (*readBracket)(bool begin) = [](bool) {};
     void (*lockBracket)(bool begin) = [](bool) {};
+    // An unlocked read of the area's index around one move: begin answers whether one
+    // began (else the read bracket locks as ever); end answers whether what the move read
+    // stands, else the area and its index stand again where they stood before it.
+    bool (*beginUnlockedRead)() = [] { return false; };
+    bool (*endUnlockedRead)(bool keep) = [](bool) { return true; };
 };
 
 IndexHooks& Indexes();

@@ -41,6 +41,32 @@ void IndexAreaAccess::Go(int area, std::int32_t n)
     t->eof = true;
 }
 
+void IndexAreaAccess::SavePlace(int area, Place& place)
+{
+    const TDbfTable* t = Table(area);
+    if (!t) return;
+    place.recordCount = t->recordCount;
+    place.currentRecord = t->currentRecord;
+    place.bof = t->bof;
+    place.eof = t->eof;
+    place.record = t->record;
+}
+
+void IndexAreaAccess::RestorePlace(int area, const Place& place)
+{
+    TDbfTable* t = Table(area);
+    if (!t) return;
+    t->recordCount = place.recordCount;
+    t->currentRecord = place.currentRecord;
+    t->bof = place.bof;
+    t->eof = place.eof;
+    // The area's values are taken from the buffer again only when it changed: an edit
+    // not yet written stays when the area never left its record.
+    if (place.record.size() != t->record.size() || place.record == t->record) return;
+    t->record = place.record;
+    RecordRestored(area);
+}
+
 namespace {
 IndexAreaAccess* gAccess = nullptr;
 }

@@ -467,25 +467,193 @@ R guarded(R onError, F f)
     }
 }
 
+// --- Unlocked reads ----------------------------------------------------------------------------
+
+// Where a tag's cursor stood before an unlocked read.
+struct TagPlace {
+    OpenTag* tag = nullptr;
+    bool bof = false;
+    bool eof = false;
+    bool sentinel = false;
+    std::uint32_t nodeBlock = 0;
+    int pos = 0;
+    std::array<std::uint8_t, kMdxMaxKey + 1> currentKey{};
+    Node node{};
+};
+
+// One area's unlocked read: the cursors, the path and the area's place as they stood
+// before it, put back when it does not stand. The storage is kept from one read to the
+// next.
+struct UnlockedRead {
+    bool open = false;
+    IndexState* index = nullptr;
+    std::array<OpenTag*, kMdxMaxTags + 1> order{};  // the tag in each slot
+    bool naturalOrder = false;
+    std::vector<TagPlace> tags;
+    std::vector<PathLevel> path;
+    std::uint16_t stamp = 0;
+    bool found = false;
+    IndexAreaAccess::Place place;
+};
+
+UnlockedRead* unlockedReadOf(int area)
+{
+    static std::array<UnlockedRead, kIndexAreas + 1> reads;
+    return area >= 1 && area <= kIndexAreas ? &reads[static_cast<std::size_t>(area)] : nullptr;
+}
+
+// The areas of the unlocked reads open, innermost last (a filter may seek in another
+// area inside a move): each ends on the area it began on, whichever is current then.
+std::vector<int>& openUnlockedReads()
+{
+    static std::vector<int> areas;
+    return areas;
+}
+
+void keepPlaces(UnlockedRead& r, IndexState& index, int area)
+{
+    r.index = &index;
+    r.naturalOrder = index.naturalOrder;
+    r.tags.clear();
+    for (int s = 1; s <= kMdxMaxTags; ++s) {
+        OpenTag* t = index.slots[s].get();
+        r.order[static_cast<std::size_t>(s)] = t;
+        if (!t) continue;
+        TagPlace& p = r.tags.emplace_back();
+        p.tag = t;
+        p.bof = t->bof;
+        p.eof = t->eof;
+        p.sentinel = t->sentinel;
+        p.nodeBlock = t->nodeBlock;
+        p.pos = t->pos;
+        p.currentKey = t->currentKey;
+        p.node = t->node;
+    }
+    r.path = Path().levels;
+    r.stamp = Path().stamp;
+    r.found = gFound;
+    Access().SavePlace(area, r.place);
+}
+
+void restorePlaces(const UnlockedRead& r, int area)
+{
+    IndexState* index = AreaIndex(area);
+    if (index && index == r.index) {
+        // A change of order swapped slots: each tag goes back to the slot it held.
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            const OpenTag* held = r.order[static_cast<std::size_t>(s)];
+            for (int from = s + 1; index->slots[s].get() != held && from <= kMdxMaxTags; ++from) {
+                if (index->slots[from].get() == held) std::swap(index->slots[s], index->slots[from]);
+            }
+        }
+        index->naturalOrder = r.naturalOrder;
+        for (const TagPlace& p : r.tags) {
+            OpenTag& t = *p.tag;
+            t.bof = p.bof;
+            t.eof = p.eof;
+            t.sentinel = p.sentinel;
+            t.nodeBlock = p.nodeBlock;
+            t.pos = p.pos;
+            t.currentKey = p.currentKey;
+            t.node = p.node;
+        }
+        // Nodes read meanwhile may be half-written ones: none is kept.
+        index->nodes.clear();
+        index->cacheTrusted = false;
+    }
+    Path().levels = r.path;
+    Path().stamp = r.stamp;
+    gFound = r.found;
+    Access().RestorePlace(area, r.place);
+}
+
+// Runs a read of the current area unlocked when it may, and again in a read section
+// when what it read does not stand. Inside the unlocked attempt errors are only kept:
+// whatever went wrong may come of bytes another desktop was writing, so it is the run
+// in the read section that reports it. The attempt starts from a clear error code, which
+// a read that stands leaves as it is, clear.
+template <typename R, typename F>
+R unlockedOrLocked(F f)
+{
+    if (!BeginUnlockedIndexRead()) return f();
+    const std::uint16_t before = ErrorCode();
+    SetErrorCode(0);
+    R result{};
+    bool keep = false;
+    {
+        ErrorsKept quiet;
+        try {
+            result = f();
+            keep = ErrorCode() == 0;
+        } catch (...) {
+            keep = false;
+        }
+    }
+    if (EndUnlockedIndexRead(keep)) return result;
+    if (ErrorCode() != 0) TakeErrorDetail();
+    SetErrorCode(before);
+    return f();
+}
+
 }  // namespace
+
+bool BeginUnlockedIndexRead()
+{
+    IndexAreaAccess* access = GetIndexAreaAccess();
+    const int area = access ? access->CurrentArea() : 0;
+    UnlockedRead* r = unlockedReadOf(area);
+    IndexState* index = AreaIndex(area);
+    if (!r || r->open || !index || !index->shared || !index->slots[1] || !access->Table(area)) return false;
+    const auto begin = IndexSemaphore().beginUnlockedRead;
+    if (!begin || !begin()) return false;
+    try {
+        keepPlaces(*r, *index, area);
+        openUnlockedReads().push_back(area);
+    } catch (...) {
+        IndexSemaphore().endUnlockedRead(false);
+        throw;
+    }
+    r->open = true;
+    return true;
+}
+
+bool EndUnlockedIndexRead(bool keep)
+{
+    IndexAreaAccess* access = GetIndexAreaAccess();
+    std::vector<int>& open = openUnlockedReads();
+    if (!access || open.empty()) return true;
+    const int area = open.back();
+    open.pop_back();
+    UnlockedRead* r = unlockedReadOf(area);
+    if (!r || !r->open) return true;
+    r->open = false;
+    // The semaphore acts on the current area.
+    const int current = access->CurrentArea();
+    if (current != area) access->MakeCurrent(area);
+    const auto end = IndexSemaphore().endUnlockedRead;
+    const bool stands = end && end(keep);
+    if (!stands) restorePlaces(*r, area);
+    if (current != area) access->MakeCurrent(current);
+    return stands;
+}
 
 // --- Public operations -----------------------------------------------------------------------
 
 std::int32_t FindFirstRec()
 {
-    return guarded<std::int32_t>(0, [] { return firstOrLast(false); });
+    return unlockedOrLocked<std::int32_t>([] { return guarded<std::int32_t>(0, [] { return firstOrLast(false); }); });
 }
 std::int32_t FindLastRec()
 {
-    return guarded<std::int32_t>(0, [] { return firstOrLast(true); });
+    return unlockedOrLocked<std::int32_t>([] { return guarded<std::int32_t>(0, [] { return firstOrLast(true); }); });
 }
 std::int32_t FindNextRec()
 {
-    return guarded<std::int32_t>(0, [] { return skip(true); });
+    return unlockedOrLocked<std::int32_t>([] { return guarded<std::int32_t>(0, [] { return skip(true); }); });
 }
 std::int32_t FindPriorRec()
 {
-    return guarded<std::int32_t>(0, [] { return skip(false); });
+    return unlockedOrLocked<std::int32_t>([] { return guarded<std::int32_t>(0, [] { return skip(false); }); });
 }
 
 void SyncIndex(bool allTags)
@@ -507,7 +675,9 @@ void SoftSyncIndex()
     }
 }
 
-void Set_Order_To(int n)
+namespace {
+
+void setOrderTo(int n)
 {
     try {
         const AreaRef a = CurrentAreaRef("Set_Order_To");
@@ -541,6 +711,18 @@ void Set_Order_To(int n)
     } catch (const EDorvoError&) {
     } catch (const Stop&) {
     }
+}
+
+}  // namespace
+
+void Set_Order_To(int n)
+{
+    // Natural order reads nothing of the index.
+    if (n == 0) return setOrderTo(n);
+    unlockedOrLocked<int>([n] {
+        setOrderTo(n);
+        return 0;
+    });
 }
 
 bool SetOrderToTag(const std::string& name)
@@ -602,7 +784,9 @@ bool ExactOff()
     return was;
 }
 
-bool Find(const std::string& input)
+namespace {
+
+bool findKey(const std::string& input)
 {
     const std::string text = input.substr(0, 100);
     gFound = false;
@@ -673,6 +857,13 @@ bool Find(const std::string& input)
     } catch (const Stop&) {
         return false;
     }
+}
+
+}  // namespace
+
+bool Find(const std::string& input)
+{
+    return unlockedOrLocked<bool>([&] { return findKey(input); });
 }
 
 bool FindNear(const std::string& text)
@@ -793,6 +984,8 @@ void RegisterIndexHooks()
     h.close = CloseIndexes;
     h.readBracket = hookReadBracket;
     h.lockBracket = hookLockBracket;
+    h.beginUnlockedRead = BeginUnlockedIndexRead;
+    h.endUnlockedRead = EndUnlockedIndexRead;
     RegisterIndexUpkeepHooks();
 }
 

@@ -242,15 +242,52 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Nod
     }
 }
 
-void writeAnchor(OpenTag& tag)
+// With the flush switch on, the index file is committed once for all the tags one record
+// write changed, after the file header, instead of once per tag: the keys of a record
+// reach the disk together, before the write section that made them ends.
+IndexState* gCommitDue = nullptr;
+
+void commitDue()
+{
+    if (!gCommitDue) return;
+    IndexState& index = *gCommitDue;
+    gCommitDue = nullptr;
+    FlushFile(index.file);
+}
+
+void commitLater(IndexState& index)
+{
+    if (!IndexFlush()) return;
+    if (gCommitDue != &index) commitDue();  // another file's commit is not held back
+    gCommitDue = &index;
+}
+
+// One record's key upkeep: the commit it owes is made when it ends normally (now()); an
+// upkeep that fails on the way owes none any more, and no file is left waiting.
+class CommitAtEnd {
+public:
+    CommitAtEnd() = default;
+    ~CommitAtEnd() { gCommitDue = nullptr; }
+    void now() { commitDue(); }
+    CommitAtEnd(const CommitAtEnd&) = delete;
+    CommitAtEnd& operator=(const CommitAtEnd&) = delete;
+};
+
+void writeAnchorOnly(OpenTag& tag)
 {
     IndexState& index = *tag.index;
     const std::uint32_t block = Get32(index.tagEntry(tag.number));
     const platform::WinError e =
         index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(), kMdxTagHeaderUsed);
     if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
-    if (IndexFlush()) FlushFile(index.file);
     tag.headerChanged = false;
+}
+
+// Inside a record's key upkeep: the commit waits for the upkeep's end.
+void writeAnchor(OpenTag& tag)
+{
+    writeAnchorOnly(tag);
+    commitLater(*tag.index);
 }
 
 void writeFileHeader(IndexState& index)
@@ -336,9 +373,10 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         }
     }
     // The tag header's bytes change only with a new root or the FOR byte; an unchanged
-    // header is not written again, but the flush switch still commits each insertion.
+    // header is not written again, but the flush switch still commits the insertion (at
+    // the end of the record's upkeep).
     if (tag.headerChanged) writeAnchor(tag);
-    else if (IndexFlush()) FlushFile(tag.index->file);
+    else commitLater(*tag.index);
     return true;
 }
 
@@ -578,6 +616,7 @@ void appendNewKey()
     IndexState* index = currentIndex(table);
     if (!index) return;
     bool controlHolds = false;
+    CommitAtEnd commit;
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -599,12 +638,13 @@ void appendNewKey()
         finish(*index, *table, !index->naturalOrder && controlHolds && !gControlPlaced);
     } catch (const Stop&) {
     }
+    commit.now();
 }
 
-// Before a rewrite: each tag's key of the record as stored. A tag that must hold the
-// record (neither unique nor FOR-restricted) and does not - a damaged or stale index -
-// refuses the rewrite with error 254 before anything is written: its upkeep could not
-// take the old entry out, and the other tags would be left behind the record.
+// Before a rewrite: each tag's key of the record as stored. Whether the tags hold the
+// record is checked once the rewrite's own values are known (checkKeys), for the tags the
+// rewrite changes only: a tag whose key stays is not walked at all, which spares a node
+// read per tag on a shared file.
 void captureKeys()
 {
     TDbfTable* table = nullptr;
@@ -614,24 +654,50 @@ void captureKeys()
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
-        static Way way;
         const auto record = static_cast<std::uint32_t>(table->currentRecord);
         for (int s = 1; s <= kMdxMaxTags; ++s) {
             OpenTag* tag = index->slots[s].get();
             if (!tag) continue;
             Captured& c = gCaptured[s];
+            c = Captured{};
             if (!onRecord) {
                 std::memset(tag->currentKey.data(), tag->shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(tag->shape.K));
-                c = Captured{};
                 continue;
             }
             if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
-            c = Captured{};
-            if (!tag->shape.unique && !tag->shape.forExpr && !findEntry(*tag, tag->currentKey.data(), record, way))
-                Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
-                              " [CompareKeys]");
             c.record = record;
             c.passes = tag->shape.passes();
+        }
+    } catch (const Stop&) {
+    }
+}
+
+// The rewrite's values in the buffer, before anything is written: a tag that must hold the
+// record (neither unique nor FOR-restricted) and whose entry the rewrite moves, yet does not
+// hold it - a damaged or stale index - refuses the rewrite with error 254: its upkeep could
+// not take the old entry out, and the other tags would be left behind the record. A tag
+// the rewrite leaves as it is keeps whatever it holds.
+void checkKeys()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
+        static Way way;
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            OpenTag* tag = index->slots[s].get();
+            if (!tag) continue;
+            const Captured& c = gCaptured[s];
+            if (c.record == 0 || tag->shape.unique || tag->shape.forExpr) continue;
+            Key key{};
+            if (!tag->shape.keyOf(key.data())) throw Stop{};
+            const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) != 0;
+            if (!changed && tag->shape.passes() == c.passes) continue;
+            if (!findEntry(*tag, tag->currentKey.data(), c.record, way))
+                Fail(254, "Record number " + std::to_string(c.record) + " not found in index. " + tag->description() +
+                              " [CompareKeys]");
         }
     } catch (const Stop&) {
     }
@@ -642,6 +708,7 @@ void compareKeys()
     TDbfTable* table = nullptr;
     IndexState* index = currentIndex(table);
     if (!index) return;
+    CommitAtEnd commit;
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -679,12 +746,17 @@ void compareKeys()
         finish(*index, *table, !index->naturalOrder && control.shape.forExpr && !control.shape.unique);
     } catch (const Stop&) {
     }
+    commit.now();
 }
 
 }  // namespace
 
 namespace mdx {
-void WriteAnchor(OpenTag& tag) { writeAnchor(tag); }
+void WriteAnchor(OpenTag& tag)
+{
+    writeAnchorOnly(tag);
+    if (IndexFlush()) FlushFile(tag.index->file);
+}
 
 bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {
@@ -703,6 +775,7 @@ void RegisterIndexUpkeepHooks()
 {
     IndexHooks& h = Indexes();
     h.captureKeys = captureKeys;
+    h.checkKeys = checkKeys;
     h.appendKeys = appendNewKey;
     h.replaceKeys = compareKeys;
 }

@@ -90,6 +90,40 @@ void refreshOffTheRecords(TDbfWorkArea& a)
     if (!onRecord(a.table)) RefreshRecCount(a);  // an area past the end stays past it
 }
 
+// Runs a move as an unlocked read of the area's index when it may (semaphore.h): without
+// any section, its result kept when nobody wrote the index or the table meanwhile. When
+// that does not hold the area is put back where it stood and the move runs again in a
+// read section. Inside the unlocked attempt errors are only kept: what went wrong may
+// come of bytes another desktop was writing, so the run in the section reports it.
+template <typename Move>
+void unlockedOrLocked(TDbfWorkArea& a, Move move)
+{
+    if (!Indexes().beginUnlockedRead()) return move();
+    const bool rangeBehind = a.rangeBehind;
+    bool keep = false;
+    {
+        ErrorsKept quiet;
+        try {
+            move();
+            keep = ErrorCode() == 0;
+        } catch (...) {
+            keep = false;
+        }
+    }
+    if (Indexes().endUnlockedRead(keep)) return;
+    if (ErrorCode() != 0) TakeErrorDetail();
+    SetErrorCode(0);
+    a.rangeBehind = rangeBehind;
+    move();
+}
+
+// The controlling tag's cursor put on the current record, inside the read bracket.
+void syncIndex()
+{
+    IndexBracket bracket(IndexBracket::Read, true);
+    Indexes().sync();
+}
+
 // End of file as dEOF and every move see it: past the last record, or the end-of-file
 // flag of the order in use. An area past the last record has its controlling tag's cursor
 // sent past the last entry too, so that a backward skip starts from the last entry.
@@ -100,10 +134,7 @@ bool atEndOfFile(TDbfWorkArea& a)
     const bool past = !onRecord(t);
     if (past) t.eof = true;
     if (!IndexActive()) return t.eof;
-    if (past && !Indexes().eof() && ErrorCode() == 0) {
-        IndexBracket bracket(IndexBracket::Read, true);
-        Indexes().sync();
-    }
+    if (past && !Indexes().eof() && ErrorCode() == 0) unlockedOrLocked(a, syncIndex);
     return past || Indexes().eof();
 }
 
@@ -192,11 +223,11 @@ bool OnShownRecord()
     return a && onRecord(a->table) && RecordVisible(*a) && RecordInRange(*a);
 }
 
-void GoTop()
+namespace {
+
+void goTop(TDbfWorkArea* a)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GoTop");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);  // records another desktop appended are part of the table too
@@ -232,11 +263,9 @@ void GoTop()
     if (indexed) Indexes().refreshKey();
 }
 
-void GoBottom()
+void goBottom(TDbfWorkArea* a)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GoBottom");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     RefreshRecCount(*a);
@@ -277,42 +306,60 @@ void GoBottom()
     if (indexed) Indexes().refreshKey();
 }
 
+}  // namespace
+
+void GoTop()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoTop");
+    if (!a) return;
+    unlockedOrLocked(*a, [a] { goTop(a); });
+}
+
+void GoBottom()
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GoBottom");
+    if (!a) return;
+    unlockedOrLocked(*a, [a] { goBottom(a); });
+}
+
+// The walks to the ends of a WHILE range are one unlocked read each, as a single move is:
+// when it does not stand the walk starts again from where the area stood, in one read
+// batch.
 void GoTopWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoTop);
     if (!a) return;
-    ReadBatch batch;
-    while (!dBOF() && ErrorCode() == 0) Skip(-1);
-    if (ErrorCode() != 0) return;
-    // No record inside the range: the table reads as empty.
-    if (!onRecord(a->table)) goPhantom(*a);
-    else Skip(0);
+    unlockedOrLocked(*a, [a] {
+        ReadBatch batch;
+        while (!dBOF() && ErrorCode() == 0) Skip(-1);
+        if (ErrorCode() != 0) return;
+        // No record inside the range: the table reads as empty.
+        if (!onRecord(a->table)) goPhantom(*a);
+        else Skip(0);
+    });
 }
 
 void GoBottomWhile()
 {
     TDbfWorkArea* a = areaForWhileWalk(GoBottom);
     if (!a) return;
-    ReadBatch batch;
-    while (!dEOF() && ErrorCode() == 0) Skip(1);
-    if (ErrorCode() != 0) return;
-    Skip(-1);
-    if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
+    unlockedOrLocked(*a, [a] {
+        ReadBatch batch;
+        while (!dEOF() && ErrorCode() == 0) Skip(1);
+        if (ErrorCode() != 0) return;
+        Skip(-1);
+        if (ErrorCode() == 0 && !onRecord(a->table)) goPhantom(*a);
+    });
 }
 
-void Skip(std::int32_t count)
+namespace {
+
+void skipBy(TDbfWorkArea* a, std::int32_t count)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("SKIP()");
-    if (!a) return;
     TDbfTable& t = a->table;
-    if (count == 0) {
-        // Re-reads the record another desktop may have changed; off the records the
-        // buffers are blank.
-        if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
-        else ReadRecord(*a, t.currentRecord);
-        return;
-    }
     // From the last record it knows a forward skip asks for the records another desktop
     // appended since, before any order looks for the next one.
     if (count > 0 && t.currentRecord == t.recordCount) RefreshRecCount(*a);
@@ -430,11 +477,9 @@ void Skip(std::int32_t count)
     a->rangeBehind = leftRange;  // after the moves above, which clear it
 }
 
-void Go(std::int32_t record)
+void goTo(TDbfWorkArea* a, std::int32_t record)
 {
     SetErrorCode(0);
-    TDbfWorkArea* a = AreaCheck("GO()");
-    if (!a) return;
     a->rangeBehind = false;
     TDbfTable& t = a->table;
     if (record > t.recordCount) RefreshRecCount(*a);
@@ -460,6 +505,32 @@ void Go(std::int32_t record)
     t.currentRecord = t.recordCount + 1;  // the buffers keep what they held
     t.eof = true;
     invalidRecordForGo(*a, record);
+}
+
+}  // namespace
+
+void Skip(std::int32_t count)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("SKIP()");
+    if (!a) return;
+    TDbfTable& t = a->table;
+    if (count == 0) {
+        // Re-reads the record another desktop may have changed; off the records the
+        // buffers are blank.
+        if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
+        else ReadRecord(*a, t.currentRecord);
+        return;
+    }
+    unlockedOrLocked(*a, [a, count] { skipBy(a, count); });
+}
+
+void Go(std::int32_t record)
+{
+    SetErrorCode(0);
+    TDbfWorkArea* a = AreaCheck("GO()");
+    if (!a) return;
+    unlockedOrLocked(*a, [a, record] { goTo(a, record); });
 }
 
 bool GoIfValid(std::int32_t record)
@@ -537,10 +608,7 @@ void Set_While_To(const std::string& condition)
     t.eof = t.currentRecord == 0 || t.currentRecord > t.recordCount;
     if (wasEof && !t.eof) Dbf4RawGo(t.currentRecord);  // the record beyond the old range shows again
     t.bof = false;
-    if (IndexActive() && !t.eof) {
-        IndexBracket bracket(IndexBracket::Read, true);
-        Indexes().sync();
-    }
+    if (IndexActive() && !t.eof) unlockedOrLocked(*a, syncIndex);
     const std::string text = TrimTrailing(condition);
     if (!text.empty()) a->whileCondition = compileCondition(text, "Set_While_To");
 }

@@ -14,6 +14,9 @@
 // the table now stands. A move that cannot read its record (a table cut short, an index
 // entry naming a record the table lacks) leaves the area on the phantom record with BOF
 // and EOF both set and its error in the slot, so no walk goes round on one record.
+//
+// On a shared table a move takes no read section: it is an unlocked read (semaphore.h),
+// put back and made again inside a read section when another desktop wrote meanwhile.
 #include <cstdint>
 #include <string>
 

@@ -31,6 +31,15 @@ struct SemaphoreState {
     bool reader = false;
     std::int32_t readNesting = 0;
     std::int32_t lockNesting = 0;
+    // An unlocked read in progress, begun when the record showed this counter.
+    bool unlocked = false;
+    std::uint16_t unlockedCounter = 0;
+    // When the image was last read or written: an image that showed no reader and no
+    // writer may stand for the opening read of an unlocked read for a short while.
+    std::uint64_t imageTick = 0;
+    // The next change check answers true whatever the counter shows: an unlocked read
+    // did not stand, and what it read may not be the file's.
+    bool renewPending = false;
 
     std::uint8_t& logins() { return image[0]; }
     std::uint8_t& readers() { return image[1]; }
@@ -240,12 +249,14 @@ void Action::dropRegion()
 platform::WinError Action::readRecord()
 {
     SemaphoreState& s = state();
+    s.imageTick = platform::tickCountMs();
     return s.file.readAt(0, s.image.data(), s.image.size());
 }
 
 platform::WinError Action::writeRecord()
 {
     SemaphoreState& s = state();
+    s.imageTick = platform::tickCountMs();
     return s.file.writeAt(0, s.image.data(), s.image.size());
 }
 
@@ -377,7 +388,8 @@ void Action::incRead()
 {
     SemaphoreState& s = state();
     if (++s.readNesting > 1) return;
-    if (s.regionLocked || s.reader) return;
+    // Inside an unlocked read the bracket is counted only: its end validates the read.
+    if (s.unlocked || s.regionLocked || s.reader) return;
     try {
         lockRegion();
     } catch (...) {
@@ -468,7 +480,7 @@ void Action::decRead()
         raise(errcode::kInternalError, "Unbalanced IncRead/DecRead for semaphore file: " + file_ + " " + name_);
     }
     if (s.readNesting > 0) return;
-    if (s.regionLocked || !s.reader) return;
+    if (s.unlocked || s.regionLocked || !s.reader) return;
     lockRegion();
     countReader(false);
 }
@@ -485,6 +497,7 @@ std::uint8_t ownCount(const SemaphoreState& s) { return s.reader ? 1 : 0; }
 void Action::lockSemaphore()
 {
     SemaphoreState& s = state();
+    ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
     if (++s.lockNesting > 1 || s.regionLocked) return;
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
@@ -613,9 +626,78 @@ void SetLockSemaphoreProc(bool enter)
 bool IndexChangedElsewhere()
 {
     SemaphoreState* s = currentState();
-    if (!s || s->seenCounter == s->counter()) return false;
+    if (!s) return false;
+    const bool renew = s->renewPending;
+    s->renewPending = false;
+    if (s->seenCounter == s->counter() && !renew) return false;
     s->seenCounter = s->counter();
     return true;
+}
+
+namespace {
+
+// How long an image that showed no reader and no writer stands for the opening read of
+// an unlocked read. Bounded so that the counter cannot have gone round to the same
+// value in between (65,535 write sections of other desktops).
+constexpr std::uint64_t kQuietImageMs = 250;
+
+// The record read outside the region, into the image; false when it cannot be read.
+bool readUnlocked(SemaphoreState& s)
+{
+    s.imageTick = platform::tickCountMs();
+    return s.file.readAt(0, s.image.data(), s.image.size()) == 0;
+}
+
+bool imageQuiet(const SemaphoreState& s)
+{
+    const std::uint64_t now = platform::tickCountMs();
+    return s.image[1] == 0 && now >= s.imageTick && now - s.imageTick <= kQuietImageMs;
+}
+
+// The current area's state when an unlocked read may begin: logged in, and neither
+// inside a section nor inside an unlocked read already.
+SemaphoreState* idleState()
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    if (!area.table || area.table->state == DbfState::Closed || area.exclusive) return nullptr;
+    SemaphoreState* s = table().states[slotOf(area.number)].get();
+    if (!s || s->unlocked || s->regionLocked || s->reader || s->readNesting > 0 || s->lockNesting > 0) return nullptr;
+    if (table().readBrackets[slotOf(area.number)] > 0 || table().lockBrackets[slotOf(area.number)] > 0) return nullptr;
+    return s;
+}
+
+}  // namespace
+
+bool BeginUnlockedRead()
+{
+    SemaphoreState* s = idleState();
+    if (!s) return false;
+    // The record as this area last saw it may open the read: at that moment nobody was
+    // inside, and the closing read tells whether anybody has been since.
+    if (!imageQuiet(*s) && (!readUnlocked(*s) || s->image[1] != 0)) return false;
+    s->unlocked = true;
+    s->unlockedCounter = s->counter();
+    return true;
+}
+
+bool EndUnlockedRead(bool keep)
+{
+    SemaphoreState* s = currentState();
+    if (!s || !s->unlocked) return false;
+    ENGINE_CHECK(s->readNesting == 0 && s->lockNesting == 0,
+                 "an unlocked read ends with every read bracket inside it closed and no write section");
+    s->unlocked = false;
+    // Nobody inside and no write section finished since the opening read: every byte
+    // read in between was the file's as it stood all along.
+    const bool stands = keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter;
+    if (!stands) s->renewPending = true;
+    return stands;
+}
+
+bool UnlockedReadOpen()
+{
+    const SemaphoreState* s = currentState();
+    return s && s->unlocked;
 }
 
 bool SemaphoreLoggedIn() { return currentState() != nullptr; }
@@ -623,7 +705,7 @@ bool SemaphoreLoggedIn() { return currentState() != nullptr; }
 bool SemaphoreSection()
 {
     const SemaphoreState* s = currentState();
-    return s && (s->regionLocked || (s->reader && s->readNesting > 0));
+    return s && (s->regionLocked || (s->reader && s->readNesting > 0) || s->unlocked);
 }
 
 bool SemaphoreWriteSection()

@@ -47,6 +47,29 @@
 //     mark is a dead writer's, and is mended as above.
 // Nobody waits on a dead count: a writer makes progress as soon as the dead desktop's
 // locks are gone (at once when the system ends the process).
+//
+// Unlocked reads. A move or seek need not take the read section: it reads the record
+// without any lock, and when the readers byte is 0 (no writer holds the region, nobody
+// is in a read section) it goes on, and reads the record again at its end. A writer
+// sets readers to 1 for its whole section and counts one change when it ends (so does
+// a desktop that takes a dead section over), so readers 0 both times with the same
+// counter means no write section was open at either read nor ended in between: every
+// index node and table record read meanwhile was the file's as it stood. Otherwise the
+// result is thrown away and the operation runs again inside a read section (which
+// waits for the writer, or mends a dead one's section).
+//   state of a work area   record                 locks it holds
+//   reading unlocked       counted nowhere        none
+// Dying in it leaves nothing behind, and a writer never waits for it. A writer writes
+// readers = 1 before its first byte of table or index and the counter after its last,
+// so a byte of its write that the reader met is followed, at the closing read, by
+// readers 1 or a counter moved on. A dead writer's section shows readers 1 until it is
+// mended, and the mend counts a change. The operation may begin without the opening
+// read when the record as this area last read or wrote it showed readers 0 (the closing
+// read of its last operation, or its own section ending): that image is true of one
+// moment, and the same argument runs from that moment to the closing read, so one read
+// serves as the end of one operation and the start of the next. Only an image a quarter
+// of a second old serves so, so that the counter (65,535 values) cannot have gone round
+// to the same value meanwhile.
 #include <cstdint>
 #include <string>
 
@@ -114,11 +137,22 @@ void SetLockSemaphoreProc(bool enter);
 // headers); the area then counts the change as seen.
 bool IndexChangedElsewhere();
 
+// An unlocked read of the current work area: Begin answers whether one began (the area
+// logged in, outside every section and bracket, and nobody inside the record); inside
+// it the read bracket is counted but takes no section. End answers whether what was
+// read meanwhile stands; when it does not (or `keep` is false: the caller met something
+// it cannot trust), the next change check answers true, so the index's headers and
+// nodes are read again, and the caller runs the operation again in a read section.
+bool BeginUnlockedRead();
+bool EndUnlockedRead(bool keep);
+bool UnlockedReadOpen();
+
 // The current work area is logged in to its table's semaphore file.
 bool SemaphoreLoggedIn();
 
-// The current work area is logged in and inside its read or write section: no other work
-// area or desktop can change the index until the section ends.
+// The current work area is logged in and inside its read or write section (no other work
+// area or desktop can change the index until the section ends), or inside an unlocked
+// read (whatever it reads while others change the index is thrown away at its end).
 bool SemaphoreSection();
 
 // The current work area is logged in and inside its write section (LOCKSEMAPHORE done,

@@ -473,10 +473,14 @@ void Replace()
             throw;
         }
         restoreValues(*a);
-        // An index that cannot follow the rewrite refuses it: nothing is written.
         if (ErrorCode() != 0) return;
     }
     if (!EncodeRecord(*a)) return;
+    if (indexed) {
+        // An index that cannot follow the rewrite refuses it: nothing is written.
+        Indexes().checkKeys();
+        if (ErrorCode() != 0) return;
+    }
     const bool written = PutDbfRecord(t, n);
     DecodeRecord(*a);
     // A refused write leaves the record, and so its keys, as they were.

@@ -1,7 +1,10 @@
 #include "shell/formregistry.h"
 
+#include <QString>
 #include <map>
 #include <utility>
+
+#include "platform/qt/messagebox.h"
 
 namespace shell {
 
@@ -10,6 +13,16 @@ std::map<std::pair<int, int>, FormOpener>& registry()
 {
     static std::map<std::pair<int, int>, FormOpener> forms;
     return forms;
+}
+std::function<void(const std::string&)>& copiaDiaria()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+std::function<void()>& visorReposo()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 }  // namespace
 
@@ -21,6 +34,40 @@ const FormOpener* FormFor(int seccion, int boton)
     return it == registry().end() ? nullptr : &it->second;
 }
 
-void ClearForms() { registry().clear(); }
+void ClearForms()
+{
+    registry().clear();
+    copiaDiaria() = nullptr;
+    visorReposo() = nullptr;
+}
+
+std::string NoDisponibleText(const std::string& nombre)
+{
+    return "La función \"" + nombre + "\" no está disponible todavía.";
+}
+
+bool OpenForm(int seccion, int boton, const std::string& nombre)
+{
+    const FormOpener* opener = FormFor(seccion, boton);
+    if (!opener || !*opener) {
+        platform::qt::MD()->Inform(QString::fromStdString(NoDisponibleText(nombre)));
+        return false;
+    }
+    // A copy: the opener may register or clear forms while its form is open.
+    FormOpener run = *opener;
+    run();
+    return true;
+}
+
+void RegisterCopiaDiaria(std::function<void(const std::string&)> copia) { copiaDiaria() = std::move(copia); }
+void RunCopiaDiaria(const std::string& archivo)
+{
+    if (copiaDiaria()) copiaDiaria()(archivo);
+}
+void RegisterVisorReposo(std::function<void()> visor) { visorReposo() = std::move(visor); }
+void RunVisorReposo()
+{
+    if (visorReposo()) visorReposo()();
+}
 
 }  // namespace shell

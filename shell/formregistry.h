@@ -1,8 +1,12 @@
 #pragma once
 // The forms the main window opens, by section (1-12) and sub-button (1-8). Each subsystem
 // registers its openers at program start; an opener creates its form, shows it modally
-// and frees it. The main window's access and network checks run before the opener.
+// and frees it. The main window's access and network checks run before the opener, and
+// the main window's own steps around some of them (the customer display paused around
+// the sale screens, the statistics context, the reload after the parameters) run there
+// too, so an opener only opens its form.
 #include <functional>
+#include <string>
 
 namespace shell {
 
@@ -13,5 +17,33 @@ void RegisterForm(int seccion, int boton, FormOpener opener);
 const FormOpener* FormFor(int seccion, int boton);
 // Every registration dropped (tests).
 void ClearForms();
+
+// Runs the opener registered there; with none, tells the user plainly that the function
+// named `nombre` is not available yet and returns false.
+bool OpenForm(int seccion, int boton, const std::string& nombre);
+// The notice shown for a function with nothing registered.
+std::string NoDisponibleText(const std::string& nombre);
+
+// Forms opened from the main window outside the section table, under section 0.
+namespace extra {
+inline constexpr int kSeccion = 0;
+inline constexpr int kNotaCopias = 1;       // information note of the status pictures
+inline constexpr int kAvisoEtiquetas = 2;   // notice when the label program is missing
+inline constexpr int kNovedades = 3;        // version history
+inline constexpr int kImportacionXls = 4;   // the modeless article import ("fxls")
+inline constexpr int kCuadreCaja = 5;       // fills the cash-count panel, when it has one
+}  // namespace extra
+
+// Services of other units that the start-up and the main window call by name. Each does
+// nothing until its unit registers it.
+// CopiaDiaria writes the day's automatic copy to `archivo` (full path of the .zip).
+void RegisterCopiaDiaria(std::function<void(const std::string& archivo)> copia);
+void RunCopiaDiaria(const std::string& archivo);
+// MostrarVisorReposo writes the next pair of idle texts to the customer display.
+void RegisterVisorReposo(std::function<void()> visor);
+void RunVisorReposo();
+// The sort form (Tf_sort) is the form of section 9, sub-button 1.
+inline constexpr int kSeccionOrdenar = 9;
+inline constexpr int kBotonOrdenar = 1;
 
 }  // namespace shell

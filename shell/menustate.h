@@ -55,6 +55,9 @@ struct TMenuState {
     // [Puertos]: the device file named for a port ("COM1".."COM10", "LPT1".."LPT4"); a port
     // not named there uses its usual device.
     std::map<std::string, std::string> DispositivosPuerto;
+    // [Seguridad] ClaveTraspasos: the word that starts the shop-transfer program; never
+    // shown, logged or printed.
+    std::string ClaveTraspasos = "pralvuk38";
 
     // Work year's control record; rates as percent x 10,000 (21 % is 210000).
     std::array<std::int64_t, 4> TiposIva{};

@@ -125,26 +125,32 @@ std::string findExisting(const std::string& path)
     fs::path p(path);
     fs::path result = p.root_path();
     bool first = true;
+    bool found = true;  // every component so far exists on disk
     for (const auto& part : p.relative_path()) {
         std::string name = part.string();
         fs::path candidate = (first && result.empty()) ? fs::path(name) : result / name;
         first = false;
-        if (name == "." || name == ".." || pathExists(candidate.string())) {
+        if (!found || name == "." || name == ".." || pathExists(candidate.string())) {
             result = candidate;
             continue;
         }
         std::string dir = result.empty() ? std::string(".") : result.string();
-        DIR* d = ::opendir(dir.c_str());
-        if (!d) return path;
         std::string match;
-        while (dirent* e = ::readdir(d)) {
-            if (equalNoCase(e->d_name, name)) {
-                match = e->d_name;
-                break;
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                if (equalNoCase(e->d_name, name)) {
+                    match = e->d_name;
+                    break;
+                }
             }
+            ::closedir(d);
         }
-        ::closedir(d);
-        if (match.empty()) return path;
+        if (match.empty()) {
+            // From here on nothing exists: the rest keeps the spelling it was given.
+            found = false;
+            result = candidate;
+            continue;
+        }
         result = result.empty() ? fs::path(match) : result / match;
     }
     return result.string();

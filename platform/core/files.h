@@ -129,7 +129,8 @@ private:
 };
 
 // Finds an existing file or folder whatever the case of each component of its name.
-// Returns the path as it exists on disk, or the path unchanged when nothing matches.
+// Returns the path as it exists on disk; for a path that does not exist, its existing
+// folders as they are on disk followed by the rest as given (where a new file would go).
 std::string findExisting(const std::string& path);
 bool fileExists(const std::string& path);      // a regular file, name matched without case
 bool directoryExists(const std::string& path);  // likewise for a folder

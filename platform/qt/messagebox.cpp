@@ -30,9 +30,14 @@ QString TMessageBox::displayText(const QString& text)
 
 int TMessageBox::MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int)
 {
+    return MessageCaption(text, QApplication::applicationName(), type, buttons);
+}
+
+int TMessageBox::MessageCaption(const QString& text, const QString& caption, TMsgDlgType type, unsigned buttons)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MD_box"));
-    box.setWindowTitle(QApplication::applicationName());
+    box.setWindowTitle(caption);
     box.setText(displayText(text));
     switch (type) {
     case mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -30,6 +30,8 @@ public:
 
     // Shows the box and returns the button pressed (Esc answers No, else Cancel, else OK).
     int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext = 0);
+    // The same box under a caption of its own instead of the application's title.
+    int MessageCaption(const QString& text, const QString& caption, TMsgDlgType type, unsigned buttons);
 
     // Convenience forms used everywhere.
     void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }

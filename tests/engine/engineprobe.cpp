@@ -11,6 +11,7 @@
 //                        "<code>|<detail>"
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
 //   reccount          -> the record count
+//   seek CODE         -> the record the controlling tag finds under CODE, 0 when none
 //   index             -> opens the table's production index: "1" or "0|<detail>"
 //   burst ROUNDS EACH P -> "ready"; then for each round blocks on one release byte and
 //                        appends EACH records coded P1, P2, ... (NUM = the counter, at
@@ -18,10 +19,20 @@
 //                        number appended so far, negative at the first error (which ends
 //                        the burst), "lock" when the table lock stayed refused
 //   walk              -> the records of the controlling tag from the top: their count
+//   hold CODE         -> takes the index's write section and appends CODE inside it (the
+//                        table lock taken before): "inside|<code>|<detail>"; then waits
+//                        for one more line and ends the section: "ok"
+//   tear KEY HOW      -> seeks KEY, takes the index's write section and overwrites the
+//                        leaf holding KEY half-way through a change, HOW: "ff" (every
+//                        byte 0xFF), "zero" (every byte 0) or "shifted" (its entries moved
+//                        one place on, the first one doubled and the last one lost):
+//                        "torn"; then waits for one more line, writes the leaf back as
+//                        it was and ends the section: "ok"
 //   mapped            -> "1" when the area's index file is mapped, else "0"
 //   kill              -> ends at once by SIGKILL, answering nothing (nothing is closed)
 //   quit              -> ends
 #include <csignal>
+#include <cstring>
 
 #include <iostream>
 #include <sstream>
@@ -33,6 +44,7 @@
 #include "engine/mdxstate.h"
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
+#include "engine/semaphore.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "tests/support/probestep.h"
@@ -85,6 +97,53 @@ bool burst(int rounds, int each, const std::string& prefix)
         testsupport::probe::say(std::to_string(n));
     }
     return true;
+}
+
+// Waits for the test's next line: the step that lets a held section go on.
+void awaitStep()
+{
+    std::string step;
+    std::getline(std::cin, step);
+}
+
+// Appends `code` inside a write section held until the next step.
+std::string holdAppend(const std::string& code)
+{
+    engine::SetLockSemaphoreProc(true);
+    engine::ClearRecord();
+    fillCode(code);
+    engine::Append();
+    testsupport::probe::say("inside|" + outcome());
+    awaitStep();
+    engine::SetLockSemaphoreProc(false);
+    return "ok";
+}
+
+// A leaf overwritten half-way through a change inside the write section, written back as
+// it was at the next step.
+std::string tearLeaf(const std::string& key, const std::string& how)
+{
+    using namespace engine::mdx;
+    engine::Find(key);
+    IndexState* index = AreaIndex(1);
+    if (!index || !index->slots[1] || index->slots[1]->nodeBlock == 0) return "no leaf";
+    const OpenTag& tag = *index->slots[1];
+    const std::int64_t at = static_cast<std::int64_t>(tag.nodeBlock) * engine::kMdxBlockSize;
+    engine::SetLockSemaphoreProc(true);
+    Node was{};
+    if (index->file.readAt(at, was.data(), was.size())) return "cannot read";
+    Node torn = was;
+    if (how == "ff") torn.fill(0xFF);
+    else if (how == "zero") torn.fill(0);
+    else if (how == "shifted")
+        std::memmove(torn.data() + 8 + tag.shape.L, torn.data() + 8,
+                     static_cast<std::size_t>(tag.shape.L) * static_cast<std::size_t>(Count(was.data()) - 1));
+    if (index->file.writeAt(at, torn.data(), torn.size())) return "cannot write";
+    testsupport::probe::say("torn");
+    awaitStep();
+    index->file.writeAt(at, was.data(), was.size());
+    engine::SetLockSemaphoreProc(false);
+    return "ok";
 }
 
 int walkCount()
@@ -164,10 +223,22 @@ int main()
             in >> rounds >> each >> prefix;
             burst(rounds, each, prefix);  // it has answered for itself
             continue;
+        } else if (cmd == "hold") {
+            std::string code;
+            in >> code;
+            answer = holdAppend(code);
+        } else if (cmd == "tear") {
+            std::string key, how;
+            in >> key >> how;
+            answer = tearLeaf(key, how);
         } else if (cmd == "walk") {
             answer = std::to_string(walkCount());
         } else if (cmd == "reccount") {
             answer = std::to_string(engine::RecCount());
+        } else if (cmd == "seek") {
+            std::string code;
+            in >> code;
+            answer = engine::Find(code) ? std::to_string(engine::RecNo()) : "0";
         } else {
             answer = "?";
         }

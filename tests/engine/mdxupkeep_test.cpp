@@ -636,6 +636,16 @@ TEST_F(upkeep, aRewriteOfARecordMissingFromATagIsRefused)
     Replace();
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
     EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 3}));
+    // A rewrite of record 2 that leaves its NUM as it was moves it in tag CODIGO only: tag
+    // NUM, which it does not change, is not asked whether it holds the record, and lacks
+    // it as before.
+    Go(2);
+    EXPECT_EQ(intValue(2), 20);
+    setText(1, "AAA");
+    Replace();
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(walk(1), (std::vector<std::int32_t>{2, 3, 1}));
+    EXPECT_EQ(walk(2), (std::vector<std::int32_t>{1, 3}));
 }
 
 // Closing every area's indexes at program end logs each area out of the semaphore file,

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
 #include "engine/dvutils.h"
@@ -19,6 +21,7 @@
 #include "engine/reclocks.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
+#include "platform/core/events.h"
 #include "platform/core/filecalls.h"
 #include "tests/engine/areafixture.h"
 #include "tests/support/testsupport.h"
@@ -34,6 +37,27 @@ std::string code(int n)
     std::snprintf(text, sizeof text, "C%05d", n);
     return text;
 }
+
+// Record writes as the program makes them, each committed (the table's header and end
+// mark written with every append, every index write committed), for one scope.
+class ProgramWrites {
+public:
+    ProgramWrites() : flush_(FlushOnWrite()), index_(IndexFlush())
+    {
+        SetFlushOnWriteState(true);
+        SetIndexFlushState(true);
+    }
+    ~ProgramWrites()
+    {
+        SetFlushOnWriteState(flush_);
+        SetIndexFlushState(index_);
+    }
+    ProgramWrites(const ProgramWrites&) = delete;
+    ProgramWrites& operator=(const ProgramWrites&) = delete;
+
+private:
+    bool flush_, index_;
+};
 
 class SharedCostTest : public areatest::AreaTest {
 protected:
@@ -187,6 +211,195 @@ TEST_F(sharedcost, AWalkMeetsKeysAddedAheadOfIt)
     EXPECT_EQ(seen.size(), all.size());
 }
 
+// A move or seek takes no section: with another desktop in, a desktop that walks and seeks
+// neither locks nor writes the semaphore file (nor any other), and its bytes stay as they
+// were.
+TEST_F(sharedcost, MovesAndSeeksLeaveTheSemaphoreFileAlone)
+{
+    const std::string path = articles(200);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    std::ifstream before(ChangeExtension(path, "@S@"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    const platform::FileCallCounts at = platform::fileCalls();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(Find(code(10 * (1 + (i * 13) % 200))));
+        Skip(1);
+        Skip(-1);
+        Go(1 + i);
+    }
+    GoTop();
+    GoBottom();
+    const platform::FileCallCounts spent = platform::fileCalls() - at;
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(spent.of(platform::FileCall::Lock), 0);
+    EXPECT_EQ(spent.of(platform::FileCall::Write), 0);
+    std::ifstream after(ChangeExtension(path, "@S@"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+}
+
+// The other desktop holds its write section with its new key already in the file; this
+// desktop's move or seek, begun without a section, does not stand: it waits for the
+// section (its first pause is the other's cue to end it) and then shows the finished write.
+TEST_F(sharedcost, AMoveMeetingAWriteSectionWaitsForItAndSeesTheWholeWrite)
+{
+    const std::string path = articles(100);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    struct Case {
+        const char* what;
+        int standOn;  // the code this desktop stands on first
+        int added;    // the code the other desktop appends
+        std::function<void(const std::string& added)> move;
+    };
+    const Case cases[] = {
+        {"seek of the new key", 100, 105, [](const std::string& added) { EXPECT_TRUE(Find(added)); }},
+        {"step forward onto it", 200, 205, [](const std::string&) { Skip(1); }},
+        {"step back onto it", 310, 305, [](const std::string&) { Skip(-1); }},
+        {"the last record", 400, 5000, [](const std::string&) { GoBottom(); }},
+    };
+    int records = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string added = code(c.added);
+        ASSERT_TRUE(Find(code(c.standOn)));
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("hold " + added), "inside|0|");
+        model[added] = ++records;
+        int pauses = 0;
+        platform::setWaitMessagesHook([&] {
+            if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+        });
+        c.move(added);
+        platform::setWaitMessagesHook(nullptr);
+        EXPECT_GE(pauses, 1) << "the move did not wait for the write section";
+        if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(current(), added);
+        EXPECT_EQ(RecNo(), records);
+        ASSERT_EQ(other.ask("unlock"), "ok");
+    }
+    EXPECT_EQ(walked(), expected());
+}
+
+// The walks to the ends of a WHILE range run without a section too: with the other
+// desktop inside its write section, its new record in the range already in the file, the
+// walk waits for the section and ends on that record.
+TEST_F(sharedcost, AWalkToAnEndOfAWhileRangeMeetingAWriteSectionWaitsAndEndsOnTheNewRecord)
+{
+    const std::string path = articles(100);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    struct Case {
+        const char* what;
+        void (*walk)();
+        int added;
+    };
+    const Case cases[] = {{"to the last record of the range", GoBottomWhile, 595},
+                          {"to the first record of the range", GoTopWhile, 5}};
+    int records = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Find(code(300)));
+        Set_While_To("CODIGO < \"C006\"");
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        const std::string added = code(c.added);
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("hold " + added), "inside|0|");
+        model[added] = ++records;
+        int pauses = 0;
+        platform::setWaitMessagesHook([&] {
+            if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+        });
+        c.walk();
+        platform::setWaitMessagesHook(nullptr);
+        EXPECT_GE(pauses, 1) << "the walk did not wait for the write section";
+        if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(current(), added);
+        EXPECT_EQ(RecNo(), records);
+        Set_While_To("");
+    }
+    EXPECT_EQ(walked(), expected());
+}
+
+// A change of order begun without a section while the other desktop holds its write
+// section (a record numbered 0 already in the file): it waits for the section, ends in
+// the order asked on the record it stood on, and that order shows the new record first.
+TEST_F(sharedcost, AChangeOfOrderMeetingAWriteSectionWaitsAndEndsInTheOrderAsked)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 60; ++i) add(code(10 * i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    open(1, path, false);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    ASSERT_TRUE(Find(code(250)));
+    ASSERT_EQ(other.ask("alock"), "1");
+    ASSERT_EQ(other.ask("hold " + code(255)), "inside|0|");
+    int pauses = 0;
+    platform::setWaitMessagesHook([&] {
+        if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+    });
+    EXPECT_TRUE(SetOrderToTag("NUM"));
+    platform::setWaitMessagesHook(nullptr);
+    EXPECT_GE(pauses, 1) << "the change of order did not wait for the write section";
+    if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    ASSERT_EQ(other.ask("unlock"), "ok");
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    EXPECT_EQ(CurrentTagName(), "NUM");
+    EXPECT_EQ(current(), code(250));
+    Skip(-1);
+    EXPECT_EQ(current(), code(240));
+    GoTop();
+    EXPECT_EQ(current(), code(255));
+    EXPECT_EQ(RecNo(), 61);
+    Skip(1);
+    EXPECT_EQ(current(), code(10));
+}
+
+// A leaf the other desktop is half-way through writing (inside its write section) is read
+// by a seek begun without a section: garbage, an empty block or entries moved one place
+// on. The seek does not stand: it raises nothing, waits for the section to end and finds
+// the key in the leaf as written back; every key is still there after.
+TEST_F(sharedcost, ATornLeafReadWithoutASectionIsThrownAwayAndReadAgain)
+{
+    for (const char* how : {"ff", "zero", "shifted"}) {
+        SCOPED_TRACE(how);
+        const std::string path = articles(300);
+        ProgramSession other({VENDARO_ENGINEPROBE});
+        join(other, path);
+        const std::string last = code(3000);
+        GoTop();  // the first leaf known here, not the last one
+        ASSERT_EQ(other.ask("tear " + last + " " + how), "torn");
+        int pauses = 0;
+        platform::setWaitMessagesHook([&] {
+            if (pauses++ == 0) EXPECT_EQ(other.ask("mend"), "ok");
+        });
+        const bool found = Find(last);
+        platform::setWaitMessagesHook(nullptr);
+        EXPECT_GE(pauses, 1) << "the seek did not wait for the write section";
+        if (pauses == 0) EXPECT_EQ(other.ask("mend"), "ok");  // so that the checks below end
+        EXPECT_TRUE(found);
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(RecNo(), 300);
+        EXPECT_EQ(walked(), expected());
+        other.finish();
+        CloseAllAreas();
+        EraseFiles(dir.file("art.*"));
+        model.clear();
+    }
+}
+
 namespace {
 
 // A walk from one end to the other in index order (order 1) or natural order (order 0):
@@ -323,7 +536,9 @@ double callsPer(int times, const std::function<void(int)>& operation)
 
 // What a desktop alone on a shared table pays, in file calls, for the operations of a
 // till once it has read the tag; exclusive figures beside them. A change that costs more
-// calls shows here.
+// calls shows here. A move or seek reads the semaphore record once at its end (and once
+// more at its start after a pause of a quarter of a second: the bounds leave room for a
+// few on a loaded machine).
 TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
 {
     struct Case {
@@ -333,13 +548,13 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
         std::function<void(int)> run;
     };
     const Case cases[] = {
-        {"seek and record read", 10.0, 1.0, [](int i) { EXPECT_TRUE(Find(code(10 * (1 + (i * 7) % 200)))); }},
-        {"move of a walk, keys only", 9.0, 0.1,
+        {"seek and record read", 2.1, 1.0, [](int i) { EXPECT_TRUE(Find(code(10 * (1 + (i * 7) % 200)))); }},
+        {"move of a walk, keys only", 1.1, 0.1,
          [](int) {
              FindNextRec();
              if (!FoundFlag()) FindFirstRec();
          }},
-        {"move of a walk reading records", 10.2, 1.05,
+        {"move of a walk reading records", 2.2, 1.05,
          [](int) {
              Skip(1);
              if (dEOF()) GoTop();
@@ -350,7 +565,7 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
              add(code(5000 + i), i);
              Unlock();
          }},
-        {"twenty moves of a walk in one read batch", 70.0, 20.2,
+        {"twenty moves of a walk in one read batch", 29.6, 20.2,
          [](int) {
              ReadBatch batch;
              for (int move = 0; move < 20; ++move) {
@@ -358,11 +573,37 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
                  if (dEOF()) GoTop();
              }
          }},
-        {"rewrite of the key field (going to the record first)", 21.2, 3.05,
+        {"walk to the last of twenty records of a WHILE range", 27.3, 22.05,
+         [](int) {
+             EXPECT_TRUE(Find(code(100)));
+             Set_While_To("CODIGO < \"C003\"");
+             GoBottomWhile();
+             EXPECT_EQ(current(), code(290));
+             Set_While_To("");
+         }},
+        {"rewrite of the key field (going to the record first)", 13.2, 3.05,
          [](int i) {
              Go(1 + i);
              RLock();
              setText(1, code(9000 + i));
+             Replace();
+             Unlock();
+         }},
+        // As the program writes: the header and end mark with the record, each file
+        // committed once.
+        {"append with its key, each write committed", 13.1, 5.1,
+         [](int i) {
+             ProgramWrites committed;
+             ALock();
+             add(code(6000 + i), i);
+             Unlock();
+         }},
+        {"rewrite of the key field, each write committed", 23.2, 7.1,
+         [](int i) {
+             ProgramWrites committed;
+             Go(101 + i);
+             RLock();
+             setText(1, code(9500 + i));
              Replace();
              Unlock();
          }},
@@ -462,4 +703,128 @@ TEST_F(sharedcost, ABatchSeesWritesMadeBeforeItBegan)
         EXPECT_EQ(current(), code(10 * round + 10)) << round;
     }
     EXPECT_EQ(walked(), expected());
+}
+
+namespace {
+
+// The bytes of a table file.
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t headerCount(const std::string& bytes)
+{
+    auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])); };
+    return b(4) | (b(5) << 8) | (b(6) << 16) | (b(7) << 24);
+}
+
+}  // namespace
+
+// Appends as the program writes them, by this desktop and another in turn: once the append
+// lock is given up, the file holds the header with the count, every record whole and the
+// end mark right after the last one, bytes 16-27 another program stores (before the table
+// is opened or between appends) are kept, and a production flag changed in between is
+// written with the header; the other desktop finds each record under its key at once. The
+// table closed, the file ends the same way.
+TEST_F(sharedcost, AppendsAsTheProgramWritesThemLeaveHeaderRecordsAndEndMarkWhole)
+{
+    const std::string path = articles(20);
+    std::string stored = "SHOPSTORED12";
+    auto store = [&](const std::string& bytes, std::streamoff at) {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(at);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    store(stored, 16);
+    const TDbfTable& t = CurrentWorkArea()->table;
+    const std::size_t header = t.headerLength, length = t.recordLength;
+    ProgramWrites committed;
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    std::vector<std::string> codes;
+    for (int n = 1; n <= 20; ++n) codes.push_back(code(10 * n));
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::string bytes = fileBytes(path);
+        const std::size_t records = codes.size();
+        ASSERT_EQ(bytes.size(), header + records * length + 1);
+        EXPECT_EQ(static_cast<unsigned char>(bytes.back()), kDbfEndOfFile);
+        EXPECT_EQ(headerCount(bytes), records);
+        EXPECT_EQ(bytes.substr(16, 12), stored);
+        for (std::size_t r = 0; r < records; ++r) {
+            EXPECT_EQ(bytes[header + r * length], ' ') << "record " << r + 1;
+            EXPECT_EQ(bytes.substr(header + r * length + 1, 6), codes[r]) << "record " << r + 1;
+        }
+    };
+    for (int round = 1; round <= 6; ++round) {
+        const std::string mine = code(3000 + round), theirs = code(4000 + round);
+        if (round == 3) {
+            stored = "OTHERPROGRAM";
+            store(stored, 16);
+        }
+        if (round == 4) SetProductionFlag(!ProductionFlag());
+        ASSERT_TRUE(ALock());
+        add(mine, round);
+        Unlock();
+        codes.push_back(mine);
+        check("this desktop's append " + std::to_string(round));
+        EXPECT_EQ(fileBytes(path)[28] != 0, ProductionFlag());
+        EXPECT_EQ(other.ask("seek " + mine), std::to_string(codes.size()));
+        EXPECT_EQ(other.ask("walk"), std::to_string(codes.size()));
+
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + theirs + " " + std::to_string(round)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        codes.push_back(theirs);
+        check("the other desktop's append " + std::to_string(round));
+        ASSERT_TRUE(Find(theirs));
+        EXPECT_EQ(RecNo(), static_cast<std::int32_t>(codes.size()));
+    }
+    EXPECT_EQ(other.finish(), 0);
+    CloseAllAreas();
+    check("closed");
+}
+
+// A rewrite that changes no key (the price of an article) reads no node of the tags: they
+// are asked whether they hold the record only when the rewrite moves their entry. Before
+// each rewrite the other desktop appends, so that nothing this desktop knew of the index
+// is trusted any more; the move to the record reads the controlling tag's nodes, the other
+// tag's are not read at all.
+TEST_F(sharedcost, ARewriteThatKeepsEveryKeyReadsNoIndexNode)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 300; ++i) add(code(10 * i), i);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"NUM", "NUM", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    open(1, path);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + code(7000 + i) + " " + std::to_string(400 + i)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        const std::int32_t record = 1 + (i * 37) % 300;
+        Go(record);
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+        const platform::FileCallCounts at = platform::fileCalls();
+        ASSERT_TRUE(RLock());
+        SetSlotDouble(FieldAddress(3), 100.5 + i);
+        Replace();
+        Unlock();
+        const platform::FileCallCounts spent = platform::fileCalls() - at;
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        // The semaphore record and the stored record; no node.
+        EXPECT_EQ(spent.of(platform::FileCall::Read), 2) << spent.text();
+        ASSERT_TRUE(SetOrderToTag("NUM"));
+        ASSERT_TRUE(Find(std::to_string(record)));
+        EXPECT_EQ(RecNo(), record);
+        EXPECT_EQ(SlotDouble(FieldAddress(3)), 100.5 + i);
+        ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    }
 }

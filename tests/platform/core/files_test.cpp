@@ -19,7 +19,10 @@ TEST(files, ExistingNamesAreFoundWhateverTheirCase)
     dir.write("Datos/datos_a.dbf", "x");
     EXPECT_EQ(findExisting(dir.file("DATOS/DATOS_A.DBF")), dir.file("Datos/datos_a.dbf"));
     EXPECT_EQ(findExisting(dir.file("datos/Datos_A.dbf")), dir.file("Datos/datos_a.dbf"));
-    EXPECT_EQ(findExisting(dir.file("datos/missing.dbf")), dir.file("datos/missing.dbf"));
+    // A file that does not exist yet goes into the folder that does, its own name as given.
+    EXPECT_EQ(findExisting(dir.file("datos/Missing.dbf")), dir.file("Datos/Missing.dbf"));
+    EXPECT_EQ(findExisting(dir.file("datos/New/x.dbf")), dir.file("Datos/New/x.dbf"));
+    EXPECT_EQ(findExisting(dir.file("Otros/x.dbf")), dir.file("Otros/x.dbf"));
     EXPECT_TRUE(fileExists(dir.file("DATOS/DATOS_A.DBF")));
     EXPECT_TRUE(directoryExists(dir.file("DATOS")));
 
