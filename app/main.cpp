@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "sales/ventas.h"
+#include "shell/dispositivos.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::startProgram(app);
     sales::RegisterForms();
+    shell::RegisterDispositivos();
     int rc = 1;
     {
         shell::TfMenu window;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPrinter>
+#include <QPushButton>
 #include <filesystem>
 
 #include "platform/qt/lineaserie.h"
@@ -14,6 +15,9 @@
 #include "platform/qt/reportpage.h"
 #include "shell/ansioem.h"
 #include "shell/cajon.h"
+#include "shell/dispositivos.h"
+#include "shell/fmenu.h"
+#include "shell/formregistry.h"
 #include "shell/menustate.h"
 #include "shell/preferencias.h"
 #include "shell/visorreposo.h"
@@ -311,6 +315,41 @@ TEST(devices, a_failing_display_port_shows_its_box_once_and_then_the_display_sta
         EXPECT_EQ(estado.ParVisorReposo, 2);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-device")));
+}
+
+TEST(devices, the_main_window_writes_its_idle_texts_and_opens_the_drawer_through_the_registered_devices)
+{
+    ScratchDir dir;
+    PtyPair visor(dir.path()), ticket(dir.path());
+    TPreferencias prefs(dir.path() + "/", "Vendaro.INI");
+    prefs.CodigoCajon = "0";
+    Preferencias = &prefs;
+    {
+        TfMenu menu;
+        fMenu = &menu;
+        menu.PtoVisor = "COM9";
+        menu.PtoTicket = "LPT4";
+        menu.DispositivosPuerto = {{"COM9", visor.device()}, {"LPT4", ticket.device()}};
+        menu.LineasVisor = {"UNO", "DOS", "TRES", "CUATRO", "CINCO", "SEIS"};
+        RegisterDispositivos();
+        BoxWatch boxes;
+        RunVisorReposo();
+        RunVisorReposo();
+        EXPECT_EQ(visor.take(), "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r"
+                                "\x1b@\x0c\x1bQA        TRES\r\x1bQB       CUATRO\r");
+        auto* linea = menu.findChild<platform::qt::TLineaSerie*>(QStringLiteral("visor"));
+        ASSERT_NE(linea, nullptr);
+        EXPECT_FALSE(linea->AjustesAlAbrir().xonXoff);
+        auto* cajon = menu.findChild<QPushButton*>(QStringLiteral("BTN_11"));
+        ASSERT_NE(cajon, nullptr);
+        cajon->click();
+        EXPECT_EQ(ticket.take(), hex({0x1B, 0x70, 0x00, 0x3C, 0xF0, 0x0D, 0x0A}));
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        fMenu = nullptr;
+    }
+    RegisterVisorReposo({});
+    ClearForms();
+    Preferencias = nullptr;
 }
 
 int main(int argc, char** argv)
