@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QPushButton>
+#include <QtTest>
 #include <filesystem>
 
 #include "platform/qt/lineaserie.h"
@@ -332,11 +333,16 @@ TEST(devices, the_main_window_writes_its_idle_texts_and_opens_the_drawer_through
         menu.DispositivosPuerto = {{"COM9", visor.device()}, {"LPT4", ticket.device()}};
         menu.LineasVisor = {"UNO", "DOS", "TRES", "CUATRO", "CINCO", "SEIS"};
         RegisterDispositivos();
+        menu.show();
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
         BoxWatch boxes;
-        RunVisorReposo();
-        RunVisorReposo();
+        // The 5-second timer's ticks while the main window is the active one.
+        for (int i = 0; i < 4; ++i) menu.Timer1Timer();
         EXPECT_EQ(visor.take(), "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r"
-                                "\x1b@\x0c\x1bQA        TRES\r\x1bQB       CUATRO\r");
+                                "\x1b@\x0c\x1bQA        TRES\r\x1bQB       CUATRO\r"
+                                "\x1b@\x0c\x1bQA        CINCO\r\x1bQB        SEIS\r"
+                                "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r");
         auto* linea = menu.findChild<platform::qt::TLineaSerie*>(QStringLiteral("visor"));
         ASSERT_NE(linea, nullptr);
         EXPECT_FALSE(linea->AjustesAlAbrir().xonXoff);
@@ -345,6 +351,18 @@ TEST(devices, the_main_window_writes_its_idle_texts_and_opens_the_drawer_through
         cajon->click();
         EXPECT_EQ(ticket.take(), hex({0x1B, 0x70, 0x00, 0x3C, 0xF0, 0x0D, 0x0A}));
         EXPECT_TRUE(boxes.texts.isEmpty());
+        // A display that fails at a tick says so once; the next ticks send nothing.
+        menu.DispositivosPuerto["COM9"] = dir.file("gone");
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        for (int i = 0; i < 3; ++i) menu.Timer1Timer();
+        EXPECT_EQ(boxes.texts, QStringList{shown(QString::fromUtf8(TextoErrorVisor()))});
+        EXPECT_EQ(menu.PtoVisor, "Nada");
+        menu.DispositivosPuerto["COM9"] = visor.device();
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        menu.Timer1Timer();
+        EXPECT_EQ(visor.take(), "");
         fMenu = nullptr;
     }
     RegisterVisorReposo({});
