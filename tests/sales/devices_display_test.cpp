@@ -116,6 +116,30 @@ private slots:
         QCOMPARE(diseno.take(), std::string());
     }
 
+    void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal_data() { screens(); }
+    void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal()
+    {
+        QFETCH(int, boton);
+        const bool contado = boton == 1;
+        PtyPair visor(tienda->dir.path());
+        tienda->Abrir(kVentas, kVentas);
+        tienda->menu->PtoVisor = "COM2";
+        tienda->menu->DispositivosPuerto = {{"COM2", visor.device()}};
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(visor.take(), pantalla({{'A', "FACTURA"}, {'B', hoy(*tienda)}}));
+            const std::string total = QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
+            // Not the run's last sale: only its payment may change, after the question.
+            QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Y).isEmpty());
+            QCOMPARE(visor.take(), contado ? pantalla({{'A', "FACTURA :2"}, {'B', "IMPORTE :" + total}})
+                                           : pantalla({{'A', "OP.PERSON. :2"}, {'B', "IMPORTE -> " + total}}));
+            // No: nothing is written.
+            QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_N).isEmpty());
+            QCOMPARE(visor.take(), std::string());
+        }));
+        QCOMPARE(visor.take(), std::string("\x0c"));
+    }
+
     void noDisplayMeansNoBytesAtAll_data() { screens(); }
     void noDisplayMeansNoBytesAtAll()
     {
