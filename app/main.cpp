@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "masters/registro.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
+    masters::RegisterForms();
     shell::TfMenu window;
     shell::fMenu = &window;
     window.show();

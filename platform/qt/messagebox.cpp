@@ -30,9 +30,14 @@ QString TMessageBox::displayText(const QString& text)
 
 int TMessageBox::MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int)
 {
+    return MessageDlgTitled(QApplication::applicationName(), text, type, buttons);
+}
+
+int TMessageBox::MessageDlgTitled(const QString& title, const QString& text, TMsgDlgType type, unsigned buttons)
+{
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MD_box"));
-    box.setWindowTitle(QApplication::applicationName());
+    box.setWindowTitle(title);
     box.setText(displayText(text));
     switch (type) {
     case mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -30,6 +30,9 @@ public:
 
     // Shows the box and returns the button pressed (Esc answers No, else Cancel, else OK).
     int MessageDlg(const QString& text, TMsgDlgType type, unsigned buttons, int helpContext = 0);
+    // The same box with its own title instead of the application's (a refusal that names
+    // the option refused).
+    int MessageDlgTitled(const QString& title, const QString& text, TMsgDlgType type, unsigned buttons);
 
     // Convenience forms used everywhere.
     void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
