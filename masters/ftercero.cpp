@@ -215,9 +215,11 @@ void TTerceroForm::NuevaFormaPago()
 void TTerceroForm::F_PAGOExit()
 {
     if (!Editando()) return;
-    bool missing = false;
-    Protegido([&] { missing = Tabla().FieldByName("D_FPAGO").AsString().empty(); });
-    if (!missing) return;
+    std::string name;
+    Protegido([&] { name = Tabla().FieldByName("D_FPAGO").AsString(); });
+    // The looked-up name is shown at once, not only at the record's next change.
+    D_FPAGO->setText(DeAnsi(name));
+    if (!name.empty()) return;
     MD()->MessageDlg(QStringLiteral("Valor no encontrado :\rNo existe esa Forma de Pago."), platform::qt::mtInformation,
                      platform::qt::mbOK);
     Protegido([&] { Tabla().FieldByName("F_PAGO").SetAsInteger(0); });

@@ -214,6 +214,15 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::keyClicks(w, text);
     }
+    // A box clicked into and its text typed over.
+    static void typeIn(QWidget& form, QWidget* box, const QString& text)
+    {
+        reactivate(form);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+    }
     // The widget inside the form that has (or gets back) the focus.
     static QString focusName(QWidget& form)
     {
