@@ -149,7 +149,7 @@ void TF_Clientes::buildConnections()
 
 void TF_Clientes::TARIFAExit()
 {
-    if (!Editando()) return;
+    if (!Editando() || !SalidaEnElFormulario()) return;
     const QString typed = TARIFA->text().trimmed();
     bool ok = typed.isEmpty();
     if (!ok) {
@@ -166,7 +166,7 @@ void TF_Clientes::TARIFAExit()
 
 void TF_Clientes::SiNoExit(const char* field)
 {
-    if (!Editando()) return;
+    if (!Editando() || !SalidaEnElFormulario()) return;
     Protegido([&] {
         platform::Field& f = Tabla().FieldByName(field);
         const std::string v = f.AsString();

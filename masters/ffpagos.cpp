@@ -107,7 +107,7 @@ void TF_Fpagos::buildConnections()
 
 void TF_Fpagos::INCREMENTAExit()
 {
-    if (!Editando()) return;
+    if (!Editando() || !SalidaEnElFormulario()) return;
     Protegido([&] {
         platform::Field& f = Tabla().FieldByName("INCREMENTA");
         const std::string v = f.AsString();

@@ -214,7 +214,7 @@ void TTerceroForm::NuevaFormaPago()
 
 void TTerceroForm::F_PAGOExit()
 {
-    if (!Editando()) return;
+    if (!Editando() || !SalidaEnElFormulario()) return;
     std::string name;
     Protegido([&] { name = Tabla().FieldByName("D_FPAGO").AsString(); });
     // The looked-up name is shown at once, not only at the record's next change.

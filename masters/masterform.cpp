@@ -1,5 +1,6 @@
 #include "masters/masterform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QHBoxLayout>
@@ -172,6 +173,8 @@ void TMasterForm::SalirDeLaCaja()
     if (BTN_F5->isVisible()) BTN_F5->setFocus();
     else setFocus();
 }
+
+bool TMasterForm::SalidaEnElFormulario() const { return QApplication::activeWindow() == window(); }
 
 void TMasterForm::mostrarConsulta()
 {

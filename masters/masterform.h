@@ -95,6 +95,10 @@ protected:
     static bool PuedeModificar();
     // The focus moves to F5: the box being typed in is left and its check runs.
     void SalirDeLaCaja();
+    // Whether a box just left was left for another control of this form, the only leaving
+    // that runs a box's check (not another window taking the activation, as a nested form
+    // or a message box does).
+    bool SalidaEnElFormulario() const;
 
     void onAdd() override;
     void onDelete() override;
