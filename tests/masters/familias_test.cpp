@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
+#include "datamodel/frmview1.h"
 #include "masters/ffamilias.h"
 #include "platform/qt/dbgrid.h"
 #include "tests/masters/mastersfixture.h"
@@ -196,4 +197,27 @@ TEST_F(files, tableThatCannotOpenLeavesTheFormForLeavingOnly)
     EXPECT_FALSE(form.Editando());
     key(form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(files, searchWindowPutsTheFormOnTheFamilyChosen)
+{
+    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}}, {{"CODIGO_F", 2}, {"FAMILIA", "FRUTAS"}},
+                          {{"CODIGO_F", 3}, {"FAMILIA", "LIMPIEZA"}}});
+    TF_Familias form;
+    showActive(form);
+    EXPECT_EQ(form.FAMILIA->text(), "BEBIDAS");
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<datamodel::forms::TfrmVisor1*>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        title = v->windowTitle();
+        QTest::keyClicks(v->ed_buscar, QStringLiteral("fr"));  // the first column: the name
+        QTest::keyClick(v->ed_buscar, Qt::Key_Return);
+    });
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(title, "Busqueda en el Fichero de Familias");
+    EXPECT_EQ(form.FAMILIA->text(), "FRUTAS");
+    EXPECT_EQ(form.CODIGO_F->text(), "2");
+    EXPECT_EQ(form.StatusIzquierda->text(), "Registro : 2 de 3");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
