@@ -64,7 +64,7 @@ void TF_Clientes::buildWidgets()
         e->setObjectName(QString::fromLatin1(field));
         e->SetDataSource(&Fuente());
         e->SetDataField(field);
-        if (length > 0) e->setMaxLength(length);
+        if (length > 0) new TLimiteCaracteres(e, length);
         return e;
     };
     TARIFA = box("TARIFA", 1, PN_DATOS);

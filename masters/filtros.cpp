@@ -44,4 +44,17 @@ bool TFiltroTeclas::eventFilter(QObject* watched, QEvent* e)
     return true;
 }
 
+TLimiteCaracteres::TLimiteCaracteres(QLineEdit* box, int count) : QObject(box), box_(box), count_(count)
+{
+    box->installEventFilter(this);
+}
+
+bool TLimiteCaracteres::eventFilter(QObject*, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return false;
+    const QString text = static_cast<QKeyEvent*>(e)->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    return box_->text().size() - box_->selectedText().size() >= count_;
+}
+
 }  // namespace masters::forms

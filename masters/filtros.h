@@ -29,4 +29,19 @@ private:
     bool sending_ = false;
 };
 
+// At most `count` characters in a box, whatever its field (a bound box of a numeric field
+// takes any length of its own): a key that would type one more is dropped.
+class TLimiteCaracteres : public QObject {
+    Q_OBJECT
+public:
+    TLimiteCaracteres(QLineEdit* box, int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLineEdit* box_;
+    int count_;
+};
+
 }  // namespace masters::forms

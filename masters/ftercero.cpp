@@ -42,7 +42,7 @@ void TTerceroForm::buildWidgets(bool filtros)
         e->setObjectName(QString::fromLatin1(name));
         e->SetDataSource(&Fuente());
         e->SetDataField(field);
-        if (length > 0) e->setMaxLength(length);
+        if (length > 0) new TLimiteCaracteres(e, length);
         return e;
     };
     CODIGO_F = box("CODIGO_F", "CODIGO");

@@ -160,3 +160,30 @@ TEST_F(files, pageKeysMoveThroughTheClients)
     key(form, Qt::Key_PageUp);
     EXPECT_EQ(form.NOMBRE->text(), "DOS");
 }
+
+TEST_F(files, clientBoxesHoldTheirLengthsAndTheCardTakesDigits)
+{
+    menu->ModoPuntos = "P";
+    add(dm->TB_CLIENTES, {{{"NOMBRE", "LUIS"}}});
+    TF_Clientes form;
+    showActive(form);
+    key(form, Qt::Key_F4);
+    typeIn(form, form.DTO, "123");
+    EXPECT_EQ(form.DTO->text(), "12");
+    typeIn(form, form.TELEFONO, "9123456789");
+    EXPECT_EQ(form.TELEFONO->text(), "912345678");
+    typeIn(form, form.FAX, "91234567890");
+    EXPECT_EQ(form.FAX->text(), "912345678");
+    typeIn(form, form.TARIFA, "45");
+    EXPECT_EQ(form.TARIFA->text(), "4");
+    typeIn(form, form.IDEM_PTOS, "12ab-3");
+    EXPECT_EQ(form.IDEM_PTOS->text(), "123");
+    key(form, Qt::Key_F5);
+    const auto row = table("datos_c.dbf").at(0);
+    EXPECT_EQ(row.at("DTO"), "12");
+    EXPECT_EQ(row.at("TELEFONO"), "912345678");
+    EXPECT_EQ(row.at("FAX"), "912345678");
+    EXPECT_EQ(row.at("TARIFA"), "4");
+    EXPECT_EQ(row.at("IDEM_PTOS"), "123");
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+}
