@@ -3,7 +3,9 @@
 #include <QLabel>
 
 #include "datamodel/cdbedit.h"
+#include "masters/ffamilias.h"
 #include "masters/ffclientes.h"
+#include "masters/ffproveedores.h"
 #include "tests/masters/mastersfixture.h"
 
 using masters::forms::TF_Clientes;
@@ -52,4 +54,36 @@ TEST_F(files, clientLockedByAnotherDesktopIsNeitherChangedNorDeleted)
     EXPECT_EQ(other.ask("lock TB_CLIENTES 5"), "refused");
     key(form, Qt::Key_F6);
     EXPECT_EQ(other.ask("lock TB_CLIENTES 5"), "locked");
+}
+
+TEST_F(files, lockedMessageNamesTheLocalNetworkOnFamiliesAndNotOnSuppliers)
+{
+    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 8}, {"FAMILIA", "BAZAR"}}});
+    add(dm->TB_PROVEEDORES, {{{"CODIGO", 4}, {"NOMBRE", "NORTE"}}});
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock TB_FAMILIAS 8"), "locked");
+    {
+        masters::forms::TF_Familias form;
+        showActive(form);
+        key(form, Qt::Key_F4);
+        EXPECT_FALSE(form.Editando());
+        key(form, Qt::Key_F3);
+    }
+    EXPECT_EQ(boxes.texts(),
+              QStringList({shown("Registro Bloqueado [Red Local] :\rEste Registro esta siendo editado por otro usuario."),
+                           shown("Esta seguro de Borrar la familia : BAZAR\rAviso de Borrado"),
+                           shown("Registro Bloqueado [Red Local] :\rEste Registro esta siendo editado por otro usuario.")}));
+    EXPECT_EQ(table("datos_f.dbf").size(), 1u);
+
+    ASSERT_EQ(other.ask("lock TB_PROVEEDORES 4"), "locked");
+    boxes.seen.clear();
+    {
+        masters::forms::TF_Proveedores form;
+        showActive(form);
+        key(form, Qt::Key_F4);
+        EXPECT_FALSE(form.Editando());
+    }
+    EXPECT_EQ(boxes.texts(),
+              QStringList({shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")}));
 }
