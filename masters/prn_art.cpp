@@ -7,7 +7,7 @@
 namespace masters::forms {
 
 Tprn_Articulos::Tprn_Articulos(engine::TDvDbf& table)
-    : Report(QStringLiteral("Relación de Articulos")), table_(table),
+    : Report(QStringLiteral("Relación de Articulos")),
       source_(std::make_unique<report::DataSetSource>(table, QStringLiteral("TB_ARTICULOS")))
 {
     page.setPaper(report::Paper::A4);

@@ -1,6 +1,6 @@
 #pragma once
-// Tprn_Articulos: "Relación de Artículos", one line per record of the table as it stands (filter and order
-// included), the code, the description and both references of each article.
+// Tprn_Articulos: "Relación de Artículos", one line per record of the table as it stands
+// (filter and order included): the code, the description and both references of each article.
 #include <memory>
 
 #include "platform/qt/report.h"
@@ -20,7 +20,6 @@ public:
     ~Tprn_Articulos() override;
 
 private:
-    engine::TDvDbf& table_;
     std::unique_ptr<report::DataSetSource> source_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Tprn_Familias: "Relación de Familias (Artículos)", one line per record of the table as it stands (filter and order
-// included), a "*" beside a record marked deleted.
+// Tprn_Familias: "Relación de Familias (Artículos)", one line per record of the table as it
+// stands (filter and order included), a "*" beside a record marked deleted.
 #include <memory>
 
 #include "platform/qt/report.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Tprn_Fpagos: "Relación de Formas de Pago", one line per record of the table as it stands (filter and order
-// included), a "*" beside a record marked deleted.
+// Tprn_Fpagos: "Relación de Formas de Pago", one line per record of the table as it stands
+// (filter and order included), a "*" beside a record marked deleted.
 #include <memory>
 
 #include "platform/qt/report.h"

@@ -82,8 +82,12 @@ TEST_F(files, familyAndPaymentListsPrintEveryRecord)
                   "Descripción de la Familia", "BEBIDAS", "LIMPIEZA"});
     const QStringList lines = f.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (line.contains(QLatin1String("FRUTAS"))) EXPECT_TRUE(line.contains(QLatin1Char('*'))) << line.toStdString();
-        if (line.contains(QLatin1String("BEBIDAS"))) EXPECT_FALSE(line.contains(QLatin1Char('*'))) << line.toStdString();
+        if (line.contains(QLatin1String("FRUTAS"))) {
+            EXPECT_TRUE(line.contains(QLatin1Char('*'))) << line.toStdString();
+        }
+        if (line.contains(QLatin1String("BEBIDAS"))) {
+            EXPECT_FALSE(line.contains(QLatin1Char('*'))) << line.toStdString();
+        }
     }
 
     dm->TB_FPAGOS.Open();

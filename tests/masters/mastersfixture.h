@@ -198,7 +198,7 @@ protected:
     {
         if (QApplication::activeWindow() == form.window() || !form.isVisible()) return;
         QApplication::setActiveWindow(form.window());
-        QTest::qWaitForWindowActive(form.window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.window()));
     }
     // A key typed where the focus is (the form when nothing inside has it).
     static void key(QWidget& form, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
