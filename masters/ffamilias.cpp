@@ -13,9 +13,9 @@
 namespace masters::forms {
 
 namespace {
-MasterSpec familias()
+MasterMember familias()
 {
-    MasterSpec s;
+    MasterMember s;
     s.caption = QStringLiteral(" Mantenimiento del Fichero de Familias (Articulos)");
     s.openFailure = QStringLiteral("Se ha producido un Error : \rNo se puede abrir el fichero de Familias.");
     s.openFailureKind = platform::qt::mtError;

@@ -20,9 +20,9 @@ namespace masters::forms {
 using platform::qt::MD;
 
 namespace {
-MasterSpec clientes()
+MasterMember clientes()
 {
-    MasterSpec s;
+    MasterMember s;
     s.caption = QStringLiteral(" Mantenimiento del Fichero de Clientes");
     s.openFailure = QStringLiteral("Se ha producido un Error :\rNo se puede abrir el fichero de Clientes.");
     s.emptySearch = QStringLiteral("Tabla de Clientes vacia:\rNo hay registros que buscar.");

@@ -15,9 +15,9 @@
 namespace masters::forms {
 
 namespace {
-MasterSpec formasDePago()
+MasterMember formasDePago()
 {
-    MasterSpec s;
+    MasterMember s;
     s.caption = QStringLiteral(" Mantenimiento del Fichero de Formas de Pago");
     s.openFailure = QStringLiteral("Se ha producido un Error: : :\rNo se puede abrir el fichero de Formas de Pagos..");
     s.emptySearch = QStringLiteral("Tabla de Formas de Pagos vacia:\rNo hay registros que buscar.");

@@ -10,9 +10,9 @@
 namespace masters::forms {
 
 namespace {
-MasterSpec proveedores()
+MasterMember proveedores()
 {
-    MasterSpec s;
+    MasterMember s;
     s.caption = QStringLiteral(" Mantenimiento del Fichero de Proveedores");
     s.openFailure = QStringLiteral("Se ha producido un Error: : :\rNo se puede abrir el fichero de Proveedores.");
     s.emptySearch = QStringLiteral("Tabla de Proveedores vacia:\rNo hay registros que buscar.");

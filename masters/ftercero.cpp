@@ -25,8 +25,8 @@ namespace masters::forms {
 
 using platform::qt::MD;
 
-TTerceroForm::TTerceroForm(MasterSpec spec, engine::TDvDbf& table, QWidget* parent, bool filtros)
-    : TMasterForm(std::move(spec), table, {&datamodel::DM_TABLAS->TB_FPAGOS, &table}, parent)
+TTerceroForm::TTerceroForm(MasterMember member, engine::TDvDbf& table, QWidget* parent, bool filtros)
+    : TMasterForm(std::move(member), table, {&datamodel::DM_TABLAS->TB_FPAGOS, &table}, parent)
 {
     buildWidgets(filtros);
     buildLayout();

@@ -34,7 +34,7 @@ public:
 
 protected:
     // `filtros`: the supplier form's key filters on its numeric and date boxes.
-    TTerceroForm(MasterSpec spec, engine::TDvDbf& table, QWidget* parent, bool filtros);
+    TTerceroForm(MasterMember member, engine::TDvDbf& table, QWidget* parent, bool filtros);
 
     QWidget* PanelDatos() const override;
     QWidget* PrimerCampo() const override;

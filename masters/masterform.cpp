@@ -30,10 +30,10 @@ QPushButton* boton(QWidget* parent, const char* name, const char* caption)
 }
 }  // namespace
 
-TMasterForm::TMasterForm(MasterSpec spec, engine::TDvDbf& table, std::vector<engine::TDvDbf*> tables, QWidget* parent)
-    : TFormBase(parent), spec_(std::move(spec)), table_(table), tables_(std::move(tables))
+TMasterForm::TMasterForm(MasterMember member, engine::TDvDbf& table, std::vector<engine::TDvDbf*> tables, QWidget* parent)
+    : TFormBase(parent), member_(std::move(member)), table_(table), tables_(std::move(tables))
 {
-    setWindowTitle(spec_.caption);
+    setWindowTitle(member_.caption);
     buildWidgets();
     buildConnections();
 }
@@ -82,7 +82,7 @@ void TMasterForm::buildWidgets()
 
     RecNoLabel = new datamodel::forms::TRecNoLabel(this);
     RecNoLabel->setObjectName(QStringLiteral("RecNoLabel"));
-    RecNoLabel->SetFormatStr(spec_.recnoFormat);
+    RecNoLabel->SetFormatStr(member_.recnoFormat);
     RecNoLabel->hide();
     FBusca1 = new datamodel::forms::TFBusca1(this);
     FBusca1->setObjectName(QStringLiteral("FBusca1"));
@@ -113,7 +113,7 @@ void TMasterForm::Iniciar()
     if (open_) {
         estado(QStringLiteral(" Fichero en Modo Consulta"));
     } else {
-        MD()->MessageDlg(spec_.openFailure, spec_.openFailureKind, platform::qt::mbOK);
+        MD()->MessageDlg(member_.openFailure, member_.openFailureKind, platform::qt::mbOK);
         estado(QStringLiteral(" Error: Tabla cerrada"));
     }
     actualizarPosicion();
@@ -207,7 +207,7 @@ void TMasterForm::estado(const QString& text) { StatusDerecha->setText(text); }
 
 void TMasterForm::actualizarPosicion()
 {
-    StatusIzquierda->setText(spec_.statusPrefix + RecNoLabel->text() + spec_.statusSuffix);
+    StatusIzquierda->setText(member_.statusPrefix + RecNoLabel->text() + member_.statusSuffix);
 }
 
 bool TMasterForm::vacia(const QString& message)
@@ -236,7 +236,7 @@ void TMasterForm::onAdd()
     estado(QStringLiteral(" Añadiendo un registro"));
     mostrarEdicion();
     const bool added = Protegido([&] {
-        if (spec_.insertAtCurrent) table_.Insert();
+        if (member_.insertAtCurrent) table_.Insert();
         else table_.Append();
     });
     if (!added) {
@@ -252,7 +252,7 @@ void TMasterForm::onAdd()
 void TMasterForm::onModify()
 {
     if (!open_ || Editando() || !PuedeModificar()) return;
-    if (vacia(spec_.emptyModify)) return;
+    if (vacia(member_.emptyModify)) return;
     bool locked = false;
     if (!Protegido([&] {
             table_.Refresh();
@@ -269,7 +269,7 @@ void TMasterForm::onModify()
         }))
         return;
     if (!locked) {
-        MD()->MessageDlg(spec_.locked, platform::qt::mtInformation, platform::qt::mbOK);
+        MD()->MessageDlg(member_.locked, platform::qt::mtInformation, platform::qt::mbOK);
         return;
     }
     if (!Protegido([&] { table_.Edit(); })) {
@@ -284,13 +284,13 @@ void TMasterForm::onModify()
 void TMasterForm::onDelete()
 {
     if (!open_ || Editando() || !PuedeModificar()) return;
-    if (vacia(spec_.emptyDelete)) return;
-    const QString name = DeAnsi(table_.FieldByName(AAnsi(spec_.describingField)).AsString());
-    if (!MD()->ConfirmDeletion(spec_.deleteQuestion + name)) return;
+    if (vacia(member_.emptyDelete)) return;
+    const QString name = DeAnsi(table_.FieldByName(AAnsi(member_.describingField)).AsString());
+    if (!MD()->ConfirmDeletion(member_.deleteQuestion + name)) return;
     bool locked = false;
     Protegido([&] { locked = table_.RLock(); });
     if (!locked) {
-        MD()->MessageDlg(spec_.locked, platform::qt::mtInformation, platform::qt::mbOK);
+        MD()->MessageDlg(member_.locked, platform::qt::mtInformation, platform::qt::mbOK);
         return;
     }
     Protegido([&] {
@@ -330,16 +330,16 @@ void TMasterForm::onCancel()
 void TMasterForm::onSearch()
 {
     if (!open_ || Editando()) return;
-    if (vacia(spec_.emptySearch)) return;
-    FBusca1->Titulo = spec_.searchTitle;
-    FBusca1->Tabla = spec_.searchTable;
-    FBusca1->Indice = spec_.searchIndexFile;
-    FBusca1->Retorno = spec_.codeField;
-    FBusca1->Columnas = spec_.searchColumns;
-    FBusca1->Campos = spec_.searchFields;
-    FBusca1->Indices = spec_.searchTags;
-    FBusca1->Tipos = spec_.searchTypes;
-    FBusca1->LongCol = spec_.searchWidths;
+    if (vacia(member_.emptySearch)) return;
+    FBusca1->Titulo = member_.searchTitle;
+    FBusca1->Tabla = member_.searchTable;
+    FBusca1->Indice = member_.searchIndexFile;
+    FBusca1->Retorno = member_.codeField;
+    FBusca1->Columnas = member_.searchColumns;
+    FBusca1->Campos = member_.searchFields;
+    FBusca1->Indices = member_.searchTags;
+    FBusca1->Tipos = member_.searchTypes;
+    FBusca1->LongCol = member_.searchWidths;
     FBusca1->Registro.clear();
     Protegido([&] { FBusca1->Execute(); });
     const QString code = FBusca1->Registro.isEmpty() ? QString() : FBusca1->Registro.first().trimmed();
@@ -354,28 +354,28 @@ void TMasterForm::onSearch()
 void TMasterForm::onDrawer()
 {
     if (!open_ || Editando()) return;
-    if (vacia(spec_.emptyPrint)) return;
+    if (vacia(member_.emptyPrint)) return;
     Protegido([&] { Listar(); });
 }
 
 void TMasterForm::onPrior()
 {
-    if (spec_.navigation && open_ && !Editando()) Protegido([&] { table_.Prior(); });
+    if (member_.navigation && open_ && !Editando()) Protegido([&] { table_.Prior(); });
 }
 
 void TMasterForm::onNext()
 {
-    if (spec_.navigation && open_ && !Editando()) Protegido([&] { table_.Next(); });
+    if (member_.navigation && open_ && !Editando()) Protegido([&] { table_.Next(); });
 }
 
 void TMasterForm::onFirst()
 {
-    if (spec_.navigation && open_ && !Editando()) Protegido([&] { table_.First(); });
+    if (member_.navigation && open_ && !Editando()) Protegido([&] { table_.First(); });
 }
 
 void TMasterForm::onLast()
 {
-    if (spec_.navigation && open_ && !Editando()) Protegido([&] { table_.Last(); });
+    if (member_.navigation && open_ && !Editando()) Protegido([&] { table_.Last(); });
 }
 
 void TMasterForm::keyPressEvent(QKeyEvent* e)

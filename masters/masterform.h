@@ -33,7 +33,7 @@ class TRecNoLabel;
 namespace masters::forms {
 
 // What tells one member of the pattern from another.
-struct MasterSpec {
+struct MasterMember {
     QString caption;
     QString openFailure;
     platform::qt::TMsgDlgType openFailureKind = platform::qt::mtCustom;
@@ -71,7 +71,7 @@ public:
 
 protected:
     // `tables`: the form's own table last; every one is opened at creation, first to last.
-    TMasterForm(MasterSpec spec, engine::TDvDbf& table, std::vector<engine::TDvDbf*> tables, QWidget* parent);
+    TMasterForm(MasterMember member, engine::TDvDbf& table, std::vector<engine::TDvDbf*> tables, QWidget* parent);
 
     // Called by the member at the end of its constructor, once its boxes exist: opens the
     // tables (unless nested) and shows the browse layout.
@@ -116,7 +116,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-    const MasterSpec& Spec() const { return spec_; }
+    const MasterMember& Member() const { return member_; }
 
 private:
     void buildWidgets();
@@ -131,7 +131,7 @@ private:
     bool vacia(const QString& message);
     void soltarBloqueo();
 
-    MasterSpec spec_;
+    MasterMember member_;
     engine::TDvDbf& table_;
     std::vector<engine::TDvDbf*> tables_;
     platform::DataSource source_;
