@@ -1,8 +1,11 @@
 // The supplier form: its boxes' key filters, the calendar of the last purchase and the
 // main window's registry of the master forms.
 #include <QCalendarWidget>
+#include <QLabel>
 
 #include "datamodel/cdbedit.h"
+#include "masters/ffclientes.h"
+#include "masters/ffpagos.h"
 #include "masters/ffproveedores.h"
 #include "masters/registro.h"
 #include "platform/qt/calendario.h"
@@ -68,4 +71,32 @@ TEST_F(files, masterFormsAreRegisteredWhereTheMainWindowOpensThem)
     (*shell::FormFor(3, 1))();
     EXPECT_FALSE(dm->TB_CLIENTES.Active());
     shell::ClearForms();
+}
+
+TEST_F(files, eachFormNamesItsOwnFileWhenItCannotOpen)
+{
+    // A network desktop creates no table: none of the master files is there to open.
+    menu->DirRed = "//servidor";
+    datamodel::DM_TABLAS = nullptr;
+    dm = std::make_unique<datamodel::TDM_TABLAS>();
+    datamodel::DM_TABLAS = dm.get();
+    struct Case {
+        std::function<masters::forms::TMasterForm*()> make;
+        const char* text;
+    } const cases[] = {
+        {[] { return new masters::forms::TF_Fpagos; },
+         "Se ha producido un Error: : :\rNo se puede abrir el fichero de Formas de Pagos.."},
+        {[] { return new TF_Proveedores; }, "Se ha producido un Error: : :\rNo se puede abrir el fichero de Proveedores."},
+        {[] { return new masters::forms::TF_Clientes; },
+         "Se ha producido un Error :\rNo se puede abrir el fichero de Clientes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes.seen.clear();
+        std::unique_ptr<masters::forms::TMasterForm> form(c.make());
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, masterstest::shown(c.text));
+        EXPECT_EQ(form->StatusDerecha->text(), " Error: Tabla cerrada");
+        EXPECT_FALSE(form->TablasAbiertas());
+    }
 }
