@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::startProgram(app);
     sales::RegisterForms();
+    masters::RegisterForms();
     int rc = 1;
     {
         shell::TfMenu window;
