@@ -112,6 +112,15 @@ protected:
         return pdfTexto(file, layout);
     }
 
+    // Pages already prepared, as a PDF and its text (layouts that print once).
+    QString texto(const report::PreparedReport& out, bool layout = true)
+    {
+        const QString file = carpeta.filePath(QStringLiteral("salida.pdf"));
+        QString error;
+        EXPECT_TRUE(out.writePdf(file, &error)) << error.toStdString();
+        return pdfTexto(file, layout);
+    }
+
     shell::TMenuState menu;
     QTemporaryDir carpeta;
     MemorySource lineas{QStringLiteral("TB_CDTO_DET"),
