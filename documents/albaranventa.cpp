@@ -107,8 +107,8 @@ void TAlbaranVenta::construirPagina()
     footerMode = report::FooterMode::LastPageOnly;
 }
 
-void TAlbaranVenta::numeroEn(report::Band& b, const QString& etiqueta, const QString& textoDiseno, double top,
-                             const QString& sufijo)
+report::Label* TAlbaranVenta::numeroEn(report::Band& b, const QString& etiqueta, const QString& textoDiseno, double top,
+                                       const QString& sufijo)
 {
     // The label ends where the number starts, so "FA-" and the number read as one word; the
     // other number lines leave a blank between them.
@@ -123,9 +123,9 @@ void TAlbaranVenta::numeroEn(report::Band& b, const QString& etiqueta, const QSt
                                           report::SystemData::PageNumber, QStringLiteral("Página "));
     pag.font.size = 8;
     pag.align = report::Align::Right;
-    (b.name == QStringLiteral("QRBand_titulo") ? p_->numero1 : p_->numero2) = &l;
     if (modelo_.numero == TModeloAlbaran::Numero::AlbaranN) l.caption = QStringLiteral("Albarán nº");
     if (modelo_.numero == TModeloAlbaran::Numero::FacturaN) l.caption = QStringLiteral("Factura Nº :");
+    return &l;
 }
 
 void TAlbaranVenta::construirTitulo()
@@ -137,7 +137,7 @@ void TAlbaranVenta::construirTitulo()
     p_->logo1 = &b.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 60, m.bloques - 2);
     auto& t = Texto(b, QStringLiteral("lb_titulo"), 100, 0, 90, 8, modelo_.titulo, 16, true);
     t.font.color = kGris;
-    numeroEn(b, QStringLiteral("QRLabel4"), QStringLiteral("N º :"), 9, {});
+    p_->numero1 = numeroEn(b, QStringLiteral("QRLabel4"), QStringLiteral("N º :"), 9, {});
     p_->fecha1 = &Texto(b, QStringLiteral("LB_FEC"), 100, 15, 90, 4.5, {});
     if (modelo_.empresa != TModeloAlbaran::Empresa::Ninguna) construirEmpresa(b, m.bloques);
     if (modelo_.cliente != TModeloAlbaran::Cliente::Ninguno) construirCliente(b, 100, m.bloques);
@@ -154,7 +154,7 @@ void TAlbaranVenta::construirCabecera()
     p_->logo2 = &b.add<report::ImageElement>(QStringLiteral("QRImage2"), 0, 0, 60, m.columnasCabecera - 2);
     auto& t = Texto(b, QStringLiteral("lb_titulo2"), 100, 0, 90, 8, modelo_.titulo, 16, true);
     t.font.color = kGris;
-    numeroEn(b, QStringLiteral("QRLabel5"), QStringLiteral(" Nº :"), 9, QStringLiteral("2"));
+    p_->numero2 = numeroEn(b, QStringLiteral("QRLabel5"), QStringLiteral(" Nº :"), 9, QStringLiteral("2"));
     p_->fecha2 = &Texto(b, QStringLiteral("LB_FEC2"), 100, 15, 90, 4.5, {});
     titulosPrecio2_ = AnadirTitulosColumnas(b, m.columnasCabecera, {}, QStringLiteral("2"));
     b.beforePrint = [this](report::BandEvent&) { p_->fecha2->caption = LineaFecha(fuentes_.control, fuentes_.cabecera); };

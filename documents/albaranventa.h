@@ -15,6 +15,8 @@
 
 namespace documents::forms {
 
+struct TPiezasAlbaran;
+
 // What sets one member apart.
 struct TModeloAlbaran {
     enum class Papel { A4, Carta, A5 };
@@ -82,7 +84,8 @@ private:
     void construirCliente(report::Band& b, double left, double top);
     void construirTotales();
     void construirImagenes();
-    void numeroEn(report::Band& b, const QString& etiqueta, const QString& textoDiseno, double top, const QString& sufijo);
+    report::Label* numeroEn(report::Band& b, const QString& etiqueta, const QString& textoDiseno, double top,
+                            const QString& sufijo);
     void alEmpezar();
     void antesTitulo(report::BandEvent& ev);
     void antesDetalle(report::BandEvent& ev);
@@ -94,7 +97,7 @@ private:
     TFuentesVenta fuentes_;
     TEntorno entorno_;
     std::array<report::Label*, 4> titulosPrecio1_{}, titulosPrecio2_{};
-    std::unique_ptr<struct TPiezasAlbaran> p_;
+    std::unique_ptr<TPiezasAlbaran> p_;
 };
 
 }  // namespace documents::forms

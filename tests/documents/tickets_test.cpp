@@ -274,7 +274,9 @@ TEST_F(tickets, SaleTicketLogoAndPrinter)
         EXPECT_EQ(imagenes, conImagen ? 1 : 0);
         const auto nombre = textos(out, QStringLiteral("BAZAR SOL"));
         ASSERT_EQ(nombre.size(), 1u);
-        if (!conImagen) EXPECT_NEAR(nombre.front()->rect.top(), 0, 1e-6);  // the ticket starts with the name
+        if (!conImagen) {
+            EXPECT_NEAR(nombre.front()->rect.top(), 0, 1e-6);  // the ticket starts with the name
+        }
         EXPECT_EQ(t.printerIndex, conImagen ? 2 : -1);
     }
 }
