@@ -4,6 +4,7 @@
 #include "documents/eleccionalbaran.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/impresora.h"
+#include "documents/lineafecha.h"
 #include "documents/prn_alb_cdo.h"
 #include "documents/prn_alb_cdo_A5.h"
 #include "documents/prn_alb_cdo_folio.h"
@@ -506,4 +507,15 @@ TEST_F(salelayouts, SaleWithoutLinesPrintsNoPage)
     }
     Tprn_albaran_ctos s(fuentes(false), entorno());
     EXPECT_EQ(s.prepare().pageCount(), 0);
+}
+
+TEST_F(salelayouts, DateLineInTheDocumentsOwnSpacing)
+{
+    cabecera(1, QDate(2022, 3, 7), 0, {}, {}, 0);
+    EXPECT_EQ(LineaFecha(&control, &cab), QStringLiteral("ALCALA a lunes, 7  de marzo   de  2022 "));
+    cab = doctest::MemorySource(QStringLiteral("TB_CDTO_CAB"), {"FECHA"});
+    cab.addRow({QDate(2023, 1, 1)});
+    cab.first();
+    EXPECT_EQ(LineaFecha(&control, &cab), QStringLiteral("ALCALA a domingo, 1  de enero   de  2023 "));
+    EXPECT_EQ(LineaFecha(nullptr, &cab), QStringLiteral(" a domingo, 1  de enero   de  2023 "));
 }
