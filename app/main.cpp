@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/dispositivos.h"
 #include "shell/fmenu.h"
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     shell::startProgram(app);
     sales::RegisterForms();
+    masters::RegisterForms();
     shell::RegisterDispositivos();
     int rc = 1;
     {

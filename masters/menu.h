@@ -1,0 +1,20 @@
+#pragma once
+// What the master forms read of the main window, in one place.
+#include <QString>
+#include <string>
+
+#include "shell/menustate.h"
+
+namespace masters {
+
+// The main window's settings (an empty state when there is no main window).
+shell::TMenuState& Menu();
+
+// ContextoLlamada while a form is open nested inside another form.
+inline constexpr int kContextoAnidado = 999;
+
+// Field texts cross from the engine's ANSI to the screen's UTF-8 here.
+QString DeAnsi(const std::string& text);
+std::string AAnsi(const QString& text);
+
+}  // namespace masters

@@ -1,0 +1,27 @@
+#pragma once
+// Tprn_Fpagos: "Relación de Formas de Pago", one line per record of the table as it stands
+// (filter and order included), a "*" beside a record marked deleted.
+#include <memory>
+
+#include "platform/qt/report.h"
+
+namespace engine {
+class TDvDbf;
+}
+namespace report {
+class DataSetSource;
+}
+
+namespace masters::forms {
+
+class Tprn_Fpagos : public report::Report {
+public:
+    explicit Tprn_Fpagos(engine::TDvDbf& table);
+    ~Tprn_Fpagos() override;
+
+private:
+    engine::TDvDbf& table_;
+    std::unique_ptr<report::DataSetSource> source_;
+};
+
+}  // namespace masters::forms

@@ -1,0 +1,72 @@
+// A second desktop over a shop's master files, asked one line at a time:
+//
+//   vendaro_masterprobe DATADIR YEAR
+//
+//   lock TABLE CODE   the record of that code is sought and locked: "locked", "refused"
+//                     (another desktop holds it) or "missing"
+//   unlock            every lock of the table is released: "unlocked"
+//
+// TABLE is a component of the data module (TB_CLIENTES, TB_FAMILIAS...), opened on first
+// use. The probe says "ready" once started and ends when its input ends.
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "platform/core/sysmsg.h"
+#include "tests/datamodel/fakemenu.h"
+#include "tests/support/probestep.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: " << argv[0] << " DATADIR YEAR\n";
+        return 2;
+    }
+    testsupport::FakeMenu settings;
+    settings.dirDatos = argv[1];
+    settings.ano = std::atoi(argv[2]);
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    SetMenuSettings(&settings);
+    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
+        std::cerr << "notice: " << text << "\n";
+        return 1;
+    });
+    datamodel::TDM_TABLAS dm;
+    engine::TDvDbf* table = nullptr;
+    testsupport::probe::say("ready");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command, name, code;
+        words >> command >> name >> code;
+        try {
+            if (command == "lock") {
+                table = dm.Table(name);
+                if (!table) {
+                    testsupport::probe::say("error no table " + name);
+                    continue;
+                }
+                if (!table->Active()) {
+                    table->SetHideDeletedRecs(true);
+                    table->Open();
+                }
+                if (!table->FindExact(code)) testsupport::probe::say("missing");
+                else testsupport::probe::say(table->RLock() ? "locked" : "refused");
+            } else if (command == "unlock") {
+                if (table) table->UnLock();
+                testsupport::probe::say("unlocked");
+            } else if (command == "quit") {
+                break;
+            } else {
+                testsupport::probe::say("error unknown " + command);
+            }
+        } catch (const std::exception& e) {
+            testsupport::probe::say(std::string("error ") + e.what());
+        }
+    }
+    return 0;
+}
