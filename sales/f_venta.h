@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ class TDBGrid;
 }
 namespace shell {
 struct TMenuState;
+}
+namespace sales {
+class TBascula;
+class TVisorVenta;
 }
 
 namespace sales::forms {
@@ -121,6 +126,13 @@ public:
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
 
+    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    // The pole display: the running total, the payment, and a new sale (1) or the change of
+    // a sale (3) with the number and total of the sale shown.
+    void VisorImporte();
+    void VisorCobro();
+    void VisorOperacion(int tipo);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
@@ -186,6 +198,18 @@ private:
     void btn_calendarioClick();
     void DiaElegido(const QDate& dia);
 
+    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    void CrearDispositivos();
+    void SaludoVisor();
+    void BorrarVisor();
+    std::string NumeroVisor() const;
+    std::string TotalVisor() const;
+    bool EnLineas() const;
+    void btn_basculaClick();
+    void PesoRecibido(const QString& cantidad);
+    void CantidadPesada(const QString& cantidad);
+    void btn_cajonClick();
+
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;
     datamodel::TDM_TABLAS& dm_;
@@ -201,6 +225,8 @@ private:
     bool cerrarAlMostrar_ = false;
     bool cerrada_ = false;
     bool activada_ = false;
+    std::shared_ptr<TVisorVenta> visor_;
+    TBascula* nrComm1 = nullptr;
 };
 
 // The credit sale screen (delivery notes).

@@ -73,13 +73,17 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
             return true;
         }
         return false;
+    case Qt::Key_F9:
+        if (btn_bascula->isVisible() && EnLineas()) btn_basculaClick();
+        return true;
+    case Qt::Key_F12:
+        if (!btn_cajon->isHidden()) btn_cajonClick();
+        return true;
     case Qt::Key_F2:
     case Qt::Key_F5:
     case Qt::Key_F6:
     case Qt::Key_F8:
-    case Qt::Key_F9:
     case Qt::Key_F11:
-    case Qt::Key_F12:
         // New sale, client, invoice, tickets, printing and the drawer belong to the
         // sale's later steps; the screen keeps the keys for them.
         return true;
