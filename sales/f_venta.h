@@ -269,6 +269,16 @@ private:
     bool lineaEtiqueta_ = false;
     QWidget* enfocado_ = nullptr;  // the field whose entering was last seen
     Qt::FocusReason razonFoco_ = Qt::OtherFocusReason;  // of the focus change under way
+    // How deep the screen is in its own handlers: a window given back the focus while a
+    // handler runs (a message box closing) leaves the focus to that handler.
+    int enManejador_ = 0;
+    struct Manejando {
+        explicit Manejando(int& n) : n_(n) { ++n_; }
+        ~Manejando() { --n_; }
+        Manejando(const Manejando&) = delete;
+        Manejando& operator=(const Manejando&) = delete;
+        int& n_;
+    };
 };
 
 // The credit sale screen (delivery notes).

@@ -250,7 +250,10 @@ void TfVenta::Conectar()
     DT_DET.SetAutoEdit(false);
     // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            Manejando m(enManejador_);
+            platform::guarded([&] { (this->*handler)(); });
+        });
     };
     al(btn_calendario, &TfVenta::btn_calendarioClick);
     al(btn_insertar, &TfVenta::btn_insertarClick);

@@ -133,15 +133,22 @@ void TfVenta::ConectarLinea()
 void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)())
 {
     connect(e, &datamodel::forms::TCDBEdit::enter, this, [this, e, entrada] {
-        // A window coming back to the front gives the focus back: no field is entered.
-        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) return;
+        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) {
+            // The window is back in front. Inside a handler (a message box of its own
+            // closing) the handler places the focus itself; otherwise the field that gets it
+            // is entered unless it is the one that had it.
+            if (enManejador_ > 0 || enfocado_ == e) return;
+        }
         enfocado_ = e;
+        Manejando m(enManejador_);
         if (entrada) platform::guarded([&] { (this->*entrada)(); });
     });
     connect(e, &datamodel::forms::TCDBEdit::exit, this, [this, e, salida] {
+        // Another window in front takes the focus for a while: the field is not left.
         if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) return;
         if (enfocado_ != e) return;
         enfocado_ = nullptr;
+        Manejando m(enManejador_);
         if (salida) platform::guarded([&] { (this->*salida)(); });
     });
 }

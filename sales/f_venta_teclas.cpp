@@ -34,6 +34,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     if (!w || w->window() != this) return TFormBase::eventFilter(watched, event);
     bool usada = false;
     auto* tecla = static_cast<QKeyEvent*>(event);
+    Manejando m(enManejador_);
     platform::guarded([&] { usada = FormKeyDown(tecla); });
     // Then the field's own key-down and key filter, as the field sees the key after the
     // screen.
