@@ -70,6 +70,10 @@ private slots:
             QCOMPARE(cab.FieldByName("FECHA").AsDateTime().value, tienda->menu->FechaTrabajo.value);
             Teclear(QString());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            // The green lamp: a line being inserted.
+            QVERIFY(!v.Imagen_v->isHidden());
+            QVERIFY(v.imagen_r->isHidden());
+            QVERIFY(v.imagen_g->isHidden());
 
             linea(QStringLiteral("2"), QStringLiteral("1001"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
