@@ -1,6 +1,7 @@
 // A credit sale: the client field after the operator, a client that does not exist
 // refused, client 0 allowed; a client's own tariff and a client exempt from tax priced as
 // the cashier sees them and as the lines are stored.
+#include "datamodel/frmview1.h"
 #include "tests/sales/surtido.h"
 
 using namespace salestest;
@@ -130,6 +131,33 @@ private slots:
         const auto lineas = LineasGuardadas(*tienda, "datos_dl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));
         QCOMPARE(lineas[0].pvp, 12.10);
+    }
+
+    // F10 in the client field searches the clients by name; the one chosen is the sale's.
+    void theClientSearch()
+    {
+        prepara();
+        QString titulo;
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            const auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([&](datamodel::forms::TfrmVisor1& b) {
+                titulo = b.windowTitle();
+                QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+                QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+            });
+            QTest::keyClick(v.CLIENTE, Qt::Key_F10);
+            QVERIFY(*hecho);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(1));  // "CLIENTE N" comes first by name
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+            Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
+        }));
+        QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Clientes"));
     }
 
     // Ins and F5 open the client form through the main window's registry; with none there
