@@ -70,7 +70,15 @@ void TfVenta::btn_insertarClick()
     dm_.SiguienteLinea = 0;
     // The data module numbers the header as it is made; a sale given up later keeps its
     // number used.
-    cab_.Append();
+    try {
+        cab_.Append();
+    } catch (...) {
+        // No number could be taken (the control record held by another desktop): the
+        // screen goes back to browsing.
+        ModoConsulta();
+        Estado(textos::ModoConsulta());
+        throw;
+    }
     VentaEnCurso = cab_.FieldByName("N_ALBARAN").AsInteger();
     if (operador < 0) operador = QString::fromStdString(menu_.OpcionesGenerales.OperadorActual()).toInt();
     cab_.FieldByName("OPERADOR").SetAsInteger(operador);

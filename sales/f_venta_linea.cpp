@@ -149,7 +149,14 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
         if (enfocado_ != e) return;
         enfocado_ = nullptr;
         Manejando m(enManejador_);
-        if (salida) platform::guarded([&] { (this->*salida)(); });
+        if (!salida) return;
+        try {
+            (this->*salida)();
+        } catch (...) {
+            platform::handleException(std::current_exception());
+            // A leaving that failed (a post refused) keeps the cashier in the field.
+            if (ModoVenta != QLatin1String("Consulta")) e->setFocus();
+        }
     });
 }
 
