@@ -571,11 +571,14 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
         try {
             const DataSetState s = DT_DET.State();
             if (desdeReferencia || tipo_.EsContado()) {
+                // A new line with no reference is refused by the post: nothing is deleted.
                 if (enCambio(s)) det_.Post();
+                det_.Delete();
             } else if (s == DataSetState::Insert) {
-                det_.Cancel();
+                det_.Cancel();  // the credit screen drops a line still being typed
+            } else {
+                det_.Delete();
             }
-            det_.Delete();
             FiltroDetalles();
             TotalesCabecera();
             if (!desdeReferencia) {
