@@ -66,6 +66,8 @@ void TfVenta::btn_insertarClick()
     }
     Estado(QStringLiteral(" Añadiendo una Venta."));
     ImporteCambio = 0;
+    // The pole display's new-sale notice belongs here, before the new header exists: it
+    // shows the sale that was on the screen (the counter devices write it).
     ModoEdicion();
     dm_.SiguienteLinea = 0;
     // The data module numbers the header as it is made; a sale given up later keeps its

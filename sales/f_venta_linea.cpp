@@ -488,6 +488,7 @@ void TfVenta::CompletarLinea()
     if (enCambio(DT_DET.State())) det_.Post();
     FiltroDetalles();
     TotalesCabecera();
+    // The running total goes to the pole display here (the counter devices write it).
     FiltroDetalles();
     lineaEtiqueta_ = false;
     det_.Append();
