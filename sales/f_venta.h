@@ -195,14 +195,15 @@ private:
     void Busca_cli();
     void Insertar_cli();
     void btn_clienteClick();
+    void btn_puntos();
     void bsSkinSpeedButton5Click();
     // After the operator (cash) or the client (credit): the header stored once and kept in
     // edit, its lines shown, a line to type into.
     void EmpezarLineas();
     bool CabeceraEnCambio() const;
-    // Runs a form of the main window's registry with ContextoLlamada 999; false when none
-    // is registered there (the user is told).
-    bool AbrirFormulario(int seccion, int boton, const QString& nombre);
+    // Runs a form of the main window's registry (with ContextoLlamada 999 when `contexto`);
+    // false when none is registered there (the user is told).
+    bool AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto = true);
 
     // --- Line panel (f_venta_linea.cpp) ----------------------------------------------------
     void CrearControlesLinea();

@@ -11,6 +11,7 @@
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/money.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/messagebox.h"
 #include "sales/claveoperador.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr int kSeccionClientes = 3;
 constexpr int kMantenimientoClientes = 1;
+// The points dialog of a sale has no button of the main window: it is registered past the
+// section's eight sub-buttons.
+constexpr int kPuntosVenta = 9;
 constexpr int kContextoVenta = 999;
 
 const QString kOperadorIncorrecto = QStringLiteral("Valor Incorrecto ::\rEl operador debe ser (1-20).");
@@ -186,7 +190,7 @@ void TfVenta::Busca_cli()
     cab_.FieldByName("CLIENTE").SetText(codigo.toStdString());
 }
 
-bool TfVenta::AbrirFormulario(int seccion, int boton, const QString& nombre)
+bool TfVenta::AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto)
 {
     const shell::FormOpener* abrir = shell::FormFor(seccion, boton);
     if (!abrir) {
@@ -195,16 +199,16 @@ bool TfVenta::AbrirFormulario(int seccion, int boton, const QString& nombre)
         return false;
     }
     // The form leaves the shared tables open for the sale when called from here.
-    const int contexto = menu_.ContextoLlamada;
-    menu_.ContextoLlamada = kContextoVenta;
+    const int antes = menu_.ContextoLlamada;
+    if (contexto) menu_.ContextoLlamada = kContextoVenta;
     try {
         (*abrir)();
     } catch (...) {
-        menu_.ContextoLlamada = contexto;
+        menu_.ContextoLlamada = antes;
         platform::guarded([] { throw; });
         return true;
     }
-    menu_.ContextoLlamada = contexto;
+    menu_.ContextoLlamada = antes;
     return true;
 }
 
@@ -220,6 +224,13 @@ void TfVenta::Insertar_cli()
 void TfVenta::btn_clienteClick()
 {
     AbrirFormulario(kSeccionClientes, kMantenimientoClientes, QStringLiteral("Mantenimiento de Clientes"));
+}
+
+void TfVenta::btn_puntos()
+{
+    // The dialog reads the points per step and the euros per step from the settings itself.
+    menu_.ImportePuntos = platform::Money::fromDouble(cab_.FieldByName("TOTAL_EU").AsFloat()).raw();
+    AbrirFormulario(kSeccionClientes, kPuntosVenta, QStringLiteral("Control de Puntos"), false);
 }
 
 void TfVenta::bsSkinSpeedButton5Click()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
@@ -73,6 +74,8 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_F7:
         if (mods == Qt::ControlModifier) BuscarPrecios();
+        // The points of a sale, while its payment is shown.
+        else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
         return true;
     case Qt::Key_F10:
         if (navegando) {

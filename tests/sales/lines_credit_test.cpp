@@ -160,6 +160,31 @@ private slots:
         QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Clientes"));
     }
 
+    // F7 while the payment is shown opens the points dialog through the registry with the
+    // sale's total in ten-thousandths; without the points mode, or the payment, nothing.
+    void thePointsDialog()
+    {
+        prepara();
+        tienda->menu->ModoPuntos = "P";
+        std::vector<std::int64_t> importes;
+        shell::RegisterForm(3, 9, [&] { importes.push_back(tienda->menu->ImportePuntos); });
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            nuevaVenta(v, QStringLiteral("0"));
+            Teclear(QStringLiteral("2"));
+            Teclear(QStringLiteral("1001"));
+            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
+            QVERIFY(importes.empty());
+            v.pn_total->show();
+            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
+            tienda->menu->ModoPuntos = "N";
+            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
+            v.pn_total->hide();
+        }));
+        QCOMPARE(importes, std::vector<std::int64_t>{242000});
+        shell::ClearForms();
+        sales::RegisterForms();
+    }
+
     // Ins and F5 open the client form through the main window's registry; with none there
     // the user is told, and nothing else changes.
     void theClientFormThroughTheRegistry()
