@@ -188,6 +188,37 @@ private slots:
         QCOMPARE(surtido->Existencia("QUESO"), 20.0);
     }
 
+    // A reference whose article is gone: the line is neither filled nor posted, and the
+    // focus moves on as the boxes' order has it.
+    void aReferenceWhoseArticleIsGone()
+    {
+        prepara('S');
+        {
+            engine::TDvDbf art;  // the file itself, without the data module's rules
+            art.SetDbfFileName(tienda->menu->DirDatos + "/datos_a.dbf");
+            art.Open();
+            for (art.First(); !art.Eof(); art.Next())
+                if (art.FieldByName("CODIGO").AsInteger() == surtido->codigos.at("PASADA")) break;
+            QVERIFY(!art.Eof());
+            art.Delete();
+            art.Close();
+        }
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            nuevaVenta(v);
+            venta = v.VentaEnCurso;
+            linea(QString(), QStringLiteral("2003"));
+            QVERIFY(v.pn_Ref->isHidden());
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco != v.CDBEdit1 && foco != v.CDBEdit2);
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            QCOMPARE(det.State(), platform::DataSetState::Insert);
+            QCOMPARE(QString::fromStdString(det.FieldByName("REFERENCIA").AsString()).trimmed(), QStringLiteral("2003"));
+            QCOMPARE(QString::fromStdString(det.FieldByName("DESCRIPCIO").AsString()).trimmed(), QString());
+        }));
+        QVERIFY(LineasGuardadas(*tienda, "datos_cl.dbf", venta).empty());
+    }
+
     // In net price mode a label line gets its price without tax from the article's rate,
     // so the stored line is worth what the label says.
     void aLabelLineInNetPriceMode()

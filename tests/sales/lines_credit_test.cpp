@@ -195,6 +195,11 @@ private slots:
         shell::RegisterForm(3, 1, [&] {
             ++abierto;
             contexto = tienda->menu->ContextoLlamada;
+            // The form adds a client and leaves it current, its tables open for the sale.
+            engine::TDvDbf& clientes = tienda->dm().TB_CLIENTES;
+            clientes.Append();
+            clientes.FieldByName("NOMBRE").SetAsString("NUEVO");
+            clientes.Post();
         });
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F5), QString());
@@ -205,6 +210,12 @@ private slots:
             Teclear(QString());
             QTest::keyClick(v.CLIENTE, Qt::Key_Insert);
             QCOMPARE(abierto, 2);
+            // The client the form made is the sale's.
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(6));
+            Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("NUEVO"));
         }));
         shell::ClearForms();
         sales::RegisterForms();
