@@ -1,6 +1,14 @@
 // A new sale's header: F2, the operator (typed, or given by the operator's key on a
 // restricted login), the client of a credit sale, and the client form opened from the
 // screen. After the header the sale goes on to its lines (f_venta_linea.cpp).
+//
+// Between desktops a new sale goes: number taken (the data module writes the year's
+// counter under the control record's lock as the header is made) -> header stored once
+// the operator (cash) or the client (credit) is left -> header kept in edit while its
+// lines are typed, until the sale is finished. A desktop that dies, or a cashier who gives
+// the sale up, before the header is stored leaves its number unused and no header; the
+// counter never goes back, so no other desktop can take that number. One that dies later
+// leaves the header as last stored and the lines posted so far, each line with its stock.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
