@@ -2,6 +2,7 @@
 // writes, on the display port the settings name (never the screens' design ports), and
 // nothing at all without a display.
 #include "sales/visorventa.h"
+#include "tests/sales/surtido.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/ptypair.h"
 
@@ -114,6 +115,27 @@ private slots:
         }));
         QCOMPARE(visor.take(), std::string("\x0c"));
         QCOMPARE(diseno.take(), std::string());
+    }
+
+    // Typed at the counter: F2 shows the sale that was on the screen as the new one
+    // begins, and each completed line shows the running total.
+    void aSaleTypedByKeysShowsItsNoticeAndRunningTotal()
+    {
+        PtyPair visor(tienda->dir.path());
+        tienda->Abrir(kVentas, kVentas);
+        Surtido surtido(*tienda);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        tienda->menu->PtoVisor = "COM7";
+        tienda->menu->DispositivosPuerto = {{"COM7", visor.device()}};
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            visor.take();  // the greeting
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            QCOMPARE(visor.take(), pantalla({{'A', "NUEVA VENTA :2"}}));
+            Teclear(QString());  // the operator
+            Teclear(QStringLiteral("2"));
+            Teclear(QStringLiteral("1001"));
+            QCOMPARE(visor.take(), pantalla({{'A', "FACTURA :3"}, {'B', "IMPORTE :24,20"}}));
+        }));
     }
 
     void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal_data() { screens(); }
