@@ -2,12 +2,14 @@
 
 #include "sales/ventas.h"
 #include "shell/fmenu.h"
+#include "shell/formasshell.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
+    shell::RegisterForms();
     sales::RegisterForms();
     int rc = 1;
     {
