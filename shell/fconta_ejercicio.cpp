@@ -207,6 +207,7 @@ void TFConta::guardarEjercicio()
         soltarControl();
         bloqueado_ = true;
         platform::qt::MD()->Inform(RegistroBloqueadoText());
+        close();
         platform::Abort();
     }
     t.Post();

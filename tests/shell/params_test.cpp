@@ -5,10 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "cajas.h"
+#include "shell/fmenu.h"
+#include "shell/formasshell.h"
+#include "shell/formregistry.h"
+#include "shell/menusettings.h"
 #include "tests/shell/paramsfixture.h"
 
 using namespace shell;
@@ -282,4 +287,38 @@ TEST_F(params, TheRecountTakesTheHighestNumberOfEachTable)
     EXPECT_EQ(r.at("N_FACT_CR"), "0");
     EXPECT_EQ(r.at("N_PRESUP"), "0");
     for (engine::TDvDbf* t : dm->Tables()) EXPECT_FALSE(t->Active()) << "a table left open";
+}
+
+TEST_F(params, TheUtilitiesButtonOpensTheFormAndTheMainWindowFollowsIt)
+{
+    controlRecord("2026", {{"EMPRESA", "TIENDA"}});
+    TPreferencias& p = preferencias();
+    TfMenu menu;
+    static_cast<TMenuState&>(menu) = state;
+    menu.CarpetaPrograma = program();
+    MenuSettingsView vista{menu};
+    SetMenuSettings(&vista);
+    fMenu = &menu;
+    Preferencias = &p;
+    RegisterForms();
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TFConta*>(top); f && f->isVisible()) {
+                activa(*f);
+                teclear(*f, "EMPRESA", "TIENDA NUEVA");
+                teclear(*f, "OPERADOR", "4");
+                QTest::keyClick(f, Qt::Key_Return);  // Enter reaching the form accepts
+            }
+    });
+    QTest::mouseClick(menu.findChild<QPushButton*>(QStringLiteral("BTN_8")), Qt::LeftButton);
+    QTest::mouseClick(menu.findChild<QPushButton*>(QStringLiteral("SBTN_1")), Qt::LeftButton);
+    fMenu = nullptr;
+    Preferencias = nullptr;
+    SetMenuSettings(&view);
+    ClearForms();
+    EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("LB_EMPRESA"))->text(), QStringLiteral("TIENDA NUEVA"));
+    // The main window reloaded the file after the form: the operator is the accepted one.
+    EXPECT_EQ(menu.OpcionesGenerales.OperadorActual(), "04");
+    EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("statusp_0"))->text().startsWith(QStringLiteral("Operador Actual : 04")));
+    EXPECT_EQ(records({"EMPRESA"}).find("2026")->second.at("EMPRESA"), "TIENDA NUEVA");
 }
