@@ -266,3 +266,22 @@ TEST_F(workdate, TheDateButtonShowsTheLongDateInSpanishUnderAnEnglishLocale)
     EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("LB_EMPRESA"))->text(), QStringLiteral("TIENDA NUEVA"));
     EXPECT_EQ(records({"IVA1"}).size(), 2u);
 }
+
+TEST_F(workdate, AFolderThatCannotBeMadeKeepsTheDialogOpenWithTheNewDateSet)
+{
+    // The data folder's place is taken by a file: no year folder can be made under it.
+    std::filesystem::remove_all(state.DirDatos);
+    dir.write("Datos", "not a folder");
+    std::vector<std::string> errores;
+    platform::setExceptionReporter([&](const std::string& m) { errores.push_back(m); });
+    forms::TFident d(state);
+    d.show();
+    teclear(d, QStringLiteral("15/03/2025"), Qt::Key_Return);
+    platform::setExceptionReporter(nullptr);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    ASSERT_EQ(errores.size(), 1u);
+    EXPECT_NE(errores[0].find("No se puede crear la carpeta"), std::string::npos) << errores[0];
+    EXPECT_EQ(state.AnoTrabajo, 2025);  // set before the folders were tried
+    EXPECT_EQ(state.MesTrabajo, 3);
+}
