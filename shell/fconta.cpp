@@ -71,14 +71,15 @@ TFConta::~TFConta()
     DT_CONTROL.SetDataSet(nullptr);
 }
 
-TDBEdit* TFConta::campo(QGridLayout* g, int fila, const QString& caption, const char* nombre, const char* field)
+TDBEdit* TFConta::campo(QGridLayout* g, int fila, const QString& caption, const char* nombre, const char* field,
+                        int columna)
 {
     auto* e = new TDBEdit(g->parentWidget());
     e->setObjectName(QLatin1String(nombre));
     e->SetDataSource(&DT_CONTROL);
     e->SetDataField(field);
-    g->addWidget(new QLabel(caption, g->parentWidget()), fila, 0);
-    g->addWidget(e, fila, 1);
+    if (!caption.isEmpty()) g->addWidget(new QLabel(caption, g->parentWidget()), fila, columna - 1);
+    g->addWidget(e, fila, columna);
     campos_[nombre] = e;
     return e;
 }
@@ -516,12 +517,9 @@ void TFConta::crearEmpleados(QWidget* tab, int primero)
         const std::string nombre = primero == 1 ? "EMP" + std::to_string(n) : "DBEdit" + std::to_string(n);
         const std::string clave = "DBEdit" + std::to_string(primero == 1 ? n : n + 10);
         const std::string acceso = (n < 10 ? "ACCESO0" : "ACCESO") + std::to_string(n);
-        const QString caption = n < 10 ? QStringLiteral("Operador %1º :").arg(n)
-                                       : (n == 10 ? QStringLiteral("Operador 10º:") : QStringLiteral("Operador %1º :").arg(n));
+        const QString caption = n == 10 ? QStringLiteral("Operador 10º:") : QStringLiteral("Operador %1º :").arg(n);
         campo(g, 2 + i, caption, nombre.c_str(), ("EMP" + std::to_string(n)).c_str());
-        TDBEdit* k = campo(g, 2 + i, QString(), clave.c_str(), acceso.c_str());
-        g->removeWidget(k);
-        g->addWidget(k, 2 + i, 2);
+        TDBEdit* k = campo(g, 2 + i, QString(), clave.c_str(), acceso.c_str(), 2);
         // Operator keys are secrets like the master key: never shown.
         k->setEchoMode(QLineEdit::Password);
         Mayusculas(k);

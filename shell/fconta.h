@@ -92,8 +92,10 @@ private:
     void crearEmpleados(QWidget* tab, int primero);
     void crearSeguridad(QWidget* tab);
     void conectarControles();
+    // A data-aware box bound to `field` of the year's record, in column `columna` of the row
+    // with its caption before it (no caption: no label).
     platform::qt::TDBEdit* campo(QGridLayout* g, int fila, const QString& caption, const char* nombre,
-                                 const char* field);
+                                 const char* field, int columna = 1);
     QLineEdit* edicion(QGridLayout* g, int fila, const QString& caption, const char* nombre);
     QComboBox* lista(QGridLayout* g, int fila, const QString& caption, const char* nombre, const QStringList& entradas);
     QCheckBox* casilla(QWidget* padre, const QString& caption, const char* nombre);
