@@ -16,7 +16,8 @@
 // Every wait for a lock is bounded (the data module's lock wait); when it runs out the
 // form says the record is being edited elsewhere and changes nothing.
 //
-// The code is split by concern: widgets here and in fconta.cpp, the year side in
+// The code is split by concern: the frame, keys and life cycle in fconta.cpp, the tabs in
+// fconta_pestanas.cpp, the year side in
 // fconta_ejercicio.cpp, the terminal side in fconta_terminal.cpp, the recount in
 // fconta_recuento.cpp, and Aceptar's order in fconta_aceptar.cpp.
 #include <QString>
@@ -77,7 +78,7 @@ protected:
     bool recordBeingEdited() const override { return false; }
 
 private:
-    // Building (fconta.cpp).
+    // Building (fconta.cpp, the tabs in fconta_pestanas.cpp).
     void crearControles();
     void crearEmpresa(QWidget* tab);
     void crearOpciones(QWidget* tab);
