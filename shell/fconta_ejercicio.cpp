@@ -93,11 +93,13 @@ void TFConta::abrirControl()
 {
     engine::TDvDbf& t = control();
     bool abierto = false;
-    platform::guarded([&] {
+    // Whatever the engine says, the user sees the one plain message below.
+    try {
         t.SetHideDeletedRecs(true);
         t.Open();
         abierto = t.Active();
-    });
+    } catch (const std::exception&) {
+    }
     if (!abierto) {
         platform::guarded([&] { t.Close(); });
         platform::qt::MD()->Inform(QStringLiteral("Se ha producido un Error: No se puede abrir el Fichero de Control"));

@@ -322,3 +322,22 @@ TEST_F(params, TheUtilitiesButtonOpensTheFormAndTheMainWindowFollowsIt)
     EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("statusp_0"))->text().startsWith(QStringLiteral("Operador Actual : 04")));
     EXPECT_EQ(records({"EMPRESA"}).find("2026")->second.at("EMPRESA"), "TIENDA NUEVA");
 }
+
+TEST_F(params, AControlTableThatCannotBeOpenedIsReportedAndTheFormStillOpens)
+{
+    dir.write("Datos/control.dbf", std::string(40, '\x7F'));  // no table
+    const std::string before = dir.read("Datos/control.dbf");
+    shelltest::Cajas cajas;
+    formulario([&](TFConta& f) {
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Bloqueado());
+        teclear(f, "OPERADOR", "3");
+        aceptar(f);  // the terminal's side is still stored
+        EXPECT_FALSE(f.isVisible());
+    });
+    ASSERT_EQ(cajas.vistas(), 1);  // the plain message alone
+    EXPECT_EQ(cajas.textos[0], QStringLiteral("Se ha producido un Error: No se puede abrir el Fichero de Control"));
+    EXPECT_EQ(dir.read("Datos/control.dbf"), before);
+    EXPECT_EQ(ini().ReadString("TPV", "General", "").substr(21, 2), "03");
+    EXPECT_FALSE(dm->TB_CONTROL.Active());
+}
