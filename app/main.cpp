@@ -4,12 +4,14 @@
 #include "sales/ventas.h"
 #include "shell/dispositivos.h"
 #include "shell/fmenu.h"
+#include "shell/formasshell.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
+    shell::RegisterForms();
     sales::RegisterForms();
     masters::RegisterForms();
     shell::RegisterDispositivos();
