@@ -9,10 +9,12 @@
 // f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
 // the two modes and the status texts), f_venta_cabecera.cpp (a new sale: operator,
 // client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
-// completing and deleting lines).
+// completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
+// f_venta_descuento.cpp (the whole sale's discount box and the click on the total).
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 #include "sales/tipoventa.h"
+#include "sales/totalizar.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -44,6 +47,7 @@ class TDvDbf;
 namespace platform::qt {
 class TDBEdit;
 class TDBGrid;
+class TDBText;
 }
 namespace shell {
 struct TMenuState;
@@ -117,6 +121,8 @@ public:
     bool LineaEtiqueta() const { return lineaEtiqueta_; }
     platform::qt::TDBGrid* p_datos = nullptr;
     QFrame* Panel2 = nullptr;  // totals
+    datamodel::forms::TCDBEdit* DTO = nullptr;  // the whole sale's discount
+    platform::qt::TDBText* total = nullptr;     // the sale's amount; a click ends line entry
     std::array<QLabel*, 4> lb_neto{};
     std::array<QLabel*, 4> lb_iva{};
     QFrame* pn_total = nullptr;  // payment
@@ -142,6 +148,15 @@ public:
     void VisorImporte();
     void VisorCobro();
     void VisorOperacion(int tipo);
+
+    // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
+    void Btn_TerminaClick();
+    void TOTALClick();
+    // Filled by the ticket printer: the cash ticket's head and lines, sent when the
+    // discount is confirmed with automatic tickets on.
+    std::function<void()> ImprimirCabeceraTicket;
+    // Filled by the payment panel: runs once the panel is open.
+    std::function<void()> AlAbrirCobro;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -254,6 +269,24 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
+    // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
+    // The header's totals from the sale's lines into the header being inserted or edited,
+    // not stored.
+    void TotalizarLineas();
+    // The same on a stored sale, then stored.
+    void RecalcularVenta();
+    bool ClienteExento() const;
+    TotalesVenta SumarLineas();
+
+    // --- The discount box (f_venta_descuento.cpp) -----------------------------------------
+    void DTOEnter();
+    void DTOExit();
+    bool DTOKeyDown(QKeyEvent* e);
+    void AplicarDtoCabecera();
+    void AbrirCobro();
+    void TotalesDelModulo();
+    int DescuentoTecleado() const;
+
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();
     void Btn_borrarClick();
@@ -294,6 +327,8 @@ private:
     std::shared_ptr<TVisorVenta> visor_;
     TBascula* nrComm1 = nullptr;
     bool lineaEtiqueta_ = false;
+    int dtoEntrada_ = 0;         // the discount box's number when it took the focus
+    bool dtoPendiente_ = false;  // entered and not yet confirmed
     QWidget* enfocado_ = nullptr;  // the field whose entering was last seen
     Qt::FocusReason razonFoco_ = Qt::OtherFocusReason;  // of the focus change under way
     // How deep the screen is in its own handlers: a window given back the focus while a

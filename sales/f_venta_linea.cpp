@@ -125,6 +125,7 @@ void TfVenta::ConectarLinea()
     AlEntrarYSalir(CDBEdit3, &TfVenta::CDBEdit3Enter, nullptr);
     AlEntrarYSalir(CDBEdit4, &TfVenta::CDBEdit4Enter, &TfVenta::CDBEdit4Exit);
     AlEntrarYSalir(C_DTO, &TfVenta::C_DTOEnter, &TfVenta::C_DTOExit);
+    AlEntrarYSalir(DTO, &TfVenta::DTOEnter, &TfVenta::DTOExit);
     DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
     // Offer lines stand out in red in the grid; "*" is its last column.
     p_datos->setItemDelegate(new TFilaOferta(6, p_datos));
@@ -171,6 +172,12 @@ bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
         return !c.isDigit();
     }
     if (w == CDBEdit2) return CDBEdit2KeyDown(e) || CDBEdit2KeyPress(e);
+    if (w == DTO) {
+        // A whole number: digits and a sign.
+        if (!escribe(e)) return false;
+        const QChar c = e->text().at(0);
+        return !c.isDigit() && c != QLatin1Char('-');
+    }
     if (w == CDBEdit1) return CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e);
     if (w == CDBEdit3 || w == CDBEdit5) {
         if (CDBEdit1KeyDown(e)) return true;
@@ -581,7 +588,8 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
                 det_.Delete();
             }
             FiltroDetalles();
-            TotalesCabecera();
+            if (CabeceraEnCambio()) TotalizarLineas();
+            FiltroDetalles();
             VisorImporte();
             if (!desdeReferencia) {
                 if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
