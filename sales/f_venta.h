@@ -10,7 +10,8 @@
 // the two modes and the status texts), f_venta_cabecera.cpp (a new sale: operator,
 // client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
 // completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
-// f_venta_descuento.cpp (the whole sale's discount box and the click on the total).
+// f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
+// f_venta_busqueda.cpp (the article search and the article form from the reference).
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -116,6 +117,9 @@ public:
     QFrame* pn_Ref = nullptr;
     QFrame* imagen_stock = nullptr;
     QLabel *lb_m = nullptr, *lb_s = nullptr;
+    // The search button beside the reference: bsSkinSpeedButton2 on the credit screen,
+    // bsSkinSpeedButton1 on the cash screen.
+    QPushButton* btn_busca_art = nullptr;
     QLabel *Imagen_v = nullptr, *imagen_r = nullptr, *imagen_g = nullptr;
     // The line being entered was priced from a scale label.
     bool LineaEtiqueta() const { return lineaEtiqueta_; }
@@ -286,6 +290,21 @@ private:
     void AbrirCobro();
     void TotalesDelModulo();
     int DescuentoTecleado() const;
+
+    // --- Article search and the article form (f_venta_busqueda.cpp) ----------------------
+    enum class OrigenBusqueda { Tecla, Boton, DobleClic };
+    QString BuscarArticulo();
+    void BuscarReferencia(OrigenBusqueda origen);
+    void BotonBuscarReferencia();
+    void ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia);
+    void PreciosDeBusqueda(engine::TDvDbf& a, OrigenBusqueda origen);
+    void CostesEImportes(engine::TDvDbf& a, bool descuento);
+    void Oferta(engine::TDvDbf& a, int frecuencia);
+    bool OfertaAbierta(engine::TDvDbf& a);
+    void Insertar_art();
+    void ArticuloCreado();
+    void visualizar_art();
+    void ReabrirArticulos();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();

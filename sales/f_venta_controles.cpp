@@ -256,7 +256,6 @@ void TfVenta::Conectar()
     DTO->SetDataField("DTO");
     total->SetDataSource(&DT_CAB);
     total->SetDataField("TOTAL_EU");
-    total->installEventFilter(this);
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
     };

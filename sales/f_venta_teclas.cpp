@@ -30,6 +30,11 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
         return TFormBase::eventFilter(watched, event);
     }
+    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(CDBEdit2) && tipo_.EsContado()) {
+        Manejando m(enManejador_);
+        platform::guarded([&] { BuscarReferencia(OrigenBusqueda::DobleClic); });
+        return true;
+    }
     if (tipo == QEvent::MouseButtonRelease && watched == static_cast<QObject*>(total)) {
         Manejando m(enManejador_);
         platform::guarded([&] { TOTALClick(); });
@@ -79,7 +84,8 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (!Btn_modificar->isHidden() && navegando) Btn_modificarClick();
         return true;
     case Qt::Key_F7:
-        if (mods == Qt::ControlModifier) BuscarPrecios();
+        if (mods == (tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier)) visualizar_art();
+        else if (mods == Qt::ControlModifier) BuscarPrecios();
         // The points of a sale, while its payment is shown.
         else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
         return true;
