@@ -1,6 +1,7 @@
 // The whole sale's discount box: Esc after the last line moves to it, Enter confirms it;
 // a changed discount reaches every stored line and the header's totals, the credit
 // client's own discount is proposed, a restricted login is held to its cap.
+#include "platform/qt/dbtext.h"
 #include "tests/sales/cabeceras.h"
 
 using namespace salestest;
@@ -114,6 +115,33 @@ private slots:
         QCOMPARE(c.impDto, impDto);
         QCOMPARE(c.cuota[0], std::round((total - total / 1.21) * 100) / 100);
         QCOMPARE(c.iva[0], 21.0);
+    }
+
+    void aClickOnTheTotalEndsLineEntryThenConfirmsTheDiscount()
+    {
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            venta = v.VentaEnCurso;
+            Teclear(QString());
+            Teclear(QStringLiteral("1001"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            // From the quantity of the next line: line entry ends.
+            QTest::mouseClick(v.total, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.DTO));
+            QVERIFY(v.pn_total->isHidden());
+            v.DTO->selectAll();
+            QTest::keyClicks(v.DTO, QStringLiteral("10"));
+            // In the discount box: the discount is confirmed.
+            QTest::mouseClick(v.total, Qt::LeftButton);
+            QVERIFY(!v.pn_total->isHidden());
+            v.Tipo().Cabecera(tienda->dm()).Post();
+        }));
+        const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
+        QCOMPARE(lineas.size(), std::size_t(1));
+        QCOMPARE(lineas[0].dto, 10.0);
+        QCOMPARE(lineas[0].importe, 10.89);
     }
 
     void leavingTheBoxUnchangedKeepsALineDiscountTypedBefore()
