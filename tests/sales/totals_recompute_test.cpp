@@ -76,6 +76,43 @@ private slots:
         QCOMPARE(paga.base[0], 4.00);
         QCOMPARE(paga.total, 4.84);
     }
+
+    // Ctrl+Del on a line of the sale being typed: the header's totals follow at once.
+    void deletingALineRecomputesTheHeader()
+    {
+        tienda = std::make_unique<Tienda>();
+        tienda->Abrir({});
+        Surtido surtido(*tienda);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        std::int64_t venta = 0;
+        double total = -1, cuota = -1, base = -1;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            venta = v.VentaEnCurso;
+            Teclear(QString());
+            Teclear(QStringLiteral("1001"));
+            Teclear(QStringLiteral("2"));
+            Teclear(QStringLiteral("2003"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
+            const auto visto = Tienda::CuandoAparezca<QMessageBox>(
+                [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY(*visto);
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            total = cab.FieldByName("TOTAL_EU").AsFloat();
+            cuota = cab.FieldByName("IVA1_EU").AsFloat();
+            base = cab.FieldByName("NETO1_EU").AsFloat();
+        }));
+        const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
+        QCOMPARE(lineas.size(), std::size_t(1));
+        const double importe = lineas[0].importe;
+        QVERIFY(importe == 12.10 || importe == 4.84);
+        QVERIFY(std::abs(total - importe) < 1e-9);
+        QVERIFY(std::abs(cuota - (importe - importe / 1.21)) < 1e-9);
+        QVERIFY(std::abs(base - importe / 1.21) < 1e-9);
+    }
 };
 
 QTEST_MAIN(TotalsRecomputeTest)
