@@ -144,6 +144,41 @@ private slots:
         QCOMPARE(lineas[0].importe, 10.89);
     }
 
+    void theCashTicketHeadGoesOutWhenTicketsPrintByThemselves_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<char>("automatica");  // option 8
+        QTest::addColumn<char>("directa");     // option 10
+        QTest::addColumn<int>("veces");
+        QTest::newRow("cash, automatic tickets") << 1 << 'S' << 'N' << 1;
+        QTest::newRow("cash, direct invoicing") << 1 << 'S' << 'S' << 0;
+        QTest::newRow("cash, no automatic tickets") << 1 << 'N' << 'N' << 0;
+        QTest::newRow("credit") << 2 << 'S' << 'N' << 0;
+    }
+    void theCashTicketHeadGoesOutWhenTicketsPrintByThemselves()
+    {
+        QFETCH(int, boton);
+        QFETCH(char, automatica);
+        QFETCH(char, directa);
+        QFETCH(int, veces);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, automatica);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::FacturacionDirecta, directa);
+        int impresas = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            v.ImprimirCabeceraTicket = [&] { ++impresas; };
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            if (boton == 2) Teclear(QString());  // client 0
+            Teclear(QString());
+            Teclear(QStringLiteral("1001"));
+            QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
+            QCOMPARE(impresas, 0);
+            QTest::keyClick(v.DTO, Qt::Key_Return);
+            QVERIFY(!v.pn_total->isHidden());
+        }));
+        QCOMPARE(impresas, veces);
+    }
+
     void leavingTheBoxUnchangedKeepsALineDiscountTypedBefore()
     {
         std::int64_t venta = 0;
