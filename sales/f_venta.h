@@ -304,6 +304,7 @@ private:
     void Insertar_art();
     void ArticuloCreado();
     void visualizar_art();
+    void btn_articulosClick();
     void ReabrirArticulos();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------

@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kSeccionArticulos = 1;
 constexpr int kMantenimientoArticulos = 1;
+// The provisional article search (the price check), registered past the section's
+// sub-buttons for the screens that open it from a key.
+constexpr int kBusquedaProvisional = 9;
 
 bool enCambio(platform::DataSetState s)
 {
@@ -200,6 +203,12 @@ void TfVenta::ArticuloCreado()
     // The credit screen keeps the line's discount amount as it was.
     CostesEImportes(a, tipo_.EsContado());
     CDBEdit2->setFocus();
+}
+
+void TfVenta::btn_articulosClick()
+{
+    // A look at prices only: the sale is not touched.
+    AbrirFormulario(kSeccionArticulos, kBusquedaProvisional, QStringLiteral("Búsqueda Provisional de Artículos"), false);
 }
 
 void TfVenta::visualizar_art()

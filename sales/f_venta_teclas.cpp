@@ -88,6 +88,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         else if (mods == Qt::ControlModifier) BuscarPrecios();
         // The points of a sale, while its payment is shown.
         else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
+        else if (mods == Qt::NoModifier) btn_articulosClick();
         return true;
     case Qt::Key_F10:
         if (navegando) {

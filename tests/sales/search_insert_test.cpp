@@ -129,6 +129,23 @@ private slots:
         }));
         QCOMPARE(contextos, std::vector<int>{999});
     }
+
+    void f7OpensTheProvisionalSearchAndLeavesTheSale()
+    {
+        std::vector<int> vistos;
+        shell::RegisterForm(1, 9, [&] { vistos.push_back(tienda->menu->ContextoLlamada); });
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            Teclear(QString());
+            QTest::keyClick(v.CDBEdit2, Qt::Key_F7);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            QCOMPARE(::AllTrim(det.FieldByName("REFERENCIA").AsString()), std::string());
+        }));
+        QCOMPARE(vistos.size(), std::size_t(1));
+        QVERIFY(vistos[0] != 999);
+    }
 };
 
 QTEST_MAIN(SearchInsertTest)
