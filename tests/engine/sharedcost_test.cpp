@@ -575,7 +575,16 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
                  if (dEOF()) GoTop();
              }
          }},
-        {"walk to the last of twenty records of a WHILE range", 27.3, 22.05,
+        {"twenty moves of a walk in one run of reads", 3.2, 20.2,
+         [](int) {
+             ReadRun([] {
+                 for (int move = 0; move < 20; ++move) {
+                     Skip(1);
+                     if (dEOF()) GoTop();
+                 }
+             });
+         }},
+        {"walk to the last of twenty records of a WHILE range", 7.3, 22.05,
          [](int) {
              EXPECT_TRUE(Find(code(100)));
              Set_While_To("CODIGO < \"C003\"");
