@@ -24,8 +24,9 @@
 namespace engine {
 
 // A run of moves of the current area inside one read section of its index, for one call
-// that reads several records (a grid's window, a WHILE walk, a totals walk): the moves
-// inside pay no semaphore calls of their own. Other desktops' writes wait until the batch
+// that reads several records and cannot be run twice, and for a ReadRun made again (a
+// grid's window, a WHILE walk, a totals walk): the moves inside pay no semaphore calls
+// of their own. Other desktops' writes wait until the batch
 // ends, so it is held only while records are read, never across user input; what they
 // wrote shows at the first section after it. A write of this area inside the batch takes
 // its write section as ever. Leaves the section of the area it began on, whichever area

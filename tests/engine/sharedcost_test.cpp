@@ -1036,18 +1036,27 @@ TEST_F(sharedcost, TheWindowAndTheTotalsOfARunMadeAgainEqualAFreshRead)
     };
     int runs = 0;
     long sum = 0, count = 0;
-    lines.table.RunReads([&] {
-        ++runs;
-        sum = count = 0;
-        lines.table.First();
-        for (; !lines.table.Eof(); lines.table.Next()) {
-            sum += lines.table.FieldByName("DOBLE").AsInteger();
-            ++count;
-        }
-    });
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(count, 61);
+    auto totals = [&] {
+        runs = 0;
+        lines.table.RunReads([&] {
+            ++runs;
+            sum = count = 0;
+            lines.table.First();
+            for (; !lines.table.Eof(); lines.table.Next()) {
+                sum += lines.table.FieldByName("DOBLE").AsInteger();
+                ++count;
+            }
+        });
+    };
     long freshSum = 0;
     for (int i = 1; i <= 60; ++i) freshSum += 2 * i;
+    totals();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(count, 61);
+    EXPECT_EQ(sum, freshSum + 1400);
+    // Nobody writing: once.
+    totals();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(count, 61);
     EXPECT_EQ(sum, freshSum + 1400);
 }
