@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "cash/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/fmenu.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     shell::startProgram(app);
     sales::RegisterForms();
     masters::RegisterForms();
+    cash::RegisterForms();
     int rc = 1;
     {
         shell::TfMenu window;
