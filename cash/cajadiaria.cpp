@@ -283,21 +283,23 @@ void TCajaDiaria::Terminar(Recalculo& r)
     }
 }
 
-void TCajaDiaria::RecalcularMesCaja()
+bool TCajaDiaria::RecalcularMesCaja()
 {
     // The first pass takes the current day even when the table stands on its last record
     // (where the end flag is already up); after it, a move that finds no next day ends.
     engine::TDvDbf& caja = dm_.TB_CAJA;
-    if (!caja.Active() || caja.IsEmpty()) return;
+    if (!caja.Active() || caja.IsEmpty()) return true;
     for (int pasada = 0; pasada < 32; ++pasada) {
         try {
             const Recalculo r = RecalcularCaja();
-            if (r.escritura == Recalculo::Escritura::Fallo || r.escritura == Recalculo::Escritura::Bloqueada) continue;
+            if (r.escritura == Recalculo::Escritura::Bloqueada) return false;
+            if (r.escritura == Recalculo::Escritura::Fallo) continue;
             caja.Next();
-            if (caja.Eof()) return;
+            if (caja.Eof()) return true;
         } catch (...) {
         }
     }
+    return true;
 }
 
 }  // namespace cash

@@ -49,8 +49,10 @@ public:
     // sales stay open, bounded to the day.
     Recalculo RecalcularCaja();
     // The current day and the following ones in date order, at most 32 passes; a pass
-    // that fails leaves the record where it is, so the next pass tries it again.
-    void RecalcularMesCaja();
+    // that fails leaves the record where it is, so the next pass tries it again. A day
+    // another desktop holds ends the run there (trying it again would only wait for the
+    // same lock): false, with TB_CAJA on that day.
+    bool RecalcularMesCaja();
 
 private:
     void RecorrerPagos(const std::string& fecha, SumasCaja& s);

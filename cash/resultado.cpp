@@ -300,7 +300,9 @@ void TF_resultado::bsSkinButton1Click() { RecalcularCaja(); }
 
 void TF_resultado::bsSkinButton4Click()
 {
-    caja_.RecalcularMesCaja();
+    PostCaja();
+    const bool completo = caja_.RecalcularMesCaja();
+    if (!completo) platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), true);
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), true);
 }

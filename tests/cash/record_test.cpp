@@ -147,11 +147,33 @@ TEST_F(record, month_from_chosen_day)
         cash::TCajaDiaria c(*dm);
         c.Abrir();
         sobre(k.from);
-        c.RecalcularMesCaja();
+        EXPECT_TRUE(c.RecalcularMesCaja());
         const auto all = cajas();
         for (int d = 0; d < 3; ++d) EXPECT_EQ(all.at(disco(d)).at("CONTADO_EU"), k.contado[d]) << k.from << " day " << d;
         c.Cerrar();
     }
+}
+
+// A day another desktop holds ends the run over the days there: the days before it are
+// written, it and the later ones are not.
+TEST_F(record, month_stops_at_held_day)
+{
+    formasDePago();
+    escribir(dm->TB_CTDO_CAB, {venta(0, 1.00, 1.00, 0), venta(1, 2.00, 2.00, 0), venta(2, 3.00, 3.00, 0)});
+    escribir(dm->TB_CAJA, {caja(0, 0, "N"), caja(1, 0, "N"), caja(2, 0, "N")});
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock TB_CAJA " + texto(1)), "locked");
+    cash::TCajaDiaria c(*dm);
+    c.Abrir();
+    sobre(0);
+    EXPECT_FALSE(c.RecalcularMesCaja());
+    EXPECT_EQ(platform::dateToStr(dm->TB_CAJA.FieldByName("FECHA").AsDateTime()), texto(1));
+    const auto all = cajas();
+    EXPECT_EQ(all.at(disco(0)).at("CONTADO_EU"), "1.00");
+    EXPECT_EQ(all.at(disco(1)).at("CONTADO_EU"), "0.00");
+    EXPECT_EQ(all.at(disco(2)).at("CONTADO_EU"), "0.00");
+    c.Cerrar();
 }
 
 // Another desktop holding the day's record: the run says so and the file keeps its bytes.
