@@ -43,6 +43,28 @@ template <class F> void Recorrer(engine::TDvDbf& t, F&& f)
     for (; !t.Eof(); t.Next()) f();
 }
 
+// A table read with its controls held still and without its calculated fields, both
+// given back when the read ends, however it ends.
+class SinCalculados {
+public:
+    explicit SinCalculados(engine::TDvDbf& t) : t_(t), calc_(std::move(t.OnCalcFields))
+    {
+        t_.OnCalcFields = nullptr;
+        t_.DisableControls();
+    }
+    ~SinCalculados()
+    {
+        t_.OnCalcFields = std::move(calc_);
+        t_.EnableControls();
+    }
+    SinCalculados(const SinCalculados&) = delete;
+    SinCalculados& operator=(const SinCalculados&) = delete;
+
+private:
+    engine::TDvDbf& t_;
+    platform::DataSet::NotifyEvent calc_;
+};
+
 // The day's sums are gathered before anything is written, so that a refused write
 // leaves every table as it was.
 struct PorFormaPago {
@@ -140,16 +162,12 @@ void TCajaDiaria::RecorrerPagados(const std::string& fecha, SumasCaja& s)
 void TCajaDiaria::RecorrerFacturas(engine::TDvDbf& t, const std::string& fecha, Money& req)
 {
     Dia(t, "Datos_4", "FECHA", fecha);
-    t.DisableControls();
-    try {
+    {
+        SinCalculados sinCalculados(t);
         Recorrer(t, [&] {
             for (const char* f : {"REQ1_EU", "REQ2_EU", "REQ3_EU", "REQ4_EU"}) req += M(t, f);
         });
-    } catch (...) {
-        t.EnableControls();
-        throw;
     }
-    t.EnableControls();
     t.Close();
 }
 
@@ -180,23 +198,25 @@ Recalculo TCajaDiaria::RecalcularCaja()
         const auto pago = [&](const Pago& p) { porForma.sumar(p); };
         for (auto [t, tipo] : {std::pair{&dm_.TB_CTDO_CAB, TipoVenta::Contado}, {&dm_.TB_CDTO_CAB, TipoVenta::Credito}}) {
             Dia(*t, "Datos_2", "FECHA", fecha);
-            t->DisableControls();
-            try {
+            int vistas = 0;
+            {
+                // The walk reads stored fields only: the looked-up method name of each
+                // record is left until the page shows the day.
+                SinCalculados sinCalculados(*t);
                 Recorrer(*t, [&] {
                     const Venta v{M(*t, "TOTAL_EU"), M(*t, "ENTREGA"), M(*t, "ENTREGA1"),
                                   static_cast<int>(t->FieldByName("FCOBRO").AsInteger()),
                                   static_cast<int>(t->FieldByName("FCOBRO1").AsInteger())};
                     SumarVenta(s, tipo, v, kindOf, pago);
+                    ++vistas;
                 });
-            } catch (...) {
-                t->EnableControls();
-                throw;
             }
-            t->EnableControls();
+            (tipo == TipoVenta::Contado ? r.operacionesContado : r.operacionesCredito) = vistas;
             // The day's sales stay on their page, bounded to the day.
             t->First();
             t->Refresh();
         }
+        r.contadas = true;
         for (int codigo : porForma.orden) SumarFormaPago({codigo, porForma.importe[codigo]});
         RecorrerFacturas(dm_.TB_FAC_CTDO, fecha, s.reqF);
         RecorrerFacturas(dm_.TB_FAC_CDTO, fecha, s.reqA);
@@ -262,10 +282,13 @@ Recalculo::Escritura TCajaDiaria::Escribir(const std::string& fecha, const Sumas
 void TCajaDiaria::Terminar(Recalculo& r)
 {
     // Runs also after a failure: nothing here may leave an exception behind.
+    // The walks counted the day's sales; when they did not end, the tables count them.
     try {
         auto cuenta = [](engine::TDvDbf& t) { return t.Active() ? t.GetFilteredCount() : 0; };
-        r.operacionesContado = cuenta(dm_.TB_CTDO_CAB);
-        r.operacionesCredito = cuenta(dm_.TB_CDTO_CAB);
+        if (!r.contadas) {
+            r.operacionesContado = cuenta(dm_.TB_CTDO_CAB);
+            r.operacionesCredito = cuenta(dm_.TB_CDTO_CAB);
+        }
     } catch (...) {
     }
     for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TB_CLIENTES, &dm_.TB_IMPAGADOS,

@@ -28,6 +28,7 @@ struct Recalculo {
     SumasCaja sumas;
     int operacionesContado = 0;  // the day's sales of each kind, as their pages show them
     int operacionesCredito = 0;
+    bool contadas = false;  // both sale walks ended, counting what they read
     std::string error;
     bool leida() const { return escritura != Escritura::SinFecha && escritura != Escritura::Fallo; }
 };

@@ -66,6 +66,29 @@ TEST_F(record, methods_work_table)
     c.Cerrar();
 }
 
+// The day's sales stay open on the day, each with its method's name looked up again.
+TEST_F(record, sales_left_on_day_with_names)
+{
+    diaCompleto();
+    cash::TCajaDiaria c(*dm);
+    c.Abrir();
+    sobre(0);
+    c.RecalcularCaja();
+    const std::map<int, std::string> names = {{1, "TARJETA"}, {2, "VALE"}, {3, "METALICO"}, {4, "TALON"}};
+    for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CDTO_CAB}) {
+        ASSERT_TRUE(t->Active());
+        int seen = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++seen) {
+            EXPECT_EQ(platform::dateToStr(t->FieldByName("FECHA").AsDateTime()), texto(0));
+            const auto it = names.find(static_cast<int>(t->FieldByName("FCOBRO").AsInteger()));
+            const std::string name = it == names.end() ? "F.PAGO SIN REGISTRAR/EFECTIVO" : it->second;
+            EXPECT_EQ(platform::trimBlanks(t->FieldByName("D_FPAGO").AsString()), name);
+        }
+        EXPECT_EQ(seen, t == &dm->TB_CTDO_CAB ? 6 : 5);
+    }
+    c.Cerrar();
+}
+
 // Two runs over the same open day give the same record; the work table starts again.
 TEST_F(record, recomputed_twice_same_record)
 {
