@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "cash/filaroja.h"
 #include "datamodel/udatos.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
@@ -133,6 +134,29 @@ void TF_resultado::buildWidgets()
     bsSkinDBGrid2->setObjectName(QStringLiteral("bsSkinDBGrid2"));
     bsSkinDBGrid2->SetColumns(ColumnasVenta());
     bsSkinDBGrid2->SetDataSource(&DT_CDTO);
+    // Columns Total, Entrega 1 and Entrega 2.
+    bsSkinDBGrid1->setItemDelegate(new TFilaRoja(3, 6, 8, bsSkinDBGrid1));
+    bsSkinDBGrid2->setItemDelegate(new TFilaRoja(3, 6, 8, bsSkinDBGrid2));
+    for (auto [grid, nav] : {std::pair{bsSkinDBGrid1, &Navegador1}, {bsSkinDBGrid2, &Navegador2}}) {
+        *nav = new QWidget(grid->parentWidget());
+        auto* h = new QHBoxLayout(*nav);
+        h->setContentsMargins(0, 0, 0, 0);
+        engine::TDvDbf* t = grid == bsSkinDBGrid1 ? &DM().TB_CTDO_CAB : &DM().TB_CDTO_CAB;
+        const std::pair<const char*, void (platform::DataSet::*)()> botones[] = {
+            {"|<", &platform::DataSet::First}, {"<", &platform::DataSet::Prior},
+            {">", &platform::DataSet::Next},   {">|", &platform::DataSet::Last}};
+        for (auto [text, move] : botones) {
+            auto* b = new QPushButton(QString::fromLatin1(text), *nav);
+            b->setAutoDefault(false);
+            h->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [t, move = move] {
+                platform::guarded([&] {
+                    if (t->Active()) (t->*move)();
+                });
+            });
+        }
+        h->addStretch();
+    }
     lb_cont1 = Etiqueta(QString(), TabCobrosFact, QStringLiteral("lb_cont1"));
     lb_cont2 = Etiqueta(QString(), TabCobrosAlb, QStringLiteral("lb_cont2"));
 
@@ -184,6 +208,7 @@ void TF_resultado::buildLayout()
         auto* v = new QVBoxLayout(page);
         v->addWidget(new QLabel(QString::fromUtf8(heading), page));
         v->addWidget(grid);
+        v->addWidget(grid == bsSkinDBGrid1 ? Navegador1 : Navegador2);
         v->addWidget(count);
     }
 
@@ -239,6 +264,11 @@ void TF_resultado::buildConnections()
     connect(bsSkinButton4, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton4Click(); }); });
     connect(Btn_salir, &QPushButton::clicked, this, &QDialog::close);
     dbg_cajas->installEventFilter(this);
+    connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this] {
+        platform::guarded([&] {
+            if (bsSkinPageControl1->currentWidget() == TabCuadre) CuadreMostrado();
+        });
+    });
     bsSkinDBEdit1->installEventFilter(this);
     // Whatever moves or changes the day hides the split of an earlier recomputation.
     DT_CAJA.OnDataChange = [this](platform::DataSource&, platform::Field*) { MostrarParticion(false); };

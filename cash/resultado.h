@@ -42,6 +42,8 @@ public:
     platform::qt::TDBGrid* dbg_cajas;
     platform::qt::TDBGrid* bsSkinDBGrid1;
     platform::qt::TDBGrid* bsSkinDBGrid2;
+    QWidget* Navegador1;  // first, prior, next and last of each sales grid
+    QWidget* Navegador2;
     platform::qt::TDBEdit* bsSkinDBEdit1;  // REAL
     QLabel* LB_DEVOLUCIONES;                // caption of the returns line
     QLabel* LB_NOTA;                        // the note on return vouchers
@@ -67,6 +69,8 @@ public:
     static const QString& openFailureText();
 
 protected:
+    // The coin and note count page came to the front: its count is computed again there.
+    virtual void CuadreMostrado() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

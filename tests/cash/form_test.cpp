@@ -220,6 +220,36 @@ TEST_F(record, form_recompute_shows_split)
     EXPECT_FALSE(f->lb_ventas_fs_e->isVisibleTo(f->TabDiaActual));
 }
 
+// On the day's credit sales, the one paid less than its total is drawn in red, alone.
+TEST_F(record, form_unpaid_sale_red)
+{
+    diaCompleto();
+    Form f(*this);
+    showActive(*f);
+    sobre(0);
+    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
+    press(f->bsSkinButton1);
+    f->bsSkinPageControl1->setCurrentWidget(f->TabCobrosAlb);
+    platform::qt::TDBGrid* grid = f->bsSkinDBGrid2;
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    QStringList red;
+    const int rows = grid->model()->rowCount();
+    ASSERT_EQ(rows, 5);
+    for (int row = 0; row < rows; ++row) {
+        const QRect r = grid->visualRect(grid->model()->index(row, 0)).united(
+            grid->visualRect(grid->model()->index(row, grid->model()->columnCount() - 1))).intersected(shot.rect());
+        bool seen = false;
+        for (int y = r.top(); y <= r.bottom() && !seen; ++y)
+            for (int x = r.left(); x <= r.right() && !seen; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                seen = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        if (seen) red << grid->model()->index(row, 3).data().toString().trimmed();
+    }
+    EXPECT_EQ(red, QStringList{QStringLiteral("50,00")});
+}
+
 // A closed day shows the sums just computed; its record is not touched.
 TEST_F(record, form_closed_day_shows_sums)
 {
