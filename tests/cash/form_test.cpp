@@ -284,6 +284,23 @@ TEST_F(record, form_recompute_held_day)
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
 }
 
+// "Actualiza Mes" from the day chosen in the grid: that day and the later ones.
+TEST_F(record, form_month_from_grid_day)
+{
+    formasDePago();
+    escribir(dm->TB_CTDO_CAB, {venta(0, 1.00, 1.00, 0), venta(1, 2.00, 2.00, 0), venta(2, 3.00, 3.00, 0)});
+    escribir(dm->TB_CAJA, {caja(0, 0, "N"), caja(1, 0, "N"), caja(2, 0, "N")});
+    Form f(*this);
+    showActive(*f);
+    cell(*f, TF_resultado::cFecha);
+    key(*f, Qt::Key_Up);  // from the latest day to the one before
+    press(f->bsSkinButton4);
+    const auto all = cajas();
+    EXPECT_EQ(all.at(disco(0)).at("CONTADO_EU"), "0.00");
+    EXPECT_EQ(all.at(disco(1)).at("CONTADO_EU"), "2.00");
+    EXPECT_EQ(all.at(disco(2)).at("CONTADO_EU"), "3.00");
+}
+
 // The main window opens the form from CONTROL CAJA, first sub-button.
 TEST_F(record, form_registered)
 {
