@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "cash/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/dispositivos.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     sales::RegisterForms();
     masters::RegisterForms();
     shell::RegisterDispositivos();
+    cash::RegisterForms();
     int rc = 1;
     {
         shell::TfMenu window;
