@@ -210,6 +210,13 @@ void TF_APuntos::keyReleaseEvent(QKeyEvent* e)
 
 bool TF_APuntos::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == ED_TARJETA && e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !k->isAutoRepeat()) {
+            keyReleaseEvent(k);
+            return true;
+        }
+    }
     if (o == ED_TARJETA && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Plus && (k->modifiers() & Qt::KeypadModifier)) {
