@@ -7,15 +7,13 @@
 #include "masters/puntos.h"
 #include "masters/registro.h"
 #include "shell/formregistry.h"
-#include "tests/masters/mastersfixture.h"
+#include "tests/masters/puntosfixture.h"
 
 using masters::forms::TF_APuntos;
 
 namespace masterstest {
 
 namespace {
-
-constexpr const char* kTarjeta = "1000000000001";
 
 std::string bytesOf(const std::string& path)
 {
@@ -24,39 +22,6 @@ std::string bytesOf(const std::string& path)
 }
 
 }  // namespace
-
-class points : public MastersTest {
-protected:
-    void SetUp() override
-    {
-        MastersTest::SetUp();
-        add(dm->TB_CLIENTES, {{{"CODIGO", 5}, {"NOMBRE", "LUIS"}, {"NIF", "12345678Z"}, {"IDEM_PTOS", kTarjeta}, {"PUNTOS", 100}},
-                              {{"CODIGO", 6}, {"NOMBRE", "ANA"}, {"NIF", "87654321X"}, {"PUNTOS", 40}}});
-    }
-    std::string balance(const std::string& codigo) const
-    {
-        for (const auto& r : table("datos_c.dbf"))
-            if (r.at("CODIGO") == codigo) return r.at("PUNTOS");
-        return "<none>";
-    }
-    // The form as the sale screen sets it: amounts in ten-thousandths.
-    static void sale(TF_APuntos& form, std::int64_t importe, std::int64_t euros, std::int64_t puntos)
-    {
-        form.Importe = importe;
-        form.EurosPorTramo = euros;
-        form.PuntosPorTramo = puntos;
-    }
-    void card(TF_APuntos& form, const QString& tarjeta)
-    {
-        type(form, tarjeta);
-        key(form, Qt::Key_Return);
-    }
-    static void plus(TF_APuntos& form) { key(form, Qt::Key_Plus, Qt::KeypadModifier); }
-    static QStringList pointBoxes(const TF_APuntos& form)
-    {
-        return {form.ED_PUNTOS->text(), form.ED_ANADIR->text(), form.ED_RESTANTES->text()};
-    }
-};
 
 TEST_F(points, earnedAreWholeStepsTimesPointsPerStep)
 {
@@ -87,7 +52,7 @@ TEST_F(points, cardLookedUpAndPointsAdded)
     plus(form);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(balance("5"), "110");
-    EXPECT_EQ(balance("6"), "40");
+    EXPECT_EQ(balance("6"), "2000");
     EXPECT_FALSE(dm->TEMP_CLIENTES.Active());
     EXPECT_TRUE(boxes.seen.empty());
 }
