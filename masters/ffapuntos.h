@@ -5,11 +5,11 @@
 // new balance.
 //
 // Between desktops: the balance is never written from what the look-up showed. Accepting
-// puts the client's record in edit, which takes its record lock and reads the record as
-// the file holds it now, adds the points to that balance and posts (releasing the lock).
-// Points another desktop added after the look-up are therefore kept; a desktop that holds
-// the record locked makes the edit fail, and nothing is written. A desktop that dies while
-// editing loses only its own addition: the system drops its lock with its process.
+// locks the client's record, reads it again as the file holds it now, adds the points to
+// that balance, posts and releases the lock (see SumarPuntos). Points another desktop added
+// after the look-up are therefore kept; while another desktop holds the record locked the
+// operation fails with its message and nothing is written. A desktop that dies while it
+// holds the lock loses only its own addition: the system drops its lock with its process.
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // TF_Puntos: points spent by a client. F10 picks the client by card and starts the
 // discount mode, the points typed show the balance left, F5 writes it and F6 leaves it.
 //
-// Between desktops as the points a sale earns: F5 puts the record in edit (its lock held,
-// the record read as the file holds it now) and takes the points typed off that balance,
-// so points another desktop added since the client was shown are kept. A desktop that
-// holds the record locked makes F5 fail with nothing written.
+// Between desktops as the points a sale earns: F5 locks the record, reads it again as the
+// file holds it now and takes the points typed off that balance (see SumarPuntos), so
+// points another desktop added since the client was shown are kept. While another desktop
+// holds the record locked F5 fails with its message and nothing is written.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,7 @@
 #include "masters/puntosclientes.h"
 
+#include <stdexcept>
+
 #include "datamodel/fbusca1.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
@@ -33,15 +35,24 @@ QString BuscarTarjetaCliente(QWidget* parent)
 
 bool SumarPuntos(engine::TDvDbf& clientes, std::int64_t puntos)
 {
+    bool bloqueado = false;
     try {
+        const int registro = clientes.RecNo();
+        bloqueado = clientes.RLock();
+        if (!bloqueado) return false;
+        // Edit reads the record again, now that no other desktop can write it.
         clientes.Edit();
+        if (clientes.RecNo() != registro) throw std::runtime_error("record moved");
         platform::Field& saldo = clientes.FieldByName("PUNTOS");
         saldo.SetAsInteger(saldo.AsInteger() + puntos);
         clientes.Post();
-        return clientes.State() == platform::DataSetState::Browse;
+        const bool bien = clientes.State() == platform::DataSetState::Browse;
+        clientes.UnLock();
+        return bien;
     } catch (...) {
         platform::guarded([&] {
             if (clientes.State() != platform::DataSetState::Browse) clientes.Cancel();
+            if (bloqueado) clientes.UnLock();
         });
         return false;
     }

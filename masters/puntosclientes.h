@@ -21,9 +21,12 @@ extern const QString kOperacionFallida;
 QString BuscarTarjetaCliente(QWidget* parent);
 
 // Adds `puntos` (negative to take them off) to the balance of the table's current client.
-// The record is put in edit first, which locks it and reads it as the file holds it now, so
-// what another desktop wrote since it was shown is kept. False (and nothing written) when
-// the record cannot be had or posted.
+// The record is locked first and then put in edit, which reads it as the file holds it now,
+// so what another desktop wrote since it was shown is kept and nothing can be written
+// between the read and the post. False (and nothing written) when another desktop holds
+// the record or it cannot be posted. States: not locked -> locked and read -> posted ->
+// unlocked; a desktop that dies while it holds the lock writes nothing, and the system
+// drops its lock with its process.
 bool SumarPuntos(engine::TDvDbf& clientes, std::int64_t puntos);
 
 }  // namespace masters::forms

@@ -5,6 +5,9 @@
 //   add CARD N    the client of that card is put in edit (its record locked and read as the
 //                 file holds it), N points added to its balance and posted: "added BALANCE",
 //                 "missing" or "failed"
+//   hold CARD     the client of that card is locked and kept so: "held", "refused" or
+//                 "missing"
+//   release       the locks are released: "released"
 //
 // The probe says "ready" once started and ends when its input ends.
 #include <iostream>
@@ -52,11 +55,23 @@ int main(int argc, char** argv)
                     testsupport::probe::say("missing");
                     continue;
                 }
+                // As a counter does: the record locked, read again under the lock, posted.
+                if (!testsupport::probe::retryWithin([&] { return clientes.RLock(); })) {
+                    testsupport::probe::say("failed locked");
+                    continue;
+                }
                 clientes.Edit();
                 platform::Field& balance = clientes.FieldByName("PUNTOS");
                 balance.SetAsInteger(balance.AsInteger() + points);
                 clientes.Post();
+                clientes.UnLock();
                 testsupport::probe::say("added " + std::to_string(clientes.FieldByName("PUNTOS").AsInteger()));
+            } else if (command == "hold") {
+                if (!clientes.FindExact(card)) testsupport::probe::say("missing");
+                else testsupport::probe::say(clientes.RLock() ? "held" : "refused");
+            } else if (command == "release") {
+                clientes.UnLock();
+                testsupport::probe::say("released");
             } else if (command == "quit") {
                 break;
             } else {

@@ -231,4 +231,39 @@ TEST_F(points, spendingAndListAreRegisteredUnderClients)
     shell::ClearForms();
 }
 
+TEST_F(points, aSalesCardChosenInTheSearchWindow)
+{
+    masters::forms::TF_APuntos form;
+    sale(form, 573000, 100000, 2);
+    showActive(form);
+    answerSearch(QStringLiteral("1000000000002"));
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(form.ED_TARJETA->text(), "1000000000002");
+    EXPECT_EQ(form.ED_NOMBRE->text(), "ANA");
+    EXPECT_EQ(pointBoxes(form), (QStringList{"2000", "10", "2010"}));
+    EXPECT_TRUE(boxes.seen.empty());
+    // Nothing chosen: the error, and the boxes cleared.
+    answerSearch(QString());
+    QTest::mouseClick(form.BTN_BUSCAR, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(form.ED_NOMBRE->text().isEmpty());
+    EXPECT_EQ(pointBoxes(form), (QStringList{"0", "0", "0"}));
+}
+
+TEST_F(points, spendingKeepsPointsAnotherDesktopAdded)
+{
+    testsupport::ProgramSession other({VENDARO_POINTSPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    TF_Puntos form;
+    showActive(form);
+    pick(form, QString::fromLatin1(kTarjeta));
+    type(form, QStringLiteral("50"));
+    ASSERT_EQ(form.ED_RESTANTES->text(), "50");
+    ASSERT_EQ(other.ask(std::string("add ") + kTarjeta + " 7"), "added 107");
+    key(form, Qt::Key_F5);
+    EXPECT_EQ(balance("5"), "57");
+    EXPECT_EQ(form.ED_PUNTOS->text(), "57");
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 }  // namespace masterstest

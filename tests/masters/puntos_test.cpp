@@ -152,4 +152,23 @@ TEST_F(points, twoDesktopsAddingToOneCardKeepBothAdditions)
     EXPECT_TRUE(boxes.seen.empty());
 }
 
+TEST_F(points, aCardHeldByAnotherDesktopIsNotWritten)
+{
+    testsupport::ProgramSession other({VENDARO_POINTSPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    TF_APuntos form;
+    sale(form, 200000, 100000, 3);
+    showActive(form);
+    card(form, QString::fromLatin1(kTarjeta));
+    ASSERT_EQ(other.ask(std::string("hold ") + kTarjeta), "held");
+    plus(form);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, shown("Se ha producido un Error :\rNo se ha podido realizar la operación."));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(balance("5"), "100");
+    // Released, the other desktop adds and this one's lock was not left behind.
+    ASSERT_EQ(other.ask("release"), "released");
+    ASSERT_EQ(other.ask(std::string("add ") + kTarjeta + " 4"), "added 104");
+}
+
 }  // namespace masterstest
