@@ -2,6 +2,7 @@
 
 #include "masters/registro.h"
 #include "sales/ventas.h"
+#include "shell/copias.h"
 #include "shell/fmenu.h"
 #include "shell/startup.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     shell::startProgram(app);
     sales::RegisterForms();
     masters::RegisterForms();
+    shell::RegisterCopias();
     int rc = 1;
     {
         shell::TfMenu window;
