@@ -4,6 +4,7 @@
 #include "sales/ventas.h"
 #include "shell/copias.h"
 #include "shell/fmenu.h"
+#include "shell/notas.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     sales::RegisterForms();
     masters::RegisterForms();
     shell::RegisterCopias();
+    shell::RegisterNotas();
     int rc = 1;
     {
         shell::TfMenu window;
