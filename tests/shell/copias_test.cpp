@@ -10,6 +10,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +23,7 @@
 #include "platform/qt/messagebox.h"
 #include "shell/carpetasinicio.h"
 #include "shell/copias.h"
+#include "shell/copias_actualiza.h"
 #include "shell/copias_bdiaria.h"
 #include "shell/copias_rdiaria.h"
 #include "shell/copias_soportes.h"
@@ -446,4 +452,85 @@ TEST_F(backup, deletingADailyCopyKeepsTheFormOpenAndAFailedDeleteIsSaid)
     }
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(fs::exists(program() + "diaria/2026-3-6.zip"));
+}
+
+namespace {
+
+// PATH holding only `carpeta` while it lives.
+class SoloEnPath {
+public:
+    explicit SoloEnPath(const std::string& carpeta) : antes_(qgetenv("PATH")) { qputenv("PATH", carpeta.c_str()); }
+    ~SoloEnPath() { qputenv("PATH", antes_); }
+
+private:
+    QByteArray antes_;
+};
+
+// What a program wrote into a named pipe, once it closed it; waits at most a minute.
+std::string leerTuberia(const std::string& fifo)
+{
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::string texto;
+    bool escrito = false;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 60000) <= 0) break;
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            texto.append(buf, static_cast<std::size_t>(n));
+            escrito = true;
+        } else if (n == 0 && escrito) {
+            break;
+        } else if (n == 0) {
+            // No writer yet: wait for one without spinning.
+            pollfd q{fd, POLLIN, 0};
+            ::poll(&q, 1, 60000);
+            if (!(q.revents & POLLIN)) break;
+        }
+    }
+    ::close(fd);
+    return texto;
+}
+
+}  // namespace
+
+TEST_F(backup, theLastFullBackupGoesToSupportThroughTheMailProgram)
+{
+    ASSERT_EQ(HacerCopia(state, copia(), false, {}), platform::qt::ZipResultado::Ok);
+    state.Empresa = "TIENDA PRUEBA";
+    const std::string bin = program() + "bin";
+    fs::create_directories(bin);
+    const std::string fifo = program() + "correo.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    escribir(bin + "/xdg-email", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > '" + fifo + "'\n");
+    fs::permissions(bin + "/xdg-email", fs::perms::owner_all);
+    SoloEnPath path(bin);
+    TF_ACTUALIZA form(state);
+    form.show();
+    {
+        Cajas cajas({Qt::Key_Y});
+        QTest::keyClick(&form, Qt::Key_Return);
+        EXPECT_EQ(cajas.textos, cajasDe({TF_ACTUALIZA::PreguntaText()}));
+    }
+    const std::string argumentos = leerTuberia(fifo);
+    EXPECT_NE(argumentos.find("--subject\n--\nVendaro : Actualización VENDARO_LOCAL\n--\n"), std::string::npos) << argumentos;
+    EXPECT_NE(argumentos.find("Cliente  : TIENDA PRUEBA"), std::string::npos) << argumentos;
+    EXPECT_NE(argumentos.find("--attach\n--\n" + copia() + "COPIA.ZIP\n--\n"), std::string::npos) << argumentos;
+    EXPECT_NE(argumentos.find(std::string(kCorreoSoporte) + "\n--\n"), std::string::npos) << argumentos;
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(backup, withoutAMailProgramTheMessageGivesTheArchivesPath)
+{
+    ASSERT_EQ(HacerCopia(state, copia(), false, {}), platform::qt::ZipResultado::Ok);
+    fs::create_directories(program() + "vacia");
+    SoloEnPath path(program() + "vacia");
+    TF_ACTUALIZA form(state);
+    form.show();
+    Cajas cajas({Qt::Key_Y});
+    QTest::keyClick(&form, Qt::Key_Return);
+    ASSERT_EQ(cajas.vistas(), 2);
+    EXPECT_TRUE(cajas.textos[1].contains(QString::fromStdString(copia() + "COPIA.ZIP"))) << cajas.textos[1].toStdString();
+    EXPECT_FALSE(form.isVisible());
 }
