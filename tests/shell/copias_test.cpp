@@ -21,6 +21,7 @@
 
 #include "platform/core/inifile.h"
 #include "platform/qt/messagebox.h"
+#include "shell/ajustesini.h"
 #include "shell/carpetasinicio.h"
 #include "shell/copias.h"
 #include "shell/copias_actualiza.h"
@@ -31,6 +32,7 @@
 #include "shell/copias_zip.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
+#include "shell/preferencias.h"
 #include "tests/shell/cajas.h"
 #include "tests/shell/shellfixture.h"
 
@@ -198,6 +200,25 @@ TEST_F(backup, aChangedPasswordSettingIsHonoured)
     const std::string control = leer(datos / "control.dbf");
     EXPECT_TRUE(abreCon(program() + "diaria/2026-1-2.zip", "xyz9876", "control.dbf", control));
     EXPECT_FALSE(abreCon(program() + "diaria/2026-1-2.zip", "vnd2026", "control.dbf", control));
+}
+
+TEST_F(backup, thePasswordIsTheSettingsFilesAndIsNeverWrittenThere)
+{
+    {
+        TMenuState cargado;
+        TPreferencias prefs(program(), kFicheroAjustes);
+        CargarAjustesInicio(cargado, prefs, program());
+        EXPECT_EQ(cargado.ClaveCopias, "vnd2026");
+    }
+    EXPECT_EQ(leer(program() + "Vendaro.INI").find("vnd2026"), std::string::npos);
+    ini("[Seguridad]\r\nClaveCopias=qrs5555\r\n");
+    TMenuState cargado;
+    TPreferencias prefs(program(), kFicheroAjustes);
+    CargarAjustesInicio(cargado, prefs, program());
+    EXPECT_EQ(cargado.ClaveCopias, "qrs5555");
+    cargado.DirDatos = state.DirDatos;
+    ASSERT_TRUE(CopiaDiaria(cargado, program() + "diaria/2026-1-4.zip"));
+    EXPECT_TRUE(abreCon(program() + "diaria/2026-1-4.zip", "qrs5555", "control.dbf", leer(datos / "control.dbf")));
 }
 
 TEST_F(backup, aDailyCopyThatFailsLeavesNoFileOfTheDay)
