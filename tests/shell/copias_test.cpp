@@ -359,6 +359,28 @@ TEST_F(backup, theRestoreClosesTheTablesAndPutsTheFilesBackByteForByte)
     EXPECT_TRUE(despues == antes);
 }
 
+TEST_F(backup, theArticlesRestoreOverwritesOnlyTheArticlesAndReferencesFiles)
+{
+    ASSERT_EQ(HacerCopia(state, copia(), true, {}), platform::qt::ZipResultado::Ok);
+    const auto antes = contenido(datos);
+    escribir(datos / "datos_a.dbf", "cambiado");
+    escribir(datos / "datos_r.mdx", "cambiado");
+    escribir(datos / "control.dbf", "cambiado");
+    Tib_unzip form(state);
+    form.show();
+    auto* articulos = hijo<QCheckBox>(form, "S_arti");
+    QTest::keyClick(articulos, Qt::Key_Space);
+    {
+        Cajas cajas({Qt::Key_Y});
+        QTest::keyClick(articulos, Qt::Key_Return);
+        EXPECT_EQ(cajas.textos.value(1), QStringLiteral("Proceso de Restauración Finalizado."));
+    }
+    auto despues = contenido(datos);
+    EXPECT_EQ(despues["control.dbf"], "cambiado");
+    despues["control.dbf"] = antes.at("control.dbf");
+    EXPECT_TRUE(despues == antes);
+}
+
 TEST_F(backup, noToTheRestoreQuestionChangesNoFileButTheTablesAreClosed)
 {
     ASSERT_EQ(HacerCopia(state, copia(), false, {}), platform::qt::ZipResultado::Ok);
