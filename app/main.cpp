@@ -3,7 +3,9 @@
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/copias.h"
+#include "shell/dispositivos.h"
 #include "shell/fmenu.h"
+#include "shell/formasshell.h"
 #include "shell/notas.h"
 #include "shell/startup.h"
 
@@ -11,8 +13,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     shell::startProgram(app);
+    shell::RegisterForms();
     sales::RegisterForms();
     masters::RegisterForms();
+    shell::RegisterDispositivos();
     shell::RegisterCopias();
     shell::RegisterNotas();
     int rc = 1;

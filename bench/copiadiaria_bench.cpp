@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "bench/tiendagrande.h"
 #include "shell/copias.h"
@@ -14,10 +15,11 @@ namespace {
 
 void BM_CopiaDiaria(benchmark::State& state)
 {
-    bench::prepararTienda();
+    const std::string carpeta = tiendagrande::carpeta("/var/tmp/vendaro-salescreen");
+    tiendagrande::prepararTienda(carpeta);
     shell::TMenuState menu;
-    menu.DirAplicacion = bench::carpeta() + "/";
-    menu.DirDatos = bench::datos();
+    menu.DirAplicacion = carpeta + "/";
+    menu.DirDatos = carpeta + "/Datos";
     std::filesystem::create_directories(menu.DirAplicacion + "diaria");
     const std::string archivo = menu.DirAplicacion + "diaria/bench.zip";
     std::uintmax_t datos = 0;

@@ -5,10 +5,8 @@
 // made, the cash screen built, its tables opened, shown on the year's last ticket with
 // its lines. The splash's own wait is not counted.
 //
-// The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
-// /var/tmp/vendaro-salescreen: a local disk, not a memory file system) and reused; its
-// tables are written without record rules and their indexes built afterwards, as a
-// restored backup leaves them.
+// The shop (tiendagrande.h) is written once into the bench's folder (VENDARO_BENCH_DIR,
+// or /var/tmp/vendaro-salescreen) and reused.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -33,18 +31,16 @@
 
 namespace {
 
-using bench::carpeta;
-using bench::datos;
-using bench::kAno;
-using bench::kLineasPorTicket;
-using bench::kTickets;
-using bench::prepararTienda;
+using namespace tiendagrande;
+
+std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-salescreen"); }
+std::string datos() { return carpeta() + "/Datos"; }
 
 // The start-up's part that is not the splash, then the cash screen until it waits for
 // the first key.
 void BM_CashScreenReady(benchmark::State& state)
 {
-    prepararTienda();
+    prepararTienda(carpeta());
     std::int64_t ultimo = 0;
     int lineas = 0;
     for (auto _ : state) {

@@ -1,22 +1,140 @@
 #pragma once
-// A shop the size of a busy one for the benchmarks: 200,000 articles with 3 bar codes each
-// and a year of 1,000,000 ticket lines (50,000 tickets of 20 lines), written once into
-// VENDARO_BENCH_DIR (or /var/tmp/vendaro-salescreen: a local disk, not a memory file
-// system) and reused. Its tables are written without record rules and their indexes built
-// afterwards, as a restored backup leaves them.
+// The shop of the counter benchmarks: 200,000 articles with 3 bar codes each and a year
+// of 1,000,000 ticket lines (50,000 tickets of 20 lines), written once into a folder on
+// a local disk (not a memory file system) and reused. Its tables are written without
+// record rules and their indexes built afterwards, as a restored backup leaves them.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
-namespace bench {
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "engine/udvfds.h"
+#include "engine/workarea.h"
 
-constexpr int kAno = 2014;
-constexpr int kArticulos = 200000;
-constexpr int kCodigosPorArticulo = 3;
-constexpr int kTickets = 50000;
-constexpr int kLineasPorTicket = 20;
+namespace tiendagrande {
 
-std::string carpeta();
-std::string datos();  // carpeta() + "/Datos"
-// Writes the shop unless a complete one is there already.
-void prepararTienda();
+inline constexpr int kAno = 2014;
+inline constexpr int kArticulos = 200000;
+inline constexpr int kCodigosPorArticulo = 3;
+inline constexpr int kTickets = 50000;
+inline constexpr int kLineasPorTicket = 20;
 
-}  // namespace bench
+// The bench's folder: VENDARO_BENCH_DIR, or the bench's own default.
+inline std::string carpeta(const char* porDefecto)
+{
+    const char* d = std::getenv("VENDARO_BENCH_DIR");
+    return d && *d ? d : porDefecto;
+}
+
+// A table of the data module written as it stands, with no record rule, its tags built
+// once all records are in.
+class Carga {
+public:
+    Carga(const char* componente, const std::string& path)
+    {
+        const datamodel::TableDecl& decl = *datamodel::FindTable(componente);
+        datamodel::ConfigureTable(t, decl);
+        indices_ = t.IndexList;
+        t.IndexList.clear();
+        std::filesystem::remove(path);
+        std::filesystem::remove(std::filesystem::path(path).replace_extension(".mdx"));
+        t.SetDbfFileName(path);
+        t.CreateIfNotFound = true;
+        t.Open();
+    }
+    ~Carga()
+    {
+        t.Close();
+        t.IndexList = indices_;
+        t.Open();  // builds the missing index with every tag
+        t.Close();
+    }
+    engine::TDvDbf t;
+
+private:
+    std::vector<std::string> indices_;
+};
+
+inline std::string barras(int articulo, int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "84%010d%d", articulo, n);
+    return text;
+}
+
+inline void escribirTienda(const std::string& datos)
+{
+    std::filesystem::create_directories(datos + "/" + std::to_string(kAno));
+    {
+        Carga c("TB_CONTROL", datos + "/control.dbf");
+        c.t.Append();
+        c.t.FieldByName("REFERENCIA").SetAsString(std::to_string(kAno));
+        c.t.FieldByName("N_CONTADO").SetAsInteger(kTickets);
+        c.t.Post();
+    }
+    {
+        Carga a("TB_ARTICULOS", datos + "/datos_a.dbf");
+        Carga r("TB_REFERENCIA", datos + "/datos_r.dbf");
+        for (int i = 1; i <= kArticulos; ++i) {
+            a.t.Append();
+            a.t.FieldByName("CODIGO").SetAsInteger(i);
+            a.t.FieldByName("REFERENCIA").SetAsString(barras(i, 0));
+            a.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
+            a.t.FieldByName("IVA").SetAsInteger(1 + i % 3);
+            a.t.FieldByName("PVP0_EU").SetAsFloat(1.21 + i % 100);
+            a.t.FieldByName("PVP_EU").SetAsFloat(1.0 + i % 100);
+            a.t.FieldByName("EXISTENCIA").SetAsFloat(50);
+            a.t.Post();
+            for (int n = 0; n < kCodigosPorArticulo; ++n) {
+                r.t.Append();
+                r.t.FieldByName("REFERENCIA").SetAsString(barras(i, n));
+                r.t.FieldByName("CODIGO").SetAsString(std::to_string(i));
+                r.t.Post();
+            }
+        }
+    }
+    const std::string ano = datos + "/" + std::to_string(kAno);
+    Carga cab("TB_CTDO_CAB", ano + "/datos_cc.dbf");
+    Carga det("TB_CTDO_DET", ano + "/datos_cl.dbf");
+    for (int v = 1; v <= kTickets; ++v) {
+        cab.t.Append();
+        cab.t.FieldByName("N_ALBARAN").SetAsInteger(v);
+        cab.t.FieldByName("C_ALBARAN").SetAsString(std::to_string(v));
+        cab.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
+        cab.t.FieldByName("OPERADOR").SetAsInteger(1);
+        cab.t.FieldByName("TOTAL_EU").SetAsFloat(24.2);
+        cab.t.Post();
+        for (int l = 1; l <= kLineasPorTicket; ++l) {
+            const int articulo = 1 + (v * 37 + l * 101) % kArticulos;
+            det.t.Append();
+            det.t.FieldByName("N_ALBARAN").SetAsString(std::to_string(v));
+            det.t.FieldByName("N_LINEA").SetAsInteger(l);
+            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
+            det.t.FieldByName("REFERENCIA").SetAsString(barras(articulo, 0));
+            det.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(articulo));
+            det.t.FieldByName("CANTIDAD").SetAsFloat(1);
+            det.t.FieldByName("PVP").SetAsFloat(1.21);
+            det.t.FieldByName("IMPORTE").SetAsFloat(1.21);
+            det.t.Post();
+        }
+    }
+}
+
+// The shop in `carpeta`/Datos, written when it is not complete there yet.
+inline void prepararTienda(const std::string& carpeta)
+{
+    const std::string listo = carpeta + "/.completo";
+    if (std::filesystem::exists(listo)) return;
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    escribirTienda(carpeta + "/Datos");
+    engine::ShutdownAreas();
+    std::ofstream(listo) << "ok\n";
+}
+
+}  // namespace tiendagrande

@@ -27,6 +27,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
     CrearControles();
     Disponer();
     Conectar();
+    CrearDispositivos();
     FormCreate();
     // The screen sees every key before its controls do.
     qApp->installEventFilter(this);
@@ -91,6 +92,7 @@ void TfVenta::FormCreate()
         cab_.SetScrollLink([this] { FiltroDetalles(); });
         cab_.Last();
     });
+    SaludoVisor();
     ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
     TitulosImpuestos();
     ColumnasBuscaArticulos();
@@ -232,6 +234,7 @@ void TfVenta::FormActivate()
             cab_.Last();
         });
     }
+    if (!tipo_.EsContado()) SaludoVisor();
     btn_insertar->setFocus();
 }
 
@@ -249,6 +252,7 @@ bool TfVenta::FormClose()
         return false;
     }
     CerrarTablas();
+    BorrarVisor();
     return true;
 }
 

@@ -7,11 +7,14 @@
 // closing), f_venta_controles.cpp (widgets and layout), f_venta_teclas.cpp (key map),
 // f_venta_lineas.cpp (browsing, the lines of the shown sale, the sales search),
 // f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
-// the two modes and the status texts).
+// the two modes and the status texts), f_venta_cabecera.cpp (a new sale: operator,
+// client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
+// completing and deleting lines).
 #include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 
 class QCalendarWidget;
 class QFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +47,10 @@ class TDBGrid;
 }
 namespace shell {
 struct TMenuState;
+}
+namespace sales {
+class TBascula;
+class TVisorVenta;
 }
 
 namespace sales::forms {
@@ -88,10 +96,12 @@ public:
     datamodel::forms::TCDBEdit* OPERADOR = nullptr;
     platform::qt::TDBEdit* FECHA = nullptr;
     platform::qt::TDBEdit* FACTURA = nullptr;
-    platform::qt::TDBEdit* CLIENTE = nullptr;    // credit screen
+    datamodel::forms::TCDBEdit* CLIENTE = nullptr;  // credit screen
     platform::qt::TDBEdit* D_NOMBRE = nullptr;   // credit screen
     platform::qt::TDBEdit* D_PUNTOS = nullptr;   // credit screen
     QLabel* pn_exento = nullptr;                 // credit screen
+    QPushButton* btn_busca_cli = nullptr;        // credit screen: F10 beside CLIENTE
+    QPushButton* bsSkinSpeedButton5 = nullptr;   // minimises the application
     QPushButton* btn_calendario = nullptr;
     QLabel* img_fecha = nullptr;
     QCalendarWidget* bsSkinMonthCalendar1 = nullptr;
@@ -100,6 +110,11 @@ public:
     datamodel::forms::TCDBEdit *CDBEdit1 = nullptr, *CDBEdit2 = nullptr, *CDBEdit3 = nullptr, *CDBEdit4 = nullptr,
                                *C_DTO = nullptr, *CDBEdit5 = nullptr;
     QFrame* pn_Ref = nullptr;
+    QFrame* imagen_stock = nullptr;
+    QLabel *lb_m = nullptr, *lb_s = nullptr;
+    QLabel *Imagen_v = nullptr, *imagen_r = nullptr, *imagen_g = nullptr;
+    // The line being entered was priced from a scale label.
+    bool LineaEtiqueta() const { return lineaEtiqueta_; }
     platform::qt::TDBGrid* p_datos = nullptr;
     QFrame* Panel2 = nullptr;  // totals
     std::array<QLabel*, 4> lb_neto{};
@@ -120,6 +135,13 @@ public:
     const std::vector<ColumnaArticulo>& ColumnasArticulos() const { return columnasArticulos_; }
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
+
+    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    // The pole display: the running total, the payment, and a new sale (1) or the change of
+    // a sale (3) with the number and total of the sale shown.
+    void VisorImporte();
+    void VisorCobro();
+    void VisorOperacion(int tipo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,6 +198,62 @@ private:
     void BuscarPrecios();
     void RecalcularYMover(int paso);
 
+    // --- A new sale's header (f_venta_cabecera.cpp) ----------------------------------------
+    void btn_insertarClick();
+    void OPERADOREnter();
+    void OPERADORExit();
+    void CLIENTEExit();
+    bool CLIENTEKeyDown(QKeyEvent* e);
+    void Busca_cli();
+    void Insertar_cli();
+    void btn_clienteClick();
+    void btn_puntos();
+    void bsSkinSpeedButton5Click();
+    // After the operator (cash) or the client (credit): the header stored once and kept in
+    // edit, its lines shown, a line to type into.
+    void EmpezarLineas();
+    bool CabeceraEnCambio() const;
+    // Runs a form of the main window's registry (with ContextoLlamada 999 when `contexto`);
+    // false when none is registered there (the user is told).
+    bool AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto = true);
+
+    // --- Line panel (f_venta_linea.cpp) ----------------------------------------------------
+    void CrearControlesLinea();
+    void ConectarLinea();
+    // The handler of a field's leaving runs once per real leaving: Qt may tell a field it
+    // lost a focus it never had while another handler moves the focus.
+    void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)());
+    // Per-field key filters and key-downs; true when the key was used up.
+    bool TeclaEnCampo(QWidget* w, QKeyEvent* e);
+    void CDBEdit1Enter();
+    void CDBEdit1Exit();
+    bool CDBEdit1KeyPress(QKeyEvent* e);
+    bool CDBEdit1KeyDown(QKeyEvent* e);
+    void CDBEdit2Enter();
+    bool CDBEdit2KeyPress(QKeyEvent* e);
+    bool CDBEdit2KeyDown(QKeyEvent* e);
+    void CDBEdit2Exit();
+    void CDBEdit3Enter();
+    void CDBEdit4Enter();
+    void CDBEdit4Exit();
+    bool CDBEdit4KeyPress(QKeyEvent* e);
+    void C_DTOEnter();
+    void C_DTOExit();
+    void descuento();
+    void DescuentoBloqueado(bool bloqueado);
+    void LibreEditable(bool editable);
+    void NoExiste();
+    void PonerPrecios(engine::TDvDbf& articulo);
+    void Importes();
+    void DescuentoPorUnidad();
+    void CompletarLinea();
+    void TotalesCabecera();
+    void BorrarLinea(bool desdeReferencia);
+    void MoverLinea(int tecla, bool desdeReferencia);
+    void EstadoLinea();
+    void PararSonido();
+    void SonarAviso(int frecuencia, int veces);
+
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();
     void Btn_borrarClick();
@@ -185,6 +263,18 @@ private:
     void mcobros();
     void btn_calendarioClick();
     void DiaElegido(const QDate& dia);
+
+    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    void CrearDispositivos();
+    void SaludoVisor();
+    void BorrarVisor();
+    std::string NumeroVisor() const;
+    std::string TotalVisor() const;
+    bool EnLineas() const;
+    void btn_basculaClick();
+    void PesoRecibido(const QString& cantidad);
+    void CantidadPesada(const QString& cantidad);
+    void btn_cajonClick();
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;
@@ -201,6 +291,21 @@ private:
     bool cerrarAlMostrar_ = false;
     bool cerrada_ = false;
     bool activada_ = false;
+    std::shared_ptr<TVisorVenta> visor_;
+    TBascula* nrComm1 = nullptr;
+    bool lineaEtiqueta_ = false;
+    QWidget* enfocado_ = nullptr;  // the field whose entering was last seen
+    Qt::FocusReason razonFoco_ = Qt::OtherFocusReason;  // of the focus change under way
+    // How deep the screen is in its own handlers: a window given back the focus while a
+    // handler runs (a message box closing) leaves the focus to that handler.
+    int enManejador_ = 0;
+    struct Manejando {
+        explicit Manejando(int& n) : n_(n) { ++n_; }
+        ~Manejando() { --n_; }
+        Manejando(const Manejando&) = delete;
+        Manejando& operator=(const Manejando&) = delete;
+        int& n_;
+    };
 };
 
 // The credit sale screen (delivery notes).

@@ -85,12 +85,16 @@ void TfVenta::CrearControles()
     FACTURA = campo<TDBEdit>(pn_op1, "FACTURA", true);
     FACTURA->setEnabled(false);
     if (!tipo_.EsContado()) {
-        CLIENTE = campo<TDBEdit>(pn_op1, "CLIENTE", false);
+        CLIENTE = campo<TCDBEdit>(pn_op1, "CLIENTE", false);
+        CLIENTE->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
+        btn_busca_cli = tecla(pn_op1, "btn_busca_cli", QStringLiteral("F10"), QStringLiteral("Busqueda en el Fichero de Cliente"));
         D_NOMBRE = campo<TDBEdit>(pn_op1, "D_NOMBRE", true);
         D_PUNTOS = campo<TDBEdit>(pn_op1, "D_PUNTOS", true);
         pn_exento = etiqueta(pn_op1, "pn_exento", QStringLiteral("EXENTO"));
         pn_exento->hide();
     }
+    bsSkinSpeedButton5 = tecla(pn_op1, "bsSkinSpeedButton5", QStringLiteral("_"),
+                               QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"));
     btn_calendario = tecla(pn_op1, "btn_calendario", QStringLiteral("..."), QStringLiteral("Activar el Calendario"));
     btn_calendario->hide();
     img_fecha = etiqueta(pn_op1, "img_fecha", QStringLiteral("!"));
@@ -161,9 +165,11 @@ void TfVenta::Disponer()
     cabecera->addWidget(new QLabel(QStringLiteral("Factura Nº"), pn_op1), 0, 8);
     cabecera->addWidget(FACTURA, 0, 9);
     cabecera->addWidget(BTN_BORRAFAC, 0, 10);
+    cabecera->addWidget(bsSkinSpeedButton5, 0, 11);
     if (CLIENTE) {
         cabecera->addWidget(new QLabel(QStringLiteral("Cliente :"), pn_op1), 1, 0);
         cabecera->addWidget(CLIENTE, 1, 1);
+        cabecera->addWidget(btn_busca_cli, 1, 9);
         cabecera->addWidget(D_NOMBRE, 1, 2, 1, 5);
         cabecera->addWidget(D_PUNTOS, 1, 7);
         cabecera->addWidget(pn_exento, 1, 8);
@@ -206,6 +212,7 @@ void TfVenta::Disponer()
     todo->addWidget(Panel2);
     todo->addWidget(statusp_0->parentWidget());
     resize(800, 600);
+    CrearControlesLinea();
 }
 
 void TfVenta::Conectar()
@@ -243,9 +250,17 @@ void TfVenta::Conectar()
     DT_DET.SetAutoEdit(false);
     // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            Manejando m(enManejador_);
+            platform::guarded([&] { (this->*handler)(); });
+        });
     };
     al(btn_calendario, &TfVenta::btn_calendarioClick);
+    al(btn_insertar, &TfVenta::btn_insertarClick);
+    al(btn_cliente, &TfVenta::btn_clienteClick);
+    al(bsSkinSpeedButton5, &TfVenta::bsSkinSpeedButton5Click);
+    if (btn_busca_cli) al(btn_busca_cli, &TfVenta::Busca_cli);
+    ConectarLinea();
     al(Btn_modificar, &TfVenta::Btn_modificarClick);
     al(Btn_borrar, &TfVenta::Btn_borrarClick);
     al(Btn_Busca, &TfVenta::Btn_BuscaClick);

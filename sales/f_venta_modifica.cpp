@@ -56,7 +56,7 @@ void TfVenta::Btn_modificarClick()
         MD()->Inform(tipo_.noHayVentas);
         return;
     }
-    // The cash screen tells the pole display here; the display comes with the devices.
+    if (tipo_.visorAntesDeFactura) VisorOperacion(3);
     const QString factura = recortado(cab_.FieldByName("FACTURA").AsString());
     if (!factura.isEmpty()) {
         if (factura != QLatin1String("00000000")) {
@@ -78,8 +78,12 @@ void TfVenta::Btn_modificarClick()
     ModoEdicion();
     // With a fixed operator the operator step is skipped, as for a new sale: line entry
     // follows.
-    if (menu_.OpcionesGenerales.Si(shell::Opcion::OperadorFijo)) CDBEdit1->setFocus();
-    else OPERADOR->setFocus();
+    if (menu_.OpcionesGenerales.Si(shell::Opcion::OperadorFijo)) {
+        CDBEdit1->setFocus();
+        return;
+    }
+    if (!tipo_.visorAntesDeFactura) VisorOperacion(3);
+    OPERADOR->setFocus();
 }
 
 bool TfVenta::ClaveDelOperador(int operador)
@@ -91,6 +95,8 @@ bool TfVenta::ClaveDelOperador(int operador)
 
 void TfVenta::mcobros()
 {
+    // The customer sees the sale's total as its payment is taken again.
+    VisorImporte();
     // The payment panel that changes a stored sale's payment is not on this screen yet:
     // nothing changes and the screen goes back to browsing.
     ModoVenta = QStringLiteral("Consulta");

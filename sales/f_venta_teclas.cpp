@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
@@ -21,12 +22,24 @@ constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier
 
 bool TfVenta::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, event);
+    const QEvent::Type tipo = event->type();
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        // The fields' entering and leaving handlers read why the focus moves.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+            razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
+        return TFormBase::eventFilter(watched, event);
+    }
+    if (tipo != QEvent::KeyPress) return TFormBase::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     // Keys of this screen only: never those of a message box or search window over it.
     if (!w || w->window() != this) return TFormBase::eventFilter(watched, event);
     bool usada = false;
-    platform::guarded([&] { usada = FormKeyDown(static_cast<QKeyEvent*>(event)); });
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    Manejando m(enManejador_);
+    platform::guarded([&] { usada = FormKeyDown(tecla); });
+    // Then the field's own key-down and key filter, as the field sees the key after the
+    // screen.
+    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = TeclaEnCampo(w, tecla); });
     return usada;
 }
 
@@ -61,10 +74,28 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_F7:
         if (mods == Qt::ControlModifier) BuscarPrecios();
+        // The points of a sale, while its payment is shown.
+        else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
         return true;
     case Qt::Key_F10:
-        if (navegando) Btn_BuscaClick();
+        if (navegando) {
+            Btn_BuscaClick();
+            return true;
+        }
+        // The client and reference fields search with it while a sale is entered.
+        return ModoVenta == QLatin1String("Consulta");
+    case Qt::Key_F2:
+        if (navegando && !btn_insertar->isHidden()) btn_insertarClick();
         return true;
+    case Qt::Key_F5:
+        if (navegando && !btn_cliente->isHidden()) btn_clienteClick();
+        return true;
+    case Qt::Key_D:
+        if (mods == Qt::ControlModifier) {
+            descuento();
+            return true;
+        }
+        return false;
     case Qt::Key_Space:
         if (mods == kCtrlAlt) {
             // Making a sale the run's last one lifts the rule on registered sales: never
@@ -73,15 +104,17 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
             return true;
         }
         return false;
-    case Qt::Key_F2:
-    case Qt::Key_F5:
+    case Qt::Key_F9:
+        if (btn_bascula->isVisible() && EnLineas()) btn_basculaClick();
+        return true;
+    case Qt::Key_F12:
+        if (!btn_cajon->isHidden()) btn_cajonClick();
+        return true;
     case Qt::Key_F6:
     case Qt::Key_F8:
-    case Qt::Key_F9:
     case Qt::Key_F11:
-    case Qt::Key_F12:
-        // New sale, client, invoice, tickets, printing and the drawer belong to the
-        // sale's later steps; the screen keeps the keys for them.
+        // Invoice, tickets and printing belong to the sale's later steps; the screen keeps
+        // the keys for them.
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -94,7 +127,12 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
 bool TfVenta::EscapeEnVenta()
 {
     QWidget* foco = QApplication::focusWidget();
-    if (foco == CDBEdit2 && !pn_Ref->isHidden()) return true;
+    if (foco == CDBEdit2 && !pn_Ref->isHidden()) {
+        // The notice of a reference that does not exist: the cashier types again.
+        PararSonido();
+        pn_Ref->hide();
+        return true;
+    }
     const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
     if (enLinea && pn_Ref->isHidden()) {
         CDBEdit1->setFocus();

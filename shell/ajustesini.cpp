@@ -30,8 +30,6 @@ const std::array<const char*, 6> kVisorPorDefecto = {"www.vendaro.es",  "PUNTOS 
 const std::array<const char*, 6> kVisorClaves = {"Linea_1A", "Linea_1B", "Linea_2A", "Linea_2B", "Linea_3A", "Linea_3B"};
 const std::array<const char*, 7> kCodigosClaves = {"P_Inicializa", "P_Negrita", "P_Projo", "P_qrojo",
                                                    "P_Fuente",     "P_Corte",   "P_Cajon"};
-const std::array<const char*, 14> kPuertos = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-                                              "COM8", "COM9", "COM10", "LPT1", "LPT2", "LPT3", "LPT4"};
 
 std::vector<Clave> claves()
 {

@@ -19,8 +19,9 @@ std::string unir(const std::string& carpeta, const std::string& nombre)
     return carpeta + "/" + nombre;
 }
 
-// Creates the folder when no folder of that name exists whatever its case; true when made.
-bool crearSiFalta(const std::string& carpeta)
+}  // namespace
+
+bool CrearCarpetaSiFalta(const std::string& carpeta)
 {
     if (platform::directoryExists(carpeta)) return false;
     const platform::WinError e = platform::createDirectory(carpeta);
@@ -29,8 +30,6 @@ bool crearSiFalta(const std::string& carpeta)
                                     static_cast<int>(e));
     return true;
 }
-
-}  // namespace
 
 std::string NombreCopiaDiaria(int ano, int mes, int dia)
 {
@@ -73,18 +72,18 @@ ResultadoCarpetas PrepararCarpetas(const TMenuState& state, const std::string& n
     }
     // A start that had to create the data or year folder makes no copy: nothing to copy yet.
     bool sinCarpetasNuevas = true;
-    if (crearSiFalta(state.DirDatos)) {
+    if (CrearCarpetaSiFalta(state.DirDatos)) {
         sinCarpetasNuevas = false;
         r.datosNuevos = true;
     }
-    if (crearSiFalta(CarpetaAno(state))) {
+    if (CrearCarpetaSiFalta(CarpetaAno(state))) {
         sinCarpetasNuevas = false;
         r.anoNuevo = true;
         platform::qt::MD()->MessageDlg(QString::fromStdString(AvisoNuevoAnoText()), platform::qt::mtWarning,
                                        platform::qt::mbOK);
     }
-    if (state.OpcionesGenerales.Si(Opcion::Trimestres)) crearSiFalta(CarpetaTrimestre(state, state.MesTrabajo));
-    for (const char* nombre : {"diaria", "copia", "traspasos"}) crearSiFalta(EnAplicacion(state, nombre));
+    if (state.OpcionesGenerales.Si(Opcion::Trimestres)) CrearCarpetaSiFalta(CarpetaTrimestre(state, state.MesTrabajo));
+    for (const char* nombre : {"diaria", "copia", "traspasos"}) CrearCarpetaSiFalta(EnAplicacion(state, nombre));
 
     const std::string copia = ArchivoCopiaDiaria(state, nombreCopia);
     if (!platform::fileExists(copia) && copiaAutomatica && sinCarpetasNuevas) RunCopiaDiaria(copia);

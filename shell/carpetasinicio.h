@@ -32,4 +32,8 @@ ResultadoCarpetas PrepararCarpetas(const TMenuState& state, const std::string& n
 
 std::string AvisoNuevoAnoText();
 
+// Creates the folder when no folder of that name exists whatever its case; true when made.
+// Raises platform::EInOutError when it cannot.
+bool CrearCarpetaSiFalta(const std::string& carpeta);
+
 }  // namespace shell

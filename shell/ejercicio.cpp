@@ -142,11 +142,11 @@ void conControl(const std::function<void(engine::TDvDbf&)>& paso)
     t.Close();
 }
 
-void cargarAno(TMenuState& state, engine::TDvDbf& t)
+void cargarAno(TMenuState& state, engine::TDvDbf& t, bool modosPorDefecto = true)
 {
     const int ano = state.AnoTrabajo;
     if (t.FindExact(textoAno(ano))) {
-        AplicarEjercicio(state, t, true);
+        AplicarEjercicio(state, t, modosPorDefecto);
     } else if (t.FindExact(textoAno(ano - 1))) {
         NuevoEjercicio(state);
     } else {
@@ -201,9 +201,9 @@ void CargarParametros(TMenuState& state)
     CargarParametros(state, QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 
-void RecargarEjercicio(TMenuState& state)
+void RecargarEjercicio(TMenuState& state, bool modosPorDefecto)
 {
-    conControl([&](engine::TDvDbf& t) { cargarAno(state, t); });
+    conControl([&](engine::TDvDbf& t) { cargarAno(state, t, modosPorDefecto); });
 }
 
 std::string TextoOperador(const TMenuState& state)

@@ -18,8 +18,10 @@ namespace shell {
 // back to it); without it the executable's folder.
 void CargarParametros(TMenuState& state, const std::string& carpetaPrograma);
 void CargarParametros(TMenuState& state);
-// The same load without the network check and the operator text (after a work-date change).
-void RecargarEjercicio(TMenuState& state);
+// The same load without the network check and the operator text. After a work-date change
+// a found year is read without the defaults of the price and points modes
+// (`modosPorDefecto` false).
+void RecargarEjercicio(TMenuState& state, bool modosPorDefecto = true);
 
 // Creates the record of state.AnoTrabajo as a copy of the record DM_TABLAS->TB_CONTROL (open)
 // stands on, document counters at 0 and code counters kept, then loads it without the

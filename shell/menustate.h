@@ -95,6 +95,8 @@ struct TMenuState {
     // Sale screens: the last sale finished in this run on each screen (0: none yet).
     std::int64_t UltimaVentaContado = 0;
     std::int64_t UltimaVentaCredito = 0;
+    // The amount of the sale whose points the points dialog of a sale screen counts (x 10,000).
+    std::int64_t ImportePuntos = 0;
 };
 
 }  // namespace shell

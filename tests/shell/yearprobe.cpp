@@ -9,6 +9,10 @@
 //            from the previous one) and says "loaded <IVA1 x 10,000> <N_CLIENTES>"
 //   default  creates the year from defaults and says "loaded <IVA1 x 10,000>"
 //   load     the whole start-up load, "loaded <IVA1 x 10,000>"
+//   lock     seeks the year and tries its record lock once: "locked" or "refused"
+//            ("missing" when the year has no record)
+//   unlock   releases the table's locks: "unlocked"
+//   read F   the year's record read again from the file: "value <text of field F>"
 //
 // A failure is said as "error <text>".
 #include <iostream>
@@ -75,6 +79,20 @@ int main(int argc, char** argv)
                     if (t.Active()) t.Close();
                     shell::CargarParametros(state, state.DirAplicacion);
                     testsupport::probe::say("loaded " + rates(state));
+                } else if (line == "lock") {
+                    t.SetHideDeletedRecs(true);
+                    if (!t.Active()) t.Open();
+                    if (!t.FindExact(std::to_string(state.AnoTrabajo))) testsupport::probe::say("missing");
+                    else testsupport::probe::say(t.RLock() ? "locked" : "refused");
+                } else if (line == "unlock") {
+                    t.UnLock();
+                    testsupport::probe::say("unlocked");
+                } else if (line.rfind("read ", 0) == 0) {
+                    if (t.Active()) t.Close();
+                    t.SetHideDeletedRecs(true);
+                    t.Open();
+                    if (!t.FindExact(std::to_string(state.AnoTrabajo))) testsupport::probe::say("missing");
+                    else testsupport::probe::say("value " + t.FieldByName(line.substr(5)).AsString());
                 } else {
                     testsupport::probe::say("error unknown step " + line);
                 }

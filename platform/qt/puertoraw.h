@@ -1,0 +1,35 @@
+#pragma once
+// A port written as a raw byte stream: a parallel port, a serial line taken as a printer
+// port, or a plain file standing in for one. The device is opened for writing and never
+// created, so a missing device is an error rather than a new file; a terminal device gets
+// raw output, so CR LF reach the printer as they were sent.
+#include <string>
+
+namespace platform::qt {
+
+class TPuertoRaw {
+public:
+    TPuertoRaw() = default;
+    ~TPuertoRaw();
+    TPuertoRaw(const TPuertoRaw&) = delete;
+    TPuertoRaw& operator=(const TPuertoRaw&) = delete;
+
+    // Opens the device file and empties it when it is a plain file. False and Error() when
+    // it cannot be opened.
+    bool Abrir(const std::string& dispositivo);
+    // Sends every byte; a device that takes none for `esperaMs` milliseconds fails the write
+    // (a printer switched off must not hold the counter for ever).
+    bool Escribir(const std::string& bytes, int esperaMs = 5000);
+    // Closes the device; false when closing failed.
+    bool Cerrar();
+
+    bool Abierto() const { return fd_ >= 0; }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool fallo(const std::string& que);
+    int fd_ = -1;
+    std::string error_;
+};
+
+}  // namespace platform::qt

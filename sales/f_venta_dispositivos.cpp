@@ -1,0 +1,124 @@
+// The counter devices of the sale screen: the pole display's texts, the weighing scale and
+// the drawer key.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/_func3.h"
+#include "datamodel/cdbedit.h"
+#include "engine/udvfds.h"
+#include "platform/core/codepage.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/values.h"
+#include "platform/qt/dbedit.h"
+#include "sales/bascula.h"
+#include "sales/cajonventa.h"
+#include "sales/f_venta.h"
+#include "sales/visorventa.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+void TfVenta::CrearDispositivos()
+{
+    visor_ = std::make_shared<TVisorVenta>(menu_);
+    nrComm1 = new TBascula(menu_, this);
+    connect(nrComm1, &TBascula::Peso, this, [this](const QString& cantidad) { PesoRecibido(cantidad); });
+    auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+    };
+    al(btn_bascula, &TfVenta::btn_basculaClick);
+    al(btn_cajon, &TfVenta::btn_cajonClick);
+}
+
+// --- Pole display ---------------------------------------------------------------------
+
+std::string TfVenta::NumeroVisor() const { return platform::utf8ToAnsi(N_ALBARAN->text().toStdString()); }
+
+std::string TfVenta::TotalVisor() const
+{
+    double total = 0;
+    platform::guarded([&] {
+        if (cab_.Active() && !cab_.IsEmpty()) total = cab_.FieldByName("TOTAL_EU").AsFloat();
+    });
+    return visor::TextoTotal(total);
+}
+
+void TfVenta::SaludoVisor()
+{
+    int y = 0, m = 0, d = 0;
+    platform::decodeDate(menu_.FechaTrabajo, y, m, d);
+    char fecha[16];
+    std::snprintf(fecha, sizeof fecha, "%02d/%02d/%04d", d, m, y);
+    visor_->Escribir(visor::Saludo(fecha));
+}
+
+void TfVenta::BorrarVisor() { visor_->Escribir(visor::Borrado()); }
+
+void TfVenta::VisorImporte()
+{
+    if (!visor_->Activo()) return;
+    visor_->Escribir(visor::Importe(tipo_.EsContado(), NumeroVisor(), TotalVisor()));
+}
+
+void TfVenta::VisorCobro()
+{
+    if (!visor_->Activo()) return;
+    double entregado = 0;
+    platform::guarded([&] {
+        if (cab_.Active() && !cab_.IsEmpty())
+            entregado = cab_.FieldByName("ENTREGA").AsFloat() + cab_.FieldByName("ENTREGA1").AsFloat();
+    });
+    // The change as its label shows it; before the payment panel has one, as the label
+    // would write ImporteCambio.
+    const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
+    const std::string cambio = etiqueta ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
+                                        : ::AllTrim(visor::TextoTotal(static_cast<double>(ImporteCambio) / 10000.0));
+    visor_->Escribir(visor::Cobro(tipo_.EsContado(), NumeroVisor(), TotalVisor(), Str(entregado, 7, 2), cambio));
+}
+
+void TfVenta::VisorOperacion(int tipo)
+{
+    if (!visor_->Activo()) return;
+    visor_->Escribir(visor::Operacion(tipo_.EsContado(), tipo, NumeroVisor(), TotalVisor()));
+}
+
+// --- Weighing scale -------------------------------------------------------------------
+
+bool TfVenta::EnLineas() const
+{
+    QWidget* foco = QApplication::focusWidget();
+    return foco == CDBEdit1 || foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == C_DTO ||
+           foco == CDBEdit5;
+}
+
+void TfVenta::CantidadPesada(const QString& cantidad)
+{
+    // Written as if typed: the line goes into edit state and its quantity takes the text
+    // when the field is left.
+    platform::qt::TDBEdit& edit = *CDBEdit1;
+    platform::guarded([&] {
+        const bool editable = edit.Link().CanModify() && edit.Link().Edit();
+        edit.setText(cantidad);
+        if (editable) edit.Link().Modify();
+    });
+}
+
+void TfVenta::btn_basculaClick()
+{
+    CantidadPesada(QString());
+    nrComm1->Pedir();
+}
+
+void TfVenta::PesoRecibido(const QString& cantidad)
+{
+    CantidadPesada(cantidad);
+    // The weighed article is scanned or typed next.
+    if (!cantidad.trimmed().isEmpty()) CDBEdit2->setFocus();
+}
+
+// --- Drawer ---------------------------------------------------------------------------
+
+void TfVenta::btn_cajonClick() { CajonVenta(menu_, tipo_.EsContado()); }
+
+}  // namespace sales::forms

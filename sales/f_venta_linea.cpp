@@ -1,0 +1,618 @@
+// The line panel of a sale being entered: the quantity, then a reference, a bar code or a
+// scale label; the article found is copied into the line and priced as the cashier will
+// be charged, then the line is posted (the data module's line rules price, value and take
+// the stock) and a new empty line waits. The line's discount, deleting a line and moving
+// between the sale's lines are here too.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/bleeper.h"
+#include "datamodel/cdbedit.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/values.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/messagebox.h"
+#include "sales/avisosonoro.h"
+#include "sales/etiquetabascula.h"
+#include "sales/f_venta.h"
+#include "sales/filaoferta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+using platform::DataSetState;
+using platform::qt::MD;
+using shell::Opcion;
+
+namespace {
+
+constexpr datamodel::forms::TColor kConFoco = 0xCCFFFF;  // $FFFFCC: light cyan-yellow
+constexpr datamodel::forms::TColor kSinFoco = datamodel::forms::clWhite;
+constexpr datamodel::forms::TColor kBloqueado = 0xF0F0F0;  // button face
+
+// Trailing blanks only (cash screen) or blanks and control characters at both ends.
+std::string recorte(const std::string& s, bool soloFinal)
+{
+    std::size_t fin = s.size();
+    auto blanco = [soloFinal](unsigned char c) { return soloFinal ? c == ' ' : c <= ' '; };
+    while (fin > 0 && blanco(static_cast<unsigned char>(s[fin - 1]))) --fin;
+    std::size_t inicio = 0;
+    if (!soloFinal)
+        while (inicio < fin && blanco(static_cast<unsigned char>(s[inicio]))) ++inicio;
+    return s.substr(inicio, fin - inicio);
+}
+
+bool enCambio(DataSetState s) { return s == DataSetState::Insert || s == DataSetState::Edit; }
+
+// A key that types a character (not a move, a function key or a control key).
+bool escribe(QKeyEvent* e)
+{
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// The same key with another character, sent to the same box.
+void enviarComo(QWidget* w, QKeyEvent* e, QChar c)
+{
+    QKeyEvent otra(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
+    QApplication::sendEvent(w, &otra);
+}
+
+// Only these characters type into a number box; the rest are swallowed.
+bool numeroAdmite(QChar c, bool decimales)
+{
+    return c.isDigit() || c == QLatin1Char('-') || (decimales && c == QLatin1Char(','));
+}
+
+}  // namespace
+
+// --- Controls -----------------------------------------------------------------------------
+
+void TfVenta::CrearControlesLinea()
+{
+    auto lampara = [this](const char* nombre, const char* color) {
+        auto* l = new QLabel(QStringLiteral("●"), Panel1);
+        l->setObjectName(QLatin1String(nombre));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+        l->hide();
+        return l;
+    };
+    Imagen_v = lampara(tipo_.EsContado() ? "Imagen_v" : "Imagen_v", "green");
+    imagen_r = lampara(tipo_.EsContado() ? "Imagen_r" : "imagen_r", "red");
+    imagen_g = lampara("imagen_g", "grey");
+    imagen_stock = new QFrame(Panel1);
+    imagen_stock->setObjectName(QStringLiteral("imagen_stock"));
+    lb_m = new QLabel(imagen_stock);
+    lb_m->setObjectName(QStringLiteral("lb_m"));
+    lb_m->setStyleSheet(QStringLiteral("color: navy;"));
+    lb_s = new QLabel(imagen_stock);
+    lb_s->setObjectName(QStringLiteral("lb_s"));
+    lb_s->setStyleSheet(QStringLiteral("color: red;"));
+    auto* stock = new QHBoxLayout(imagen_stock);
+    stock->setContentsMargins(0, 0, 0, 0);
+    stock->addWidget(lb_m);
+    stock->addWidget(lb_s);
+    imagen_stock->hide();
+    if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout())) {
+        linea->insertWidget(0, imagen_g);
+        linea->insertWidget(0, imagen_r);
+        linea->insertWidget(0, Imagen_v);
+        linea->addWidget(imagen_stock);
+    }
+    CDBEdit2->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
+    C_DTO->SetMaxLength(3);
+    for (datamodel::forms::TCDBEdit* e : {CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, CDBEdit5}) {
+        e->Con_foco = kConFoco;
+        e->Sin_foco = kSinFoco;
+    }
+    DescuentoBloqueado(true);
+}
+
+void TfVenta::ConectarLinea()
+{
+    AlEntrarYSalir(OPERADOR, &TfVenta::OPERADOREnter, &TfVenta::OPERADORExit);
+    if (CLIENTE) AlEntrarYSalir(CLIENTE, nullptr, &TfVenta::CLIENTEExit);
+    AlEntrarYSalir(CDBEdit1, &TfVenta::CDBEdit1Enter, &TfVenta::CDBEdit1Exit);
+    AlEntrarYSalir(CDBEdit2, &TfVenta::CDBEdit2Enter, &TfVenta::CDBEdit2Exit);
+    AlEntrarYSalir(CDBEdit3, &TfVenta::CDBEdit3Enter, nullptr);
+    AlEntrarYSalir(CDBEdit4, &TfVenta::CDBEdit4Enter, &TfVenta::CDBEdit4Exit);
+    AlEntrarYSalir(C_DTO, &TfVenta::C_DTOEnter, &TfVenta::C_DTOExit);
+    DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
+    // Offer lines stand out in red in the grid; "*" is its last column.
+    p_datos->setItemDelegate(new TFilaOferta(6, p_datos));
+}
+
+void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)())
+{
+    connect(e, &datamodel::forms::TCDBEdit::enter, this, [this, e, entrada] {
+        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) {
+            // The window is back in front. Inside a handler (a message box of its own
+            // closing) the handler places the focus itself; otherwise the field that gets it
+            // is entered unless it is the one that had it.
+            if (enManejador_ > 0 || enfocado_ == e) return;
+        }
+        enfocado_ = e;
+        Manejando m(enManejador_);
+        if (entrada) platform::guarded([&] { (this->*entrada)(); });
+    });
+    connect(e, &datamodel::forms::TCDBEdit::exit, this, [this, e, salida] {
+        // Another window in front takes the focus for a while: the field is not left.
+        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) return;
+        if (enfocado_ != e) return;
+        enfocado_ = nullptr;
+        Manejando m(enManejador_);
+        if (!salida) return;
+        try {
+            (this->*salida)();
+        } catch (...) {
+            platform::handleException(std::current_exception());
+            // A leaving that failed (a post refused) keeps the cashier in the field.
+            if (ModoVenta != QLatin1String("Consulta")) e->setFocus();
+        }
+    });
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
+{
+    if (CLIENTE && w == CLIENTE) return CLIENTEKeyDown(e);
+    if (w == OPERADOR) {
+        if (!escribe(e)) return false;
+        const QChar c = e->text().at(0);
+        return !c.isDigit();
+    }
+    if (w == CDBEdit2) return CDBEdit2KeyDown(e) || CDBEdit2KeyPress(e);
+    if (w == CDBEdit1) return CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e);
+    if (w == CDBEdit3 || w == CDBEdit5) {
+        if (CDBEdit1KeyDown(e)) return true;
+        if (w == CDBEdit3 && escribe(e) && e->text() != e->text().toUpper()) {
+            enviarComo(w, e, e->text().toUpper().at(0));
+            return true;
+        }
+        return false;
+    }
+    if (w == CDBEdit4 || w == C_DTO) return CDBEdit1KeyDown(e) || CDBEdit4KeyPress(e);
+    return false;
+}
+
+bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
+{
+    if (!escribe(e)) return false;
+    const QChar c = e->text().at(0);
+    const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
+    // The bar-code reader's prefix: the code that follows goes to the reference.
+    if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'))) {
+        CDBEdit2->setFocus();
+        return true;
+    }
+    const bool decimales = menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad);
+    if (decimales && c == QLatin1Char('.')) {
+        enviarComo(CDBEdit1, e, QLatin1Char(','));
+        return true;
+    }
+    return !numeroAdmite(c, decimales);
+}
+
+bool TfVenta::CDBEdit4KeyPress(QKeyEvent* e)
+{
+    if (!escribe(e)) return false;
+    const QChar c = e->text().at(0);
+    if (c == QLatin1Char('.')) {
+        enviarComo(qobject_cast<QWidget*>(QApplication::focusWidget()), e, QLatin1Char(','));
+        return true;
+    }
+    return !numeroAdmite(c, true);
+}
+
+bool TfVenta::CDBEdit2KeyPress(QKeyEvent* e)
+{
+    if (!escribe(e)) return false;
+    if (!pn_Ref->isHidden()) return true;
+    const QChar c = e->text().at(0);
+    const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
+    if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|')))
+        return true;
+    // References are kept in capitals.
+    if (e->text() != e->text().toUpper()) {
+        enviarComo(CDBEdit2, e, e->text().toUpper().at(0));
+        return true;
+    }
+    return false;
+}
+
+bool TfVenta::CDBEdit2KeyDown(QKeyEvent* e)
+{
+    // While the notice is up only Esc (the screen's key map) reaches anything.
+    if (!pn_Ref->isHidden()) return e->key() != Qt::Key_Escape;
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    switch (e->key()) {
+    case Qt::Key_Left:
+        if (tipo_.EsContado()) return false;
+        CDBEdit1->setFocus();
+        return true;
+    case Qt::Key_Delete:
+        if (mods != Qt::ControlModifier) return false;
+        BorrarLinea(true);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        MoverLinea(e->key(), true);
+        return true;
+    default: return false;
+    }
+}
+
+bool TfVenta::CDBEdit1KeyDown(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    switch (e->key()) {
+    case Qt::Key_Delete:
+        if (mods != Qt::ControlModifier) return false;
+        BorrarLinea(false);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        MoverLinea(e->key(), false);
+        return true;
+    default: return false;
+    }
+}
+
+// --- Quantity -----------------------------------------------------------------------------
+
+void TfVenta::CDBEdit1Enter()
+{
+    bsSkinMonthCalendar1->hide();
+    PararSonido();
+    CDBEdit1->selectAll();
+    LibreEditable(false);
+    C_DTO->setReadOnly(true);
+    C_DTO->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfVenta::CDBEdit1Exit()
+{
+    if (VentaCancelada || ModoVenta == QLatin1String("Consulta")) return;
+    QWidget* siguiente = QApplication::focusWidget();
+    if (siguiente && !siguiente->isVisible()) CDBEdit1->setFocus();
+}
+
+// --- Reference ----------------------------------------------------------------------------
+
+void TfVenta::CDBEdit2Enter()
+{
+    imagen_stock->hide();
+    CDBEdit2->setStyleSheet(QString());
+    LibreEditable(false);
+    if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
+    if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
+        det_.FieldByName("CANTIDAD").SetAsFloat(1);
+}
+
+void TfVenta::LibreEditable(bool editable)
+{
+    for (datamodel::forms::TCDBEdit* e : {CDBEdit3, CDBEdit4}) {
+        e->setReadOnly(!editable);
+        e->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    }
+}
+
+void TfVenta::CDBEdit2Exit()
+{
+    if (!pn_Ref->isHidden()) {
+        CDBEdit2->setFocus();
+        return;
+    }
+    if (QApplication::focusWidget() == CDBEdit1) return;
+    if (!enCambio(DT_DET.State())) return;
+    const bool contado = tipo_.EsContado();
+    platform::Field& referencia = det_.FieldByName("REFERENCIA");
+    if (recorte(referencia.AsString(), contado).empty()) {
+        CDBEdit2->setFocus();
+        return;
+    }
+    lineaEtiqueta_ = false;
+    const std::string tecleado = platform::utf8ToAnsi(CDBEdit2->text().toStdString());
+    if (menu_.BasculaActivada == "S") {
+        const EtiquetaBascula etiqueta = LeerEtiquetaBascula(tecleado);
+        if (etiqueta.esEtiqueta) {
+            // A label whose price is not a number is no article of this shop.
+            if (!etiqueta.precioValido) {
+                NoExiste();
+                return;
+            }
+            det_.FieldByName("PVP").SetAsFloat(etiqueta.precio);
+            referencia.SetAsString(etiqueta.referencia);
+            lineaEtiqueta_ = true;
+        }
+    }
+    const bool libre = !tecleado.empty() && tecleado[0] == '*';
+    const char fijos = menu_.OpcionesGenerales.En(Opcion::PreciosFijos);
+    const bool preciosLibres = contado ? fijos != 'S' : fijos == 'N';
+    if (libre || preciosLibres) LibreEditable(true);
+
+    const std::string buscada = recorte(referencia.AsString(), contado);
+    engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
+    if (!referencias.FindExact(buscada)) {
+        NoExiste();
+        return;
+    }
+    engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
+    const std::string codigo = recorte(referencias.FieldByName("CODIGO").AsString(), false);
+    // A reference whose article is gone: the line stays as typed and the focus moves on.
+    if (!articulos.FindExact(codigo)) return;
+
+    det_.FieldByName("CODIGO").SetAsInteger(articulos.FieldByName("CODIGO").AsInteger());
+    det_.FieldByName("FAMILIA").SetValue(articulos.FieldByName("FAMILIA").Value());
+    det_.FieldByName("DESCRIPCIO").SetAsString(articulos.FieldByName("DESCRIPCIO").AsString());
+    referencia.SetAsString(referencias.FieldByName("REFERENCIA").AsString());
+    det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
+    lb_m->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat())).rightJustified(8));
+    lb_s->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat())).rightJustified(8));
+    imagen_stock->show();
+    const std::int64_t tipoIva = articulos.FieldByName("IVA").AsInteger();
+    det_.FieldByName("T_IVA").SetAsInteger(tipoIva);
+    if (tipoIva >= 1 && tipoIva <= 4)
+        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(menu_.TiposIva[static_cast<std::size_t>(tipoIva - 1)]) / 10000.0);
+    det_.FieldByName("OFERTA").SetAsString("");
+
+    PonerPrecios(articulos);
+
+    if (!CDBEdit3->isReadOnly()) CDBEdit3->setFocus();
+    else if (!C_DTO->isReadOnly()) C_DTO->setFocus();
+    else CompletarLinea();
+}
+
+void TfVenta::NoExiste()
+{
+    pn_Ref->show();
+    pn_Ref->repaint();
+    if (!menu_.SonidoAviso.empty()) {
+        EmpezarAviso(menu_.SonidoAviso);
+    } else {
+        for (int i = 0; i < 10; ++i) Bleep(900, 100);
+    }
+    det_.FieldByName("REFERENCIA").SetAsString("");
+    lineaEtiqueta_ = false;
+    LibreEditable(false);
+    CDBEdit2->clear();
+    CDBEdit2->setFocus();
+}
+
+void TfVenta::PararSonido()
+{
+    if (!menu_.SonidoAviso.empty()) PararAviso();
+}
+
+void TfVenta::SonarAviso(int frecuencia, int veces)
+{
+    if (!menu_.SonidoAviso.empty()) {
+        EmpezarAviso(menu_.SonidoAviso);
+        return;
+    }
+    for (int i = 0; i < veces; ++i) Bleep(static_cast<unsigned short>(frecuencia), 100);
+}
+
+// --- Pricing ------------------------------------------------------------------------------
+
+void TfVenta::PonerPrecios(engine::TDvDbf& a)
+{
+    platform::Field& pvp = det_.FieldByName("PVP");
+    platform::Field& pvpn = det_.FieldByName("PVPN");
+    const double fecha = cab_.FieldByName("FECHA").AsDateTime().value;
+    const platform::Field& inicio = a.FieldByName("OF_INICIO");
+    const platform::Field& fin = a.FieldByName("OF_FINAL");
+    // Empty offer dates never open the offer.
+    const bool ofertaAbierta = !inicio.IsNull() && !fin.IsNull() && inicio.AsDateTime().value > 0 &&
+                               fin.AsDateTime().value > 0 && inicio.AsDateTime().value <= fecha &&
+                               fecha <= fin.AsDateTime().value;
+    auto oferta = [&] {
+        det_.FieldByName("OFERTA").SetAsString("S");
+        SonarAviso(1000, 1);
+        CDBEdit2->setStyleSheet(QStringLiteral("color: red;"));
+        pvp.SetValue(a.FieldByName("OF_PVPI").Value());
+        pvpn.SetValue(a.FieldByName("OF_PVP").Value());
+    };
+    const std::int64_t tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
+    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
+    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
+    if (tarifa == 0) {
+        if (!lineaEtiqueta_) {
+            if (ofertaAbierta) oferta();
+            else {
+                pvp.SetValue(a.FieldByName("PVP0_EU").Value());
+                pvpn.SetValue(a.FieldByName("PVP_EU").Value());
+            }
+        }
+    } else if (tarifa >= 1 && tarifa <= 5) {
+        // A client's own tariff replaces offers and label prices alike.
+        pvp.SetValue(a.FieldByName(kConTasa[tarifa]).Value());
+        pvpn.SetValue(a.FieldByName(kSinTasa[tarifa]).Value());
+        lineaEtiqueta_ = false;
+    }
+    // A label carries the price with tax; in net price mode the line needs the price
+    // without it too, or the stored line would be worth nothing.
+    if (lineaEtiqueta_ && menu_.ModoPrecios != "C")
+        pvpn.SetAsFloat(pvp.AsFloat() / (1 + det_.FieldByName("IVA").AsFloat() / 100));
+
+    det_.FieldByName("COSTO").SetValue(a.FieldByName("COSTOI_EU").Value());
+    det_.FieldByName("COSTON").SetValue(a.FieldByName("COSTO_EU").Value());
+    DescuentoPorUnidad();
+    Importes();
+    if (!tipo_.EsContado() && cab_.FieldByName("exento").AsString() == "S") {
+        // A client exempt from tax pays the price without tax, whatever the tariff.
+        pvp.SetValue(a.FieldByName("PVP_EU").Value());
+        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
+        const double dtoEu = pvp.AsFloat() * det_.FieldByName("DTO").AsFloat() / 100;
+        det_.FieldByName("DTO_EU").SetAsFloat(dtoEu);
+        const double importe = det_.FieldByName("CANTIDAD").AsFloat() * (pvpn.AsFloat() - dtoEu);
+        det_.FieldByName("IMPORTE").SetAsFloat(importe);
+        det_.FieldByName("IMPORTEN").SetAsFloat(importe);
+    }
+}
+
+void TfVenta::DescuentoPorUnidad()
+{
+    const char* precio = menu_.ModoPrecios == "C" ? "PVP" : "PVPN";
+    det_.FieldByName("DTO_EU").SetAsFloat(det_.FieldByName(precio).AsFloat() * det_.FieldByName("DTO").AsFloat() / 100);
+}
+
+void TfVenta::Importes()
+{
+    const double cantidad = det_.FieldByName("CANTIDAD").AsFloat();
+    const double dtoEu = det_.FieldByName("DTO_EU").AsFloat();
+    det_.FieldByName("IMPORTE").SetAsFloat(cantidad * (det_.FieldByName("PVP").AsFloat() - dtoEu));
+    det_.FieldByName("IMPORTEN").SetAsFloat(cantidad * (det_.FieldByName("PVPN").AsFloat() - dtoEu));
+}
+
+// --- Completing a line --------------------------------------------------------------------
+
+void TfVenta::TotalesCabecera()
+{
+    if (!CabeceraEnCambio()) return;
+    if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
+    else dm_.RecalcularTotalesCredito();
+}
+
+void TfVenta::CompletarLinea()
+{
+    if (enCambio(DT_DET.State())) det_.Post();
+    FiltroDetalles();
+    TotalesCabecera();
+    VisorImporte();
+    FiltroDetalles();
+    lineaEtiqueta_ = false;
+    det_.Append();
+    CDBEdit1->setFocus();
+}
+
+// --- Description, price, discount ---------------------------------------------------------
+
+void TfVenta::CDBEdit3Enter()
+{
+    if (CDBEdit2->text().trimmed().isEmpty()) CDBEdit2->setFocus();
+}
+
+void TfVenta::CDBEdit4Enter()
+{
+    if (CDBEdit2->text().trimmed().isEmpty()) CDBEdit2->setFocus();
+}
+
+void TfVenta::CDBEdit4Exit()
+{
+    if (ModoVenta == QLatin1String("Consulta") || !enCambio(DT_DET.State())) return;
+    if (QApplication::focusWidget() == CDBEdit3) return;  // back to the description
+    if (!C_DTO->isReadOnly()) {
+        C_DTO->setFocus();
+        return;
+    }
+    if (det_.FieldByName("DTO").AsFloat() != 0) DescuentoPorUnidad();
+    // The amounts of a line typed by hand are left to the posting rule.
+    CompletarLinea();
+}
+
+void TfVenta::descuento()
+{
+    const DataSetState s = DT_CAB.State();
+    if (s != DataSetState::Insert && s != DataSetState::Edit) return;
+    DescuentoBloqueado(false);
+}
+
+void TfVenta::DescuentoBloqueado(bool bloqueado)
+{
+    C_DTO->Con_foco = bloqueado ? kBloqueado : kConFoco;
+    C_DTO->Sin_foco = bloqueado ? kBloqueado : kSinFoco;
+    C_DTO->setReadOnly(bloqueado);
+    C_DTO->setFocusPolicy(bloqueado ? Qt::NoFocus : Qt::StrongFocus);
+    C_DTO->setStyleSheet(QStringLiteral("background-color: %1;")
+                             .arg(datamodel::forms::colorFromTColor(bloqueado ? kBloqueado : kSinFoco).name()));
+}
+
+void TfVenta::C_DTOEnter()
+{
+    // A locked discount is passed over: the line is complete.
+    if (C_DTO->isReadOnly() && enCambio(DT_DET.State())) CompletarLinea();
+}
+
+void TfVenta::C_DTOExit()
+{
+    if (ModoVenta == QLatin1String("Consulta") || !enCambio(DT_DET.State())) return;
+    platform::Field& dto = det_.FieldByName("DTO");
+    if (menu_.Restringido) {
+        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
+        if (dto.AsFloat() > maximo) dto.SetAsFloat(maximo);
+    }
+    DescuentoPorUnidad();
+    DescuentoBloqueado(true);
+    Importes();
+    CompletarLinea();
+}
+
+// --- Deleting and moving ------------------------------------------------------------------
+
+void TfVenta::BorrarLinea(bool desdeReferencia)
+{
+    const QString articulo = QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
+    const bool acento = desdeReferencia && tipo_.EsContado();
+    const QString pregunta = (acento ? QStringLiteral("Esta seguro de Borrar el Artículo : \r")
+                                     : QStringLiteral("Esta seguro de Borrar el Articulo : \r")) +
+                             articulo + QStringLiteral("\rAviso de Borrado");
+    if (!MD()->Confirm(pregunta)) return;
+    // Whatever fails here leaves the lines as the engine left them.
+    platform::guarded([&] {
+        try {
+            const DataSetState s = DT_DET.State();
+            if (desdeReferencia || tipo_.EsContado()) {
+                // A new line with no reference is refused by the post: nothing is deleted.
+                if (enCambio(s)) det_.Post();
+                det_.Delete();
+            } else if (s == DataSetState::Insert) {
+                det_.Cancel();  // the credit screen drops a line still being typed
+            } else {
+                det_.Delete();
+            }
+            FiltroDetalles();
+            TotalesCabecera();
+            VisorImporte();
+            if (!desdeReferencia) {
+                if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
+                else det_.Append();
+            }
+        } catch (...) {
+        }
+    });
+    CDBEdit1->setFocus();
+}
+
+void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
+{
+    if (det_.GetFilteredCount() == 0) return;
+    const DataSetState s = DT_DET.State();
+    // The cash screen's reference box gives up only a line being typed.
+    if (!desdeReferencia || !tipo_.EsContado() || enCambio(s)) det_.Cancel();
+    if (!desdeReferencia || !tipo_.EsContado()) imagen_stock->hide();
+    if (tecla == Qt::Key_Up) det_.Prior();
+    else det_.Next();
+    if (!Panel1->isHidden()) CDBEdit1->setFocus();
+}
+
+void TfVenta::EstadoLinea()
+{
+    const DataSetState s = DT_DET.State();
+    Imagen_v->setVisible(s == DataSetState::Insert);
+    imagen_r->setVisible(s == DataSetState::Edit);
+    imagen_g->setVisible(s == DataSetState::Browse);
+    if (enCambio(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && p_datos->SelectedColumn() != 0)
+        p_datos->SetSelectedColumn(0);
+}
+
+}  // namespace sales::forms

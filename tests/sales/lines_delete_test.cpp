@@ -1,0 +1,80 @@
+// Ctrl+Del on the line being typed: the question, then what each screen does with a new
+// line that has no reference yet, from the quantity and from the reference box.
+#include "tests/sales/surtido.h"
+
+using namespace salestest;
+
+class LinesDeleteTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+
+private slots:
+    void init()
+    {
+        tienda = std::make_unique<Tienda>();
+        tienda->Abrir({});
+        surtido = std::make_unique<Surtido>(*tienda);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+    }
+    void cleanup()
+    {
+        surtido.reset();
+        tienda.reset();
+    }
+
+    void ctrlDelOnANewLine_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<bool>("enReferencia");
+        QTest::addColumn<QString>("pregunta");
+        QTest::addColumn<int>("estado");  // of the lines afterwards
+        const QString sin = QStringLiteral("Esta seguro de Borrar el Articulo : \n\nAviso de Borrado");
+        const QString con = QStringLiteral("Esta seguro de Borrar el Artículo : \n\nAviso de Borrado");
+        // The post of a line without a reference is refused: nothing is deleted.
+        QTest::newRow("cash, quantity") << 1 << false << sin << int(platform::DataSetState::Insert);
+        QTest::newRow("cash, reference") << 1 << true << con << int(platform::DataSetState::Insert);
+        QTest::newRow("credit, reference") << 2 << true << sin << int(platform::DataSetState::Insert);
+        // The credit screen drops the new line; the sale's line before it is edited.
+        QTest::newRow("credit, quantity") << 2 << false << sin << int(platform::DataSetState::Edit);
+    }
+    void ctrlDelOnANewLine()
+    {
+        QFETCH(int, boton);
+        QFETCH(bool, enReferencia);
+        QFETCH(QString, pregunta);
+        QFETCH(int, estado);
+        std::int64_t venta = 0;
+        QString vista;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            if (boton == 2) Teclear(QString());  // client 0
+            venta = v.VentaEnCurso;
+            Teclear(QString());
+            Teclear(QStringLiteral("1001"));
+            if (enReferencia) Teclear(QString());
+            QWidget* campo = enReferencia ? static_cast<QWidget*>(v.CDBEdit2) : static_cast<QWidget*>(v.CDBEdit1);
+            QCOMPARE(QApplication::focusWidget(), campo);
+            const auto visto = Tienda::CuandoAparezca<QMessageBox>([&vista](QMessageBox& box) {
+                vista = box.text();
+                box.button(QMessageBox::Yes)->click();
+            });
+            QTest::keyClick(campo, Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY(*visto);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            QCOMPARE(int(det.State()), estado);
+        }));
+        QCOMPARE(vista, pregunta);
+        const auto lineas = LineasGuardadas(*tienda, boton == 1 ? "datos_cl.dbf" : "datos_dl.dbf", venta);
+        QCOMPARE(lineas.size(), std::size_t(1));
+        QCOMPARE(lineas[0].referencia, std::string("1001"));
+        QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
+    }
+};
+
+QTEST_MAIN(LinesDeleteTest)
+#include "lines_delete_test.moc"
