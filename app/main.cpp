@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "cash/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/copias.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     sales::RegisterForms();
     masters::RegisterForms();
     shell::RegisterDispositivos();
+    cash::RegisterForms();
     shell::RegisterCopias();
     shell::RegisterNotas();
     int rc = 1;

@@ -28,6 +28,7 @@ void RegisterForms()
     shell::RegisterForm(2, 1, opener<forms::TF_Proveedores>());
     shell::RegisterForm(3, 1, opener<forms::TF_Clientes>());
     shell::RegisterForm(3, 5, opener<forms::TF_Fpagos>());
+    RegisterCounterForms();
 }
 
 }  // namespace masters
