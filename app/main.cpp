@@ -3,9 +3,11 @@
 #include "cash/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
+#include "shell/copias.h"
 #include "shell/dispositivos.h"
 #include "shell/fmenu.h"
 #include "shell/formasshell.h"
+#include "shell/notas.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
     masters::RegisterForms();
     shell::RegisterDispositivos();
     cash::RegisterForms();
+    shell::RegisterCopias();
+    shell::RegisterNotas();
     int rc = 1;
     {
         shell::TfMenu window;
