@@ -2,6 +2,7 @@
 // and the bulk walks behind its hidden buttons.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -82,6 +83,7 @@ void TF_Articulos::buildConnections()
     connect(CEdit1, &QLineEdit::textChanged, this, [this](const QString& text) { buscarCerca(text); });
     connect(BTN_ORDEN, &QPushButton::clicked, this, [this] { cambiarOrden(); });
     DBGrid1->viewport()->installEventFilter(this);
+    CEdit1->installEventFilter(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { paginaCambiada(index); });
     connect(btn_buscaf, &QPushButton::clicked, this, [this] { buscarFoto(); });
     connect(btn_limpiaf, &QPushButton::clicked, this, [this] { limpiarFoto(); });
@@ -101,6 +103,20 @@ bool TF_Articulos::eventFilter(QObject* watched, QEvent* e)
 {
     // A click in the list gives the focus back to the search box.
     if (watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonRelease) CEdit1->setFocus();
+    // The page keys reach the form before the search box takes Ctrl+A as select-all.
+    if (watched == CEdit1 && (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool page = k->modifiers() == Qt::ControlModifier &&
+                          (k->key() == Qt::Key_A || k->key() == Qt::Key_R || k->key() == Qt::Key_N || k->key() == Qt::Key_T);
+        if (page && e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // delivered as a key press, not as the box's shortcut
+            return true;
+        }
+        if (page) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
     return TMasterForm::eventFilter(watched, e);
 }
 

@@ -25,20 +25,24 @@ protected:
         c.Post();
         c.Close();
     }
-    // An article per row (references file rows too, as the search lists them).
+    // An article per row, each with its reference in the references file, as the search
+    // lists them (the references file takes the code of the article it stands on).
     void articulos(const std::vector<Values>& rows)
     {
-        add(dm->TB_ARTICULOS, rows);
-        std::vector<Values> refs;
+        engine::TDvDbf& a = dm->TB_ARTICULOS;
+        engine::TDvDbf& r = dm->TB_REFERENCIA;
+        a.Open();
+        r.Open();
         for (const Values& row : rows) {
-            Values r;
-            for (const auto& [name, value] : row) {
-                if (name == "CODIGO") r.push_back({"CODIGO", platform::Variant(std::to_string(value.toInt()))});
-                if (name == "REFERENCIA" || name == "DESCRIPCIO") r.push_back({name, value});
-            }
-            refs.push_back(r);
+            a.Append();
+            for (const auto& [name, value] : row) a.FieldByName(name).SetValue(value);
+            a.Post();
+            r.Append();
+            r.FieldByName("REFERENCIA").SetAsString(a.FieldByName("REFERENCIA").AsString());
+            r.Post();
         }
-        add(dm->TB_REFERENCIA, refs);
+        r.Close();
+        a.Close();
     }
     std::vector<std::map<std::string, std::string>> articles_() const { return table("datos_a.dbf"); }
     std::string temp() const { return dir.path() + "/TEMP.INI"; }
