@@ -251,3 +251,35 @@ TEST_F(articles, deleteAsksWithTheDescription)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("DESCRIPCIO"), "LECHE");
 }
+
+TEST_F(articles, articleHeldByAnotherDesktopIsNeitherChangedNorDeletedAndSaysSo)
+{
+    articulos({{{"CODIGO", 7}, {"REFERENCIA", "R7"}, {"DESCRIPCIO", "ACEITE"}, {"IVA", 1}}});
+    const auto articlesBefore = dir.read("Datos/datos_a.dbf");
+    const auto referencesBefore = dir.read("Datos/datos_r.dbf");
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock TB_ARTICULOS 7"), "locked");
+
+    TF_Articulos form;
+    showActive(form);
+    const QString locked = shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.");
+    key(form, Qt::Key_F4);
+    EXPECT_FALSE(form.Editando());
+    key(form, Qt::Key_F3);  // Yes to the question, then refused, and told so
+    EXPECT_EQ(boxes.texts(),
+              QStringList({locked, shown("Esta seguro de Borrar el Articulo : ACEITE\rAviso de Borrado"), locked}));
+    EXPECT_EQ(dir.read("Datos/datos_a.dbf"), articlesBefore);
+    EXPECT_EQ(dir.read("Datos/datos_r.dbf"), referencesBefore);
+
+    // Let go, the article changes here, and the other desktop is refused meanwhile.
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    key(form, Qt::Key_F4);
+    ASSERT_TRUE(form.Editando());
+    EXPECT_EQ(other.ask("lock TB_ARTICULOS 7"), "refused");
+    typeIn(form, form.PVP0, "2.42");
+    key(form, Qt::Key_F5);
+    EXPECT_FALSE(form.Editando());
+    EXPECT_EQ(table("datos_a.dbf").at(0).at("PVP_EU"), "2.000");
+    EXPECT_EQ(other.ask("lock TB_ARTICULOS 7"), "locked");
+}
