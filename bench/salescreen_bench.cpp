@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/tiendabench.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
@@ -46,41 +47,8 @@ std::string carpeta()
 std::string datos() { return carpeta() + "/Datos"; }
 std::string listo() { return carpeta() + "/.completo"; }
 
-// A table of the data module written as it stands, with no record rule, its tags built
-// once all records are in.
-class Carga {
-public:
-    Carga(const char* componente, const std::string& path)
-    {
-        const datamodel::TableDecl& decl = *datamodel::FindTable(componente);
-        datamodel::ConfigureTable(t, decl);
-        indices_ = t.IndexList;
-        t.IndexList.clear();
-        std::filesystem::remove(path);
-        std::filesystem::remove(std::filesystem::path(path).replace_extension(".mdx"));
-        t.SetDbfFileName(path);
-        t.CreateIfNotFound = true;
-        t.Open();
-    }
-    ~Carga()
-    {
-        t.Close();
-        t.IndexList = indices_;
-        t.Open();  // builds the missing index with every tag
-        t.Close();
-    }
-    engine::TDvDbf t;
-
-private:
-    std::vector<std::string> indices_;
-};
-
-std::string barras(int articulo, int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "84%010d%d", articulo, n);
-    return text;
-}
+using benchshop::barras;
+using benchshop::Carga;
 
 void escribirTienda()
 {
@@ -92,27 +60,7 @@ void escribirTienda()
         c.t.FieldByName("N_CONTADO").SetAsInteger(kTickets);
         c.t.Post();
     }
-    {
-        Carga a("TB_ARTICULOS", datos() + "/datos_a.dbf");
-        Carga r("TB_REFERENCIA", datos() + "/datos_r.dbf");
-        for (int i = 1; i <= kArticulos; ++i) {
-            a.t.Append();
-            a.t.FieldByName("CODIGO").SetAsInteger(i);
-            a.t.FieldByName("REFERENCIA").SetAsString(barras(i, 0));
-            a.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
-            a.t.FieldByName("IVA").SetAsInteger(1 + i % 3);
-            a.t.FieldByName("PVP0_EU").SetAsFloat(1.21 + i % 100);
-            a.t.FieldByName("PVP_EU").SetAsFloat(1.0 + i % 100);
-            a.t.FieldByName("EXISTENCIA").SetAsFloat(50);
-            a.t.Post();
-            for (int n = 0; n < kCodigosPorArticulo; ++n) {
-                r.t.Append();
-                r.t.FieldByName("REFERENCIA").SetAsString(barras(i, n));
-                r.t.FieldByName("CODIGO").SetAsString(std::to_string(i));
-                r.t.Post();
-            }
-        }
-    }
+    benchshop::escribirArticulos(datos(), kArticulos, kCodigosPorArticulo);
     const std::string ano = datos() + "/" + std::to_string(kAno);
     Carga cab("TB_CTDO_CAB", ano + "/datos_cc.dbf");
     Carga det("TB_CTDO_DET", ano + "/datos_cl.dbf");
