@@ -112,6 +112,7 @@ TF_Articulos::TF_Articulos(QWidget* parent)
     buildPages();
     buildLayout();
     buildFilters();
+    buildLookups();
     buildConnections();
     Iniciar();
     abrirAuxiliares();

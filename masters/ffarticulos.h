@@ -4,6 +4,7 @@
 // share the first 8 characters of the reference ("Tallas/Colores", with sizes in use) and
 // the notes and picture ("Notas/Foto"). Every price is kept twice, net and with tax, and
 // the twin follows the one typed as each box is left.
+#include <QDate>
 #include <QString>
 #include <array>
 #include <map>
@@ -22,8 +23,10 @@ class QRadioButton;
 namespace datamodel::forms {
 class TCDBEdit;
 class TCEdit;
+class TFBusca1;
 }  // namespace datamodel::forms
 namespace platform::qt {
+class TCalendarioEmergente;
 class TDBGrid;
 class TDBMemo;
 }  // namespace platform::qt
@@ -54,6 +57,9 @@ public:
     QWidget *GB_TALLAS, *GB_FOTO;
     std::array<QRadioButton*, 5> MEDIDA;
     QPushButton *btn_nuevo, *btn_nuevo1, *btn_nuevo2, *btn_buscaf, *btn_limpiaf;
+    std::array<QPushButton*, 3> b_proveedor;  // search beside each supplier box
+    datamodel::forms::TFBusca1 *FBusca_Fam, *FBusca_prv;
+    platform::qt::TCalendarioEmergente* Calendario;
     // "Relación".
     platform::qt::TDBGrid* DBGrid1;
     datamodel::forms::TCEdit* CEdit1;
@@ -98,6 +104,16 @@ private:
     void buildFilters();
     void buildConnections();
     void abrirAuxiliares();
+    void buildLookups();
+
+    // Look-ups from the boxes (edit state only).
+    bool teclaDeCaja(QObject* watched, QEvent* e);
+    void buscarEn(engine::TDvDbf& table, const char* field, bool families);
+    void nuevoEn(const char* field, bool families);
+    void ponerCodigo(const char* field, const QString& code);
+    void calculadora(Box* box);
+    void calendario(Box* box);
+    void fechaElegida(QDate day);
     Box* caja(const char* name, const char* field, QWidget* parent);
 
     // Modes.
@@ -149,6 +165,7 @@ private:
     QString proveedorEntrada_;
     int orden_ = 0;                       // position of the "Relación" order cycle
     bool tallas_on_ = false;
+    Box* fechaPedida_ = nullptr;  // the date box that asked for the calendar
 };
 
 }  // namespace masters::forms

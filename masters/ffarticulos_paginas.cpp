@@ -101,6 +101,7 @@ void TF_Articulos::buildConnections()
 
 bool TF_Articulos::eventFilter(QObject* watched, QEvent* e)
 {
+    if (teclaDeCaja(watched, e)) return true;
     // A click in the list gives the focus back to the search box.
     if (watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonRelease) CEdit1->setFocus();
     // The page keys reach the form before the search box takes Ctrl+A as select-all.
