@@ -304,3 +304,25 @@ TEST_F(articles, mainWindowOpensTheFormFromTheFirstArticleButton)
     EXPECT_FALSE(dm->TB_ARTICULOS.HasScrollLink());
     shell::ClearForms();
 }
+
+TEST_F(articles, thirdBulkButtonDropsTheReaderPrefixThenCopiesTheNetPrice)
+{
+    menu->BotonesAltaExtra = true;
+    articulos({{{"CODIGO", 1}, {"REFERENCIA", "W8410001"}, {"IVA", 1}, {"PVP_EU", 10.0}},
+               {{"CODIGO", 2}, {"REFERENCIA", "w8410002"}, {"REF_SECUN", "8410002"}, {"IVA", 1}, {"PVP_EU", 20.0}},
+               {{"CODIGO", 3}, {"REFERENCIA", "8410003"}, {"IVA", 2}, {"PVP_EU", 30.0}}});
+    TF_Articulos form;
+    showActive(form);
+    QTest::mouseClick(form.btn_nuevo2, Qt::LeftButton);
+    const auto rows = articles_();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("REFERENCIA"), "8410001");
+    EXPECT_EQ(rows[1].at("REFERENCIA"), "8410002");
+    EXPECT_EQ(rows[1].at("REF_SECUN"), "");  // equal to the main one now
+    EXPECT_EQ(rows[2].at("REFERENCIA"), "8410003");
+    EXPECT_EQ(rows[0].at("PVP0_EU"), "10.000");
+    EXPECT_EQ(rows[1].at("PVP0_EU"), "20.000");
+    EXPECT_EQ(rows[2].at("PVP0_EU"), "30.000");
+    EXPECT_FALSE(form.Editando());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
