@@ -184,7 +184,9 @@ void TF_Articulos::filtroTallas()
     engine::TDvDbf& temp = DM_TABLAS->TEMP_ARTICULOS;
     if (!temp.Active() || !Tabla().Active()) return;
     Protegido([&] {
-        const std::string prefix = Tabla().FieldByName("REFERENCIA").AsString().substr(0, 8);
+        // The first 8 characters of the field as stored, blanks included: a short
+        // reference bounds the range to itself, not to every reference it begins.
+        const std::string prefix = (Tabla().FieldByName("REFERENCIA").AsString() + std::string(8, ' ')).substr(0, 8);
         // The reference is written as a literal: a quote in it cannot change the range.
         const std::optional<std::string> literal = engine::FilterTextLiteral(prefix);
         temp.SetWhileTo("");

@@ -103,7 +103,8 @@ TEST_F(articles, sizesPageListsTheArticlesOfTheSameReferenceStem)
                {{"CODIGO", 4}, {"REFERENCIA", "PANT\"ALO1"}},
                {{"CODIGO", 5}, {"REFERENCIA", "PANT\"ALO2"}},
                {{"CODIGO", 6}, {"REFERENCIA", "X'Y\"Z1"}},
-               {{"CODIGO", 7}, {"REFERENCIA", "X'Y\"Z2"}}});
+               {{"CODIGO", 7}, {"REFERENCIA", "X'Y\"Z2"}},
+               {{"CODIGO", 8}, {"REFERENCIA", "CAMISA"}}});
     TF_Articulos form;
     showActive(form);
     EXPECT_TRUE(form.GB_TALLAS->isVisibleTo(&form));
@@ -127,6 +128,9 @@ TEST_F(articles, sizesPageListsTheArticlesOfTheSameReferenceStem)
     for (int i = 0; i < 2; ++i) key(form, Qt::Key_PageDown);
     EXPECT_EQ(codigo(*dm), 6);
     EXPECT_EQ(listed(), QStringList());  // both quotes: no literal holds it, nothing listed
+    for (int i = 0; i < 2; ++i) key(form, Qt::Key_PageDown);
+    EXPECT_EQ(codigo(*dm), 8);
+    EXPECT_EQ(listed(), QStringList({"CAMISA"}));  // a short reference: itself, not every CAMISA...
 
     // Another page takes the range off.
     key(form, Qt::Key_A, Qt::ControlModifier);
