@@ -1,5 +1,5 @@
 #pragma once
-// Puts the master forms into the main window's registry: families under ARTÍCULOS,
+// Puts the master forms into the main window's registry: articles and families under ARTÍCULOS,
 // suppliers under PROVEEDORES, clients and payment methods under CLIENTES.
 namespace masters {
 
