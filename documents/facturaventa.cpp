@@ -27,6 +27,7 @@ struct TPiezasFactura {
     std::array<report::Label*, 2> tituloTipo{};
     std::vector<report::Element*> titulosPrecio;  // both header bands
     std::vector<report::Element*> membrete;       // the company frame and its eight fields
+    std::vector<report::DataField*> soloSiNoCero;  // the A5 client's telephone and fax
     TColumnasDetalle columnas;
     report::Label* tipo = nullptr;  // the rate cell
     std::array<report::Label*, 4> lbNeto{}, lbIva{}, lbReq{};
@@ -97,9 +98,20 @@ void TFacturaVenta::construirPagina()
     setSource(fuentes_.notas);
     for (report::RecordSource* s : {fuentes_.factura, fuentes_.clientes, fuentes_.control})
         if (s) addSource(s);
+    pageHeaderOnFirstPage = false;
+    if (a5()) {
+        page.setPaper(report::Paper::A5);
+        page.landscape = true;
+        page.setMargins(5, 10, 5, modelo_.credito ? 10 : 7);
+        // The totals follow the last line once and are set down at the foot of that page (a
+        // page of their own when they do not fit): one printing in every run, whatever an
+        // earlier run counted.
+        footerMode = report::FooterMode::Off;
+        summaryAlignToBottom = true;
+        return;
+    }
     page.setPaper(modelo_.papel == Papel::A4 ? report::Paper::A4 : report::Paper::Letter);
     page.setMargins(10, 10, 10, 10);
-    pageHeaderOnFirstPage = false;
     // The totals belong to the last page, told by the layer itself in every run; their room
     // stays free on every page so the count of pages never depends on them.
     footerMode = report::FooterMode::LastPageOnly;
@@ -143,16 +155,24 @@ void TFacturaVenta::construirTitulo()
 {
     report::Band& b = titleBand();
     b.name = QStringLiteral("QRBand1");
-    b.height = 89.5;
-    p_->logo1 = &b.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 60, 24);
+    b.height = a5() ? 56 : 89.5;
+    p_->logo1 = &b.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 60, a5() ? 18 : 24);
     auto& t = Texto(b, QStringLiteral("QRLabel3"), 100, 0, 90, 8, QStringLiteral("Factura "), 16, true);
     t.font.color = kGris;
     t.align = report::Align::Right;
     p_->titulo[0] = &t;
-    construirEmpresa(b, 26);
-    construirCliente(b, 100, 26);
-    construirNumero(b, 70, {}, 0);
-    construirColumnas(b, 83, {}, 0);
+    if (a5()) {
+        Campo(b, QStringLiteral("FACT_1"), 0, 20, 95, 4.2, fuentes_.control, QStringLiteral("FACT_1"), 7);
+        Campo(b, QStringLiteral("FACT_2"), 0, 24.5, 95, 4.2, fuentes_.control, QStringLiteral("FACT_2"), 7);
+        construirCliente(b, 100, 9);
+        construirNumero(b, 40, {}, 0);
+        construirColumnas(b, 50, {}, 0);
+    } else {
+        construirEmpresa(b, 26);
+        construirCliente(b, 100, 26);
+        construirNumero(b, 70, {}, 0);
+        construirColumnas(b, 83, {}, 0);
+    }
     b.beforePrint = [this](report::BandEvent&) { antesTitulo(); };
 }
 
@@ -160,14 +180,15 @@ void TFacturaVenta::construirCabecera()
 {
     report::Band& b = pageHeader();
     b.name = QStringLiteral("QRBand3");
-    b.height = 57.1;
+    b.height = a5() ? 25 : 57.1;
     p_->logo2 = &b.add<report::ImageElement>(QStringLiteral("QRImage2"), 0, 0, 60, 24);
+    p_->logo2->enabled = !a5();
     auto& t = Texto(b, QStringLiteral("QRLabel10"), 100, 0, 90, 8, QStringLiteral("Factura "), 16, true);
     t.font.color = kGris;
     t.align = report::Align::Right;
     p_->titulo[1] = &t;
-    construirNumero(b, 37, QStringLiteral("2"), 1);
-    construirColumnas(b, 50, QStringLiteral("2"), 1);
+    construirNumero(b, a5() ? 9 : 37, QStringLiteral("2"), 1);
+    construirColumnas(b, a5() ? 19 : 50, QStringLiteral("2"), 1);
     b.beforePrint = [this](report::BandEvent&) { antesNumero(1); };
 }
 
@@ -198,20 +219,22 @@ void TFacturaVenta::construirEmpresa(report::Band& b, double top)
 void TFacturaVenta::construirCliente(report::Band& b, double left, double top)
 {
     report::RecordSource* s = fuentes_.clientes;
+    const double fila = a5() ? 3.8 : kFila;
     auto campo = [&](const QString& f, double l, double y, double w) -> report::DataField& {
         return Campo(b, QStringLiteral("cli_") + f, left + l, y, w, 4.2, s, f, 8, true);
     };
-    b.add<report::Shape>(QStringLiteral("marco_cliente"), left, top, 90, 7 * kFila + 2);
+    b.add<report::Shape>(QStringLiteral("marco_cliente"), left, top, 90, 7 * fila + 2);
     double y = top + 1;
     campo(QStringLiteral("NOMBRE"), 2, y, 86);
-    campo(QStringLiteral("DPTO"), 2, y += kFila, 86);
-    campo(QStringLiteral("NIF"), 2, y += kFila, 86);
-    campo(QStringLiteral("DOMICILIO"), 2, y += kFila, 86);
-    campo(QStringLiteral("LOCALIDAD"), 2, y += kFila, 86);
-    campo(QStringLiteral("CODPOSTAL"), 2, y += kFila, 14).mask = QStringLiteral("00000");
+    campo(QStringLiteral("DPTO"), 2, y += fila, 86);
+    campo(QStringLiteral("NIF"), 2, y += fila, 86);
+    campo(QStringLiteral("DOMICILIO"), 2, y += fila, 86);
+    campo(QStringLiteral("LOCALIDAD"), 2, y += fila, 86);
+    campo(QStringLiteral("CODPOSTAL"), 2, y += fila, 14).mask = QStringLiteral("00000");
     campo(QStringLiteral("PROVINCIA"), 17, y, 71);
-    campo(QStringLiteral("TELEFONO"), 2, y += kFila, 40);
-    campo(QStringLiteral("FAX"), 45, y, 40);
+    auto& tel = campo(QStringLiteral("TELEFONO"), 2, y += fila, 40);
+    auto& fax = campo(QStringLiteral("FAX"), 45, y, 40);
+    if (a5()) p_->soloSiNoCero = {&tel, &fax};
 }
 
 void TFacturaVenta::construirNotas()
@@ -246,9 +269,9 @@ void TFacturaVenta::construirNotas()
 
 void TFacturaVenta::construirTotales()
 {
-    report::Band& b = pageFooter();
+    report::Band& b = bandaTotales();
     b.name = QStringLiteral("QRBand_totales");
-    b.height = 66.8;
+    b.height = a5() ? 50 : 66.8;
     report::RecordSource* f = fuentes_.factura;
     auto& g = p_->rejilla;
     g.push_back(&b.add<report::Shape>(QStringLiteral("marco_rejilla"), 0, 8, 190, 30));
@@ -278,6 +301,11 @@ void TFacturaVenta::construirTotales()
     p_->dtos->autoSize = false;
     p_->dtos->align = report::Align::Right;
     p_->dtos->mask = QStringLiteral("#,###,##0.00");
+    if (a5()) {
+        // The A5 members are given no expression for it: they carry no discount total.
+        dt.enabled = p_->dtos->enabled = false;
+        g.pop_back();
+    }
     auto& tt = Texto(b, QStringLiteral("lb_total"), 156, 22, 34, 5, QStringLiteral("TOTAL "), 10, true);
     tt.align = report::Align::Right;
     g.push_back(&tt);
@@ -287,7 +315,7 @@ void TFacturaVenta::construirTotales()
     p_->lbTotalUnico->align = report::Align::Right;
     p_->totalUnico = &Campo(b, QStringLiteral("t_3"), 157, 1, 33, 5, f, QStringLiteral("TOTAL_EU"), 10, true);
     p_->totalUnico->align = report::Align::Right;
-    p_->totalUnico->mask = kMascaraImporte;
+    p_->totalUnico->mask = a5() ? kMascaraImporte + QStringLiteral(" €") : kMascaraImporte;
     p_->lbTotalUnico->enabled = p_->totalUnico->enabled = false;
 
     for (const char* campo : {"DFPAGO", "d_CUENTA"}) {
@@ -310,6 +338,7 @@ void TFacturaVenta::construirImagenes()
     report::Band& o = overlay();
     o.name = QStringLiteral("imagenes_pagina");
     p_->tira = &o.add<report::ImageElement>(QStringLiteral("Imagen_cif"), 3.4, 15.9, 3.2, 254.3);
+    p_->tira->enabled = !a5();
     p_->pie = &o.add<report::ImageElement>(QStringLiteral("Imagen_cif1"), 9.9, 267.0, 190.3, 20.3);
     p_->pie->enabled = false;
 }
@@ -325,7 +354,7 @@ void TFacturaVenta::alEmpezar()
     CargarImagen(*p_->logo1, carpeta, QStringLiteral("vendaro.jpg"));
     p_->logo2->image = modelo_.logoCabecera ? p_->logo1->image : QImage();
     if (modelo_.fotoPie) p_->pie->enabled = CargarImagen(*p_->pie, carpeta, QStringLiteral("vendaro_pie.jpg"));
-    CargarImagen(*p_->tira, carpeta, QStringLiteral("ven_cif.jpg"));
+    if (!a5()) CargarImagen(*p_->tira, carpeta, QStringLiteral("ven_cif.jpg"));
     AsignarImpresora(*this, entorno_.menu.IdxImpresoraFactura);
     QString cabeza;
     switch (entorno_.menu.OpcionesGenerales.En(13)) {
@@ -359,6 +388,7 @@ void TFacturaVenta::antesTitulo()
     antesNumero(0);
     const bool membrete = entorno_.menu.ImprimirMembrete == "S";
     for (report::Element* e : p_->membrete) e->enabled = membrete;
+    for (report::DataField* f : p_->soloSiNoCero) f->enabled = f->source && f->source->number(f->field) != 0;
 }
 
 void TFacturaVenta::antesLinea()
@@ -379,8 +409,9 @@ void TFacturaVenta::antesLinea()
 
 void TFacturaVenta::antesTotales(report::BandEvent& ev)
 {
-    // Exactly once, on the last page of whichever run this is.
-    if (!ev.lastPage) {
+    // Exactly once, on the last page of whichever run this is (the A5 summary prints once
+    // after the last line by itself).
+    if (!a5() && !ev.lastPage) {
         ev.print = false;
         return;
     }
@@ -428,8 +459,18 @@ void TFacturaVenta::Ajustar(const TPartesFactura& partes)
 
     Desglosar = partes.desglosar;
     for (report::Element* e : p_->rejilla) e->enabled = Desglosar;
-    p_->importe->enabled = p_->total->enabled = p_->dtos->enabled = Desglosar;
+    p_->importe->enabled = p_->total->enabled = Desglosar;
+    p_->dtos->enabled = Desglosar && !a5();
     p_->lbTotalUnico->enabled = p_->totalUnico->enabled = !Desglosar;
+    if (a5()) {
+        bandaTotales().height = Desglosar ? 50 : AlturaTotalUnicoA5();
+        if (modelo_.margenesLateralesCero) page.leftMargin = page.rightMargin = 0;
+    }
+}
+
+double TFacturaVenta::AlturaTotalUnicoA5() const
+{
+    return report::designPixelsToMm(40, modelo_.zoomDiseno);
 }
 
 }  // namespace documents::forms

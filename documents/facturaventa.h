@@ -35,8 +35,13 @@ struct TPiezasFactura;
 
 // What sets one member apart.
 struct TModeloFactura {
-    enum class Papel { A4, Carta };
+    enum class Papel { A4, Carta, A5 };
     Papel papel = Papel::A4;
+    // The A5 members: no company block or page pictures, the client's telephone and fax only
+    // when not 0, and the totals as a summary after the last line, set down at the foot of
+    // the last page; their design zoom gives the single total's height.
+    double zoomDiseno = 120;
+    bool margenesLateralesCero = false;  // the invoicing form sets the side margins to 0
     bool credito = true;  // series SerieFA; cash twins: SerieFS
     QString tituloTrabajo = QStringLiteral("Factura de Crédito");
     QString textoNota = QStringLiteral("Albarán nº");
@@ -68,6 +73,8 @@ public:
 
     // Fills the settable parts as the invoicing forms do.
     void Ajustar(const TPartesFactura& partes);
+    // The height of the A5 members' totals with the breakdown off: 40 design pixels.
+    double AlturaTotalUnicoA5() const;
 
     // The invoicing form's print option and "Desglosar Impuestos", read while the layout runs.
     int OpcionImpresion = 0;
@@ -92,6 +99,8 @@ private:
     void antesLinea();
     void antesTotales(report::BandEvent& ev);
     QString serie() const;
+    bool a5() const { return modelo_.papel == TModeloFactura::Papel::A5; }
+    report::Band& bandaTotales() { return a5() ? summary() : pageFooter(); }
 
     TModeloFactura modelo_;
     TFuentesFactura fuentes_;

@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include "documents/prn_f_cdto.h"
+#include "documents/prn_f_cdto_a5.h"
 #include "documents/prn_f_cdto_folio.h"
 #include "documents/prn_f_ctdo.h"
+#include "documents/prn_f_ctdo_a5.h"
 #include "documents/prn_f_ctdo_folio.h"
 #include "tests/documents/ventafixture.h"
 
@@ -431,5 +433,88 @@ TEST_F(invoicelayouts, OtherMembersWithTheirOwnTexts)
         EXPECT_EQ(logos(out, 0), 1);
         EXPECT_EQ(logos(out, 1), 1);
         EXPECT_EQ(r.element<report::ImageElement>(QStringLiteral("Imagen_cif1"))->enabled, false);
+    }
+}
+
+TEST_F(invoicelayouts, A5TotalsOnceOnTheLastPageWhateverTheLineCount)
+{
+    bool paginaPropia = false;
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        notas = MemorySource(QStringLiteral("TB_CDTO_CAB"), {"C_ALBARAN"});
+        lineasFac = MemorySource(QStringLiteral("TB_CDTO_DET"), columnasLinea());
+        lineasFac.setFilter([this](const QVariantList& fila) {
+            return !notas.eof() && fila.value(0).toString() == notas.current().value(0).toString();
+        });
+        nota(QStringLiteral("1"), n);
+        Tprn_f_cdto_a5 r(fuentesFactura(), entorno());
+        r.Ajustar({});
+        int paginasAntes = 0;
+        for (int run = 1; run <= 3; ++run) {
+            const report::PreparedReport out = r.prepare();
+            const std::vector<int> con = out.findText(QStringLiteral("Neto 21%"), true);
+            ASSERT_EQ(con.size(), 1u) << "run " << run;
+            EXPECT_EQ(con.front(), out.pageCount()) << "run " << run;
+            if (run > 1) EXPECT_EQ(out.pageCount(), paginasAntes);
+            paginasAntes = out.pageCount();
+            const std::vector<int> ultimaLinea = out.findText(QStringLiteral("ARTICULO %1 DE 1").arg(n), true);
+            ASSERT_EQ(ultimaLinea.size(), 1u);
+            paginaPropia = paginaPropia || ultimaLinea.front() < out.pageCount();
+        }
+    }
+    EXPECT_TRUE(paginaPropia);  // some count leaves no room under the lines
+}
+
+TEST_F(invoicelayouts, A5MembersWithTheirOwnTexts)
+{
+    nota(QStringLiteral("1"), 3);
+    clientes = MemorySource(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "NIF", "TELEFONO", "FAX", "EXCENTO"});
+    clientes.addRow({QStringLiteral("EMBAJADA"), QStringLiteral("X1234567"), 915554433, 0, QStringLiteral("S")});
+    clientes.first();
+    imagen(QStringLiteral("vendaro.jpg"), Qt::red);
+    imagen(QStringLiteral("ven_cif.jpg"), Qt::blue);
+    imagen(QStringLiteral("vendaro_pie.jpg"), Qt::green);
+    struct Caso {
+        bool credito;
+        const char* serie;
+        const char* trabajo;
+        double margenLateral, margenInferior, alturaTotalUnico;
+    };
+    for (const Caso& c : {Caso{true, "FA", "Factura de Crédito", 0, 10, 8.8}, Caso{false, "FS", "Factura de Contado", 5, 7, 10.6}}) {
+        SCOPED_TRACE(c.serie);
+        std::unique_ptr<TFacturaVenta> r;
+        if (c.credito) r = std::make_unique<Tprn_f_cdto_a5>(fuentesFactura(), entorno());
+        else r = std::make_unique<Tprn_f_Ctdo_a5>(fuentesFactura(), entorno());
+        EXPECT_EQ(r->title, QString::fromUtf8(c.trabajo));
+        r->Ajustar({});
+        const report::PreparedReport out = r->prepare();
+        ASSERT_EQ(out.pageCount(), 1);
+        EXPECT_NEAR(out.setup.paperWidth(), 210, 0.1);
+        EXPECT_NEAR(out.setup.paperHeight(), 148, 0.1);
+        EXPECT_DOUBLE_EQ(out.setup.leftMargin, c.margenLateral);
+        EXPECT_DOUBLE_EQ(out.setup.rightMargin, c.margenLateral);
+        EXPECT_DOUBLE_EQ(out.setup.bottomMargin, c.margenInferior);
+        int imagenes = 0;
+        for (const report::PageItem& it : out.pages[0].items)
+            if (it.kind == report::PageItem::Image && !it.image.isNull()) ++imagenes;
+        EXPECT_EQ(imagenes, 1);  // the logo alone: no side strip, no foot picture
+        const QString t = texto(*r);
+        EXPECT_TRUE(contiene(t, QStringLiteral("Factura Simplificada nº\\s+1")));
+        EXPECT_TRUE(contiene(t, QStringLiteral("Factura nº\\s+125\\s+") + QString::fromLatin1(c.serie)));
+        for (const char* s : {"EMBAJADA", "X1234567", "915554433", "Inscrita en el Registro", "Gracias por su compra",
+                              "Neto 21%", "TOTAL", "1.260,00"})
+            EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+        for (const char* s : {"FERRETERIA LOPEZ", "B12345678", "%IVA", "21,00 ", "Exenta", "Dtos.", "Total Venta"})
+            EXPECT_FALSE(t.contains(QString::fromUtf8(s))) << s;
+        EXPECT_FALSE(contiene(t, QStringLiteral("\\b0\\n")));  // the fax of 0 is left out
+
+        TPartesFactura partes;
+        partes.desglosar = false;
+        r->Ajustar(partes);
+        EXPECT_NEAR(r->summary().height, c.alturaTotalUnico, 0.05);
+        const QString u = texto(*r);
+        EXPECT_TRUE(contiene(u, QStringLiteral("Total Venta :\\s+1.260,00 €"))) << u.toStdString();
+        EXPECT_FALSE(u.contains(QStringLiteral("Neto 21%")));
+        EXPECT_EQ(r->prepare().findText(QStringLiteral("Total Venta"), true), std::vector<int>{1});
     }
 }
