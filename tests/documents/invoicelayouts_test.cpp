@@ -5,9 +5,11 @@
 #include "documents/prn_f_cdto.h"
 #include "documents/prn_f_cdto_a5.h"
 #include "documents/prn_f_cdto_folio.h"
+#include "documents/prn_f_cdto_tarv.h"
 #include "documents/prn_f_ctdo.h"
 #include "documents/prn_f_ctdo_a5.h"
 #include "documents/prn_f_ctdo_folio.h"
+#include "documents/prn_f_ctdo_tarv.h"
 #include "tests/documents/ventafixture.h"
 
 using namespace documents;
@@ -20,7 +22,7 @@ namespace {
 QStringList columnasLinea()
 {
     return {"C_ALBARAN", "CANTIDAD", "REFERENCIA", "DESCRIPCIO", "PVP", "PVPN", "DTO", "DTO_EU", "T_IVA", "IMPORTE",
-            "IMPORTEN"};
+            "IMPORTEN", "CODIGO"};
 }
 
 class invoicelayouts : public doctest::VentaTest {
@@ -51,11 +53,11 @@ protected:
         for (int i = 1; i <= lineas; ++i)
             lineasFac.addRow({numero, 2, QStringLiteral("R%1-%2").arg(numero).arg(i),
                               QStringLiteral("ARTICULO %1 DE %2").arg(i).arg(numero), 12.1, 10, 0, dtoEu, tipo,
-                              2 * (12.1 - dtoEu), 2 * (10 - dtoEu)});
+                              2 * (12.1 - dtoEu), 2 * (10 - dtoEu), QStringLiteral("ART%1").arg(i)});
     }
     void textoEn(const QString& numero, const QString& texto)
     {
-        lineasFac.addRow({numero, 7, QStringLiteral("**"), texto, 0, 0, 0, 0, 0, 0, 0});
+        lineasFac.addRow({numero, 7, QStringLiteral("**"), texto, 0, 0, 0, 0, 0, 0, 0, QString()});
     }
     TFuentesFactura fuentesFactura() { return {&notas, &lineasFac, &factura, &clientes, &control}; }
 
@@ -516,5 +518,64 @@ TEST_F(invoicelayouts, A5MembersWithTheirOwnTexts)
         EXPECT_TRUE(contiene(u, QStringLiteral("Total Venta :\\s+1.260,00 €"))) << u.toStdString();
         EXPECT_FALSE(u.contains(QStringLiteral("Neto 21%")));
         EXPECT_EQ(r->prepare().findText(QStringLiteral("Total Venta"), true), std::vector<int>{1});
+    }
+}
+
+TEST_F(invoicelayouts, PrePrintedStationeryCarriesDataOnly)
+{
+    clientes = MemorySource(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "CODIGO", "NIF", "DOMICILIO", "LOCALIDAD",
+                                                            "CODPOSTAL", "PROVINCIA"});
+    clientes.addRow({QStringLiteral("TALLERES GARCIA"), QStringLiteral("C0042"), QStringLiteral("A87654321"),
+                     QStringLiteral("AV. DEL SOL 12"), QStringLiteral("TORREJON"), 8001, QStringLiteral("MADRID")});
+    clientes.first();
+    menu.TiposIva = {210000, 0, 40000, 0};
+    nota(QStringLiteral("A-7"), 45);
+    textoEn(QStringLiteral("A-7"), QStringLiteral("PORTES INCLUIDOS"));
+    imagen(QStringLiteral("vendaro.jpg"));
+    struct Caso {
+        bool credito;
+        const char *serie, *trabajo;
+    };
+    for (const Caso& c : {Caso{true, "CR", "Factura de Creditos"}, Caso{false, "CT", "Factura de Contado"}}) {
+        SCOPED_TRACE(c.serie);
+        std::unique_ptr<TFacturaPreimpresa> r;
+        if (c.credito) r = std::make_unique<Tprn_f_Cdto_tarven>(fuentesFactura(), entorno());
+        else r = std::make_unique<Tprn_f_Ctdo_tarven>(fuentesFactura(), entorno());
+        EXPECT_EQ(r->title, QString::fromUtf8(c.trabajo));
+        TPartesFactura partes;
+        partes.preciosConImpuesto = false;
+        r->Ajustar(partes);
+        const report::PreparedReport out = r->prepare();
+        ASSERT_EQ(out.pageCount(), 2);
+        for (const report::Page& pg : out.pages)
+            for (const report::PageItem& it : pg.items) EXPECT_NE(it.kind, report::PageItem::Image);
+        const QStringList p = paginas(texto(*r));
+        ASSERT_EQ(p.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            // The client and the invoice head every page, the first too.
+            EXPECT_TRUE(contiene(p[i], QStringLiteral("C0042\\s+A87654321\\s+125\\s+") + QString::fromLatin1(c.serie) +
+                                           QStringLiteral("\\s+07/03/2022\\s+TRANSFERENCIA 30 DIAS\\s+") +
+                                           QString::number(i + 1)))
+                << p[i].toStdString();
+            EXPECT_EQ(p[i].count(QStringLiteral("A87654321")), 2);
+            for (const char* s : {"TALLERES GARCIA", "AV. DEL SOL 12", "08001"})
+                EXPECT_TRUE(p[i].contains(QString::fromUtf8(s))) << s;
+            for (const char* s : {"Factura", "Uds.", "Referencia", "Página", "FERRETERIA", "Importe", "TOTAL"})
+                EXPECT_FALSE(p[i].contains(QString::fromUtf8(s))) << s;
+        }
+        EXPECT_TRUE(contiene(p[0], QStringLiteral("Albaran de Contado nº\\s+A-7")));
+        // Net fields: code, quantity, description, price, amount; no reference or discount.
+        EXPECT_TRUE(contiene(p[0], QStringLiteral("\\n\\s*ART1\\s+2\\s+ARTICULO 1 DE A-7\\s+10,000\\s+20,00\\n")))
+            << p[0].toStdString();
+        EXPECT_FALSE(p[0].contains(QStringLiteral("RA-7-1")));
+        // The summary once, after the last line: slot 1 in use, slot 2 at rate 0 keeps its base only.
+        EXPECT_FALSE(p[0].contains(QStringLiteral("1.260,00")));
+        const QString u = p[1];
+        EXPECT_GT(u.indexOf(QStringLiteral("1.260,00")), u.indexOf(QStringLiteral("PORTES INCLUIDOS")));
+        for (const char* s : {"21%", "5,2%", "1.000,00", "600,00", "126,00", "300,00"})
+            EXPECT_TRUE(u.contains(QString::fromUtf8(s))) << s << "\n" << u.toStdString();
+        for (const char* s : {"30,00", "1,4%", "lb_req2"}) EXPECT_FALSE(u.contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(u.contains(QStringLiteral("0%")));  // the second slot's rate label under IVA
+        EXPECT_DOUBLE_EQ(r->pageFooter().height, 38.1);
     }
 }
