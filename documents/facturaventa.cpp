@@ -8,6 +8,7 @@
 #include "documents/imagenes.h"
 #include "documents/impresora.h"
 #include "documents/lineafecha.h"
+#include "documents/numerofactura.h"
 #include "platform/qt/reportformat.h"
 
 namespace documents::forms {
@@ -371,16 +372,9 @@ void TFacturaVenta::antesNumero(int cual)
 {
     p_->serie[cual]->caption = serie();
     p_->fecha[cual]->caption = LineaFecha(fuentes_.control, fuentes_.factura);
-    const bool letra = entorno_.menu.OpcionesGenerales.En(5) == 'L';
-    p_->numero[cual]->enabled = !letra;
-    if (letra) {
-        const QString numero = fuentes_.factura ? fuentes_.factura->text(QStringLiteral("C_FACTURA")).trimmed() : QString();
-        const QDate fecha = fuentes_.factura ? fuentes_.factura->date(QStringLiteral("FECHA")) : QDate();
-        p_->etiquetaNumero[cual]->caption =
-            QStringLiteral("Factura nº : A/") + numero + u'/' + report::formatDate(fecha, QStringLiteral("yy "));
-    } else {
-        p_->etiquetaNumero[cual]->caption = QStringLiteral("Factura nº");
-    }
+    const TNumeroFactura n = NumeroFactura(entorno_.menu, fuentes_.factura);
+    p_->etiquetaNumero[cual]->caption = n.etiqueta;
+    p_->numero[cual]->enabled = n.numeroAparte;
 }
 
 void TFacturaVenta::antesTitulo()

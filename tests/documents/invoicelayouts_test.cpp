@@ -4,6 +4,8 @@
 
 #include "documents/prn_f_cdto.h"
 #include "documents/prn_f_cdto_a5.h"
+#include "documents/prn_f_cdto_c.h"
+#include "documents/prn_f_cdto_s.h"
 #include "documents/prn_f_cdto_folio.h"
 #include "documents/prn_f_cdto_tarv.h"
 #include "documents/prn_f_ctdo.h"
@@ -577,5 +579,75 @@ TEST_F(invoicelayouts, PrePrintedStationeryCarriesDataOnly)
         for (const char* s : {"30,00", "1,4%", "lb_req2"}) EXPECT_FALSE(u.contains(QString::fromUtf8(s))) << s;
         EXPECT_TRUE(u.contains(QStringLiteral("0%")));  // the second slot's rate label under IVA
         EXPECT_DOUBLE_EQ(r->pageFooter().height, 38.1);
+    }
+}
+
+TEST_F(invoicelayouts, DirectInvoiceOfAnExemptClientsSale)
+{
+    clientes = MemorySource(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "NIF", "EXCENTO", "D_FPAGO"});
+    clientes.addRow({QStringLiteral("EMBAJADA"), QStringLiteral("X1234567"), QStringLiteral("S"),
+                     QStringLiteral("GIRO A 60 DIAS")});
+    clientes.first();
+    menu.ImprimirMembrete = "N";  // no switch on this layout: the company prints all the same
+    nota(QStringLiteral("A-9"), 44);
+    textoEn(QStringLiteral("A-9"), QStringLiteral("PORTES INCLUIDOS"));
+    notas.first();  // the sale on screen
+    Tprn_f_cdtos r(fuentesFactura(), entorno());
+    EXPECT_EQ(prn_f_cdtos_, &r);
+    EXPECT_EQ(r.title, QStringLiteral("Factura de Crédito"));
+    r.OpcionImpresion = 1;  // not read: text lines as under option 0
+    r.Ajustar(false);
+    const report::PreparedReport out = r.prepare();
+    EXPECT_NEAR(out.setup.paperWidth(), 215.9, 0.1);
+    const QStringList p = paginas(texto(r));
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_TRUE(p[0].contains(QStringLiteral("FERRETERIA LOPEZ")));
+    EXPECT_TRUE(p[0].contains(QStringLiteral("EMBAJADA")));
+    EXPECT_TRUE(contiene(p[0], QStringLiteral("Factura nº\\s+125\\s+FA")));
+    EXPECT_TRUE(contiene(p[0], QStringLiteral("Albaran de Credito nº\\s+A-9")));
+    EXPECT_TRUE(contiene(p[0], QStringLiteral("PVP\\s+%Dto.\\s+PVF\\s+Total"))) << p[0].toStdString();
+    EXPECT_TRUE(contiene(p[0], QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9\\s+12,100\\s+0\\s+12,100\\s+24,20\\n")))
+        << p[0].toStdString();
+    EXPECT_FALSE(p[1].contains(QStringLiteral("Albaran de Credito")));
+    EXPECT_TRUE(contiene(p[1], QStringLiteral("\\n\\s+PORTES INCLUIDOS\\s*\\n")));
+    for (const QString& pagina : p) {
+        EXPECT_TRUE(contiene(pagina, QStringLiteral("Total Factura...:\\s+1.260,00")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("GIRO A 60 DIAS")));
+        for (const char* s : {"%IVA", "Exenta", "Neto 21%", "**"}) EXPECT_FALSE(pagina.contains(QString::fromUtf8(s))) << s;
+    }
+}
+
+TEST_F(invoicelayouts, DirectInvoiceWithItsTaxSummaryOnEveryPage)
+{
+    factura = MemorySource(QStringLiteral("TB_FAC_CDTO"), {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "IVA1_EU",
+                                                           "REQ1_EU", "TOTAL_EU"});
+    factura.addRow({QStringLiteral("     126"), QDate(2022, 3, 8), 1210.0, 1000.0, 210.0, 52.0, 1200.0});
+    factura.first();
+    const auto textos = TFacturaDirecta::TextosDeFactura(factura);
+    EXPECT_EQ(textos.first, QStringLiteral("1.000,00"));
+    EXPECT_EQ(textos.second, QStringLiteral("   62,00"));
+    nota(QStringLiteral("A-9"), 44);
+    textoEn(QStringLiteral("A-9"), QStringLiteral("PORTES INCLUIDOS"));
+    notas.first();
+    for (int opcion : {0, 1, 2}) {
+        SCOPED_TRACE(opcion);
+        Tprn_f_cdtoc r(fuentesFactura(), entorno());
+        EXPECT_EQ(prn_f_cdtoc_, &r);
+        r.OpcionImpresion = opcion;
+        r.Ajustar(false);
+        r.TextosResumen(textos.first, textos.second);
+        const QStringList p = paginas(texto(r));
+        ASSERT_EQ(p.size(), 2);
+        for (const QString& pagina : p) {
+            for (const char* s : {"Importe", "1.210,00", "Imp. Dto.", "62,00", "Importe Base", "1.000,00", "Neto 21%",
+                                  "Iva 21%", "Req.5,2%", "Neto 10%", "TOTAL", "1.200,00"})
+                EXPECT_TRUE(pagina.contains(QString::fromUtf8(s))) << s << "\n" << pagina.toStdString();
+            EXPECT_FALSE(pagina.contains(QStringLiteral("Neto 0%")));
+        }
+        const QString todo = p.join(QString());
+        EXPECT_TRUE(contiene(todo, QStringLiteral("ARTICULO 1 DE A-9\\s+12,100\\s+0\\s+12,100\\s+24,20")));
+        EXPECT_EQ(contiene(todo, QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9")), opcion != 1) << todo.toStdString();
+        EXPECT_EQ(todo.contains(QStringLiteral("**")), opcion == 2);
+        EXPECT_TRUE(todo.contains(QStringLiteral("PORTES INCLUIDOS")));
     }
 }
