@@ -8,7 +8,6 @@ TModeloFactura Tprn_f_cdto_a5::Modelo()
 {
     TModeloFactura m;
     m.papel = TModeloFactura::Papel::A5;
-    m.textoNota = QStringLiteral("Factura Simplificada nº");
     m.columnaTipo = false;
     m.logoCabecera = false;
     m.fotoPie = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Tprn_f_cdto_a5: the invoice of a client's delivery notes on A5 landscape:
-// the client block without the company, and the totals set down at the foot of the last page.
+// the client block without the company, each delivery note headed "Albarán nº" as on every other
+// paper, and the totals set down at the foot of the last page.
 #include "documents/facturaventa.h"
 
 namespace documents::forms {

@@ -390,6 +390,7 @@ TEST_F(invoicelayouts, OtherMembersWithTheirOwnTexts)
         r.Ajustar({});
         const QString t = texto(r);
         EXPECT_TRUE(contiene(t, QStringLiteral("Albarán nº\\s+1")));
+        EXPECT_FALSE(t.contains(QStringLiteral("Simplificada")));
         EXPECT_FALSE(t.contains(QStringLiteral("%IVA")));
         EXPECT_FALSE(t.contains(QStringLiteral("21,00")));
         EXPECT_TRUE(t.contains(QStringLiteral("Factura nº")));
@@ -482,9 +483,12 @@ TEST_F(invoicelayouts, A5MembersWithTheirOwnTexts)
         bool credito;
         const char* serie;
         const char* trabajo;
+        const char* nota;
         double margenLateral, margenInferior, alturaTotalUnico;
     };
-    for (const Caso& c : {Caso{true, "FA", "Factura de Crédito", 0, 10, 8.8}, Caso{false, "FS", "Factura de Contado", 5, 7, 10.6}}) {
+    // A delivery note is headed as a delivery note on every paper; a cash ticket as a simplified invoice.
+    for (const Caso& c : {Caso{true, "FA", "Factura de Crédito", "Albarán nº", 0, 10, 8.8},
+                          Caso{false, "FS", "Factura de Contado", "Factura Simplificada nº", 5, 7, 10.6}}) {
         SCOPED_TRACE(c.serie);
         std::unique_ptr<TFacturaVenta> r;
         if (c.credito) r = std::make_unique<Tprn_f_cdto_a5>(fuentesFactura(), entorno());
@@ -503,7 +507,8 @@ TEST_F(invoicelayouts, A5MembersWithTheirOwnTexts)
             if (it.kind == report::PageItem::Image && !it.image.isNull()) ++imagenes;
         EXPECT_EQ(imagenes, 1);  // the logo alone: no side strip, no foot picture
         const QString t = texto(*r);
-        EXPECT_TRUE(contiene(t, QStringLiteral("Factura Simplificada nº\\s+1")));
+        EXPECT_TRUE(contiene(t, QString::fromUtf8(c.nota) + QStringLiteral("\\s+1")));
+        EXPECT_EQ(t.contains(QStringLiteral("Simplificada")), !c.credito);
         EXPECT_TRUE(contiene(t, QStringLiteral("Factura nº\\s+125\\s+") + QString::fromLatin1(c.serie)));
         for (const char* s : {"EMBAJADA", "X1234567", "915554433", "Inscrita en el Registro", "Gracias por su compra",
                               "Neto 21%", "TOTAL", "1.260,00"})
