@@ -252,4 +252,27 @@ TEST_F(closing, summary_ticket_on_the_layout_lists_the_methods)
     EXPECT_NE(text.find("Recuento Cuadre Caja :"), std::string::npos);
 }
 
+// A count that cannot be stored because another desktop holds the day says so, and the
+// day keeps the counted cash it held.
+TEST_F(closing, count_store_refused_keeps_the_day)
+{
+    escribir(dm->TB_CAJA, {caja(0, 0, "N")});
+    auto f = abrir();
+    TCuadreCajon& c = cuadre(*f);
+    teclear(c.Cajas[10], QStringLiteral("3"));
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock TB_CAJA " + texto(0)), "locked");
+    const std::string before = bytes(yearFile("datos_cd.dbf"));
+    press(c.bsSkinButtonLabel1);
+    EXPECT_TRUE(boxes.texts().contains(
+        masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
+    EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
+    EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
+    // Once the other desktop lets go, the same count is stored.
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    press(c.bsSkinButtonLabel1);
+    EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.00");
+}
+
 }  // namespace cashtest
