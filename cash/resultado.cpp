@@ -267,6 +267,7 @@ void TF_resultado::buildConnections()
     connect(bsSkinButton1, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton1Click(); }); });
     connect(bsSkinButton4, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton4Click(); }); });
     connect(Btn_salir, &QPushButton::clicked, this, &QDialog::close);
+    connect(BOTON_RESUMEN, &QPushButton::clicked, this, [this] { platform::guarded([&] { BOTON_PREVIEWClick(); }); });
     connect(BOTON_TICKET, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton2Click(); }); });
     connect(Cuadre->bsSkinButtonLabel1, &QPushButton::clicked, this,
             [this] { platform::guarded([&] { bsSkinButtonLabel1Click(); }); });

@@ -70,6 +70,7 @@ public:
 
     static const QString& lockedText();
     static const QString& openFailureText();
+    static QString textoCajasVacia();
 
 protected:
     // The coin and note count page came to the front: its count is computed again there.
@@ -103,6 +104,8 @@ private:
     void bsSkinButton3Click();
     // The current day computed again; its date text as the tickets print it.
     QString RecalcularParaTicket();
+    // The report of the cash records of a range of days.
+    void BOTON_PREVIEWClick();
     // A write of the cash records with its refusal shown: the locked message when another
     // desktop holds the record, the error otherwise; the edit is given up either way.
     bool Escribir(const std::function<void()>& write);

@@ -16,7 +16,7 @@
 #include "platform/qt/reportpage.h"
 #include "shell/cajon.h"
 #include "shell/preferencias.h"
-#include "tests/cash/cajafixture.h"
+#include "tests/cash/closingfixture.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/testsupport.h"
@@ -45,43 +45,6 @@ std::string importe(const std::string& disco)
 
 }  // namespace
 
-class closing : public record {
-protected:
-    void SetUp() override
-    {
-        record::SetUp();
-        menu->CodigosImpresora = {"0", "0", "0", "0", "0", "0", "0"};
-        preferencias_ = std::make_unique<shell::TPreferencias>(dir.path(), "Vendaro.INI");
-        antes_ = shell::Preferencias;
-        shell::Preferencias = preferencias_.get();
-        preferencias_->CodigoCajon = "1";
-    }
-    void TearDown() override
-    {
-        shell::Preferencias = antes_;
-        record::TearDown();
-    }
-    std::unique_ptr<TF_resultado> abrir()
-    {
-        auto f = std::make_unique<TF_resultado>(shell::fMenu);
-        showActive(*f);
-        return f;
-    }
-    // The count page brought to the front, the focus in its first box.
-    TCuadreCajon& cuadre(TF_resultado& f)
-    {
-        f.bsSkinPageControl1->setCurrentWidget(f.TabCuadre);
-        f.Cuadre->A_M()->setFocus();
-        return *f.Cuadre;
-    }
-    static void teclear(QLineEdit* caja, const QString& texto)
-    {
-        caja->setFocus();
-        QTest::keyClicks(caja, texto);
-    }
-    std::unique_ptr<shell::TPreferencias> preferencias_;
-    shell::TPreferencias* antes_ = nullptr;
-};
 
 TEST_F(closing, count_sums_typed_pieces)
 {
