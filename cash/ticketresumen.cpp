@@ -108,6 +108,18 @@ ResultadoTicket imprimirDiseno(const TicketDatos& datos, const shell::TMenuState
     return ResultadoTicket::Diseno;
 }
 
+// A member without a layout of its own on a Windows ticket printer: its lines, one per band,
+// in the first column of the 76 mm layout (the heading lines first).
+TicketDatos enUnaColumna(const TicketDatos& d)
+{
+    TicketDatos t;
+    for (const auto* lineas : {&d.cabeceras, &d.lineas})
+        for (const LineaTicket& l : *lineas)
+            t.filas.push_back({l.euro ? l.texto + QStringLiteral(" €") : l.texto, QString(), QString()});
+    t.filas.push_back({});
+    return t;
+}
+
 }  // namespace
 
 namespace textos_ticket {
@@ -259,7 +271,7 @@ ResultadoTicket TicketResumen(const MiembroTicket& m, const TicketDatos& d, cons
         return ResultadoTicket::SinPuerto;
     }
     const std::string tipo = recortado.substr(0, 3);
-    if (tipo == "USB" && m.puertos != PuertosTicket::Todos) return imprimirDiseno(d, estado);
+    if (tipo == "USB") return imprimirDiseno(m.puertos == PuertosTicket::Todos ? enUnaColumna(d) : d, estado);
     const platform::qt::TablaPuertos puertos(estado.DispositivosPuerto);
     const std::string dispositivo = puertos.Dispositivo(estado.PtoTicket);
     // The readiness of a port here: the system says it is there and its device opens; a

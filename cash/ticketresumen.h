@@ -33,7 +33,7 @@ enum class PuertosTicket {
     LptYCom,        // both after the readiness test
     SoloLpt,        // a serial port prints nothing
     TodosMenosUsb,  // "USB" goes to the layout, every port is written
-    Todos,          // no layout: "USB" is written like a port
+    Todos,          // no layout: "USB" prints the lines in one column of the 76 mm layout
 };
 
 struct MiembroTicket {

@@ -323,6 +323,23 @@ TEST_F(tickets, usbPrintsTheLayoutWithoutItsLastRow)
     EXPECT_EQ(text.find("99,99"), std::string::npos);
 }
 
+// A member without a layout sends its lines to the ticket printer in one column, never to
+// a file named "USB".
+TEST_F(tickets, usbWithoutALayoutPrintsTheLinesInOneColumn)
+{
+    PdfTicket pdf(dir.path() + "/lineas.pdf");
+    menu->PtoTicket = "USB";
+    MiembroTicket m = cash::MiembroResumenCaja();
+    m.puertos = cash::PuertosTicket::Todos;
+    ASSERT_EQ(cash::TicketResumen(m, corto(), *menu), cash::ResultadoTicket::Diseno);
+    EXPECT_EQ(pdf.prints, 1);
+    const std::string text = pdf.text();
+    EXPECT_NE(text.find("RESUMEN DE CAJA"), std::string::npos);
+    EXPECT_NE(text.find("1.234,50 €"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("USB"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/USB"));
+}
+
 TEST_F(tickets, layoutBandsAreRowsLessOne)
 {
     for (int n : {0, 1, 2, 5}) {
