@@ -37,6 +37,7 @@ public:
         qApp->installEventFilter(this);
     }
     ~RangeDriver() override { qApp->removeEventFilter(this); }
+    bool escape = false;  // the dialog closed with Esc, its dates as they are
     int dialogs = 0;
     int previews = 0;
     int pages = -1;
@@ -52,6 +53,10 @@ protected:
             QPointer<TO_CAJA> p(d);
             QTimer::singleShot(0, d, [this, p] {
                 if (!p) return;
+                if (escape) {
+                    QTest::keyClick(p.data(), Qt::Key_Escape);
+                    return;
+                }
                 p->Fecha_I->setText(desde_);
                 p->Fecha_F->setText(hasta_);
                 QTest::keyClick(p->Fecha_F, Qt::Key_Return);
@@ -173,6 +178,38 @@ TEST_F(closing, range_logo_and_invoice_printer_before_printing)
         EXPECT_EQ(listado.printerIndex, c.printer) << c.idx;
     }
     caja.Close();
+}
+
+// The range dialog by keys: the focus starts on the first date, leaving the last date goes
+// to the print button, and a dialog closed with Esc still prints the dates it shows.
+TEST_F(closing, range_dialog_keys)
+{
+    TO_CAJA d(QStringLiteral("14/03/2026"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(QApplication::focusWidget(), d.Fecha_I);
+    EXPECT_EQ(d.Fecha_I->text(), QStringLiteral("14/03/2026"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Resumen de  Cajas"));
+    d.Fecha_F->setFocus();
+    QTest::keyClick(d.Fecha_F, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), d.Btn_Imprimir);
+    QTest::keyClick(d.Btn_Imprimir, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    dias();
+    auto f = std::make_unique<TF_resultado>(shell::fMenu);
+    showActive(*f);
+    // Esc instead of Enter: the work date both ways, day 0 alone.
+    RangeDriver preview({}, {}, dir.path() + "/esc.pdf");
+    preview.escape = true;
+    press(f->BOTON_RESUMEN);
+    ASSERT_EQ(preview.previews, 1);
+    const std::string text = preview.text();
+    EXPECT_NE(text.find(texto(0)), std::string::npos);
+    EXPECT_EQ(text.find(texto(1)), std::string::npos);
+    EXPECT_EQ(text.find(texto(-1)), std::string::npos);
 }
 
 }  // namespace cashtest
