@@ -284,6 +284,20 @@ TEST_F(tickets, printerNotAnsweringShowsTheDialogAndWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/unplugged"));
 }
 
+// A port that takes the open but refuses the bytes (a full device) gives the printer
+// message, and the count ticket then sends no drawer kick.
+TEST_F(tickets, writeFailureShowsThePrinterMessage)
+{
+    menu->DispositivosPuerto["COM5"] = "/dev/full";
+    menu->PtoTicket = "COM5";
+    for (const MiembroTicket& m : {cash::MiembroResumenCaja(), cash::MiembroRecuentoCaja()}) {
+        BoxWatch boxes;
+        EXPECT_EQ(cash::TicketResumen(m, corto(), *menu), cash::ResultadoTicket::FalloEscritura);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], cash::textos_ticket::ErrorImpresoraE().replace(u'\r', u'\n'));
+    }
+}
+
 TEST_F(tickets, kindsAMemberDoesNotWrite)
 {
     const std::string path = ticketFile("COM1");
