@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "cash/cuadrecajon.h"
 #include "cash/filaroja.h"
 #include "datamodel/udatos.h"
 #include "platform/core/exceptions.h"
@@ -108,6 +109,9 @@ void TF_resultado::buildWidgets()
     TabDiaActual->setObjectName(QStringLiteral("TabDiaActual"));
     TabCuadre = new QWidget;
     TabCuadre->setObjectName(QStringLiteral("TabCuadre"));
+    Cuadre = new TCuadreCajon(TabCuadre);
+    Cuadre->setObjectName(QStringLiteral("Cuadre"));
+    (new QVBoxLayout(TabCuadre))->addWidget(Cuadre);
     TabCobrosFact = new QWidget;
     TabCobrosFact->setObjectName(QStringLiteral("TabCobrosFact"));
     TabCobrosAlb = new QWidget;
@@ -263,6 +267,11 @@ void TF_resultado::buildConnections()
     connect(bsSkinButton1, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton1Click(); }); });
     connect(bsSkinButton4, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton4Click(); }); });
     connect(Btn_salir, &QPushButton::clicked, this, &QDialog::close);
+    connect(BOTON_RESUMEN, &QPushButton::clicked, this, [this] { platform::guarded([&] { BOTON_PREVIEWClick(); }); });
+    connect(BOTON_TICKET, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton2Click(); }); });
+    connect(Cuadre->bsSkinButtonLabel1, &QPushButton::clicked, this,
+            [this] { platform::guarded([&] { bsSkinButtonLabel1Click(); }); });
+    connect(Cuadre->bsSkinButton3, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton3Click(); }); });
     dbg_cajas->installEventFilter(this);
     connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this] {
         platform::guarded([&] {

@@ -24,6 +24,8 @@ class TDBText;
 
 namespace cash::forms {
 
+class TCuadreCajon;
+
 class TF_resultado : public platform::qt::TFormBase {
     Q_OBJECT
 public:
@@ -36,7 +38,8 @@ public:
     QTabWidget* bsSkinPageControl1;
     QWidget* TabResumen;
     QWidget* TabDiaActual;
-    QWidget* TabCuadre;  // the coin and note count fills it
+    QWidget* TabCuadre;
+    TCuadreCajon* Cuadre;  // the coin and note count on TabCuadre
     QWidget* TabCobrosFact;
     QWidget* TabCobrosAlb;
     platform::qt::TDBGrid* dbg_cajas;
@@ -67,10 +70,11 @@ public:
 
     static const QString& lockedText();
     static const QString& openFailureText();
+    static QString textoCajasVacia();
 
 protected:
     // The coin and note count page came to the front: its count is computed again there.
-    virtual void CuadreMostrado() {}
+    virtual void CuadreMostrado();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,6 +97,15 @@ private:
     bool bsSkinDBEdit1Key(QKeyEvent* e);
     void bsSkinDBEdit1Exit();
     void PostCaja();
+
+    // The count page and the two tickets.
+    void bsSkinButtonLabel1Click();
+    void bsSkinButton2Click();
+    void bsSkinButton3Click();
+    // The current day computed again; its date text as the tickets print it.
+    QString RecalcularParaTicket();
+    // The report of the cash records of a range of days.
+    void BOTON_PREVIEWClick();
     // A write of the cash records with its refusal shown: the locked message when another
     // desktop holds the record, the error otherwise; the edit is given up either way.
     bool Escribir(const std::function<void()>& write);
