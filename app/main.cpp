@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "documents/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/dispositivos.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     shell::RegisterForms();
     sales::RegisterForms();
     masters::RegisterForms();
+    documents::RegisterForms();
     shell::RegisterDispositivos();
     int rc = 1;
     {

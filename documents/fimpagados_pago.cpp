@@ -1,0 +1,193 @@
+// The payments of the collections form: the panel F8 and F9 show, the amount box, the
+// payment applied and the receipt.
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datamodel/udatos.h"
+#include "documents/fimpagados.h"
+#include "documents/recibo.h"
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+#include "platform/qt/dbcontrol.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/messagebox.h"
+#include "platform/qt/puertoraw.h"
+#include "platform/qt/puertos.h"
+#include "shell/fmenu.h"
+
+namespace documents::forms {
+
+using platform::Money;
+using platform::qt::MD;
+
+namespace {
+QString Importe(Money m) { return QString::fromStdString(ImporteTexto(m)); }
+
+// The typed amount ("-12,5"), as fixed point; none when it is blank or not a number.
+bool LeerImporte(const QString& texto, Money& importe)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok) return false;
+    importe = Money::fromDouble(v);
+    return true;
+}
+
+QString ErrorImpresora()
+{
+    return QStringLiteral("Error de Impresora :\rNo se puede imprimir el Ticket. Compruebe que la impresora de\r"
+                          "Ticket este conectada, encendida y que el puerto seleccionado\rsea el correcto.");
+}
+}  // namespace
+
+void Tf_impagados::entradaPago(Modo modo)
+{
+    BTN_RECIBO->setEnabled(true);
+    BTN_RECIBO->hide();
+    recibo_ = Recibo();
+    modo_ = modo;
+    if (!open_ || !enPendientes() || Pendientes().IsEmpty()) return;
+    if (PN_PAGO->isVisible()) {
+        PN_PAGO->hide();
+        BTN_F9->setFocus();
+        return;
+    }
+    try {
+        engine::TDvDbf& t = Pendientes();
+        const std::string cliente = platform::trimBlanks(t.FieldByName("CLIENTE").AsString());
+        totalCliente_ = TotalCliente(t, "PTE_EU", cliente);
+        LB_CLIENTE1->setText(QStringLiteral("Total Cliente     : ") + Importe(totalCliente_));
+        if (modo == Modo::Cliente) {
+            LB_TITULO_PAGO->setText(QStringLiteral("Confirmación de Pagos Pendientes del Cliente Actual"));
+            LB_PENDIENTE->setText(QStringLiteral("Pendiente a la fecha : ") + Importe(totalCliente_));
+        } else {
+            LB_TITULO_PAGO->setText(QStringLiteral("Confirmación de Pagos Pendientes de la Venta Actual"));
+            LB_PENDIENTE->setText(QStringLiteral("Pendiente de la Venta ") +
+                                  platform::qt::dbcontrol::fromAnsi(t.FieldByName("N_ALBARAN").AsString()) + QStringLiteral(" : ") +
+                                  Importe(Money::fromDouble(t.FieldByName("PTE_EU").AsFloat())));
+        }
+        LB_CLIENTE_PAGO->setText(platform::qt::dbcontrol::fromAnsi(t.FieldByName("CLIENTE").AsString()));
+    } catch (...) {
+        platform::handleException(std::current_exception());
+        return;
+    }
+    PN_PAGO->show();
+    ED_IMPORTE->setFocus();
+}
+
+bool Tf_impagados::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != ED_IMPORTE) return TFormBase::eventFilter(o, e);
+    if (e->type() == QEvent::FocusIn) {
+        ED_IMPORTE->clear();
+    } else if (e->type() == QEvent::FocusOut) {
+        // Only leaving for another control of the form applies it, not a box taking the activation.
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) importeEntrado();
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            BTN_FPAGO->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        const QString t = k->text();
+        if (t == QStringLiteral(".")) {
+            ED_IMPORTE->insert(QStringLiteral(","));
+            return true;
+        }
+        if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QStringLiteral(",") &&
+            t != QStringLiteral("-"))
+            return true;
+    }
+    return false;
+}
+
+void Tf_impagados::importeEntrado()
+{
+    if (aplicando_ || !PN_PAGO->isVisible()) return;
+    Money importe;
+    if (!LeerImporte(ED_IMPORTE->text(), importe) || importe.raw() == 0) {
+        ED_IMPORTE->clear();
+        return;
+    }
+    aplicando_ = true;
+    const bool si = MD()->MessageDlg(QStringLiteral("¿Aplicamos el pago Introducido?"), platform::qt::mtConfirmation,
+                                     platform::qt::mbYes | platform::qt::mbNo) == platform::qt::mrYes;
+    if (si) {
+        aplicarPago(importe);
+        PN_PAGO->hide();
+        DBGrid1->setFocus();
+    } else {
+        ED_IMPORTE->clear();
+    }
+    aplicando_ = false;
+}
+
+void Tf_impagados::aplicarPago(Money importe)
+{
+    engine::TDvDbf& t = Pendientes();
+    const auto& menu = *shell::fMenu;
+    Cobro cobro;
+    cobro.fecha = menu.FechaTrabajo;
+    cobro.ano = menu.AnoTrabajo;
+    cobro.metodo = metodo_;
+    bool aplicado = false;
+    try {
+        recibo_.cliente = t.FieldByName("CLIENTE").AsString();
+        recibo_.pendienteTotal = totalCliente_;
+        recibo_.abonado = importe;
+        if (modo_ == Modo::Cliente) PagarCliente(t, Cobrados(), platform::trimBlanks(recibo_.cliente), importe, cobro);
+        else PagarVenta(t, Cobrados(), importe, cobro);
+        aplicado = true;
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+    platform::guarded([&] {
+        t.Refresh();
+        Cobrados().Refresh();
+        totalesPendientes();
+        totalesCobrados();
+    });
+    // A payment that stopped part-way has no receipt: its amount was not all applied.
+    BTN_RECIBO->setVisible(aplicado);
+    estadoTab();
+}
+
+void Tf_impagados::elegirFormaPago()
+{
+    // The methods' search picks a code; the method is read from TB_FPAGOS.
+    engine::TDvDbf& fp = datamodel::DM_TABLAS->TB_FPAGOS;
+    if (!fp.Active() || fp.IsEmpty()) return;
+    platform::guarded([&] {
+        metodo_.codigo = std::to_string(fp.FieldByName("CODIGO").AsInteger());
+        metodo_.nombre = fp.FieldByName("FPAGO").AsString();
+        metodo_.incrementa = fp.FieldByName("INCREMENTA").AsString();
+        BTN_FPAGO->setText(platform::qt::dbcontrol::fromAnsi(metodo_.nombre));
+    });
+}
+
+void Tf_impagados::imprimirRecibo()
+{
+    BTN_RECIBO->setEnabled(false);
+    const auto& menu = *shell::fMenu;
+    const std::string puerto = menu.PtoTicket;
+    DatosRecibo datos{recibo_.cliente, recibo_.pendienteTotal, recibo_.abonado};
+    if (puerto.rfind("LPT", 0) == 0 || puerto.rfind("COM", 0) == 0) {
+        const std::string bytes = ReciboRaw(datos, menu.FechaTrabajo, menu.CodigosImpresora[1], menu.CodigosImpresora[2],
+                                            menu.CodigosImpresora[5]);
+        const std::string dispositivo = platform::qt::TablaPuertos(menu.DispositivosPuerto).Dispositivo(puerto);
+        platform::qt::TPuertoRaw port;
+        const bool ok = !dispositivo.empty() && port.Abrir(dispositivo) && port.Escribir(bytes) && port.Cerrar();
+        if (!ok) MD()->MessageDlg(ErrorImpresora(), platform::qt::mtError, platform::qt::mbOK);
+        BTN_RECIBO->setEnabled(true);
+    }
+}
+
+}  // namespace documents::forms

@@ -1,0 +1,181 @@
+// The pending collections: what a payment leaves in the pending and collected tables, the
+// client filter, deletion behind Ctrl+B.
+#include "tests/documents/cobrosfixture.h"
+
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/qt/dbgrid.h"
+
+using namespace cobrostest;
+
+namespace {
+using Row = std::map<std::string, std::string>;
+Row pagado(const char* tipo, const char* n, const char* cliente, const char* fecha, const char* pte, const char* total)
+{
+    return {{"TIPO", tipo},    {"N_ALBARAN", n}, {"ANO", "2022"},    {"FECHA_C", "20220307"}, {"CLIENTE", cliente},
+            {"FECHA", fecha},  {"PTE_EU", pte},  {"TOTAL_EU", total}, {"FPAGO", "0"},           {"INCREMENTA", "S"}};
+}
+Row pte(const char* tipo, const char* n, const char* cliente, const char* fecha, const char* total, const char* p)
+{
+    return {{"TIPO", tipo},   {"N_ALBARAN", n}, {"ANO", "2022"}, {"CLIENTE", cliente},
+            {"FECHA", fecha}, {"TOTAL_EU", total}, {"PTE_EU", p}};
+}
+}  // namespace
+
+TEST_F(collections, clientPaymentCoversTheFirstSaleAndPartOfTheSecond)
+{
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    pendiente("CT ", 2, "ANA", dia(2), 80, 50);
+    pendiente("CT ", 3, "BOB", dia(2), 70, 70);
+    Tf_impagados form;
+    showActive(form);
+    EXPECT_EQ(form.windowTitle(), " Control de Pendientes de Cobro");
+    EXPECT_EQ(form.LB_TOTAL1->text(), "Total Pendiente   :   220,00");
+    EXPECT_EQ(form.LB_SIMP1->text(), "Total fact.Simp.  :   220,00");
+    EXPECT_EQ(form.LB_ALB1->text(), "Total Albaranes   :     0,00");
+    pagar(form, Qt::Key_F9, "120");
+    EXPECT_EQ(boxes.texts(), QStringList{shown("¿Aplicamos el pago Introducido?")});
+    EXPECT_FALSE(form.PN_PAGO->isVisible());
+    EXPECT_EQ(pendientes(), (std::vector<Row>{pte("CT", "2", "ANA", "20220302", "80.00", "30.00"),
+                                              pte("CT", "3", "BOB", "20220302", "70.00", "70.00")}));
+    EXPECT_EQ(cobrados(), (std::vector<Row>{pagado("CT", "1", "ANA", "20220301", "0.00", "100.00"),
+                                            pagado("CT", "2", "ANA", "20220302", "30.00", "20.00")}));
+    EXPECT_EQ(form.UltimoRecibo().pendienteTotal.toText(), "150.0000");
+    EXPECT_EQ(form.UltimoRecibo().abonado.toText(), "120.0000");
+    EXPECT_EQ(form.UltimoRecibo().restante().toText(), "30.0000");
+    EXPECT_TRUE(form.BTN_RECIBO->isVisible());
+    EXPECT_EQ(form.LB_TOTAL1->text(), "Total Pendiente   :   100,00");
+    EXPECT_EQ(form.LB_TOTAL2->text(), "Total Cobrado     :   120,00");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, paymentsLeaveTheRowsTheAmountsGive)
+{
+    struct Case {
+        const char* name;
+        Qt::Key tecla;
+        const char* importe;
+        std::vector<Row> pendientes, cobrados;
+        const char* restante;
+    };
+    const std::vector<Case> cases = {
+        {"50 with F9 stops on the first sale", Qt::Key_F9, "50",
+         {pte("CT", "1", "ANA", "20220301", "100.00", "50.00"), pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
+         {pagado("CT", "1", "ANA", "20220301", "50.00", "50.00")}, "100.0000"},
+        {"200 with F9 clears both; the sale of the work date leaves no row", Qt::Key_F9, "200", {},
+         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")}, "-50.0000"},
+        {"F8 pays the current sale only", Qt::Key_F8, "100",
+         {pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
+         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")}, "50.0000"},
+        {"a negative amount with F8 raises what is pending", Qt::Key_F8, "-5,5",
+         {pte("CT", "1", "ANA", "20220301", "100.00", "105.50"), pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
+         {pagado("CT", "1", "ANA", "20220301", "105.50", "-5.50")}, "155.5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* t : {&dm->TB_IMPAGADOS, &dm->TB_PAGADOS}) {
+            t->Open();
+            t->Zap();
+            t->Close();
+        }
+        pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+        pendiente("CT ", 2, "ANA", dia(7), 80, 50);
+        Tf_impagados form;
+        showActive(form);
+        pagar(form, c.tecla, c.importe);
+        EXPECT_EQ(pendientes(), c.pendientes);
+        EXPECT_EQ(cobrados(), c.cobrados);
+        EXPECT_EQ(form.UltimoRecibo().restante().toText(), c.restante);
+        form.close();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, aNoOrABlankAmountAppliesNothing)
+{
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    Tf_impagados form;
+    showActive(form);
+    pagar(form, Qt::Key_F9, "40", Qt::Key_Escape);
+    EXPECT_TRUE(form.PN_PAGO->isVisible());
+    EXPECT_EQ(form.ED_IMPORTE->text(), "");
+    EXPECT_EQ(pendientes().at(0).at("PTE_EU"), "100.00");
+    EXPECT_TRUE(cobrados().empty());
+    EXPECT_FALSE(form.BTN_RECIBO->isVisible());
+    // The amount box takes digits, "," and "-" only, and a "." becomes ",".
+    form.ED_IMPORTE->setFocus();
+    QTest::keyClicks(form.ED_IMPORTE, "1a2.5x");
+    EXPECT_EQ(form.ED_IMPORTE->text(), "12,5");
+}
+
+TEST_F(collections, clientFilterShowsExactlyThatClientEvenWithAnApostrophe)
+{
+    pendiente("CT ", 1, "O'NEIL", dia(1), 10, 10);
+    pendiente("CT ", 2, "ONEIL", dia(1), 20, 20);
+    pendiente("CT ", 3, "O'NEIL", dia(2), 30, 30);
+    pendiente("CT+", 4, "O'NEIL", dia(2), 40, 40);
+    Tf_impagados form;
+    showActive(form);
+    engine::TDvDbf& t = dm->TB_IMPAGADOS;
+    EXPECT_EQ(t.GetFilteredCount(), 3);  // the system's own kinds only
+    EXPECT_EQ(form.LB_FILTRO->text(), "Todos los Registros");
+    key(form, Qt::Key_F7);  // the key itself does nothing
+    EXPECT_EQ(t.GetFilteredCount(), 3);
+    QTest::mouseClick(form.BTN_F7, Qt::LeftButton);
+    EXPECT_EQ(form.LB_FILTRO->text(), "Solo muestra el Cliente seleccionado");
+    EXPECT_EQ(t.GetFilteredCount(), 2);
+    t.First();
+    EXPECT_EQ(t.FieldByName("CLIENTE").AsString(), "O'NEIL");
+    EXPECT_EQ(form.LB_CLIENTE1->text(), "Total Cliente     :    40,00");
+    QTest::mouseClick(form.BTN_F7, Qt::LeftButton);
+    EXPECT_EQ(form.LB_FILTRO->text(), "Todos los Registros");
+    EXPECT_EQ(t.GetFilteredCount(), 4);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, aClientNameWithBothQuotesIsRefusedWithItsMessage)
+{
+    pendiente("CT ", 1, "O'NEIL \"EL BUENO\"", dia(1), 10, 10);
+    Tf_impagados form;
+    showActive(form);
+    QTest::mouseClick(form.BTN_F7, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Texto no válido :\rNo puede contener a la vez comillas simples y dobles.")});
+    EXPECT_EQ(form.LB_FILTRO->text(), "Todos los Registros");
+    EXPECT_EQ(dm->TB_IMPAGADOS.GetFilteredCount(), 1);
+}
+
+TEST_F(collections, openedFromASaleShowsThatClientAndF7ThenShowsAll)
+{
+    pendiente("CT ", 1, "ANA", dia(1), 10, 10);
+    pendiente("CR ", 2, "BOB", dia(1), 20, 20);
+    pendiente("CR+", 3, "BOB", dia(1), 20, 20);
+    Tf_impagados form;
+    form.ClientePendiente = "BOB";
+    showActive(form);
+    EXPECT_EQ(dm->TB_IMPAGADOS.GetFilteredCount(), 1);
+    EXPECT_EQ(dm->TB_IMPAGADOS.FieldByName("N_ALBARAN").AsString(), "     2");
+    QTest::mouseClick(form.BTN_F7, Qt::LeftButton);
+    EXPECT_EQ(dm->TB_IMPAGADOS.GetFilteredCount(), 3);
+}
+
+TEST_F(collections, f3DeletesOnlyAfterCtrlB)
+{
+    pendiente("CT ", 12, "ANA", dia(1), 10, 10);
+    Tf_impagados form;
+    showActive(form);
+    key(form, Qt::Key_F3);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_FALSE(form.BTN_F3->isEnabled());
+    key(form, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(form.BTN_F3->isEnabled());
+    boxes.answers.push_back(Qt::Key_Escape);
+    key(form, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Pte. de Cobro de la Venta : 12/CT\rAviso de Borrado")});
+    EXPECT_EQ(pendientes().size(), 1u);
+    key(form, Qt::Key_F3);
+    EXPECT_TRUE(pendientes().empty());
+    key(form, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(form.BTN_F3->isEnabled());
+    key(form, Qt::Key_F3);
+    EXPECT_EQ(boxes.seen.size(), 2u);
+}
