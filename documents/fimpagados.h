@@ -7,6 +7,7 @@
 #include <string>
 
 #include "documents/cobros.h"
+#include "documents/recibo.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 
@@ -103,6 +104,7 @@ private:
     void aplicarPago(platform::Money importe);
     void elegirFormaPago();
     void imprimirRecibo();
+    void reciboTicket(const DatosRecibo& datos);
 
     bool open_ = false;
     bool closed_ = false;

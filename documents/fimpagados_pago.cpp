@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "datamodel/prn_tk_varios.h"
+#include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "documents/fimpagados.h"
 #include "documents/recibo.h"
@@ -18,6 +22,8 @@
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertoraw.h"
 #include "platform/qt/puertos.h"
+#include "platform/qt/reportdataset.h"
+#include "platform/core/codepage.h"
 #include "shell/fmenu.h"
 
 namespace documents::forms {
@@ -187,7 +193,43 @@ void Tf_impagados::imprimirRecibo()
         const bool ok = !dispositivo.empty() && port.Abrir(dispositivo) && port.Escribir(bytes) && port.Cerrar();
         if (!ok) MD()->MessageDlg(ErrorImpresora(), platform::qt::mtError, platform::qt::mbOK);
         BTN_RECIBO->setEnabled(true);
+    } else if (puerto.rfind("USB", 0) == 0) {
+        // Stays disabled until the next payment.
+        reciboTicket(datos);
     }
+}
+
+void Tf_impagados::reciboTicket(const DatosRecibo& datos)
+{
+    const auto& menu = *shell::fMenu;
+    engine::TDvDbf& control = datamodel::DM_TABLAS->TB_CONTROL;
+    const bool abierta = control.Active();
+    try {
+        if (!abierta) control.Open();
+        control.SetOrderToTag("CONTROL_1");
+        const bool hay = control.FindExact(std::to_string(menu.AnoTrabajo));
+        const std::string empresa = hay ? control.FieldByName("EMPRESA").AsString() : std::string();
+        const std::string cif = hay ? control.FieldByName("CIF").AsString() : std::string();
+        report::DataSetSource fuente(control);
+        datamodel::forms::TPRN_TICKET_VARIOS ticket(&fuente);
+        const auto lineas = LineasRecibo(datos, menu.FechaTrabajo, empresa, cif);
+        for (int i = 0; i < 24; ++i) {
+            ticket.linea[i]->caption = platform::qt::dbcontrol::fromAnsi(lineas[i]);
+            if (!lineas[i].empty()) ticket.linea[i]->align = report::Align::Center;
+        }
+        // Tall enough for the last line (24 lines down to about 101 mm).
+        ticket.QRBand1.height = 103.0;
+        const std::string carpeta = menu.DirAplicacion + "COPIA";
+        std::filesystem::create_directories(carpeta);
+        const QString copia =
+            QString::fromStdString(platform::ansiToUtf8(carpeta + "/" + NombreCopia(datos.cliente) + ".pdf"));
+        QString error;
+        if (!ticket.exportPdf(copia, &error)) throw platform::Exception(platform::utf8ToAnsi(error.toStdString()));
+        datamodel::forms::TQRStandardPreview::ShowModal(ticket, this);
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+    if (!abierta) platform::guarded([&] { control.Close(); });
 }
 
 }  // namespace documents::forms

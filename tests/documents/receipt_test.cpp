@@ -67,3 +67,52 @@ TEST_F(collections, rawReceiptOnAPortThatCannotBeOpenedShowsThePrinterError)
               shown("Error de Impresora :\rNo se puede imprimir el Ticket. Compruebe que la impresora de\rTicket este "
                     "conectada, encendida y que el puerto seleccionado\rsea el correcto."));
 }
+
+TEST_F(collections, ticketReceiptPrintsAllItsLinesAndKeepsAPdfCopyInsideCopia)
+{
+    menu->PtoTicket = "USB";
+    control({{"EMPRESA", std::string("  TIENDA PEPA ")}, {"CIF", std::string("B12345678")}});
+    const std::vector<std::pair<std::string, std::string>> clientes = {
+        {"ANA", "ANA.pdf"}, {"../x", "__x.pdf"}, {"a/b", "a_b.pdf"}};
+    for (const auto& [cliente, copia] : clientes) {
+        SCOPED_TRACE(cliente);
+        for (auto* t : {&dm->TB_IMPAGADOS, &dm->TB_PAGADOS}) {
+            t->Open();
+            t->Zap();
+            t->Close();
+        }
+        pendiente("CT ", 1, cliente, dia(1), 100, 100);
+        pendiente("CR ", 2, cliente, dia(2), 50, 50);
+        Tf_impagados form;
+        showActive(form);
+        pagar(form, Qt::Key_F9, "120");
+        Previews previews;
+        QTest::mouseClick(form.BTN_RECIBO, Qt::LeftButton);
+        ASSERT_EQ(previews.shown.size(), 1);
+        const QStringList lineas = {"TIENDA PEPA", "B12345678", "JUSTIFICANTE DE PAGO", "====================",
+                                    "Fecha :07/03/2022", QString::fromStdString(cliente), "Pendiente Total :", "150,00",
+                                    "Importe Abonado :", "120,00", "Pendiente Restante :", "30,00",
+                                    "------------------", "Le rogamos guarde el presente",
+                                    "recibo como justificante del", "pago efectuado", "------------------",
+                                    "GRACIAS POR SU VISITA!"};
+        QStringList vistas;
+        for (const QString& l : previews.shown.at(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            vistas << l.simplified();
+        EXPECT_EQ(vistas, lineas);
+        const std::string archivo = dir.path() + "/COPIA/" + copia;
+        ASSERT_TRUE(std::filesystem::exists(archivo));
+        QStringList enPdf;
+        for (const QString& l : pdfTexto(archivo).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!l.trimmed().isEmpty() && l != QStringLiteral("\f")) enPdf << l.simplified();
+        EXPECT_EQ(enPdf, lineas);
+        EXPECT_FALSE(form.BTN_RECIBO->isEnabled());
+        form.close();
+    }
+    // Nothing was written beside COPIA or above it.
+    std::vector<std::string> copias;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (e.path().extension() == ".pdf") copias.push_back(e.path().lexically_relative(dir.path()).string());
+    std::sort(copias.begin(), copias.end());
+    EXPECT_EQ(copias, (std::vector<std::string>{"COPIA/ANA.pdf", "COPIA/__x.pdf", "COPIA/a_b.pdf"}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
