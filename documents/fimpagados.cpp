@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
+#include "documents/prn_impg.h"
 #include "datamodel/udatos.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
@@ -154,6 +157,16 @@ void Tf_impagados::buildWidgets()
     BTN_RECIBO->hide();
     LB_FILTRO = etiqueta(this, "LB_FILTRO", QStringLiteral("Todos los Registros"));
 
+    PN_RANGO = new QWidget(this);
+    PN_RANGO->setObjectName(QStringLiteral("PN_RANGO"));
+    PN_RANGO->hide();
+    RB_TODOS = new QRadioButton(QStringLiteral("Todos"), PN_RANGO);
+    RB_TODOS->setObjectName(QStringLiteral("RB_TODOS"));
+    RB_SIMPLIFICADAS = new QRadioButton(QStringLiteral("Simplificadas"), PN_RANGO);
+    RB_SIMPLIFICADAS->setObjectName(QStringLiteral("RB_SIMPLIFICADAS"));
+    RB_ALBARANES = new QRadioButton(QStringLiteral("Albaranes"), PN_RANGO);
+    RB_ALBARANES->setObjectName(QStringLiteral("RB_ALBARANES"));
+
     PN_PAGO = new QWidget(this);
     PN_PAGO->setObjectName(QStringLiteral("PN_PAGO"));
     PN_PAGO->hide();
@@ -205,6 +218,10 @@ void Tf_impagados::buildLayout()
     pago->addWidget(new QLabel(QStringLiteral("Forma de Cobro :"), PN_PAGO), 4, 0);
     pago->addWidget(BTN_FPAGO, 4, 1);
 
+    auto* rango = new QHBoxLayout(PN_RANGO);
+    rango->addWidget(new QLabel(QStringLiteral("Rango de Impresión "), PN_RANGO));
+    for (auto* r : {RB_TODOS, RB_SIMPLIFICADAS, RB_ALBARANES}) rango->addWidget(r);
+
     auto* botones = new QHBoxLayout;
     for (auto* b : {BTN_F3, BTN_F7, BTN_F8, BTN_F9, BTN_F10, BTN_F11, BTN_F12, BTN_RECIBO, BTN_ESC}) botones->addWidget(b);
     auto* leyenda = new QHBoxLayout;
@@ -223,6 +240,7 @@ void Tf_impagados::buildLayout()
     v->addLayout(leyenda);
     v->addWidget(PageControl1, 1);
     v->addWidget(PN_PAGO);
+    v->addWidget(PN_RANGO);
     v->addLayout(botones);
     v->addLayout(estado);
     resize(720, 520);
@@ -234,6 +252,10 @@ void Tf_impagados::buildConnections()
     connect(BTN_F7, &QPushButton::clicked, this, [this] { filtroCliente(); });
     connect(BTN_F8, &QPushButton::clicked, this, [this] { entradaPago(Modo::Venta); });
     connect(BTN_F9, &QPushButton::clicked, this, [this] { entradaPago(Modo::Cliente); });
+    connect(BTN_F11, &QPushButton::clicked, this, [this] { onPrint(); });
+    connect(RB_TODOS, &QRadioButton::clicked, this, [this] { imprimirLista(0); });
+    connect(RB_SIMPLIFICADAS, &QRadioButton::clicked, this, [this] { imprimirLista(1); });
+    connect(RB_ALBARANES, &QRadioButton::clicked, this, [this] { imprimirLista(2); });
     connect(BTN_F12, &QPushButton::clicked, this, [this] { onDrawer(); });
     connect(BTN_ESC, &QPushButton::clicked, this, [this] { onLeave(); });
     connect(BTN_IMPORTE1, &QPushButton::clicked, this, [this] { importeTotal(); });
@@ -432,6 +454,44 @@ void Tf_impagados::borrar()
         // A record another desktop holds stays: deleting reports nothing.
     }
     Protegido([&] { pendientes ? totalesPendientes() : totalesCobrados(); });
+}
+
+void Tf_impagados::onPrint()
+{
+    if (!open_ || recordBeingEdited()) return;
+    PN_PAGO->hide();
+    PN_RANGO->show();
+    RB_TODOS->setFocus();
+}
+
+void Tf_impagados::imprimirLista(int rango)
+{
+    const bool pendientes = enPendientes();
+    engine::TDvDbf& t = pendientes ? Pendientes() : Cobrados();
+    if (t.IsEmpty()) {
+        MD()->MessageDlg(pendientes ? QStringLiteral("Tabla Pendientes Vacia :\rNo hay registros que imprimir.")
+                                    : QStringLiteral("Tabla de Pendientes Cobrados Vacia :\rNo hay registros que imprimir."),
+                         platform::qt::mtError, platform::qt::mbOK);
+    } else {
+        Protegido([&] {
+            if (rango == 1) t.SetFilterTo("TIPO ='CT ' .OR. TIPO ='CT+'");
+            if (rango == 2) t.SetFilterTo("TIPO ='CR ' .OR. TIPO ='CR+'");
+            auto listado = pendientes ? Tprn_impagados(t) : Tprn_pagados(t);
+            datamodel::forms::TQRStandardPreview::ShowModal(*listado, this);
+        });
+        Protegido([&] {
+            t.SetFilterTo("");
+            t.First();
+        });
+    }
+    PN_RANGO->hide();
+    for (auto* r : {RB_TODOS, RB_SIMPLIFICADAS, RB_ALBARANES}) {
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+    }
+    DBGrid1->setFocus();
+    estadoTab();
 }
 
 void Tf_impagados::onDrawer() { shell::BotonCajonMenu(*shell::fMenu); }

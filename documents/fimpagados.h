@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 namespace engine {
@@ -60,6 +61,8 @@ public:
     QLineEdit* ED_IMPORTE;
     QPushButton* BTN_FPAGO;
     QPushButton* BTN_RECIBO;
+    QWidget* PN_RANGO;
+    QRadioButton *RB_TODOS, *RB_SIMPLIFICADAS, *RB_ALBARANES;
     QLabel *StatusIzquierda, *StatusDerecha;
     datamodel::forms::TRecNoLabel *RecNoLabel1, *RecNoLabel2;
 
@@ -67,6 +70,7 @@ protected:
     void onDelete() override;
     void onSearch() override {}
     void onDrawer() override;
+    void onPrint() override;
     void onPrior() override;
     void onNext() override;
     void onFirst() override;
@@ -104,6 +108,7 @@ private:
     void aplicarPago(platform::Money importe);
     void elegirFormaPago();
     void imprimirRecibo();
+    void imprimirLista(int rango);
     void reciboTicket(const DatosRecibo& datos);
 
     bool open_ = false;

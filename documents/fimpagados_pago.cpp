@@ -59,6 +59,7 @@ void Tf_impagados::entradaPago(Modo modo)
     BTN_RECIBO->hide();
     recibo_ = Recibo();
     modo_ = modo;
+    PN_RANGO->hide();
     if (!open_ || !enPendientes() || Pendientes().IsEmpty()) return;
     if (PN_PAGO->isVisible()) {
         PN_PAGO->hide();
