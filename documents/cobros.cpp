@@ -47,17 +47,28 @@ template <class Step> void recorrer(engine::TDvDbf& t, Step step)
     t.EnableControls();
 }
 
-// The collected row of what a payment took off the current pending record.
-void anotarCobro(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const Cobro& cobro, Money queda, Money cobrado)
+// The pending record a collected row is written for, read before the record changes.
+struct Venta {
+    std::string tipo, numero, cliente;
+    platform::DateTime fecha;
+};
+Venta leerVenta(engine::TDvDbf& t)
 {
-    if (pendientes.FieldByName("FECHA").AsDateTime() == cobro.fecha) return;
+    return {tipoDe(t), t.FieldByName("N_ALBARAN").AsString(), t.FieldByName("CLIENTE").AsString(),
+            t.FieldByName("FECHA").AsDateTime()};
+}
+
+// The collected row of what a payment took off a pending record of another day.
+void anotarCobro(engine::TDvDbf& cobrados, const Venta& venta, const Cobro& cobro, Money queda, Money cobrado)
+{
+    if (platform::julianFromDateTime(venta.fecha) == platform::julianFromDateTime(cobro.fecha)) return;
     cobrados.Append();
     try {
-        cobrados.FieldByName("TIPO").SetAsString(tipoDe(pendientes));
-        cobrados.FieldByName("N_ALBARAN").SetAsString(pendientes.FieldByName("N_ALBARAN").AsString());
+        cobrados.FieldByName("TIPO").SetAsString(venta.tipo);
+        cobrados.FieldByName("N_ALBARAN").SetAsString(venta.numero);
         cobrados.FieldByName("FECHA_C").SetAsDateTime(cobro.fecha);
-        cobrados.FieldByName("CLIENTE").SetAsString(pendientes.FieldByName("CLIENTE").AsString());
-        cobrados.FieldByName("FECHA").SetAsDateTime(pendientes.FieldByName("FECHA").AsDateTime());
+        cobrados.FieldByName("CLIENTE").SetAsString(venta.cliente);
+        cobrados.FieldByName("FECHA").SetAsDateTime(venta.fecha);
         cobrados.FieldByName("ANO").SetAsString(std::to_string(cobro.ano));
         cobrados.FieldByName("PTE_EU").SetAsFloat(queda.toDouble());
         cobrados.FieldByName("TOTAL_EU").SetAsFloat(cobrado.toDouble());
@@ -71,12 +82,15 @@ void anotarCobro(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const Cob
 }
 
 // Applies what is left of a payment to the current pending record; answers what is left.
+// The pending record is written first and the collected row only once it is: a record
+// another desktop holds stops the payment with no row for money that was not taken.
 Money aplicar(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const Cobro& cobro, Money resto, bool soloUna)
 {
     const Money pendiente = importeDe(pendientes, "PTE_EU");
+    const Venta venta = leerVenta(pendientes);
     if (resto.raw() >= pendiente.raw()) {
-        anotarCobro(pendientes, cobrados, cobro, Money(), pendiente);
         pendientes.Delete();
+        anotarCobro(cobrados, venta, cobro, Money(), pendiente);
         return resto - pendiente;
     }
     if (resto.raw() == 0 && !soloUna) return resto;
@@ -84,12 +98,12 @@ Money aplicar(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const Cobro&
     pendientes.Edit();
     try {
         pendientes.FieldByName("PTE_EU").SetAsFloat(queda.toDouble());
-        anotarCobro(pendientes, cobrados, cobro, queda, resto);
         pendientes.Post();
     } catch (...) {
         pendientes.Cancel();
         throw;
     }
+    anotarCobro(cobrados, venta, cobro, queda, resto);
     return Money();
 }
 

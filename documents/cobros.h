@@ -2,11 +2,13 @@
 // Money pending on past sales (TB_IMPAGADOS) and the collections made against it
 // (TB_PAGADOS): the sums the collections form shows and the two ways a payment is applied.
 //
-// Between desktops: a payment reads each pending record as it stands when it reaches it,
-// and every change (the collected row appended, the pending record rewritten or deleted)
-// is one write under the engine's record or append lock. A desktop that dies part-way
-// leaves the records it had finished applied and the rest untouched; the lock of the
-// record it was writing goes with its process.
+// Between desktops: a payment reads each pending record as it stands when it reaches it.
+// For each record it takes two writes, each under the engine's lock: the pending record
+// rewritten or deleted (record lock), then its collected row appended (append lock). A
+// record another desktop holds stops the payment before anything of that record is
+// written. A desktop that dies part-way leaves the records it had finished applied and
+// the rest untouched, except that a death between the two writes of one record leaves
+// that record changed without its collected row; its locks go with its process.
 #include <string>
 
 #include "platform/core/money.h"

@@ -179,3 +179,24 @@ TEST_F(collections, f3DeletesOnlyAfterCtrlB)
     key(form, Qt::Key_F3);
     EXPECT_EQ(boxes.seen.size(), 2u);
 }
+
+TEST_F(collections, aPaymentStoppedByARecordAnotherDesktopHoldsOffersNoReceipt)
+{
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    pendiente("CT ", 2, "ANA", dia(2), 80, 50);
+    testsupport::ProgramSession other({VENDARO_COBROSPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock 2"), "locked");
+    dm->lockWait.boundMs = 100;  // the other desktop never lets go in this test
+    Tf_impagados form;
+    showActive(form);
+    pagar(form, Qt::Key_F9, "120");
+    ASSERT_FALSE(engineNotices.empty());
+    EXPECT_NE(engineNotices.front().find("Lock failed"), std::string::npos) << engineNotices.front();
+    // The first sale was paid; the one held elsewhere is as it was; no receipt is offered.
+    EXPECT_EQ(pendientes(), (std::vector<Row>{pte("CT", "2", "ANA", "20220302", "80.00", "50.00")}));
+    EXPECT_EQ(cobrados(), (std::vector<Row>{pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")}));
+    EXPECT_FALSE(form.BTN_RECIBO->isVisible());
+    EXPECT_EQ(dm->TB_IMPAGADOS.Filter(), "");
+    EXPECT_EQ(other.ask("unlock"), "unlocked");
+}
