@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
 #include "documents/prn_impg.h"
@@ -189,6 +190,9 @@ void Tf_impagados::buildWidgets()
     RecNoLabel2->SetFormatStr(QStringLiteral("%d de %d"));
     RecNoLabel2->SetDataSource(&fuente2_);
     RecNoLabel2->hide();
+    FBusca1 = new datamodel::forms::TFBusca1(this);
+    FBusca1->setObjectName(QStringLiteral("FBusca1"));
+    FBusca1->Path = QString::fromStdString(shell::fMenu->DirDatos);
 }
 
 void Tf_impagados::buildLayout()
@@ -454,6 +458,51 @@ void Tf_impagados::borrar()
         // A record another desktop holds stays: deleting reports nothing.
     }
     Protegido([&] { pendientes ? totalesPendientes() : totalesCobrados(); });
+}
+
+void Tf_impagados::onSearch()
+{
+    if (!open_ || recordBeingEdited()) return;
+    PN_RANGO->hide();
+    const bool pendientes = enPendientes();
+    engine::TDvDbf& t = pendientes ? Pendientes() : Cobrados();
+    if (t.IsEmpty()) {
+        MD()->MessageDlg(pendientes ? QStringLiteral("Tabla Pendientes Vacia :\rNo hay registros que Buscas.")
+                                    : QStringLiteral("Tabla de Pendientes Cobrados Vacia :\rNo hay registros que buscar."),
+                         platform::qt::mtError, platform::qt::mbOK);
+        return;
+    }
+    FBusca1->Retorno.clear();  // the record number
+    if (pendientes) {
+        FBusca1->Titulo = QStringLiteral("Busqueda en el Fichero de Operaciones Ventas Ptes. de Cobro");
+        FBusca1->Tabla = QStringLiteral("DATOS_I.DBF");
+        FBusca1->Indice = QStringLiteral("DATOS_I.MDX");
+        FBusca1->Columnas = {QStringLiteral("Nº Ope."), QStringLiteral("Tip."), QStringLiteral("Fecha"),
+                             QStringLiteral("Cliente"), QStringLiteral("Importe "), QStringLiteral("Pte. Cobro")};
+        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"), QStringLiteral("FECHA"),
+                           QStringLiteral("CLIENTE"), QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
+        FBusca1->Indices = {QStringLiteral("DATOS_4"), {}, QStringLiteral("DATOS_3"), QStringLiteral("DATOS_2"), {}, {}};
+    } else {
+        FBusca1->Titulo = QStringLiteral("Busqueda en el Fichero de Operaciones Ventas Cobrados");
+        FBusca1->Tabla = QStringLiteral("DATOS_IP.DBF");
+        FBusca1->Indice = QStringLiteral("DATOS_IP.MDX");
+        FBusca1->Columnas = {QStringLiteral("N. Ope"), QStringLiteral("Tipo"), QStringLiteral("Fecha C."),
+                             QStringLiteral("Cliente"), QStringLiteral("Cobrado"), QStringLiteral("Pte. Cobro")};
+        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"), QStringLiteral("FECHA_C"),
+                           QStringLiteral("CLIENTE"), QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
+        FBusca1->Indices = {QStringLiteral("DATOS_4"), {}, QStringLiteral("DATOS_0"), QStringLiteral("DATOS_2"), {}, {}};
+    }
+    FBusca1->Tipos = {QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("D"),
+                      QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N")};
+    FBusca1->LongCol = {{}, {}, {}, QStringLiteral("400"), {}, {}};
+    FBusca1->Registro.clear();
+    Protegido([&] { FBusca1->Execute(); });
+    const QString registro = FBusca1->Registro.isEmpty() ? QString() : FBusca1->Registro.first().trimmed();
+    if (registro.isEmpty()) return;
+    Protegido([&] {
+        t.Go(registro.toInt());
+        estadoTab();
+    });
 }
 
 void Tf_impagados::onPrint()

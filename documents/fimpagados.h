@@ -21,6 +21,7 @@ namespace engine {
 class TDvDbf;
 }
 namespace datamodel::forms {
+class TFBusca1;
 class TRecNoLabel;
 }
 namespace platform::qt {
@@ -65,10 +66,11 @@ public:
     QRadioButton *RB_TODOS, *RB_SIMPLIFICADAS, *RB_ALBARANES;
     QLabel *StatusIzquierda, *StatusDerecha;
     datamodel::forms::TRecNoLabel *RecNoLabel1, *RecNoLabel2;
+    datamodel::forms::TFBusca1* FBusca1;
 
 protected:
     void onDelete() override;
-    void onSearch() override {}
+    void onSearch() override;
     void onDrawer() override;
     void onPrint() override;
     void onPrior() override;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "datamodel/fbusca1.h"
 #include "datamodel/prn_tk_varios.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
@@ -169,15 +170,30 @@ void Tf_impagados::aplicarPago(Money importe)
 
 void Tf_impagados::elegirFormaPago()
 {
-    // The methods' search picks a code; the method is read from TB_FPAGOS.
-    engine::TDvDbf& fp = datamodel::DM_TABLAS->TB_FPAGOS;
-    if (!fp.Active() || fp.IsEmpty()) return;
+    FBusca1->Titulo = QStringLiteral("Búsqueda en el Fichero de Formas de Pago");
+    FBusca1->Tabla = QStringLiteral("DATOS_FP.DBF");
+    FBusca1->Indice = QStringLiteral("DATOS_FP.MDX");
+    FBusca1->Retorno = QStringLiteral("CODIGO");
+    FBusca1->Columnas = {QStringLiteral("Forma de Pago"), QStringLiteral("Código")};
+    FBusca1->Campos = {QStringLiteral("FPAGO"), QStringLiteral("CODIGO")};
+    FBusca1->Indices = {QStringLiteral("Datos_fp2"), QStringLiteral("Datos_fp1")};
+    FBusca1->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
+    FBusca1->LongCol = {QStringLiteral("300"), QStringLiteral("80")};
+    FBusca1->Registro.clear();
+    platform::guarded([&] { FBusca1->Execute(); });
+    const QString codigo = FBusca1->Registro.isEmpty() ? QString() : FBusca1->Registro.first().trimmed();
+    if (codigo.isEmpty()) return;
+    // The choice lasts until the form closes.
     platform::guarded([&] {
-        metodo_.codigo = std::to_string(fp.FieldByName("CODIGO").AsInteger());
+        engine::TDvDbf& fp = datamodel::DM_TABLAS->TB_FPAGOS;
+        fp.SetOrderToTag("DATOS_FP1");
+        if (!fp.FindExact(codigo.toStdString())) return;
+        metodo_.codigo = codigo.toStdString();
         metodo_.nombre = fp.FieldByName("FPAGO").AsString();
         metodo_.incrementa = fp.FieldByName("INCREMENTA").AsString();
         BTN_FPAGO->setText(platform::qt::dbcontrol::fromAnsi(metodo_.nombre));
     });
+    ED_IMPORTE->setFocus();
 }
 
 void Tf_impagados::imprimirRecibo()

@@ -4,6 +4,7 @@
 
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "datamodel/frmview1.h"
 #include "platform/qt/dbgrid.h"
 
 using namespace cobrostest;
@@ -199,4 +200,70 @@ TEST_F(collections, aPaymentStoppedByARecordAnotherDesktopHoldsOffersNoReceipt)
     EXPECT_FALSE(form.BTN_RECIBO->isVisible());
     EXPECT_EQ(dm->TB_IMPAGADOS.Filter(), "");
     EXPECT_EQ(other.ask("unlock"), "unlocked");
+}
+
+TEST_F(collections, searchPutsThePendingTabOnTheSaleChosen)
+{
+    pendiente("CT ", 5, "ANA", dia(1), 10, 10);
+    pendiente("CT ", 17, "BOB", dia(2), 20, 20);
+    pendiente("CR ", 30, "CARMEN", dia(3), 30, 30);
+    Tf_impagados form;
+    showActive(form);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<datamodel::forms::TfrmVisor1*>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        title = v->windowTitle();
+        QTest::keyClicks(v->ed_buscar, QStringLiteral("17"));  // the first column: the sale number
+        QTest::keyClick(v->ed_buscar, Qt::Key_Return);
+    });
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(title, "Busqueda en el Fichero de Operaciones Ventas Ptes. de Cobro");
+    EXPECT_EQ(dm->TB_IMPAGADOS.FieldByName("CLIENTE").AsString(), "BOB");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, emptyTablesGiveTheirOwnTexts)
+{
+    Tf_impagados form;
+    showActive(form);
+    key(form, Qt::Key_F10);
+    key(form, Qt::Key_B, Qt::ControlModifier);
+    key(form, Qt::Key_F3);
+    form.PageControl1->setCurrentIndex(1);
+    key(form, Qt::Key_F10);
+    key(form, Qt::Key_F3);
+    key(form, Qt::Key_F9);  // acts on the pending tab only
+    EXPECT_FALSE(form.PN_PAGO->isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList({shown("Tabla Pendientes Vacia :\rNo hay registros que Buscas."),
+                                          shown("Tabla Pendientes Vacia :\rNo hay registros que borrar."),
+                                          shown("Tabla de Pendientes Cobrados Vacia :\rNo hay registros que buscar."),
+                                          shown("Tabla de Pendientes Cobrados Vacia :\rNo hay registros que borrar.")}));
+}
+
+TEST_F(collections, theChosenPaymentMethodGoesIntoTheCollectedRows)
+{
+    add(dm->TB_FPAGOS, {{{"CODIGO", 1}, {"FPAGO", std::string("EFECTIVO")}, {"INCREMENTA", std::string("S")}},
+                        {{"CODIGO", 4}, {"FPAGO", std::string("TARJETA")}, {"INCREMENTA", std::string("N")}}});
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    Tf_impagados form;
+    showActive(form);
+    key(form, Qt::Key_F8);
+    ASSERT_EQ(focusName(form), "ED_IMPORTE");
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<datamodel::forms::TfrmVisor1*>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        QTest::keyClicks(v->ed_buscar, QStringLiteral("TAR"));
+        QTest::keyClick(v->ed_buscar, Qt::Key_Return);
+    });
+    QTest::mouseClick(form.BTN_FPAGO, Qt::LeftButton);
+    EXPECT_EQ(form.BTN_FPAGO->text(), "TARJETA");
+    EXPECT_EQ(focusName(form), "ED_IMPORTE");
+    type(form, "40");
+    key(form, Qt::Key_Return);
+    ASSERT_EQ(cobrados().size(), 1u);
+    EXPECT_EQ(cobrados()[0].at("FPAGO"), "4");
+    EXPECT_EQ(cobrados()[0].at("INCREMENTA"), "N");
+    EXPECT_EQ(cobrados()[0].at("TOTAL_EU"), "40.00");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
