@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +178,12 @@ void Tf_impagados::buildWidgets()
     ED_IMPORTE = new QLineEdit(PN_PAGO);
     ED_IMPORTE->setObjectName(QStringLiteral("ED_IMPORTE"));
     ED_IMPORTE->installEventFilter(this);
+    ED_CELDA = new QLineEdit(this);
+    ED_CELDA->setObjectName(QStringLiteral("ED_CELDA"));
+    ED_CELDA->setAlignment(Qt::AlignRight);
+    ED_CELDA->hide();
+    ED_CELDA->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
     BTN_FPAGO = boton(PN_PAGO, "BTN_FPAGO", QStringLiteral("  Efectivo"));
     BTN_FPAGO->setFocusPolicy(Qt::StrongFocus);
 
@@ -256,6 +263,7 @@ void Tf_impagados::buildConnections()
     connect(BTN_F7, &QPushButton::clicked, this, [this] { filtroCliente(); });
     connect(BTN_F8, &QPushButton::clicked, this, [this] { entradaPago(Modo::Venta); });
     connect(BTN_F9, &QPushButton::clicked, this, [this] { entradaPago(Modo::Cliente); });
+    connect(BTN_F10, &QPushButton::clicked, this, [this] { buscar(); });
     connect(BTN_F11, &QPushButton::clicked, this, [this] { onPrint(); });
     connect(RB_TODOS, &QRadioButton::clicked, this, [this] { imprimirLista(0); });
     connect(RB_SIMPLIFICADAS, &QRadioButton::clicked, this, [this] { imprimirLista(1); });
@@ -268,6 +276,11 @@ void Tf_impagados::buildConnections()
     connect(BTN_ORDEN2, &QPushButton::clicked, this, [this] { orden(false); });
     connect(BTN_FPAGO, &QPushButton::clicked, this, [this] { elegirFormaPago(); });
     connect(BTN_RECIBO, &QPushButton::clicked, this, [this] { imprimirRecibo(); });
+    // Each grid keeps the amount column selected, whatever cell is entered or clicked.
+    for (auto* g : {DBGrid1, DBGrid2})
+        connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, [g](const QModelIndex& now) {
+            if (now.isValid() && now.column() != 6) g->SetSelectedColumn(6);
+        });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { estadoTab(); });
 }
 
@@ -461,6 +474,17 @@ void Tf_impagados::borrar()
 }
 
 void Tf_impagados::onSearch()
+{
+    if (!open_ || recordBeingEdited()) return;
+    if (enPendientes() && focusWidget() == DBGrid1) {
+        // On the pending amount F10 is the calculator.
+        calculadora();
+        return;
+    }
+    buscar();
+}
+
+void Tf_impagados::buscar()
 {
     if (!open_ || recordBeingEdited()) return;
     PN_RANGO->hide();

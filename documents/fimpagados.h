@@ -60,6 +60,8 @@ public:
     QWidget* PN_PAGO;
     QLabel *LB_TITULO_PAGO, *LB_PENDIENTE, *LB_CLIENTE_PAGO;
     QLineEdit* ED_IMPORTE;
+    // The pending amount typed over in the pending grid's cell.
+    QLineEdit* ED_CELDA;
     QPushButton* BTN_FPAGO;
     QPushButton* BTN_RECIBO;
     QWidget* PN_RANGO;
@@ -111,6 +113,11 @@ private:
     void elegirFormaPago();
     void imprimirRecibo();
     void imprimirLista(int rango);
+    void editarCelda(const QString& inicio);
+    void guardarCelda();
+    void calculadora();
+    void buscar();
+    bool celdaFiltro(QObject* o, QEvent* e);
     void reciboTicket(const DatosRecibo& datos);
 
     bool open_ = false;

@@ -92,7 +92,7 @@ void Tf_impagados::entradaPago(Modo modo)
 
 bool Tf_impagados::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != ED_IMPORTE) return TFormBase::eventFilter(o, e);
+    if (o != ED_IMPORTE) return celdaFiltro(o, e) || TFormBase::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
         ED_IMPORTE->clear();
     } else if (e->type() == QEvent::FocusOut) {

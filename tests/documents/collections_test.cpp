@@ -5,6 +5,7 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "datamodel/frmview1.h"
+#include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 
 using namespace cobrostest;
@@ -16,6 +17,32 @@ Row pagado(const char* tipo, const char* n, const char* cliente, const char* fec
     return {{"TIPO", tipo},    {"N_ALBARAN", n}, {"ANO", "2022"},    {"FECHA_C", "20220307"}, {"CLIENTE", cliente},
             {"FECHA", fecha},  {"PTE_EU", pte},  {"TOTAL_EU", total}, {"FPAGO", "0"},           {"INCREMENTA", "S"}};
 }
+// The calculator, as it shows, typed into and accepted with Enter.
+class Calculadora : public QObject {
+public:
+    QString teclas;
+    int vistas = 0;
+    Calculadora() { qApp->installEventFilter(this); }
+    ~Calculadora() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* c = qobject_cast<platform::qt::TCalculadora*>(o)) {
+                ++vistas;
+                QPointer<platform::qt::TCalculadora> p(c);
+                const QString t = teclas;
+                QTimer::singleShot(0, c, [p, t] {
+                    if (!p) return;
+                    QTest::keyClicks(p, t);
+                    QTest::keyClick(p, Qt::Key_Return);
+                });
+            }
+        return false;
+    }
+};
+
 Row pte(const char* tipo, const char* n, const char* cliente, const char* fecha, const char* total, const char* p)
 {
     return {{"TIPO", tipo},   {"N_ALBARAN", n}, {"ANO", "2022"}, {"CLIENTE", cliente},
@@ -217,7 +244,7 @@ TEST_F(collections, searchPutsThePendingTabOnTheSaleChosen)
         QTest::keyClicks(v->ed_buscar, QStringLiteral("17"));  // the first column: the sale number
         QTest::keyClick(v->ed_buscar, Qt::Key_Return);
     });
-    key(form, Qt::Key_F10);
+    QTest::mouseClick(form.BTN_F10, Qt::LeftButton);  // F10 on the grid's amount is the calculator
     EXPECT_EQ(title, "Busqueda en el Fichero de Operaciones Ventas Ptes. de Cobro");
     EXPECT_EQ(dm->TB_IMPAGADOS.FieldByName("CLIENTE").AsString(), "BOB");
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -227,11 +254,11 @@ TEST_F(collections, emptyTablesGiveTheirOwnTexts)
 {
     Tf_impagados form;
     showActive(form);
-    key(form, Qt::Key_F10);
+    QTest::mouseClick(form.BTN_F10, Qt::LeftButton);
     key(form, Qt::Key_B, Qt::ControlModifier);
     key(form, Qt::Key_F3);
     form.PageControl1->setCurrentIndex(1);
-    key(form, Qt::Key_F10);
+    QTest::mouseClick(form.BTN_F10, Qt::LeftButton);
     key(form, Qt::Key_F3);
     key(form, Qt::Key_F9);  // acts on the pending tab only
     EXPECT_FALSE(form.PN_PAGO->isVisible());
@@ -265,5 +292,46 @@ TEST_F(collections, theChosenPaymentMethodGoesIntoTheCollectedRows)
     EXPECT_EQ(cobrados()[0].at("FPAGO"), "4");
     EXPECT_EQ(cobrados()[0].at("INCREMENTA"), "N");
     EXPECT_EQ(cobrados()[0].at("TOTAL_EU"), "40.00");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, pendingAmountTypedOverInTheGridOrTakenFromTheCalculator)
+{
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    pendiente("CR ", 2, "BOB", dia(1), 40, 40);
+    Tf_impagados form;
+    showActive(form);
+    EXPECT_EQ(focusName(form), "DBGrid1");
+    type(form, "7");  // the first key opens the box over the amount
+    EXPECT_EQ(focusName(form), "ED_CELDA");
+    type(form, "5.5");
+    EXPECT_EQ(form.ED_CELDA->text(), "75,5");
+    key(form, Qt::Key_Return);
+    EXPECT_EQ(focusName(form), "DBGrid1");
+    const auto pte = [&] {
+        std::map<std::string, std::string> p;
+        for (const auto& r : pendientes()) p[r.at("CLIENTE")] = r.at("PTE_EU");
+        return p;
+    };
+    EXPECT_EQ(pte()["BOB"], "75.50");  // the credit sale comes first in document order
+    EXPECT_EQ(form.LB_TOTAL1->text(), "Total Pendiente   :   175,50");
+
+    // Esc leaves the amount as it was; a key of no amount is not taken.
+    type(form, "9");
+    type(form, "x");
+    EXPECT_EQ(form.ED_CELDA->text(), "9");
+    key(form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(pte()["BOB"], "75.50");
+
+    // The calculator's result, rounded to cents; a result of 0 is not written.
+    Calculadora calc;
+    calc.teclas = "10/3";
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(pte()["BOB"], "3.33");
+    calc.teclas = "0";
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(pte()["BOB"], "3.33");
+    EXPECT_EQ(calc.vistas, 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
