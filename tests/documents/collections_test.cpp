@@ -5,6 +5,9 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "datamodel/frmview1.h"
+#include "documents/registro.h"
+#include "shell/cajon.h"
+#include "shell/formregistry.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 
@@ -334,4 +337,39 @@ TEST_F(collections, pendingAmountTypedOverInTheGridOrTakenFromTheCalculator)
     EXPECT_EQ(pte()["BOB"], "3.33");
     EXPECT_EQ(calc.vistas, 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(collections, openedFromControlCajaAndFromASaleWithItsClient)
+{
+    shell::ClearForms();
+    documents::RegisterForms();
+    const shell::FormOpener* opener = shell::FormFor(7, 3);
+    ASSERT_NE(opener, nullptr);
+    pendiente("CT ", 1, "ANA", dia(1), 10, 10);
+    pendiente("CR ", 2, "BOB", dia(1), 20, 20);
+    std::vector<int> vistos;
+    const auto cerrarAlMostrar = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<Tf_impagados*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            vistos.push_back(dm->TB_IMPAGADOS.GetFilteredCount());
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+    };
+    cerrarAlMostrar();
+    (*opener)();
+    cerrarAlMostrar();
+    documents::AbrirCobrosPendientes("BOB");
+    EXPECT_EQ(vistos, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(dm->TB_IMPAGADOS.Active());  // the form closed its tables
+    shell::ClearForms();
+}
+
+TEST_F(collections, drawerWithNoTicketPortSaysWhereToSetIt)
+{
+    menu->PtoTicket = "Nada";
+    Tf_impagados form;
+    showActive(form);
+    key(form, Qt::Key_F12);
+    EXPECT_EQ(boxes.texts(), QStringList{shown(shell::textos_cajon::PuertoNoDefinido().toUtf8().constData())});
 }
