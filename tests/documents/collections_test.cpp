@@ -373,3 +373,31 @@ TEST_F(collections, drawerWithNoTicketPortSaysWhereToSetIt)
     key(form, Qt::Key_F12);
     EXPECT_EQ(boxes.texts(), QStringList{shown(shell::textos_cajon::PuertoNoDefinido().toUtf8().constData())});
 }
+
+TEST_F(collections, orderButtonTurnsThroughNumberClientAndDate)
+{
+    menu->VarianteTerminal = 1;  // every kind shown
+    pendiente("CT ", 1, "CARMEN", dia(2), 10, 10);
+    pendiente("CR ", 2, "BOB", dia(3), 20, 20);
+    pendiente("CT+", 3, "ANA", dia(1), 30, 30);
+    Tf_impagados form;
+    showActive(form);
+    engine::TDvDbf& t = dm->TB_IMPAGADOS;
+    EXPECT_EQ(t.GetFilteredCount(), 3);
+    const auto primero = [&] {
+        t.First();
+        return platform::trimBlanks(t.FieldByName("CLIENTE").AsString());
+    };
+    EXPECT_EQ(form.BTN_ORDEN1->text(), " [Nº de Doc.]");
+    EXPECT_EQ(primero(), "BOB");  // kind, year and number: "CR " first
+    const std::vector<std::pair<QString, std::string>> vueltas = {
+        {" [Cliente]", "ANA"}, {" [Fecha Venta]", "ANA"}, {" [Nº de Doc.]", "BOB"}};
+    for (const auto& [texto, cliente] : vueltas) {
+        QTest::mouseClick(form.BTN_ORDEN1, Qt::LeftButton);
+        EXPECT_EQ(form.BTN_ORDEN1->text(), texto);
+        EXPECT_EQ(primero(), cliente) << texto.toStdString();
+    }
+    EXPECT_EQ(form.LB_TOTAL1->text(), "Total Pendiente   :    60,00");
+    EXPECT_EQ(form.LB_SIMP1->text(), "Total fact.Simp.  :    40,00");
+    EXPECT_EQ(form.LB_ALB1->text(), "Total Albaranes   :    20,00");
+}
