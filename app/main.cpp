@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "cash/registro.h"
+#include "documents/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
 #include "shell/copias.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     shell::RegisterForms();
     sales::RegisterForms();
     masters::RegisterForms();
+    documents::RegisterForms();
     shell::RegisterDispositivos();
     cash::RegisterForms();
     shell::RegisterCopias();
