@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/core/pesetas.h"
 #include "platform/qt/messagebox.h"
 
 namespace shell {
@@ -100,17 +101,8 @@ QString TextoEuros(std::int64_t t)
 
 QString TextoPesetas(std::int64_t t)
 {
-    // t / 10,000 euros x 166.386 = t x 166,386 / 10,000,000.
-    const __int128 producto = static_cast<__int128>(t) * 166386;
-    const __int128 divisor = 10000000;
-    __int128 cociente = producto / divisor;
-    __int128 resto = producto % divisor;
-    if (resto < 0) {
-        resto += divisor;
-        --cociente;
-    }
-    if (resto * 2 > divisor || (resto * 2 == divisor && (cociente & 1))) ++cociente;
-    return QString::number(static_cast<long long>(cociente)) + QStringLiteral(" Ptas");
+    return QString::number(static_cast<long long>(platform::EurosAPesetas(platform::Money::fromRaw(t)))) +
+           QStringLiteral(" Ptas");
 }
 
 void LlenarPanelCaja(QFrame* panel)
