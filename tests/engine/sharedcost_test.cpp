@@ -1060,3 +1060,34 @@ TEST_F(sharedcost, TheWindowAndTheTotalsOfARunMadeAgainEqualAFreshRead)
     EXPECT_EQ(count, 61);
     EXPECT_EQ(sum, freshSum + 1400);
 }
+
+// Opening a shared table checks that its last record has its entry in every tag. On a tag
+// of one key repeated over every record that check looks at the two ends of the run
+// instead of reading the whole tag, whether the last record came with a rebuild (at the
+// run's end) or was appended afterwards (at its front).
+TEST_F(sharedcost, OpeningATableWhoseTagRepeatsOneKeyReadsNoMoreThanItsEnds)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 20000; ++i) add(code(7), i % 9000);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
+    CloseArea();
+    const auto readsToOpen = [&] {
+        const platform::FileCallCounts at = platform::fileCalls();
+        open(1, path, false);
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        const long reads = (platform::fileCalls() - at).of(platform::FileCall::Read);
+        return reads;
+    };
+    EXPECT_LT(readsToOpen(), 40);
+    ALock();
+    add(code(7), 1);  // the new record's entry goes to the front of the run
+    Unlock();
+    CloseArea();
+    EXPECT_LT(readsToOpen(), 40);
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    long count = 0;
+    for (GoTop(); !dEOF(); Skip(1)) ++count;
+    EXPECT_EQ(count, 20001);
+    CloseArea();
+}
