@@ -1,10 +1,14 @@
 #include <QApplication>
 
+#include "cash/registro.h"
+#include "documents/registro.h"
 #include "masters/registro.h"
 #include "sales/ventas.h"
+#include "shell/copias.h"
 #include "shell/dispositivos.h"
 #include "shell/fmenu.h"
 #include "shell/formasshell.h"
+#include "shell/notas.h"
 #include "shell/startup.h"
 
 int main(int argc, char* argv[])
@@ -14,7 +18,11 @@ int main(int argc, char* argv[])
     shell::RegisterForms();
     sales::RegisterForms();
     masters::RegisterForms();
+    documents::RegisterForms();
     shell::RegisterDispositivos();
+    cash::RegisterForms();
+    shell::RegisterCopias();
+    shell::RegisterNotas();
     int rc = 1;
     {
         shell::TfMenu window;

@@ -11,7 +11,8 @@
 //
 // The counter model at the end prices one scan at the counter (an article seek by
 // reference and one by name, the line's append, the stock rewrite, the sale's totals walk
-// and a grid refresh of 20 rows) at 0.5 ms per call plus the time measured here.
+// and a grid refresh of 20 rows, the last two each one run of reads) at 0.5 ms per call
+// plus the time measured here.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -231,6 +232,37 @@ void walk(benchmark::State& state, bool records)
 void BM_WalkKeys(benchmark::State& state) { walk(state, false); }
 void BM_WalkRecords(benchmark::State& state) { walk(state, true); }
 
+// The same walk in runs of 20 moves, each run one ReadRun as a grid's window reads them.
+void walkInRuns(benchmark::State& state, bool records)
+{
+    constexpr int kMovesPerRun = 20;
+    buildArticles();
+    open(articles(), state.range(0) != 0, "NOMBRE");
+    GoTop();
+    long ops = 0;
+    Calls calls(state);
+    for (auto _ : state) {
+        ReadRun([records] {
+            for (int i = 0; i < kMovesPerRun; ++i) {
+                if (records) {
+                    Skip(1);
+                    if (dEOF()) GoTop();
+                    benchmark::DoNotOptimize(FieldAddress(2)[0]);
+                } else {
+                    FindNextRec();
+                    if (!FoundFlag()) FindFirstRec();
+                }
+            }
+        });
+        ops += kMovesPerRun;
+    }
+    calls.report(static_cast<double>(ops));
+    finish();
+}
+
+void BM_WalkKeysInRuns(benchmark::State& state) { walkInRuns(state, false); }
+void BM_WalkRecordsInRuns(benchmark::State& state) { walkInRuns(state, true); }
+
 // The program writes as the shop's tills do: every record write commits the table (an
 // append writes the header and end mark at once) and every index write is committed.
 class ProgramWrites {
@@ -337,6 +369,14 @@ long saleWalkInOneBatch(std::int32_t number)
     return saleWalk(number);
 }
 
+// The same walk as one run of reads, as the totals and the grid's window now read them.
+long saleWalkInOneRun(std::int32_t number)
+{
+    long seen = 0;
+    ReadRun([&] { seen = saleWalk(number); });
+    return seen;
+}
+
 // The lines of random sales walked one after another by `walk`.
 void saleWalks(benchmark::State& state, long (*walk)(std::int32_t))
 {
@@ -356,6 +396,33 @@ void saleWalks(benchmark::State& state, long (*walk)(std::int32_t))
 
 void BM_SaleWalk(benchmark::State& state) { saleWalks(state, saleWalk); }
 void BM_SaleWalkInOneBatch(benchmark::State& state) { saleWalks(state, saleWalkInOneBatch); }
+void BM_SaleWalkInOneRun(benchmark::State& state) { saleWalks(state, saleWalkInOneRun); }
+
+// A till writes a sale's lines one after another: on a table of 1,000,000 lines whose sales
+// each lie side by side, one run of reads.
+void setLineTogether(std::int32_t i)
+{
+    setLine(i);
+    SetSlotText(FieldAddress(1), sale(1 + (i - 1) / kLinesPerSale), 8);
+}
+
+void BM_SaleWalkSideBySideInOneRun(benchmark::State& state)
+{
+    const std::string path = folder() + "/lineasj.dbf";
+    build(path, {{"VENTA", 'C', 8, 0}, {"CODIGO", 'C', 13, 0}, {"CANT", 'N', 10, 2}}, kLines, setLineTogether,
+          {{"VENTA", "VENTA", "", false, false}});
+    open(path, state.range(0) != 0, "VENTA");
+    std::mt19937 rng(17);
+    long ops = 0, seen = 0;
+    Calls calls(state);
+    for (auto _ : state) {
+        seen += saleWalkInOneRun(1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale)));
+        ++ops;
+    }
+    calls.report(static_cast<double>(ops));
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(seen) / static_cast<double>(ops));
+    finish();
+}
 
 // One scan at the counter on the shared tables, its calls priced as network round trips.
 void BM_CounterScanModel(benchmark::State& state)
@@ -399,13 +466,13 @@ void BM_CounterScanModel(benchmark::State& state)
         Replace();  // the stock
         if (shared) Unlock();
         Select(2);
-        saleWalkInOneBatch(number);  // the totals
+        saleWalkInOneRun(number);  // the totals
         Select(1);
         Find(code(article));
-        {
-            ReadBatch window;  // the grid's rows, read as the dataset fills its window
+        // The grid's rows, read as the dataset fills its window.
+        ReadRun([] {
             for (int row = 0; row < 20 && !dEOF(); ++row) Skip(1);
-        }
+        });
         ++ops;
     }
     calls.report(static_cast<double>(ops));
@@ -420,12 +487,16 @@ void BM_CounterScanModel(benchmark::State& state)
 BENCHMARK(BM_SeekAndRead)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkKeys)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WalkRecords)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkKeysInRuns)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkRecordsInRuns)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendThreeTags)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteKey)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendThreeTagsCommitted)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteKeyCommitted)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalk)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalkInOneBatch)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaleWalkInOneRun)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaleWalkSideBySideInOneRun)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CounterScanModel)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -64,19 +64,24 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
 
     lines.DisableControls();
     try {
-        // One read section for the whole walk; it ends before the header is written.
-        platform::DataSet::ReadRun run(lines);
-        lines.First();
-        nextLine = static_cast<std::int32_t>(I(lines, "N_LINEA") + 1);
-        while (!lines.Eof()) {
-            const std::int64_t slot = I(lines, "T_IVA");
-            if (slot >= 1 && slot <= 4) {
-                accumulate(g[slot - 1], D(lines, "IMPORTE"));
-                accumulate(n[slot - 1], D(lines, "IMPORTEN"));
+        // One run of reads for the whole walk, ended before the header is written. It may
+        // run twice (another desktop wrote the lines meanwhile): the sums start from zero.
+        lines.RunReads([&] {
+            g = {};
+            n = {};
+            d = 0;
+            lines.First();
+            nextLine = static_cast<std::int32_t>(I(lines, "N_LINEA") + 1);
+            while (!lines.Eof()) {
+                const std::int64_t slot = I(lines, "T_IVA");
+                if (slot >= 1 && slot <= 4) {
+                    accumulate(g[slot - 1], D(lines, "IMPORTE"));
+                    accumulate(n[slot - 1], D(lines, "IMPORTEN"));
+                }
+                if (discount) accumulate(d, static_cast<long double>(D(lines, "DTO_EU") * D(lines, "CANTIDAD")));
+                lines.Next();
             }
-            if (discount) accumulate(d, static_cast<long double>(D(lines, "DTO_EU") * D(lines, "CANTIDAD")));
-            lines.Next();
-        }
+        });
     } catch (...) {
         // The header gets what was summed so far; the error then reaches the caller.
         try {

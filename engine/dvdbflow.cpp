@@ -1,6 +1,8 @@
 #include "engine/dvdbflow.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
@@ -358,6 +360,7 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         callVirtualHook(table, VirtualOp::Write, target);
         return false;
     }
+    table.block.clear();  // what it held of this record is no longer the file's
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;
@@ -441,6 +444,51 @@ void OpenDbf(TDbfTable& table)
     table.state = DbfState::Open;
 }
 
+namespace {
+
+bool blockHolds(const TDbfTable& table, std::int64_t at, std::size_t length)
+{
+    return !table.block.empty() && at >= table.blockAt &&
+           at + static_cast<std::int64_t>(length) <= table.blockAt + static_cast<std::int64_t>(table.block.size());
+}
+
+// The aligned run of bytes around record n, up to the end of the records the area knows
+// of; false when it cannot be read whole (a table cut short: the record's own read then
+// reports it).
+bool readBlock(TDbfTable& table, std::int32_t n)
+{
+    const std::int64_t at = DbfRecordOffset(table, n);
+    const std::int64_t length = static_cast<std::int64_t>(table.record.size());
+    const std::int64_t end = DbfRecordOffset(table, table.recordCount) + length;
+    const std::int64_t from = at - at % kRecordBlockBytes;
+    const std::int64_t to = std::min(end, std::max(from + kRecordBlockBytes, at + length));
+    table.block.resize(static_cast<std::size_t>(to - from));
+    table.blockAt = from;
+    if (table.file.readAt(from, table.block.data(), table.block.size()) == 0) return true;
+    table.block.clear();
+    return false;
+}
+
+// Record n's bytes into nextRecord: from the block when block reads are on.
+platform::WinError readRecordBytes(TDbfTable& table, std::int32_t n)
+{
+    const std::int64_t at = DbfRecordOffset(table, n);
+    const std::size_t length = table.nextRecord.size();
+    if (table.blockReads && (blockHolds(table, at, length) || readBlock(table, n))) {
+        std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
+        return 0;
+    }
+    return table.file.readAt(at, table.nextRecord.data(), length);
+}
+
+}  // namespace
+
+void SetRecordBlocks(TDbfTable& table, bool on)
+{
+    table.blockReads = on;
+    table.block.clear();
+}
+
 void GetDbfRecord(TDbfTable& table, std::int32_t n)
 {
     SetErrorCode(0);
@@ -458,7 +506,7 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
     // that fails leaves the current record's bytes as they were, whole: values not yet
     // decoded from them still come from the record the area stands on.
     table.nextRecord.resize(table.record.size());
-    platform::WinError e = table.file.readAt(DbfRecordOffset(table, n), table.nextRecord.data(), table.nextRecord.size());
+    platform::WinError e = readRecordBytes(table, n);
     if (e == platform::winerr::kReadError) e = errcode::kUnexpectedEnd;
     if (e) {
         SetError(EngineCode(e), "File:  " + table.fileName + "  [GetDbfRecord]");

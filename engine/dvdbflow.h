@@ -96,6 +96,11 @@ struct TDbfTable {
     VirtualOp virtualOp = VirtualOp::None;
     std::int32_t virtualRecord = 0;
     std::shared_ptr<VirtualFileState> virtualState;  // kept by the virtual-file manager
+    // Record reads served from one read of their neighbours (SetRecordBlocks): the bytes
+    // of the file from `blockAt` as one read found them.
+    bool blockReads = false;
+    std::int64_t blockAt = 0;
+    std::vector<std::uint8_t> block;
 
     std::uint8_t version() const { return header[0]; }
     bool isDbase2() const { return header[0] == 0x02; }
@@ -116,6 +121,14 @@ bool SetRecountOnOpen(bool on);  // returns the previous value
 // Opens table.fileName ("DBF" added when it has no extension) in the current sharing mode.
 void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
+// Turns block reads on or off; either way the block read so far is dropped. While on, a
+// record read that misses the block reads the aligned run of bytes around the record (up
+// to kRecordBlockBytes, the records the area knows of) in one call and later reads of the
+// records inside it copy from it. Only for a stretch in which nobody changes the file (an
+// unlocked read that its closing check validates, semaphore.h): the bytes are not read
+// again. Every write of the table drops the block.
+constexpr std::int64_t kRecordBlockBytes = 4096;
+void SetRecordBlocks(TDbfTable& table, bool on);
 // Writes the record buffer as record n; n beyond the count appends as count + 1. Answers
 // whether the record reached the file (an error of the flush after it can still be left).
 // With writes flushed an append is three steps, each one file call: the record with the

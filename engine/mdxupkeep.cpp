@@ -758,9 +758,35 @@ void WriteAnchor(OpenTag& tag)
     if (IndexFlush()) FlushFile(tag.index->file);
 }
 
+// Whether the last entry of `key`'s run of equal keys is `record`'s: one walk down, taking
+// at each level the first child past the key. A run that ends where a leaf begins is not
+// looked for here (false), so the caller walks the run.
+bool lastOfRunIs(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
+{
+    const int L = tag.shape.L;
+    std::uint32_t block = tag.root();
+    for (int depth = 0; depth <= kMaxDepth; ++depth) {
+        const Node n = readNode(tag, block);
+        int lo = 0, hi = Count(n.data());
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (tag.shape.compare(KeyAt(n.data(), L, mid), key) <= 0) lo = mid + 1;
+            else hi = mid;
+        }
+        if (IsLeaf(n.data(), L))
+            return lo > 0 && tag.shape.equal(KeyAt(n.data(), L, lo - 1), key) && PointerAt(n.data(), L, lo - 1) == record;
+        block = PointerAt(n.data(), L, lo);
+    }
+    return false;
+}
+
 bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
 {
     Way way;
+    // A run of equal keys holds a newly added record at its front and a rebuilt tag holds
+    // the highest record at its end: both ends are looked at before the run is walked,
+    // which on a tag of few distinct keys would read most of its leaves.
+    if (lastOfRunIs(tag, key, record)) return true;
     if (findEntry(tag, key, record, way)) return true;
     if (!tag.shape.unique) return false;
     descend(tag, key, way);

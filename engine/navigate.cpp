@@ -189,6 +189,20 @@ ReadBatch::~ReadBatch()
     }
 }
 
+void ReadRun(const std::function<void()>& work)
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return work();
+    const int area = CurrentArea();
+    unlockedOrLocked(*a, [&work, area] {
+        // Run again after an unlocked attempt, the batch is the area's whichever area the
+        // attempt left current.
+        SetCurrentAreaDirect(area);
+        ReadBatch batch;
+        work();
+    });
+}
+
 bool ConditionHolds(CompiledExpr* condition)
 {
     if (!condition) return true;

@@ -18,13 +18,15 @@
 // On a shared table a move takes no read section: it is an unlocked read (semaphore.h),
 // put back and made again inside a read section when another desktop wrote meanwhile.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
 
 // A run of moves of the current area inside one read section of its index, for one call
-// that reads several records (a grid's window, a WHILE walk, a totals walk): the moves
-// inside pay no semaphore calls of their own. Other desktops' writes wait until the batch
+// that reads several records and cannot be run twice, and for a ReadRun made again (a
+// grid's window, a WHILE walk, a totals walk): the moves inside pay no semaphore calls
+// of their own. Other desktops' writes wait until the batch
 // ends, so it is held only while records are read, never across user input; what they
 // wrote shows at the first section after it. A write of this area inside the batch takes
 // its write section as ever. Leaves the section of the area it began on, whichever area
@@ -40,6 +42,18 @@ private:
     int area_;
     bool open_;
 };
+
+// A run of moves of the current area read as one unlocked read of its index when it may
+// (semaphore.h): the semaphore record read once before the run (or not at all, when the
+// last read of it serves) and once after it, none per move, and the records read from
+// blocks of neighbours. When what the run read does not stand (another desktop wrote
+// meanwhile), the area is put back where it stood and `work` runs again inside a
+// ReadBatch, which waits for the writer and shows the whole write. So `work` starts from
+// the area's place and from its own state each time it runs (a window filled anew, sums
+// from zero), writes nothing and keeps nothing it read until the run ends. Where no
+// unlocked read can begin (an exclusive table, no index, a section already open) `work`
+// runs once inside a ReadBatch.
+void ReadRun(const std::function<void()>& work);
 
 void GoTop();
 void GoBottom();

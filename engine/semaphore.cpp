@@ -677,6 +677,9 @@ bool BeginUnlockedRead()
     if (!imageQuiet(*s) && (!readUnlocked(*s) || s->image[1] != 0)) return false;
     s->unlocked = true;
     s->unlockedCounter = s->counter();
+    // Records read meanwhile come from blocks of neighbours: the closing read that
+    // validates everything else read validates them too.
+    SetRecordBlocks(*Semaphores().currentArea().table, true);
     return true;
 }
 
@@ -687,6 +690,7 @@ bool EndUnlockedRead(bool keep)
     ENGINE_CHECK(s->readNesting == 0 && s->lockNesting == 0,
                  "an unlocked read ends with every read bracket inside it closed and no write section");
     s->unlocked = false;
+    if (TDbfTable* t = Semaphores().currentArea().table) SetRecordBlocks(*t, false);
     // Nobody inside and no write section finished since the opening read: every byte
     // read in between was the file's as it stood all along.
     const bool stands = keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter;

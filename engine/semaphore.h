@@ -70,6 +70,19 @@
 // serves as the end of one operation and the start of the next. Only an image a quarter
 // of a second old serves so, so that the counter (65,535 values) cannot have gone round
 // to the same value meanwhile.
+//
+// Runs of reads. A run of moves held together (ReadRun of navigate.h: a grid's window, a
+// totals walk, the walk to an end of a WHILE range) is one unlocked read: the read
+// bracket of every move inside it is counted only, so the run pays the opening read (or
+// none, by the chain above) and one closing read, none per move. While it is open the
+// table's records are read in blocks of neighbours, one call each, and later reads inside
+// it are copied from them (SetRecordBlocks of dvdbflow.h); the blocks are dropped when it
+// ends and at any write of the table. The closing read validates them as it validates the
+// index nodes: a block another desktop wrote into after it was read shows the moved
+// counter (or readers 1) then. When the run does not stand its caller's work runs again
+// from where the area stood, inside a read section, which waits for the writer and shows
+// its whole write. A run is an unlocked read in the table above: dying in it leaves
+// nothing behind, and no writer waits for it however long it runs.
 #include <cstdint>
 #include <string>
 

@@ -314,6 +314,38 @@ void TDvDataSet::EndReadRun() noexcept
     if (readRuns_ > 0 && --readRuns_ == 0) readBatch_.reset();
 }
 
+bool TDvDataSet::ReadsMayRunTwice()
+{
+    const TDbfWorkArea* a = readRuns_ == 0 && workArea_ != 0 ? WorkAreaAt(workArea_) : nullptr;
+    return a && !a->exclusive && !a->table.isVirtual;
+}
+
+void TDvDataSet::RunReads(const std::function<void()>& work)
+{
+    if (!ReadsMayRunTwice()) {
+        ReadRun run(*this);
+        return work();
+    }
+    // The reads inside are this run's: a ReadRun nested in them takes no batch of its own.
+    ++readRuns_;
+    struct Leave {
+        int& runs;
+        ~Leave() { --runs; }
+    } leave{readRuns_};
+    AreaScope keep;
+    SetCurrentAreaDirect(workArea_);
+    const bool atBegin = atBegin_, atEnd = atEnd_;
+    bool again = false;
+    engine::ReadRun([&] {
+        if (again) {
+            atBegin_ = atBegin;
+            atEnd_ = atEnd;
+        }
+        again = true;
+        work();
+    });
+}
+
 bool TDvDataSet::SelectWorkArea(const std::string& routineTag)
 {
     if (workArea_ == 0) {

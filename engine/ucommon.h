@@ -11,6 +11,7 @@
 // value counts as that type's zero. A move copies the record's bytes into the buffer and
 // a value is decoded from them the first time it is read, or before the buffer is written.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,10 @@ public:
     bool CreateTableFromFields();
     void FillDbfFieldsFromTable();
 
+    // Reads held together as one unlocked read of the table's index (engine::ReadRun),
+    // run again in a read section when another desktop wrote meanwhile.
+    void RunReads(const std::function<void()>& work) override;
+
 protected:
     TDvDataSet() = default;
 
@@ -177,6 +182,7 @@ protected:
     // A run of record reads in one read section of the table's index.
     void BeginReadRun() override;
     void EndReadRun() noexcept override;
+    bool ReadsMayRunTwice() override;
 
 private:
     // Engine value area -> buffer, and buffer -> engine value area (all fields, or one).

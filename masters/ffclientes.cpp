@@ -127,16 +127,7 @@ void TF_Clientes::buildLayout()
     routes->addWidget(RUTA, 0, 1, 1, 3);
     for (int i = 0; i < 7; ++i) routes->addWidget(RUTA_N[i], 1 + i / 4, i % 4);
     g->addWidget(GB_RUTAS, 14, 0, 1, 4);
-    auto* links = new QHBoxLayout;
-    links->addStretch(1);
-    links->addWidget(BTN_EMAIL);
-    links->addWidget(BTN_WEB);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(PN_DATOS, 1);
-    v->addLayout(links);
-    v->addWidget(PanelBotones());
-    v->addWidget(BarraEstado());
-    resize(660, 640);
+    DisponerFormulario(660, 640);
 }
 
 void TF_Clientes::buildConnections()

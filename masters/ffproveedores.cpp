@@ -47,16 +47,7 @@ TF_Proveedores::TF_Proveedores(QWidget* parent)
 
 void TF_Proveedores::buildLayout()
 {
-    auto* links = new QHBoxLayout;
-    links->addStretch(1);
-    links->addWidget(BTN_EMAIL);
-    links->addWidget(BTN_WEB);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(PN_DATOS, 1);
-    v->addLayout(links);
-    v->addWidget(PanelBotones());
-    v->addWidget(BarraEstado());
-    resize(640, 520);
+    DisponerFormulario(640, 520);
 }
 
 void TF_Proveedores::Listar()

@@ -29,6 +29,35 @@ private:
     bool sending_ = false;
 };
 
+// An amount box: digits, comma and minus (a point typed becomes a comma); `coma` false
+// leaves the comma out (whole quantities). Only while `activo` holds, when given.
+class TFiltroImporte : public QObject {
+    Q_OBJECT
+public:
+    TFiltroImporte(QLineEdit* box, bool coma = true, std::function<bool()> activo = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool coma_;
+    std::function<bool()> activo_;
+    bool sending_ = false;
+};
+
+// Keys dropped while `activo` holds: the bar-code reader's prefix in a reference box.
+class TFiltroExcluye : public QObject {
+    Q_OBJECT
+public:
+    TFiltroExcluye(QLineEdit* box, std::function<QString()> excluidas);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    std::function<QString()> excluidas_;
+};
+
 // At most `count` characters in a box, whatever its field (a bound box of a numeric field
 // takes any length of its own): a key that would type one more is dropped.
 class TLimiteCaracteres : public QObject {

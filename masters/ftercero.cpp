@@ -88,6 +88,20 @@ void TTerceroForm::buildWidgets(bool filtros)
     }
 }
 
+void TTerceroForm::DisponerFormulario(int ancho, int alto)
+{
+    auto* links = new QHBoxLayout;
+    links->addStretch(1);
+    links->addWidget(BTN_EMAIL);
+    links->addWidget(BTN_WEB);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(PN_DATOS, 1);
+    v->addLayout(links);
+    v->addWidget(PanelBotones());
+    v->addWidget(BarraEstado());
+    resize(ancho, alto);
+}
+
 void TTerceroForm::buildLayout()
 {
     grid_ = new QGridLayout(PN_DATOS);

@@ -42,6 +42,9 @@ protected:
 
     // The shared boxes in a grid of label/box pairs, for the member's layout to extend.
     QGridLayout* Rejilla2() const { return grid_; }
+    // The form's whole layout: the boxes, the e-mail and web buttons, the F-key panel and
+    // the status bar, at the member's size.
+    void DisponerFormulario(int ancho, int alto);
     // Prints `print` with the table filtered to the current party, the filter cleared
     // again afterwards, also after an error.
     void ListarFicha(const std::function<void()>& print);

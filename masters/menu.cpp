@@ -11,6 +11,12 @@ shell::TMenuState& Menu()
     return shell::fMenu ? static_cast<shell::TMenuState&>(*shell::fMenu) : none;
 }
 
+std::string CarpetaDelPrograma()
+{
+    if (shell::fMenu && !shell::fMenu->CarpetaPrograma.empty()) return shell::fMenu->CarpetaPrograma;
+    return Menu().DirAplicacion;
+}
+
 QString DeAnsi(const std::string& text) { return QString::fromStdString(platform::ansiToUtf8(text)); }
 std::string AAnsi(const QString& text) { return platform::utf8ToAnsi(text.toStdString()); }
 

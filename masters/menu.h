@@ -10,6 +10,10 @@ namespace masters {
 // The main window's settings (an empty state when there is no main window).
 shell::TMenuState& Menu();
 
+// The program's own folder with its trailing "/" (the data folder's parent when the main
+// window was not started from a program file, as in tests).
+std::string CarpetaDelPrograma();
+
 // ContextoLlamada while a form is open nested inside another form.
 inline constexpr int kContextoAnidado = 999;
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "masters/ffamilias.h"
+#include "masters/ffarticulos.h"
 #include "masters/ffclientes.h"
 #include "masters/ffpagos.h"
 #include "masters/ffproveedores.h"
@@ -24,10 +25,12 @@ template <class Form> shell::FormOpener opener()
 
 void RegisterForms()
 {
+    shell::RegisterForm(1, 1, opener<forms::TF_Articulos>());
     shell::RegisterForm(1, 2, opener<forms::TF_Familias>());
     shell::RegisterForm(2, 1, opener<forms::TF_Proveedores>());
     shell::RegisterForm(3, 1, opener<forms::TF_Clientes>());
     shell::RegisterForm(3, 5, opener<forms::TF_Fpagos>());
+    RegisterCounterForms();
 }
 
 }  // namespace masters

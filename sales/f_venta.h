@@ -23,6 +23,7 @@
 
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
 
@@ -156,11 +157,16 @@ public:
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
     void TOTALClick();
-    // Filled by the ticket printer: the cash ticket's head and lines, sent when the
-    // discount is confirmed with automatic tickets on.
-    std::function<void()> ImprimirCabeceraTicket;
     // Filled by the payment panel: runs once the panel is open.
     std::function<void()> AlAbrirCobro;
+    // --- The sale ticket on the ticket port (f_venta_ticket.cpp) ---------------------------
+    // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
+    // its two passes on the cash screen.
+    void Btn_Imprimir_tClick();
+    // Cash screen: the head, number block and lines (when the header discount is left and
+    // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
+    void ImprimirCabeceraTicket();
+    void ImprimirTotalesTicket();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -328,6 +334,13 @@ private:
     void PesoRecibido(const QString& cantidad);
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
+
+    // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
+    // The shown sale's ticket pieces from the settings, the control record and the tables;
+    // false when the work year's record is not there.
+    bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
+    int LineasVisibles();
+    void ImprimirPasadas(bool cabecera, bool totales);
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

@@ -72,8 +72,8 @@ void TfVenta::DTOExit()
     // The cash ticket's head and lines go out now when tickets print by themselves; the
     // totals follow when the sale is finished.
     const shell::TOpciones& op = menu_.OpcionesGenerales;
-    if (tipo_.EsContado() && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta) &&
-        ImprimirCabeceraTicket) ImprimirCabeceraTicket();
+    if (tipo_.EsContado() && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
+        ImprimirCabeceraTicket();
 }
 
 bool TfVenta::DTOKeyDown(QKeyEvent* e)

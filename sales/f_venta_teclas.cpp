@@ -119,6 +119,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return false;
     case Qt::Key_F9:
         if (btn_bascula->isVisible() && EnLineas()) btn_basculaClick();
+        else if (consulta && mods == Qt::NoModifier && !Btn_Imprimir_t->isHidden()) Btn_Imprimir_tClick();
         return true;
     case Qt::Key_F12:
         if (!btn_cajon->isHidden()) btn_cajonClick();

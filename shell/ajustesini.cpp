@@ -54,6 +54,7 @@ std::vector<Clave> claves()
         {"Descuento", "D_Dto", "0", [](TMenuState& s) -> std::string& { return s.DiasValidezVale; }},
         {"Basucula", "Activada", "N", [](TMenuState& s) -> std::string& { return s.BasculaActivada; }, false},
         {"Seguridad", "ClaveTraspasos", "pralvuk38", [](TMenuState& s) -> std::string& { return s.ClaveTraspasos; }},
+        {"Seguridad", "ClaveCopias", "vnd2026", [](TMenuState& s) -> std::string& { return s.ClaveCopias; }},
     };
     for (std::size_t i = 0; i < 4; ++i)
         c.push_back({"Ticket", "Cabecera" + std::to_string(i + 1), "",

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/fcajainfo.h"
 #include "shell/formregistry.h"
 #include "shell/menutabla.h"
 
@@ -98,6 +99,7 @@ void TfMenu::crearWidgets()
 
     caja_ = new QFrame(centro);
     caja_->setObjectName(QStringLiteral("pn_caja"));
+    LlenarPanelCaja(caja_);
     caja_->hide();
 
     const QString cuadre = QStringLiteral("Activación de la Utilidad para el Cuadre de Cajas");

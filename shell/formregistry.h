@@ -32,6 +32,8 @@ inline constexpr int kAvisoEtiquetas = 2;   // notice when the label program is 
 inline constexpr int kNovedades = 3;        // version history
 inline constexpr int kImportacionXls = 4;   // the modeless article import ("fxls")
 inline constexpr int kCuadreCaja = 5;       // fills the cash-count panel, when it has one
+inline constexpr int kListadoContado = 6;   // sales listing of the cash sales (TF_IMP_ACTDO)
+inline constexpr int kListadoCredito = 7;   // sales listing of the credit sales (TF_IMP_ACDTO)
 }  // namespace extra
 
 // Services of other units that the start-up and the main window call by name. Each does

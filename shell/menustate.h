@@ -58,6 +58,9 @@ struct TMenuState {
     // [Seguridad] ClaveTraspasos: the word that starts the shop-transfer program; never
     // shown, logged or printed.
     std::string ClaveTraspasos = "pralvuk38";
+    // [Seguridad] ClaveCopias: the password of every backup and daily-copy archive; never
+    // shown, logged or printed.
+    std::string ClaveCopias = "vnd2026";
 
     // Work year's control record; rates as percent x 10,000 (21 % is 210000).
     std::array<std::int64_t, 4> TiposIva{};

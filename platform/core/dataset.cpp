@@ -456,21 +456,49 @@ bool DataSet::GetPriorRecord(int& shift)
     return true;
 }
 
-void DataSet::GetNextRecords()
+void DataSet::FillNext()
 {
-    ReadRun run(*this);
     int shift = 0;
     while (recordCount_ < bufferCount_ && GetNextRecord(shift)) {
     }
 }
 
-void DataSet::GetPriorRecords()
+void DataSet::FillPrior()
 {
-    ReadRun run(*this);
     int shift = 0;
     while (recordCount_ < bufferCount_ && GetPriorRecord(shift)) {
     }
 }
+
+void DataSet::FillWindow(void (DataSet::*fill)())
+{
+    if (!ReadsMayRunTwice()) {
+        ReadRun run(*this);
+        (this->*fill)();
+        return;
+    }
+    // The window as it stood: a fill run again starts from it, as the cursor does.
+    const std::vector<RecordBuffer> buffers = buffers_;
+    const int recordCount = recordCount_, activeRecord = activeRecord_, currentRecord = currentRecord_;
+    const bool bof = bof_, eof = eof_;
+    bool again = false;
+    RunReads([&] {
+        if (again) {
+            buffers_ = buffers;
+            recordCount_ = recordCount;
+            activeRecord_ = activeRecord;
+            currentRecord_ = currentRecord;
+            bof_ = bof;
+            eof_ = eof;
+        }
+        again = true;
+        (this->*fill)();
+    });
+}
+
+void DataSet::GetNextRecords() { FillWindow(&DataSet::FillNext); }
+
+void DataSet::GetPriorRecords() { FillWindow(&DataSet::FillPrior); }
 
 void DataSet::Resync(ResyncMode mode)
 {

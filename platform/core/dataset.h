@@ -120,6 +120,16 @@ public:
     private:
         DataSet& dataset_;
     };
+    // Record reads held together that may run twice: a dataset over shared files may read
+    // them first without keeping other desktops out, and when another desktop wrote
+    // meanwhile run `work` again inside a ReadRun. `work` therefore starts from the
+    // cursor's place and from its own state each time (sums from zero), and writes
+    // nothing. The cursor is put back by the subclass, the window by the window's fill.
+    virtual void RunReads(const std::function<void()>& work)
+    {
+        ReadRun run(*this);
+        work();
+    }
     void First();
     void Last();
     void Next() { MoveBy(1); }
@@ -249,6 +259,8 @@ protected:
     // Begin and end a run of record reads (ReadRun); they nest. Ending never throws.
     virtual void BeginReadRun() {}
     virtual void EndReadRun() noexcept {}
+    // Whether RunReads may run its work twice (the window is then kept before a fill).
+    virtual bool ReadsMayRunTwice() { return false; }
     virtual std::unique_ptr<Field> CreateFieldOfType(FieldType type);
     // Bookmark data and flag of a buffer.
     virtual Bookmark GetBookmarkData(const RecordBuffer& buffer) const { return buffer.bookmark; }
@@ -320,6 +332,10 @@ private:
     bool GetPriorRecord(int& shift);
     void GetNextRecords();
     void GetPriorRecords();
+    // Fills the window by `fill` as one RunReads, the window put back before it runs again.
+    void FillWindow(void (DataSet::*fill)());
+    void FillNext();
+    void FillPrior();
     void ActivateBuffers();
     void MoveSpareTo(int index);
     void SetBufferCount(int count);

@@ -20,7 +20,9 @@
 #include "engine/navigate.h"
 #include "engine/reclocks.h"
 #include "engine/startup.h"
+#include "engine/udvfds.h"
 #include "engine/workarea.h"
+#include "platform/core/datalink.h"
 #include "platform/core/events.h"
 #include "platform/core/filecalls.h"
 #include "tests/engine/areafixture.h"
@@ -573,7 +575,16 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
                  if (dEOF()) GoTop();
              }
          }},
-        {"walk to the last of twenty records of a WHILE range", 27.3, 22.05,
+        {"twenty moves of a walk in one run of reads", 3.2, 20.2,
+         [](int) {
+             ReadRun([] {
+                 for (int move = 0; move < 20; ++move) {
+                     Skip(1);
+                     if (dEOF()) GoTop();
+                 }
+             });
+         }},
+        {"walk to the last of twenty records of a WHILE range", 7.3, 22.05,
          [](int) {
              EXPECT_TRUE(Find(code(100)));
              Set_While_To("CODIGO < \"C003\"");
@@ -827,4 +838,256 @@ TEST_F(sharedcost, ARewriteThatKeepsEveryKeyReadsNoIndexNode)
         EXPECT_EQ(SlotDouble(FieldAddress(3)), 100.5 + i);
         ASSERT_TRUE(SetOrderToTag("CODIGO"));
     }
+}
+
+// A run of reads (ReadRun) begun while the other desktop holds its write section, its new
+// key already in the file between two keys the run walks: the run waits for the section
+// (its first pause is the other's cue to end it) and then shows the whole write, the new
+// key in its place, as a walk would after the write.
+TEST_F(sharedcost, ARunOfReadsMeetingAWriteSectionWaitsAndShowsTheWholeWrite)
+{
+    const std::string path = articles(100);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    ASSERT_EQ(other.ask("alock"), "1");
+    ASSERT_EQ(other.ask("hold " + code(105)), "inside|0|");
+    model[code(105)] = 101;
+    int pauses = 0;
+    platform::setWaitMessagesHook([&] {
+        if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+    });
+    std::vector<std::string> seen;
+    ReadRun([&] {
+        seen.clear();
+        if (!Find(code(50))) return;
+        for (int move = 0; move < 12 && !dEOF(); ++move) {
+            seen.push_back(current());
+            Skip(1);
+        }
+    });
+    platform::setWaitMessagesHook(nullptr);
+    EXPECT_GE(pauses, 1) << "the run did not wait for the write section";
+    if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    ASSERT_EQ(other.ask("unlock"), "ok");
+    EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+    std::vector<std::string> want;
+    for (auto it = model.find(code(50)); it != model.end() && want.size() < 12; ++it) want.push_back(it->first);
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(walked(), expected());
+}
+
+// Inside a run of reads the records come from one read of their neighbours. The other
+// desktop rewrites one of them after the run has read that block: the run, which cannot
+// have seen the new bytes, is run again and shows them, and what it shows equals a walk
+// made after the write. Another desktop's bytes read that way never stand.
+TEST_F(sharedcost, ARunWhoseRecordsWereRewrittenMeanwhileIsRunAgainAndShowsTheNewBytes)
+{
+    struct Case {
+        const char* what;
+        int record;        // the record the other desktop rewrites
+        const char* code;  // its new code, in the same place of the order
+    };
+    const Case cases[] = {{"a record ahead of the run", 20, "C00205"}, {"a record already shown", 2, "C00015"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = articles(200);
+        readAll();
+        ProgramSession other({VENDARO_ENGINEPROBE});
+        join(other, path);
+        int runs = 0;
+        long readsAfterTheWrite = -1;
+        std::vector<std::string> first, seen;
+        ReadRun([&] {
+            ++runs;
+            seen.clear();
+            if (!Find(code(10))) return;
+            platform::FileCallCounts at{};
+            for (int move = 0; move < 30 && !dEOF(); ++move) {
+                seen.push_back(current());
+                if (runs == 1 && move == 4) {
+                    EXPECT_EQ(other.ask("rlock " + std::to_string(c.record)), "1");
+                    EXPECT_EQ(other.ask("replace " + std::to_string(c.record) + " " + c.code), "0|");
+                    EXPECT_EQ(other.ask("unlock"), "ok");
+                    at = platform::fileCalls();
+                }
+                Skip(1);
+            }
+            if (runs == 1) {
+                readsAfterTheWrite = (platform::fileCalls() - at).of(platform::FileCall::Read);
+                first = seen;
+            }
+        });
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(runs, 2);
+        // The first run read its records from the block it read before the write.
+        EXPECT_EQ(readsAfterTheWrite, 0);
+        EXPECT_EQ(first.size(), 30u);
+        model.erase(code(10 * c.record));
+        model[c.code] = c.record;
+        std::vector<std::string> want = expected();
+        want.resize(30);
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(walked(), expected());
+        other.finish();
+        CloseAllAreas();
+        EraseFiles(dir.file("art.*"));
+        model.clear();
+    }
+}
+
+namespace {
+
+// A dataset over the shared table in CODIGO order, with a grid of `rows` rows and a
+// calculated field whose handler runs `onCalc` for every record it computes.
+class GridTable {
+public:
+    GridTable(const std::string& name, const std::string& path, int rows)
+    {
+        table.SetName(name);
+        table.SetDbfFileName(path);
+        table.AddField<platform::StringField>("CODIGO");
+        table.AddField<TDvIntegerField>("NUM");
+        table.AddField<TDvIntegerField>("DOBLE", platform::FieldKind::Calculated);
+        table.OnCalcFields = [this](platform::DataSet& d) {
+            if (onCalc) onCalc();
+            d.FieldByName("DOBLE").SetAsInteger(d.FieldByName("NUM").AsInteger() * 2);
+        };
+        if (rows > 0) {
+            grid.SetDataSource(&source);
+            grid.SetBufferCount(rows);
+            source.SetDataSet(&table);
+        }
+        table.Open();
+        table.SetIndexTo("");
+        table.SetOrderToTag("CODIGO");
+        table.First();
+    }
+    ~GridTable() { source.SetDataSet(nullptr); }
+
+    // The rows the grid shows: "code/num/double".
+    std::vector<std::string> rows()
+    {
+        std::vector<std::string> shown;
+        const int active = grid.ActiveRecord();
+        for (int r = 0; r < grid.RecordCount(); ++r) {
+            grid.SetActiveRecord(r);
+            shown.push_back(row());
+        }
+        grid.SetActiveRecord(active);
+        return shown;
+    }
+
+    std::string row()
+    {
+        return TrimTrailing(table.FieldByName("CODIGO").AsString()) + "/" + table.FieldByName("NUM").AsString() + "/" +
+               table.FieldByName("DOBLE").AsString();
+    }
+
+    TDvFileDataSet table;
+    platform::DataSource source;
+    platform::DataLink grid;
+    std::function<void()> onCalc;
+};
+
+}  // namespace
+
+// A grid's window filled while another desktop rewrites a record of it, and a totals walk
+// over the dataset while another desktop appends a record into it: each is run again
+// from where it began, and the window shows, and the totals sum, what a fresh read after
+// the write shows and sums.
+TEST_F(sharedcost, TheWindowAndTheTotalsOfARunMadeAgainEqualAFreshRead)
+{
+    const std::string path = articles(60);
+    CloseAllAreas();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    auto fresh = [&] {
+        GridTable t("FRESH", path, 8);
+        t.table.First();
+        return t.rows();
+    };
+
+    GridTable window("WINDOW", path, 8);
+    bool armed = true;
+    window.onCalc = [&] {
+        if (!armed) return;
+        armed = false;
+        EXPECT_EQ(other.ask("rlock 5"), "1");
+        EXPECT_EQ(other.ask("replace 5 C00055"), "0|");
+        EXPECT_EQ(other.ask("unlock"), "ok");
+    };
+    window.table.First();
+    EXPECT_FALSE(armed);
+    const std::vector<std::string> shown = window.rows();
+    EXPECT_EQ(shown, fresh());
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[4], "C00055/5/10");
+
+    // The totals: NUM summed over the lines from the first, from zero each time it runs.
+    GridTable lines("LINES", path, 0);
+    armed = true;
+    lines.onCalc = [&] {
+        if (!armed) return;
+        armed = false;
+        EXPECT_EQ(other.ask("alock"), "1");
+        EXPECT_EQ(other.ask("append C00001 700"), "0|");
+        EXPECT_EQ(other.ask("unlock"), "ok");
+    };
+    int runs = 0;
+    long sum = 0, count = 0;
+    auto totals = [&] {
+        runs = 0;
+        lines.table.RunReads([&] {
+            ++runs;
+            sum = count = 0;
+            lines.table.First();
+            for (; !lines.table.Eof(); lines.table.Next()) {
+                sum += lines.table.FieldByName("DOBLE").AsInteger();
+                ++count;
+            }
+        });
+    };
+    long freshSum = 0;
+    for (int i = 1; i <= 60; ++i) freshSum += 2 * i;
+    totals();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(count, 61);
+    EXPECT_EQ(sum, freshSum + 1400);
+    // Nobody writing: once.
+    totals();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(count, 61);
+    EXPECT_EQ(sum, freshSum + 1400);
+}
+
+// Opening a shared table checks that its last record has its entry in every tag. On a tag
+// of one key repeated over every record that check looks at the two ends of the run
+// instead of reading the whole tag, whether the last record came with a rebuild (at the
+// run's end) or was appended afterwards (at its front).
+TEST_F(sharedcost, OpeningATableWhoseTagRepeatsOneKeyReadsNoMoreThanItsEnds)
+{
+    const std::string path = createTable("art.dbf");
+    open(1, path, true);
+    for (int i = 1; i <= 20000; ++i) add(code(7), i % 9000);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
+    CloseArea();
+    const auto readsToOpen = [&] {
+        const platform::FileCallCounts at = platform::fileCalls();
+        open(1, path, false);
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        const long reads = (platform::fileCalls() - at).of(platform::FileCall::Read);
+        return reads;
+    };
+    EXPECT_LT(readsToOpen(), 40);
+    ALock();
+    add(code(7), 1);  // the new record's entry goes to the front of the run
+    Unlock();
+    CloseArea();
+    EXPECT_LT(readsToOpen(), 40);
+    ASSERT_TRUE(SetOrderToTag("CODIGO"));
+    long count = 0;
+    for (GoTop(); !dEOF(); Skip(1)) ++count;
+    EXPECT_EQ(count, 20001);
+    CloseArea();
 }

@@ -57,9 +57,9 @@ TEST_F(files, masterFormsAreRegisteredWhereTheMainWindowOpensThem)
 {
     shell::ClearForms();
     masters::RegisterForms();
-    for (auto [seccion, boton] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 1}, std::pair{3, 5}})
+    for (auto [seccion, boton] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 1}, std::pair{3, 5}})
         EXPECT_NE(shell::FormFor(seccion, boton), nullptr) << seccion << "/" << boton;
-    EXPECT_EQ(shell::FormFor(1, 1), nullptr);  // the article form is not one of these
+    EXPECT_EQ(shell::FormFor(1, 3), nullptr);  // the inventory count is not a master form
 
     // The clients' opener shows the client form and frees it when it closes.
     QTimer::singleShot(0, [] {

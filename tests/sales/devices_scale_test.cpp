@@ -1,8 +1,11 @@
 // The weighing scale of the two sale screens on a socat pty pair answered by the test: one
 // request byte per weighing, the reply's first line as the quantity, the focus on to the
 // reference, and the display's text kept off the scale's port.
+#include "platform/qt/messagebox.h"
 #include "sales/bascula.h"
+#include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
+#include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
@@ -142,11 +145,13 @@ private slots:
             v.Tipo().Cabecera(tienda->dm()).Cancel();
         }));
         tienda->menu->PtoBascula = "COM1";
+        testsupport::BoxWatch boxes;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            // Browsing: the focus is on the buttons.
+            // Browsing: the focus is on the buttons, and F9 is the ticket's (no ticket port here).
             QTest::keyClick(&v, Qt::Key_F9);
         }));
         QCOMPARE(bascula.take(), std::string());
+        QCOMPARE(boxes.texts, QStringList{platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(false))});
     }
 };
 

@@ -2,6 +2,7 @@
 // a changed discount reaches every stored line and the header's totals, the credit
 // client's own discount is proposed, a restricted login is held to its cap.
 #include "platform/qt/dbtext.h"
+#include "tests/support/ptypair.h"
 #include "tests/sales/cabeceras.h"
 
 using namespace salestest;
@@ -149,7 +150,7 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::addColumn<char>("automatica");  // option 8
         QTest::addColumn<char>("directa");     // option 10
-        QTest::addColumn<int>("veces");
+        QTest::addColumn<int>("veces");  // the ticket's head printed
         QTest::newRow("cash, automatic tickets") << 1 << 'S' << 'N' << 1;
         QTest::newRow("cash, direct invoicing") << 1 << 'S' << 'S' << 0;
         QTest::newRow("cash, no automatic tickets") << 1 << 'N' << 'N' << 0;
@@ -163,20 +164,26 @@ private slots:
         QFETCH(int, veces);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, automatica);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::FacturacionDirecta, directa);
-        int impresas = 0;
+        testsupport::PtyPair ticket(tienda->dir.path());
+        tienda->menu->PtoTicket = "COM10";
+        tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
+        std::string antes, despues;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            v.ImprimirCabeceraTicket = [&] { ++impresas; };
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             if (boton == 2) Teclear(QString());  // client 0
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
             QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
-            QCOMPARE(impresas, 0);
+            antes = ticket.take();
             QTest::keyClick(v.DTO, Qt::Key_Return);
             QVERIFY(!v.pn_total->isHidden());
+            despues = ticket.take();
         }));
-        QCOMPARE(impresas, veces);
+        QVERIFY(antes.empty());
+        // The head and the line went out: the line's article is among the bytes.
+        QCOMPARE(despues.find("CAMISA") != std::string::npos, veces == 1);
+        if (veces == 0) QVERIFY(despues.empty());
     }
 
     void leavingTheBoxUnchangedKeepsALineDiscountTypedBefore()

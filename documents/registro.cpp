@@ -1,0 +1,23 @@
+#include "documents/registro.h"
+
+#include <memory>
+
+#include "documents/fimpagados.h"
+#include "shell/fmenu.h"
+#include "shell/formregistry.h"
+
+namespace documents {
+
+void AbrirCobrosPendientes(const std::string& cliente)
+{
+    auto form = std::make_unique<forms::Tf_impagados>(shell::fMenu);
+    form->ClientePendiente = cliente;
+    form->exec();
+}
+
+void RegisterForms()
+{
+    shell::RegisterForm(7, 3, [] { AbrirCobrosPendientes(""); });
+}
+
+}  // namespace documents

@@ -1,0 +1,13 @@
+#pragma once
+// Puts the sale-document forms into the main window's registry: the pending collections
+// under CONTROL CAJA.
+#include <string>
+
+namespace documents {
+
+void RegisterForms();
+
+// The pending collections opened by a sale screen: only `cliente`'s records at first.
+void AbrirCobrosPendientes(const std::string& cliente);
+
+}  // namespace documents

@@ -1,0 +1,66 @@
+#pragma once
+// Password-protected ZIP archives of a folder: deflate, the classic PKWARE encryption every
+// unzip tool knows, no Zip64, "/" between folders ("\" accepted on read).
+//
+// An archive is written under a temporary name beside its target and renamed over it only
+// when complete, so a failed or cancelled run leaves the previous archive as it was and no
+// file under the target's name. A restore first checks every entry's name (no absolute
+// path, no "..", nothing that would land outside its folder), then writes each file under a
+// temporary name beside its place and renames them all only when every entry has been read
+// and checked against its CRC: a wrong password or damaged data changes no file.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::qt {
+
+enum class ZipResultado {
+    Ok,
+    Cancelado,         // the cancel flag was raised during the run
+    SinArchivo,        // the archive is missing or cannot be created where asked
+    NoEsZip,           // not a readable ZIP file
+    ErrorEscritura,    // a file could not be written (disk full, folder missing, no rights)
+    ErrorLectura,      // a file to archive could not be read
+    DatosErroneos,     // wrong password or damaged data (CRC or inflate error)
+    EntradaInsegura,   // an entry with an absolute path or ".." (nothing was written)
+};
+const char* TextoResultado(ZipResultado r);
+
+// Compression levels of the archiver: fastest for the daily copy, normal for the others.
+inline constexpr int kZipRapido = 1;
+inline constexpr int kZipNormal = 6;
+
+struct ZipProgreso {
+    // Current file (its name inside the archive) and its percentage, 0-100.
+    std::function<void(const std::string& archivo, double porcentaje)> alArchivo;
+    // Whole run's percentage, 0-100, by bytes.
+    std::function<void(double porcentaje)> alTotal;
+    // Read between blocks; when it becomes true the run stops and removes what it wrote.
+    const bool* cancelar = nullptr;
+};
+
+struct ZipOpciones {
+    std::string clave;            // the archive password; empty: entries not encrypted
+    int nivel = kZipNormal;       // deflate level 1-9
+    ZipProgreso progreso;
+};
+
+// Writes `archivo` with every file under `base` (its subfolders walked, hidden files
+// included) whose name matches one of `mascaras` (Windows wildcards, "*.*" matches every
+// name), mask by mask in that order, each stored under its path relative to `base`.
+ZipResultado CrearZip(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
+                      const ZipOpciones& opciones);
+
+// Extracts every entry of `archivo` into `base`, creating the entries' folders and
+// replacing existing files (read-only ones too). Files of `base` the archive does not hold
+// are left as they are.
+ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, const ZipOpciones& opciones);
+
+// The entries' names as stored, in archive order; empty when the file is no archive.
+std::vector<std::string> EntradasZip(const std::string& archivo);
+
+// True when `nombre` (as stored in an archive) names a place inside the folder it is
+// extracted to: relative, without "..", without a drive letter.
+bool EntradaSegura(const std::string& nombre);
+
+}  // namespace platform::qt

@@ -1,0 +1,41 @@
+#pragma once
+// The restore of a daily copy: the "diaria" folder's archives listed by name, the chosen
+// one's full path shown, and on Yes the data module's tables closed (as the manual restore
+// closes them) and the archive extracted into the data folder. The form closes after its
+// question, whatever the answer.
+#include "platform/qt/formbase.h"
+#include "shell/menustate.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace shell::forms {
+
+class TF_RCOPIA : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    explicit TF_RCOPIA(TMenuState& state, QWidget* parent = nullptr);
+
+    void Btn_aceptarClick();
+    // Restores the archive named in Label2 and says how it went.
+    void RestaurarCopiaDiaria();
+    static QString PreguntaText();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void crearControles();
+    void colocarControles();
+    void conectarControles();
+    void seleccionCambiada();
+
+    TMenuState& state_;
+    QListWidget* FileListBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* BtnZip = nullptr;
+    QPushButton* btnsalir = nullptr;
+};
+
+}  // namespace shell::forms

@@ -1,0 +1,93 @@
+#pragma once
+// The collections form over a scratch shop (the masters' fixture: main window settings, data
+// module, answered message boxes) with a work date of its own and pending sales put in.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include "datamodel/qrprev.h"
+
+#include "documents/fimpagados.h"
+#include "platform/core/values.h"
+#include "tests/masters/mastersfixture.h"
+
+namespace cobrostest {
+
+// The texts of every preview that shows, kept (one text a page item, in order), and the
+// preview closed.
+class Previews : public QObject {
+public:
+    QStringList shown;
+    Previews() { qApp->installEventFilter(this); }
+    ~Previews() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto* preview = qobject_cast<datamodel::forms::TQRStandardPreview*>(o)) {
+                QString all;
+                for (const auto& page : preview->pages().pages)
+                    for (const auto& item : page.items) all += item.text + QLatin1Char('\n');
+                shown << all;
+                QPointer<datamodel::forms::TQRStandardPreview> p(preview);
+                QTimer::singleShot(0, preview, [p] {
+                    if (p) p->close();
+                });
+            }
+        return false;
+    }
+};
+
+// The text of a PDF as pdftotext reads it (with its layout: one printed line a line).
+inline QString pdfTexto(const std::string& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+using documents::forms::Tf_impagados;
+using masterstest::shown;
+
+class collections : public masterstest::MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        menu->FechaTrabajo = platform::encodeDate(2022, 3, 7);
+        menu->AnoTrabajo = 2022;
+    }
+    // A pending sale: kind, number, client, date, sale amount, pending amount.
+    void pendiente(const std::string& tipo, int numero, const std::string& cliente, platform::DateTime fecha,
+                   double total, double pte)
+    {
+        char n[8];
+        std::snprintf(n, sizeof n, "%6d", numero);
+        add(dm->TB_IMPAGADOS, {{{"TIPO", tipo},
+                                {"N_ALBARAN", std::string(n)},
+                                {"ANO", std::string("2022")},
+                                {"CLIENTE", cliente},
+                                {"FECHA", fecha},
+                                {"TOTAL_EU", total},
+                                {"PTE_EU", pte}}});
+    }
+    static platform::DateTime dia(int d) { return platform::encodeDate(2022, 3, d); }
+
+    // F9 or F8, the amount typed, Enter to leave the box and the question answered.
+    void pagar(Tf_impagados& form, Qt::Key tecla, const QString& importe, Qt::Key respuesta = Qt::Key_Return)
+    {
+        key(form, tecla);
+        ASSERT_TRUE(form.PN_PAGO->isVisible());
+        ASSERT_EQ(focusName(form), "ED_IMPORTE");
+        type(form, importe);
+        boxes.answers.push_back(respuesta);
+        key(form, Qt::Key_Return);
+    }
+    std::vector<std::map<std::string, std::string>> pendientes() const { return table("datos_i.dbf"); }
+    std::vector<std::map<std::string, std::string>> cobrados() const { return table("datos_ip.dbf"); }
+};
+
+}  // namespace cobrostest

@@ -1,0 +1,103 @@
+// F9 on both sale screens prints the shown sale's ticket on the ticket port of
+// [Puertos]: the cash ticket in its two passes, the credit ticket in one, an older sale
+// without its payment block; no port, and a port outside the table, print nothing.
+#include "platform/qt/messagebox.h"
+#include "sales/ticketpuerto.h"
+#include "tests/sales/tienda.h"
+#include "tests/support/boxwatch.h"
+#include "tests/support/ptypair.h"
+
+using namespace salestest;
+using testsupport::BoxWatch;
+using testsupport::PtyPair;
+
+namespace {
+
+const std::vector<Venta> kVentas = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
+
+bool tiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
+
+}  // namespace
+
+class TicketScreenTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+
+    static void screens()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::newRow("cash") << 1;
+        QTest::newRow("credit") << 2;
+    }
+
+    void empresa()
+    {
+        auto& c = tienda->dm().TB_CONTROL;
+        c.Open();
+        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
+        c.Edit();
+        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+        c.FieldByName("EMP3").SetAsString("ANA");
+        c.Post();
+        c.Close();
+    }
+
+private slots:
+    void init() { tienda = std::make_unique<Tienda>(); }
+    void cleanup() { tienda.reset(); }
+
+    void f9PrintsTheShownSalesTicketOnThePort_data() { screens(); }
+    void f9PrintsTheShownSalesTicketOnThePort()
+    {
+        QFETCH(int, boton);
+        const bool credito = boton == 2;
+        PtyPair ticket(tienda->dir.path());
+        tienda->Abrir(kVentas, kVentas);
+        empresa();
+        tienda->menu->PtoTicket = "COM10";
+        tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
+        tienda->menu->CabecerasTicket[0] = "Espa\xc3\xb1" "a";  // as the settings hold it
+        BoxWatch boxes;
+        std::string b;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QTest::keyClick(&v, Qt::Key_F9);
+            b = ticket.take();
+        }));
+        QCOMPARE(boxes.texts, QStringList());
+        QVERIFY(b.rfind("\x1b@\x1b" "E\r\n", 0) == 0);
+        QVERIFY(b.find("\x1b@", 1) == std::string::npos);
+        QVERIFY(tiene(b, "            TIENDA PE\xa5" "A\r\n"));
+        QVERIFY(tiene(b, std::string(17, ' ') + "Espa\xa4" "a\r\n"));
+        QVERIFY(tiene(b, credito ? "Fact. Simplificada :  FA-1\r\n" : "Factura Simplificada :  FS-1\r\n"));
+        QCOMPARE(tiene(b, "Operador: 3\r\n"), !credito);
+        QCOMPARE(tiene(b, " \r\nCLIENTE N\r\n \r\n"), credito);
+        QVERIFY(tiene(b, "     2 ARTICULO A              \r\n"));
+        QVERIFY(tiene(b, "     1 ARTICULO B            "));
+        QVERIFY(tiene(b, "      IMPORTE TOTAL ........."));
+        // An older sale than the screen's sale in progress: no payment block.
+        QVERIFY(!tiene(b, "EFECTIVO"));
+        QVERIFY(!tiene(b, "CAMBIO/DEV."));
+        QVERIFY(tiene(b, " LE ATENDIO ANA\r\n"));
+        QVERIFY(b.size() > 12 && b.substr(b.size() - 12) == "\r\n\r\n\r\n\r\n\r\n\x1bi");
+    }
+
+    void noPortOrAPortOutsideTheTablePrintsNothing_data() { screens(); }
+    void noPortOrAPortOutsideTheTablePrintsNothing()
+    {
+        QFETCH(int, boton);
+        const bool credito = boton == 2;
+        tienda->Abrir(kVentas, kVentas);
+        const QString aviso = platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(credito));
+        for (const char* pto : {"Nada", "", "PRN"}) {
+            tienda->menu->PtoTicket = pto;
+            BoxWatch boxes;
+            QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) { QTest::keyClick(&v, Qt::Key_F9); }));
+            QCOMPARE(boxes.texts, QStringList{aviso});
+        }
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(tienda->dir.file("PRN"))));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("PRN")));
+    }
+};
+
+QTEST_MAIN(TicketScreenTest)
+#include "ticket_screen_test.moc"
