@@ -94,6 +94,7 @@ inline void escribirTienda(const std::string& datos)
                 r.t.Append();
                 r.t.FieldByName("REFERENCIA").SetAsString(barras(i, n));
                 r.t.FieldByName("CODIGO").SetAsString(std::to_string(i));
+                r.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
                 r.t.Post();
             }
         }

@@ -9,10 +9,13 @@
 // f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
 // the two modes and the status texts), f_venta_cabecera.cpp (a new sale: operator,
 // client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
-// completing and deleting lines).
+// completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
+// f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
+// f_venta_busqueda.cpp (the article search and the article form from the reference).
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "platform/qt/formbase.h"
 #include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
+#include "sales/totalizar.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -45,6 +49,7 @@ class TDvDbf;
 namespace platform::qt {
 class TDBEdit;
 class TDBGrid;
+class TDBText;
 }
 namespace shell {
 struct TMenuState;
@@ -113,11 +118,16 @@ public:
     QFrame* pn_Ref = nullptr;
     QFrame* imagen_stock = nullptr;
     QLabel *lb_m = nullptr, *lb_s = nullptr;
+    // The search button beside the reference: bsSkinSpeedButton2 on the credit screen,
+    // bsSkinSpeedButton1 on the cash screen.
+    QPushButton* btn_busca_art = nullptr;
     QLabel *Imagen_v = nullptr, *imagen_r = nullptr, *imagen_g = nullptr;
     // The line being entered was priced from a scale label.
     bool LineaEtiqueta() const { return lineaEtiqueta_; }
     platform::qt::TDBGrid* p_datos = nullptr;
     QFrame* Panel2 = nullptr;  // totals
+    datamodel::forms::TCDBEdit* DTO = nullptr;  // the whole sale's discount
+    platform::qt::TDBText* total = nullptr;     // the sale's amount; a click ends line entry
     std::array<QLabel*, 4> lb_neto{};
     std::array<QLabel*, 4> lb_iva{};
     QFrame* pn_total = nullptr;  // payment
@@ -144,6 +154,11 @@ public:
     void VisorCobro();
     void VisorOperacion(int tipo);
 
+    // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
+    void Btn_TerminaClick();
+    void TOTALClick();
+    // Filled by the payment panel: runs once the panel is open.
+    std::function<void()> AlAbrirCobro;
     // --- The sale ticket on the ticket port (f_venta_ticket.cpp) ---------------------------
     // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
     // its two passes on the cash screen.
@@ -264,6 +279,40 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
+    // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
+    // The header's totals from the sale's lines into the header being inserted or edited,
+    // not stored.
+    void TotalizarLineas();
+    // The same on a stored sale, then stored.
+    void RecalcularVenta();
+    bool ClienteExento() const;
+    TotalesVenta SumarLineas();
+
+    // --- The discount box (f_venta_descuento.cpp) -----------------------------------------
+    void DTOEnter();
+    void DTOExit();
+    bool DTOKeyDown(QKeyEvent* e);
+    void AplicarDtoCabecera();
+    void AbrirCobro();
+    void TotalesDelModulo();
+    int DescuentoTecleado() const;
+
+    // --- Article search and the article form (f_venta_busqueda.cpp) ----------------------
+    enum class OrigenBusqueda { Tecla, Boton, DobleClic };
+    QString BuscarArticulo();
+    void BuscarReferencia(OrigenBusqueda origen);
+    void BotonBuscarReferencia();
+    void ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia);
+    void PreciosDeBusqueda(engine::TDvDbf& a, OrigenBusqueda origen);
+    void CostesEImportes(engine::TDvDbf& a, bool descuento);
+    void Oferta(engine::TDvDbf& a, int frecuencia);
+    bool OfertaAbierta(engine::TDvDbf& a);
+    void Insertar_art();
+    void ArticuloCreado();
+    void visualizar_art();
+    void btn_articulosClick();
+    void ReabrirArticulos();
+
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();
     void Btn_borrarClick();
@@ -311,6 +360,8 @@ private:
     std::shared_ptr<TVisorVenta> visor_;
     TBascula* nrComm1 = nullptr;
     bool lineaEtiqueta_ = false;
+    int dtoEntrada_ = 0;         // the discount box's number when it took the focus
+    bool dtoPendiente_ = false;  // entered and not yet confirmed
     QWidget* enfocado_ = nullptr;  // the field whose entering was last seen
     Qt::FocusReason razonFoco_ = Qt::OtherFocusReason;  // of the focus change under way
     // How deep the screen is in its own handlers: a window given back the focus while a

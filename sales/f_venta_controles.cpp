@@ -14,6 +14,7 @@
 #include "platform/qt/dbedit.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/dbtext.h"
 #include "sales/f_venta.h"
 
 namespace sales::forms {
@@ -125,7 +126,12 @@ void TfVenta::CrearControles()
         lb_iva[static_cast<std::size_t>(i)] =
             etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
     }
+    DTO = campo<datamodel::forms::TCDBEdit>(Panel2, "DTO", false);
+    DTO->SetMaxLength(2);
+    total = named(new platform::qt::TDBText(Panel2), "total");
+    total->setCursor(Qt::PointingHandCursor);
     pn_total = named(new QFrame(this), "pn_total");
+
     pn_total->hide();
     pn_imagen1 = etiqueta(pn_total, "pn_imagen1", QString());
     pn_imagen2 = etiqueta(pn_total, "pn_imagen2", QString());
@@ -184,7 +190,10 @@ void TfVenta::Disponer()
         totales->addWidget(lb_neto[static_cast<std::size_t>(i)], 0, i);
         totales->addWidget(lb_iva[static_cast<std::size_t>(i)], 1, i);
     }
-    totales->addWidget(pn_total, 0, 4, 2, 1);
+    totales->addWidget(new QLabel(QStringLiteral("Dto. %"), Panel2), 0, 4);
+    totales->addWidget(DTO, 1, 4);
+    totales->addWidget(total, 0, 5, 2, 1);
+    totales->addWidget(pn_total, 0, 6, 2, 1);
     auto* pago = new QVBoxLayout(pn_total);
     pago->addWidget(pn_imagen1);
     pago->addWidget(pn_imagen2);
@@ -243,6 +252,10 @@ void TfVenta::Conectar()
     CDBEdit5->SetDataSource(&DT_DET);
     p_datos->SetDataSource(&DT_DET);
     RecNoLabel1->SetDataSource(&DT_CAB);
+    DTO->SetDataSource(&DT_CAB);
+    DTO->SetDataField("DTO");
+    total->SetDataSource(&DT_CAB);
+    total->SetDataField("TOTAL_EU");
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
     };

@@ -113,6 +113,10 @@ void TfVenta::ModoEdicion()
     Panel2->setEnabled(true);
     pn_op1->setEnabled(true);
     Panel1->show();
+    Panel1->setEnabled(true);
+    pn_total->hide();
+    DTO->setReadOnly(false);
+    dtoPendiente_ = false;
     BTN_BORRAFAC->show();
     DT_DET.SetAutoEdit(true);
     for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, Btn_borrar, Btn_modificar, btn_cliente, Btn_Imprimir_t,

@@ -108,6 +108,12 @@ void TfVenta::CrearControlesLinea()
         linea->addWidget(imagen_stock);
     }
     CDBEdit2->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
+    btn_busca_art = new QPushButton(QStringLiteral("F10"), Panel1);
+    btn_busca_art->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1") : QStringLiteral("bsSkinSpeedButton2"));
+    btn_busca_art->setFocusPolicy(Qt::NoFocus);
+    btn_busca_art->setAutoDefault(false);
+    if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout()))
+        linea->insertWidget(linea->indexOf(CDBEdit2) + 1, btn_busca_art);
     C_DTO->SetMaxLength(3);
     for (datamodel::forms::TCDBEdit* e : {CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, CDBEdit5}) {
         e->Con_foco = kConFoco;
@@ -125,6 +131,11 @@ void TfVenta::ConectarLinea()
     AlEntrarYSalir(CDBEdit3, &TfVenta::CDBEdit3Enter, nullptr);
     AlEntrarYSalir(CDBEdit4, &TfVenta::CDBEdit4Enter, &TfVenta::CDBEdit4Exit);
     AlEntrarYSalir(C_DTO, &TfVenta::C_DTOEnter, &TfVenta::C_DTOExit);
+    AlEntrarYSalir(DTO, &TfVenta::DTOEnter, &TfVenta::DTOExit);
+    connect(btn_busca_art, &QPushButton::clicked, this, [this] {
+        Manejando m(enManejador_);
+        platform::guarded([&] { BotonBuscarReferencia(); });
+    });
     DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
     // Offer lines stand out in red in the grid; "*" is its last column.
     p_datos->setItemDelegate(new TFilaOferta(6, p_datos));
@@ -171,6 +182,12 @@ bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
         return !c.isDigit();
     }
     if (w == CDBEdit2) return CDBEdit2KeyDown(e) || CDBEdit2KeyPress(e);
+    if (w == DTO) {
+        // A whole number: digits and a sign.
+        if (!escribe(e)) return false;
+        const QChar c = e->text().at(0);
+        return !c.isDigit() && c != QLatin1Char('-');
+    }
     if (w == CDBEdit1) return CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e);
     if (w == CDBEdit3 || w == CDBEdit5) {
         if (CDBEdit1KeyDown(e)) return true;
@@ -246,6 +263,12 @@ bool TfVenta::CDBEdit2KeyDown(QKeyEvent* e)
     case Qt::Key_Up:
     case Qt::Key_Down:
         MoverLinea(e->key(), true);
+        return true;
+    case Qt::Key_F10:
+        BuscarReferencia(OrigenBusqueda::Tecla);
+        return true;
+    case Qt::Key_Insert:
+        Insertar_art();
         return true;
     default: return false;
     }
@@ -404,17 +427,21 @@ void TfVenta::SonarAviso(int frecuencia, int veces)
 
 // --- Pricing ------------------------------------------------------------------------------
 
-void TfVenta::PonerPrecios(engine::TDvDbf& a)
+bool TfVenta::OfertaAbierta(engine::TDvDbf& a)
 {
-    platform::Field& pvp = det_.FieldByName("PVP");
-    platform::Field& pvpn = det_.FieldByName("PVPN");
     const double fecha = cab_.FieldByName("FECHA").AsDateTime().value;
     const platform::Field& inicio = a.FieldByName("OF_INICIO");
     const platform::Field& fin = a.FieldByName("OF_FINAL");
     // Empty offer dates never open the offer.
-    const bool ofertaAbierta = !inicio.IsNull() && !fin.IsNull() && inicio.AsDateTime().value > 0 &&
-                               fin.AsDateTime().value > 0 && inicio.AsDateTime().value <= fecha &&
-                               fecha <= fin.AsDateTime().value;
+    return !inicio.IsNull() && !fin.IsNull() && inicio.AsDateTime().value > 0 && fin.AsDateTime().value > 0 &&
+           inicio.AsDateTime().value <= fecha && fecha <= fin.AsDateTime().value;
+}
+
+void TfVenta::PonerPrecios(engine::TDvDbf& a)
+{
+    platform::Field& pvp = det_.FieldByName("PVP");
+    platform::Field& pvpn = det_.FieldByName("PVPN");
+    const bool ofertaAbierta = OfertaAbierta(a);
     auto oferta = [&] {
         det_.FieldByName("OFERTA").SetAsString("S");
         SonarAviso(1000, 1);
@@ -581,7 +608,8 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
                 det_.Delete();
             }
             FiltroDetalles();
-            TotalesCabecera();
+            if (CabeceraEnCambio()) TotalizarLineas();
+            FiltroDetalles();
             VisorImporte();
             if (!desdeReferencia) {
                 if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();

@@ -111,10 +111,7 @@ void TfVenta::RecalcularYMover(int paso)
 {
     if (!Navegando() || cab_.IsEmpty()) return;
     platform::guarded([&] {
-        cab_.Edit();
-        if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
-        else dm_.RecalcularTotalesCredito();
-        cab_.Post();
+        RecalcularVenta();
         if (paso < 0) cab_.Prior();
         else cab_.Next();
     });

@@ -11,6 +11,7 @@
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/dbtext.h"
 #include "sales/f_venta.h"
 #include "shell/menustate.h"
 
@@ -28,6 +29,16 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
         return TFormBase::eventFilter(watched, event);
+    }
+    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(CDBEdit2) && tipo_.EsContado()) {
+        Manejando m(enManejador_);
+        platform::guarded([&] { BuscarReferencia(OrigenBusqueda::DobleClic); });
+        return true;
+    }
+    if (tipo == QEvent::MouseButtonRelease && watched == static_cast<QObject*>(total)) {
+        Manejando m(enManejador_);
+        platform::guarded([&] { TOTALClick(); });
+        return true;
     }
     if (tipo != QEvent::KeyPress) return TFormBase::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
@@ -73,9 +84,11 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (!Btn_modificar->isHidden() && navegando) Btn_modificarClick();
         return true;
     case Qt::Key_F7:
-        if (mods == Qt::ControlModifier) BuscarPrecios();
+        if (mods == (tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier)) visualizar_art();
+        else if (mods == Qt::ControlModifier) BuscarPrecios();
         // The points of a sale, while its payment is shown.
         else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
+        else if (mods == Qt::NoModifier) btn_articulosClick();
         return true;
     case Qt::Key_F10:
         if (navegando) {
@@ -119,6 +132,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (QApplication::focusWidget() == DTO) return DTOKeyDown(e);
         EnterEnFormulario();
         return true;
     default: return false;
@@ -139,12 +153,17 @@ bool TfVenta::EscapeEnVenta()
         CDBEdit1->setFocus();
         return true;
     }
+    // Esc in the operator field abandons the sale.
+    if (foco == OPERADOR) {
+        Abandonar();
+        return true;
+    }
     if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
         const platform::DataSetState s = DT_DET.State();
         if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert) det_.Cancel();
+        // Line entry ends: the whole sale's discount comes next.
+        if (foco != DTO) Btn_TerminaClick();
     }
-    // Esc in the operator field abandons the sale.
-    if (foco == OPERADOR) Abandonar();
     return true;
 }
 

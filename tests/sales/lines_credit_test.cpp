@@ -161,13 +161,16 @@ private slots:
     }
 
     // F7 while the payment is shown opens the points dialog through the registry with the
-    // sale's total in ten-thousandths; without the points mode, or the payment, nothing.
+    // sale's total in ten-thousandths; without the points mode, or the payment, F7 is the
+    // provisional article search.
     void thePointsDialog()
     {
         prepara();
         tienda->menu->ModoPuntos = "P";
         std::vector<std::int64_t> importes;
+        int busquedas = 0;
         shell::RegisterForm(3, 9, [&] { importes.push_back(tienda->menu->ImportePuntos); });
+        shell::RegisterForm(1, 9, [&] { ++busquedas; });
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             nuevaVenta(v, QStringLiteral("0"));
             Teclear(QStringLiteral("2"));
@@ -181,6 +184,7 @@ private slots:
             v.pn_total->hide();
         }));
         QCOMPARE(importes, std::vector<std::int64_t>{242000});
+        QCOMPARE(busquedas, 2);
         shell::ClearForms();
         sales::RegisterForms();
     }

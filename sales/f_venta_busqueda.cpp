@@ -1,0 +1,221 @@
+// Finding an article from the reference box without leaving the sale: the reference
+// search (F10, the search button, a double click on the cash screen), the article form
+// opened to create or look up an article, and the articles table given back on its code
+// tag. No fill completes the line: leaving the reference prices it again by the full rule.
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/codepage.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/formats.h"
+#include "sales/f_venta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+namespace {
+
+constexpr int kSeccionArticulos = 1;
+constexpr int kMantenimientoArticulos = 1;
+// The provisional article search (the price check), registered past the section's
+// sub-buttons for the screens that open it from a key.
+constexpr int kBusquedaProvisional = 9;
+
+bool enCambio(platform::DataSetState s)
+{
+    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+}
+
+std::string sinBlancos(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+QString importe(double v)
+{
+    return QString::fromStdString(platform::formatFloat("#,##0.00", v)).rightJustified(8);
+}
+
+}  // namespace
+
+QString TfVenta::BuscarArticulo()
+{
+    datamodel::forms::TFBusca1 busca(this);
+    busca.setObjectName(QStringLiteral("FBusca_art"));
+    busca.Path = QString::fromStdString(menu_.DirDatos);
+    busca.Tabla = QStringLiteral("DATOS_R.DBF");
+    busca.Indice = QStringLiteral("DATOS_R.MDX");
+    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Artículos");
+    busca.Retorno = QStringLiteral("REFERENCIA");
+    for (const ColumnaArticulo& c : columnasArticulos_) {
+        busca.Columnas << c.titulo;
+        busca.Campos << c.campo;
+        busca.Tipos << c.tipo;
+        busca.Indices << c.indice;
+        busca.LongCol << QString::number(c.ancho);
+    }
+    platform::guarded([&] { busca.Execute(); });
+    return busca.Registro.isEmpty() ? QString() : busca.Registro.first().trimmed();
+}
+
+void TfVenta::BuscarReferencia(OrigenBusqueda origen)
+{
+    const QString elegida = BuscarArticulo();
+    if (elegida.isEmpty()) return;
+    if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
+    if (!enCambio(DT_DET.State())) return;
+    engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
+    engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
+    if (!referencias.FindExact(platform::utf8ToAnsi(elegida.toStdString()))) return;
+    if (!articulos.FindExact(sinBlancos(referencias.FieldByName("CODIGO").AsString()))) return;
+
+    ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
+    if (origen == OrigenBusqueda::Boton) {
+        lb_m->setText(importe(articulos.FieldByName("STOCK_M").AsFloat()));
+        lb_s->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
+        imagen_stock->show();
+    }
+    PreciosDeBusqueda(articulos, origen);
+    CostesEImportes(articulos, true);
+    CDBEdit2->setFocus();
+}
+
+void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
+{
+    det_.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
+    det_.FieldByName("FAMILIA").SetValue(a.FieldByName("FAMILIA").Value());
+    det_.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
+    det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
+    det_.FieldByName("REFERENCIA").SetAsString(referencia);
+    const std::int64_t tipoIva = a.FieldByName("IVA").AsInteger();
+    det_.FieldByName("T_IVA").SetAsInteger(tipoIva);
+    if (tipoIva >= 1 && tipoIva <= 4)
+        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(menu_.TiposIva[static_cast<std::size_t>(tipoIva - 1)]) / 10000.0);
+}
+
+void TfVenta::PreciosDeBusqueda(engine::TDvDbf& a, OrigenBusqueda origen)
+{
+    platform::Field& pvp = det_.FieldByName("PVP");
+    platform::Field& pvpn = det_.FieldByName("PVPN");
+    if (tipo_.EsContado()) {
+        if (origen == OrigenBusqueda::DobleClic) {
+            det_.FieldByName("OFERTA").SetAsString("");
+            if (OfertaAbierta(a)) {
+                Oferta(a, 1000);
+                return;
+            }
+        }
+        pvp.SetValue(a.FieldByName("PVP0_EU").Value());
+        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
+        return;
+    }
+    if (ClienteExento()) {
+        pvp.SetValue(a.FieldByName("PVP_EU").Value());
+        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
+        return;
+    }
+    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
+    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
+    const std::int64_t tarifa = cab_.FieldByName("TARIFA").AsInteger();
+    const auto t = static_cast<std::size_t>(tarifa >= 0 && tarifa <= 5 ? tarifa : 0);
+    pvp.SetValue(a.FieldByName(kConTasa[t]).Value());
+    // The key works the net price out of the tariff's price; the button reads it.
+    if (t == 0 || origen == OrigenBusqueda::Boton) pvpn.SetValue(a.FieldByName(kSinTasa[t]).Value());
+    else pvpn.SetAsFloat(pvp.AsFloat() / (1 + det_.FieldByName("IVA").AsFloat() / 100));
+}
+
+void TfVenta::CostesEImportes(engine::TDvDbf& a, bool descuento)
+{
+    const bool exento = ClienteExento();
+    det_.FieldByName("COSTO").SetValue(a.FieldByName(exento ? "COSTO_EU" : "COSTOI_EU").Value());
+    det_.FieldByName("COSTON").SetValue(a.FieldByName("COSTO_EU").Value());
+    if (descuento) DescuentoPorUnidad();
+    Importes();
+}
+
+void TfVenta::Oferta(engine::TDvDbf& a, int frecuencia)
+{
+    det_.FieldByName("OFERTA").SetAsString("S");
+    SonarAviso(frecuencia, 1);
+    CDBEdit2->setStyleSheet(QStringLiteral("color: red;"));
+    det_.FieldByName("PVP").SetValue(a.FieldByName("OF_PVPI").Value());
+    det_.FieldByName("PVPN").SetValue(a.FieldByName("OF_PVP").Value());
+}
+
+void TfVenta::BotonBuscarReferencia()
+{
+    PararSonido();
+    if (tipo_.EsContado() && !enCambio(DT_DET.State())) return;
+    BuscarReferencia(OrigenBusqueda::Boton);
+}
+
+// --- The article form -----------------------------------------------------------------------
+
+void TfVenta::ReabrirArticulos()
+{
+    // Whatever the form did, the sale finds the articles on their code tag again.
+    platform::guarded([&] {
+        engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
+        articulos.Close();
+        articulos.Open();
+        articulos.SetOrderToTag("Datos_a1");
+    });
+}
+
+void TfVenta::Insertar_art()
+{
+    if (menu_.Restringido && menu_.NivelSeguridad > 1) return;
+    if (AbrirFormulario(kSeccionArticulos, kMantenimientoArticulos, QStringLiteral("Mantenimiento de Artículos")))
+        platform::guarded([&] { ArticuloCreado(); });
+    ReabrirArticulos();
+}
+
+void TfVenta::ArticuloCreado()
+{
+    // The article current when the form closed is the one taken, created or only shown.
+    engine::TDvDbf& a = dm_.TB_ARTICULOS;
+    if (!a.Active() || a.IsEmpty()) return;
+    if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
+    if (!enCambio(DT_DET.State())) return;
+    ArticuloEnLinea(a, a.FieldByName("REFERENCIA").AsString());
+    det_.FieldByName("OFERTA").SetAsString("");
+    platform::Field& pvp = det_.FieldByName("PVP");
+    platform::Field& pvpn = det_.FieldByName("PVPN");
+    const std::int64_t tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
+    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
+    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
+    if (!tipo_.EsContado() && tarifa == 0 && OfertaAbierta(a)) {
+        Oferta(a, 900);
+    } else {
+        const auto t = static_cast<std::size_t>(tarifa >= 0 && tarifa <= 5 ? tarifa : 0);
+        pvp.SetValue(a.FieldByName(kConTasa[t]).Value());
+        pvpn.SetValue(a.FieldByName(kSinTasa[t]).Value());
+    }
+    // The credit screen keeps the line's discount amount as it was.
+    CostesEImportes(a, tipo_.EsContado());
+    CDBEdit2->setFocus();
+}
+
+void TfVenta::btn_articulosClick()
+{
+    // A look at prices only: the sale is not touched.
+    AbrirFormulario(kSeccionArticulos, kBusquedaProvisional, QStringLiteral("Búsqueda Provisional de Artículos"), false);
+}
+
+void TfVenta::visualizar_art()
+{
+    if (menu_.Restringido) return;
+    AbrirFormulario(kSeccionArticulos, kMantenimientoArticulos, QStringLiteral("Mantenimiento de Artículos"));
+    ReabrirArticulos();
+}
+
+}  // namespace sales::forms

@@ -1,0 +1,146 @@
+// The end of line entry: the whole sale's discount box at the foot of the screen, the
+// discount carried to every line, and the click on the large total.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "sales/f_venta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+namespace {
+bool enCambio(platform::DataSetState s)
+{
+    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+}
+}  // namespace
+
+int TfVenta::DescuentoTecleado() const { return DTO->text().trimmed().toInt(); }
+
+void TfVenta::Btn_TerminaClick() { DTO->setFocus(); }
+
+void TfVenta::TotalesDelModulo()
+{
+    if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
+    else dm_.RecalcularTotalesCredito();
+}
+
+void TfVenta::DTOEnter()
+{
+    imagen_stock->hide();
+    Panel1->hide();
+    dtoPendiente_ = true;
+    if (tipo_.EsContado()) {
+        dtoEntrada_ = DescuentoTecleado();
+        TotalesDelModulo();
+    } else {
+        TotalesDelModulo();
+        dtoEntrada_ = DescuentoTecleado();
+        // The client's own discount is proposed; left as it is, it still counts as typed.
+        const std::int64_t cliente = cab_.FieldByName("DTO_CLI").AsInteger();
+        if (cliente != 0) cab_.FieldByName("DTO").SetAsInteger(cliente);
+    }
+    VisorImporte();
+}
+
+void TfVenta::DTOExit()
+{
+    if (!dtoPendiente_) return;
+    dtoPendiente_ = false;
+    int dto = DescuentoTecleado();
+    if (menu_.Restringido) {
+        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
+        if (dto > maximo) dto = maximo;
+    }
+    cab_.FieldByName("DTO").SetAsInteger(dto);
+    if (dto != dtoEntrada_) {
+        AplicarDtoCabecera();
+        FiltroDetalles();
+        TotalesDelModulo();
+    }
+    VisorImporte();
+    AbrirCobro();
+    // The cash ticket's head and lines go out now when tickets print by themselves; the
+    // totals follow when the sale is finished.
+    const shell::TOpciones& op = menu_.OpcionesGenerales;
+    if (tipo_.EsContado() && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
+        ImprimirCabeceraTicket();
+}
+
+bool TfVenta::DTOKeyDown(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    DTOExit();
+    return true;
+}
+
+void TfVenta::AbrirCobro()
+{
+    // The payment panel takes the sale from here; until its methods are there, the panel
+    // shows and line entry and the header stay closed to the cashier.
+    pn_total->show();
+    Panel1->setEnabled(false);
+    pn_op1->setEnabled(false);
+    DTO->setReadOnly(true);
+    if (AlAbrirCobro) AlAbrirCobro();
+}
+
+void TfVenta::AplicarDtoCabecera()
+{
+    const double dto = static_cast<double>(cab_.FieldByName("DTO").AsInteger());
+    const char* precio = menu_.ModoPrecios == "C" ? "PVP" : "PVPN";
+    det_.DisableControls();
+    try {
+        det_.First();
+        while (!det_.Eof()) {
+            det_.Edit();
+            det_.FieldByName("DTO").SetAsFloat(dto);
+            det_.FieldByName("DTO_EU").SetAsFloat(dto * det_.FieldByName(precio).AsFloat() / 100);
+            det_.Post();
+            det_.Next();
+        }
+    } catch (...) {
+        det_.EnableControls();
+        throw;
+    }
+    det_.EnableControls();
+}
+
+void TfVenta::TOTALClick()
+{
+    bsSkinMonthCalendar1->hide();
+    if (ModoVenta == QLatin1String("Consulta")) {
+        done(QDialog::Accepted);
+        return;
+    }
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == CDBEdit2 && !pn_Ref->isHidden()) {
+        PararSonido();
+        CDBEdit2->setFocus();
+        return;
+    }
+    if (foco == DTO) {
+        DTOExit();
+        return;
+    }
+    const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
+    if (!enLinea || !pn_Ref->isHidden()) {
+        if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
+            if (enCambio(DT_DET.State())) det_.Cancel();
+            Btn_TerminaClick();
+        }
+        return;
+    }
+    CDBEdit1->setFocus();
+}
+
+}  // namespace sales::forms
