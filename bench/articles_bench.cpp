@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/tiendabench.h"
+#include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/cedit.h"
 #include "datamodel/frmview1.h"
@@ -57,13 +57,13 @@ void prepararTienda()
     const int ano = QDate::currentDate().year();
     std::filesystem::create_directories(datos() + "/" + std::to_string(ano));
     {
-        benchshop::Carga c("TB_CONTROL", datos() + "/control.dbf");
+        tiendagrande::Carga c("TB_CONTROL", datos() + "/control.dbf");
         c.t.Append();
         c.t.FieldByName("REFERENCIA").SetAsString(std::to_string(ano));
         c.t.FieldByName("N_ARTICULO").SetAsInteger(kArticulos);
         c.t.Post();
     }
-    benchshop::escribirArticulos(datos(), kArticulos, kCodigosPorArticulo);
+    tiendagrande::escribirArticulos(datos(), kArticulos, kCodigosPorArticulo);
     engine::ShutdownAreas();
     std::ofstream(listo()) << "ok\n";
 }

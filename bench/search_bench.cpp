@@ -15,6 +15,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
@@ -111,15 +112,7 @@ void BM_SearchOpenedAndPositioned(benchmark::State& state)
     }
     datamodel::FreeDataModule();
     engine::ShutdownAreas();
-    if (tiempos.empty()) return;
-    std::sort(tiempos.begin(), tiempos.end());
-    auto percentil = [&](double p) {
-        const std::size_t i = std::min(tiempos.size() - 1, static_cast<std::size_t>(p * static_cast<double>(tiempos.size())));
-        return tiempos[i];
-    };
-    state.counters["median_ms"] = percentil(0.5);
-    state.counters["p95_ms"] = percentil(0.95);
-    state.counters["max_ms"] = tiempos.back();
+    benchtiempos::Informar(state, tiempos);
 }
 BENCHMARK(BM_SearchOpenedAndPositioned)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
 

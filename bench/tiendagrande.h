@@ -67,6 +67,32 @@ inline std::string barras(int articulo, int n)
     return text;
 }
 
+// `articulos` articles in `datos` ("datos_a.dbf"), each with `codigos` bar codes in the
+// references file ("datos_r.dbf"), the first of them its main reference.
+inline void escribirArticulos(const std::string& datos, int articulos, int codigos)
+{
+    Carga a("TB_ARTICULOS", datos + "/datos_a.dbf");
+    Carga r("TB_REFERENCIA", datos + "/datos_r.dbf");
+    for (int i = 1; i <= articulos; ++i) {
+        a.t.Append();
+        a.t.FieldByName("CODIGO").SetAsInteger(i);
+        a.t.FieldByName("REFERENCIA").SetAsString(barras(i, 0));
+        a.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
+        a.t.FieldByName("IVA").SetAsInteger(1 + i % 3);
+        a.t.FieldByName("PVP0_EU").SetAsFloat(1.21 + i % 100);
+        a.t.FieldByName("PVP_EU").SetAsFloat(1.0 + i % 100);
+        a.t.FieldByName("EXISTENCIA").SetAsFloat(50);
+        a.t.Post();
+        for (int n = 0; n < codigos; ++n) {
+            r.t.Append();
+            r.t.FieldByName("REFERENCIA").SetAsString(barras(i, n));
+            r.t.FieldByName("CODIGO").SetAsString(std::to_string(i));
+            r.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
+            r.t.Post();
+        }
+    }
+}
+
 inline void escribirTienda(const std::string& datos)
 {
     std::filesystem::create_directories(datos + "/" + std::to_string(kAno));
@@ -77,28 +103,7 @@ inline void escribirTienda(const std::string& datos)
         c.t.FieldByName("N_CONTADO").SetAsInteger(kTickets);
         c.t.Post();
     }
-    {
-        Carga a("TB_ARTICULOS", datos + "/datos_a.dbf");
-        Carga r("TB_REFERENCIA", datos + "/datos_r.dbf");
-        for (int i = 1; i <= kArticulos; ++i) {
-            a.t.Append();
-            a.t.FieldByName("CODIGO").SetAsInteger(i);
-            a.t.FieldByName("REFERENCIA").SetAsString(barras(i, 0));
-            a.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
-            a.t.FieldByName("IVA").SetAsInteger(1 + i % 3);
-            a.t.FieldByName("PVP0_EU").SetAsFloat(1.21 + i % 100);
-            a.t.FieldByName("PVP_EU").SetAsFloat(1.0 + i % 100);
-            a.t.FieldByName("EXISTENCIA").SetAsFloat(50);
-            a.t.Post();
-            for (int n = 0; n < kCodigosPorArticulo; ++n) {
-                r.t.Append();
-                r.t.FieldByName("REFERENCIA").SetAsString(barras(i, n));
-                r.t.FieldByName("CODIGO").SetAsString(std::to_string(i));
-                r.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
-                r.t.Post();
-            }
-        }
-    }
+    escribirArticulos(datos, kArticulos, kCodigosPorArticulo);
     const std::string ano = datos + "/" + std::to_string(kAno);
     Carga cab("TB_CTDO_CAB", ano + "/datos_cc.dbf");
     Carga det("TB_CTDO_DET", ano + "/datos_cl.dbf");
