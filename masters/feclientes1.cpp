@@ -10,6 +10,7 @@
 #include "datamodel/udatos.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "masters/prn_puntos.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
@@ -75,19 +76,12 @@ void TFE_Clientes1::buildWidgets()
                          {"ULT_COMPRA", QStringLiteral("Ult. Compra"), 90}});
     DBGrid1->SetDataSource(&fuente_);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto boton = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BTN_INICIO = boton("BTN_INICIO", QStringLiteral("Inicio"));
-    BTN_REPAG = boton("BTN_REPAG", QStringLiteral("Re.Pag."));
-    BTN_AVPAG = boton("BTN_AVPAG", QStringLiteral("Av.Pag."));
-    BTN_FIN = boton("BTN_FIN", QStringLiteral("Fin"));
-    BTN_IMPRIMIR = boton("BTN_IMPRIMIR", QStringLiteral("Imprimir"));
-    BTN_SALIR = boton("BTN_SALIR", QStringLiteral("Salir"));
+    BTN_INICIO = BotonTecla(this, "BTN_INICIO", QStringLiteral("Inicio"), true);
+    BTN_REPAG = BotonTecla(this, "BTN_REPAG", QStringLiteral("Re.Pag."), true);
+    BTN_AVPAG = BotonTecla(this, "BTN_AVPAG", QStringLiteral("Av.Pag."), true);
+    BTN_FIN = BotonTecla(this, "BTN_FIN", QStringLiteral("Fin"), true);
+    BTN_IMPRIMIR = BotonTecla(this, "BTN_IMPRIMIR", QStringLiteral("Imprimir"), true);
+    BTN_SALIR = BotonTecla(this, "BTN_SALIR", QStringLiteral("Salir"), true);
     SE_PUNTOS = new QSpinBox(this);
     SE_PUNTOS->setObjectName(QStringLiteral("SE_PUNTOS"));
     SE_PUNTOS->setRange(0, 9999999);

@@ -10,6 +10,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "masters/consultaprecio.h"
 #include "masters/puntos.h"
 #include "masters/puntosclientes.h"
@@ -74,16 +75,9 @@ void TF_APuntos::buildWidgets()
     ED_PUNTOS = caja(this, "ED_PUNTOS");
     ED_ANADIR = caja(this, "ED_ANADIR");
     ED_RESTANTES = caja(this, "ED_RESTANTES");
-    BTN_ACEPTAR = new QPushButton(QStringLiteral("Pulsar (+) para aceptar"), this);
-    BTN_ACEPTAR->setObjectName(QStringLiteral("BTN_ACEPTAR"));
-    BTN_SALIR = new QPushButton(QStringLiteral("Pulsar Escape [Esc] para abandonar"), this);
-    BTN_SALIR->setObjectName(QStringLiteral("BTN_SALIR"));
-    BTN_BUSCAR = new QPushButton(QStringLiteral("Busqueda en el Fichero de Cliente"), this);
-    BTN_BUSCAR->setObjectName(QStringLiteral("BTN_BUSCAR"));
-    for (QPushButton* b : {BTN_ACEPTAR, BTN_SALIR, BTN_BUSCAR}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-    }
+    BTN_ACEPTAR = BotonTecla(this, "BTN_ACEPTAR", QStringLiteral("Pulsar (+) para aceptar"), true);
+    BTN_SALIR = BotonTecla(this, "BTN_SALIR", QStringLiteral("Pulsar Escape [Esc] para abandonar"), true);
+    BTN_BUSCAR = BotonTecla(this, "BTN_BUSCAR", QStringLiteral("Busqueda en el Fichero de Cliente"), true);
 }
 
 void TF_APuntos::buildLayout()

@@ -17,6 +17,7 @@
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "masters/prn_art.h"
@@ -94,13 +95,6 @@ std::vector<engine::TDvDbf*> tablas()
     return {&DM_TABLAS->TB_PROVEEDORES, &DM_TABLAS->TB_FAMILIAS, &DM_TABLAS->TB_REFERENCIA, &DM_TABLAS->TB_ARTICULOS};
 }
 
-QPushButton* boton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 }  // namespace
 
 TF_Articulos::TF_Articulos(QWidget* parent)
@@ -208,9 +202,9 @@ void TF_Articulos::buildWidgets()
     LB_RECARGO->setObjectName(QStringLiteral("LB_RECARGO"));
     LB_F9 = new QLabel(QStringLiteral("Pulsando F9 duplicamos los Valores del último Artículo introducido"), this);
     LB_F9->setObjectName(QStringLiteral("LB_F9"));
-    btn_nuevo = boton(this, "btn_nuevo", QString());
-    btn_nuevo1 = boton(this, "btn_nuevo1", QString());
-    btn_nuevo2 = boton(this, "btn_nuevo2", QString());
+    btn_nuevo = BotonTecla(this, "btn_nuevo", QString());
+    btn_nuevo1 = BotonTecla(this, "btn_nuevo1", QString());
+    btn_nuevo2 = BotonTecla(this, "btn_nuevo2", QString());
     for (QPushButton* b : {btn_nuevo, btn_nuevo1, btn_nuevo2}) b->setVisible(Menu().BotonesAltaExtra);
 }
 
@@ -229,7 +223,7 @@ void TF_Articulos::buildPages()
     DBGrid1->SetDataSource(&Fuente());
     CEdit1 = new datamodel::forms::TCEdit(TS_Relacion);
     CEdit1->setObjectName(QStringLiteral("CEdit1"));
-    BTN_ORDEN = boton(TS_Relacion, "BTN_ORDEN", QStringLiteral("Orden"));
+    BTN_ORDEN = BotonTecla(TS_Relacion, "BTN_ORDEN", QStringLiteral("Orden"));
     LB_ORDEN = new QLabel(QStringLiteral("[Código]"), TS_Relacion);
     LB_ORDEN->setObjectName(QStringLiteral("LB_ORDEN"));
 
@@ -256,8 +250,8 @@ void TF_Articulos::buildPages()
     FOTO = caja("FOTO", "FOTO", GB_FOTO);
     IMAGEN = new QLabel(GB_FOTO);
     IMAGEN->setObjectName(QStringLiteral("IMAGEN"));
-    btn_buscaf = boton(GB_FOTO, "btn_buscaf", QStringLiteral("Buscar"));
-    btn_limpiaf = boton(GB_FOTO, "btn_limpiaf", QStringLiteral("Limpiar"));
+    btn_buscaf = BotonTecla(GB_FOTO, "btn_buscaf", QStringLiteral("Buscar"));
+    btn_limpiaf = BotonTecla(GB_FOTO, "btn_limpiaf", QStringLiteral("Limpiar"));
 
     PageControl1->addTab(TS_Articulo, QStringLiteral("Artículo (CTRL+A)"));
     PageControl1->addTab(TS_Relacion, QStringLiteral("Relación (CTRL+R)"));

@@ -8,6 +8,7 @@
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "masters/filtros.h"
 #include "masters/puntosclientes.h"
 #include "platform/core/exceptions.h"
@@ -87,17 +88,10 @@ void TF_Puntos::buildWidgets()
     ED_DESCONTAR = new QLineEdit(PN_DATOS);
     ED_DESCONTAR->setObjectName(QStringLiteral("ED_DESCONTAR"));
     new TFiltroTeclas(ED_DESCONTAR, TFiltroTeclas::Digitos() + QStringLiteral("-"));
-    auto boton = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-        return b;
-    };
-    BTN_F5 = boton("BTN_F5", QStringLiteral("[F5] Aceptar"));
-    BTN_F6 = boton("BTN_F6", QStringLiteral("[F6] Cancelar"));
-    BTN_F10 = boton("BTN_F10", QStringLiteral("[F10] Buscar"));
-    BTN_ESC = boton("BTN_ESC", QStringLiteral("[Esc] Salir"));
+    BTN_F5 = BotonTecla(this, "BTN_F5", QStringLiteral("[F5] Aceptar"), true);
+    BTN_F6 = BotonTecla(this, "BTN_F6", QStringLiteral("[F6] Cancelar"), true);
+    BTN_F10 = BotonTecla(this, "BTN_F10", QStringLiteral("[F10] Buscar"), true);
+    BTN_ESC = BotonTecla(this, "BTN_ESC", QStringLiteral("[Esc] Salir"), true);
     StatusDerecha = new QLabel(this);
     StatusDerecha->setObjectName(QStringLiteral("StatusDerecha"));
 }

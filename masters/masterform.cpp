@@ -11,6 +11,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
@@ -19,16 +20,6 @@ namespace masters::forms {
 
 using platform::DataSetState;
 using platform::qt::MD;
-
-namespace {
-QPushButton* boton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setAutoDefault(false);
-    return b;
-}
-}  // namespace
 
 TMasterForm::TMasterForm(MasterMember member, engine::TDvDbf& table, std::vector<engine::TDvDbf*> tables, QWidget* parent)
     : TFormBase(parent), member_(std::move(member)), table_(table), tables_(std::move(tables))
@@ -59,14 +50,14 @@ void TMasterForm::buildWidgets()
 {
     buttons_ = new QWidget(this);
     buttons_->setObjectName(QStringLiteral("PN_BOTONES"));
-    BTN_F2 = boton(buttons_, "BTN_F2", "F2");
-    BTN_F3 = boton(buttons_, "BTN_F3", "F3");
-    BTN_F4 = boton(buttons_, "BTN_F4", "F4");
-    BTN_F5 = boton(buttons_, "BTN_F5", "F5");
-    BTN_F6 = boton(buttons_, "BTN_F6", "F6");
-    BTN_F10 = boton(buttons_, "BTN_F10", "F10");
-    BTN_F12 = boton(buttons_, "BTN_F12", "F12");
-    BTN_ESC = boton(buttons_, "BTN_ESC", "Esc");
+    BTN_F2 = BotonTecla(buttons_, "BTN_F2", QStringLiteral("F2"));
+    BTN_F3 = BotonTecla(buttons_, "BTN_F3", QStringLiteral("F3"));
+    BTN_F4 = BotonTecla(buttons_, "BTN_F4", QStringLiteral("F4"));
+    BTN_F5 = BotonTecla(buttons_, "BTN_F5", QStringLiteral("F5"));
+    BTN_F6 = BotonTecla(buttons_, "BTN_F6", QStringLiteral("F6"));
+    BTN_F10 = BotonTecla(buttons_, "BTN_F10", QStringLiteral("F10"));
+    BTN_F12 = BotonTecla(buttons_, "BTN_F12", QStringLiteral("F12"));
+    BTN_ESC = BotonTecla(buttons_, "BTN_ESC", QStringLiteral("Esc"));
     auto* row = new QHBoxLayout(buttons_);
     for (QPushButton* b : {BTN_F2, BTN_F3, BTN_F4, BTN_F5, BTN_F6, BTN_F10, BTN_F12, BTN_ESC}) row->addWidget(b);
 
