@@ -113,7 +113,12 @@ TF_Articulos::TF_Articulos(QWidget* parent)
     buildConnections();
     Iniciar();
     abrirAuxiliares();
-    if (TablasAbiertas()) enlazar(true);
+    if (TablasAbiertas()) {
+        // Nested, the opener's references file is left as it stands until an article is
+        // accepted or the panel shown.
+        if (Menu().ContextoLlamada == kContextoAnidado) Protegido([this] { Tabla().SetScrollLink([this] { alMover(); }); });
+        else enlazar(true);
+    }
     consulta();
 }
 

@@ -406,3 +406,26 @@ TEST_F(references, lastReferenceGivesTheNextNewArticleTheFollowingNumber)
     EXPECT_EQ(file[1].at("REFERENCIA"), "1002");
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
 }
+
+TEST_F(references, nestedFormLeavesTheOpenersReferencesAsTheyStand)
+{
+    articulos({{{"CODIGO", 1}, {"REFERENCIA", "A"}}, {{"CODIGO", 2}, {"REFERENCIA", "B"}}});
+    for (engine::TDvDbf* t : {&dm->TB_PROVEEDORES, &dm->TB_FAMILIAS, &dm->TB_REFERENCIA, &dm->TB_ARTICULOS}) {
+        t->SetHideDeletedRecs(true);
+        t->Open();
+    }
+    dm->TB_REFERENCIA.SetOrderToTag("DATOS_2");  // the opener's order, seeking by reference
+    ASSERT_TRUE(dm->TB_REFERENCIA.FindExact("B"));
+    menu->ContextoLlamada = 999;
+    {
+        TF_Articulos form;
+        showActive(form);
+        EXPECT_FALSE(dm->TB_REFERENCIA.IsWhileOn());
+        EXPECT_EQ(dm->TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), "B");
+        form.close();
+    }
+    EXPECT_FALSE(dm->TB_REFERENCIA.IsWhileOn());
+    EXPECT_EQ(dm->TB_REFERENCIA.CurrentTag(), "DATOS_2");
+    EXPECT_TRUE(dm->TB_REFERENCIA.Active());
+    menu->ContextoLlamada = 0;
+}
