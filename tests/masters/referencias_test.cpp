@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "datamodel/barcd4.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/cedit.h"
 #include "masters/codigoean.h"
@@ -290,6 +291,9 @@ TEST_F(references, panelAddsDeletesAndPromotesReferences)
     EXPECT_EQ(article("12").at("REFERENCIA"), "12345670");
     EXPECT_EQ(article("12").at("REF_SECUN"), "A1");
     EXPECT_EQ(article("15").at("REFERENCIA"), "B1");
+    // The bar codes beside the grid follow (the control pads an EAN-13 body to 12 places).
+    EXPECT_EQ(p.BARCODE_P->Text(), "000012345670");
+    EXPECT_TRUE(p.BARCODE_S->Text().endsWith(QLatin1String("A1"))) << p.BARCODE_S->Text().toStdString();
 
     // F8 hides it, Esc too.
     key(form, Qt::Key_F8);
