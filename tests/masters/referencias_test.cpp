@@ -433,3 +433,29 @@ TEST_F(references, nestedFormLeavesTheOpenersReferencesAsTheyStand)
     EXPECT_TRUE(dm->TB_REFERENCIA.Active());
     menu->ContextoLlamada = 0;
 }
+
+TEST_F(references, scannerPrefixIsIgnoredInEveryReferenceBox)
+{
+    articulos({{{"CODIGO", 1}, {"REFERENCIA", "A"}}});
+    options('N', 'N');
+    const std::pair<char, const char*> casos[] = {{'1', "X12|34"}, {'2', "XW12w34"}, {'-', "XW12w|34"}};
+    for (const auto& [sep, kept] : casos) {
+        SCOPED_TRACE(sep);
+        menu->OpcionesGenerales.Poner(Opcion::SeparadorLectora, sep);
+        TF_Articulos form;
+        showActive(form);
+        key(form, Qt::Key_F8);
+        key(form, Qt::Key_F2, Qt::AltModifier);
+        type(form, "XW12w|34");
+        EXPECT_EQ(panel(form).C_REFERENCIA->text(), kept);
+        key(form, Qt::Key_F6, Qt::AltModifier);
+        key(form, Qt::Key_F4);
+        for (QLineEdit* box : {static_cast<QLineEdit*>(form.REFERENCIA), static_cast<QLineEdit*>(form.REF_SECUN)}) {
+            typeIn(form, box, "XW12w|34");
+            EXPECT_EQ(box->text(), kept) << box->objectName().toStdString();
+        }
+        key(form, Qt::Key_F6);
+        form.close();
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1:A"}));
+}
