@@ -459,3 +459,32 @@ TEST_F(references, scannerPrefixIsIgnoredInEveryReferenceBox)
     }
     EXPECT_EQ(rows(), (std::vector<std::string>{"1:A"}));
 }
+
+TEST_F(references, severalReferencesPerArticleTakeItsNewDescription)
+{
+    for (const char multiple : {'S', 'N'}) {
+        SCOPED_TRACE(multiple);
+        menu->OpcionesGenerales.Poner(Opcion::ReferenciasMultiples, multiple);
+        for (const char* f : {"datos_a.dbf", "datos_a.mdx", "datos_a.dbt", "datos_r.dbf", "datos_r.mdx"})
+            std::filesystem::remove(file(f));
+        articulos({{{"CODIGO", 1}, {"REFERENCIA", "A"}, {"DESCRIPCIO", "ANTES"}},
+                   {{"CODIGO", 2}, {"REFERENCIA", "B"}, {"DESCRIPCIO", "OTRO"}}});
+        dm->TB_ARTICULOS.Open();
+        ASSERT_TRUE(dm->TB_ARTICULOS.FindExact("1"));
+        add(dm->TB_REFERENCIA, {{{"REFERENCIA", "A2"}}});
+        dm->TB_ARTICULOS.Close();
+        {
+            TF_Articulos form;
+            showActive(form);
+            key(form, Qt::Key_F4);
+            typeIn(form, form.DESCRIPCIO, "despues");
+            key(form, Qt::Key_F5);
+            ASSERT_FALSE(form.Editando());
+            form.close();
+        }
+        std::map<std::string, std::string> descriptions;
+        for (const auto& r : table("datos_r.dbf")) descriptions[r.at("REFERENCIA")] = r.at("DESCRIPCIO");
+        const std::string own = multiple == 'S' ? "DESPUES" : "ANTES";
+        EXPECT_EQ(descriptions, (std::map<std::string, std::string>{{"A", own}, {"A2", own}, {"B", "OTRO"}}));
+    }
+}
