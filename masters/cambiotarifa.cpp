@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/dvcommon.h"
 #include "engine/ucommon.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
@@ -22,6 +23,19 @@ std::string tarifa(int k, bool conImpuestos)
     if (k == 0) return conImpuestos ? "PVP0_EU" : "PVP_EU";
     return (conImpuestos ? "PVP" : "PVPN") + std::to_string(k) + "_EU";
 }
+
+// The engine's commit of every record written, off while the file is this desktop's alone:
+// no other desktop reads it meanwhile, and each record is still written whole at once.
+class SinCommitPorRegistro {
+public:
+    SinCommitPorRegistro() : antes_(engine::FlushOnWrite()) { engine::SetFlushOnWriteState(false); }
+    ~SinCommitPorRegistro() { engine::SetFlushOnWriteState(antes_); }
+    SinCommitPorRegistro(const SinCommitPorRegistro&) = delete;
+    SinCommitPorRegistro& operator=(const SinCommitPorRegistro&) = delete;
+
+private:
+    bool antes_;
+};
 
 // The engine's raising of errors as it was before the change, put back on every exit.
 class ErroresApagados {
@@ -89,40 +103,74 @@ std::optional<bool> RangoInvertido(const CambioTarifa& c)
     return *desde > *hasta;
 }
 
-bool EnRango(const CambioTarifa& c, engine::TDvDbf& a)
-{
-    switch (c.rango) {
-    case CambioTarifa::Rango::Todos: return true;
-    case CambioTarifa::Rango::Familias:
-    case CambioTarifa::Rango::Codigos: {
-        const double v = static_cast<double>(
-            a.FieldByName(c.rango == CambioTarifa::Rango::Familias ? "FAMILIA" : "CODIGO").AsInteger());
-        return LeerNumero(c.desde).value_or(0) <= v && v <= LeerNumero(c.hasta).value_or(0);
+namespace {
+// The fields and bounds of a change, looked up once for the whole walk.
+class Aplicacion {
+public:
+    Aplicacion(const CambioTarifa& c, engine::TDvDbf& a)
+        : c_(c),
+          destino_(a.FieldByName(Campos(c).destino)),
+          gemelo_(a.FieldByName(Campos(c).gemelo)),
+          base_(a.FieldByName(Campos(c).base)),
+          iva_(a.FieldByName("IVA")),
+          rango_(a.FieldByName(c.rango == CambioTarifa::Rango::Familias   ? "FAMILIA"
+                               : c.rango == CambioTarifa::Rango::Codigos ? "CODIGO"
+                                                                          : "REFERENCIA")),
+          desdeNumero_(LeerNumero(c.desde).value_or(0)),
+          hastaNumero_(LeerNumero(c.hasta).value_or(0)),
+          desdeTexto_(recortar(c.desde)),
+          hastaTexto_(recortar(c.hasta))
+    {
     }
-    case CambioTarifa::Rango::Referencias: {
-        // std::string compares bytes as unsigned: the code order of the engine's texts.
-        const std::string ref = recortar(a.FieldByName("REFERENCIA").AsString());
-        return recortar(c.desde) <= ref && ref <= recortar(c.hasta);
+
+    bool EnRango() const
+    {
+        switch (c_.rango) {
+        case CambioTarifa::Rango::Todos: return true;
+        case CambioTarifa::Rango::Familias:
+        case CambioTarifa::Rango::Codigos: {
+            const double v = static_cast<double>(rango_.AsInteger());
+            return desdeNumero_ <= v && v <= hastaNumero_;
+        }
+        case CambioTarifa::Rango::Referencias: {
+            // std::string compares bytes as unsigned: the code order of the engine's texts.
+            const std::string ref = recortar(rango_.AsString());
+            return desdeTexto_ <= ref && ref <= hastaTexto_;
+        }
+        }
+        return false;
     }
+
+    void Cambiar(const std::function<double(long long)>& tasa) const
+    {
+        const double base = base_.AsFloat();
+        const double cambio = c_.porcentaje / 100 * base;
+        const double nuevo = c_.bajar ? base - cambio : base + cambio;
+        const double rate = tasa(iva_.AsInteger());
+        destino_.SetAsFloat(nuevo);
+        gemelo_.SetAsFloat(c_.conImpuestos ? nuevo / (1 + rate / 100) : nuevo + nuevo * rate / 100);
     }
-    return false;
-}
+
+private:
+    const CambioTarifa& c_;
+    platform::Field &destino_, &gemelo_, &base_, &iva_, &rango_;
+    double desdeNumero_, hastaNumero_;
+    std::string desdeTexto_, hastaTexto_;
+};
+}  // namespace
+
+bool EnRango(const CambioTarifa& c, engine::TDvDbf& a) { return Aplicacion(c, a).EnRango(); }
 
 void CambiarPrecio(const CambioTarifa& c, engine::TDvDbf& a, const std::function<double(long long)>& tasa)
 {
-    const CamposTarifa f = Campos(c);
-    const double base = a.FieldByName(f.base).AsFloat();
-    const double cambio = c.porcentaje / 100 * base;
-    const double nuevo = c.bajar ? base - cambio : base + cambio;
-    const double rate = tasa(a.FieldByName("IVA").AsInteger());
-    a.FieldByName(f.destino).SetAsFloat(nuevo);
-    a.FieldByName(f.gemelo).SetAsFloat(c.conImpuestos ? nuevo / (1 + rate / 100) : nuevo + nuevo * rate / 100);
+    Aplicacion(c, a).Cambiar(tasa);
 }
 
 bool AplicarTarifa(const CambioTarifa& c, engine::TDvDbf& articulos, engine::TDvDbf& familias,
                    const std::function<double(long long)>& tasa, const std::function<void(int, int)>& progreso)
 {
     const ErroresApagados apagados;
+    const SinCommitPorRegistro sinCommit;
     bool hecho = true;
     try {
         int hechos = 0;
@@ -136,11 +184,12 @@ bool AplicarTarifa(const CambioTarifa& c, engine::TDvDbf& articulos, engine::TDv
         // without raising: nothing is walked then either.
         if (!articulos.Active()) platform::Abort();
         const int total = articulos.RecCount();
+        const Aplicacion aplicacion(c, articulos);
         articulos.First();
         while (!articulos.Eof()) {
-            if (EnRango(c, articulos)) {
+            if (aplicacion.EnRango()) {
                 articulos.Edit();
-                CambiarPrecio(c, articulos, tasa);
+                aplicacion.Cambiar(tasa);
                 articulos.Post();
             }
             ++hechos;

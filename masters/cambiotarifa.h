@@ -8,7 +8,9 @@
 // exclusive open fails while any other desktop has the file open, and then nothing is
 // changed. A desktop that dies during the change loses its exclusive hold with its process:
 // the articles posted before keep their new prices, the rest their old ones, and every
-// record is whole (each is written at once).
+// record is whole (each is written to the file at once). While the file is this desktop's
+// alone the records are not committed to the disk one by one; no key changes, so a power
+// cut can only leave some articles at their old prices, never the index out of step.
 #include <functional>
 #include <optional>
 #include <string>

@@ -20,17 +20,26 @@ std::string recortar(const std::string& t)
 
 std::string texto(engine::TDvDbf& t, const char* field) { return recortar(t.FieldByName(field).AsString()); }
 
+// A change of order finds the view's current record in every tag of the file, walking each
+// run of equal keys up to it (a family name thousands of rows share): from the file's first
+// record, which stands first in its runs, the change reads only a few index nodes.
+void Ordenar(engine::TDvDbf& temp, const char* tag)
+{
+    if (temp.RecCount() > 0) temp.Go(1);
+    temp.SetOrderToTag(tag);
+}
+
 // Runs `step` with `temp` in reference order; the first order is put back in every case.
 void EnOrdenDeReferencia(engine::TDvDbf& temp, const std::function<void()>& step)
 {
-    temp.SetOrderToTag("datos_2");
+    Ordenar(temp, "datos_2");
     try {
         step();
     } catch (...) {
-        platform::guarded([&] { temp.SetOrderToTag("datos_1"); });
+        platform::guarded([&] { Ordenar(temp, "datos_1"); });
         throw;
     }
-    temp.SetOrderToTag("datos_1");
+    Ordenar(temp, "datos_1");
 }
 
 // Walks the rows of `temp` whose reference is `referencia` until `visit` answers true;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
+#include "engine/dvcommon.h"
 #include "engine/ucommon.h"
 #include "masters/cambiotarifa.h"
 #include "masters/mtarifa.h"
@@ -111,6 +112,7 @@ TEST_F(tariff, priceRuleInBothModesFromATariffOrTheCost)
         EXPECT_FALSE(dm->TB_ARTICULOS.Active());
         EXPECT_FALSE(dm->TB_FAMILIAS.Active());
         EXPECT_FALSE(dm->TB_ARTICULOS.Exclusive());
+        EXPECT_TRUE(engine::FlushOnWrite());  // each record committed again after the change
     }
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
     EXPECT_TRUE(errors.empty()) << errors.front();
