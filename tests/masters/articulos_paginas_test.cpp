@@ -10,6 +10,7 @@
 #include "datamodel/frmview1.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
+#include "masters/codigoean.h"
 #include "masters/ffarticulos.h"
 #include "masters/registro.h"
 #include "platform/qt/dbgrid.h"
@@ -272,7 +273,7 @@ TEST_F(articles, bulkButtonsDoEveryArticleOnceWhateverTheListOrder)
     const auto file = articles_();
     ASSERT_EQ(file.size(), 12u);
     for (const auto& r : file) {
-        EXPECT_EQ(r.at("REFERENCIA"), r.at("CODIGO"));  // the in-store code this shop's references give
+        EXPECT_EQ(r.at("REFERENCIA"), masters::CodigoTienda(std::stoll(r.at("CODIGO"))));  // the in-store code
         EXPECT_EQ(r.at("PVP_EU"), net.at(r.at("IVA") == "3" ? "0" : r.at("IVA") == "2" ? "2" : "1")) << r.at("CODIGO");
         EXPECT_EQ(r.at("PVP0_EU"), "121.000");
     }
