@@ -155,6 +155,9 @@ private:
     void buildReferencias();
     void REFERENCIAEnter();
     void REFERENCIAExit();
+    // The main reference's rules as the box is left: the code when empty, completion under its
+    // option, then the duplicate check; false when another article has it.
+    bool ReglasReferencia();
     void REF_SECUNExit();
     void REFERENCIAButtonClick();
     void IMG_REFClick();

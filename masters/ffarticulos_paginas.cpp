@@ -288,6 +288,13 @@ void TF_Articulos::ReferenciasSinPrefijo()
         refSecundaria_ = DeAnsi(t.FieldByName("REF_SECUN").AsString());
         t.Edit();
         t.FieldByName("REFERENCIA").SetAsString(ref.substr(1, 12));
+        // As if the box were left: completed under its option and refused when another
+        // article has it (that article is left as it was).
+        if (!ReglasReferencia()) {
+            t.Cancel();
+            kind_.clear();
+            return;
+        }
         completar();
         t.Post();
         referencias_->Aceptado(kind_, refPrincipal_, refSecundaria_);

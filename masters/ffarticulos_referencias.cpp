@@ -75,6 +75,11 @@ void TF_Articulos::REFERENCIAEnter()
 void TF_Articulos::REFERENCIAExit()
 {
     if (!regla() || saliendoPorCancelar()) return;
+    ReglasReferencia();
+}
+
+bool TF_Articulos::ReglasReferencia()
+{
     Protegido([&] {
         platform::Field& f = Tabla().FieldByName("REFERENCIA");
         const std::string typed = f.AsString();
@@ -84,7 +89,7 @@ void TF_Articulos::REFERENCIAExit()
         }
         f.SetAsString(CompletarEAN(typed, Menu().OpcionesGenerales.Si(Opcion::EanPrincipal)));
     });
-    referenciaLibre(REFERENCIA, "REFERENCIA");
+    return referenciaLibre(REFERENCIA, "REFERENCIA");
 }
 
 void TF_Articulos::REF_SECUNExit()
