@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "platform/core/datalink.h"
+#include "documents/entorno.h"
 #include "platform/qt/formbase.h"
+#include "sales/filasticketwin.h"
 #include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
@@ -167,6 +169,11 @@ public:
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
     void ImprimirTotalesTicket();
+    // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
+    // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
+    // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
+    // on the cash screen); F9 comes here with "USB" as the ticket port.
+    void TicketWin();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -341,6 +348,12 @@ private:
     bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
     int LineasVisibles();
     void ImprimirPasadas(bool cabecera, bool totales);
+    // The program's settings and folder for the ticket layouts.
+    documents::TEntorno EntornoTicket() const;
+    // TB_CONTROL on the work year's record; false when it is not there.
+    bool ControlDelAno();
+    bool DatosTicketWin(TDatosTicketWin& d);
+    TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "datamodel/_func3.h"
+#include "sales/cupondescuento.h"
 #include "shell/ansioem.h"
 
 namespace sales {
@@ -127,26 +128,9 @@ std::string codigoPostal(std::int64_t cp)
 
 std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
-    const bool cr = a.credito;
-    std::string r;
-    const std::array<std::pair<int, const std::string*>, 3> textos = {
-        {{1, &e.empresa}, {2, &e.domicilio}, {3, &e.poblacion}}};
-    for (const auto& [pos, texto] : textos)
-        if (Si(a.config, pos) && !recorte(*texto, cr).empty()) r += linea(Centrado(*texto, cr));
-    const std::string provincia = recorte(e.provincia, cr);
-    if (Si(a.config, 4) && !provincia.empty()) {
-        const int p = static_cast<int>(provincia.size());
-        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') +
-                   codigoPostal(e.codPostal) + " " + shell::AnsiAOem(provincia));
-        if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
-        const std::string cif = recorte(e.cif, cr);
-        if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
-    }
-    if (cr) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
-    if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
-    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
-        if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
-    return r;
+    std::string r = Empresa(a, e);
+    if (a.credito) r += linea(" ") + linea(recorte(v.cliente, true)) + linea(" ");
+    return r + Cabeceras(a);
 }
 
 std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
@@ -255,27 +239,80 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     const bool cr = a.credito;
     std::string r;
     if (!cr) r += kFin;
-    r += RojoSi(a);
-    for (const std::string& f : a.finales)
-        if (!recorte(f, cr).empty()) r += linea(Centrado(f, cr));
+    r += RojoSi(a) + Finales(a);
     if (cr) r += kFin;
-    if (Si(a.config, 18) && v.operador >= 1 && v.operador <= 20) {
-        const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], cr);
-        if (!nombre.empty()) r += linea(" LE ATENDIO " + nombre);
-    }
-    if (!cr && a.modoPuntos == "D" && std::llround(v.total * 10000.0) >= a.eurosPorTramo) {
-        const std::string estrellas = "             " + std::string(14, '*');
-        r += linea(estrellas);
-        r += linea("         " + std::to_string(a.puntosPorTramo / 10000) + " % DTO EN SU PROXIMA COMPRA.");
-        r += linea("         VALIDEZ " + shell::AnsiAOem(a.diasValidezVale) + " DIAS.");
-        r += linea(estrellas);
-    }
+    r += Atendio(a, e, v);
+    if (!cr) r += Cupon(a, v);
     r += RojoNo(a);
     return r;
 }
 
-// The empty lines before the cut: the digit at position 19, none when it is not a digit.
-std::string final(const TAjustesTicket& a)
+}  // namespace
+
+namespace ticketraw {
+
+std::string Empresa(const TAjustesTicket& a, const TEmpresaTicket& e)
+{
+    const bool cr = a.credito;
+    std::string r;
+    const std::array<std::pair<int, const std::string*>, 3> textos = {
+        {{1, &e.empresa}, {2, &e.domicilio}, {3, &e.poblacion}}};
+    for (const auto& [pos, texto] : textos)
+        if (Si(a.config, pos) && !recorte(*texto, cr).empty()) r += linea(Centrado(*texto, cr));
+    const std::string provincia = recorte(e.provincia, cr);
+    if (Si(a.config, 4) && !provincia.empty()) {
+        const int p = static_cast<int>(provincia.size());
+        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') +
+                   codigoPostal(e.codPostal) + " " + shell::AnsiAOem(provincia));
+        if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
+        const std::string cif = recorte(e.cif, cr);
+        if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
+    }
+    return r;
+}
+
+std::string Cabeceras(const TAjustesTicket& a)
+{
+    const bool cr = a.credito;
+    std::string r;
+    if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
+    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
+        if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
+    return r;
+}
+
+std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    std::string r;
+    for (const TLineaTicket& l : v.lineas) r += lineaVenta(a, l);
+    return r;
+}
+
+std::string Finales(const TAjustesTicket& a)
+{
+    std::string r;
+    for (const std::string& f : a.finales)
+        if (!recorte(f, a.credito).empty()) r += linea(Centrado(f, a.credito));
+    return r;
+}
+
+std::string Atendio(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    if (!Si(a.config, 18) || v.operador < 1 || v.operador > 20) return {};
+    const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], a.credito);
+    return nombre.empty() ? std::string() : linea(" LE ATENDIO " + nombre);
+}
+
+std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    if (!CuponDebido(a.modoPuntos, v.total, a.eurosPorTramo)) return {};
+    std::string r;
+    for (const std::string& l : LineasCupon(a.puntosPorTramo, shell::AnsiAOem(a.diasValidezVale))) r += linea(l);
+    return r;
+}
+
+// The digit at position 19, none when it is not a digit.
+std::string Final(const TAjustesTicket& a)
 {
     const char c = a.config.size() >= 19 ? a.config[18] : ' ';
     const int vacias = c >= '0' && c <= '9' ? c - '0' : 0;
@@ -284,7 +321,7 @@ std::string final(const TAjustesTicket& a)
     return r + Corte(a);
 }
 
-}  // namespace
+}  // namespace ticketraw
 
 TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
@@ -293,7 +330,7 @@ TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, c
     // A negative sale under the return-voucher option gets the voucher in place of its
     // lines; the voucher is written by its own writer, so nothing of the sale follows.
     if (Si(a.opciones, 17) && v.total < 0) return p;
-    for (const TLineaTicket& l : v.lineas) p.bytes += lineaVenta(a, l);
+    p.bytes += Lineas(a, v);
     return p;
 }
 
@@ -306,7 +343,7 @@ TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, co
         p.fallo = true;
         return p;
     }
-    p.bytes += pie(a, e, v) + final(a);
+    p.bytes += pie(a, e, v) + Final(a);
     return p;
 }
 

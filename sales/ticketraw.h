@@ -107,6 +107,21 @@ std::string Centrado(const std::string& texto, bool credito);
 std::string Importe8(double importe);
 // Switch n (1-based) of a settings text: on only when it is "S".
 bool Si(const std::string& texto, int n);
+// The company lines of the head: name, address, town, postal code with telephone and tax
+// identifier, each by its switch.
+std::string Empresa(const TAjustesTicket& a, const TEmpresaTicket& e);
+// The header texts, the first one after a line holding one blank.
+std::string Cabeceras(const TAjustesTicket& a);
+// Every line of the sale, in its sale or gift form.
+std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v);
+// The footer texts, centred.
+std::string Finales(const TAjustesTicket& a);
+// " LE ATENDIO " and the operator's name under switch 18, for operators 1 to 20 with a name.
+std::string Atendio(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
+// The discount coupon's four lines when it is due.
+std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v);
+// The empty lines of switch 19 and the cut.
+std::string Final(const TAjustesTicket& a);
 }  // namespace ticketraw
 
 }  // namespace sales
