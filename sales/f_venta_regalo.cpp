@@ -92,7 +92,12 @@ void TfVenta::RegaloWin()
                                                            QString::fromStdString(menu_.CabecerasTicket[1]),
                                                            t->QRBand1->height);
     });
-    if (t) ImprimirTicketWin(*t);
+    if (!t) return;
+    ImprimirTicketWin(*t);
+    // The layout walked the lines: the grid goes back to the first one.
+    platform::guarded([&] {
+        if (det_.Active()) det_.First();
+    });
 }
 
 }  // namespace sales::forms

@@ -206,8 +206,13 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             auto& cab = credito ? tienda->dm().TB_CDTO_CAB : tienda->dm().TB_CTDO_CAB;
             hora = QString::fromStdString(cab.FieldByName("HORA").AsString());
+            auto& det = credito ? tienda->dm().TB_CDTO_DET : tienda->dm().TB_CTDO_DET;
+            const std::string primera = det.FieldByName("REFERENCIA").AsString();
             QTest::keyClick(&v, Qt::Key_F8);
             QVERIFY(!v.ModoRegalo);
+            // The layout walked the lines; the grid is back on the first one.
+            QVERIFY(!det.Eof());
+            QCOMPARE(det.FieldByName("REFERENCIA").AsString(), primera);
         }));
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(impresos, 1);
