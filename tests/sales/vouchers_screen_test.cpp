@@ -183,6 +183,27 @@ private slots:
         QCOMPARE(tienda->menu->OpcionesGenerales.Texto().size(), std::size_t{30});
     }
 
+    void devPutsTheOptionBackAfterAFailedWindowsPrint_data() { screens(); }
+    void devPutsTheOptionBackAfterAFailedWindowsPrint()
+    {
+        QFETCH(int, boton);
+        tienda->Abrir(kDevolucion, kDevolucion);
+        tienda->menu->PtoTicket = "USB";
+        // Vouchers off: "Dev." prints the voucher, and the printer refuses it.
+        tienda->menu->OpcionesGenerales.Poner(17, 'N');
+        int intentos = 0;
+        sales::SetImpresionVentana([&](report::Report&, QString* error) {
+            ++intentos;
+            *error = QStringLiteral("No hay ninguna impresora instalada.");
+            return false;
+        });
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+        }));
+        QCOMPARE(intentos, 1);
+        QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'N');
+    }
+
     void zeroOrPositiveSaleNeverGivesAVoucher_data() { screens(); }
     void zeroOrPositiveSaleNeverGivesAVoucher()
     {
