@@ -57,6 +57,7 @@ struct TMenuState;
 namespace sales {
 class TBascula;
 class TVisorVenta;
+struct TDatosCopiaVentana;
 }
 
 namespace sales::forms {
@@ -178,6 +179,8 @@ public:
     // Cash screen: the copy's head and lines, then its end, each with its own port opening.
     void ImprimirCabeceraCopia();
     void ImprimirTotalesCopia();
+    // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
+    void ImprimirCopiaVentana();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -360,6 +363,8 @@ private:
     void ValeEnVentana();
     // The shown sale is printed as a return voucher (option 17 and a negative total).
     bool ValeDebido();
+    // What the Windows copy takes from the screen besides the ticket's data.
+    TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

@@ -16,6 +16,12 @@ void TfVenta::Btn_Imprimir_t_copiaClick()
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);
+    if (puerto.ruta == TRutaTicket::Usb) {
+        // The shown sale's header and lines are read as they stand: a negative sale gets its
+        // full copy too.
+        platform::guarded([&] { ImprimirCopiaVentana(); });
+        return;
+    }
     if (puerto.ruta != TRutaTicket::Puerto) return;
     int lineas = 0;
     platform::guarded([&] { lineas = LineasVisibles(); });

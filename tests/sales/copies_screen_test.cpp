@@ -2,7 +2,11 @@
 // keys that print it and the ones that do not, a returned sale's full copy where F9 gives
 // its voucher, the net bases by option 24, the head and footer texts of each screen, and
 // the printer error of each of the cash copy's two passes.
+#include <QProcess>
+
 #include "platform/qt/messagebox.h"
+#include "platform/qt/report.h"
+#include "sales/impresionventana.h"
 #include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
@@ -19,6 +23,18 @@ const std::vector<Venta> kDevolucion = {{{{"A", -2}}, "", 3, 1}};
 
 std::string L(const std::string& t) { return t + "\r\n"; }
 bool tiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
+
+// The printed lines of a PDF, blanks squeezed.
+QStringList lineasPdf(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QStringList r;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!l.trimmed().isEmpty()) r << l.simplified();
+    return r;
+}
 
 }  // namespace
 
@@ -41,7 +57,11 @@ class CopiesScreenTest : public QObject {
 
 private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
-    void cleanup() { tienda.reset(); }
+    void cleanup()
+    {
+        sales::SetImpresionVentana({});
+        tienda.reset();
+    }
 
     void keysOfTheCopyAndOfTheTicket_data() { screens(); }
     void keysOfTheCopyAndOfTheTicket()
@@ -132,6 +152,96 @@ private slots:
         QVERIFY(b.size() > 2 && b.substr(b.size() - 2) == "\x1bi");
         // One ticket: the cash copy's end pass starts none of its own.
         QCOMPARE(b.find("\x1b@", 1), std::string::npos);
+    }
+
+    void windowsCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { screens(); }
+    void windowsCopyShowsThePaymentOfTheSaleBeingEnteredOnly()
+    {
+        QFETCH(int, boton);
+        const bool credito = boton == 2;
+        tienda->Abrir(kVenta, kVenta);
+        auto& d = tienda->dm();
+        d.TB_CONTROL.Open();
+        QVERIFY(d.TB_CONTROL.FindExact(std::to_string(Tienda::kAno)));
+        d.TB_CONTROL.Edit();
+        d.TB_CONTROL.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+        d.TB_CONTROL.FieldByName("EMP3").SetAsString("ANA");
+        d.TB_CONTROL.Post();
+        d.TB_CONTROL.Close();
+        // The sale was paid with 10 euros.
+        engine::TDvDbf& cab = credito ? d.TB_CDTO_CAB : d.TB_CTDO_CAB;
+        cab.Open();
+        cab.GoTop();
+        cab.Edit();
+        cab.FieldByName("ENTREGA").SetAsFloat(10);
+        cab.Post();
+        cab.Close();
+        tienda->menu->PtoTicket = "USB";
+        tienda->menu->FinalesTicket = {"GRACIAS", "", "", "", ""};
+        tienda->menu->OpcionesGenerales.Poner(17, 'S');
+        std::vector<QString> pdfs;
+        sales::SetImpresionVentana([&](report::Report& r, QString* error) {
+            pdfs.push_back(QString::fromStdString(tienda->dir.file("copia" + std::to_string(pdfs.size()) + ".pdf")));
+            return r.exportPdf(pdfs.back(), error);
+        });
+        const Qt::KeyboardModifiers tecla = credito ? Qt::AltModifier : Qt::ControlModifier | Qt::AltModifier;
+        BoxWatch boxes;
+        std::int64_t mostrada = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            // A sale other than the one being entered.
+            QTest::keyClick(&v, Qt::Key_F9, tecla);
+            // The same sale as the screen's sale in progress, its change 1,58.
+            v.VentaEnCurso = 1;
+            v.ImporteCambio = 15800;
+            QTest::keyClick(&v, Qt::Key_F9, tecla);
+            mostrada = Tienda::Mostrada(v, v.Tipo().Cabecera(tienda->dm()));
+            QCOMPARE(Tienda::Lineas(v), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+        }));
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(mostrada, std::int64_t{1});
+        QCOMPARE(pdfs.size(), std::size_t{2});
+        const QStringList antigua = lineasPdf(pdfs[0]);
+        const QStringList enCurso = lineasPdf(pdfs[1]);
+        const QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        for (const QStringList& l : {antigua, enCurso}) {
+            const QString todo = l.join(u'|');
+            QVERIFY2(todo.contains(QStringLiteral("TIENDA PEÑA")), qPrintable(todo));
+            QVERIFY(todo.contains(credito ? QStringLiteral("FA-") : QStringLiteral("FS-")));
+            QVERIFY(todo.contains(fecha + QStringLiteral(" - ")));
+            QVERIFY(todo.contains(credito ? QStringLiteral("CLIENTE N") : QStringLiteral("CLIENTE DE CONTADO")));
+            QVERIFY(todo.contains(QStringLiteral("ARTICULO A")));
+            QVERIFY(todo.contains(QStringLiteral("ARTICULO B")));
+            QVERIFY(todo.contains(QStringLiteral("Importe Total :")));
+            QVERIFY(todo.contains(QStringLiteral("LE ATENDIO ANA")));
+            QVERIFY(todo.contains(QStringLiteral("GRACIAS")));
+            QVERIFY(!todo.contains(QStringLiteral("VALE")));
+        }
+        QVERIFY(!antigua.join(u'|').contains(QStringLiteral("Entrega")));
+        QVERIFY(!antigua.join(u'|').contains(QStringLiteral("Devolución")));
+        QVERIFY(enCurso.contains(QStringLiteral("Entrega : 10.00")));
+        QVERIFY(enCurso.contains(QStringLiteral("Devolución : 1,58")));
+    }
+
+    void windowsCopyOfAReturnedSaleIsWhole_data() { screens(); }
+    void windowsCopyOfAReturnedSaleIsWhole()
+    {
+        QFETCH(int, boton);
+        tienda->Abrir(kDevolucion, kDevolucion);
+        tienda->menu->PtoTicket = "USB";
+        tienda->menu->OpcionesGenerales.Poner(17, 'S');
+        QString pdf;
+        sales::SetImpresionVentana([&](report::Report& r, QString* error) {
+            pdf = QString::fromStdString(tienda->dir.file("copia.pdf"));
+            return r.exportPdf(pdf, error);
+        });
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QTest::keyClick(&v, Qt::Key_F9, boton == 2 ? Qt::AltModifier : Qt::ControlModifier | Qt::AltModifier);
+        }));
+        QVERIFY(!pdf.isEmpty());
+        const QString todo = lineasPdf(pdf).join(u'|');
+        QVERIFY2(todo.contains(QStringLiteral("ARTICULO A")), qPrintable(todo));
+        QVERIFY(todo.contains(QStringLiteral("-2,42")));
+        QVERIFY(!todo.contains(QStringLiteral("VALE")));
     }
 
     void aFailingPortReportsEachPass_data() { screens(); }
