@@ -12,6 +12,8 @@
 // completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
 // f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
 // f_venta_busqueda.cpp (the article search and the article form from the reference).
+// f_venta_vale.cpp (return vouchers and "Dev."), f_venta_copia.cpp and f_venta_copiawin.cpp
+// (ticket copies on the port and on the Windows ticket printer).
 #include <QDateTime>
 #include <QString>
 #include <array>

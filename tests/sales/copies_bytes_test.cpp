@@ -1,5 +1,5 @@
-// The ticket copy's bytes on the ticket port: the credit copy byte for byte against what
-// the Part-free rules of the copy say, and what sets the cash copy apart from its ticket.
+// The ticket copy's bytes on the ticket port: a credit copy byte for byte, the cash copy's two
+// passes, and what sets each screen's copy apart from its sale ticket.
 #include <gtest/gtest.h>
 
 #include "sales/ticketraw.h"
