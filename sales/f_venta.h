@@ -87,6 +87,8 @@ public:
     bool VentaFacturada = false;
     bool VentaCancelada = false;
     std::int64_t ImporteCambio = 0;  // x 10,000
+    // Gift mode of the ticket writers: on only while a gift ticket prints.
+    bool ModoRegalo = false;
     QString ConfigTicket;
     QString CarpetaTrimestre;
     bool TablasAbiertas() const { return tablasAbiertas_; }
@@ -174,6 +176,10 @@ public:
     // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
     // on the cash screen); F9 comes here with "USB" as the ticket port.
     void TicketWin();
+    // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
+    // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
+    // ticket printer.
+    void Btn_Imprimir_trClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -354,6 +360,10 @@ private:
     bool ControlDelAno();
     bool DatosTicketWin(TDatosTicketWin& d);
     TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
+    // The gift layout on the Windows ticket printer.
+    void RegaloWin();
+    // The name of the shown sale's operator in the control record (empty for 0 or past 20).
+    QString OperadorTicket();
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

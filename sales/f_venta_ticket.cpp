@@ -56,6 +56,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     a.diasValidezVale = ansi(menu_.DiasValidezVale);
     a.serie = ansi(a.credito ? menu_.SerieFA : menu_.SerieFS);
     a.tiposIva = menu_.TiposIva;
+    a.regalo = ModoRegalo;
 
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active() || !control.FindExact(std::to_string(menu_.AnoTrabajo))) return false;
@@ -144,6 +145,7 @@ void TfVenta::ImprimirTotalesTicket() { ImprimirPasadas(false, true); }
 
 void TfVenta::Btn_Imprimir_tClick()
 {
+    ModoRegalo = false;
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);

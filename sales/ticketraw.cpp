@@ -161,6 +161,12 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
     d.resize(24, ' ');
     d = shell::AnsiAOem(d);
     const bool bruto = a.modoPrecios == "C";
+    if (a.regalo) {
+        // The cash screen's label has a trailing blank, but for its two-decimal writer on net
+        // prices.
+        const bool blanco = !a.credito && !(decimal && !bruto);
+        return linea(q + " " + d) + linea(std::string(blanco ? "        REF: " : "        REF:") + l.referencia);
+    }
     const int dec = bruto || (a.credito && !decimal) ? 2 : 3;
     const double base = bruto ? l.pvp : l.pvpn;
     const std::string u = ::Str(base - l.dtoEu, 9, dec);
@@ -239,6 +245,7 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     const bool cr = a.credito;
     std::string r;
     if (!cr) r += kFin;
+    if (!cr && a.regalo) r += kFin + kFin;
     r += RojoSi(a) + Finales(a);
     if (cr) r += kFin;
     r += Atendio(a, e, v);
@@ -338,8 +345,9 @@ TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, co
 {
     TPasadaTicket p;
     if (Si(a.opciones, 17) && v.total < 0) return p;
-    p.bytes = impuestos(a, v) + totales(a, v);
-    if (!pago(a, v, p.bytes)) {
+    // A gift ticket shows no amount: no tax block, totals or payment.
+    if (!a.regalo) p.bytes = impuestos(a, v) + totales(a, v);
+    if (!a.regalo && !pago(a, v, p.bytes)) {
         p.fallo = true;
         return p;
     }

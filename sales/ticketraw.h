@@ -36,6 +36,9 @@ struct TAjustesTicket {
     std::string diasValidezVale = "0";
     std::string serie;                       // series printed before the number
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
+    // Gift mode: every line as quantity, description and reference, and the cash totals
+    // pass without its tax block, totals and payment.
+    bool regalo = false;
 };
 
 // The work year's control record, texts in the Windows code page.

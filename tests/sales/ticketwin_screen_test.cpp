@@ -126,6 +126,7 @@ private slots:
             v.ImporteCambio = 21600;
             QTest::keyClick(&v, Qt::Key_F9);
             despues = Tienda::Mostrada(v, cab);
+            QVERIFY(!v.ModoRegalo);
         }));
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(antes, std::int64_t(1));
