@@ -128,9 +128,26 @@ std::string codigoPostal(std::int64_t cp)
 
 std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
-    std::string r = Empresa(a, e);
-    if (a.credito) r += linea(" ") + linea(recorte(v.cliente, true)) + linea(" ");
-    return r + Cabeceras(a);
+    const bool cr = a.credito;
+    std::string r;
+    const std::array<std::pair<int, const std::string*>, 3> textos = {
+        {{1, &e.empresa}, {2, &e.domicilio}, {3, &e.poblacion}}};
+    for (const auto& [pos, texto] : textos)
+        if (Si(a.config, pos) && !recorte(*texto, cr).empty()) r += linea(Centrado(*texto, cr));
+    const std::string provincia = recorte(e.provincia, cr);
+    if (Si(a.config, 4) && !provincia.empty()) {
+        const int p = static_cast<int>(provincia.size());
+        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') +
+                   codigoPostal(e.codPostal) + " " + shell::AnsiAOem(provincia));
+        if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
+        const std::string cif = recorte(e.cif, cr);
+        if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
+    }
+    if (cr && !a.regalo) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
+    if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
+    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
+        if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
+    return r;
 }
 
 std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
@@ -182,7 +199,8 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 
 std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 {
-    if (!Si(a.opciones, 15)) return {};
+    // A gift ticket shows no amount: no tax block, totals or payment.
+    if (a.regalo || !Si(a.opciones, 15)) return {};
     const char regimen = a.opciones.size() >= 13 ? a.opciones[12] : ' ';
     const std::string etiqueta = regimen == 'P' ? " IVA   " : regimen == 'C' ? " IPSI  " : regimen == 'I' ? " IGIC  " : "";
     auto tipo = [&](std::size_t n) { return ::Str(static_cast<long double>(a.tiposIva[n]) / 10000.0L, 5, 2); };
@@ -199,6 +217,7 @@ std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 
 std::string totales(const TAjustesTicket& a, const TVentaTicket& v)
 {
+    if (a.regalo) return {};
     std::string r;
     if (Si(a.config, 14)) r += kRaya;
     if (v.impDto != 0) r += linea("      TOTAL DESCUENTOS ......   " + Importe8(v.impDto));
@@ -232,7 +251,7 @@ bool entrega(const TAjustesTicket& a, const TEntregaTicket& e, std::string& r)
 
 bool pago(const TAjustesTicket& a, const TVentaTicket& v, std::string& r)
 {
-    if (!v.conPago) return true;
+    if (a.regalo || !v.conPago) return true;
     if (!entrega(a, v.pago.entrega, r) || !entrega(a, v.pago.entrega1, r)) return false;
     if (Si(a.config, 17))
         r += linea("      CAMBIO/DEV. ...........   " + Importe8(static_cast<double>(v.pago.cambio) / 10000.0));
@@ -246,7 +265,9 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     std::string r;
     if (!cr) r += kFin;
     if (!cr && a.regalo) r += kFin + kFin;
-    r += RojoSi(a) + Finales(a);
+    r += RojoSi(a);
+    for (const std::string& f : a.finales)
+        if (!recorte(f, cr).empty()) r += linea(Centrado(f, cr));
     if (cr) r += kFin;
     r += Atendio(a, e, v);
     if (!cr) r += Cupon(a, v);
@@ -254,39 +275,55 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     return r;
 }
 
+// The empty lines before the cut: the digit at position 19, none when it is not a digit.
+std::string final(const TAjustesTicket& a)
+{
+    const char c = a.config.size() >= 19 ? a.config[18] : ' ';
+    const int vacias = c >= '0' && c <= '9' ? c - '0' : 0;
+    std::string r;
+    for (int i = 0; i < vacias; ++i) r += kFin;
+    return r + Corte(a);
+}
+
 }  // namespace
+
+TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    TPasadaTicket p;
+    p.bytes = Inicializa() + Negrita(a) + RojoSi(a) + empresa(a, e, v) + numero(a, v);
+    // A negative sale under the return-voucher option gets the voucher in place of its
+    // lines; the voucher is written by its own writer, so nothing of the sale follows.
+    if (Si(a.opciones, 17) && v.total < 0) return p;
+    for (const TLineaTicket& l : v.lineas) p.bytes += lineaVenta(a, l);
+    return p;
+}
+
+TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    TPasadaTicket p;
+    if (Si(a.opciones, 17) && v.total < 0) return p;
+    p.bytes = impuestos(a, v) + totales(a, v);
+    if (!pago(a, v, p.bytes)) {
+        p.fallo = true;
+        return p;
+    }
+    p.bytes += pie(a, e, v) + final(a);
+    return p;
+}
+
+TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    TPasadaTicket p = CabeceraTicket(a, e, v);
+    if (Si(a.opciones, 17) && v.total < 0) return p;
+    const TPasadaTicket t = TotalesTicket(a, e, v);
+    p.bytes += t.bytes;
+    p.fallo = t.fallo;
+    return p;
+}
 
 namespace ticketraw {
 
-std::string Empresa(const TAjustesTicket& a, const TEmpresaTicket& e)
-{
-    const bool cr = a.credito;
-    std::string r;
-    const std::array<std::pair<int, const std::string*>, 3> textos = {
-        {{1, &e.empresa}, {2, &e.domicilio}, {3, &e.poblacion}}};
-    for (const auto& [pos, texto] : textos)
-        if (Si(a.config, pos) && !recorte(*texto, cr).empty()) r += linea(Centrado(*texto, cr));
-    const std::string provincia = recorte(e.provincia, cr);
-    if (Si(a.config, 4) && !provincia.empty()) {
-        const int p = static_cast<int>(provincia.size());
-        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') +
-                   codigoPostal(e.codPostal) + " " + shell::AnsiAOem(provincia));
-        if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
-        const std::string cif = recorte(e.cif, cr);
-        if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
-    }
-    return r;
-}
-
-std::string Cabeceras(const TAjustesTicket& a)
-{
-    const bool cr = a.credito;
-    std::string r;
-    if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
-    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
-        if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
-    return r;
-}
+std::string Cabeza(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v) { return empresa(a, e, v); }
 
 std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v)
 {
@@ -318,51 +355,8 @@ std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v)
     return r;
 }
 
-// The digit at position 19, none when it is not a digit.
-std::string Final(const TAjustesTicket& a)
-{
-    const char c = a.config.size() >= 19 ? a.config[18] : ' ';
-    const int vacias = c >= '0' && c <= '9' ? c - '0' : 0;
-    std::string r;
-    for (int i = 0; i < vacias; ++i) r += kFin;
-    return r + Corte(a);
-}
+std::string Final(const TAjustesTicket& a) { return final(a); }
 
 }  // namespace ticketraw
-
-TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
-{
-    TPasadaTicket p;
-    p.bytes = Inicializa() + Negrita(a) + RojoSi(a) + empresa(a, e, v) + numero(a, v);
-    // A negative sale under the return-voucher option gets the voucher in place of its
-    // lines; the voucher is written by its own writer, so nothing of the sale follows.
-    if (Si(a.opciones, 17) && v.total < 0) return p;
-    p.bytes += Lineas(a, v);
-    return p;
-}
-
-TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
-{
-    TPasadaTicket p;
-    if (Si(a.opciones, 17) && v.total < 0) return p;
-    // A gift ticket shows no amount: no tax block, totals or payment.
-    if (!a.regalo) p.bytes = impuestos(a, v) + totales(a, v);
-    if (!a.regalo && !pago(a, v, p.bytes)) {
-        p.fallo = true;
-        return p;
-    }
-    p.bytes += pie(a, e, v) + Final(a);
-    return p;
-}
-
-TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
-{
-    TPasadaTicket p = CabeceraTicket(a, e, v);
-    if (Si(a.opciones, 17) && v.total < 0) return p;
-    const TPasadaTicket t = TotalesTicket(a, e, v);
-    p.bytes += t.bytes;
-    p.fallo = t.fallo;
-    return p;
-}
 
 }  // namespace sales

@@ -23,6 +23,9 @@ struct TCodigosTicket {
 // What the terminal and the work year say about the ticket.
 struct TAjustesTicket {
     bool credito = false;                    // credit ticket (else cash)
+    // Gift mode: no client block, every line as quantity, description and reference, and
+    // the cash totals pass without its tax block, totals and payment.
+    bool regalo = false;
     std::string config;                      // the screen's 21 ticket switches
     std::string opciones;                    // the option string
     TCodigosTicket codigos;
@@ -36,9 +39,6 @@ struct TAjustesTicket {
     std::string diasValidezVale = "0";
     std::string serie;                       // series printed before the number
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
-    // Gift mode: every line as quantity, description and reference, and the cash totals
-    // pass without its tax block, totals and payment.
-    bool regalo = false;
 };
 
 // The work year's control record, texts in the Windows code page.
@@ -110,11 +110,9 @@ std::string Centrado(const std::string& texto, bool credito);
 std::string Importe8(double importe);
 // Switch n (1-based) of a settings text: on only when it is "S".
 bool Si(const std::string& texto, int n);
-// The company lines of the head: name, address, town, postal code with telephone and tax
-// identifier, each by its switch.
-std::string Empresa(const TAjustesTicket& a, const TEmpresaTicket& e);
-// The header texts, the first one after a line holding one blank.
-std::string Cabeceras(const TAjustesTicket& a);
+// The head's company lines by their switches, the credit client block (not in gift mode)
+// and the header texts.
+std::string Cabeza(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
 // Every line of the sale, in its sale or gift form.
 std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v);
 // The footer texts, centred.

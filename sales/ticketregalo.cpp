@@ -53,7 +53,7 @@ TPasadaTicket TicketRegaloCredito(const TAjustesTicket& a, const TEmpresaTicket&
     TAjustesTicket regalo = a;
     regalo.regalo = true;
     TPasadaTicket p;
-    p.bytes = Inicializa() + Negrita(regalo) + Empresa(regalo, e) + Cabeceras(regalo) + numero(regalo, v) +
+    p.bytes = Inicializa() + Negrita(regalo) + Cabeza(regalo, e, v) + numero(regalo, v) +
               Lineas(regalo, v) + kFin + kFin + Finales(regalo) + Atendio(regalo, e, v) + Cupon(regalo, v) +
               Final(regalo);
     return p;

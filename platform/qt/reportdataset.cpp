@@ -57,7 +57,8 @@ QString DataSetSource::text(const QString& field) const
 {
     platform::Field* f = find(field);
     if (!f || f->IsNull()) return {};
-    // A memo's display text is only a marker. Tables hold their texts in the Windows code page.
+    // A memo's display text is only a marker. The program's datasets hold their texts in the
+    // Windows code page.
     return QString::fromStdString(
         platform::ansiToUtf8(f->DataType() == platform::FieldType::Memo ? f->AsString() : f->DisplayText()));
 }
