@@ -167,10 +167,6 @@ public:
     // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
     // its two passes on the cash screen.
     void Btn_Imprimir_tClick();
-    // Cash screen: the head, number block and lines (when the header discount is left and
-    // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
-    void ImprimirCabeceraTicket();
-    void ImprimirTotalesTicket();
     // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
     // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
     // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
@@ -180,6 +176,10 @@ public:
     // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
     // ticket printer.
     void Btn_Imprimir_trClick();
+    // Cash screen: the head, number block and lines (when the header discount is left and
+    // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
+    void ImprimirCabeceraTicket();
+    void ImprimirTotalesTicket();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -348,12 +348,7 @@ private:
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
 
-    // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
-    // The shown sale's ticket pieces from the settings, the control record and the tables;
-    // false when the work year's record is not there.
-    bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
-    int LineasVisibles();
-    void ImprimirPasadas(bool cabecera, bool totales);
+    // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
     // The program's settings and folder for the ticket layouts.
     documents::TEntorno EntornoTicket() const;
     // TB_CONTROL on the work year's record; false when it is not there.
@@ -364,6 +359,13 @@ private:
     void RegaloWin();
     // The name of the shown sale's operator in the control record (empty for 0 or past 20).
     QString OperadorTicket();
+
+    // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
+    // The shown sale's ticket pieces from the settings, the control record and the tables;
+    // false when the work year's record is not there.
+    bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
+    int LineasVisibles();
+    void ImprimirPasadas(bool cabecera, bool totales);
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;
