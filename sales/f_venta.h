@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "platform/core/datalink.h"
+#include "documents/entorno.h"
 #include "platform/qt/formbase.h"
+#include "sales/filasticketwin.h"
 #include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
@@ -88,6 +90,8 @@ public:
     bool VentaFacturada = false;
     bool VentaCancelada = false;
     std::int64_t ImporteCambio = 0;  // x 10,000
+    // Gift mode of the ticket writers: on only while a gift ticket prints.
+    bool ModoRegalo = false;
     QString ConfigTicket;
     QString CarpetaTrimestre;
     bool TablasAbiertas() const { return tablasAbiertas_; }
@@ -166,6 +170,15 @@ public:
     // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
     // its two passes on the cash screen.
     void Btn_Imprimir_tClick();
+    // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
+    // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
+    // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
+    // on the cash screen); F9 comes here with "USB" as the ticket port.
+    void TicketWin();
+    // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
+    // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
+    // ticket printer.
+    void Btn_Imprimir_trClick();
     // Cash screen: the head, number block and lines (when the header discount is left and
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
@@ -350,6 +363,18 @@ private:
     void PesoRecibido(const QString& cantidad);
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
+
+    // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
+    // The program's settings and folder for the ticket layouts.
+    documents::TEntorno EntornoTicket() const;
+    // TB_CONTROL on the work year's record; false when it is not there.
+    bool ControlDelAno();
+    bool DatosTicketWin(TDatosTicketWin& d);
+    TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
+    // The gift layout on the Windows ticket printer.
+    void RegaloWin();
+    // The name of the shown sale's operator in the control record (empty for 0 or past 20).
+    QString OperadorTicket();
 
     // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
     // The shown sale's ticket pieces from the settings, the control record and the tables;

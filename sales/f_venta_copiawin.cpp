@@ -15,7 +15,7 @@
 #include "platform/qt/reportdataset.h"
 #include "sales/copiaticket.h"
 #include "sales/f_venta.h"
-#include "sales/impresionventana.h"
+#include "sales/impresionticketwin.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -91,20 +91,10 @@ void TfVenta::ImprimirCopiaVentana()
     Columnas(copia, menu_.ModoPrecios);
     Etiquetas(copia, t);
 
-    // The layout walks the lines; the grid stays on the row it showed.
-    QString error;
-    bool impresa = false;
-    det_.DisableControls();
-    try {
-        impresa = ImprimirDirecto(copia, &error);
-    } catch (...) {
-        det_.First();
-        det_.EnableControls();
-        throw;
-    }
+    // The layout walks the lines (the grid does not follow it); they start again from the
+    // first afterwards, as the screen shows them.
+    ImprimirTicketWin(copia);
     det_.First();
-    det_.EnableControls();
-    if (!impresa) throw platform::Exception(platform::utf8ToAnsi(error.toStdString()));
 }
 
 }  // namespace sales::forms

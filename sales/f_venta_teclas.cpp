@@ -130,8 +130,10 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
     case Qt::Key_F12:
         if (!btn_cajon->isHidden()) btn_cajonClick();
         return true;
-    case Qt::Key_F6:
     case Qt::Key_F8:
+        if (navegando && !Btn_Imprimir_tr->isHidden()) Btn_Imprimir_trClick();
+        return true;
+    case Qt::Key_F6:
     case Qt::Key_F11:
         // Invoice, tickets and printing belong to the sale's later steps; the screen keeps
         // the keys for them.

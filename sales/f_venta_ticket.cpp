@@ -1,6 +1,6 @@
 // The sale ticket of both sale screens on the ticket port: the shown sale read into the
-// ticket builder's pieces and each pass sent through the port sink. The Windows ticket
-// printer ("USB") is the ticket layout's road and is not written here.
+// ticket builder's pieces and each pass sent through the port sink. With "USB" as the port
+// F9 prints the Windows ticket (f_venta_ticketwin.cpp) instead.
 #include <QTime>
 
 #include "datamodel/_func3.h"
@@ -56,6 +56,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     a.diasValidezVale = ansi(menu_.DiasValidezVale);
     a.serie = ansi(a.credito ? menu_.SerieFA : menu_.SerieFS);
     a.tiposIva = menu_.TiposIva;
+    a.regalo = ModoRegalo;
 
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active() || !control.FindExact(std::to_string(menu_.AnoTrabajo))) return false;
@@ -144,12 +145,26 @@ void TfVenta::ImprimirTotalesTicket() { ImprimirPasadas(false, true); }
 
 void TfVenta::Btn_Imprimir_tClick()
 {
+    ModoRegalo = false;
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);
-    // "USB" is the Windows ticket printer's road, the ticket layout's own unit; a sale printed
-    // as a return voucher goes there as the voucher.
-    if (puerto.ruta == TRutaTicket::Usb && ValeDebido()) ValeEnVentana();
+    if (puerto.ruta == TRutaTicket::Usb) {
+        // A sale printed as a return voucher goes there as the voucher.
+        bool vale = false;
+        platform::guarded([&] { vale = ValeDebido(); });
+        if (vale) {
+            ValeEnVentana();
+            return;
+        }
+        // The layout's walk may move the header: the shown sale stays the one shown.
+        const int registro = cab_.RecNo();
+        TicketWin();
+        platform::guarded([&] {
+            if (registro > 0 && cab_.Active()) cab_.Go(registro);
+        });
+        return;
+    }
     if (puerto.ruta != TRutaTicket::Puerto) return;
     int lineas = 0;
     platform::guarded([&] { lineas = LineasVisibles(); });

@@ -10,7 +10,7 @@
 #include "platform/qt/dbcontrol.h"
 #include "platform/qt/reportdataset.h"
 #include "sales/f_venta.h"
-#include "sales/impresionventana.h"
+#include "sales/impresionticketwin.h"
 #include "sales/valedevolucion.h"
 #include "shell/menustate.h"
 
@@ -75,13 +75,10 @@ bool TfVenta::ValeDebido()
 void TfVenta::ValeEnVentana()
 {
     const int registro = cab_.RecNo();
-    try {
-        ImprimirValeInforme();
-    } catch (...) {
-        cab_.Go(registro);
-        throw;
-    }
-    cab_.Go(registro);
+    platform::guarded([&] { ImprimirValeInforme(); });
+    platform::guarded([&] {
+        if (registro > 0 && cab_.Active()) cab_.Go(registro);
+    });
 }
 
 void TfVenta::ImprimirValeInforme()
@@ -114,8 +111,7 @@ void TfVenta::ImprimirValeInforme()
     }
     // Tall enough for all 24 lines: the amount and the conditions stand below the head.
     vale.QRBand1.height = kAltoVale;
-    QString error;
-    if (!ImprimirDirecto(vale, &error)) throw platform::Exception(platform::utf8ToAnsi(error.toStdString()));
+    ImprimirTicketWin(vale);
 }
 
 void TfVenta::btn_devClick()

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "datamodel/_func3.h"
+#include "sales/cupondescuento.h"
 #include "shell/ansioem.h"
 
 namespace sales {
@@ -142,7 +143,7 @@ std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVen
         const std::string cif = recorte(e.cif, cr);
         if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
     }
-    if (cr) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
+    if (cr && !a.regalo) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
     if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
     // The credit copy's head stops at the second header text.
     const std::size_t cabeceras = a.copia && cr ? 2 : a.cabeceras.size();
@@ -181,6 +182,12 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
     d.resize(24, ' ');
     d = shell::AnsiAOem(d);
     const bool bruto = a.modoPrecios == "C";
+    if (a.regalo) {
+        // The cash screen's label has a trailing blank, but for its two-decimal writer on net
+        // prices.
+        const bool blanco = !a.credito && !(decimal && !bruto);
+        return linea(q + " " + d) + linea(std::string(blanco ? "        REF: " : "        REF:") + l.referencia);
+    }
     const int dec = bruto || (a.credito && !decimal) ? 2 : 3;
     const double base = bruto ? l.pvp : l.pvpn;
     const std::string u = ::Str(base - l.dtoEu, 9, dec);
@@ -196,7 +203,8 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 
 std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 {
-    if (!Si(a.opciones, 15)) return {};
+    // A gift ticket shows no amount: no tax block, totals or payment.
+    if (a.regalo || !Si(a.opciones, 15)) return {};
     const char regimen = a.opciones.size() >= 13 ? a.opciones[12] : ' ';
     const std::string etiqueta = regimen == 'P' ? " IVA   " : regimen == 'C' ? " IPSI  " : regimen == 'I' ? " IGIC  " : "";
     auto tipo = [&](std::size_t n) { return ::Str(static_cast<long double>(a.tiposIva[n]) / 10000.0L, 5, 2); };
@@ -216,6 +224,7 @@ std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 
 std::string totales(const TAjustesTicket& a, const TVentaTicket& v)
 {
+    if (a.regalo) return {};
     std::string r;
     if (Si(a.config, 14)) r += kRaya;
     if (v.impDto != 0) r += linea("      TOTAL DESCUENTOS ......   " + Importe8(v.impDto));
@@ -249,7 +258,7 @@ bool entrega(const TAjustesTicket& a, const TEntregaTicket& e, std::string& r)
 
 bool pago(const TAjustesTicket& a, const TVentaTicket& v, std::string& r)
 {
-    if (!v.conPago) return true;
+    if (a.regalo || !v.conPago) return true;
     if (!entrega(a, v.pago.entrega, r) || !entrega(a, v.pago.entrega1, r)) return false;
     if (Si(a.config, 17))
         r += linea("      CAMBIO/DEV. ...........   " + Importe8(static_cast<double>(v.pago.cambio) / 10000.0));
@@ -262,23 +271,15 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     const bool cr = a.credito;
     std::string r;
     if (!cr) r += kFin;
+    if (!cr && a.regalo) r += kFin + kFin;
     r += RojoSi(a);
     // The credit copy's footer stops at the third footer text.
     const std::size_t finales = a.copia && cr ? 3 : a.finales.size();
     for (std::size_t i = 0; i < finales; ++i)
         if (!recorte(a.finales[i], cr).empty()) r += linea(Centrado(a.finales[i], cr));
     if (cr) r += kFin;
-    if (Si(a.config, 18) && v.operador >= 1 && v.operador <= 20) {
-        const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], cr);
-        if (!nombre.empty()) r += linea(" LE ATENDIO " + nombre);
-    }
-    if (!cr && a.modoPuntos == "D" && std::llround(v.total * 10000.0) >= a.eurosPorTramo) {
-        const std::string estrellas = "             " + std::string(14, '*');
-        r += linea(estrellas);
-        r += linea("         " + std::to_string(a.puntosPorTramo / 10000) + " % DTO EN SU PROXIMA COMPRA.");
-        r += linea("         VALIDEZ " + shell::AnsiAOem(a.diasValidezVale) + " DIAS.");
-        r += linea(estrellas);
-    }
+    r += Atendio(a, e, v);
+    if (!cr) r += Cupon(a, v);
     r += RojoNo(a);
     return r;
 }
@@ -333,5 +334,43 @@ TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, c
     p.fallo = t.fallo;
     return p;
 }
+
+namespace ticketraw {
+
+std::string Cabeza(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v) { return empresa(a, e, v); }
+
+std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    std::string r;
+    for (const TLineaTicket& l : v.lineas) r += lineaVenta(a, l);
+    return r;
+}
+
+std::string Finales(const TAjustesTicket& a)
+{
+    std::string r;
+    for (const std::string& f : a.finales)
+        if (!recorte(f, a.credito).empty()) r += linea(Centrado(f, a.credito));
+    return r;
+}
+
+std::string Atendio(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    if (!Si(a.config, 18) || v.operador < 1 || v.operador > 20) return {};
+    const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], a.credito);
+    return nombre.empty() ? std::string() : linea(" LE ATENDIO " + nombre);
+}
+
+std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    if (!CuponDebido(a.modoPuntos, v.total, a.eurosPorTramo)) return {};
+    std::string r;
+    for (const std::string& l : LineasCupon(a.puntosPorTramo, shell::AnsiAOem(a.diasValidezVale))) r += linea(l);
+    return r;
+}
+
+std::string Final(const TAjustesTicket& a) { return final(a); }
+
+}  // namespace ticketraw
 
 }  // namespace sales

@@ -6,7 +6,7 @@
 
 #include "platform/qt/messagebox.h"
 #include "platform/qt/report.h"
-#include "sales/impresionventana.h"
+#include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
@@ -59,7 +59,7 @@ private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
     void cleanup()
     {
-        sales::SetImpresionVentana({});
+        sales::SetImpresionTicketWin({});
         tienda.reset();
     }
 
@@ -180,7 +180,7 @@ private slots:
         tienda->menu->FinalesTicket = {"GRACIAS", "", "", "", ""};
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         std::vector<QString> pdfs;
-        sales::SetImpresionVentana([&](report::Report& r, QString* error) {
+        sales::SetImpresionTicketWin([&](report::Report& r, QString* error) {
             pdfs.push_back(QString::fromStdString(tienda->dir.file("copia" + std::to_string(pdfs.size()) + ".pdf")));
             return r.exportPdf(pdfs.back(), error);
         });
@@ -230,7 +230,7 @@ private slots:
         tienda->menu->PtoTicket = "USB";
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         QString pdf;
-        sales::SetImpresionVentana([&](report::Report& r, QString* error) {
+        sales::SetImpresionTicketWin([&](report::Report& r, QString* error) {
             pdf = QString::fromStdString(tienda->dir.file("copia.pdf"));
             return r.exportPdf(pdf, error);
         });

@@ -7,7 +7,7 @@
 
 #include "platform/qt/messagebox.h"
 #include "platform/qt/report.h"
-#include "sales/impresionventana.h"
+#include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
@@ -77,7 +77,7 @@ private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
     void cleanup()
     {
-        sales::SetImpresionVentana({});
+        sales::SetImpresionTicketWin({});
         tienda.reset();
     }
 
@@ -192,15 +192,18 @@ private slots:
         // Vouchers off: "Dev." prints the voucher, and the printer refuses it.
         tienda->menu->OpcionesGenerales.Poner(17, 'N');
         int intentos = 0;
-        sales::SetImpresionVentana([&](report::Report&, QString* error) {
+        sales::SetImpresionTicketWin([&](report::Report&, QString* error) {
             ++intentos;
             *error = QStringLiteral("No hay ninguna impresora instalada.");
             return false;
         });
+        BoxWatch boxes;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'N');
         }));
         QCOMPARE(intentos, 1);
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("No hay ninguna impresora instalada.")});
         QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'N');
     }
 
@@ -250,7 +253,7 @@ private slots:
         tienda->menu->PtoTicket = "USB";
         const QString pdf = QString::fromStdString(tienda->dir.file("vale.pdf"));
         int impresos = 0;
-        sales::SetImpresionVentana([&](report::Report& r, QString* error) {
+        sales::SetImpresionTicketWin([&](report::Report& r, QString* error) {
             ++impresos;
             return r.exportPdf(pdf, error);
         });
