@@ -101,6 +101,41 @@ private slots:
         QVERIFY(!tiene(copia, "CAMBIO/DEV."));
     }
 
+    void portCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { screens(); }
+    void portCopyShowsThePaymentOfTheSaleBeingEnteredOnly()
+    {
+        QFETCH(int, boton);
+        const bool credito = boton == 2;
+        PtyPair ticket(tienda->dir.path());
+        tienda->Abrir(kVenta, kVenta);
+        // The sale was paid in cash with 10 euros, one method only.
+        auto& d = tienda->dm();
+        engine::TDvDbf& cab = credito ? d.TB_CDTO_CAB : d.TB_CTDO_CAB;
+        cab.Open();
+        cab.GoTop();
+        cab.Edit();
+        cab.FieldByName("ENTREGA").SetAsFloat(10);
+        cab.Post();
+        cab.Close();
+        puerto(ticket);
+        const Qt::KeyboardModifiers tecla = credito ? Qt::AltModifier : Qt::ControlModifier | Qt::AltModifier;
+        std::string antigua, enCurso;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QTest::keyClick(&v, Qt::Key_F9, tecla);
+            antigua = ticket.take();
+            v.VentaEnCurso = 1;
+            v.ImporteCambio = 51600;
+            QTest::keyClick(&v, Qt::Key_F9, tecla);
+            enCurso = ticket.take();
+        }));
+        QVERIFY(!tiene(antigua, "EFECTIVO"));
+        QVERIFY(!tiene(antigua, "CAMBIO/DEV."));
+        const std::string pago = L("      EFECTIVO...............      10.00") +
+                                 L("      CAMBIO/DEV. ...........       5,16") + L(std::string(40, '-'));
+        QVERIFY(tiene(enCurso, L("      IMPORTE TOTAL .........       4,84") + L(std::string(40, '-')) + pago));
+        QCOMPARE(enCurso.find("EFECTIVO"), enCurso.rfind("EFECTIVO"));
+    }
+
     void returnedSaleCopyIsWholeNetBasesByOption24_data()
     {
         QTest::addColumn<int>("boton");
