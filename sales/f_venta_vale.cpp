@@ -86,7 +86,8 @@ void TfVenta::ImprimirValeInforme()
     const bool credito = !tipo_.EsContado();
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active()) control.Open();
-    control.FindExact(std::to_string(menu_.AnoTrabajo));
+    // Without the work year's record there is no shop to head the voucher with.
+    if (!ControlDelAno()) return;
     report::DataSetSource fuente(control);
     datamodel::forms::TPRN_TICKET_VARIOS vale(&fuente);
     const std::string idx = ::AllTrim(menu_.IdxImpresoraTicket);
