@@ -26,8 +26,8 @@
 #include "platform/core/datalink.h"
 #include "documents/entorno.h"
 #include "platform/qt/formbase.h"
-#include "sales/filasticketwin.h"
 #include "sales/ticketraw.h"
+#include "sales/filasticketwin.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
 
