@@ -136,6 +136,7 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QVERIFY(v.btn_dev->isVisible());
             QCOMPARE(v.btn_dev->text(), QStringLiteral("Dev."));
+            QCOMPARE(v.btn_dev->toolTip(), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
             QTest::mouseClick(v.btn_dev, Qt::LeftButton);
             dev = ticket.take();
             despues = tienda->menu->OpcionesGenerales.En(17);
