@@ -12,6 +12,8 @@
 // completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
 // f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
 // f_venta_busqueda.cpp (the article search and the article form from the reference).
+// f_venta_vale.cpp (return vouchers and "Dev."), f_venta_copia.cpp and f_venta_copiawin.cpp
+// (ticket copies on the port and on the Windows ticket printer).
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -59,6 +61,7 @@ struct TMenuState;
 namespace sales {
 class TBascula;
 class TVisorVenta;
+struct TDatosCopiaVentana;
 }
 
 namespace sales::forms {
@@ -180,6 +183,19 @@ public:
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
     void ImprimirTotalesTicket();
+    // --- Return vouchers (f_venta_vale.cpp) -----------------------------------------------
+    // The shown sale's voucher on the Windows ticket printer.
+    void ImprimirValeInforme();
+    // "Dev.": the shown sale's ticket with the voucher option inverted for this one print.
+    void btn_devClick();
+    // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
+    // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
+    void Btn_Imprimir_t_copiaClick();
+    // Cash screen: the copy's head and lines, then its end, each with its own port opening.
+    void ImprimirCabeceraCopia();
+    void ImprimirTotalesCopia();
+    // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
+    void ImprimirCopiaVentana();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -365,7 +381,17 @@ private:
     // false when the work year's record is not there.
     bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
     int LineasVisibles();
-    void ImprimirPasadas(bool cabecera, bool totales);
+    void ImprimirPasadas(bool cabecera, bool totales, bool copia = false);
+    // The voucher body of a sale of `total` for the ticket port, after the ticket's head.
+    TPasadaTicket ImprimirValeDevolucion(const TAjustesTicket& a, double total) const;
+    // The head pass with the return voucher after it when the sale is printed as one.
+    TPasadaTicket ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v);
+    // The shown sale's voucher on the Windows ticket printer, the header left on its record.
+    void ValeEnVentana();
+    // The shown sale is printed as a return voucher (option 17 and a negative total).
+    bool ValeDebido();
+    // What the Windows copy takes from the screen besides the ticket's data.
+    TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

@@ -31,6 +31,7 @@ void TfVenta::CrearDispositivos()
     al(btn_cajon, &TfVenta::btn_cajonClick);
     al(Btn_Imprimir_tr, &TfVenta::Btn_Imprimir_trClick);
     al(Btn_Imprimir_t, &TfVenta::Btn_Imprimir_tClick);
+    al(btn_dev, &TfVenta::btn_devClick);
 }
 
 // --- Pole display ---------------------------------------------------------------------

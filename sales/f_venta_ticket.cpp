@@ -116,7 +116,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     return true;
 }
 
-void TfVenta::ImprimirPasadas(bool cabecera, bool totales)
+void TfVenta::ImprimirPasadas(bool cabecera, bool totales, bool copia)
 {
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
@@ -129,14 +129,14 @@ void TfVenta::ImprimirPasadas(bool cabecera, bool totales)
     // A table that fails under the reads is told to the cashier, and nothing is printed.
     platform::guarded([&] { datos = DatosTicket(a, e, v); });
     if (!datos) return;
+    a.copia = copia;
     if (credito) {
-        EnviarPasada(puerto.dispositivo, TicketCompleto(a, e, v));
+        EnviarPasada(puerto.dispositivo, ConVale(TicketCompleto(a, e, v), a, v));
         return;
     }
-    if (cabecera) EnviarPasada(puerto.dispositivo, CabeceraTicket(a, e, v));
+    if (cabecera) EnviarPasada(puerto.dispositivo, ConVale(CabeceraTicket(a, e, v), a, v));
     // The totals pass runs after a failed head pass too, as the finishing of a sale does.
-    if (totales && !(a.opciones.size() >= 17 && a.opciones[16] == 'S' && v.total < 0))
-        EnviarPasada(puerto.dispositivo, TotalesTicket(a, e, v));
+    if (totales && !ValeEnLugarDeLineas(a, v)) EnviarPasada(puerto.dispositivo, TotalesTicket(a, e, v));
 }
 
 void TfVenta::ImprimirCabeceraTicket() { ImprimirPasadas(true, false); }
@@ -150,6 +150,13 @@ void TfVenta::Btn_Imprimir_tClick()
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);
     if (puerto.ruta == TRutaTicket::Usb) {
+        // A sale printed as a return voucher goes there as the voucher.
+        bool vale = false;
+        platform::guarded([&] { vale = ValeDebido(); });
+        if (vale) {
+            ValeEnVentana();
+            return;
+        }
         // The layout's walk may move the header: the shown sale stays the one shown.
         const int registro = cab_.RecNo();
         TicketWin();

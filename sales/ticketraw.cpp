@@ -145,7 +145,9 @@ std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVen
     }
     if (cr && !a.regalo) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
     if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
-    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
+    // The credit copy's head stops at the second header text.
+    const std::size_t cabeceras = a.copia && cr ? 2 : a.cabeceras.size();
+    for (std::size_t i = 1; i < cabeceras; ++i)
         if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
     return r;
 }
@@ -155,12 +157,14 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
     std::string r;
     if (Si(a.config, 7)) r += kSeparador;
     if (Si(a.config, 8)) {
-        const std::string titulo = v.total < 0 ? "Factura Rectificativa : "
-                                   : a.credito ? "Fact. Simplificada :  "
-                                               : "Factura Simplificada :  ";
+        const std::string titulo = a.copia && a.credito ? "Fact. Simplificada : "
+                                   : v.total < 0        ? "Factura Rectificativa : "
+                                   : a.copia            ? "Factura Simplificada : "
+                                   : a.credito          ? "Fact. Simplificada :  "
+                                                        : "Factura Simplificada :  ";
         r += linea(titulo + shell::AnsiAOem(a.serie) + "-" + std::to_string(v.numero));
     }
-    if (!a.credito && Si(a.config, 9)) r += linea("Operador: " + std::to_string(v.operador));
+    if ((!a.credito || a.copia) && Si(a.config, 9)) r += linea("Operador: " + std::to_string(v.operador));
     if (Si(a.config, 10)) r += kSeparador;
     if (Si(a.config, 11)) r += linea(v.fecha);
     if (Si(a.config, 12)) r += linea(v.hora);
@@ -205,9 +209,12 @@ std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
     const std::string etiqueta = regimen == 'P' ? " IVA   " : regimen == 'C' ? " IPSI  " : regimen == 'I' ? " IGIC  " : "";
     auto tipo = [&](std::size_t n) { return ::Str(static_cast<long double>(a.tiposIva[n]) / 10000.0L, 5, 2); };
     std::string r = kRaya;
-    for (std::size_t n = 0; n < 4; ++n)
-        if (v.netos[n] != 0) r += linea(" Neto  " + tipo(n) + " % ...............  " + Importe8(v.netos[n]));
-    r += kRaya;
+    // A copy shows the net bases only when option 24 asks for them.
+    if (!a.copia || Si(a.opciones, 24)) {
+        for (std::size_t n = 0; n < 4; ++n)
+            if (v.netos[n] != 0) r += linea(" Neto  " + tipo(n) + " % ...............  " + Importe8(v.netos[n]));
+        r += kRaya;
+    }
     for (std::size_t n = 0; n < 4; ++n)
         if (v.netos[n] != 0)
             r += linea(etiqueta + tipo(n) + (n == 3 ? " % ............... " : " % ...............  ") +
@@ -266,8 +273,10 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     if (!cr) r += kFin;
     if (!cr && a.regalo) r += kFin + kFin;
     r += RojoSi(a);
-    for (const std::string& f : a.finales)
-        if (!recorte(f, cr).empty()) r += linea(Centrado(f, cr));
+    // The credit copy's footer stops at the third footer text.
+    const std::size_t finales = a.copia && cr ? 3 : a.finales.size();
+    for (std::size_t i = 0; i < finales; ++i)
+        if (!recorte(a.finales[i], cr).empty()) r += linea(Centrado(a.finales[i], cr));
     if (cr) r += kFin;
     r += Atendio(a, e, v);
     if (!cr) r += Cupon(a, v);
@@ -287,13 +296,18 @@ std::string final(const TAjustesTicket& a)
 
 }  // namespace
 
+bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    return !a.copia && Si(a.opciones, 17) && v.total < 0;
+}
+
 TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p;
     p.bytes = Inicializa() + Negrita(a) + RojoSi(a) + empresa(a, e, v) + numero(a, v);
     // A negative sale under the return-voucher option gets the voucher in place of its
     // lines; the voucher is written by its own writer, so nothing of the sale follows.
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     for (const TLineaTicket& l : v.lineas) p.bytes += lineaVenta(a, l);
     return p;
 }
@@ -301,7 +315,7 @@ TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, c
 TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p;
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     p.bytes = impuestos(a, v) + totales(a, v);
     if (!pago(a, v, p.bytes)) {
         p.fallo = true;
@@ -314,7 +328,7 @@ TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, co
 TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p = CabeceraTicket(a, e, v);
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     const TPasadaTicket t = TotalesTicket(a, e, v);
     p.bytes += t.bytes;
     p.fallo = t.fallo;

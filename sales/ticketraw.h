@@ -39,6 +39,9 @@ struct TAjustesTicket {
     std::string diasValidezVale = "0";
     std::string serie;                       // series printed before the number
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
+    // A ticket copy asked for later: its own number title, the credit copy's operator line
+    // and shorter head and footer, net bases by option 24, never a return voucher.
+    bool copia = false;
 };
 
 // The work year's control record, texts in the Windows code page.
@@ -94,6 +97,10 @@ struct TPasadaTicket {
 TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
 TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
 TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
+
+// A negative sale under the return-voucher option (17) prints the voucher in place of its
+// lines, and its ticket ends there; a copy never does.
+bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v);
 
 // Pieces other ticket writers share.
 namespace ticketraw {
