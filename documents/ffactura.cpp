@@ -97,6 +97,7 @@ void TF_Facturacion::buildWidgets()
     FACTURA->setReadOnly(true);
     FACTURA->setFocusPolicy(Qt::NoFocus);
     FECHA = caja(pn_op1, &fuenteFactura_, "FECHA");
+    FECHA->installEventFilter(this);
     CLIENTE = caja(pn_op1, &fuenteFactura_, "CLIENTE");
     CLIENTE->installEventFilter(this);
     NOMBRE = texto(pn_op1, &fuenteFactura_, "NOMBRE", "NOMBRE");

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "datamodel/_func3.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
 #include "documents/ffactura.h"
 #include "engine/udvfds.h"
@@ -32,6 +34,9 @@ const QString kNoCliente = QStringLiteral("Cliente no encontrado :\rNo existe es
 const QString kRehusada = QStringLiteral(
     "Factura no grabada :\rOtro puesto tiene bloqueado un registro que necesita.\rPulse F5 para intentarlo de "
     "nuevo o F6 para cancelarla.");
+const QString kSinPuerto = QStringLiteral(
+    "Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros \ry seleccione el puerto por "
+    "el que opera la Impresora de Ticket.");
 const QString kAvisoLey = QStringLiteral(
     "Aviso : \r\rDesde el pasado 11/10/2021, \"La Ley General Tributaria\",\ren sus medidas de prevención y lucha "
     "contra el fraude fiscal,\rno permite el borrado o modificación de transacciones ya registradas.\r\rEsta "
@@ -345,7 +350,18 @@ void TF_Facturacion::onDrawer()
 {
     const shell::TfMenu& m = *shell::fMenu;
     if (m.Restringido && m.NivelSeguridad > 2) return;
-    shell::BotonCajonMenu(m);
+    const std::string puerto = ::AllTrim(m.PtoTicket);
+    if (puerto.empty() || puerto == "Nada") {
+        MD()->MessageDlg(kSinPuerto, platform::qt::mtCustom, platform::qt::mbOK);
+        return;
+    }
+    if (puerto.substr(0, 3) == "LPT" && !IsPrinter(puerto)) {
+        datamodel::forms::TFError aviso(this);
+        aviso.ErrorImpresora = false;  // the drawer's picture and text
+        aviso.exec();
+        return;
+    }
+    shell::AbrirCajon(m.PtoTicket);
 }
 
 void TF_Facturacion::mover(void (platform::DataSet::*paso)())
@@ -377,6 +393,7 @@ void TF_Facturacion::keyPressEvent(QKeyEvent* e)
 void TF_Facturacion::showEvent(QShowEvent* e)
 {
     TFormBase::showEvent(e);
+    if (mode() == Mode::Consulta) btn_insertar->setFocus();
     if (impresoAlMostrar_ || FacturaAImprimir.empty() || !open_) return;
     impresoAlMostrar_ = true;
     const QString numero = QString::fromStdString(FacturaAImprimir).trimmed();
@@ -412,6 +429,14 @@ bool TF_Facturacion::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::FocusIn && o == N_Albaran) {
         if (SalidaPropia(static_cast<QFocusEvent*>(e))) N_Albaran->clear();
+    } else if (e->type() == QEvent::FocusOut && o == FECHA) {
+        // A date left empty is the work date.
+        const QString t = FECHA->text().trimmed();
+        if (open_ && mode() == Mode::Edicion && (t.isEmpty() || t == QLatin1String("/  /")))
+            platform::guarded([&] {
+                FECHA->Link().UpdateRecord();
+                facturacion_.Facturas().FieldByName("FECHA").SetAsDateTime(shell::fMenu->FechaTrabajo);
+            });
     } else if (e->type() == QEvent::FocusOut && o == CLIENTE) {
         if (SalidaPropia(static_cast<QFocusEvent*>(e)) && !FinEdicion) {
             platform::guarded([&] { CLIENTE->Link().UpdateRecord(); });

@@ -270,3 +270,37 @@ TEST_F(invoicing, collectedSwitchTurnsTheInvoiceBetweenCollectedAndPending)
 }
 
 }  // namespace facturatest
+
+namespace facturatest {
+
+TEST_F(invoicing, drawerWithoutATicketPortSaysSoAndAnEmptyDateIsTheWorkDate)
+{
+    menu->PtoTicket = "Nada";
+    TF_FCDTO form;
+    showActive(form);
+    key(form, Qt::Key_F12);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Puerto Impresora no definido : \rVaya  a la opción del menu "
+                                               "utilidades/parametros \ry seleccione el puerto por el que opera la "
+                                               "Impresora de Ticket.")});
+    key(form, Qt::Key_F2);
+    ASSERT_EQ(focusName(form), "FECHA");
+    QTest::keyClick(form.FECHA, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.FECHA, Qt::Key_Backspace);
+    key(form, Qt::Key_Return);
+    EXPECT_EQ(dm->TB_FAC_CDTO.FieldByName("FECHA").AsDateTime(), menu->FechaTrabajo);
+    key(form, Qt::Key_F6);
+}
+
+TEST_F(invoicing, restrictedLoginAboveLevelTwoHasNoDrawer)
+{
+    menu->PtoTicket = "Nada";
+    menu->Restringido = true;
+    menu->NivelSeguridad = 3;
+    TF_FCDTO restringido;
+    showActive(restringido);
+    EXPECT_FALSE(restringido.btn_cajon->isVisible());
+    key(restringido, Qt::Key_F12);
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+}  // namespace facturatest
