@@ -22,6 +22,9 @@
 #include "tests/shell/cajas.h"
 #include "tests/shell/shellfixture.h"
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace shelltest {
 
 namespace fs = std::filesystem;
