@@ -1,5 +1,8 @@
 #include "shell/fdesastre.h"
 
+#include <QLayout>
+
+#include "platform/qt/dbgrid.h"
 #include "shell/sincronizacion.h"
 
 namespace shell::forms {
@@ -10,6 +13,22 @@ TF_desastre::TF_desastre(TMenuState& state, QWidget* parent)
                                    "(DATOS_R), que deben estar siempre de acuerdo."),
                     true)
 {
+    // The references beside the articles: every field, following the run.
+    gridReferencias = new platform::qt::TDBGrid(this);
+    gridReferencias->setObjectName(QStringLiteral("bsSkinDBGrid2"));
+    gridReferencias->SetDataSource(&fuenteReferencias_);
+    layout()->addWidget(gridReferencias);
+}
+
+void TF_desastre::alAbrir()
+{
+    fuenteReferencias_.SetDataSet(&tablas_.TB_REFERENCIA);
+    gridReferencias->SetColumns({{.fieldName = "REFERENCIA", .title = QStringLiteral("Referencia")},
+                                 {.fieldName = "CODIGO", .title = QStringLiteral("Código")},
+                                 {.fieldName = "DESCRIPCIO", .title = QStringLiteral("Descripción")},
+                                 {.fieldName = "FAMILIA", .title = QStringLiteral("Familia")},
+                                 {.fieldName = "TALLA", .title = QStringLiteral("Talla")},
+                                 {.fieldName = "COLOR", .title = QStringLiteral("Color")}});
 }
 
 void TF_desastre::Btn_aceptarClick()

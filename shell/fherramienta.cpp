@@ -104,8 +104,12 @@ void TFHerramienta::abrir()
     if (intentado_) return;
     intentado_ = true;
     abiertas_ = tablas_.Abrir(state_, referencias_, ficheroReferencias_);
-    if (abiertas_) mostrar(tablas_.TB_ARTICULOS);
-    else error(QString::fromUtf8(ErrorFicherosText()));
+    if (abiertas_) {
+        mostrar(tablas_.TB_ARTICULOS);
+        alAbrir();
+    } else {
+        error(QString::fromUtf8(ErrorFicherosText()));
+    }
 }
 
 void TFHerramienta::showEvent(QShowEvent* e)

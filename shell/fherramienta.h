@@ -41,6 +41,8 @@ protected:
     static void error(const QString& texto);
     static void informar(const QString& texto);
 
+    // After the tables opened (a tool binds more controls to them here).
+    virtual void alAbrir() {}
     // Whether Enter starts a run now: while the start button shows, unless a tool says so.
     virtual bool enterArranca() const;
     void keyPressEvent(QKeyEvent* e) override;
