@@ -236,3 +236,20 @@ TEST_F(pack, aTableHeldByAnotherDesktopLeavesEveryFileAsItWas)
     EXPECT_EQ(cajas.vistas(), 0);
     EXPECT_EQ(registros(ruta("TB_ARTICULOS")).size(), static_cast<std::size_t>(kRegistros - 2));
 }
+
+// A stand-alone desktop whose year folder lacks its tables: opening each creates it empty,
+// with its index, and the run ends as usual.
+TEST_F(pack, missingTablesOfAStandAloneDesktopAreCreatedEmpty)
+{
+    propia("TB_ARTICULOS")->add({{"CODIGO", 1}, {"DESCRIPCIO", "PERA"}});
+    Cajas cajas;
+    Tf_sort form(state);
+    ordenar(form);
+    EXPECT_EQ(cajas.vistas(), 0);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    for (const std::string& nombre : shell::TablasOrdenacion()) {
+        EXPECT_TRUE(platform::fileExists(ruta(nombre))) << nombre;
+        tagsComoNuevos(nombre);
+    }
+    EXPECT_EQ(registros(ruta("TB_ARTICULOS")).size(), 1u);
+}
