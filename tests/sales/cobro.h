@@ -97,21 +97,41 @@ struct Pendiente {
     double pte = 0, total = 0;
 };
 
+// The records of datos_i.dbf not marked deleted, each field's bytes as the file holds
+// them (text fields with their blanks, dates as yyyymmdd, numbers right-aligned).
+inline std::vector<std::map<std::string, std::string>> RegistrosCrudos(const std::string& ruta)
+{
+    std::vector<std::map<std::string, std::string>> r;
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) return r;
+    const std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(b[i])) | std::size_t(static_cast<unsigned char>(b[i + 1])) << 8; };
+    const std::size_t registros = std::size_t(static_cast<unsigned char>(b[4])) | std::size_t(static_cast<unsigned char>(b[5])) << 8 |
+                                  std::size_t(static_cast<unsigned char>(b[6])) << 16;
+    const std::size_t cabecera = u16(8), longitud = u16(10);
+    std::vector<std::pair<std::string, std::size_t>> campos;
+    for (std::size_t d = 32; d + 32 <= cabecera && b[d] != '\x0d'; d += 32)
+        campos.emplace_back(std::string(b.c_str() + d), static_cast<unsigned char>(b[d + 16]));
+    for (std::size_t n = 0; n < registros; ++n) {
+        const std::size_t inicio = cabecera + n * longitud;
+        if (inicio + longitud > b.size() || b[inicio] == '*') continue;
+        std::map<std::string, std::string> reg;
+        std::size_t pos = inicio + 1;
+        for (const auto& [nombre, ancho] : campos) {
+            reg[nombre] = b.substr(pos, ancho);
+            pos += ancho;
+        }
+        r.push_back(reg);
+    }
+    return r;
+}
+
 inline std::vector<Pendiente> Pendientes(Tienda& t)
 {
     std::vector<Pendiente> r;
-    const std::string ruta = t.menu->DirDatos + "/datos_i.dbf";
-    if (!std::filesystem::exists(ruta)) return r;
-    engine::TDvDbf imp;
-    imp.SetDbfFileName(ruta);
-    imp.Open();
-    imp.SetHideDeletedRecs(true);
-    for (imp.First(); !imp.Eof(); imp.Next())
-        r.push_back({imp.FieldByName("TIPO").AsString(), imp.FieldByName("N_ALBARAN").AsString(),
-                     imp.FieldByName("ANO").AsString(), imp.FieldByName("CLIENTE").AsString(),
-                     imp.FieldByName("FECHA").AsString(), imp.FieldByName("PTE_EU").AsFloat(),
-                     imp.FieldByName("TOTAL_EU").AsFloat()});
-    imp.Close();
+    for (auto& reg : RegistrosCrudos(t.menu->DirDatos + "/datos_i.dbf"))
+        r.push_back({reg["TIPO"], reg["N_ALBARAN"], reg["ANO"], reg["CLIENTE"], reg["FECHA"],
+                     std::stod(reg["PTE_EU"]), std::stod(reg["TOTAL_EU"])});
     return r;
 }
 
