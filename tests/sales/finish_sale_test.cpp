@@ -153,6 +153,66 @@ private slots:
         QCOMPARE(tienda->menu->UltimaVentaContado, venta);
     }
 
+    void invoicingAndTheA4InvoiceAtTheFinishGoThroughTheirHooks_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<char>("automatica");  // option 8
+        QTest::addColumn<char>("directa");     // option 10
+        QTest::addColumn<int>("facturas");     // invoicing runs
+        QTest::addColumn<int>("a4");           // A4 invoice prints
+        QTest::newRow("cash, automatic tickets and direct invoicing") << 1 << 'S' << 'S' << 0 << 1;
+        QTest::newRow("cash, direct invoicing without automatic tickets") << 1 << 'N' << 'S' << 0 << 0;
+        QTest::newRow("cash, automatic tickets") << 1 << 'S' << 'N' << 0 << 0;
+        QTest::newRow("credit, direct invoicing") << 2 << 'N' << 'S' << 1 << 0;
+        QTest::newRow("credit") << 2 << 'S' << 'N' << 0 << 0;
+    }
+    void invoicingAndTheA4InvoiceAtTheFinishGoThroughTheirHooks()
+    {
+        QFETCH(int, boton);
+        QFETCH(char, automatica);
+        QFETCH(char, directa);
+        QFETCH(int, facturas);
+        QFETCH(int, a4);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, automatica);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::FacturacionDirecta, directa);
+        int facturadas = 0, impresas = 0;
+        std::int64_t enLaFactura = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            v.AlFacturarVenta = [&] {
+                ++facturadas;
+                // The sale is stored and shown when it is invoiced.
+                QCOMPARE(cab.State(), platform::DataSetState::Browse);
+                enLaFactura = cab.FieldByName("N_ALBARAN").AsInteger();
+            };
+            v.AlImprimirFacturaA4 = [&] { ++impresas; };
+            const std::int64_t venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            if (facturas) QCOMPARE(enLaFactura, venta);
+            // The control table is open again after invoicing.
+            QVERIFY(tienda->dm().TB_CONTROL.Active());
+        }));
+        QCOMPARE(facturadas, facturas);
+        QCOMPARE(impresas, a4);
+    }
+
+    void aReopenedSaleThatBelongsToAnInvoiceIsInvoicedAgain()
+    {
+        int facturadas = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            v.AlFacturarVenta = [&] {
+                ++facturadas;
+                v.VentaFacturada = false;
+            };
+            HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            v.VentaFacturada = true;
+            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        QCOMPARE(facturadas, 1);
+    }
+
     void theChangeIsCountedInTenThousandths()
     {
         // Amounts of two decimals give the change exactly, whatever the binary sums leave.
