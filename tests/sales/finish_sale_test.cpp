@@ -1,6 +1,7 @@
 // A whole sale by keys from F2 to the finish on both screens: the payment panel's methods
 // and amounts, the change, the finish's status texts, browsing again with the focus on F2,
 // and the header's payment fields as the file holds them.
+#include "datamodel/frmview1.h"
 #include "platform/qt/dbtext.h"
 #include "tests/sales/cobro.h"
 #include "tests/support/boxwatch.h"
@@ -211,6 +212,50 @@ private slots:
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
         }));
         QCOMPARE(facturadas, 1);
+    }
+
+    // F10 in a payment-method box searches the methods by name; in the pending client box,
+    // the clients.
+    void theSearchesOfThePanel()
+    {
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, 'S');
+        QStringList titulos;
+        auto elegirPrimero = [&titulos](datamodel::forms::TfrmVisor1& b) {
+            titulos << b.windowTitle();
+            QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+            QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+        };
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
+            QTest::keyClick(v.FCOBRO, Qt::Key_F10);
+            QVERIFY(*hecho);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            // "TARJETA" comes first by name.
+            QCOMPARE(v.FCOBRO->text().trimmed(), QString::number(formas.at("TARJETA")));
+            Teclear(QString());
+            QCOMPARE(v.lb_fpago->text(), QStringLiteral("TARJETA"));
+            Pagar(QStringLiteral("5"));
+            Pagar(QString());
+            Pagar(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.IMP_CLIENTE));
+            hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
+            QTest::keyClick(v.IMP_CLIENTE, Qt::Key_F10);
+            QVERIFY(*hecho);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QCOMPARE(v.IMP_CLIENTE->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+        }));
+        QCOMPARE(titulos, QStringList({QStringLiteral("Búsqueda en el Fichero de Formas de Pago"),
+                                       QStringLiteral("Búsqueda en el Fichero de Clientes")}));
+        QCOMPARE(PagoGuardado(*tienda, "datos_cc.dbf", venta).fcobro, formas.at("TARJETA"));
+        const std::vector<Pendiente> pendientes = Pendientes(*tienda);
+        QCOMPARE(pendientes.size(), std::size_t(1));
+        QCOMPARE(pendientes[0].cliente, Relleno("CLIENTE N", 45));
+        QCOMPARE(pendientes[0].pte, 7.10);
     }
 
     void theChangeIsCountedInTenThousandths()
