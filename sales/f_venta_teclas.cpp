@@ -125,10 +125,13 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (!btn_cajon->isHidden()) btn_cajonClick();
         return true;
     case Qt::Key_F6:
-    case Qt::Key_F8:
+        if (navegando && mods == Qt::NoModifier) btn_facturaClick();
+        return true;
     case Qt::Key_F11:
-        // Invoice, tickets and printing belong to the sale's later steps; the screen keeps
-        // the keys for them.
+        if (navegando && mods == Qt::NoModifier) Btn_Imprimir_AClick();
+        return true;
+    case Qt::Key_F8:
+        // The gift ticket belongs to the sale's later steps; the screen keeps the key for it.
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
