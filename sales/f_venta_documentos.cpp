@@ -170,8 +170,10 @@ void imprimirFacturaDirecta(datamodel::TDM_TABLAS& dm, engine::TDvDbf& cab, engi
     FacturaAbierta abierta(dm.TB_FAC_CDTO);
     const std::string numero = FacturaDeVenta(cab);
     if (!abierta.Buscar(numero)) {
-        platform::qt::MD()->MessageDlg(QStringLiteral("No se puede Imprimir : \rNo se encuentra la factura nº ") +
-                                           texto(numero) + QStringLiteral(" de esta venta."),
+        // Never another invoice in its place.
+        platform::qt::MD()->MessageDlg(numero.empty() ? QStringLiteral("No se puede Imprimir : \rEsta venta no está facturada.")
+                                                      : QStringLiteral("No se puede Imprimir : \rNo se encuentra la factura nº ") +
+                                                            texto(numero) + QStringLiteral(" de esta venta."),
                                        platform::qt::mtWarning, platform::qt::mbOK);
         return;
     }
