@@ -6,6 +6,7 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/money.h"
 #include "shell/menustate.h"
 
@@ -108,6 +109,8 @@ auto conTabla(TDvDbf& t, bool cerrar, Paso&& paso)
     if (!t.Active()) {
         t.SetHideDeletedRecs(true);
         t.Open();
+        // With the engine's exceptions off a refused open only leaves the table closed.
+        if (!t.Active()) throw platform::Exception("No se puede abrir " + t.Name());
     }
     try {
         auto r = paso();

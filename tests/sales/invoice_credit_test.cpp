@@ -2,6 +2,7 @@
 // datos_fd.dbf and stamped with its number; the print offer through the invoicing form; an
 // invoiced note's invoice rewritten from it; the refusals that leave every file as it was;
 // and the invoice number taken off a sale being modified.
+#include "datamodel/frmview1.h"
 #include "tests/sales/facturas.h"
 
 using namespace salestest;
@@ -214,6 +215,49 @@ private slots:
         QVERIFY(abridor.llamadas.empty());
         QVERIFY(Bytes(facturas()) == antesFd);
         QVERIFY(Bytes(tienda->anoDir() + "/datos_fc.dbf") == antesFc);
+        QVERIFY(Bytes(ventas) == antesVentas);
+        QVERIFY(Bytes(control()) == antesControl);
+    }
+
+    // Another desktop holds the invoice file for itself: the failure is told, the sale stays
+    // uninvoiced and no number is taken.
+    void anInvoiceFileThatCannotBeOpenedIsReported_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("credit") << 2 << "datos_fd.dbf"
+                                << "Se ha producido un Error : \nNo se puede abrir el Fichero de Facturas !";
+        QTest::newRow("cash") << 1 << "datos_fc.dbf"
+                              << "Se ha producido un Error : \nNo se puede abrir el Fichero de Facturas/Clientes !";
+    }
+    void anInvoiceFileThatCannotBeOpenedIsReported()
+    {
+        QFETCH(int, boton);
+        QFETCH(QString, fichero);
+        QFETCH(QString, texto);
+        tienda->Abrir({{{{"A", 1}}}}, {{{{"A", 1}}, "", 1, 1}});
+        TablasFactura(*tienda);
+        const std::string ventas = tienda->anoDir() + (boton == 1 ? "/datos_cc.dbf" : "/datos_dc.dbf");
+        const std::string antesVentas = Bytes(ventas), antesControl = Bytes(control());
+        engine::TDvDbf ajena;
+        ajena.SetDbfFileName(tienda->anoDir() + "/" + fichero.toStdString());
+        ajena.SetExclusive(true);
+        ajena.Open();
+        QVERIFY(ajena.Active());
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            // The cash screen's client search: the first client.
+            const auto busqueda =
+                Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([](datamodel::forms::TfrmVisor1& b) {
+                    QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+                    QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+                });
+            const QStringList textos = F6(v, {Qt::Key_Return, Qt::Key_Return});
+            QCOMPARE(textos.size(), 2);
+            QCOMPARE(textos.last(), texto);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        ajena.Close();
         QVERIFY(Bytes(ventas) == antesVentas);
         QVERIFY(Bytes(control()) == antesControl);
     }
