@@ -64,19 +64,16 @@ bool buscarCliente(TDvDbf& clientes, std::int64_t codigo)
     return hallado;
 }
 
-// The invoice record from the sale: every field the sale gives, the client's payment method
-// and surcharge. `cliente` is the invoice's client; a new invoice takes it and (cash) the
-// client's name, an invoice rewritten keeps its own.
-void rellenar(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const TipoVenta& tipo, const shell::TMenuState& menu,
-              std::int64_t cliente, bool nueva)
+// The fields the sale gives the invoice. `cliente` is the invoice's client: a new invoice
+// takes it, a cash invoice rewritten keeps its own.
+void copiarVenta(TDvDbf& fac, TDvDbf& cab, bool contado, std::int64_t cliente, bool nueva)
 {
-    const bool contado = tipo.EsContado();
     if (nueva || !contado) fac.FieldByName("CLIENTE").SetAsInteger(cliente);
     fac.FieldByName("FECHA").SetValue(cab.FieldByName("FECHA").Value());
     for (int k = 1; k <= 4; ++k) SetF(fac, "NETO" + std::to_string(k) + "_EU", F(cab, "NETO" + std::to_string(k) + "_EU"));
     SetF(fac, "IMPORTE_EU", F(cab, "TTBASE_EU"));
     for (int k = 1; k <= 4; ++k) SetF(fac, "IVA" + std::to_string(k) + "_EU", F(cab, "IVA" + std::to_string(k) + "_EU"));
-    if (!contado) SetF(fac, "TOTAL_EU", F(cab, "TOTAL_EU"));
+    if (!contado) SetF(fac, "TOTAL_EU", F(cab, "TOTAL_EU"));  // until the surcharge is known
     fac.FieldByName("DTO").SetAsInteger(cab.FieldByName("DTO").AsInteger());
     // Whole rates, halves to the even neighbour.
     for (int k = 1; k <= 4; ++k) {
@@ -84,21 +81,35 @@ void rellenar(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const TipoVenta& tipo,
         SetF(fac, n, std::nearbyint(F(cab, n)));
     }
     if (!contado) fac.FieldByName("C_CLIENTE").SetAsString(std::to_string(cliente));
+}
 
-    // A client that is not there leaves the invoice with no payment method and no surcharge.
+// What the invoice's client decides: (cash, new invoice) its name, its payment method, the
+// surcharge on each base for a client who pays it, and the total with it. A client that is
+// not there leaves the invoice with no payment method and no surcharge.
+void aplicarCliente(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const shell::TMenuState& menu, std::int64_t cliente,
+                    bool contado, bool nueva)
+{
     const bool hallado = buscarCliente(clientes, cliente);
     if (contado && nueva) fac.FieldByName("D_CLIENTE").SetAsString(hallado ? clientes.FieldByName("NOMBRE").AsString() : "");
     fac.FieldByName("FPAGO").SetAsInteger(hallado ? clientes.FieldByName("F_PAGO").AsInteger() : 0);
     const bool conRecargo = hallado && recortar(clientes.FieldByName("RECARGO").AsString()) == "S";
     platform::Money total = platform::Money::fromDouble(F(cab, "TOTAL_EU"));
     for (int k = 1; k <= 4; ++k) {
+        const std::string n = std::to_string(k);
         const std::int64_t req =
-            conRecargo ? recargo(F(cab, "NETO" + std::to_string(k) + "_EU"), menu.TiposReq[static_cast<std::size_t>(k - 1)])
-                       : 0;
-        SetF(fac, "REQ" + std::to_string(k) + "_EU", platform::Money::fromRaw(req).toDouble());
+            conRecargo ? recargo(F(cab, "NETO" + n + "_EU"), menu.TiposReq[static_cast<std::size_t>(k - 1)]) : 0;
+        SetF(fac, "REQ" + n + "_EU", platform::Money::fromRaw(req).toDouble());
         total += platform::Money::fromRaw(req);
     }
     SetF(fac, "TOTAL_EU", total.toDouble());
+}
+
+// The invoice record from the sale alone.
+void rellenar(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const TipoVenta& tipo, const shell::TMenuState& menu,
+              std::int64_t cliente, bool nueva)
+{
+    copiarVenta(fac, cab, tipo.EsContado(), cliente, nueva);
+    aplicarCliente(fac, cab, clientes, menu, cliente, tipo.EsContado(), nueva);
 }
 
 // Runs `paso` on a table open with deleted records hidden; closes it afterwards when
