@@ -52,6 +52,11 @@ void TfVenta::ConectarFactura()
     al(btn_factura, &TfVenta::btn_facturaClick);
     al(Btn_Imprimir_A, &TfVenta::Btn_Imprimir_AClick);
     al(BTN_BORRAFAC, &TfVenta::BTN_BORRAFACClick);
+    // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
+    // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
+    // tickets page is shown.
+    AlFacturarVenta = [this] { FacturarVenta(); };
+    AlImprimirFacturaA4 = [this] { Btn_Imprimir_AsClick(); };
 }
 
 void TfVenta::btn_facturaClick()

@@ -33,6 +33,17 @@ bool enEdicion(TDvDbf& t)
     return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
 }
 
+// Puts the table in the order of `tag`; false when it cannot (no index file), whether the
+// engine raises its errors or only records them.
+bool enEtiqueta(TDvDbf& t, const std::string& tag)
+{
+    try {
+        return t.SetOrderToTag(tag);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A surcharge amount as its field keeps it: the product in the money type, then rounded to
 // cents half away from zero as the field rounds; in ten-thousandths.
 std::int64_t recargo(double base, std::int64_t tipo)
@@ -159,6 +170,7 @@ int OtrasVentasEnFactura(const TipoVenta& tipo, engine::TDvDbf& cabecera, const 
     // A component of its own, so the screen's header stays where it is.
     TDvDbf otras;
     otras.SetDbfFileName(cabecera.DbfFileName());
+    otras.IndexList = cabecera.IndexList;
     otras.CreateIfNotFound = false;
     otras.SetHideDeletedRecs(true);
     otras.Open();
@@ -171,7 +183,7 @@ int OtrasVentasEnFactura(const TipoVenta& tipo, engine::TDvDbf& cabecera, const 
     };
     try {
         // The sales of an invoice lie together on the invoice tag; without it every sale is read.
-        if (otras.SetOrderToTag(tipo.EsContado() ? "DATOS_4" : "DATOS_5")) {
+        if (enEtiqueta(otras, tipo.EsContado() ? "DATOS_4" : "DATOS_5")) {
             std::string clave = numero;
             clave.resize(8, ' ');
             if (otras.Find(clave)) {
