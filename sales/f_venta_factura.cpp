@@ -96,6 +96,12 @@ bool TfVenta::FacturarVenta()
     TResultadoFactura r;
     try {
         r = sales::FacturarVenta(dm_, tipo_, menu_, ClienteFactura.toStdString());
+    } catch (const EVentaSinMarcar& e) {
+        MD()->MessageDlg(QStringLiteral("Se ha producido un Error : \rLa factura nº ") + QString::number(e.numero) +
+                             QStringLiteral(" se ha creado, pero la venta no se ha podido marcar con su número."
+                                            "\rMárquela desde la Facturación de Ventas."),
+                         platform::qt::mtError, platform::qt::mbOK);
+        return false;
     } catch (...) {
         MD()->MessageDlg(errorFacturas(tipo_), platform::qt::mtError, platform::qt::mbOK);
         return false;

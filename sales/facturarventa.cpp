@@ -233,8 +233,11 @@ TResultadoFactura CrearFactura(datamodel::TDM_TABLAS& dm, const TipoVenta& tipo,
         cab.FieldByName("FACTURADO").SetAsString("S");
         if (suya) cab.Post();
     } catch (...) {
-        if (suya && enEdicion(cab)) cab.Cancel();
-        throw;
+        try {
+            if (suya && enEdicion(cab)) cab.Cancel();
+        } catch (...) {
+        }
+        throw EVentaSinMarcar(r.numero);
     }
     return r;
 }

@@ -15,9 +15,12 @@
 //     stamped with its number (the invoicing form shows it with an empty note list); the
 //     sale stays uninvoiced and can be invoiced again;
 //   - after the stamp: both are written.
+// A sale whose record another desktop holds past the lock wait is left as the third case,
+// and the caller is told the invoice's number (EVentaSinMarcar).
 // Rewriting an invoice takes only that invoice's record lock; a sale whose invoice carries
 // other sales is never rewritten from this sale alone.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "sales/tipoventa.h"
@@ -48,6 +51,14 @@ enum class EstadoFactura {
 struct TResultadoFactura {
     EstadoFactura estado = EstadoFactura::NoEncontrada;
     std::int64_t numero = 0;  // the invoice's number (the one the sale names when not written)
+};
+
+// The invoice was written with its number but the sale could not be stamped with it (its
+// record stayed locked, or its write failed): the sale stays uninvoiced.
+class EVentaSinMarcar : public std::runtime_error {
+public:
+    explicit EVentaSinMarcar(std::int64_t n) : std::runtime_error("sale not stamped"), numero(n) {}
+    std::int64_t numero;
 };
 
 // The invoice table of the kind of sale.

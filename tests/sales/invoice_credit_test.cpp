@@ -262,6 +262,40 @@ private slots:
         QVERIFY(Bytes(control()) == antesControl);
     }
 
+    // Another desktop holds the note's record while it is invoiced: the invoice stands with
+    // its number, the note stays uninvoiced, and the cashier is told which invoice it was.
+    void aNoteHeldByAnotherDesktopIsNotStampedAndItsInvoiceIsNamed()
+    {
+        dosAlbaranes();
+        tienda->dm().lockWait = {10, 200};
+        engine::TDvDbf ajena;
+        ajena.SetDbfFileName(cabeceras());
+        ajena.Open();
+        for (ajena.First(); !ajena.Eof() && ajena.FieldByName("N_ALBARAN").AsInteger() != 2; ajena.Next()) {
+        }
+        QVERIFY(ajena.RLock());
+        AbridorFicticio abridor(tienda->dm());
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            const QStringList textos = F6(v, {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return});
+            QVERIFY2(textos.size() >= 2, qPrintable(textos.join("|")));
+            QCOMPARE(textos.first(), kPregunta);
+            QCOMPARE(textos.last(), QStringLiteral("Se ha producido un Error : \nLa factura nº 42 se ha creado, pero la "
+                                                   "venta no se ha podido marcar con su número.\nMárquela desde la "
+                                                   "Facturación de Ventas."));
+            QVERIFY(!textos.contains(kImprimir));
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(cab.State(), platform::DataSetState::Browse);
+            QVERIFY(cab.FieldByName("FACTURA").AsString().find_first_not_of(' ') == std::string::npos);
+        }));
+        ajena.UnLock();
+        ajena.Close();
+        QVERIFY(abridor.llamadas.empty());
+        const auto fs = Registros(facturas());
+        QCOMPARE(fs.size(), std::size_t(1));
+        QCOMPARE(fs.front().at("FACTURA"), std::string("42"));
+        QCOMPARE(Buscar(Registros(cabeceras()), "N_ALBARAN", "2")->at("FACTURA"), std::string());
+    }
+
     void theInvoiceNumberIsTakenOffASaleBeingModified_data()
     {
         QTest::addColumn<int>("boton");
