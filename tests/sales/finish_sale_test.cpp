@@ -1,6 +1,7 @@
 // A whole sale by keys from F2 to the finish on both screens: the payment panel's methods
 // and amounts, the change, the finish's status texts, browsing again with the focus on F2,
 // and the header's payment fields as the file holds them.
+#include "datamodel/frmview1.h"
 #include "platform/qt/dbtext.h"
 #include "tests/sales/cobro.h"
 #include "tests/support/boxwatch.h"
@@ -151,6 +152,110 @@ private slots:
         QCOMPARE(p.entrega, 15.5);
         QCOMPARE(p.entrega1, 0.0);
         QCOMPARE(tienda->menu->UltimaVentaContado, venta);
+    }
+
+    void invoicingAndTheA4InvoiceAtTheFinishGoThroughTheirHooks_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<char>("automatica");  // option 8
+        QTest::addColumn<char>("directa");     // option 10
+        QTest::addColumn<int>("facturas");     // invoicing runs
+        QTest::addColumn<int>("a4");           // A4 invoice prints
+        QTest::newRow("cash, automatic tickets and direct invoicing") << 1 << 'S' << 'S' << 0 << 1;
+        QTest::newRow("cash, direct invoicing without automatic tickets") << 1 << 'N' << 'S' << 0 << 0;
+        QTest::newRow("cash, automatic tickets") << 1 << 'S' << 'N' << 0 << 0;
+        QTest::newRow("credit, direct invoicing") << 2 << 'N' << 'S' << 1 << 0;
+        QTest::newRow("credit") << 2 << 'S' << 'N' << 0 << 0;
+    }
+    void invoicingAndTheA4InvoiceAtTheFinishGoThroughTheirHooks()
+    {
+        QFETCH(int, boton);
+        QFETCH(char, automatica);
+        QFETCH(char, directa);
+        QFETCH(int, facturas);
+        QFETCH(int, a4);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, automatica);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::FacturacionDirecta, directa);
+        int facturadas = 0, impresas = 0;
+        std::int64_t enLaFactura = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            v.AlFacturarVenta = [&] {
+                ++facturadas;
+                // The sale is stored and shown when it is invoiced.
+                QCOMPARE(cab.State(), platform::DataSetState::Browse);
+                enLaFactura = cab.FieldByName("N_ALBARAN").AsInteger();
+            };
+            v.AlImprimirFacturaA4 = [&] { ++impresas; };
+            const std::int64_t venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            if (facturas) QCOMPARE(enLaFactura, venta);
+            // The control table is open again after invoicing.
+            QVERIFY(tienda->dm().TB_CONTROL.Active());
+        }));
+        QCOMPARE(facturadas, facturas);
+        QCOMPARE(impresas, a4);
+    }
+
+    void aReopenedSaleThatBelongsToAnInvoiceIsInvoicedAgain()
+    {
+        int facturadas = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            v.AlFacturarVenta = [&] {
+                ++facturadas;
+                v.VentaFacturada = false;
+            };
+            HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            v.VentaFacturada = true;
+            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        QCOMPARE(facturadas, 1);
+    }
+
+    // F10 in a payment-method box searches the methods by name; in the pending client box,
+    // the clients.
+    void theSearchesOfThePanel()
+    {
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, 'S');
+        QStringList titulos;
+        auto elegirPrimero = [&titulos](datamodel::forms::TfrmVisor1& b) {
+            titulos << b.windowTitle();
+            QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+            QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+        };
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
+            QTest::keyClick(v.FCOBRO, Qt::Key_F10);
+            QVERIFY(*hecho);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            // "TARJETA" comes first by name.
+            QCOMPARE(v.FCOBRO->text().trimmed(), QString::number(formas.at("TARJETA")));
+            Teclear(QString());
+            QCOMPARE(v.lb_fpago->text(), QStringLiteral("TARJETA"));
+            Pagar(QStringLiteral("5"));
+            Pagar(QString());
+            Pagar(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.IMP_CLIENTE));
+            hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
+            QTest::keyClick(v.IMP_CLIENTE, Qt::Key_F10);
+            QVERIFY(*hecho);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QCOMPARE(v.IMP_CLIENTE->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+        }));
+        QCOMPARE(titulos, QStringList({QStringLiteral("Búsqueda en el Fichero de Formas de Pago"),
+                                       QStringLiteral("Búsqueda en el Fichero de Clientes")}));
+        QCOMPARE(PagoGuardado(*tienda, "datos_cc.dbf", venta).fcobro, formas.at("TARJETA"));
+        const std::vector<Pendiente> pendientes = Pendientes(*tienda);
+        QCOMPARE(pendientes.size(), std::size_t(1));
+        QCOMPARE(pendientes[0].cliente, Relleno("CLIENTE N", 45));
+        QCOMPARE(pendientes[0].pte, 7.10);
     }
 
     void theChangeIsCountedInTenThousandths()
