@@ -8,6 +8,7 @@
 #include "shell/dispositivos.h"
 #include "shell/fmenu.h"
 #include "shell/formasshell.h"
+#include "shell/mantenimiento.h"
 #include "shell/notas.h"
 #include "shell/startup.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     cash::RegisterForms();
     shell::RegisterCopias();
     shell::RegisterNotas();
+    shell::RegisterMantenimiento();
     int rc = 1;
     {
         shell::TfMenu window;

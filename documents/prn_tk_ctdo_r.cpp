@@ -90,31 +90,37 @@ TPRN_TICKET_CTDO_R::~TPRN_TICKET_CTDO_R()
 
 void TPRN_TICKET_CTDO_R::construirTitulo()
 {
+    // Ten rows of 3.96 mm down to the date line, then the two header texts, so that the
+    // band's height by the header texts (AlturaTituloTicket) cuts it after the last one set.
+    constexpr double kRenglon = 3.96;
     report::Band& b = titleBand();
-    b.name = QStringLiteral("QRBand_titulo");
+    b.name = QStringLiteral("QRBand1");
+    QRBand1 = &b;
     double y = 0;
     for (const char* campo : {"EMPRESA", "CIF", "DOMICILIO", "POBLACION"}) {
-        auto& f = b.add<report::DataField>(QString::fromLatin1(campo), 0, y, kAncho, kFila, control_, QString::fromLatin1(campo));
+        auto& f = b.add<report::DataField>(QString::fromLatin1(campo), 0, y, kAncho, kRenglon, control_, QString::fromLatin1(campo));
         letra(f).align = report::Align::Center;
-        y += kFila;
+        y += kRenglon;
     }
     provincia_ = &centrado(b, QStringLiteral("LB_PROVINCIA"), y);
-    telefonos_ = &centrado(b, QStringLiteral("LB_TELEFONOS"), y += kFila);
-    auto& raya = centrado(b, QStringLiteral("QRLabel_raya"), y += kFila, QString(64, u'_'));
+    telefonos_ = &centrado(b, QStringLiteral("LB_TELEFONOS"), y += kRenglon);
+    auto& raya = centrado(b, QStringLiteral("QRLabel_raya"), y += kRenglon, QString(64, u'_'));
     raya.font.bold = true;
-    lb_cliente = &centrado(b, QStringLiteral("lb_cliente"), y += kFila + 1);
-    y += kFila;
-    auto& fs = b.add<report::Label>(QStringLiteral("QRLabel_factura"), 0, y, 44, kFila, QStringLiteral("Factura Simplificada :"));
+    lb_cliente = &centrado(b, QStringLiteral("lb_cliente"), y += kRenglon);
+    y += kRenglon;
+    auto& fs = b.add<report::Label>(QStringLiteral("QRLabel_factura"), 0, y, 44, kRenglon, QStringLiteral("Factura Simplificada :"));
     letra(fs).align = report::Align::Right;
-    serie_ = &b.add<report::Label>(QStringLiteral("gtQRLabel2"), 45, y, 8, kFila, QStringLiteral("F-"));
+    serie_ = &b.add<report::Label>(QStringLiteral("gtQRLabel2"), 45, y, 8, kRenglon, QStringLiteral("F-"));
     letra(*serie_).align = report::Align::Right;
-    C_ALBARAN = &b.add<report::DataField>(QStringLiteral("C_ALBARAN"), 53, y, 22, kFila, nullptr, QStringLiteral("C_ALBARAN"));
+    C_ALBARAN = &b.add<report::DataField>(QStringLiteral("C_ALBARAN"), 53, y, 22, kRenglon, nullptr, QStringLiteral("C_ALBARAN"));
     letra(*C_ALBARAN);
-    LB_FEC = &centrado(b, QStringLiteral("LB_FEC"), y += kFila);
-    qr_cabecera1 = &centrado(b, QStringLiteral("qr_cabecera1"), y += kFila + 1, {}, 9);
+    LB_FEC = &centrado(b, QStringLiteral("LB_FEC"), y += kRenglon);
+    for (report::Label* l : {provincia_, telefonos_, &raya, lb_cliente, LB_FEC}) l->height = kRenglon;
+    qr_cabecera1 = &centrado(b, QStringLiteral("qr_cabecera1"), y += kRenglon, {}, 9);
     qr_cabecera1->height = 4.5;
     qr_cabecera2 = &centrado(b, QStringLiteral("qr_cabecera2"), y += 4.5);
-    b.height = y + kFila + 1;
+    qr_cabecera2->height = 5.1;
+    b.height = y + 5.1;
     b.beforePrint = [this](report::BandEvent&) { antesTitulo(); };
 }
 

@@ -24,6 +24,8 @@ public:
     // Final1-5) and the attending operator's line (" LE ATENDIO " + the name, empty without one).
     void TextosDelMenu(const QString& operador);
 
+    // The title band: its height follows the header texts (see AlturaTituloTicket).
+    report::Band* QRBand1 = nullptr;
     // What the screen fills or re-binds.
     report::DataField* C_ALBARAN = nullptr;
     report::DataField* CANTIDAD = nullptr;

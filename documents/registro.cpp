@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documents/ffactura_registro.h"
 #include "documents/fimpagados.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
@@ -18,6 +19,7 @@ void AbrirCobrosPendientes(const std::string& cliente)
 void RegisterForms()
 {
     shell::RegisterForm(7, 3, [] { AbrirCobrosPendientes(""); });
+    RegistrarFacturacion();
 }
 
 }  // namespace documents

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the sale-document forms into the main window's registry: the pending collections
-// under CONTROL CAJA.
+// under CONTROL CAJA and the invoicing forms under FACTURAS.
 #include <string>
 
 namespace documents {

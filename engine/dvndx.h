@@ -154,7 +154,9 @@ std::int32_t FindFirstRec();
 std::int32_t FindLastRec();
 std::int32_t FindNextRec();
 std::int32_t FindPriorRec();
-void SyncIndex(bool allTags = false);
+// With `freshRecord`, a record another desktop may have changed since this area read it
+// (the index changed elsewhere) is read again before its key is sought.
+void SyncIndex(bool allTags = false, bool freshRecord = false);
 void SoftSyncIndex();
 // An unlocked read of the current area's shared index (semaphore.h). Begin answers
 // whether one began (false: the read bracket takes its section as ever) and keeps where

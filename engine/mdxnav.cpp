@@ -304,8 +304,10 @@ void softSync(Ctx& c)
 }
 
 // Re-reads the tag headers when another desktop changed the index since this area last
-// looked; before a skip also re-reads the current record and finds its entry again.
-void checkChanges(Ctx& c, bool beforeSkip)
+// looked; before a skip also re-reads the current record and finds its entry again. With
+// `freshRecord` the current record is read again too (its key may be another now), and
+// the caller finds its entry.
+void checkChanges(Ctx& c, bool beforeSkip, bool freshRecord = false)
 {
     const auto changed = IndexSemaphore().changedElsewhere;
     const bool renew = changed && changed();
@@ -317,6 +319,11 @@ void checkChanges(Ctx& c, bool beforeSkip)
     ReadTagHeaders(*c.index);
     Path().levels.clear();
     Path().stamp = 0;
+    if (freshRecord && !beforeSkip) {
+        const TDbfTable& t = *c.a.table;
+        if (t.currentRecord >= 1 && t.currentRecord <= t.recordCount) Access().Go(c.a.area, t.currentRecord);
+        return;
+    }
     if (!beforeSkip) return;
     TDbfTable& t = *c.a.table;
     if (t.currentRecord > t.recordCount) {
@@ -423,7 +430,7 @@ std::int32_t skip(bool forward)
     return static_cast<std::int32_t>(entryRecord(tag));
 }
 
-void syncTags(Ctx& c, bool allTags)
+void syncTags(Ctx& c, bool allTags, bool freshRecord = false)
 {
     TDbfTable& t = *c.a.table;
     for (int s = 1; s <= kMdxMaxTags; ++s) {
@@ -434,7 +441,7 @@ void syncTags(Ctx& c, bool allTags)
         // sent the area to end of file, and the other tags follow it there.
         const std::int32_t record = t.currentRecord;
         if (record >= 1 && record <= t.recordCount && tag->shape.passes()) {
-            checkChanges(c, false);
+            checkChanges(c, false, freshRecord);
             std::array<std::uint8_t, kMdxMaxKey + 1> key{};
             if (!tag->shape.keyOf(key.data())) throw Stop{};
             if (!seekPlain(*tag, key.data()) || !tag->shape.equal(entryKey(*tag), key.data()))
@@ -656,12 +663,12 @@ std::int32_t FindPriorRec()
     return unlockedOrLocked<std::int32_t>([] { return guarded<std::int32_t>(0, [] { return skip(false); }); });
 }
 
-void SyncIndex(bool allTags)
+void SyncIndex(bool allTags, bool freshRecord)
 {
     try {
         Ctx c = controlling("SyncIndex");
         ReadBracket bracket(c.a.area);
-        syncTags(c, allTags);
+        syncTags(c, allTags, freshRecord);
     } catch (const Stop&) {
     }
 }
@@ -919,9 +926,11 @@ bool naturalOrder()
 
 bool hookIndexOpen() { return controllingTag() != nullptr; }
 // Without an index on the area there is no cursor to put anywhere.
+// Moves between the records (a range set, the end of file met) may follow another
+// desktop's change of the record this area stands on: its key is read afresh.
 void hookSync()
 {
-    if (controllingTag()) SyncIndex(false);
+    if (controllingTag()) SyncIndex(false, true);
 }
 bool hookEof()
 {

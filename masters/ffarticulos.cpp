@@ -18,6 +18,7 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "masters/botones.h"
+#include "masters/ffreferencias.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "masters/prn_art.h"
@@ -105,12 +106,19 @@ TF_Articulos::TF_Articulos(QWidget* parent)
     buildWidgets();
     buildPages();
     buildLayout();
+    buildReferencias();
+    referencias_ = std::make_unique<TReferenciasPanel>(*this);
     buildFilters();
     buildLookups();
     buildConnections();
     Iniciar();
     abrirAuxiliares();
-    if (TablasAbiertas()) enlazar(true);
+    if (TablasAbiertas()) {
+        // Nested, the opener's references file is left as it stands until an article is
+        // accepted or the panel shown.
+        if (Menu().ContextoLlamada == kContextoAnidado) Protegido([this] { Tabla().SetScrollLink([this] { alMover(); }); });
+        else enlazar(true);
+    }
     consulta();
 }
 
@@ -436,6 +444,7 @@ void TF_Articulos::enlazar(bool on)
 {
     if (!Tabla().Active()) return;
     if (on) {
+        referencias_->Enlazar();
         Protegido([this] { Tabla().SetScrollLink([this] { alMover(); }); });
         return;
     }
@@ -500,7 +509,11 @@ void TF_Articulos::onModify()
 void TF_Articulos::onAccept()
 {
     if (!TablasAbiertas() || !Editando()) return;
+    referenciaRechazada_ = false;
     SalirDeLaCaja();  // the rules of the box being left run first
+    // A reference of another article was refused and cleared: the user types another
+    // before the article is accepted.
+    if (referenciaRechazada_) return;
     if (!Protegido([this] { completar(); })) return;
     TMasterForm::onAccept();
     if (Editando()) return;  // the post failed: still typing
@@ -513,6 +526,8 @@ void TF_Articulos::despuesDeAceptar()
     Protegido([&] { referencias_->Aceptado(kind, refPrincipal_, refSecundaria_); });
     if (kind == QLatin1String("A")) {
         Protegido([this] { GuardarUltimoArticulo(FicheroUltimoArticulo(), Tabla()); });
+        if (!pn_ref->isHidden())
+            Ref_ult->setText(DeAnsi(Tabla().FieldByName("REFERENCIA").AsString()).trimmed().left(12));
     }
     Protegido([this] { Tabla().Refresh(); });
     enlazar(true);
@@ -525,6 +540,7 @@ void TF_Articulos::despuesDeAceptar()
 void TF_Articulos::onCancel()
 {
     if (!TablasAbiertas() || !Editando()) return;
+    BTN_F6->setFocus();  // the box being left sees the cancel button and keeps quiet
     TMasterForm::onCancel();
     kind_.clear();
     consulta();
@@ -555,6 +571,10 @@ void TF_Articulos::onLeave()
 void TF_Articulos::keyPressEvent(QKeyEvent* e)
 {
     const bool browse = !Editando();
+    if ((e->modifiers() & Qt::AltModifier) && referencias_->Tecla(e)) {
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_F9) {
         if (!browse) CargarUltimoArticulo();
         e->accept();

@@ -15,6 +15,7 @@
 #include "platform/core/datalink.h"
 #include "platform/core/money.h"
 
+class QAction;
 class QLabel;
 class QTabWidget;
 class QCheckBox;
@@ -70,9 +71,16 @@ public:
     // "Notas/Foto".
     platform::qt::TDBMemo* NOTAS;
     QLabel* IMAGEN;
+    // The in-store code button inside the main reference box, and the "Última Referencia"
+    // panel shown by the picture beside that box while appending.
+    QAction* REFERENCIAButton;
+    QPushButton* IMG_REF;
+    QWidget* pn_ref;
+    datamodel::forms::TCEdit* Ref_ult;
 
     // The references of an article: the default keeps the references file as it is.
     void SetReferencias(std::unique_ptr<TReferenciasArticulo> referencias);
+    TReferenciasArticulo& Referencias() const { return *referencias_; }
     // F9: the last new article into the record being typed.
     void CargarUltimoArticulo();
     // The bulk procedures behind the hidden buttons.
@@ -142,6 +150,22 @@ private:
     void despuesDeAceptar();
     void mostrarRegistro();
 
+    // The reference boxes: EAN completion, the in-store code, the duplicate check and the
+    // "Última Referencia" counter.
+    void buildReferencias();
+    void REFERENCIAEnter();
+    void REFERENCIAExit();
+    // The main reference's rules as the box is left: the code when empty, completion under its
+    // option, then the duplicate check; false when another article has it.
+    bool ReglasReferencia();
+    void REF_SECUNExit();
+    void REFERENCIAButtonClick();
+    void IMG_REFClick();
+    // Whether the reference in `field` is no other article's; one that is is refused with
+    // its message, cleared, and the focus goes back to `box`.
+    bool referenciaLibre(Box* box, const char* field);
+    bool saliendoPorCancelar() const;
+
     // Pages.
     void buscarCerca(const QString& text);
     void cambiarOrden();
@@ -166,6 +190,7 @@ private:
     int orden_ = 0;                       // position of the "Relación" order cycle
     bool tallas_on_ = false;
     Box* fechaPedida_ = nullptr;  // the date box that asked for the calendar
+    bool referenciaRechazada_ = false;  // a reference box refused its value since F5 began
 };
 
 }  // namespace masters::forms

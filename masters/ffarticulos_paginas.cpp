@@ -255,10 +255,15 @@ void TF_Articulos::NuevoCodigoInterno()
 {
     recorrer([this] {
         engine::TDvDbf& t = Tabla();
+        const QString principal = DeAnsi(t.FieldByName("REFERENCIA").AsString());
+        const QString secundaria = DeAnsi(t.FieldByName("REF_SECUN").AsString());
         t.Edit();
         t.FieldByName("REFERENCIA").SetAsString("");
         t.FieldByName("REFERENCIA").SetAsString(AAnsi(referencias_->CodigoInterno(t.FieldByName("CODIGO").AsInteger())));
         t.Post();
+        // The references file follows, as after an accept: the old row goes, the new code
+        // gets its row.
+        referencias_->Aceptado(QStringLiteral("M"), principal, secundaria);
     });
 }
 
@@ -283,6 +288,13 @@ void TF_Articulos::ReferenciasSinPrefijo()
         refSecundaria_ = DeAnsi(t.FieldByName("REF_SECUN").AsString());
         t.Edit();
         t.FieldByName("REFERENCIA").SetAsString(ref.substr(1, 12));
+        // As if the box were left: completed under its option and refused when another
+        // article has it (that article is left as it was).
+        if (!ReglasReferencia()) {
+            t.Cancel();
+            kind_.clear();
+            return;
+        }
         completar();
         t.Post();
         referencias_->Aceptado(kind_, refPrincipal_, refSecundaria_);

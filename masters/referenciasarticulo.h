@@ -4,12 +4,16 @@
 // default keeps the references file as it is and shows no panel.
 #include <QString>
 
+class QKeyEvent;
+
 namespace masters::forms {
 
 class TReferenciasArticulo {
 public:
     virtual ~TReferenciasArticulo() = default;
 
+    // The form installs its link on the article file: the references file follows it again.
+    virtual void Enlazar() {}
     // The article file moved (its scroll link): bound the references file to the article.
     virtual void Seguir() {}
     // The link is taken off (edit mode, closing): the references file shows all records.
@@ -19,6 +23,12 @@ public:
     // Whether the panel is shown (Esc then hides it instead of closing the form).
     virtual bool Visible() const { return false; }
     virtual void Ocultar() {}
+    // A key with Alt reached the form: whether the panel took it.
+    virtual bool Tecla(QKeyEvent* e)
+    {
+        (void)e;
+        return false;
+    }
     // After an article is posted: `kind` "A" or "M", and the references it had at F4
     // (empty after F2); the references file is brought up to date with the new ones.
     virtual void Aceptado(const QString& kind, const QString& principal, const QString& secundaria)

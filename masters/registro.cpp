@@ -7,6 +7,7 @@
 #include "masters/ffclientes.h"
 #include "masters/ffpagos.h"
 #include "masters/ffproveedores.h"
+#include "masters/mtarifa.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -30,6 +31,7 @@ void RegisterForms()
     shell::RegisterForm(2, 1, opener<forms::TF_Proveedores>());
     shell::RegisterForm(3, 1, opener<forms::TF_Clientes>());
     shell::RegisterForm(3, 5, opener<forms::TF_Fpagos>());
+    shell::RegisterForm(8, 2, opener<forms::TM_Tarifa>());
     RegisterCounterForms();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the master forms into the main window's registry: articles and families under ARTÍCULOS,
-// suppliers under PROVEEDORES, clients and payment methods under CLIENTES.
+// suppliers under PROVEEDORES, clients and payment methods under CLIENTES, the tariff change
+// under UTILIDADES.
 namespace masters {
 
 void RegisterForms();

@@ -13,7 +13,9 @@
 // f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
 // f_venta_busqueda.cpp (the article search and the article form from the reference),
 // f_venta_cobro.cpp (the payment panel), f_venta_fin.cpp (finishing a sale),
-// f_venta_mcobros.cpp (changing only the payment of a stored sale).
+// f_venta_mcobros.cpp (changing only the payment of a stored sale),
+// f_venta_vale.cpp (return vouchers and "Dev."), f_venta_copia.cpp and f_venta_copiawin.cpp
+// (ticket copies on the port and on the Windows ticket printer).
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -24,9 +26,11 @@
 #include <vector>
 
 #include "platform/core/datalink.h"
+#include "documents/entorno.h"
 #include "platform/qt/formbase.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
+#include "sales/filasticketwin.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
 
@@ -64,6 +68,7 @@ struct TMenuState;
 namespace sales {
 class TBascula;
 class TVisorVenta;
+struct TDatosCopiaVentana;
 }
 
 namespace sales::forms {
@@ -92,6 +97,8 @@ public:
     bool VentaFacturada = false;
     bool VentaCancelada = false;
     std::int64_t ImporteCambio = 0;  // x 10,000
+    // Gift mode of the ticket writers: on only while a gift ticket prints.
+    bool ModoRegalo = false;
     QString ConfigTicket;
     QString CarpetaTrimestre;
     bool TablasAbiertas() const { return tablasAbiertas_; }
@@ -170,10 +177,32 @@ public:
     // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
     // its two passes on the cash screen.
     void Btn_Imprimir_tClick();
+    // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
+    // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
+    // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
+    // on the cash screen); F9 comes here with "USB" as the ticket port.
+    void TicketWin();
+    // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
+    // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
+    // ticket printer.
+    void Btn_Imprimir_trClick();
     // Cash screen: the head, number block and lines (when the header discount is left and
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
     void ImprimirTotalesTicket();
+    // --- Return vouchers (f_venta_vale.cpp) -----------------------------------------------
+    // The shown sale's voucher on the Windows ticket printer.
+    void ImprimirValeInforme();
+    // "Dev.": the shown sale's ticket with the voucher option inverted for this one print.
+    void btn_devClick();
+    // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
+    // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
+    void Btn_Imprimir_t_copiaClick();
+    // Cash screen: the copy's head and lines, then its end, each with its own port opening.
+    void ImprimirCabeceraCopia();
+    void ImprimirTotalesCopia();
+    // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
+    void ImprimirCopiaVentana();
 
     // --- Invoicing the shown sale (f_venta_factura.cpp) ----------------------------------
     // F6 and its button; the invoice made or rewritten from the sale (also by the finish of
@@ -384,12 +413,34 @@ private:
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
 
+    // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
+    // The program's settings and folder for the ticket layouts.
+    documents::TEntorno EntornoTicket() const;
+    // TB_CONTROL on the work year's record; false when it is not there.
+    bool ControlDelAno();
+    bool DatosTicketWin(TDatosTicketWin& d);
+    TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
+    // The gift layout on the Windows ticket printer.
+    void RegaloWin();
+    // The name of the shown sale's operator in the control record (empty for 0 or past 20).
+    QString OperadorTicket();
+
     // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
     // The shown sale's ticket pieces from the settings, the control record and the tables;
     // false when the work year's record is not there.
     bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
     int LineasVisibles();
-    void ImprimirPasadas(bool cabecera, bool totales);
+    void ImprimirPasadas(bool cabecera, bool totales, bool copia = false);
+    // The voucher body of a sale of `total` for the ticket port, after the ticket's head.
+    TPasadaTicket ImprimirValeDevolucion(const TAjustesTicket& a, double total) const;
+    // The head pass with the return voucher after it when the sale is printed as one.
+    TPasadaTicket ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v);
+    // The shown sale's voucher on the Windows ticket printer, the header left on its record.
+    void ValeEnVentana();
+    // The shown sale is printed as a return voucher (option 17 and a negative total).
+    bool ValeDebido();
+    // What the Windows copy takes from the screen besides the ticket's data.
+    TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
 
     // --- The payment panel (f_venta_cobro.cpp) and the finish (f_venta_fin.cpp) ------------
     void CrearCobro();

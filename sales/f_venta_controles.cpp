@@ -70,7 +70,8 @@ void TfVenta::CrearControles()
     Btn_Imprimir_t = tecla(pn_botones, "Btn_Imprimir_t", QStringLiteral("F9"), QString());
     Btn_Busca = tecla(pn_botones, "Btn_Busca", QStringLiteral("F10"), QString());
     Btn_Imprimir_A = tecla(pn_botones, "Btn_Imprimir_A", QStringLiteral("F11"), QString());
-    btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."), QString());
+    btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."),
+                    QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
     btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QString());
     btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
     Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());

@@ -29,7 +29,9 @@ void TfVenta::CrearDispositivos()
     };
     al(btn_bascula, &TfVenta::btn_basculaClick);
     al(btn_cajon, &TfVenta::btn_cajonClick);
+    al(Btn_Imprimir_tr, &TfVenta::Btn_Imprimir_trClick);
     al(Btn_Imprimir_t, &TfVenta::Btn_Imprimir_tClick);
+    al(btn_dev, &TfVenta::btn_devClick);
 }
 
 // --- Pole display ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "datamodel/bleeper.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
@@ -513,13 +514,19 @@ void TfVenta::TotalesCabecera()
 
 void TfVenta::CompletarLinea()
 {
-    if (enCambio(DT_DET.State())) det_.Post();
-    FiltroDetalles();
-    TotalesCabecera();
-    VisorImporte();
-    FiltroDetalles();
-    lineaEtiqueta_ = false;
-    det_.Append();
+    // The grid and the boxes are told once, when the new line is ready: each step on its
+    // own would have them read and redraw the sale's lines again, at every scan.
+    datamodel::campos::SinControles(det_, [&] {
+        datamodel::campos::SinControles(cab_, [&] {
+            if (enCambio(DT_DET.State())) det_.Post();
+            FiltroDetalles();
+            TotalesCabecera();
+            VisorImporte();
+            FiltroDetalles();
+            lineaEtiqueta_ = false;
+            det_.Append();
+        });
+    });
     CDBEdit1->setFocus();
 }
 

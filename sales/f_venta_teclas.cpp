@@ -117,21 +117,27 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
             return true;
         }
         return false;
-    case Qt::Key_F9:
+    case Qt::Key_F9: {
+        // The copy: Alt+F9 on the credit screen, Ctrl+Alt+F9 on the cash screen, where Alt+F9
+        // is the sale ticket's key as F9 is.
+        const Qt::KeyboardModifiers copia = tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier;
+        const bool ticket = mods == Qt::NoModifier || (tipo_.EsContado() && mods == Qt::AltModifier);
         if (btn_bascula->isVisible() && EnLineas()) btn_basculaClick();
-        else if (consulta && mods == Qt::NoModifier && !Btn_Imprimir_t->isHidden()) Btn_Imprimir_tClick();
+        else if (mods == copia && navegando) Btn_Imprimir_t_copiaClick();
+        else if (consulta && ticket && !Btn_Imprimir_t->isHidden()) Btn_Imprimir_tClick();
         return true;
+    }
     case Qt::Key_F12:
         if (!btn_cajon->isHidden()) btn_cajonClick();
+        return true;
+    case Qt::Key_F8:
+        if (navegando && !Btn_Imprimir_tr->isHidden()) Btn_Imprimir_trClick();
         return true;
     case Qt::Key_F6:
         if (navegando && mods == Qt::NoModifier) btn_facturaClick();
         return true;
     case Qt::Key_F11:
         if (navegando && mods == Qt::NoModifier) Btn_Imprimir_AClick();
-        return true;
-    case Qt::Key_F8:
-        // The gift ticket belongs to the sale's later steps; the screen keeps the key for it.
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

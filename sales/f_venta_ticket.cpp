@@ -1,6 +1,6 @@
 // The sale ticket of both sale screens on the ticket port: the shown sale read into the
-// ticket builder's pieces and each pass sent through the port sink. The Windows ticket
-// printer ("USB") is the ticket layout's road and is not written here.
+// ticket builder's pieces and each pass sent through the port sink. With "USB" as the port
+// F9 prints the Windows ticket (f_venta_ticketwin.cpp) instead.
 #include <QTime>
 
 #include "datamodel/_func3.h"
@@ -56,6 +56,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     a.diasValidezVale = ansi(menu_.DiasValidezVale);
     a.serie = ansi(a.credito ? menu_.SerieFA : menu_.SerieFS);
     a.tiposIva = menu_.TiposIva;
+    a.regalo = ModoRegalo;
 
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active() || !control.FindExact(std::to_string(menu_.AnoTrabajo))) return false;
@@ -115,7 +116,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     return true;
 }
 
-void TfVenta::ImprimirPasadas(bool cabecera, bool totales)
+void TfVenta::ImprimirPasadas(bool cabecera, bool totales, bool copia)
 {
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
@@ -128,14 +129,14 @@ void TfVenta::ImprimirPasadas(bool cabecera, bool totales)
     // A table that fails under the reads is told to the cashier, and nothing is printed.
     platform::guarded([&] { datos = DatosTicket(a, e, v); });
     if (!datos) return;
+    a.copia = copia;
     if (credito) {
-        EnviarPasada(puerto.dispositivo, TicketCompleto(a, e, v));
+        EnviarPasada(puerto.dispositivo, ConVale(TicketCompleto(a, e, v), a, v));
         return;
     }
-    if (cabecera) EnviarPasada(puerto.dispositivo, CabeceraTicket(a, e, v));
+    if (cabecera) EnviarPasada(puerto.dispositivo, ConVale(CabeceraTicket(a, e, v), a, v));
     // The totals pass runs after a failed head pass too, as the finishing of a sale does.
-    if (totales && !(a.opciones.size() >= 17 && a.opciones[16] == 'S' && v.total < 0))
-        EnviarPasada(puerto.dispositivo, TotalesTicket(a, e, v));
+    if (totales && !ValeEnLugarDeLineas(a, v)) EnviarPasada(puerto.dispositivo, TotalesTicket(a, e, v));
 }
 
 void TfVenta::ImprimirCabeceraTicket() { ImprimirPasadas(true, false); }
@@ -144,10 +145,26 @@ void TfVenta::ImprimirTotalesTicket() { ImprimirPasadas(false, true); }
 
 void TfVenta::Btn_Imprimir_tClick()
 {
+    ModoRegalo = false;
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);
-    // "USB" is the Windows ticket printer's road, the ticket layout's own unit.
+    if (puerto.ruta == TRutaTicket::Usb) {
+        // A sale printed as a return voucher goes there as the voucher.
+        bool vale = false;
+        platform::guarded([&] { vale = ValeDebido(); });
+        if (vale) {
+            ValeEnVentana();
+            return;
+        }
+        // The layout's walk may move the header: the shown sale stays the one shown.
+        const int registro = cab_.RecNo();
+        TicketWin();
+        platform::guarded([&] {
+            if (registro > 0 && cab_.Active()) cab_.Go(registro);
+        });
+        return;
+    }
     if (puerto.ruta != TRutaTicket::Puerto) return;
     int lineas = 0;
     platform::guarded([&] { lineas = LineasVisibles(); });

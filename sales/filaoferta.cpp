@@ -13,7 +13,7 @@ QColor TFilaOferta::ColorTexto(const QModelIndex& celda) const
 
 void TFilaOferta::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    platform::qt::TDBGridDelegate::initStyleOption(option, index);
     const QColor color = ColorTexto(index);
     if (!color.isValid()) return;
     option->palette.setColor(QPalette::Text, color);

@@ -1,16 +1,16 @@
 #pragma once
 // The drawing of a sale's line grid: a line sold at its offer price (its "*" column
 // reads "S") is drawn in red, any other line as the grid draws it.
-#include <QStyledItemDelegate>
+#include "platform/qt/dbgriddelegate.h"
 
 namespace sales::forms {
 
-class TFilaOferta : public QStyledItemDelegate {
+class TFilaOferta : public platform::qt::TDBGridDelegate {
     Q_OBJECT
 public:
     // The grid column that shows OFERTA.
     explicit TFilaOferta(int columnaOferta, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), columna_(columnaOferta)
+        : platform::qt::TDBGridDelegate(parent), columna_(columnaOferta)
     {
     }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "datamodel/_func3.h"
+#include "sales/cupondescuento.h"
 #include "shell/ansioem.h"
 
 namespace sales {
@@ -142,9 +143,11 @@ std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVen
         const std::string cif = recorte(e.cif, cr);
         if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
     }
-    if (cr) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
+    if (cr && !a.regalo) r += linea(" ") + linea(recorte(v.cliente, cr)) + linea(" ");
     if (!recorte(a.cabeceras[0], cr).empty()) r += linea(" ") + linea(Centrado(a.cabeceras[0], cr));
-    for (std::size_t i = 1; i < a.cabeceras.size(); ++i)
+    // The credit copy's head stops at the second header text.
+    const std::size_t cabeceras = a.copia && cr ? 2 : a.cabeceras.size();
+    for (std::size_t i = 1; i < cabeceras; ++i)
         if (!recorte(a.cabeceras[i], cr).empty()) r += linea(Centrado(a.cabeceras[i], cr));
     return r;
 }
@@ -154,12 +157,14 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
     std::string r;
     if (Si(a.config, 7)) r += kSeparador;
     if (Si(a.config, 8)) {
-        const std::string titulo = v.total < 0 ? "Factura Rectificativa : "
-                                   : a.credito ? "Fact. Simplificada :  "
-                                               : "Factura Simplificada :  ";
+        const std::string titulo = a.copia && a.credito ? "Fact. Simplificada : "
+                                   : v.total < 0        ? "Factura Rectificativa : "
+                                   : a.copia            ? "Factura Simplificada : "
+                                   : a.credito          ? "Fact. Simplificada :  "
+                                                        : "Factura Simplificada :  ";
         r += linea(titulo + shell::AnsiAOem(a.serie) + "-" + std::to_string(v.numero));
     }
-    if (!a.credito && Si(a.config, 9)) r += linea("Operador: " + std::to_string(v.operador));
+    if ((!a.credito || a.copia) && Si(a.config, 9)) r += linea("Operador: " + std::to_string(v.operador));
     if (Si(a.config, 10)) r += kSeparador;
     if (Si(a.config, 11)) r += linea(v.fecha);
     if (Si(a.config, 12)) r += linea(v.hora);
@@ -177,6 +182,12 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
     d.resize(24, ' ');
     d = shell::AnsiAOem(d);
     const bool bruto = a.modoPrecios == "C";
+    if (a.regalo) {
+        // The cash screen's label has a trailing blank, but for its two-decimal writer on net
+        // prices.
+        const bool blanco = !a.credito && !(decimal && !bruto);
+        return linea(q + " " + d) + linea(std::string(blanco ? "        REF: " : "        REF:") + l.referencia);
+    }
     const int dec = bruto || (a.credito && !decimal) ? 2 : 3;
     const double base = bruto ? l.pvp : l.pvpn;
     const std::string u = ::Str(base - l.dtoEu, 9, dec);
@@ -192,14 +203,18 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 
 std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 {
-    if (!Si(a.opciones, 15)) return {};
+    // A gift ticket shows no amount: no tax block, totals or payment.
+    if (a.regalo || !Si(a.opciones, 15)) return {};
     const char regimen = a.opciones.size() >= 13 ? a.opciones[12] : ' ';
     const std::string etiqueta = regimen == 'P' ? " IVA   " : regimen == 'C' ? " IPSI  " : regimen == 'I' ? " IGIC  " : "";
     auto tipo = [&](std::size_t n) { return ::Str(static_cast<long double>(a.tiposIva[n]) / 10000.0L, 5, 2); };
     std::string r = kRaya;
-    for (std::size_t n = 0; n < 4; ++n)
-        if (v.netos[n] != 0) r += linea(" Neto  " + tipo(n) + " % ...............  " + Importe8(v.netos[n]));
-    r += kRaya;
+    // A copy shows the net bases only when option 24 asks for them.
+    if (!a.copia || Si(a.opciones, 24)) {
+        for (std::size_t n = 0; n < 4; ++n)
+            if (v.netos[n] != 0) r += linea(" Neto  " + tipo(n) + " % ...............  " + Importe8(v.netos[n]));
+        r += kRaya;
+    }
     for (std::size_t n = 0; n < 4; ++n)
         if (v.netos[n] != 0)
             r += linea(etiqueta + tipo(n) + (n == 3 ? " % ............... " : " % ...............  ") +
@@ -209,6 +224,7 @@ std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 
 std::string totales(const TAjustesTicket& a, const TVentaTicket& v)
 {
+    if (a.regalo) return {};
     std::string r;
     if (Si(a.config, 14)) r += kRaya;
     if (v.impDto != 0) r += linea("      TOTAL DESCUENTOS ......   " + Importe8(v.impDto));
@@ -242,7 +258,7 @@ bool entrega(const TAjustesTicket& a, const TEntregaTicket& e, std::string& r)
 
 bool pago(const TAjustesTicket& a, const TVentaTicket& v, std::string& r)
 {
-    if (!v.conPago) return true;
+    if (a.regalo || !v.conPago) return true;
     if (!entrega(a, v.pago.entrega, r) || !entrega(a, v.pago.entrega1, r)) return false;
     if (Si(a.config, 17))
         r += linea("      CAMBIO/DEV. ...........   " + Importe8(static_cast<double>(v.pago.cambio) / 10000.0));
@@ -255,21 +271,15 @@ std::string pie(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTi
     const bool cr = a.credito;
     std::string r;
     if (!cr) r += kFin;
+    if (!cr && a.regalo) r += kFin + kFin;
     r += RojoSi(a);
-    for (const std::string& f : a.finales)
-        if (!recorte(f, cr).empty()) r += linea(Centrado(f, cr));
+    // The credit copy's footer stops at the third footer text.
+    const std::size_t finales = a.copia && cr ? 3 : a.finales.size();
+    for (std::size_t i = 0; i < finales; ++i)
+        if (!recorte(a.finales[i], cr).empty()) r += linea(Centrado(a.finales[i], cr));
     if (cr) r += kFin;
-    if (Si(a.config, 18) && v.operador >= 1 && v.operador <= 20) {
-        const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], cr);
-        if (!nombre.empty()) r += linea(" LE ATENDIO " + nombre);
-    }
-    if (!cr && a.modoPuntos == "D" && std::llround(v.total * 10000.0) >= a.eurosPorTramo) {
-        const std::string estrellas = "             " + std::string(14, '*');
-        r += linea(estrellas);
-        r += linea("         " + std::to_string(a.puntosPorTramo / 10000) + " % DTO EN SU PROXIMA COMPRA.");
-        r += linea("         VALIDEZ " + shell::AnsiAOem(a.diasValidezVale) + " DIAS.");
-        r += linea(estrellas);
-    }
+    r += Atendio(a, e, v);
+    if (!cr) r += Cupon(a, v);
     r += RojoNo(a);
     return r;
 }
@@ -286,13 +296,18 @@ std::string final(const TAjustesTicket& a)
 
 }  // namespace
 
+bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    return !a.copia && Si(a.opciones, 17) && v.total < 0;
+}
+
 TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p;
     p.bytes = Inicializa() + Negrita(a) + RojoSi(a) + empresa(a, e, v) + numero(a, v);
     // A negative sale under the return-voucher option gets the voucher in place of its
     // lines; the voucher is written by its own writer, so nothing of the sale follows.
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     for (const TLineaTicket& l : v.lineas) p.bytes += lineaVenta(a, l);
     return p;
 }
@@ -300,7 +315,7 @@ TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, c
 TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p;
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     p.bytes = impuestos(a, v) + totales(a, v);
     if (!pago(a, v, p.bytes)) {
         p.fallo = true;
@@ -313,11 +328,49 @@ TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, co
 TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
 {
     TPasadaTicket p = CabeceraTicket(a, e, v);
-    if (Si(a.opciones, 17) && v.total < 0) return p;
+    if (ValeEnLugarDeLineas(a, v)) return p;
     const TPasadaTicket t = TotalesTicket(a, e, v);
     p.bytes += t.bytes;
     p.fallo = t.fallo;
     return p;
 }
+
+namespace ticketraw {
+
+std::string Cabeza(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v) { return empresa(a, e, v); }
+
+std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    std::string r;
+    for (const TLineaTicket& l : v.lineas) r += lineaVenta(a, l);
+    return r;
+}
+
+std::string Finales(const TAjustesTicket& a)
+{
+    std::string r;
+    for (const std::string& f : a.finales)
+        if (!recorte(f, a.credito).empty()) r += linea(Centrado(f, a.credito));
+    return r;
+}
+
+std::string Atendio(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)
+{
+    if (!Si(a.config, 18) || v.operador < 1 || v.operador > 20) return {};
+    const std::string nombre = recorte(e.empleados[static_cast<std::size_t>(v.operador - 1)], a.credito);
+    return nombre.empty() ? std::string() : linea(" LE ATENDIO " + nombre);
+}
+
+std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v)
+{
+    if (!CuponDebido(a.modoPuntos, v.total, a.eurosPorTramo)) return {};
+    std::string r;
+    for (const std::string& l : LineasCupon(a.puntosPorTramo, shell::AnsiAOem(a.diasValidezVale))) r += linea(l);
+    return r;
+}
+
+std::string Final(const TAjustesTicket& a) { return final(a); }
+
+}  // namespace ticketraw
 
 }  // namespace sales

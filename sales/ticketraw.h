@@ -23,6 +23,9 @@ struct TCodigosTicket {
 // What the terminal and the work year say about the ticket.
 struct TAjustesTicket {
     bool credito = false;                    // credit ticket (else cash)
+    // Gift mode: no client block, every line as quantity, description and reference, and
+    // the cash totals pass without its tax block, totals and payment.
+    bool regalo = false;
     std::string config;                      // the screen's 21 ticket switches
     std::string opciones;                    // the option string
     TCodigosTicket codigos;
@@ -36,6 +39,9 @@ struct TAjustesTicket {
     std::string diasValidezVale = "0";
     std::string serie;                       // series printed before the number
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
+    // A ticket copy asked for later: its own number title, the credit copy's operator line
+    // and shorter head and footer, net bases by option 24, never a return voucher.
+    bool copia = false;
 };
 
 // The work year's control record, texts in the Windows code page.
@@ -92,6 +98,10 @@ TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, c
 TPasadaTicket TotalesTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
 TPasadaTicket TicketCompleto(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
 
+// A negative sale under the return-voucher option (17) prints the voucher in place of its
+// lines, and its ticket ends there; a copy never does.
+bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v);
+
 // Pieces other ticket writers share.
 namespace ticketraw {
 std::string Inicializa();
@@ -107,6 +117,19 @@ std::string Centrado(const std::string& texto, bool credito);
 std::string Importe8(double importe);
 // Switch n (1-based) of a settings text: on only when it is "S".
 bool Si(const std::string& texto, int n);
+// The head's company lines by their switches, the credit client block (not in gift mode)
+// and the header texts.
+std::string Cabeza(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
+// Every line of the sale, in its sale or gift form.
+std::string Lineas(const TAjustesTicket& a, const TVentaTicket& v);
+// The footer texts, centred.
+std::string Finales(const TAjustesTicket& a);
+// " LE ATENDIO " and the operator's name under switch 18, for operators 1 to 20 with a name.
+std::string Atendio(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v);
+// The discount coupon's four lines when it is due.
+std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v);
+// The empty lines of switch 19 and the cut.
+std::string Final(const TAjustesTicket& a);
 }  // namespace ticketraw
 
 }  // namespace sales

@@ -9,6 +9,7 @@
 #include "platform/core/dataset.h"
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
+#include "platform/qt/dbgriddelegate.h"
 
 namespace platform::qt {
 
@@ -83,10 +84,12 @@ protected:
     void DataSetChanged() override { grid_->refresh(); }
     void DataSetScrolled(int) override { grid_->refresh(); }
     void LayoutChanged() override { grid_->refresh(); }
+    // A field of the current record changed: only its row is drawn again; the rows, their
+    // number and the current one stay as they are.
     void RecordChanged(platform::Field*) override
     {
-        if (RecordCount() > 0) emit dataChanged(index(0, 0), index(RecordCount() - 1, columnCount() - 1));
-        grid_->refresh();
+        const int row = ActiveRecord();
+        if (row >= 0 && row < RecordCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 
 private:
@@ -96,6 +99,7 @@ private:
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<TDBGridModel>(this))
 {
     setModel(model_.get());
+    setItemDelegate(new TDBGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "platform/qt/reportdataset.h"
 
+#include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
 #include "platform/core/fields.h"
 
@@ -56,8 +57,10 @@ QString DataSetSource::text(const QString& field) const
 {
     platform::Field* f = find(field);
     if (!f || f->IsNull()) return {};
-    // A memo's display text is only a marker.
-    return QString::fromStdString(f->DataType() == platform::FieldType::Memo ? f->AsString() : f->DisplayText());
+    // A memo's display text is only a marker. The program's datasets hold their texts in the
+    // Windows code page.
+    return QString::fromStdString(
+        platform::ansiToUtf8(f->DataType() == platform::FieldType::Memo ? f->AsString() : f->DisplayText()));
 }
 
 bool DataSetSource::isNumeric(const QString& field) const

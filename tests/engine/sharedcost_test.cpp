@@ -1091,3 +1091,43 @@ TEST_F(sharedcost, OpeningATableWhoseTagRepeatsOneKeyReadsNoMoreThanItsEnds)
     EXPECT_EQ(count, 20001);
     CloseArea();
 }
+
+// The record this desktop stands on gets another key from the other desktop; changing the
+// order then finds the record under the key it has now, not the one this desktop read.
+TEST_F(sharedcost, AnOrderOrRangeChangeFindsTheCurrentRecordUnderTheKeyAnotherDesktopGaveIt)
+{
+    const std::string path = articles(40);
+    readAll();
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    struct Case {
+        const char* how;
+        int record;
+        const char* moved;
+    };
+    for (const Case& c : {Case{"order", 12, "Z00012"}, Case{"natural", 7, "A00007"}, Case{"range", 21, "Z00021"},
+                          Case{"range off", 30, "A00030"}}) {
+        SCOPED_TRACE(c.how);
+        const std::string how = c.how;
+        ASSERT_TRUE(Find(code(10 * c.record)));
+        // The key it had stays in the tag, under another record.
+        ASSERT_EQ(other.ask("alock"), "1");
+        ASSERT_EQ(other.ask("append " + code(10 * c.record)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        ASSERT_EQ(other.ask("rlock " + std::to_string(c.record)), "1");
+        ASSERT_EQ(other.ask("replace " + std::to_string(c.record) + " " + c.moved), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        if (how == "order" || how == "natural") {
+            if (how == "natural") EXPECT_TRUE(SetOrderToTag(""));
+            EXPECT_TRUE(SetOrderToTag("CODIGO")) << LastErrorText();
+        } else {
+            Set_While_To(how == "range" ? "CODIGO>=\"A\"" : "");
+        }
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        EXPECT_EQ(RecNo(), c.record);
+        EXPECT_EQ(current(), c.moved);
+        Skip(-1);
+        EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
+        Set_While_To("");
+    }
+}

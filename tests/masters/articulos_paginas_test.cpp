@@ -10,6 +10,7 @@
 #include "datamodel/frmview1.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
+#include "masters/codigoean.h"
 #include "masters/ffarticulos.h"
 #include "masters/registro.h"
 #include "platform/qt/dbgrid.h"
@@ -272,7 +273,7 @@ TEST_F(articles, bulkButtonsDoEveryArticleOnceWhateverTheListOrder)
     const auto file = articles_();
     ASSERT_EQ(file.size(), 12u);
     for (const auto& r : file) {
-        EXPECT_EQ(r.at("REFERENCIA"), r.at("CODIGO"));  // the in-store code this shop's references give
+        EXPECT_EQ(r.at("REFERENCIA"), masters::CodigoTienda(std::stoll(r.at("CODIGO"))));  // the in-store code
         EXPECT_EQ(r.at("PVP_EU"), net.at(r.at("IVA") == "3" ? "0" : r.at("IVA") == "2" ? "2" : "1")) << r.at("CODIGO");
         EXPECT_EQ(r.at("PVP0_EU"), "121.000");
     }
@@ -311,22 +312,30 @@ TEST_F(articles, mainWindowOpensTheFormFromTheFirstArticleButton)
 
 TEST_F(articles, thirdBulkButtonDropsTheReaderPrefixThenCopiesTheNetPrice)
 {
+    // The reference rules run as if each box were left: a 7-digit code is completed into an
+    // EAN-8 under the default options, and a code another article has by then is refused,
+    // leaving that article as it was.
     menu->BotonesAltaExtra = true;
     articulos({{{"CODIGO", 1}, {"REFERENCIA", "W8410001"}, {"IVA", 1}, {"PVP_EU", 10.0}},
-               {{"CODIGO", 2}, {"REFERENCIA", "w8410002"}, {"REF_SECUN", "8410002"}, {"IVA", 1}, {"PVP_EU", 20.0}},
-               {{"CODIGO", 3}, {"REFERENCIA", "8410003"}, {"IVA", 2}, {"PVP_EU", 30.0}}});
+               {{"CODIGO", 2}, {"REFERENCIA", "w8410002"}, {"REF_SECUN", "84100023"}, {"IVA", 1}, {"PVP_EU", 20.0}},
+               {{"CODIGO", 3}, {"REFERENCIA", "8410003"}, {"IVA", 2}, {"PVP_EU", 30.0}},
+               {{"CODIGO", 4}, {"REFERENCIA", "W8410001"}, {"IVA", 1}, {"PVP_EU", 40.0}}});
     TF_Articulos form;
     showActive(form);
     QTest::mouseClick(form.btn_nuevo2, Qt::LeftButton);
     const auto rows = articles_();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].at("REFERENCIA"), "8410001");
-    EXPECT_EQ(rows[1].at("REFERENCIA"), "8410002");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].at("REFERENCIA"), "84100016");
+    EXPECT_EQ(rows[1].at("REFERENCIA"), "84100023");
     EXPECT_EQ(rows[1].at("REF_SECUN"), "");  // equal to the main one now
     EXPECT_EQ(rows[2].at("REFERENCIA"), "8410003");
+    EXPECT_EQ(rows[3].at("REFERENCIA"), "W8410001");
+    EXPECT_EQ(boxes.texts(),
+              QStringList({masterstest::shown("Referencia Duplicada:\rEsta referencia esta asignada al artículo\rcuyo código es : 1")}));
     EXPECT_EQ(rows[0].at("PVP0_EU"), "10.000");
     EXPECT_EQ(rows[1].at("PVP0_EU"), "20.000");
     EXPECT_EQ(rows[2].at("PVP0_EU"), "30.000");
+    EXPECT_EQ(rows[3].at("PVP0_EU"), "40.000");
     EXPECT_FALSE(form.Editando());
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -153,8 +153,8 @@ TEST_F(articles, acceptingCompletesTheRecord)
 
     // Equal references: the secondary one is emptied.
     key(form, Qt::Key_F2);
-    typeIn(form, form.REFERENCIA, "8412345678901");
-    typeIn(form, form.REF_SECUN, "8412345678901");
+    typeIn(form, form.REFERENCIA, "8412345678905");  // its own check digit: kept as typed
+    typeIn(form, form.REF_SECUN, "8412345678905");
     typeIn(form, form.DESCRIPCIO, "Sal");
     typeIn(form, form.ACT_STOCK, "n");
     key(form, Qt::Key_F5);
@@ -168,7 +168,7 @@ TEST_F(articles, acceptingCompletesTheRecord)
     EXPECT_EQ(rows[0].at("MEDIDA"), "0");
     EXPECT_EQ(rows[0].at("IVA"), "1");
     EXPECT_EQ(rows[0].at("PVP_EU"), "1.000");
-    EXPECT_EQ(rows[1].at("REFERENCIA"), "8412345678901");
+    EXPECT_EQ(rows[1].at("REFERENCIA"), "8412345678905");
     EXPECT_EQ(rows[1].at("REF_SECUN"), "");
     EXPECT_EQ(rows[1].at("ACT_STOCK"), "N");
     EXPECT_EQ(counter("N_ARTICULO"), "102");

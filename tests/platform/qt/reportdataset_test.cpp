@@ -84,3 +84,12 @@ TEST(report, listing_over_a_dataset)
     EXPECT_EQ(r.prepare().pageCount(), 0);
     EXPECT_FALSE(src.hasField("CODIGO"));
 }
+
+TEST(report, dataset_texts_in_the_windows_code_page_print_as_their_letters)
+{
+    MemDataSet ds("TB_CONTROL", {{"EMPRESA", FieldType::String, 30}});
+    ds.AddRow({std::string("PE\xd1" "A CAF\xc9")});
+    ds.Open();
+    DataSetSource src(ds);
+    EXPECT_EQ(src.text("EMPRESA").trimmed(), QStringLiteral("PEÑA CAFÉ"));
+}

@@ -1,0 +1,133 @@
+#include "shell/fherramienta.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/messagebox.h"
+
+namespace shell::forms {
+
+TFHerramienta::TFHerramienta(TMenuState& state, QWidget* parent, const char* nombre, const QString& titulo,
+                             const QString& explicacion, bool referencias, const char* ficheroReferencias)
+    : TFormBase(parent), state_(state), referencias_(referencias), ficheroReferencias_(ficheroReferencias)
+{
+    setObjectName(QString::fromLatin1(nombre));
+    setWindowTitle(titulo);
+    crearControles(explicacion);
+    colocarControles();
+    conectarControles();
+}
+
+void TFHerramienta::crearControles(const QString& explicacion)
+{
+    label_ = new QLabel(explicacion, this);
+    label_->setWordWrap(true);
+    pn_proceso = new QLabel(QStringLiteral("Procesando..."), this);
+    pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
+    pn_proceso->setVisible(false);
+    bsSkinDBGrid1 = new platform::qt::TDBGrid(this);
+    bsSkinDBGrid1->setObjectName(QStringLiteral("bsSkinDBGrid1"));
+    bsSkinDBGrid1->SetDataSource(&fuente_);
+    btn_aceptar = new QPushButton(QStringLiteral("&Comenzar"), this);
+    btn_aceptar->setObjectName(QStringLiteral("btn_aceptar"));
+    btn_cancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    btn_cancelar->setObjectName(QStringLiteral("btn_cancelar"));
+}
+
+void TFHerramienta::colocarControles()
+{
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(label_);
+    todo->addWidget(bsSkinDBGrid1);
+    todo->addWidget(pn_proceso);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(btn_aceptar);
+    botones->addStretch();
+    botones->addWidget(btn_cancelar);
+    todo->addLayout(botones);
+}
+
+void TFHerramienta::conectarControles()
+{
+    connect(btn_aceptar, &QPushButton::clicked, this, [this] { Btn_aceptarClick(); });
+    connect(btn_cancelar, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TFHerramienta::crearCasillas(const QString& primera, const QString& segunda)
+{
+    bsSkinCheckRadioBox1 = new QCheckBox(primera, this);
+    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    bsSkinCheckRadioBox1->setChecked(true);
+    bsSkinCheckRadioBox2 = new QCheckBox(segunda, this);
+    bsSkinCheckRadioBox2->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
+    auto* todo = static_cast<QVBoxLayout*>(layout());
+    todo->insertWidget(1, bsSkinCheckRadioBox1);
+    todo->insertWidget(2, bsSkinCheckRadioBox2);
+    connect(bsSkinCheckRadioBox1, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) bsSkinCheckRadioBox2->setChecked(false);
+    });
+    connect(bsSkinCheckRadioBox2, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) bsSkinCheckRadioBox1->setChecked(false);
+    });
+}
+
+void TFHerramienta::mostrar(engine::TDvDbf& tabla)
+{
+    fuente_.SetDataSet(&tabla);
+    bsSkinDBGrid1->SetColumns({{.fieldName = "CODIGO", .title = QStringLiteral("Código")},
+                               {.fieldName = "DESCRIPCIO", .title = QStringLiteral("Descripción")}});
+}
+
+void TFHerramienta::empezar()
+{
+    pn_proceso->setVisible(true);
+    pn_proceso->repaint();
+    btn_aceptar->setVisible(false);
+}
+
+void TFHerramienta::terminar() { pn_proceso->setVisible(false); }
+
+void TFHerramienta::error(const QString& texto)
+{
+    platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK);
+}
+
+void TFHerramienta::informar(const QString& texto) { platform::qt::MD()->Inform(texto); }
+
+void TFHerramienta::abrir()
+{
+    if (intentado_) return;
+    intentado_ = true;
+    abiertas_ = tablas_.Abrir(state_, referencias_, ficheroReferencias_);
+    if (abiertas_) {
+        mostrar(tablas_.TB_ARTICULOS);
+        alAbrir();
+    } else {
+        error(QString::fromUtf8(ErrorFicherosText()));
+    }
+}
+
+void TFHerramienta::showEvent(QShowEvent* e)
+{
+    TFormBase::showEvent(e);
+    abrir();
+}
+
+bool TFHerramienta::enterArranca() const { return btn_aceptar->isVisible(); }
+
+void TFHerramienta::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        if (enterArranca()) Btn_aceptarClick();
+        return;
+    }
+    TFormBase::keyPressEvent(e);
+}
+
+}  // namespace shell::forms

@@ -1,0 +1,62 @@
+// A second desktop with one of the data module's tables open, as a form holds it:
+//
+//   vendaro_maintprobe PROGRAMDIR YEAR COMPONENT
+//
+// opens COMPONENT shared through the data module and says "ready" (or "error <text>"),
+// then keeps it open until a line or the end of its input arrives, and closes it.
+#include <iostream>
+#include <string>
+
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "engine/workarea.h"
+#include "shell/menusettings.h"
+#include "tests/support/probestep.h"
+
+namespace {
+
+class Settings : public shell::MenuSettingsView {
+public:
+    using MenuSettingsView::MenuSettingsView;
+    void MD(const std::string& text) override { std::cerr << text << "\n"; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: " << argv[0] << " PROGRAMDIR YEAR COMPONENT\n";
+        return 2;
+    }
+    shell::TMenuState state;
+    state.DirAplicacion = std::string(argv[1]) + "/";
+    state.DirDatos = state.DirAplicacion + "Datos";
+    state.AnoTrabajo = std::stoi(argv[2]);
+    state.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
+    Settings settings(state);
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    engine::SetFlushOnWrite();
+    SetMenuSettings(&settings);
+    {
+        datamodel::TDM_TABLAS dm;
+        datamodel::DM_TABLAS = &dm;
+        engine::TDvDbf* t = dm.Table(argv[3]);
+        try {
+            if (!t) throw std::runtime_error(std::string("no table ") + argv[3]);
+            t->Open();
+            testsupport::probe::say(t->Active() ? "ready" : "error not open");
+        } catch (const std::exception& e) {
+            testsupport::probe::say(std::string("error ") + e.what());
+        }
+        std::string line;
+        std::getline(std::cin, line);
+        if (t && t->Active()) t->Close();
+        datamodel::DM_TABLAS = nullptr;
+    }
+    SetMenuSettings(nullptr);
+    engine::ShutdownAreas();
+    return 0;
+}
