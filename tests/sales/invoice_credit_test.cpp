@@ -3,6 +3,7 @@
 // invoiced note's invoice rewritten from it; the refusals that leave every file as it was;
 // and the invoice number taken off a sale being modified.
 #include "datamodel/frmview1.h"
+#include "documents/ffactura_registro.h"
 #include "tests/sales/facturas.h"
 
 using namespace salestest;
@@ -132,6 +133,34 @@ private slots:
             // An invoiced sale hides F6 while it is browsed.
             QVERIFY(v.btn_factura->isHidden());
         }));
+    }
+
+    // The invoicing form itself: it finds the new invoice and prints it at once; closing it
+    // closes the sale tables, which the screen opens again.
+    void theInvoicingFormPrintsTheNewInvoice()
+    {
+        dosAlbaranes();
+        documents::RegistrarFacturacion();
+        std::vector<std::string> impresas;
+        documents::RegistrarImpresorFacturas([&](const documents::TPeticionFactura& p) {
+            impresas.push_back(p.numero + "/" + tienda->dm().TB_FAC_CDTO.FieldByName("C_FACTURA").AsString());
+            QCOMPARE(p.clase, documents::ClaseFactura::Albaranes);
+            QTimer::singleShot(0, [] {
+                if (auto* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
+            });
+        });
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            QCOMPARE(F6(v, {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return}).mid(0, 2), (QStringList{kPregunta, kImprimir}));
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QVERIFY(cab.Active());
+            QVERIFY(v.Tipo().Detalle(tienda->dm()).Active());
+            QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(2));
+            QCOMPARE(Tienda::Lineas(v), QStringList{"B"});
+            QCOMPARE(v.FACTURA->text().trimmed(), QStringLiteral("42"));
+        }));
+        documents::RegistrarImpresorFacturas(nullptr);
+        documents::RegistrarFacturaAImprimir(nullptr);
+        QCOMPARE(impresas, std::vector<std::string>{"42/42"});
     }
 
     void aSingleSaleInvoiceIsRewrittenFromItsSale()
