@@ -122,6 +122,40 @@ private slots:
                                 "\r\n\r\n\r\n\r\n\r\n" + "\x1bi";
         QCOMPARE(totales, fin);
     }
+
+    // A stored sale whose payment alone is changed: only the totals pass goes out, with no
+    // payment block, as the sale is not the one being entered on the screen.
+    void aPaymentChangedPrintsOnlyTheTotalsPass()
+    {
+        testsupport::PtyPair ticket(tienda->dir.path());
+        tienda->menu->PtoTicket = "COM10";
+        tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
+        std::string antes, despues;
+        // A sale finished on the screen before; the screen opened again, with another last sale.
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+        }));
+        ticket.take();
+        tienda->menu->UltimaVentaContado = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Return).isEmpty());
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            antes = ticket.take();
+            Pagar(QString());
+            Pagar(QStringLiteral("20"));
+            QTest::keyClick(v.entrega, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            despues = ticket.take();
+        }));
+        QCOMPARE(antes, std::string());
+        QVERIFY(despues.rfind(kRaya + L(" Neto  21.00 % ...............     10,00"), 0) == 0);
+        QVERIFY(despues.find("\x1b@") == std::string::npos);
+        QVERIFY(despues.find(L("      IMPORTE TOTAL .........      12,10") + kRaya + "\r\n") != std::string::npos);
+        QVERIFY(despues.find("EFECTIVO") == std::string::npos);
+        QVERIFY(despues.size() > 2 && despues.substr(despues.size() - 2) == "\x1bi");
+    }
 };
 
 QTEST_MAIN(TicketFinishTest)
