@@ -54,6 +54,9 @@ class TRecNoLabel;
 namespace engine {
 class TDvDbf;
 }
+namespace report {
+class Report;
+}
 namespace platform::qt {
 class TDBEdit;
 class TDBGrid;
@@ -200,6 +203,26 @@ public:
     void ImprimirTotalesCopia();
     // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
     void ImprimirCopiaVentana();
+
+    // --- Invoicing the shown sale (f_venta_factura.cpp) ----------------------------------
+    // F6 and its button; the invoice made or rewritten from the sale (also by the finish of
+    // a modified sale that belongs to an invoice): true when an invoice was written.
+    void btn_facturaClick();
+    bool FacturarVenta();
+    // Removes the invoice number from the sale being modified (the invoice stays).
+    void BTN_BORRAFACClick();
+    QString ClienteFactura;  // cash screen: the client chosen for the new invoice
+
+    // --- The printed sale documents (f_venta_documentos.cpp) -----------------------------
+    // F11: the delivery note or simplified invoice by the paper setting, or under direct
+    // invoicing the sale's invoice (credit) or the tickets page (cash), in the preview.
+    void Btn_Imprimir_AClick();
+    void Btn_Imprimir_AsClick();
+    void Btn_Imprimir_fsClick();
+    void Btn_Imprimir_fcClick();
+    int OpcionImpresion = 0;
+    bool DesgloseImpuestos = true;
+    int PaginasDocumento = 0;
 
     // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
     platform::qt::TDBText* TTVENTA = nullptr;
@@ -360,6 +383,13 @@ private:
     void visualizar_art();
     void btn_articulosClick();
     void ReabrirArticulos();
+
+    // --- Invoicing and documents (f_venta_factura.cpp, f_venta_documentos.cpp) ----------
+    void ConectarFactura();
+    QString ElegirClienteFactura();
+    void ReabrirVentas();
+    void VerDocumento(report::Report& r);
+    bool EsExento();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();

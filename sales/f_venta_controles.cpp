@@ -275,6 +275,7 @@ void TfVenta::Conectar()
     al(bsSkinSpeedButton5, &TfVenta::bsSkinSpeedButton5Click);
     if (btn_busca_cli) al(btn_busca_cli, &TfVenta::Busca_cli);
     ConectarLinea();
+    ConectarFactura();
     al(Btn_modificar, &TfVenta::Btn_modificarClick);
     al(Btn_borrar, &TfVenta::Btn_borrarClick);
     al(Btn_Busca, &TfVenta::Btn_BuscaClick);

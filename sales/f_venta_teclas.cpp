@@ -134,9 +134,10 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (navegando && !Btn_Imprimir_tr->isHidden()) Btn_Imprimir_trClick();
         return true;
     case Qt::Key_F6:
+        if (navegando && mods == Qt::NoModifier) btn_facturaClick();
+        return true;
     case Qt::Key_F11:
-        // Invoice, tickets and printing belong to the sale's later steps; the screen keeps
-        // the keys for them.
+        if (navegando && mods == Qt::NoModifier) Btn_Imprimir_AClick();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -124,6 +124,8 @@ private slots:
             QCOMPARE(Tienda::Mostrada(v, cab), antes);
             v.VentaEnCurso = antes;  // the same sale as the one being entered
             v.ImporteCambio = 21600;
+            // The payment panel shows the same change, as its amounts leave it.
+            if (v.cambio) v.cambio->setText(QStringLiteral("    2,16"));
             QTest::keyClick(&v, Qt::Key_F9);
             despues = Tienda::Mostrada(v, cab);
             QVERIFY(!v.ModoRegalo);

@@ -1,6 +1,7 @@
 // The whole sale's discount box: Esc after the last line moves to it, Enter confirms it;
 // a changed discount reaches every stored line and the header's totals, the credit
 // client's own discount is proposed, a restricted login is held to its cap.
+#include "datamodel/qrprev.h"
 #include "platform/qt/dbtext.h"
 #include "tests/support/ptypair.h"
 #include "tests/sales/cabeceras.h"
@@ -168,6 +169,10 @@ private slots:
         tienda->menu->PtoTicket = "COM10";
         tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
         std::string antes, despues;
+        // Leaving the payment finishes the sale: under direct invoicing its tickets page shows
+        // in the preview, closed here.
+        const auto vista = Tienda::CuandoAparezca<datamodel::forms::TQRStandardPreview>(
+            [](datamodel::forms::TQRStandardPreview& w) { QTest::keyClick(&w, Qt::Key_Escape); });
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
