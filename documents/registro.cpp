@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "documents/facturacion.h"
 #include "documents/fimpagados.h"
+#include "documents/impresionfactura.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -18,6 +20,7 @@ void AbrirCobrosPendientes(const std::string& cliente)
 void RegisterForms()
 {
     shell::RegisterForm(7, 3, [] { AbrirCobrosPendientes(""); });
+    RegistrarImpresorFacturas(ImprimirFacturaActual);
 }
 
 }  // namespace documents
