@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documents/apcdto.h"
 #include "documents/facturacion.h"
 #include "documents/fimpagados.h"
 #include "documents/impresionfactura.h"
@@ -21,6 +22,10 @@ void RegisterForms()
 {
     shell::RegisterForm(7, 3, [] { AbrirCobrosPendientes(""); });
     RegistrarImpresorFacturas(ImprimirFacturaActual);
+    shell::RegisterForm(5, 5, [] {
+        forms::TA_PCDTO form(shell::fMenu);
+        form.exec();
+    });
 }
 
 }  // namespace documents
