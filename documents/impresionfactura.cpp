@@ -221,7 +221,8 @@ public:
     explicit BotonOculto(QWidget* padre)
         : boton_(padre ? padre->findChild<QWidget*>(QStringLiteral("Btn_Imprimir")) : nullptr)
     {
-        if (boton_) boton_->setVisible(false);
+        if (boton_ && boton_->isVisible()) boton_->setVisible(false);
+        else boton_ = nullptr;
     }
     ~BotonOculto()
     {

@@ -233,7 +233,7 @@ TEST_F(autoinvoice, a_failed_post_gives_back_the_clients_notes_and_stops)
 TEST_F(autoinvoice, another_desktop_taking_numbers_leaves_each_note_on_its_invoices_number)
 {
     tienda();
-    testsupport::ProgramSession otro({VENDARO_FACTURAPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    testsupport::ProgramSession otro({VENDARO_NUMERACIONPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
     ASSERT_EQ(otro.next(), "ready");
     auto f = abrirForm();
     std::vector<std::string> tomadas;

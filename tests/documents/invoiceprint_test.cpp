@@ -40,6 +40,7 @@ public:
     QStringList previas;  // the text of each preview, pages split by form feeds
     QList<QStringList> itemsVistos;
     QList<bool> netosAlMostrar;
+    std::function<void()> alMostrarDialogo;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -50,6 +51,7 @@ protected:
             for (auto* r : d->bsSkinRadioGroup1->findChildren<QRadioButton*>()) items << r->text();
             itemsVistos << items;
             netosAlMostrar << d->I_Netos->isChecked();
+            if (alMostrarDialogo) alMostrarDialogo();
             d->setItemIndex(opciones.item);
             d->Desglosar->setChecked(opciones.desglosar);
             d->I_Netos->setChecked(opciones.netos);
@@ -174,8 +176,17 @@ TEST_F(invoiceprint, f11_prints_the_invoices_notes_each_with_its_lines)
 {
     dosNotas();
     abrirFormulario();
+    // The form's print button is hidden while the command runs, so F11 cannot start another.
+    QWidget form;
+    auto* boton = new QPushButton(QStringLiteral("F11"), &form);
+    boton->setObjectName(QStringLiteral("Btn_Imprimir"));
+    form.show();
     Pantallas p(QString::fromStdString(dir.path()));
-    ImprimirFactura({ClaseFactura::Albaranes, "41", false, nullptr});
+    bool ocultoAlPedir = false;
+    p.alMostrarDialogo = [&] { ocultoAlPedir = !boton->isVisible(); };
+    ImprimirFactura({ClaseFactura::Albaranes, "41", false, &form});
+    EXPECT_TRUE(ocultoAlPedir);
+    EXPECT_TRUE(boton->isVisible());
     ASSERT_EQ(p.previas.size(), 1);
     // The dialog offered the three options with the net prices unticked.
     ASSERT_EQ(p.itemsVistos.size(), 1);

@@ -1,6 +1,6 @@
 // A second desktop invoicing in the same shop, asked one line at a time:
 //
-//   vendaro_facturaprobe DATADIR YEAR
+//   vendaro_numeracionprobe DATADIR YEAR
 //
 //   factura    a credit-note invoice of client 99 posted through the data module, which
 //              takes the next invoice number: "took N"
