@@ -81,6 +81,7 @@ protected:
     {
         FacturasTest::SetUp();
         AjustesImpresion(ClaseFactura::Albaranes) = {};
+        AjustesImpresion(ClaseFactura::Tickets) = {};
         // The command the invoicing forms reach through the registry, as the program registers it.
         RegisterForms();
         cliente(3, "TALLERES GARCIA");
@@ -381,4 +382,42 @@ TEST_F(invoiceprint, the_batch_prints_each_invoice_once_to_the_end_of_the_table)
     EXPECT_TRUE(a.DesglosarImpuestos);
     EXPECT_TRUE(a.ImprimirNetos);
     EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(invoiceprint, the_ticket_invoice_prints_its_tickets_from_the_cash_tables)
+{
+    for (int n : {5, 6, 9})
+        filas("TB_CTDO_CAB", {{{"N_ALBARAN", n},
+                               {"C_ALBARAN", std::to_string(n)},
+                               {"FECHA", platform::encodeDate(menu->AnoTrabajo, 3, 1)},
+                               {"FACTURA", std::string(n == 9 ? "13" : "12")},
+                               {"FACTURADO", std::string("S")}}});
+    const char* articulos[] = {"", "", "", "", "", "TENAZAS", "LIMA PLANA", "", "", "BROCHA DE OTRA"};
+    for (int n : {5, 6, 9})
+        filas("TB_CTDO_DET", {{{"N_ALBARAN", std::to_string(n)},
+                               {"N_LINEA", 1},
+                               {"REFERENCIA", std::string("R")},
+                               {"DESCRIPCIO", std::string(articulos[n])},
+                               {"CANTIDAD", 1.0},
+                               {"PVP", 3.63},
+                               {"PVPN", 3.0},
+                               {"T_IVA", 1},
+                               {"IMPORTE", 3.63},
+                               {"IMPORTEN", 3.0}}});
+    filas("TB_FAC_CTDO", {{{"FACTURA", 12}, {"C_FACTURA", std::string("12")}, {"CLIENTE", 3}, {"TOTAL_EU", 7.26}},
+                          {{"FACTURA", 13}, {"C_FACTURA", std::string("13")}, {"CLIENTE", 3}, {"TOTAL_EU", 3.63}}});
+    for (engine::TDvDbf* t : {&dm->TB_CLIENTES, &dm->TB_CTDO_CAB, &dm->TB_FAC_CTDO}) abrir(*t);
+    dm->TB_FAC_CTDO.First();
+    Pantallas p(QString::fromStdString(dir.path()));
+    ImprimirFactura({ClaseFactura::Tickets, "12", false, nullptr});
+    ASSERT_EQ(p.previas.size(), 1);
+    const QString t = p.previas[0];
+    EXPECT_TRUE(contiene(t, QStringLiteral("Factura nº\\s+12\\s+FS"))) << t.toStdString();
+    for (const char* s : {"TENAZAS", "LIMA PLANA", "Factura Simplificada nº"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("BROCHA")));
+    // Each kind of invoice keeps its own print settings.
+    EXPECT_TRUE(AjustesImpresion(ClaseFactura::Tickets).DesglosarImpuestos);
+    EXPECT_EQ(AjustesImpresion(ClaseFactura::Albaranes).PaginasFactura, 0);
+    EXPECT_EQ(AjustesImpresion(ClaseFactura::Tickets).PaginasFactura, 1);
 }
