@@ -6,7 +6,9 @@
 // /var/tmp/vendaro-autofactura) and copied afresh before each run.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,4 +147,16 @@ BENCHMARK(BM_AutomaticInvoicing)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return 1;
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -69,12 +69,21 @@ bool TFacturacionAutomatica::MarcarNoFacturable()
 bool TFacturacionAutomatica::siguienteCliente(Cliente& c)
 {
     engine::TDvDbf& n = dm_.TB_CDTO_CAB;
+    n.SetFilterTo("");
     n.SetOrderToTag("DATOS_3");
-    MostrarPendientes();
-    // A client invoiced already in this run whose notes are still pending kept notes the run
-    // could not stamp: they stay pending, so the run goes past them and ends.
-    while (!n.Eof() && c.hechos.count(n.FieldByName("CLIENTE").AsInteger())) n.Next();
-    if (n.Eof()) return false;
+    // Clients are invoiced in the order of their codes, so the next one starts past the last
+    // one invoiced: the walk to it reads that stretch of the order only, not the whole list.
+    if (c.hechos.empty()) n.GoTop();
+    else n.FindNear(std::to_string(c.codigo + 1));
+    // A client invoiced already whose notes are still pending kept notes the run could not
+    // stamp: they stay pending, and the run goes past them and ends.
+    const auto pendiente = [&] {
+        return AllTrim(n.FieldByName("FACTURA").AsString()).empty() && n.FieldByName("CLIENTE").AsInteger() != 0 &&
+               !c.hechos.count(n.FieldByName("CLIENTE").AsInteger());
+    };
+    while (!n.Eof() && !n.IsEmpty() && !pendiente()) n.Next();
+    if (n.Eof() || n.IsEmpty() || !pendiente()) return false;
+    n.SetFilterTo(kFiltroPendientes);
     c.codigo = n.FieldByName("CLIENTE").AsInteger();
     c.notas.clear();
     // The order by client keeps the client's notes together.
