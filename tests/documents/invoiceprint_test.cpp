@@ -421,3 +421,16 @@ TEST_F(invoiceprint, the_ticket_invoice_prints_its_tickets_from_the_cash_tables)
     EXPECT_EQ(AjustesImpresion(ClaseFactura::Albaranes).PaginasFactura, 0);
     EXPECT_EQ(AjustesImpresion(ClaseFactura::Tickets).PaginasFactura, 1);
 }
+
+TEST_F(invoiceprint, quantities_print_with_decimals_when_the_options_say_so)
+{
+    dosNotas();
+    abrirFormulario();
+    for (const bool decimales : {false, true}) {
+        SCOPED_TRACE(decimales);
+        menu->OpcionesGenerales.Poner(7, decimales ? 'S' : 'N');
+        const QString t = imprimir({});
+        EXPECT_EQ(contiene(t, QStringLiteral("\\n\\s*2,00\\s+A\\s+MARTILLO")), decimales) << t.toStdString();
+        EXPECT_EQ(contiene(t, QStringLiteral("\\n\\s*2\\s+A\\s+MARTILLO")), !decimales) << t.toStdString();
+    }
+}
