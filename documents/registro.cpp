@@ -4,6 +4,7 @@
 
 #include "documents/apcdto.h"
 #include "documents/facturacion.h"
+#include "documents/ffactura_registro.h"
 #include "documents/fimpagados.h"
 #include "documents/impresionfactura.h"
 #include "shell/fmenu.h"
@@ -26,6 +27,7 @@ void RegisterForms()
         forms::TA_PCDTO form(shell::fMenu);
         form.exec();
     });
+    RegistrarFacturacion();
 }
 
 }  // namespace documents

@@ -1,7 +1,7 @@
 #pragma once
 // Puts the sale-document forms into the main window's registry: the pending collections
-// under CONTROL CAJA, the automatic invoicing under FACTURAS, and the invoices' print
-// command where the invoicing forms find it.
+// under CONTROL CAJA, the invoicing forms and the automatic invoicing under FACTURAS, and
+// the invoices' print command where the invoicing forms find it.
 #include <string>
 
 namespace documents {
