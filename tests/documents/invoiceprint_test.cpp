@@ -12,6 +12,7 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "documents/eleccionfactura.h"
+#include "documents/ffactura.h"
 #include "documents/impresionfactura.h"
 #include "documents/registro.h"
 #include "tests/documents/facturasfixture.h"
@@ -433,4 +434,60 @@ TEST_F(invoiceprint, quantities_print_with_decimals_when_the_options_say_so)
         EXPECT_EQ(contiene(t, QStringLiteral("\\n\\s*2,00\\s+A\\s+MARTILLO")), decimales) << t.toStdString();
         EXPECT_EQ(contiene(t, QStringLiteral("\\n\\s*2\\s+A\\s+MARTILLO")), !decimales) << t.toStdString();
     }
+}
+
+// The invoicing form of delivery notes, printing through the command.
+TEST_F(invoiceprint, the_note_invoicing_form_prints_with_f11_at_once_and_in_batch)
+{
+    cliente(4, "DROGUERIA SOL");
+    dosNotas();
+    nota(10, 4, "43      ");
+    linea(10, 1, "E", "ESCOBA", 3, 2.42, 2);
+    factura(43, 4, 7.26);
+    Pantallas p(QString::fromStdString(dir.path()));
+    {
+        documents::forms::TF_FCDTO form;
+        showActive(form);
+        p.opciones = {1, true, false};
+        key(form, Qt::Key_F11);
+        ASSERT_EQ(p.previas.size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(contiene(p.previas[0], QStringLiteral("Factura nº\\s+41"))) << p.previas[0].toStdString();
+        EXPECT_TRUE(p.previas[0].contains(QStringLiteral("MARTILLO")));
+        EXPECT_FALSE(p.previas[0].contains(QStringLiteral("12,100")));  // "Detalles SIN Valorar"
+        EXPECT_TRUE(form.Btn_Imprimir->isVisible());
+
+        std::vector<QString> impresas;
+        SetSalidaDirecta([&](report::Report& r, QString* error) {
+            const QString file = QString::fromStdString(dir.path()) + QStringLiteral("/p%1.pdf").arg(impresas.size());
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            const bool hecho = r.prepare().print(printer, error);
+            impresas.push_back(doctest::pdfTexto(file));
+            return hecho;
+        });
+        key(form, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_TRUE(form.bsSkinButton2->isVisible());
+        form.bsSkinButton2->click();
+        ASSERT_EQ(impresas.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(contiene(impresas[i], QStringLiteral("Factura nº\\s+%1\\b").arg(41 + i))) << impresas[i].toStdString();
+        EXPECT_TRUE(impresas[2].contains(QStringLiteral("ESCOBA")));
+        EXPECT_FALSE(impresas[2].contains(QStringLiteral("MARTILLO")));
+        EXPECT_EQ(p.previas.size(), 1);
+        form.close();
+    }
+    // A sale screen asks for invoice 42 at once.
+    {
+        documents::forms::TF_FCDTO form;
+        form.FacturaAImprimir = "42";
+        p.opciones = {};
+        showActive(form);
+        ASSERT_EQ(p.previas.size(), 2) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(contiene(p.previas[1], QStringLiteral("Factura nº\\s+42"))) << p.previas[1].toStdString();
+        EXPECT_TRUE(p.previas[1].contains(QStringLiteral("SIERRA DE OTRA FACTURA")));
+        EXPECT_FALSE(p.previas[1].contains(QStringLiteral("MARTILLO")));
+        form.close();
+    }
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
