@@ -85,6 +85,9 @@ void TA_PCDTO::construirWidgets()
 {
     DBGrid1 = new platform::qt::TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    // The form's keys move through the list (PgUp, PgDn, Home, End), so the grid never
+    // takes them first.
+    DBGrid1->setFocusPolicy(Qt::NoFocus);
     DBGrid1->SetColumns({{"C_ALBARAN", QStringLiteral("Albarán"), 62},
                          {"FECHA", QStringLiteral("Fecha"), 64},
                          {"C_CLIENTE", QStringLiteral("Código"), 60},

@@ -272,3 +272,44 @@ TEST_F(autoinvoice, f12_says_the_listing_is_not_available_yet)
     EXPECT_FALSE(dm->TB_CDTO_CAB.Active());
     EXPECT_FALSE(dm->TB_FAC_CDTO.Active());
 }
+
+TEST_F(autoinvoice, keys_and_buttons_move_through_the_pending_notes_and_open_the_panels)
+{
+    tienda();
+    auto f = abrirForm();
+    showActive(*f);
+    engine::TDvDbf& n = dm->TB_CDTO_CAB;
+    const auto actual = [&] { return AllTrim(n.FieldByName("C_ALBARAN").AsString()); };
+    key(*f, Qt::Key_Home);
+    const std::string primera = actual();
+    key(*f, Qt::Key_End);
+    const std::string ultima = actual();
+    EXPECT_NE(primera, ultima);
+    key(*f, Qt::Key_PageUp);
+    const std::string penultima = actual();
+    EXPECT_NE(penultima, ultima);
+    key(*f, Qt::Key_PageDown);
+    EXPECT_EQ(actual(), ultima);
+    f->btn_primero->click();
+    EXPECT_EQ(actual(), primera);
+    f->btn_siguiente->click();
+    EXPECT_NE(actual(), primera);
+    f->btn_ultimo->click();
+    EXPECT_EQ(actual(), ultima);
+    f->btn_anterior->click();
+    EXPECT_EQ(actual(), penultima);
+    // Only pending notes are walked.
+    for (const std::string& s : {primera, penultima, ultima}) EXPECT_TRUE(s == "11" || s == "12" || s == "13") << s;
+    // "F10" shows and hides the run's panel, "Cancelar" hides it.
+    f->bsSkinButton1->click();
+    EXPECT_TRUE(f->pn_factura->isVisible());
+    f->bsSkinButton1->click();
+    EXPECT_FALSE(f->pn_factura->isVisible());
+    f->bsSkinButton1->click();
+    f->btn_cancelar->click();
+    EXPECT_FALSE(f->pn_factura->isVisible());
+    // Nothing was invoiced.
+    EXPECT_TRUE(facturas().empty());
+    f->Btn_salir->click();
+    EXPECT_FALSE(f->isVisible());
+}
