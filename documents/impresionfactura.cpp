@@ -170,17 +170,19 @@ forms::TPartesFactura Partes(const TAjustesImpresion& a, const shell::TMenuState
     return p;
 }
 
-void Imprimir(report::Report& r)
+bool Imprimir(report::Report& r)
 {
     QString error;
     const bool hecho = Salida() ? Salida()(r, &error) : r.print(&error);
     if (!hecho)
         platform::qt::MD()->MessageDlg(QStringLiteral("No se puede Imprimir : \r") + error, platform::qt::mtError,
                                        platform::qt::mbOK);
+    return hecho;
 }
 
 // Steps from the options on: the layout chosen, set up, prepared, previewed or printed.
-void ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFactura& peticion)
+// False when nothing went to the printer or the preview.
+bool ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFactura& peticion)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     const TEntorno entorno = EntornoDelMenu();
@@ -199,7 +201,7 @@ void ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFact
         platform::qt::MD()->MessageDlg(
             QString::fromStdString(TextoSinDisenoFactura(menu.VarianteTerminal, menu.TipoPapel)),
             platform::qt::mtError, platform::qt::mbOK);
-        return;
+        return false;
     }
     PrepararFuentes(t, dm, menu.AnoTrabajo);
     report::DataSetSource notas(t.notas, t.nombreNotas), lineas(t.lineas, t.nombreLineas),
@@ -211,8 +213,9 @@ void ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFact
         AsignarImpresora(*d.informe, menu.IdxImpresoraFactura);
     d.ajustar(Partes(ajustes, menu, t.facturas.FieldByName("TOTAL_EU").AsFloat()));
     ajustes.PaginasFactura = d.informe->prepare().pageCount();
-    if (peticion.directa) Imprimir(*d.informe);
-    else datamodel::forms::TQRStandardPreview::ShowModal(*d.informe, peticion.padre);
+    if (peticion.directa) return Imprimir(*d.informe);
+    datamodel::forms::TQRStandardPreview::ShowModal(*d.informe, peticion.padre);
+    return true;
 }
 
 // The form's print button, hidden while a command runs so that F11 cannot start another.
@@ -243,24 +246,34 @@ TAjustesImpresion& AjustesImpresion(ClaseFactura clase)
 
 void SetSalidaDirecta(SalidaDirecta salida) { Salida() = std::move(salida); }
 
-void ImprimirFacturaActual(const TPeticionFactura& peticion)
+namespace {
+
+enum class Resultado { Impresa, SinNumero, Fallida };
+
+Resultado ImprimirUna(const TPeticionFactura& peticion)
 {
-    if (!datamodel::DM_TABLAS) return;
+    if (!datamodel::DM_TABLAS) return Resultado::Fallida;
     TTablasFactura t = Tablas(*datamodel::DM_TABLAS, peticion.clase);
     if (!t.facturas.Active() || t.facturas.IsEmpty()) {
         platform::qt::MD()->MessageDlg(QStringLiteral("No se puede Imprimir : \rNo hay ninguna Factura en la tabla"),
                                        platform::qt::mtError, platform::qt::mbOK);
-        return;
+        return Resultado::Fallida;
     }
     // An invoice without a number (a blank field, which the engine reads as 0) prints nothing.
     platform::Field& numero = t.facturas.FieldByName("FACTURA");
-    if (numero.IsNull() || AllTrim(numero.AsString()).empty() || numero.AsInteger() == 0) return;
+    if (numero.IsNull() || AllTrim(numero.AsString()).empty() || numero.AsInteger() == 0) return Resultado::SinNumero;
     BotonOculto boton(peticion.padre);
+    bool hecha = false;
     platform::guarded([&] {
         NotasDeFactura(t);
-        ImprimirEnDiseno(t, peticion.clase, peticion);
+        hecha = ImprimirEnDiseno(t, peticion.clase, peticion);
     });
+    return hecha ? Resultado::Impresa : Resultado::Fallida;
 }
+
+}  // namespace
+
+void ImprimirFacturaActual(const TPeticionFactura& peticion) { ImprimirUna(peticion); }
 
 int ImprimirLoteFacturas(QWidget* padre)
 {
@@ -268,9 +281,11 @@ int ImprimirLoteFacturas(QWidget* padre)
     engine::TDvDbf& facturas = datamodel::DM_TABLAS->TB_FAC_CDTO;
     int impresas = 0;
     for (int pasada = 0; pasada < 15; ++pasada) {
-        ImprimirFacturaActual({ClaseFactura::Albaranes, {}, true, padre});
-        if (!facturas.Active() || facturas.IsEmpty()) break;
-        ++impresas;
+        const Resultado r = ImprimirUna({ClaseFactura::Albaranes, {}, true, padre});
+        // A print that failed has said why once; the batch does not say it again for each
+        // invoice after it.
+        if (r == Resultado::Fallida) break;
+        if (r == Resultado::Impresa) ++impresas;
         // Past the last invoice the batch ends: a move that finds nothing would print the
         // last one again.
         facturas.Next();

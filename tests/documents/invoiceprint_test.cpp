@@ -491,3 +491,24 @@ TEST_F(invoiceprint, the_note_invoicing_form_prints_with_f11_at_once_and_in_batc
     }
     EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(invoiceprint, a_batch_whose_print_fails_says_so_once_and_stops)
+{
+    dosNotas();
+    abrirFormulario();
+    int intentos = 0;
+    SetSalidaDirecta([&](report::Report&, QString* error) {
+        ++intentos;
+        *error = QStringLiteral("La impresora no responde.");
+        return false;
+    });
+    EXPECT_EQ(ImprimirLoteFacturas(nullptr), 0);
+    EXPECT_EQ(intentos, 1);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, shown("No se puede Imprimir : \rLa impresora no responde."));
+    // With no layout for the settings the batch says so once too.
+    menu->VarianteTerminal = 4;
+    EXPECT_EQ(ImprimirLoteFacturas(nullptr), 0);
+    EXPECT_EQ(intentos, 1);
+    EXPECT_EQ(boxes.seen.size(), 2u);
+}
