@@ -1,6 +1,5 @@
 #include "documents/apcdto_proceso.h"
 
-#include <algorithm>
 #include <array>
 #include <set>
 

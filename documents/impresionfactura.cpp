@@ -23,7 +23,6 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
-#include "shell/fmenu.h"
 
 namespace documents {
 namespace {
