@@ -43,6 +43,8 @@ std::string carpeta()
 }
 std::string datos() { return carpeta() + "/Datos"; }
 std::string anual() { return datos() + "/" + std::to_string(kAno); }
+// Note i belongs to client 1 + i % kClientes; a client's every fifth note is invoiced.
+bool facturada(int i) { return (i / kClientes) % 5 == 0; }
 
 template <class Paso> void conTienda(Paso paso)
 {
@@ -69,11 +71,11 @@ template <class Paso> void conTienda(Paso paso)
     engine::ShutdownAreas();
 }
 
-// The year's notes (every fifth one invoiced already) and its control record, written
+// The year's notes (a fifth of each client's invoiced already) and its control record, written
 // when they are not complete there yet.
 void prepararTienda()
 {
-    const std::string listo = carpeta() + "/.completo";
+    const std::string listo = carpeta() + "/.completo2";
     if (std::filesystem::exists(listo)) return;
     std::filesystem::remove_all(datos());
     std::filesystem::create_directories(anual());
@@ -106,8 +108,8 @@ void prepararTienda()
             t.FieldByName("IVA1_EU").SetAsFloat((10 + i % 90) * 0.21);
             t.FieldByName("TTBASE_EU").SetAsFloat(10 + i % 90);
             t.FieldByName("TOTAL_EU").SetAsFloat((10 + i % 90) * 1.21);
-            t.FieldByName("FACTURA").SetAsString(i % 5 == 0 ? std::to_string(i / 5) : "");
-            t.FieldByName("FACTURADO").SetAsString(i % 5 == 0 ? "S" : "N");
+            t.FieldByName("FACTURA").SetAsString(facturada(i) ? std::to_string(1 + i / kClientes) : "");
+            t.FieldByName("FACTURADO").SetAsString(facturada(i) ? "S" : "N");
             t.Post();
         }
         t.Close();
@@ -156,7 +158,7 @@ void BM_TypedNumberCheck(benchmark::State& state)
         int n = 0;
         for (auto _ : state) {
             const int nota = 1 + (n++ * 7919) % kNotas;
-            if (nota % 5 == 0) continue;
+            if (facturada(nota)) continue;
             const auto t0 = std::chrono::steady_clock::now();
             const auto marca = factura.Anadir(std::to_string(nota));
             factura.Sumar(shell::fMenu->TiposReq);

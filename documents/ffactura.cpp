@@ -294,7 +294,14 @@ void TF_Facturacion::buildConnections()
     connect(BitBtn2, &QPushButton::clicked, this, [this] { aceptarNota(); });
     connect(seleccion, &QListWidget::itemDoubleClicked, this, [this] { quitarNota(); });
     if (Clase().clicQuitaNota) connect(seleccion, &QListWidget::itemClicked, this, [this] { quitarNota(); });
-    fuenteFactura_.OnDataChange = [this](platform::DataSource&, platform::Field*) {
+    fuenteFactura_.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
+        // A calculated name follows its code: the code's change is the only one announced.
+        if (field && (field->FieldName() == "CLIENTE" || field->FieldName() == "FPAGO"))
+            platform::guarded([&] {
+                engine::TDvDbf& f = facturacion_.Facturas();
+                NOMBRE->setText(platform::qt::dbcontrol::fromAnsi(f.FieldByName("NOMBRE").DisplayText()));
+                DFPAGO->setText(platform::qt::dbcontrol::fromAnsi(f.FieldByName("DFPAGO").DisplayText()));
+            });
         estadoCobro();
         estado();
     };

@@ -142,6 +142,9 @@ TFacturacion::Marca TFacturacion::Anadir(const std::string& numero)
 {
     const std::string n = Recortado(numero);
     Marca marca = Marca::NoEncontrada;
+    // Without a number (the year has no control record) nothing is stamped.
+    const std::string factura = NumeroFactura();
+    if (factura.empty()) return marca;
     PorNumero([&] {
         if (!Buscar(n)) return;
         engine::TDvDbf& notas = Notas();
@@ -154,7 +157,7 @@ TFacturacion::Marca TFacturacion::Anadir(const std::string& numero)
                 marca = Marca::YaFacturada;
                 return;
             }
-            SetS(notas, "FACTURA", NumeroFactura());
+            SetS(notas, "FACTURA", factura);
             SetS(notas, "FACTURADO", "S");
             notas.Post();
         } catch (...) {

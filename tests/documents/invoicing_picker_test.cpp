@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "documents/fbclicdto.h"
+#include "masters/ffclientes.h"
 #include "tests/documents/facturafixture.h"
 
 namespace facturatest {
@@ -141,6 +142,60 @@ TEST_F(invoicing, pickerSearchBoxLocatesTheTypedNumber)
     EXPECT_EQ(fila, 2);
     EXPECT_EQ(avisos, QStringList{shown("Busqueda erronea :\rNo se ha localizado el registro especificado.")});
     EXPECT_EQ(lista(form.seleccion), QStringList{"123"});
+    key(form, Qt::Key_F6);
+}
+
+}  // namespace facturatest
+
+namespace facturatest {
+
+TEST_F(invoicing, insertInTheClientBoxOpensTheClientsNestedAndTakesTheCodeLeftThere)
+{
+    menu->ContextoLlamada = 4;
+    TF_FCDTO form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    key(form, Qt::Key_Return);
+    ASSERT_EQ(focusName(form), "CLIENTE");
+    int contextoDentro = 0;
+    QTimer::singleShot(0, [&] {
+        auto* nested = qobject_cast<masters::forms::TF_Clientes*>(QApplication::activeModalWidget());
+        if (!nested) return;
+        contextoDentro = menu->ContextoLlamada;
+        showActive(*nested);
+        key(*nested, Qt::Key_PageDown);
+        key(*nested, Qt::Key_PageUp);
+        key(*nested, Qt::Key_Escape);
+    });
+    key(form, Qt::Key_Insert);
+    EXPECT_EQ(contextoDentro, 999);
+    EXPECT_EQ(menu->ContextoLlamada, 4);
+    EXPECT_TRUE(dm->TB_CLIENTES.Active());  // the form's own, left open by the nested form
+    EXPECT_EQ(dm->TB_FAC_CDTO.FieldByName("CLIENTE").AsInteger(), 1);
+    EXPECT_EQ(form.NOMBRE->text(), "RECARGO SL");
+    key(form, Qt::Key_Return);
+    EXPECT_EQ(focusName(form), "N_Albaran");
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+    key(form, Qt::Key_F6);
+}
+
+TEST_F(invoicing, aDeletedNoteShowsInThePickerButIsNotTaken)
+{
+    notas({{101, 1, 10, 2.1}, {102, 1, 20, 4.2}});
+    dm->TB_CDTO_CAB.Open();
+    ASSERT_TRUE(dm->TB_CDTO_CAB.Locate("N_ALBARAN", {platform::Variant(102LL)}, {}));
+    dm->TB_CDTO_CAB.Delete();
+    dm->TB_CDTO_CAB.Close();
+    TF_FCDTO form;
+    showActive(form);
+    nuevaCon(form, QStringLiteral("1"), {});
+    QStringList listadas;
+    ASSERT_TRUE(conSelector(form, [&](TFBCLICDTO& p) {
+        listadas = numeros(p.Grid);
+        QTest::mouseClick(p.btn_todos, Qt::LeftButton);
+    }));
+    EXPECT_EQ(listadas, (QStringList{"101", "102"}));
+    EXPECT_EQ(lista(form.seleccion), QStringList{"101"});
     key(form, Qt::Key_F6);
 }
 

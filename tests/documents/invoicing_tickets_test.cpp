@@ -116,3 +116,46 @@ TEST_F(invoicing, ticketSearchLooksInTheQuarterFolderWhenSalesAreKeptByQuarter)
 }
 
 }  // namespace facturatest
+
+#include "documents/registro.h"
+#include "shell/formregistry.h"
+
+namespace facturatest {
+
+TEST_F(invoicing, saleScreensOpenTheTicketInvoiceToPrintAndTheMainWindowFindsBothForms)
+{
+    notas({{201, 0, 10, 2.1}}, true);
+    {
+        TF_FCTO form;
+        showActive(form);
+        nuevaCon(form, QStringLiteral("2"), {QStringLiteral("201")});
+        key(form, Qt::Key_F5);
+        key(form, Qt::Key_Escape);
+    }
+    documents::RegisterForms();
+    EXPECT_NE(shell::FormFor(5, 1), nullptr);
+    EXPECT_NE(shell::FormFor(5, 2), nullptr);
+    std::vector<std::string> impresas;
+    QString forma;
+    documents::RegistrarImpresorFacturas([&](const documents::TPeticionFactura& p) {
+        impresas.push_back(p.numero + "/" + dm->TB_FAC_CTDO.FieldByName("C_FACTURA").AsString());
+        EXPECT_EQ(p.clase, documents::ClaseFactura::Tickets);
+        if (p.padre) forma = p.padre->objectName();
+        QTimer::singleShot(0, [] {
+            if (auto* w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
+        });
+    });
+    dm->TB_CLIENTES.Open();
+    dm->TB_FPAGOS.Open();
+    documents::AbrirFacturaAImprimir(documents::ClaseFactura::Tickets, "41");
+    EXPECT_EQ(impresas, std::vector<std::string>{"41/41"});
+    EXPECT_EQ(forma, "F_FCTO");
+    EXPECT_TRUE(dm->TB_CLIENTES.Active());
+    EXPECT_FALSE(dm->TB_FAC_CTDO.Active());
+    EXPECT_FALSE(dm->TB_CTDO_CAB.Active());
+    documents::RegistrarImpresorFacturas(nullptr);
+    documents::RegistrarFacturaAImprimir(nullptr);
+    shell::ClearForms();
+}
+
+}  // namespace facturatest
