@@ -15,6 +15,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
+#include "documents/impresionfactura.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbedit.h"
@@ -282,9 +283,8 @@ void TF_Facturacion::buildConnections()
     connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { onPrint(); });
     connect(btn_cajon, &QPushButton::clicked, this, [this] { onDrawer(); });
     connect(btn_completo, &QPushButton::clicked, this, [this] { cobrada(); });
-    connect(bsSkinButton2, &QPushButton::clicked, this, [this] {
-        ImprimirFactura({.clase = Clase().clase, .numero = facturacion_.NumeroFactura(), .directa = true, .padre = this});
-    });
+    // The batch: the current invoice and those after it, printed directly.
+    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { ImprimirLoteFacturas(this); });
     connect(SpeedCliente, &QPushButton::clicked, this, [this] { buscarCliente(); });
     connect(SpeedFpago, &QPushButton::clicked, this, [this] { buscarFpago(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {

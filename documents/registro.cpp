@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "documents/apcdto.h"
+#include "documents/facturacion.h"
 #include "documents/ffactura_registro.h"
 #include "documents/fimpagados.h"
+#include "documents/impresionfactura.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -19,6 +22,11 @@ void AbrirCobrosPendientes(const std::string& cliente)
 void RegisterForms()
 {
     shell::RegisterForm(7, 3, [] { AbrirCobrosPendientes(""); });
+    RegistrarImpresorFacturas(ImprimirFacturaActual);
+    shell::RegisterForm(5, 5, [] {
+        forms::TA_PCDTO form(shell::fMenu);
+        form.exec();
+    });
     RegistrarFacturacion();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Puts the sale-document forms into the main window's registry: the pending collections
-// under CONTROL CAJA and the invoicing forms under FACTURAS.
+// under CONTROL CAJA, the invoicing forms and the automatic invoicing under FACTURAS, and
+// the invoices' print command where the invoicing forms find it.
 #include <string>
 
 namespace documents {

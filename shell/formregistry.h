@@ -34,6 +34,7 @@ inline constexpr int kImportacionXls = 4;   // the modeless article import ("fxl
 inline constexpr int kCuadreCaja = 5;       // fills the cash-count panel, when it has one
 inline constexpr int kListadoContado = 6;   // sales listing of the cash sales (TF_IMP_ACTDO)
 inline constexpr int kListadoCredito = 7;   // sales listing of the credit sales (TF_IMP_ACDTO)
+inline constexpr int kListadoPtesFacturar = 8;  // credit notes pending invoicing (TF_IMP_ACDTO1)
 }  // namespace extra
 
 // Services of other units that the start-up and the main window call by name. Each does
