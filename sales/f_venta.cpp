@@ -27,6 +27,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
     CrearControles();
     Disponer();
     Conectar();
+    CrearCobro();
     CrearDispositivos();
     FormCreate();
     // The screen sees every key before its controls do.

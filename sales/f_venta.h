@@ -11,7 +11,9 @@
 // client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
 // completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
 // f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
-// f_venta_busqueda.cpp (the article search and the article form from the reference).
+// f_venta_busqueda.cpp (the article search and the article form from the reference),
+// f_venta_cobro.cpp (the payment panel), f_venta_fin.cpp (finishing a sale),
+// f_venta_mcobros.cpp (changing only the payment of a stored sale).
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -23,12 +25,14 @@
 
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/pendiente.h"
 #include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
 #include "sales/totalizar.h"
 
 class QCalendarWidget;
 class QFrame;
+class QGridLayout;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
@@ -167,6 +171,21 @@ public:
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
     void ImprimirTotalesTicket();
+
+    // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
+    platform::qt::TDBText* TTVENTA = nullptr;
+    datamodel::forms::TCDBEdit *FCOBRO = nullptr, *entrega = nullptr, *FCOBRO1 = nullptr, *entrega1 = nullptr;
+    QPushButton *btn_buscaFpag = nullptr, *btn_buscaFpag1 = nullptr, *btn_fin = nullptr;
+    QLabel *lb_fpago = nullptr, *lb_fpago1 = nullptr, *cambio = nullptr;
+    // Stores the sale and its pending collection, then the drawer, the ticket and the
+    // invoice as the settings say; a refused write leaves the sale in the payment panel.
+    void btn_finClick();
+    // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
+    // reopened that already belongs to an invoice. Nothing happens until it is filled.
+    std::function<void()> AlFacturarVenta;
+    // Cash screen, direct invoicing: the simplified invoice on A4 (the F11 document).
+    // Nothing happens until it is filled.
+    std::function<void()> AlImprimirFacturaA4;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -341,6 +360,40 @@ private:
     bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
     int LineasVisibles();
     void ImprimirPasadas(bool cabecera, bool totales);
+
+    // --- The payment panel (f_venta_cobro.cpp) and the finish (f_venta_fin.cpp) ------------
+    void CrearCobro();
+    void DisponerCobro();
+    void ConectarCobro();
+    void AbrirPanelCobro();
+    void FormasDeCobro();
+    void FCOBROEnter();
+    void FCOBROExit();
+    void FCOBRO1Enter();
+    void FCOBRO1Exit();
+    void CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre);
+    void CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa);
+    void BuscarFormaPago(datamodel::forms::TCDBEdit* box);
+    void entregaEnter();
+    void ENTREGAExit();
+    void entrega1Enter();
+    void ENTREGA1Exit();
+    void CalcularCambio();
+    void AbrirPendiente();
+    void BuscarClientePendiente();
+    bool TeclaEnCobro(QWidget* w, QKeyEvent* e);
+    bool EnterEnCobro();
+    void EscapeEnCobro();
+    // The writes of the finish; false when one was refused (reported).
+    bool GuardarVenta();
+    void GuardarPendiente();
+    void CajonAlFinalizar();
+    void ImprimirAlFinalizar();
+    std::string ClaveDePendiente();
+    QLabel *lb_total_ = nullptr, *lb_fpag_ = nullptr, *lb_fpag1_ = nullptr, *lb_devolucion_ = nullptr;
+    QGridLayout* rejillaCobro_ = nullptr;
+    std::unique_ptr<TPendienteVenta> pendiente_;
+    bool pendienteCubierto_ = false;  // the last amount step found the sale paid
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

@@ -73,7 +73,7 @@ void TfVenta::VisorCobro()
     // The change as its label shows it; before the payment panel has one, as the label
     // would write ImporteCambio.
     const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
-    const std::string cambio = etiqueta ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
+    const std::string cambio = etiqueta && !etiqueta->text().trimmed().isEmpty() ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
                                         : ::AllTrim(visor::TextoTotal(static_cast<double>(ImporteCambio) / 10000.0));
     visor_->Escribir(visor::Cobro(tipo_.EsContado(), NumeroVisor(), TotalVisor(), Str(entregado, 7, 2), cambio));
 }

@@ -176,6 +176,7 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
 
 bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
 {
+    if (TeclaEnCobro(w, e)) return true;
     if (CLIENTE && w == CLIENTE) return CLIENTEKeyDown(e);
     if (w == OPERADOR) {
         if (!escribe(e)) return false;

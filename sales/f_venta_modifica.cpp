@@ -93,15 +93,6 @@ bool TfVenta::ClaveDelOperador(int operador)
     return OperadorDeClave(clave, usuario_) == operador;
 }
 
-void TfVenta::mcobros()
-{
-    // The customer sees the sale's total as its payment is taken again.
-    VisorImporte();
-    // The payment panel that changes a stored sale's payment is not on this screen yet:
-    // nothing changes and the screen goes back to browsing.
-    ModoVenta = QStringLiteral("Consulta");
-}
-
 void TfVenta::Btn_borrarClick()
 {
     QMessageBox box(this);

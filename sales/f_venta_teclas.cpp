@@ -141,6 +141,10 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
 
 bool TfVenta::EscapeEnVenta()
 {
+    if (!pn_total->isHidden()) {
+        EscapeEnCobro();
+        return true;
+    }
     QWidget* foco = QApplication::focusWidget();
     if (foco == CDBEdit2 && !pn_Ref->isHidden()) {
         // The notice of a reference that does not exist: the cashier types again.
@@ -169,6 +173,7 @@ bool TfVenta::EscapeEnVenta()
 
 void TfVenta::EnterEnFormulario()
 {
+    if (EnterEnCobro()) return;
     if (QApplication::focusWidget() == p_datos) {
         p_datos->SetSelectedColumn(p_datos->SelectedColumn() + 1);
         return;

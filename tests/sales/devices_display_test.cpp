@@ -155,6 +155,11 @@ private slots:
             QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Y).isEmpty());
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "FACTURA :2"}, {'B', "IMPORTE :" + total}})
                                            : pantalla({{'A', "OP.PERSON. :2"}, {'B', "IMPORTE -> " + total}}));
+            // The payment panel is open on that sale; Esc finishes it as it stands.
+            QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+            QTest::keyClick(&v, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            visor.take();  // the payment, shown as it is taken
             // No: nothing is written.
             QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_N).isEmpty());
             QCOMPARE(visor.take(), std::string());

@@ -130,12 +130,21 @@ private slots:
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QTest::keyClick(&v, Qt::Key_PageUp);
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, static_cast<Qt::Key>(respuesta)), kLey + final);
+            if (respuesta == Qt::Key_Return) {
+                // Yes: the payment panel opens on the shown sale, which is put into edit.
+                QCOMPARE(cab.State(), platform::DataSetState::Edit);
+                QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+                QVERIFY(!v.pn_total->isHidden());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+                QTest::keyClick(&v, Qt::Key_Escape);
+            }
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
             QCOMPARE(v.VentaEnCurso, std::int64_t(0));
             QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(2));
         }));
-        QCOMPARE(bytes(cabecera(boton)), antes);
+        // Only a refusal leaves the file as it was; a payment changed is stored.
+        if (respuesta != Qt::Key_Return) QCOMPARE(bytes(cabecera(boton)), antes);
         QCOMPARE(ultima(boton), std::int64_t(3));
     }
 

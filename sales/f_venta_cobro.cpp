@@ -1,0 +1,428 @@
+// The payment panel of the sale screens: one or two payment methods, the amounts the
+// customer hands over, the change, and the unpaid part of a sale opened as a pending
+// collection of a named client when pending collections are kept.
+#include <QApplication>
+#include <algorithm>
+#include <functional>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/codepage.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/dbtext.h"
+#include "platform/qt/reportformat.h"
+#include "sales/f_venta.h"
+#include "shell/menustate.h"
+
+namespace sales::forms {
+
+using shell::Opcion;
+
+namespace {
+
+const QString kEfectivo = QStringLiteral("PAGO EN  EFECTIVO");
+
+bool escribe(QKeyEvent* e)
+{
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// A point typed into an amount becomes the decimal comma; then only digits, the comma
+// and the sign go in (Backspace and the moving keys are no characters and pass).
+bool filtroImporte(QWidget* w, QKeyEvent* e)
+{
+    if (!escribe(e)) return false;
+    const QChar c = e->text().at(0);
+    if (c == QLatin1Char('.')) {
+        QKeyEvent coma(QEvent::KeyPress, e->key(), e->modifiers(), QStringLiteral(","));
+        QApplication::sendEvent(w, &coma);
+        return true;
+    }
+    return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
+}
+
+bool enCambio(platform::DataSetState s)
+{
+    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+}
+
+QString sinBlancosFinales(const std::string& ansi)
+{
+    QString t = QString::fromStdString(platform::ansiToUtf8(ansi));
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    return t;
+}
+
+QString importeEnCaja(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+}  // namespace
+
+// --- Creation -------------------------------------------------------------------------------
+
+void TfVenta::CrearCobro()
+{
+    using datamodel::forms::TCDBEdit;
+    auto etiqueta = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, pn_total);
+        l->setObjectName(QLatin1String(nombre));
+        return l;
+    };
+    auto caja = [this](const char* nombre, const char* campo) {
+        auto* e = new TCDBEdit(pn_total);
+        e->setObjectName(QLatin1String(nombre));
+        e->SetDataSource(&DT_CAB);
+        e->SetDataField(campo);
+        return e;
+    };
+    auto boton = [this](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, pn_total);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    lb_total_ = etiqueta("lb_total", QStringLiteral("TOTAL VENTA "));
+    TTVENTA = new platform::qt::TDBText(pn_total);
+    TTVENTA->setObjectName(QStringLiteral("TTVENTA"));
+    TTVENTA->SetDataSource(&DT_CAB);
+    TTVENTA->SetDataField("TOTAL_EU");
+    lb_fpag_ = etiqueta("lb_fpag", QStringLiteral("F.PAGO"));
+    FCOBRO = caja("FCOBRO", "FCOBRO");
+    btn_buscaFpag = boton("btn_buscaFpag", QStringLiteral("F10"));
+    lb_fpago = etiqueta("lb_fpago", QString());
+    entrega = caja("entrega", "ENTREGA");
+    lb_fpag1_ = etiqueta("lb_fpag1", QStringLiteral("F.PAGO"));
+    FCOBRO1 = caja("FCOBRO1", "FCOBRO1");
+    btn_buscaFpag1 = boton("btn_buscaFpag1", QStringLiteral("F10"));
+    lb_fpago1 = etiqueta("lb_fpago1", QString());
+    entrega1 = caja("entrega1", "ENTREGA1");
+    lb_devolucion_ = etiqueta("lb_devolucion", QStringLiteral("DEVOLUCIÓN "));
+    cambio = etiqueta("cambio", QString());
+    cambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btn_fin = boton("btn_fin", QStringLiteral("&Finaliza Venta"));
+    btn_fin->setToolTip(QStringLiteral("Finalizar la Operacion/Venta Actual"));
+    btn_fin1->setToolTip(btn_fin->toolTip());
+    // The second finishing button is the panel's last stop.
+    btn_fin1->setFocusPolicy(Qt::StrongFocus);
+    for (QPushButton* b : {btn_buscaFpag, btn_buscaFpag1}) b->setFocusPolicy(Qt::NoFocus);
+    if (!tipo_.EsContado()) {
+        IMP_CLIENTE->setReadOnly(true);
+        IMP_PTE->setReadOnly(true);
+    }
+    pendiente_ = std::make_unique<TPendienteVenta>(dm_.TB_IMPAGADOS);
+    DisponerCobro();
+    ConectarCobro();
+}
+
+void TfVenta::DisponerCobro()
+{
+    auto* marco = new QFrame(pn_total);
+    marco->setObjectName(QStringLiteral("pn_cobro"));
+    rejillaCobro_ = new QGridLayout(marco);
+    rejillaCobro_->addWidget(lb_total_, 0, 0);
+    rejillaCobro_->addWidget(TTVENTA, 0, 1, 1, 3);
+    rejillaCobro_->addWidget(lb_fpag_, 1, 0);
+    rejillaCobro_->addWidget(FCOBRO, 1, 1);
+    rejillaCobro_->addWidget(btn_buscaFpag, 1, 2);
+    rejillaCobro_->addWidget(lb_fpago, 1, 3);
+    rejillaCobro_->addWidget(entrega, 1, 4);
+    rejillaCobro_->addWidget(lb_fpag1_, 2, 0);
+    rejillaCobro_->addWidget(FCOBRO1, 2, 1);
+    rejillaCobro_->addWidget(btn_buscaFpag1, 2, 2);
+    rejillaCobro_->addWidget(lb_fpago1, 2, 3);
+    rejillaCobro_->addWidget(entrega1, 2, 4);
+    rejillaCobro_->addWidget(new QLabel(QStringLiteral("Debe indicar las Cantidad entregadas para cada forma de Cobro"), marco),
+                             3, 0, 1, 7);
+    auto* pago = qobject_cast<QVBoxLayout*>(pn_total->layout());
+    pago->insertWidget(0, marco);
+    pago->insertWidget(pago->indexOf(btn_fin1), btn_fin);
+    FormasDeCobro();
+    QWidget::setTabOrder(FCOBRO, entrega);
+    QWidget::setTabOrder(entrega, FCOBRO1);
+    QWidget::setTabOrder(FCOBRO1, entrega1);
+    QWidget::setTabOrder(entrega1, IMP_CLIENTE);
+    QWidget::setTabOrder(IMP_CLIENTE, IMP_PTE);
+    QWidget::setTabOrder(IMP_PTE, btn_fin);
+    QWidget::setTabOrder(btn_fin, btn_fin1);
+}
+
+void TfVenta::FormasDeCobro()
+{
+    // One payment method a sale: the second's row goes and the change stands beside the
+    // first amount; two: the change stands beside the second.
+    const bool uno = menu_.FormasCobroVenta == "1";
+    for (QWidget* w : std::initializer_list<QWidget*>{lb_fpag1_, btn_buscaFpag1, lb_fpago1, FCOBRO1, entrega1})
+        w->setVisible(!uno);
+    FCOBRO1->setFocusPolicy(uno ? Qt::NoFocus : Qt::StrongFocus);
+    const int fila = uno ? 1 : 2;
+    rejillaCobro_->addWidget(lb_devolucion_, fila, 5);
+    rejillaCobro_->addWidget(cambio, fila, 6);
+}
+
+void TfVenta::ConectarCobro()
+{
+    AlEntrarYSalir(FCOBRO, &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
+    AlEntrarYSalir(entrega, &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
+    AlEntrarYSalir(FCOBRO1, &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
+    AlEntrarYSalir(entrega1, &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
+    auto al = [this](QPushButton* b, std::function<void()> handler) {
+        connect(b, &QPushButton::clicked, this, [this, handler] {
+            Manejando m(enManejador_);
+            platform::guarded(handler);
+        });
+    };
+    al(btn_buscaFpag, [this] { BuscarFormaPago(FCOBRO); });
+    al(btn_buscaFpag1, [this] { BuscarFormaPago(FCOBRO1); });
+    al(btn_fin, [this] { btn_finClick(); });
+    al(btn_fin1, [this] { btn_finClick(); });
+    if (btn_impagado) al(btn_impagado, [this] { BuscarClientePendiente(); });
+    AlAbrirCobro = [this] { AbrirPanelCobro(); };
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+void TfVenta::AbrirPanelCobro()
+{
+    cambio->clear();
+    VisorImporte();
+    FormasDeCobro();
+    pendienteCubierto_ = false;
+    IMP_CLIENTE->setEnabled(false);
+    IMP_PTE->setEnabled(false);
+    pn_total->show();
+    statusp_2->clear();
+    pn_botones->setEnabled(false);
+    pn_op1->setEnabled(false);
+    p_datos->setEnabled(false);
+    FCOBRO->setFocus();
+}
+
+// --- Payment-method code boxes ------------------------------------------------------------------
+
+void TfVenta::FCOBROEnter() { CodigoEntrada(FCOBRO, lb_fpago); }
+void TfVenta::FCOBRO1Enter() { CodigoEntrada(FCOBRO1, lb_fpago1); }
+void TfVenta::FCOBROExit() { CodigoSalida(FCOBRO, lb_fpago, "INCREMENTA"); }
+void TfVenta::FCOBRO1Exit() { CodigoSalida(FCOBRO1, lb_fpago1, "INCREMENT1"); }
+
+void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
+{
+    box->selectAll();
+    const std::int64_t codigo = cab_.FieldByName(box->DataField()).AsInteger();
+    if (codigo == 0) {
+        nombre->setText(kEfectivo);
+        return;
+    }
+    engine::TDvDbf& fpagos = dm_.TB_FPAGOS;
+    if (fpagos.Active() && fpagos.FindExact(std::to_string(codigo)))
+        nombre->setText(sinBlancosFinales(fpagos.FieldByName("FPAGO").AsString()));
+}
+
+void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa)
+{
+    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    platform::Field& campo = cab_.FieldByName(box->DataField());
+    if (box->text().trimmed().isEmpty()) campo.SetAsInteger(0);
+    const std::int64_t codigo = campo.AsInteger();
+    if (codigo == 0) {
+        cab_.FieldByName(incrementa).SetAsString("S");
+        nombre->setText(kEfectivo);
+        return;
+    }
+    engine::TDvDbf& fpagos = dm_.TB_FPAGOS;
+    if (!fpagos.Active()) return;
+    if (fpagos.FindExact(std::to_string(codigo))) {
+        nombre->setText(sinBlancosFinales(fpagos.FieldByName("FPAGO").AsString()));
+        cab_.FieldByName(incrementa).SetAsString(fpagos.FieldByName("INCREMENTA").AsString());
+        return;
+    }
+    campo.SetAsInteger(0);
+    cab_.FieldByName(incrementa).SetAsString("S");
+    nombre->setText(tipo_.EsContado() ? QStringLiteral("Sin registrar") : QStringLiteral("Sin Registrar"));
+}
+
+void TfVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
+{
+    datamodel::forms::TFBusca1 busca(this);
+    busca.setObjectName(QStringLiteral("FBusca_Fpago"));
+    busca.Path = QString::fromStdString(menu_.DirDatos);
+    busca.Tabla = QStringLiteral("DATOS_FP.DBF");
+    busca.Indice = QStringLiteral("DATOS_FP.MDX");
+    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Formas de Pago");
+    busca.Columnas = {QStringLiteral("Forma de Pago"), QStringLiteral("Código")};
+    busca.Campos = {QStringLiteral("Fpago"), QStringLiteral("CODIGO")};
+    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
+    busca.Indices = {QStringLiteral("Datos_fp2"), QStringLiteral("Datos_fp1")};
+    busca.LongCol = {QStringLiteral("517"), QStringLiteral("75")};
+    busca.Retorno = QStringLiteral("CODIGO");
+    platform::guarded([&] { busca.Execute(); });
+    if (busca.Registro.isEmpty()) return;
+    const QString codigo = busca.Registro.first().trimmed();
+    if (codigo.isEmpty()) return;
+    // As if typed: the header takes it when the box is left.
+    if (DT_CAB.State() == platform::DataSetState::Browse) return;
+    box->setText(codigo);
+    box->Link().Modify();
+    box->setFocus();
+}
+
+// --- Amount boxes ----------------------------------------------------------------------------------
+
+void TfVenta::entregaEnter() { entrega->selectAll(); }
+void TfVenta::entrega1Enter() { entrega1->selectAll(); }
+
+void TfVenta::CalcularCambio()
+{
+    // A blank amount is none.
+    if (entrega->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA").SetAsFloat(0);
+    if (entrega1->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA1").SetAsFloat(0);
+    ImporteCambio = CambioDeVenta(cab_.FieldByName("ENTREGA").AsFloat(), cab_.FieldByName("ENTREGA1").AsFloat(),
+                                  cab_.FieldByName("TOTAL_EU").AsFloat());
+    cambio->setText(report::formatSpec(QStringLiteral("%8.2n"), static_cast<double>(ImporteCambio) / 10000.0));
+}
+
+void TfVenta::ENTREGAExit()
+{
+    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    if (menu_.FormasCobroVenta == "1") {
+        ENTREGA1Exit();
+        return;
+    }
+    CalcularCambio();
+    VisorCobro();
+}
+
+void TfVenta::ENTREGA1Exit()
+{
+    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    CalcularCambio();
+    if (menu_.OpcionesGenerales.Si(Opcion::Impagados)) AbrirPendiente();
+    VisorCobro();
+}
+
+std::string TfVenta::ClaveDePendiente()
+{
+    int ano = 0, mes = 0, dia = 0;
+    platform::decodeDate(cab_.FieldByName("FECHA").AsDateTime(), ano, mes, dia);
+    return ClavePendiente(tipo_.EsContado() ? "CT " : "CR ", ano, cab_.FieldByName("N_ALBARAN").AsInteger());
+}
+
+void TfVenta::AbrirPendiente()
+{
+    if (!tipo_.EsContado()) IMP_CLIENTE->clear();
+    if (VentaCubierta(ImporteCambio, MenosTotal(cab_.FieldByName("TOTAL_EU").AsFloat()))) {
+        // Paid: a record opened by an earlier amount step goes, and the finish deletes one
+        // stored before, so that no debt stands against a paid sale.
+        pendienteCubierto_ = true;
+        pendiente_->Descartar();
+        IMP_PTE->clear();
+        IMP_CLIENTE->setEnabled(false);
+        IMP_PTE->setEnabled(false);
+        btn_fin->setFocus();
+        return;
+    }
+    pendienteCubierto_ = false;
+    if (!dm_.TB_IMPAGADOS.Active()) return;
+    const bool hallado = pendiente_->Abrir(ClaveDePendiente(), -static_cast<double>(ImporteCambio) / 10000.0);
+    if (!tipo_.EsContado()) IMP_CLIENTE->setText(sinBlancosFinales(cab_.FieldByName("D_NOMBRE").AsString()));
+    else if (hallado) IMP_CLIENTE->setText(sinBlancosFinales(pendiente_->Cliente()));
+    IMP_PTE->setText(importeEnCaja(pendiente_->Pendiente()));
+    // The pending section takes the client (typed on the cash screen, the sale's on the
+    // credit screen).
+    IMP_CLIENTE->show();
+    IMP_PTE->show();
+    IMP_CLIENTE->setEnabled(true);
+    IMP_PTE->setEnabled(true);
+    IMP_CLIENTE->setFocus();
+}
+
+void TfVenta::BuscarClientePendiente()
+{
+    datamodel::forms::TFBusca1 busca(this);
+    busca.setObjectName(QStringLiteral("FBusca_Pte"));
+    busca.Path = QString::fromStdString(menu_.DirDatos);
+    busca.Tabla = QStringLiteral("DATOS_C.DBF");
+    busca.Indice = QStringLiteral("DATOS_C.MDX");
+    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Clientes");
+    busca.Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
+    busca.Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
+    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
+    busca.Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
+    busca.LongCol = {QStringLiteral("617"), QStringLiteral("75")};
+    busca.Retorno = QStringLiteral("NOMBRE");
+    platform::guarded([&] { busca.Execute(); });
+    if (busca.Registro.isEmpty()) return;
+    IMP_CLIENTE->setText(busca.Registro.first());
+}
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
+{
+    if (pn_total->isHidden()) return false;
+    if (w == FCOBRO || w == FCOBRO1) {
+        if (e->key() == Qt::Key_F10) {
+            BuscarFormaPago(static_cast<datamodel::forms::TCDBEdit*>(w));
+            return true;
+        }
+        if (tipo_.EsContado()) return filtroImporte(w, e);
+        return escribe(e) && !e->text().at(0).isDigit();
+    }
+    if (w == entrega || w == entrega1 || w == IMP_PTE) return filtroImporte(w, e);
+    if (w == IMP_CLIENTE && e->key() == Qt::Key_F10) {
+        BuscarClientePendiente();
+        return true;
+    }
+    return false;
+}
+
+bool TfVenta::EnterEnCobro()
+{
+    if (pn_total->isHidden()) return false;
+    QWidget* foco = QApplication::focusWidget();
+    if (foco == btn_fin || foco == btn_fin1) {
+        static_cast<QPushButton*>(foco)->click();
+        return true;
+    }
+    QWidget* const orden[] = {FCOBRO, entrega, FCOBRO1, entrega1, IMP_CLIENTE, IMP_PTE, btn_fin, btn_fin1};
+    QWidget* const* fin = std::end(orden);
+    QWidget* const* aqui = std::find(std::begin(orden), fin, foco);
+    if (aqui == fin) return false;
+    for (QWidget* const* p = aqui + 1; p != fin; ++p) {
+        QWidget* w = *p;
+        if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void TfVenta::EscapeEnCobro()
+{
+    QWidget* foco = QApplication::focusWidget();
+    // Esc in the pending section does nothing: the sale is finished with its buttons.
+    if (foco != FCOBRO && foco != entrega && foco != FCOBRO1 && foco != entrega1) return;
+    // Every box's typed text into the header, then each box's leaving in the panel's order.
+    cab_.UpdateRecord();
+    FCOBROExit();
+    ENTREGAExit();
+    if (menu_.FormasCobroVenta != "1") {
+        FCOBRO1Exit();
+        ENTREGA1Exit();
+    }
+    btn_finClick();
+}
+
+}  // namespace sales::forms

@@ -1,0 +1,33 @@
+// Changing only the payment of a stored sale (F4 on a sale other than the run's last one):
+// the payment panel opens on the sale as it is stored, with no line entry and no discount
+// step, and the finish stores the new methods and amounts in its header.
+#include <QFrame>
+
+#include "datamodel/cdbedit.h"
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+#include "sales/f_venta.h"
+
+namespace sales::forms {
+
+void TfVenta::mcobros()
+{
+    bool editada = false;
+    platform::guarded([&] {
+        if (!tablasAbiertas_ || cab_.IsEmpty()) return;
+        cab_.Edit();
+        editada = true;
+    });
+    if (!editada) {
+        ModoVenta = QStringLiteral("Consulta");
+        return;
+    }
+    // The payment panel sits among the totals, which browsing keeps closed; the discount
+    // is not changed here.
+    Panel1->hide();
+    Panel2->setEnabled(true);
+    DTO->setReadOnly(true);
+    AbrirPanelCobro();
+}
+
+}  // namespace sales::forms

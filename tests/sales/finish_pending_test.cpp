@@ -1,0 +1,187 @@
+// Pending collections kept (option 6): the unpaid part of a finished sale recorded in
+// datos_i.dbf under its kind, year and number, the client typed or the sale's own, a
+// return, a second finish the same day editing the same record, and a change that pays
+// the sale in full taking the record away.
+#include "tests/sales/cobro.h"
+#include "tests/support/boxwatch.h"
+
+using namespace salestest;
+
+class FinishPendingTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+
+    std::string hoy() const
+    {
+        return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
+    }
+
+    // F4 on the shown sale when it is not the run's last one: yes to changing its payment.
+    static void CambiarCobro(TfVenta& v)
+    {
+        QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Return).isEmpty());
+        QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+        // The window is given back the focus the question box took.
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+    }
+
+private slots:
+    void init()
+    {
+        tienda = std::make_unique<Tienda>();
+        tienda->Abrir({});
+        surtido = std::make_unique<Surtido>(*tienda);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, 'S');
+    }
+    void cleanup()
+    {
+        surtido.reset();
+        tienda.reset();
+    }
+
+    void theUnpaidPartIsRecordedForItsClient_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("cantidad");   // of CAMISA, 12,10 each
+        QTest::addColumn<QString>("entrega");
+        QTest::addColumn<QString>("cliente");    // typed into IMP_CLIENTE (cash)
+        QTest::addColumn<QString>("segunda");    // amount of a payment-only change the same day; "" none
+        QTest::addColumn<bool>("registro");
+        QTest::addColumn<double>("pte");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("nombre");     // CLIENTE as stored, trimmed
+        QTest::newRow("cash, part paid, client typed") << 1 << "2" << "10" << "JUAN PEREZ" << "" << true << 14.20 << 24.20
+                                                       << "JUAN PEREZ";
+        QTest::newRow("cash, part paid, no client") << 1 << "2" << "10" << "" << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, paid in full") << 1 << "2" << "30" << "" << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("credit, nothing paid") << 2 << "2" << "" << "" << "" << true << 24.20 << 24.20 << "CLIENTE N";
+        QTest::newRow("credit, paid exactly") << 2 << "2" << "24,20" << "" << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, a return paid nothing") << 1 << "-1" << "" << "ANA" << "" << true << -12.10 << -12.10
+                                                     << "ANA";
+        QTest::newRow("cash, a return paid out") << 1 << "-1" << "-12,10" << "ANA" << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, a second finish edits the record") << 1 << "2" << "10" << "JUAN PEREZ" << "20" << true << 4.20
+                                                                << 24.20 << "JUAN PEREZ";
+        QTest::newRow("credit, a second finish edits the record") << 2 << "2" << "" << "" << "5" << true << 19.20 << 24.20
+                                                                  << "CLIENTE N";
+        QTest::newRow("cash, a change that pays it in full") << 1 << "2" << "10" << "JUAN PEREZ" << "24,20" << false << 0.0
+                                                             << 0.0 << "";
+        QTest::newRow("credit, a change that pays it in full") << 2 << "2" << "" << "" << "30" << false << 0.0 << 0.0 << "";
+    }
+    void theUnpaidPartIsRecordedForItsClient()
+    {
+        QFETCH(int, boton);
+        QFETCH(QString, cantidad);
+        QFETCH(QString, entrega);
+        QFETCH(QString, cliente);
+        QFETCH(QString, segunda);
+        QFETCH(bool, registro);
+        QFETCH(double, pte);
+        QFETCH(double, total);
+        QFETCH(QString, nombre);
+        const bool contado = boton == 1;
+        std::int64_t venta = 0;
+        testsupport::BoxWatch boxes;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            venta = HastaElCobro(v, {{cantidad, QStringLiteral("1001")}}, QStringLiteral("1"));
+            Pagar(QString());
+            Pagar(entrega);
+            Pagar(QString());
+            Pagar(QString());
+            // Unpaid (or nothing tendered): the pending section takes the client.
+            const bool abierto = v.IMP_CLIENTE->isEnabled();
+            QCOMPARE(QApplication::focusWidget(),
+                     abierto ? static_cast<QWidget*>(v.IMP_CLIENTE) : static_cast<QWidget*>(v.btn_fin));
+            if (abierto) {
+                QCOMPARE(v.IMP_CLIENTE->isReadOnly(), !contado);
+                if (!contado) QCOMPARE(v.IMP_CLIENTE->text(), QStringLiteral("CLIENTE N"));
+                if (contado && !cliente.isEmpty()) QTest::keyClicks(v.IMP_CLIENTE, cliente);
+                // Esc in the pending section does nothing.
+                QTest::keyClick(v.IMP_CLIENTE, Qt::Key_Escape);
+                QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            }
+            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            if (segunda.isEmpty()) return;
+            // The same sale's payment changed the same day, once it is no longer the run's last.
+            (contado ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito) = 0;
+            CambiarCobro(v);
+            Pagar(QString());
+            Pagar(segunda);
+            Pagar(QString());
+            Pagar(QString());
+            if (v.IMP_CLIENTE->isEnabled() && contado) QCOMPARE(v.IMP_CLIENTE->text(), cliente);
+            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        // No message but F4's question.
+        QCOMPARE(boxes.texts.size(), segunda.isEmpty() ? 0 : 1);
+        if (!segunda.isEmpty()) QVERIFY(boxes.texts.front().endsWith(QStringLiteral("Modificamos la forma de cobro?")));
+        const std::vector<Pendiente> pendientes = Pendientes(*tienda);
+        QCOMPARE(pendientes.size(), std::size_t(registro ? 1 : 0));
+        if (!registro) return;
+        const Pendiente& p = pendientes.front();
+        QCOMPARE(p.tipo, std::string(contado ? "CT " : "CR "));
+        QCOMPARE(p.numero, Relleno(std::to_string(venta), 6));
+        QCOMPARE(p.ano, std::to_string(QDate::currentDate().year()));
+        QCOMPARE(p.fecha, hoy());
+        QCOMPARE(p.cliente, Relleno(nombre.toStdString(), 45));
+        QCOMPARE(p.pte, pte);
+        QCOMPARE(p.total, total);
+    }
+
+    void aCashierMayChangeThePendingAmount()
+    {
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
+            Pagar(QString());
+            Pagar(QStringLiteral("10"));
+            Pagar(QString());
+            Pagar(QString());
+            QCOMPARE(v.IMP_PTE->text(), QStringLiteral("14,20"));
+            QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("LUIS"));
+            Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.IMP_PTE));
+            v.IMP_PTE->selectAll();
+            QTest::keyClicks(v.IMP_PTE, QStringLiteral("12.5x"));
+            QCOMPARE(v.IMP_PTE->text(), QStringLiteral("12,5"));
+            // " &Cobro Pendiente" finishes as "&Finaliza Venta" does.
+            QTest::mouseClick(v.btn_fin1, Qt::LeftButton);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        const std::vector<Pendiente> pendientes = Pendientes(*tienda);
+        QCOMPARE(pendientes.size(), std::size_t(1));
+        QCOMPARE(pendientes[0].pte, 12.5);
+        QCOMPARE(pendientes[0].total, 24.20);
+    }
+
+    void aSaleOfNoAmountLeavesNoRecord_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::newRow("cash") << 1;
+        QTest::newRow("credit") << 2;
+    }
+    void aSaleOfNoAmountLeavesNoRecord()
+    {
+        QFETCH(int, boton);
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            HastaElCobro(v, {}, QStringLiteral("1"));
+            Pagar(QString());
+            Pagar(QString());
+            Pagar(QString());
+            Pagar(QString());
+            // Nothing tendered on nothing: the record is opened, and the finish drops it.
+            QVERIFY(v.IMP_CLIENTE->isEnabled());
+            if (boton == 1) QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("NADIE"));
+            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        QCOMPARE(Pendientes(*tienda).size(), std::size_t(0));
+    }
+};
+
+QTEST_MAIN(FinishPendingTest)
+#include "finish_pending_test.moc"

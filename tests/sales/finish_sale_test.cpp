@@ -1,0 +1,169 @@
+// A whole sale by keys from F2 to the finish on both screens: the payment panel's methods
+// and amounts, the change, the finish's status texts, browsing again with the focus on F2,
+// and the header's payment fields as the file holds them.
+#include "platform/qt/dbtext.h"
+#include "tests/sales/cobro.h"
+#include "tests/support/boxwatch.h"
+
+using namespace salestest;
+
+class FinishSaleTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+    std::map<std::string, std::int64_t> formas;
+
+private slots:
+    void init()
+    {
+        tienda = std::make_unique<Tienda>();
+        tienda->Abrir({});
+        surtido = std::make_unique<Surtido>(*tienda);
+        formas = FormasDePago(*tienda);
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+    }
+    void cleanup()
+    {
+        surtido.reset();
+        tienda.reset();
+    }
+
+    void aSaleIsPaidAndFinishedByKeys_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("formas");     // FormasCobroVenta
+        QTest::addColumn<QString>("metodo");     // typed into FCOBRO ("T": the card's code)
+        QTest::addColumn<QString>("importe");    // into entrega
+        QTest::addColumn<QString>("metodo1");
+        QTest::addColumn<QString>("importe1");
+        QTest::addColumn<QString>("nombre");     // lb_fpago after leaving FCOBRO
+        QTest::addColumn<bool>("tarjeta");       // FCOBRO stored as the card's code (else 0)
+        QTest::addColumn<QString>("incrementa");
+        QTest::addColumn<double>("entrega");
+        QTest::addColumn<double>("entrega1");
+        QTest::addColumn<QString>("cambio");
+        // Two CAMISA of 12,10: a total of 24,20.
+        for (int boton : {1, 2}) {
+            const char* pantalla = boton == 1 ? "cash" : "credit";
+            const QString sinRegistrar = boton == 1 ? QStringLiteral("Sin registrar") : QStringLiteral("Sin Registrar");
+            QTest::addRow("%s, cash, 30", pantalla) << boton << "2" << "" << "30" << "" << "" << "PAGO EN  EFECTIVO"
+                                                    << false << "S" << 30.0 << 0.0 << "    5,80";
+            QTest::addRow("%s, card and cash", pantalla) << boton << "2" << "T" << "20" << "0" << "10,5" << "TARJETA"
+                                                         << true << "N" << 20.0 << 10.5 << "    6,30";
+            QTest::addRow("%s, a code that does not exist", pantalla)
+                << boton << "2" << "77" << "24.20" << "" << "" << sinRegistrar << false << "S" << 24.20 << 0.0
+                << "    0,00";
+            QTest::addRow("%s, one method a sale", pantalla) << boton << "1" << "" << "20" << "" << "" << "PAGO EN  EFECTIVO"
+                                                             << false << "S" << 20.0 << 0.0 << "   -4,20";
+        }
+    }
+    void aSaleIsPaidAndFinishedByKeys()
+    {
+        QFETCH(int, boton);
+        QFETCH(QString, formas);
+        QFETCH(QString, metodo);
+        QFETCH(QString, importe);
+        QFETCH(QString, metodo1);
+        QFETCH(QString, importe1);
+        QFETCH(QString, nombre);
+        QFETCH(bool, tarjeta);
+        QFETCH(QString, incrementa);
+        QFETCH(double, entrega);
+        QFETCH(double, entrega1);
+        QFETCH(QString, cambio);
+        tienda->menu->FormasCobroVenta = formas.toStdString();
+        const QString codigoTarjeta = QString::number(this->formas.at("TARJETA"));
+        if (metodo == QLatin1String("T")) metodo = codigoTarjeta;
+        std::int64_t venta = 0;
+        testsupport::BoxWatch boxes;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            venta = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
+            QVERIFY(!v.pn_total->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+            QCOMPARE(v.TTVENTA->text().trimmed(), QStringLiteral("24,20"));
+            QCOMPARE(v.lb_fpago->text(), QStringLiteral("PAGO EN  EFECTIVO"));
+            QVERIFY(v.statusp_2->text().isEmpty());
+            QVERIFY(!v.pn_botones->isEnabled());
+            QVERIFY(!v.pn_op1->isEnabled());
+            QVERIFY(!v.p_datos->isEnabled());
+            QCOMPARE(v.FCOBRO1->isHidden(), formas == QLatin1String("1"));
+            QCOMPARE(v.entrega1->isHidden(), formas == QLatin1String("1"));
+            Pagar(metodo);
+            QCOMPARE(v.lb_fpago->text(), nombre);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.entrega));
+            Pagar(importe);
+            if (formas != QLatin1String("1")) {
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO1));
+                Pagar(metodo1);
+                QCOMPARE(v.lb_fpago1->text(), QStringLiteral("PAGO EN  EFECTIVO"));
+                Pagar(importe1);
+            }
+            QCOMPARE(v.cambio->text(), cambio);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_fin));
+            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            // Enter on "&Finaliza Venta".
+            QTest::keyClick(v.btn_fin, Qt::Key_Return);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QVERIFY(v.pn_total->isHidden());
+            QVERIFY(v.pn_botones->isEnabled());
+            QCOMPARE(cab.State(), platform::DataSetState::Browse);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_insertar));
+            QCOMPARE(v.statusp_2->text(), QStringLiteral("Ult. Devolución : ") + cambio + QStringLiteral("  "));
+            QCOMPARE(v.statusp_1->text(), QStringLiteral(" Consultando un registro"));
+            QCOMPARE(Tienda::Mostrada(v, cab), venta);
+            // F2 starts the next sale at once.
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QVERIFY(v.VentaEnCurso > venta);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }));
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(boton == 1 ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito, venta);
+        const Pago p = PagoGuardado(*tienda, boton == 1 ? "datos_cc.dbf" : "datos_dc.dbf", venta);
+        QCOMPARE(p.total, 24.20);
+        QCOMPARE(p.fcobro, tarjeta ? this->formas.at("TARJETA") : std::int64_t(0));
+        QCOMPARE(p.incrementa, incrementa.toStdString());
+        QCOMPARE(p.entrega, entrega);
+        QCOMPARE(p.entrega1, entrega1);
+        if (formas != QLatin1String("1")) {
+            QCOMPARE(p.fcobro1, std::int64_t(0));
+            QCOMPARE(p.increment1, std::string("S"));
+        }
+        QCOMPARE(LineasGuardadas(*tienda, boton == 1 ? "datos_cl.dbf" : "datos_dl.dbf", venta).size(), std::size_t(1));
+    }
+
+    void escInAnAmountFinishesTheSaleWithWhatWasTyped()
+    {
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
+            Pagar(QString());
+            v.entrega->selectAll();
+            QTest::keyClicks(v.entrega, QStringLiteral("15.5"));
+            QCOMPARE(v.entrega->text(), QStringLiteral("15,5"));
+            QTest::keyClick(v.entrega, Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.cambio->text(), QStringLiteral("    3,40"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_insertar));
+        }));
+        const Pago p = PagoGuardado(*tienda, "datos_cc.dbf", venta);
+        QCOMPARE(p.entrega, 15.5);
+        QCOMPARE(p.entrega1, 0.0);
+        QCOMPARE(tienda->menu->UltimaVentaContado, venta);
+    }
+
+    void theChangeIsCountedInTenThousandths()
+    {
+        // Amounts of two decimals give the change exactly, whatever the binary sums leave.
+        QCOMPARE(sales::CambioDeVenta(30, 0, 24.2), std::int64_t(58000));
+        QCOMPARE(sales::CambioDeVenta(0.1, 0.2, 0.3), std::int64_t(0));
+        QCOMPARE(sales::CambioDeVenta(10.10, 20.20, 30.30), std::int64_t(0));
+        QCOMPARE(sales::CambioDeVenta(0, 0, 0.00006), std::int64_t(-1));
+        QCOMPARE(sales::CambioDeVenta(-12.30, 0, -12.30), std::int64_t(0));
+        QCOMPARE(sales::MenosTotal(-12.30), std::int64_t(123000));
+    }
+};
+
+QTEST_MAIN(FinishSaleTest)
+#include "finish_sale_test.moc"
