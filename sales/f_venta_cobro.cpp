@@ -415,7 +415,7 @@ void TfVenta::EscapeEnCobro()
     // Esc in the pending section does nothing: the sale is finished with its buttons.
     if (foco != FCOBRO && foco != entrega && foco != FCOBRO1 && foco != entrega1) return;
     // Every box's typed text into the header, then each box's leaving in the panel's order.
-    cab_.UpdateRecord();
+    if (enCambio(DT_CAB.State())) cab_.UpdateRecord();
     FCOBROExit();
     ENTREGAExit();
     if (menu_.FormasCobroVenta != "1") {

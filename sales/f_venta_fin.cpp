@@ -2,6 +2,7 @@
 // are on disk does the screen go back to browsing, open the drawer, print and invoice. A
 // write refused by another desktop's lock is reported and the sale stays in the payment
 // panel, in edit, to be finished again.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QLabel>
@@ -52,6 +53,9 @@ void TfVenta::btn_finClick()
     // Written: from here on the sale is finished.
     if (ModoVenta != QLatin1String("Modifica")) menu_.*(tipo_.ultimaVenta) = cab_.FieldByName("N_ALBARAN").AsInteger();
     bsSkinMonthCalendar1->hide();
+    // The focus leaves the panel before it hides, so that Qt hands it to no field of the
+    // sale being closed.
+    if (QWidget* foco = QApplication::focusWidget()) foco->clearFocus();
     pn_total->hide();
     pn_botones->setEnabled(true);
     pn_op1->setEnabled(false);

@@ -157,6 +157,8 @@ private slots:
                                            : pantalla({{'A', "OP.PERSON. :2"}, {'B', "IMPORTE -> " + total}}));
             // The payment panel is open on that sale; Esc finishes it as it stands.
             QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
             QTest::keyClick(&v, Qt::Key_Escape);
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
             visor.take();  // the payment, shown as it is taken

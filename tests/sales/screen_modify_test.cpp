@@ -132,6 +132,8 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, static_cast<Qt::Key>(respuesta)), kLey + final);
             if (respuesta == Qt::Key_Return) {
                 // Yes: the payment panel opens on the shown sale, which is put into edit.
+                v.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&v));
                 QCOMPARE(cab.State(), platform::DataSetState::Edit);
                 QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
                 QVERIFY(!v.pn_total->isHidden());
