@@ -42,6 +42,7 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/events.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
@@ -209,6 +210,11 @@ int main(int argc, char** argv)
         std::cerr << "notice: " << text << "\n";
         ++gAvisos;
         return platform::mb::kIdOk;
+    });
+    // An error the program would show in its box counts as a notice too.
+    platform::setExceptionReporter([](const std::string& message) {
+        std::cerr << "notice: " << message << "\n";
+        ++gAvisos;
     });
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, cerrarCajas);

@@ -85,7 +85,7 @@ private slots:
         const unsigned semilla = std::random_device{}();
         qInfo("seed %u", semilla);
         std::vector<std::unique_ptr<testsupport::ProgramSession>> cajas;
-        for (bool credito : {false}) cajas.push_back(AbrirCaja(tienda, credito));
+        for (bool credito : {false, true, false, true}) cajas.push_back(AbrirCaja(tienda, credito));
         const auto limite = std::chrono::steady_clock::now() + kLimite;
         std::string linea;
         for (auto& c : cajas) {
@@ -106,7 +106,6 @@ private slots:
                     cajas[i]->kill();
                     QFAIL(("till " + std::to_string(i + 1) + " stopped reporting").c_str());
                 }
-                qInfo("DBG %s", linea.c_str());
                 if (linea.rfind("done ", 0) == 0) break;
                 QVERIFY2(informe.Tomar(linea), ("till " + std::to_string(i + 1) + ": " + linea).c_str());
             }
