@@ -47,6 +47,9 @@ struct Informe {
     std::set<std::int64_t> empezadas, abandonadas, terminadas;
     std::map<std::int64_t, std::vector<LineaVista>> lineas;
     std::vector<std::string> extranas;  // lines that are no step of a sale
+    std::string ultimo;                 // the last step reported
+    LineaVista siguiente;               // the line announced by the last "next line"
+    std::int64_t ventaSiguiente = 0;
 
     // Takes one report line; false when it is not a step.
     bool Tomar(const std::string& linea)
@@ -54,7 +57,15 @@ struct Informe {
         std::stringstream s(linea);
         std::string paso;
         std::int64_t numero = 0;
-        s >> paso >> numero;
+        s >> paso;
+        if (paso == "next") {
+            std::string line, cantidad;
+            s >> line >> ventaSiguiente >> siguiente.n >> siguiente.ref >> cantidad;
+            siguiente.centesimas = std::llround(std::stod(cantidad) * 100);
+            ultimo = paso;
+            return true;
+        }
+        s >> numero;
         if (paso == "begun") empezadas.insert(numero);
         else if (paso == "abandoned") abandonadas.insert(numero);
         else if (paso == "finished") terminadas.insert(numero);
@@ -68,6 +79,7 @@ struct Informe {
             extranas.push_back(linea);
             return false;
         }
+        ultimo = paso;
         return true;
     }
 };

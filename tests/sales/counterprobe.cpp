@@ -13,8 +13,8 @@
 //   finish           Esc, Enter on the discount, Enter through the payment panel and on
 //                    "Finaliza Venta": "finished <number>", browsing again
 //   run SALES SEED   SALES sales of 1 to 3 lines over REFS (one in five given up in the
-//                    operator field), each step's answer printed as it is taken, then
-//                    "done notices <count>"
+//                    operator field), each step's answer printed as it is taken, and before
+//                    each line "next line <number> <n> REF QTY", then "done notices <count>"
 //   refs R1,R2,...   the references `run` picks from (it says "ok")
 //   notices          "notices <count>": the messages and boxes shown so far
 // A step the screen did not take answers "error <what>" and the probe ends.
@@ -140,8 +140,12 @@ public:
                 continue;
             }
             const int lineas = 1 + static_cast<int>(azar() % 3);
-            for (int l = 0; l < lineas; ++l)
-                testsupport::probe::say(Linea(refs[azar() % refs.size()], std::to_string(1 + azar() % 2)));
+            for (int l = 0; l < lineas; ++l) {
+                const std::string ref = refs[azar() % refs.size()], cantidad = std::to_string(1 + azar() % 2);
+                testsupport::probe::say("next line " + std::to_string(v_.VentaEnCurso) + " " + std::to_string(lineas_ + 1) +
+                                        " " + ref + " " + cantidad);
+                testsupport::probe::say(Linea(ref, cantidad));
+            }
             testsupport::probe::say(Terminar());
         }
         testsupport::probe::say("done notices " + std::to_string(gAvisos));
