@@ -7,7 +7,9 @@
 // stock differs from its stored lines by no more than the line whose write the kill may
 // have cut; every tag equals a rebuild.
 //
-// VENDARO_KILL_CYCLES sets the number of kills for a longer run (10 by default).
+// VENDARO_KILL_CYCLES sets the number of kills for a longer run (10 by default); a run of
+// hundreds needs QTEST_FUNCTION_TIMEOUT (ms) past QtTest's five minutes, as the checks
+// after each kill read files that grow with every sale.
 #include <signal.h>
 
 #include <cstdlib>
@@ -194,6 +196,7 @@ private slots:
                 qWarning("after kill %d of %d", ciclo, ciclos);
                 return;
             }
+            if (ciclo % 100 == 0) qInfo("%d kills, every check held after each", ciclo);
         }
         // After the last kill a till starts and sells a whole sale on each screen.
         for (int clase = 0; clase < 2; ++clase) {
