@@ -1,19 +1,37 @@
 // From a bar code scanned to its line shown on the cash screen: the reference typed into
-// the reference box and Enter, the look-up in the references and the articles, the
-// pricing, the line's post with its stock movement, the header's totals and the grid
-// redrawn with the new line. Sales of 20 lines, as at a busy counter; the time of each
-// scan is taken on its own and the median and the 95th percentile reported.
+// the reference box as a reader types it and Enter, the look-up in the references and the
+// articles, the pricing, the line's post with its stock movement, the header's totals,
+// and the event loop run until it is idle with the line in the grid and the focus back
+// on the quantity. Sales of 10 to 20 lines finished through the payment panel; the
+// references drawn at random among the articles' main, secondary and third bar codes and
+// the weighing scale's labels. Each scan is timed on its own: median, 95th and 99th
+// percentiles, and the file commits (fdatasync) each scan made - with the program's own
+// engine switches (every write committed at once), again with them off, and a third time
+// with the switches on and the pole display on a pseudo-terminal, whose far end a thread
+// reads as the display would, to tell the display's cost apart.
 //
 // The shop (tiendagrande.h) is written once into VENDARO_BENCH_DIR, or
-// /var/tmp/vendaro-scan, and reused; each run adds its sales to it.
+// /var/tmp/vendaro-scan, and reused; each run adds its sales to it. The run prints the
+// file system the shop is on.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDate>
 #include <QtTest>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <QFrame>
+#include <QPushButton>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <random>
+#include <thread>
 
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
@@ -25,11 +43,24 @@
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
 
+// The file commits of the process, counted on their way to the C library.
+std::atomic<long> gCommits{0};
+extern "C" int fdatasync(int fd)
+{
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++gCommits;
+    return real(fd);
+}
+extern "C" int fsync(int fd)
+{
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    ++gCommits;
+    return real(fd);
+}
+
 namespace {
 
 using namespace tiendagrande;
-
-constexpr int kLineasPorVenta = 20;
 
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-scan"); }
 
@@ -43,29 +74,96 @@ bool empezarVenta(sales::forms::TfVenta& v)
     return QApplication::focusWidget() == v.CDBEdit1;
 }
 
-// What the finishing step does with the sale's records.
-void terminarVenta(sales::forms::TfVenta& v, datamodel::TDM_TABLAS& dm)
+// Esc ends the lines, Enter takes the header discount as it is, Enter through the payment
+// panel and on "Finaliza Venta".
+bool terminarVenta(sales::forms::TfVenta& v)
 {
-    dm.TB_CTDO_DET.Cancel();
-    dm.TB_CTDO_CAB.Post();
-    v.ModoConsulta();
+    pulsar(Qt::Key_Escape);
+    pulsar(Qt::Key_Return);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != v.btn_fin; ++i) pulsar(Qt::Key_Return);
+    if (QApplication::focusWidget() != v.btn_fin) return false;
+    pulsar(Qt::Key_Return);
+    return v.ModoVenta == QLatin1String("Consulta");
+}
+
+// The file system the shop is on, as `df -T` names it.
+std::string sistemaDeFicheros(const std::string& ruta)
+{
+    struct statfs f {};
+    if (statfs(ruta.c_str(), &f) != 0) return "?";
+    switch (static_cast<unsigned long>(f.f_type)) {
+    case 0xEF53: return "ext4";
+    case 0x01021994: return "tmpfs";
+    case 0x58465342: return "xfs";
+    case 0x9123683E: return "btrfs";
+    case 0x794C7630: return "overlay";
+    default: {
+        char t[32];
+        std::snprintf(t, sizeof t, "0x%lx", static_cast<unsigned long>(f.f_type));
+        return t;
+    }
+    }
+}
+
+// A pole display at the far end of a pseudo-terminal: a thread takes every byte the
+// screen writes to it, as the display would.
+class Visor {
+public:
+    Visor()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        device_ = ptsname(master_);
+        // Its own end kept open, so the reads wait for bytes between the screen's writes.
+        esclavo_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
+        lector_ = std::thread([this] {
+            char b[256];
+            while (::read(master_, b, sizeof b) > 0) ++lecturas_;
+        });
+    }
+    ~Visor()
+    {
+        if (esclavo_ >= 0) ::close(esclavo_);  // the far end's reads end
+        if (lector_.joinable()) lector_.join();
+        if (master_ >= 0) ::close(master_);
+    }
+    const std::string& device() const { return device_; }
+    long lecturas() const { return lecturas_.load(); }
+
+private:
+    int master_ = -1, esclavo_ = -1;
+    std::string device_;
+    std::thread lector_;
+    std::atomic<long> lecturas_{0};
+};
+
+// A reference as the counter's reader sends it: an article's bar code (main, secondary or
+// third) or, one time in eight, a weighing scale's label.
+std::string referenciaAlAzar(std::mt19937& azar)
+{
+    if (azar() % 8 == 0)
+        return etiquetaBascula(1 + static_cast<int>(azar() % kArticulosDeBascula), 100 + static_cast<int>(azar() % 2000));
+    const int articulo = 1 + static_cast<int>(azar() % kArticulos);
+    return barras(articulo, static_cast<int>(azar() % kCodigosPorArticulo));
 }
 
 void BM_ScanToLineShown(benchmark::State& state)
 {
+    const bool flush = state.range(0) != 0;
+    const bool conVisor = state.range(0) == 2;
+    std::unique_ptr<Visor> visor;
+    if (conVisor) visor = std::make_unique<Visor>();
     prepararTienda(carpeta());
     engine::EngineStartup();
     engine::EngineExceptionsOff();
-    // As the program runs: every write committed to the disk at once (VENDARO_BENCH_NOSYNC
-    // leaves the commits out, to tell the disk's share from the program's).
-    if (std::getenv("VENDARO_BENCH_NOSYNC") == nullptr) {
-        engine::SetFlushOnWrite();
-        engine::SetIndexFlush();
-    }
+    // As the program runs: every write committed to the disk at once; the second run
+    // leaves the commits out, to tell the disk's share from the program's.
+    engine::SetFlushOnWriteState(flush);
+    engine::SetIndexFlushState(flush);
     SetProgramNumberFormat();
     datamodel::CreateDataModule();
     std::vector<double> tiempos;
-    int lineas = 0;
+    long commits = 0;
     {
         shell::TfMenu menu;
         shell::fMenu = &menu;
@@ -77,6 +175,12 @@ void BM_ScanToLineShown(benchmark::State& state)
         menu.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
         menu.OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, 'N');
         menu.TiposIva = {210000, 100000, 40000, 0};
+        menu.BasculaActivada = "S";
+        menu.FormasCobroVenta = "1";
+        if (visor) {
+            menu.PtoVisor = "COM7";
+            menu.DispositivosPuerto = {{"COM7", visor->device()}};
+        }
         shell::MenuSettingsView vista(menu);
         SetMenuSettings(&vista);
         {
@@ -85,38 +189,45 @@ void BM_ScanToLineShown(benchmark::State& state)
             v.show();
             v.activateWindow();
             QTest::qWaitForWindowActive(&v);
-            std::mt19937 azar(12345);
-            std::uniform_int_distribution<int> articulo(1, kArticulos);
-            std::uniform_int_distribution<int> codigo(0, kCodigosPorArticulo - 1);
+            std::mt19937 azar(static_cast<unsigned>(12345 + state.range(0)));
+            int enVenta = 0, largo = 0;
             for (auto _ : state) {
                 state.PauseTiming();
-                if (lineas % kLineasPorVenta == 0) {
-                    if (lineas > 0) terminarVenta(v, dm);
+                if (enVenta == largo) {
+                    if (largo > 0 && !terminarVenta(v)) {
+                        state.SkipWithError("the sale did not finish");
+                        break;
+                    }
                     if (!empezarVenta(v)) {
                         state.SkipWithError("F2 began no sale");
                         break;
                     }
+                    enVenta = 0;
+                    largo = 10 + static_cast<int>(azar() % 11);
                 }
                 pulsar(Qt::Key_Return);  // the quantity: 1
-                const QString barras = QString::fromStdString(tiendagrande::barras(articulo(azar), codigo(azar)));
+                const QString barras = QString::fromStdString(referenciaAlAzar(azar));
                 QTest::keyClicks(v.CDBEdit2, barras);
+                QCoreApplication::processEvents();
+                const long antes = gCommits.load();
                 state.ResumeTiming();
                 const auto t0 = std::chrono::steady_clock::now();
                 QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
-                v.p_datos->viewport()->repaint();
+                QCoreApplication::processEvents();  // to idle: the grid drawn, the boxes told
                 const auto t1 = std::chrono::steady_clock::now();
                 state.PauseTiming();
+                commits += gCommits.load() - antes;
                 tiempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // The line is stored and the next one waits with the next number.
-                const std::int64_t siguiente = lineas % kLineasPorVenta + 2;
-                if (QApplication::focusWidget() != v.CDBEdit1 || dm.TB_CTDO_DET.FieldByName("N_LINEA").AsInteger() != siguiente) {
-                    state.SkipWithError("the scan gave no line");
+                ++enVenta;
+                if (QApplication::focusWidget() != v.CDBEdit1 ||
+                    dm.TB_CTDO_DET.FieldByName("N_LINEA").AsInteger() != enVenta + 1) {
+                    state.SkipWithError(("the scan of " + barras.toStdString() + " gave no line").c_str());
                     break;
                 }
-                ++lineas;
                 state.ResumeTiming();
             }
-            terminarVenta(v, dm);
+            terminarVenta(v);
             v.close();
         }
         SetMenuSettings(nullptr);
@@ -126,8 +237,12 @@ void BM_ScanToLineShown(benchmark::State& state)
     engine::ShutdownAreas();
     benchtiempos::Informar(state, tiempos);
     state.counters["scans"] = static_cast<double>(tiempos.size());
+    state.counters["commits_per_scan"] = tiempos.empty() ? 0 : static_cast<double>(commits) / static_cast<double>(tiempos.size());
+    if (visor) state.counters["display_reads"] = static_cast<double>(visor->lecturas());
+    state.SetLabel(std::string(flush ? "flush on" : "flush off") + (visor ? ", pole display on a pty" : "") + ", " +
+                   sistemaDeFicheros(carpeta()));
 }
-BENCHMARK(BM_ScanToLineShown)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2000);
+BENCHMARK(BM_ScanToLineShown)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2000);
 
 }  // namespace
 

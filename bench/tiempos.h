@@ -1,5 +1,5 @@
 #pragma once
-// The spread of a benchmark's own timings: median, 95th percentile and the slowest, as
+// The spread of a benchmark's own timings: median, 95th and 99th percentiles and the slowest, as
 // counters of the run.
 #include <algorithm>
 #include <vector>
@@ -17,6 +17,7 @@ inline void Informar(benchmark::State& state, std::vector<double> ms)
     };
     state.counters["median_ms"] = percentil(0.5);
     state.counters["p95_ms"] = percentil(0.95);
+    state.counters["p99_ms"] = percentil(0.99);
     state.counters["max_ms"] = ms.back();
 }
 

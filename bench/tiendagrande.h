@@ -1,8 +1,11 @@
 #pragma once
-// The shop of the counter benchmarks: 200,000 articles with 3 bar codes each and a year
-// of 1,000,000 ticket lines (50,000 tickets of 20 lines), written once into a folder on
-// a local disk (not a memory file system) and reused. Its tables are written without
-// record rules and their indexes built afterwards, as a restored backup leaves them.
+// The shop of the counter benchmarks: 200,000 articles in 40 families, their tax types 1
+// to 4, tariffs 0 and 3 and one in ten on offer today, each with 3 references (its main
+// EAN-13, its secondary code and one more); 100 weighed articles behind the scale's
+// references "#00" to "#99"; and a year of 200,000 cash sales with 1,000,000 lines.
+// Written once into a folder on a local disk (not a memory file system) and reused. Its
+// tables are written without record rules and their indexes built afterwards, as a
+// restored backup leaves them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +24,10 @@ namespace tiendagrande {
 inline constexpr int kAno = 2014;
 inline constexpr int kArticulos = 200000;
 inline constexpr int kCodigosPorArticulo = 3;
-inline constexpr int kTickets = 50000;
-inline constexpr int kLineasPorTicket = 20;
+inline constexpr int kTickets = 200000;
+inline constexpr int kLineasPorTicket = 5;
+inline constexpr int kFamilias = 40;
+inline constexpr int kArticulosDeBascula = 100;  // articles 1 to 100: "#00" to "#99"
 
 // The bench's folder: VENDARO_BENCH_DIR, or the bench's own default.
 inline std::string carpeta(const char* porDefecto)
@@ -60,10 +65,29 @@ private:
     std::vector<std::string> indices_;
 };
 
+// The n-th bar code of an article: an EAN-13 of country prefix 84 with its check digit.
 inline std::string barras(int articulo, int n)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "84%010d%d", articulo, n);
+    std::snprintf(text, sizeof text, "84%09d%d", articulo, n);
+    int suma = 0;
+    for (int i = 0; i < 12; ++i) suma += (text[i] - '0') * (i % 2 ? 3 : 1);
+    text[12] = static_cast<char>('0' + (10 - suma % 10) % 10);
+    text[13] = '\0';
+    return text;
+}
+
+// The scale's reference of a weighed article (1 to 100), and a label it prints for it.
+inline std::string referenciaBascula(int articulo)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02d", articulo - 1);
+    return text;
+}
+inline std::string etiquetaBascula(int articulo, int centimos)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "11111%02d%05d", articulo - 1, centimos % 100000);
     return text;
 }
 
@@ -78,10 +102,23 @@ inline void escribirArticulos(const std::string& datos, int articulos, int codig
         a.t.FieldByName("CODIGO").SetAsInteger(i);
         a.t.FieldByName("REFERENCIA").SetAsString(barras(i, 0));
         a.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
-        a.t.FieldByName("IVA").SetAsInteger(1 + i % 3);
+        if (codigos > 1) a.t.FieldByName("REF_SECUN").SetAsString(barras(i, 1));
+        a.t.FieldByName("FAMILIA").SetAsInteger(1 + i % kFamilias);
+        a.t.FieldByName("IVA").SetAsInteger(1 + i % 4);
         a.t.FieldByName("PVP0_EU").SetAsFloat(1.21 + i % 100);
         a.t.FieldByName("PVP_EU").SetAsFloat(1.0 + i % 100);
+        a.t.FieldByName("PVP3_EU").SetAsFloat(1.1 + i % 100);
+        a.t.FieldByName("PVPN3_EU").SetAsFloat(0.9 + i % 100);
+        a.t.FieldByName("COSTO_EU").SetAsFloat(0.5 + i % 100);
         a.t.FieldByName("EXISTENCIA").SetAsFloat(50);
+        a.t.FieldByName("STOCK_M").SetAsFloat(5);
+        if (i % 10 == 0) {
+            // On offer through the whole year and the next ones.
+            a.t.FieldByName("OF_INICIO").SetValue(platform::encodeDate(2000, 1, 1));
+            a.t.FieldByName("OF_FINAL").SetValue(platform::encodeDate(2099, 12, 31));
+            a.t.FieldByName("OF_PVPI").SetAsFloat(1.0 + i % 100);
+            a.t.FieldByName("OF_PVP").SetAsFloat(0.8 + i % 100);
+        }
         a.t.Post();
         for (int n = 0; n < codigos; ++n) {
             r.t.Append();
@@ -91,6 +128,23 @@ inline void escribirArticulos(const std::string& datos, int articulos, int codig
             r.t.Post();
         }
     }
+}
+
+// The scale's references of the weighed articles.
+inline void escribirReferenciasDeBascula(const std::string& datos)
+{
+    engine::TDvDbf r;
+    datamodel::ConfigureTable(r, *datamodel::FindTable("TB_REFERENCIA"));
+    r.SetDbfFileName(datos + "/datos_r.dbf");
+    r.Open();
+    for (int i = 1; i <= kArticulosDeBascula; ++i) {
+        r.Append();
+        r.FieldByName("REFERENCIA").SetAsString(referenciaBascula(i));
+        r.FieldByName("CODIGO").SetAsString(std::to_string(i));
+        r.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i));
+        r.Post();
+    }
+    r.Close();
 }
 
 inline void escribirTienda(const std::string& datos)
@@ -104,6 +158,7 @@ inline void escribirTienda(const std::string& datos)
         c.t.Post();
     }
     escribirArticulos(datos, kArticulos, kCodigosPorArticulo);
+    escribirReferenciasDeBascula(datos);
     const std::string ano = datos + "/" + std::to_string(kAno);
     Carga cab("TB_CTDO_CAB", ano + "/datos_cc.dbf");
     Carga det("TB_CTDO_DET", ano + "/datos_cl.dbf");
@@ -113,7 +168,7 @@ inline void escribirTienda(const std::string& datos)
         cab.t.FieldByName("C_ALBARAN").SetAsString(std::to_string(v));
         cab.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
         cab.t.FieldByName("OPERADOR").SetAsInteger(1);
-        cab.t.FieldByName("TOTAL_EU").SetAsFloat(24.2);
+        cab.t.FieldByName("TOTAL_EU").SetAsFloat(1.21 * kLineasPorTicket);
         cab.t.Post();
         for (int l = 1; l <= kLineasPorTicket; ++l) {
             const int articulo = 1 + (v * 37 + l * 101) % kArticulos;
@@ -134,7 +189,8 @@ inline void escribirTienda(const std::string& datos)
 // The shop in `carpeta`/Datos, written when it is not complete there yet.
 inline void prepararTienda(const std::string& carpeta)
 {
-    const std::string listo = carpeta + "/.completo";
+    // The mark names the shop's make: a folder of an older one is written again.
+    const std::string listo = carpeta + "/.completo-escala";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();

@@ -221,6 +221,7 @@ void RegisterSemaphoreLinks()
     h.lockBaseByte = LockBaseByte;
     h.unlockBaseByte = UnlockBaseByte;
     h.mendIndex = MendAreaIndex;
+    h.waitMessages = PumpWaitMessages;
     IndexSemaphoreSlot& s = IndexSemaphore();
     s.readBracket = SetReadSemaphoreProc;
     s.lockBracket = SetLockSemaphoreProc;

@@ -87,11 +87,17 @@ std::uint16_t DbfLockRange(bool unlock, platform::File& file, std::uint32_t offs
     return e ? EngineCode(e) : 0;
 }
 
+void PumpWaitMessages()
+{
+    AreaScope waiting;
+    platform::processWaitMessages();
+}
+
 void PumpWait(unsigned ms)
 {
     const std::uint64_t start = platform::tickCountMs();
     for (;;) {
-        if (ms > 9) platform::processWaitMessages();
+        if (ms > 9) PumpWaitMessages();
         const std::uint64_t now = platform::tickCountMs();
         if (now < start || now - start >= ms || platform::terminateRequested()) return;
         platform::sleepMs(1);

@@ -23,6 +23,11 @@ std::uint16_t DbfLockRange(bool unlock, platform::File& file, std::uint32_t offs
 // Waits `ms` milliseconds; for more than 9 ms pending messages run meanwhile (user input
 // held back). Returns early when the program is ending.
 void PumpWait(unsigned ms);
+// One turn of the application's messages inside an engine wait. A handler that runs then
+// (a grid painting its rows, a label refreshed) may select its own table's area; the
+// waiting table's area is made current again afterwards, so the wait's bracket or lock
+// closes on the table it was opened on.
+void PumpWaitMessages();
 
 bool LockBaseByte();
 void UnlockBaseByte();

@@ -76,13 +76,19 @@ std::size_t slotOf(int area) { return area > 0 && static_cast<std::size_t>(area)
     throw EDorvoError(ErrorText(code) + "\r\n" + detail);
 }
 
+void waitMessages()
+{
+    if (Semaphores().waitMessages) Semaphores().waitMessages();
+    else platform::processWaitMessages();
+}
+
 // A 100 ms wait between lock tries: the application's messages run meanwhile (user
 // input held back), and the wait ends early when the program is ending.
 void stepWait(unsigned ms)
 {
     const std::uint64_t start = platform::tickCountMs();
     for (;;) {
-        if (ms > 9) platform::processWaitMessages();
+        if (ms > 9) waitMessages();
         if (platform::terminateRequested()) return;
         const std::uint64_t now = platform::tickCountMs();
         if (now < start || now - start >= ms) return;
@@ -100,7 +106,7 @@ public:
         platform::sleepMs(1);
         const std::uint64_t now = platform::tickCountMs();
         if (now < lastPump_ || now - lastPump_ >= kPumpEveryMs) {
-            platform::processWaitMessages();
+            waitMessages();
             lastPump_ = platform::tickCountMs();
         }
         return !platform::terminateRequested();

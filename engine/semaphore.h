@@ -128,6 +128,9 @@ struct SemaphoreHooks {
     // (called with the region held and nobody else inside); nothing when the area has no
     // index open; raises when it cannot.
     void (*mendIndex)() = nullptr;
+    // One turn of the application's messages during a wait, leaving the waiting area
+    // current; while none is installed the messages run bare.
+    void (*waitMessages)() = nullptr;
 };
 
 SemaphoreHooks& Semaphores();

@@ -472,27 +472,29 @@ void DataSet::FillPrior()
 
 void DataSet::FillWindow(void (DataSet::*fill)())
 {
-    if (!ReadsMayRunTwice()) {
-        ReadRun run(*this);
-        (this->*fill)();
-        return;
-    }
-    // The window as it stood: a fill run again starts from it, as the cursor does.
-    const std::vector<RecordBuffer> buffers = buffers_;
-    const int recordCount = recordCount_, activeRecord = activeRecord_, currentRecord = currentRecord_;
-    const bool bof = bof_, eof = eof_;
-    bool again = false;
-    RunReads([&] {
-        if (again) {
-            buffers_ = buffers;
-            recordCount_ = recordCount;
-            activeRecord_ = activeRecord;
-            currentRecord_ = currentRecord;
-            bof_ = bof;
-            eof_ = eof;
+    HoldingWindow([&] {
+        if (!ReadsMayRunTwice()) {
+            ReadRun run(*this);
+            (this->*fill)();
+            return;
         }
-        again = true;
-        (this->*fill)();
+        // The window as it stood: a fill run again starts from it, as the cursor does.
+        const std::vector<RecordBuffer> buffers = buffers_;
+        const int recordCount = recordCount_, activeRecord = activeRecord_, currentRecord = currentRecord_;
+        const bool bof = bof_, eof = eof_;
+        bool again = false;
+        RunReads([&] {
+            if (again) {
+                buffers_ = buffers;
+                recordCount_ = recordCount;
+                activeRecord_ = activeRecord;
+                currentRecord_ = currentRecord;
+                bof_ = bof;
+                eof_ = eof;
+            }
+            again = true;
+            (this->*fill)();
+        });
     });
 }
 
@@ -501,6 +503,11 @@ void DataSet::GetNextRecords() { FillWindow(&DataSet::FillNext); }
 void DataSet::GetPriorRecords() { FillWindow(&DataSet::FillPrior); }
 
 void DataSet::Resync(ResyncMode mode)
+{
+    HoldingWindow([&] { ResyncWindow(mode); });
+}
+
+void DataSet::ResyncWindow(ResyncMode mode)
 {
     RecordBuffer& spare = buffers_[bufferCount_];
     if (hasFlag(mode, ResyncMode::Exact)) {
@@ -533,9 +540,30 @@ void DataSet::SetActiveRecordIndex(int index)
     if (index >= 0 && index < std::max(recordCount_, 1)) activeRecord_ = index;
 }
 
+void DataSet::HoldingWindow(const std::function<void()>& fill)
+{
+    ++windowFills_;
+    try {
+        fill();
+    } catch (...) {
+        --windowFills_;
+        throw;
+    }
+    if (--windowFills_ > 0 || heldBufferCount_ == 0) return;
+    const int count = heldBufferCount_;
+    heldBufferCount_ = 0;
+    SetBufferCount(count);
+}
+
 void DataSet::SetBufferCount(int count)
 {
     count = std::max(count, 1);
+    if (windowFills_ > 0) {
+        // The fill under way keeps references into the buffers and may run again from the
+        // window as it stood: the count changes once it has ended.
+        heldBufferCount_ = count;
+        return;
+    }
     if (count == bufferCount_) return;
     if (!cursorOpened_ || buffers_.size() != static_cast<std::size_t>(bufferCount_ + 1)) {
         bufferCount_ = count;

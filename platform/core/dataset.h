@@ -339,6 +339,11 @@ private:
     void ActivateBuffers();
     void MoveSpareTo(int index);
     void SetBufferCount(int count);
+    // Runs `fill` with the window's buffers held still: a buffer count a data link asks for
+    // meanwhile (a grid laid out again while an engine wait lets the events run) is made
+    // once the outermost fill has ended.
+    void HoldingWindow(const std::function<void()>& fill);
+    void ResyncWindow(ResyncMode mode);
     void UpdateBufferCount();
     void SetActiveRecordIndex(int index);
     void FreeBuffers();
@@ -364,6 +369,8 @@ private:
     int activeRecord_ = 0;
     int currentRecord_ = -1;
     int calcFieldCount_ = 0;
+    int windowFills_ = 0;      // fills of the window under way
+    int heldBufferCount_ = 0;  // a buffer count asked for during them, 0 when none
 
     int disableCount_ = 0;
     DataSetState disableState_ = DataSetState::Inactive;

@@ -1,6 +1,7 @@
 // Record and append locks of shared tables, seen from this process and from a second one
 // (the lock probe finds the regions at their byte offsets; the engine probe is another
 // desktop running the engine), delete and recall, reopening and the pumping wait.
+#include "engine/semaphore.h"
 #include "platform/core/clock.h"
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
@@ -227,6 +228,30 @@ TEST_F(locks, pumpWaitRunsMessagesOnlyForLongerWaitsAndStopsWhenTheProgramEnds)
     PumpWait(2000);
     EXPECT_LT(platform::tickCountMs() - start, 500u);
     platform::resetTerminateRequest();
+    platform::setWaitMessagesHook(nullptr);
+}
+
+TEST_F(locks, aHandlerThatSelectsAnotherAreaDuringAWaitLeavesTheWaitingAreaCurrent)
+{
+    // A grid painting its rows while a write of another table waits: its own table's area
+    // is selected meanwhile; the waiting table's area is current again after every turn,
+    // whichever engine wait let the handler run.
+    open(1, tableWith("a.dbf", {{"A", 1, false}}));
+    open(2, tableWith("b.dbf", {{"B", 1, false}}));
+    Select(1);
+    int turns = 0;
+    platform::setWaitMessagesHook([&] {
+        ++turns;
+        Select(2);
+    });
+    PumpWait(50);
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(CurrentArea(), 1);
+    ASSERT_NE(Semaphores().waitMessages, nullptr);
+    turns = 0;
+    Semaphores().waitMessages();
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(CurrentArea(), 1);
     platform::setWaitMessagesHook(nullptr);
 }
 

@@ -224,3 +224,65 @@ TEST(datalink, FieldLinksEditPushTheirTextAndFollowTheirField)
     EXPECT_EQ(src.GetDataSet(), nullptr);
     EXPECT_FALSE(edit.Active());
 }
+
+namespace {
+// A dataset over shared files as the engine's is: its window's reads may run twice (when
+// another desktop wrote meanwhile), and while they run a wait may let the application's
+// events in - here a grid laid out again, asking for another number of rows.
+class SharedNumbers : public MemDataSet {
+public:
+    SharedNumbers() : MemDataSet("TB_NUMEROS", {{"N", FieldType::Integer}})
+    {
+        for (int i = 1; i <= 20; ++i) AddRow({i});
+    }
+    DataLink* grid = nullptr;
+    int resizeTo = 0;  // the rows the grid asks for at the next record read
+    bool twice = false;
+
+protected:
+    bool ReadsMayRunTwice() override { return true; }
+    void RunReads(const std::function<void()>& work) override
+    {
+        const int at = CursorRecNo();
+        work();
+        if (!twice || at == 0) return;
+        InternalGotoBookmark(Bookmark::fromInt32(at));
+        work();
+    }
+    GetResult GetRecord(RecordBuffer& buffer, GetMode mode, bool doCheck) override
+    {
+        if (resizeTo != 0 && grid) {
+            const int rows = resizeTo;
+            resizeTo = 0;
+            grid->SetBufferCount(rows);
+        }
+        return MemDataSet::GetRecord(buffer, mode, doCheck);
+    }
+};
+}  // namespace
+
+TEST(datalink, AGridResizedWhileItsWindowIsReadGetsItsRowsOnceTheReadEnds)
+{
+    for (const bool twice : {false, true})
+        for (const int rows : {8, 2}) {
+            SCOPED_TRACE(std::string(twice ? "read twice, " : "read once, ") + std::to_string(rows) + " rows");
+            SharedNumbers ds;
+            DataSource src(&ds);
+            Grid grid;
+            grid.SetBufferCount(4);
+            grid.SetDataSource(&src);
+            ds.grid = &grid;
+            ds.Open();
+            ds.twice = twice;
+            ds.resizeTo = rows;
+            ds.Locate("N", {10}, {});
+            EXPECT_EQ(ds.BufferCount(), rows);
+            EXPECT_EQ(grid.RecordCount(), rows);
+            EXPECT_EQ(ds.FieldByName("N").AsInteger(), 10);
+            ds.resizeTo = rows == 8 ? 3 : 5;
+            ds.Last();
+            EXPECT_EQ(ds.BufferCount(), rows == 8 ? 3 : 5);
+            EXPECT_EQ(grid.Rows(), rows == 8 ? "18 19 [20] " : "16 17 18 19 [20] ");
+            grid.SetDataSource(nullptr);
+        }
+}
