@@ -50,12 +50,7 @@ private slots:
         tienda.reset();
     }
 
-    void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored_data() { AmbasPantallas(); }
     void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored()
     {
         QFETCH(int, boton);

@@ -158,12 +158,7 @@ private slots:
         QCOMPARE(pendientes[0].total, 24.20);
     }
 
-    void aSaleOfNoAmountLeavesNoRecord_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void aSaleOfNoAmountLeavesNoRecord_data() { AmbasPantallas(); }
     void aSaleOfNoAmountLeavesNoRecord()
     {
         QFETCH(int, boton);

@@ -4,18 +4,11 @@
 #include <QRegularExpression>
 
 #include "tests/sales/cobro.h"
+#include "tests/sales/filas.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
-
-namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
-
-}  // namespace
 
 class TicketFinishTest : public QObject {
     Q_OBJECT

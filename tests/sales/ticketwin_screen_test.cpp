@@ -37,13 +37,6 @@ class TicketWinScreenTest : public QObject {
     QStringList pdfs;      // the tickets printed, as PDF files
     QStringList titulos;   // their report titles
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     void empresa()
     {
         auto& c = tienda->dm().TB_CONTROL;
@@ -105,7 +98,7 @@ private slots:
         tienda.reset();
     }
 
-    void f9PrintsTheWindowsTicketOfTheShownSale_data() { screens(); }
+    void f9PrintsTheWindowsTicketOfTheShownSale_data() { AmbasPantallas(); }
     void f9PrintsTheWindowsTicketOfTheShownSale()
     {
         QFETCH(int, boton);
@@ -182,7 +175,7 @@ private slots:
 
     // A printer that is not there, a job the printer refuses and a printer setting that is
     // not a number: each told to the cashier; the screen stays and prints on afterwards.
-    void aFailingPrinterIsToldAndTheScreenGoesOn_data() { screens(); }
+    void aFailingPrinterIsToldAndTheScreenGoesOn_data() { AmbasPantallas(); }
     void aFailingPrinterIsToldAndTheScreenGoesOn()
     {
         QFETCH(int, boton);

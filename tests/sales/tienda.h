@@ -307,4 +307,13 @@ private:
     bool mostrada_ = false;
 };
 
+// The data column "boton" of a test run on both sale screens: 1 the cash screen, 2 the
+// credit screen.
+inline void AmbasPantallas()
+{
+    QTest::addColumn<int>("boton");
+    QTest::newRow("cash") << 1;
+    QTest::newRow("credit") << 2;
+}
+
 }  // namespace salestest
