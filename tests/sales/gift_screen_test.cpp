@@ -49,14 +49,10 @@ class GiftScreenTest : public QObject {
 
     void empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("EMP3").SetAsString("ANA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMP3").SetAsString("ANA");
+        }));
     }
 
 private slots:

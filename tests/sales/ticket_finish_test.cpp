@@ -18,21 +18,17 @@ class TicketFinishTest : public QObject {
     // The shop's record as the ticket heads it; the year's cash sales so far: 26.
     void Empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("FERRETERIA LOPEZ");
-        c.FieldByName("DOMICILIO").SetAsString("C/ Mayor, 5");
-        c.FieldByName("POBLACION").SetAsString("Alcal\xe1");
-        c.FieldByName("COD_POSTAL").SetAsInteger(28001);
-        c.FieldByName("PROVINCIA").SetAsString("MADRID");
-        c.FieldByName("TELEFONO").SetAsInteger(915551234);
-        c.FieldByName("CIF").SetAsString("B12345678");
-        c.FieldByName("EMP3").SetAsString("Luc\xed" "a");
-        c.FieldByName("N_CONTADO").SetAsInteger(26);
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("FERRETERIA LOPEZ");
+            c.FieldByName("DOMICILIO").SetAsString("C/ Mayor, 5");
+            c.FieldByName("POBLACION").SetAsString("Alcal\xe1");
+            c.FieldByName("COD_POSTAL").SetAsInteger(28001);
+            c.FieldByName("PROVINCIA").SetAsString("MADRID");
+            c.FieldByName("TELEFONO").SetAsInteger(915551234);
+            c.FieldByName("CIF").SetAsString("B12345678");
+            c.FieldByName("EMP3").SetAsString("Luc\xed" "a");
+            c.FieldByName("N_CONTADO").SetAsInteger(26);
+        }));
     }
 
 private slots:

@@ -39,19 +39,15 @@ class TicketWinScreenTest : public QObject {
 
     void empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("DOMICILIO").SetAsString("C/ MAYOR 5");
-        c.FieldByName("CIF").SetAsString("B12345678");
-        c.FieldByName("COD_POSTAL").SetAsInteger(8001);
-        c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
-        c.FieldByName("TELEFONO").SetAsInteger(934445566);
-        c.FieldByName("EMP3").SetAsString("ANA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("DOMICILIO").SetAsString("C/ MAYOR 5");
+            c.FieldByName("CIF").SetAsString("B12345678");
+            c.FieldByName("COD_POSTAL").SetAsInteger(8001);
+            c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
+            c.FieldByName("TELEFONO").SetAsInteger(934445566);
+            c.FieldByName("EMP3").SetAsString("ANA");
+        }));
     }
 
     // The tendered amount stored on the first sale of a kind, in cash.

@@ -229,16 +229,12 @@ private slots:
         QFETCH(int, boton);
         const bool credito = boton == 2;
         tienda->Abrir(kDosDevoluciones, kDosDevoluciones);
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("POBLACION").SetAsString("ALCAL\xc1");
-        c.FieldByName("COD_POSTAL").SetAsInteger(8001);
-        c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("POBLACION").SetAsString("ALCAL\xc1");
+            c.FieldByName("COD_POSTAL").SetAsInteger(8001);
+            c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
+        }));
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         // The Windows voucher reads in euros whatever option 26 says.
         tienda->menu->OpcionesGenerales.Poner(26, '1');
