@@ -31,10 +31,7 @@ class FinishPendingTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, 'S');
     }
     void cleanup()
