@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/principal.h"
+#include "bench/tiendaanual.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "documents/fimpagados.h"
@@ -49,26 +51,7 @@ std::string cliente(int n)
 // The settings and data module of one run, around `paso`.
 template <class Paso> void conTienda(Paso paso)
 {
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    SetProgramNumberFormat();
-    datamodel::CreateDataModule();
-    {
-        shell::TfMenu menu;
-        shell::fMenu = &menu;
-        menu.DirDatos = datos();
-        menu.DirAplicacion = carpeta() + "/";
-        menu.AnoTrabajo = kAno;
-        menu.FechaTrabajo = platform::encodeDate(kAno, 12, 31);
-        menu.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-        shell::MenuSettingsView vista(menu);
-        SetMenuSettings(&vista);
-        paso();
-        SetMenuSettings(nullptr);
-        shell::fMenu = nullptr;
-    }
-    datamodel::FreeDataModule();
-    engine::ShutdownAreas();
+    tiendaanual::ConTienda(carpeta(), kAno, paso);
 }
 
 // The pending table, written when it is not complete there yet.
@@ -151,16 +134,4 @@ BENCHMARK(BM_ClientFilter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/principal.h"
+#include "bench/tiendaanual.h"
 #include "bench/tiempos.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
@@ -46,29 +48,10 @@ std::string anual() { return datos() + "/" + std::to_string(kAno); }
 // Note i belongs to client 1 + i % kClientes; a client's every fifth note is invoiced.
 bool facturada(int i) { return (i / kClientes) % 5 == 0; }
 
+// The settings and data module of one run, around `paso`.
 template <class Paso> void conTienda(Paso paso)
 {
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    SetProgramNumberFormat();
-    datamodel::CreateDataModule();
-    {
-        shell::TfMenu menu;
-        shell::fMenu = &menu;
-        menu.DirDatos = datos();
-        menu.DirAplicacion = carpeta() + "/";
-        menu.AnoTrabajo = kAno;
-        menu.FechaTrabajo = platform::encodeDate(kAno, 12, 31);
-        menu.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-        menu.TiposReq = {52000, 14000, 5000, 0};
-        shell::MenuSettingsView vista(menu);
-        SetMenuSettings(&vista);
-        paso();
-        SetMenuSettings(nullptr);
-        shell::fMenu = nullptr;
-    }
-    datamodel::FreeDataModule();
-    engine::ShutdownAreas();
+    tiendaanual::ConTienda(carpeta(), kAno, paso, [](shell::TfMenu& m) { m.TiposReq = {52000, 14000, 5000, 0}; });
 }
 
 // The year's notes (a fifth of each client's invoiced already) and its control record, written
@@ -176,16 +159,4 @@ BENCHMARK(BM_TypedNumberCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

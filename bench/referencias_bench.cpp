@@ -22,6 +22,8 @@
 #include <string>
 
 #include "bench/tiempos.h"
+#include "bench/principal.h"
+#include "bench/tiendaarticulos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
@@ -43,58 +45,16 @@ constexpr int kArticulos = 200000;
 constexpr int kCodigosPorArticulo = 3;
 
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-referencias"); }
-std::string datos() { return carpeta() + "/Datos"; }
 
-void prepararTienda()
+std::unique_ptr<tiendaarticulos::Programa> g_programa;
+
+// Made on first use over the shop written then, freed by main while the application still exists.
+tiendaarticulos::Programa& programa()
 {
-    const std::string listo = carpeta() + "/.completo";
-    if (std::filesystem::exists(listo)) return;
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    const int ano = QDate::currentDate().year();
-    std::filesystem::create_directories(datos() + "/" + std::to_string(ano));
-    {
-        tiendagrande::Carga c("TB_CONTROL", datos() + "/control.dbf");
-        c.t.Append();
-        c.t.FieldByName("REFERENCIA").SetAsString(std::to_string(ano));
-        c.t.FieldByName("N_ARTICULO").SetAsInteger(kArticulos);
-        c.t.Post();
+    if (!g_programa) {
+        tiendaarticulos::Preparar(carpeta(), kArticulos, kCodigosPorArticulo);
+        g_programa = std::make_unique<tiendaarticulos::Programa>(carpeta(), [](shell::TfMenu& m) { m.ModoPrecios = "C"; });
     }
-    tiendagrande::escribirArticulos(datos(), kArticulos, kCodigosPorArticulo);
-    engine::ShutdownAreas();
-    std::ofstream(listo) << "ok\n";
-}
-
-struct Programa {
-    Programa()
-    {
-        prepararTienda();
-        engine::EngineStartup();
-        engine::EngineExceptionsOff();
-        engine::SetFlushOnWrite();
-        engine::SetIndexFlush();
-        SetProgramNumberFormat();
-        datamodel::CreateDataModule();
-        menu = std::make_unique<shell::TfMenu>();
-        shell::fMenu = menu.get();
-        menu->DirAplicacion = carpeta() + "/";
-        menu->DirDatos = datos();
-        menu->AnoTrabajo = QDate::currentDate().year();
-        menu->OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-        menu->TiposIva = {210000, 100000, 40000, 0};
-        menu->ModoPrecios = "C";
-        vista = std::make_unique<shell::MenuSettingsView>(*menu);
-        SetMenuSettings(vista.get());
-    }
-    std::unique_ptr<shell::TfMenu> menu;
-    std::unique_ptr<shell::MenuSettingsView> vista;
-};
-
-std::unique_ptr<Programa> g_programa;
-
-Programa& programa()
-{
-    if (!g_programa) g_programa = std::make_unique<Programa>();
     return *g_programa;
 }
 
@@ -177,21 +137,5 @@ BENCHMARK(BM_TariffChange)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_programa) {
-        SetMenuSettings(nullptr);
-        shell::fMenu = nullptr;
-        g_programa.reset();
-        datamodel::FreeDataModule();
-        engine::ShutdownAreas();
-    }
-    return 0;
+    return benchprincipal::Correr(argc, argv, [] { tiendaarticulos::Cerrar(g_programa); });
 }

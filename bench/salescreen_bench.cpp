@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/principal.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
@@ -88,16 +89,4 @@ BENCHMARK(BM_CashScreenReady)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

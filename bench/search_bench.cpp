@@ -15,6 +15,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
@@ -118,16 +119,4 @@ BENCHMARK(BM_SearchOpenedAndPositioned)->Unit(benchmark::kMillisecond)->UseRealT
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

@@ -53,17 +53,6 @@ protected:
     }
 };
 
-bool Protegido(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        return false;
-    }
-}
-
 QString Q(const char* latin1) { return QString::fromLatin1(latin1); }
 QString Importe(Money m) { return QString::fromStdString(ImporteTexto(m)); }
 
@@ -291,7 +280,7 @@ bool Tf_impagados::enPendientes() const { return PageControl1->currentIndex() ==
 void Tf_impagados::abrirTablas()
 {
     auto& dm = *datamodel::DM_TABLAS;
-    open_ = Protegido([&] {
+    open_ = platform::guarded([&] {
         for (engine::TDvDbf* t : {&dm.TB_IMPAGADOS, &dm.TB_PAGADOS, &dm.TB_FPAGOS}) {
             if (!t->Active()) t->SetHideDeletedRecs(true);
             t->Open();
@@ -366,7 +355,7 @@ void Tf_impagados::totalesCobrados()
 void Tf_impagados::importeTotal()
 {
     if (!open_ || Pendientes().IsEmpty()) return;
-    Protegido([&] {
+    platform::guarded([&] {
         if (enPendientes()) {
             const std::string cliente = platform::trimBlanks(Pendientes().FieldByName("CLIENTE").AsString());
             totalCliente_ = TotalCliente(Pendientes(), "PTE_EU", cliente);
@@ -398,7 +387,7 @@ void Tf_impagados::orden(bool pendientes)
     n = (n + 1) % 3;
     static const char* const tags[2][3] = {{"Datos_1", "Datos_2", "Datos_3"}, {"Datos_1", "Datos_2", "Datos_0"}};
     engine::TDvDbf& t = pendientes ? Pendientes() : Cobrados();
-    Protegido([&] {
+    platform::guarded([&] {
         t.SetOrderToTag(tags[pendientes ? 0 : 1][n]);
         t.Refresh();
     });
@@ -420,7 +409,7 @@ void Tf_impagados::filtroCliente()
             MD()->MessageDlg(Q(engine::FilterTextRefusedMessage()), platform::qt::mtError, platform::qt::mbOK);
             return;
         }
-        Protegido([&] {
+        platform::guarded([&] {
             Pendientes().SetFilterTo(filtro);
             Cobrados().SetFilterTo(filtro);
             Pendientes().First();
@@ -429,7 +418,7 @@ void Tf_impagados::filtroCliente()
         LB_FILTRO->setText(QStringLiteral("Solo muestra el Cliente seleccionado"));
         importeTotal();
     } else {
-        Protegido([&] {
+        platform::guarded([&] {
             Pendientes().SetFilterTo("");
             Cobrados().SetFilterTo("");
             Pendientes().First();
@@ -470,7 +459,7 @@ void Tf_impagados::borrar()
     } catch (...) {
         // A record another desktop holds stays: deleting reports nothing.
     }
-    Protegido([&] { pendientes ? totalesPendientes() : totalesCobrados(); });
+    platform::guarded([&] { pendientes ? totalesPendientes() : totalesCobrados(); });
 }
 
 void Tf_impagados::onSearch()
@@ -520,10 +509,10 @@ void Tf_impagados::buscar()
                       QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N")};
     FBusca1->LongCol = {{}, {}, {}, QStringLiteral("400"), {}, {}};
     FBusca1->Registro.clear();
-    Protegido([&] { FBusca1->Execute(); });
+    platform::guarded([&] { FBusca1->Execute(); });
     const QString registro = FBusca1->Registro.isEmpty() ? QString() : FBusca1->Registro.first().trimmed();
     if (registro.isEmpty()) return;
-    Protegido([&] {
+    platform::guarded([&] {
         t.Go(registro.toInt());
         estadoTab();
     });
@@ -546,13 +535,13 @@ void Tf_impagados::imprimirLista(int rango)
                                     : QStringLiteral("Tabla de Pendientes Cobrados Vacia :\rNo hay registros que imprimir."),
                          platform::qt::mtError, platform::qt::mbOK);
     } else {
-        Protegido([&] {
+        platform::guarded([&] {
             if (rango == 1) t.SetFilterTo("TIPO ='CT ' .OR. TIPO ='CT+'");
             if (rango == 2) t.SetFilterTo("TIPO ='CR ' .OR. TIPO ='CR+'");
             auto listado = pendientes ? Tprn_impagados(t) : Tprn_pagados(t);
             datamodel::forms::TQRStandardPreview::ShowModal(*listado, this);
         });
-        Protegido([&] {
+        platform::guarded([&] {
             t.SetFilterTo("");
             t.First();
         });
@@ -571,19 +560,19 @@ void Tf_impagados::onDrawer() { shell::BotonCajonMenu(*shell::fMenu); }
 
 void Tf_impagados::onPrior()
 {
-    if (open_ && !recordBeingEdited()) Protegido([&] { Pendientes().Prior(); });
+    if (open_ && !recordBeingEdited()) platform::guarded([&] { Pendientes().Prior(); });
 }
 void Tf_impagados::onNext()
 {
-    if (open_ && !recordBeingEdited()) Protegido([&] { Pendientes().Next(); });
+    if (open_ && !recordBeingEdited()) platform::guarded([&] { Pendientes().Next(); });
 }
 void Tf_impagados::onFirst()
 {
-    if (open_ && !recordBeingEdited()) Protegido([&] { Pendientes().First(); });
+    if (open_ && !recordBeingEdited()) platform::guarded([&] { Pendientes().First(); });
 }
 void Tf_impagados::onLast()
 {
-    if (open_ && !recordBeingEdited()) Protegido([&] { Pendientes().Last(); });
+    if (open_ && !recordBeingEdited()) platform::guarded([&] { Pendientes().Last(); });
 }
 
 bool Tf_impagados::recordBeingEdited() const

@@ -1,11 +1,6 @@
 #include "documents/prn_tk_ctdo.h"
 
-#include <cmath>
-
-#include "documents/imagenes.h"
-#include "documents/impresora.h"
-#include "documents/prn_tk_ctdo_r.h"
-#include "documents/tituloticket.h"
+#include "documents/piezasticket.h"
 
 namespace documents::forms {
 
@@ -21,11 +16,7 @@ const QString kImporte = QStringLiteral("##,###,##0.00");
 
 report::TextElement& letra(report::TextElement& e, double puntos = 8, bool negrita = false)
 {
-    e.font.family = QStringLiteral("MS Sans Serif");
-    e.font.size = puntos;
-    e.font.bold = negrita;
-    e.autoSize = false;
-    return e;
+    return LetraTicket(e, puntos, negrita);
 }
 report::Label& etiqueta(report::Band& b, const QString& nombre, double left, double top, double width,
                         const QString& texto = {}, report::Align a = report::Align::Left)
@@ -80,11 +71,7 @@ TPRN_TICKET_CTDO::TPRN_TICKET_CTDO(report::RecordSource* lineas, report::RecordS
     total->source = cabecera;
     for (report::DataField* f : TT_IVA) f->source = cabecera;
 
-    beforePrint = [this](report::Report&) {
-        // Without the ticket picture the ticket starts with the company's name.
-        pageHeader().enabled = CargarImagen(*logo_, entorno_.carpetaPrograma, QStringLiteral("ven_ticket.jpg"));
-        AsignarImpresora(*this, entorno_.menu.IdxImpresoraTicket);
-    };
+    beforePrint = [this](report::Report&) { PrepararTicket(*this, *logo_, entorno_); };
 }
 
 TPRN_TICKET_CTDO::~TPRN_TICKET_CTDO()
@@ -184,11 +171,7 @@ void TPRN_TICKET_CTDO::antesTitulo()
 {
     const std::string& serie = EsContado == 1 ? entorno_.menu.SerieFS : entorno_.menu.SerieFA;
     serie_->caption = QString::fromStdString(serie) + u'-';
-    if (!control_) return;
-    telefonos_->caption = LineaTelefonos(std::llround(control_->number(QStringLiteral("TELEFONO"))),
-                                         std::llround(control_->number(QStringLiteral("FAX"))));
-    provincia_->caption = LineaPostal(std::llround(control_->number(QStringLiteral("COD_POSTAL"))),
-                                      control_->text(QStringLiteral("PROVINCIA")));
+    if (control_) LineasDeContacto(*control_, *provincia_, *telefonos_);
 }
 
 void TPRN_TICKET_CTDO::antesDetalle()

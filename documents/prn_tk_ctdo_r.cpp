@@ -1,9 +1,6 @@
 #include "documents/prn_tk_ctdo_r.h"
 
-#include <cmath>
-
-#include "documents/imagenes.h"
-#include "documents/impresora.h"
+#include "documents/piezasticket.h"
 
 namespace documents::forms {
 
@@ -13,14 +10,7 @@ namespace {
 constexpr double kAncho = 75;  // the paper less the left margin
 constexpr double kFila = 4;
 
-report::TextElement& letra(report::TextElement& e, double puntos = 8, bool negrita = false)
-{
-    e.font.family = QStringLiteral("MS Sans Serif");
-    e.font.size = puntos;
-    e.font.bold = negrita;
-    e.autoSize = false;
-    return e;
-}
+report::TextElement& letra(report::TextElement& e, double puntos = 8) { return LetraTicket(e, puntos); }
 report::Label& centrado(report::Band& b, const QString& nombre, double top, const QString& texto = {}, double puntos = 8)
 {
     auto& l = b.add<report::Label>(nombre, 0, top, kAncho, kFila, texto);
@@ -29,21 +19,6 @@ report::Label& centrado(report::Band& b, const QString& nombre, double top, cons
     return l;
 }
 }  // namespace
-
-QString LineaPostal(std::int64_t codigoPostal, const QString& provincia)
-{
-    QString cp = QString::number(codigoPostal);
-    if (cp.size() == 4) cp.prepend(u'0');
-    return cp + QStringLiteral(" - ") + provincia.trimmed();
-}
-
-QString LineaTelefonos(std::int64_t telefono, std::int64_t fax)
-{
-    const QString t = telefono ? QString::number(telefono) : QString();
-    const QString f = fax ? QString::number(fax) : QString();
-    if (!t.isEmpty() && !f.isEmpty()) return t + QStringLiteral("  /  ") + f;
-    return t.isEmpty() ? f : t;
-}
 
 TPRN_TICKET_CTDO_R::TPRN_TICKET_CTDO_R(report::RecordSource* lineas, report::RecordSource* cabecera,
                                        report::RecordSource* control, TEntorno entorno)
@@ -76,11 +51,7 @@ TPRN_TICKET_CTDO_R::TPRN_TICKET_CTDO_R(report::RecordSource* lineas, report::Rec
     letra(*DESCRIPCIO);
 
     construirResumen();
-    beforePrint = [this](report::Report&) {
-        // Without the ticket picture the ticket starts with the company's name.
-        pageHeader().enabled = CargarImagen(*logo_, entorno_.carpetaPrograma, QStringLiteral("ven_ticket.jpg"));
-        AsignarImpresora(*this, entorno_.menu.IdxImpresoraTicket);
-    };
+    beforePrint = [this](report::Report&) { PrepararTicket(*this, *logo_, entorno_); };
 }
 
 TPRN_TICKET_CTDO_R::~TPRN_TICKET_CTDO_R()
@@ -142,11 +113,7 @@ void TPRN_TICKET_CTDO_R::antesTitulo()
 {
     const std::string& serie = EsContado != 0 ? entorno_.menu.SerieFS : entorno_.menu.SerieFA;
     serie_->caption = QString::fromStdString(serie) + u'-';
-    if (!control_) return;
-    telefonos_->caption = LineaTelefonos(std::llround(control_->number(QStringLiteral("TELEFONO"))),
-                                         std::llround(control_->number(QStringLiteral("FAX"))));
-    provincia_->caption = LineaPostal(std::llround(control_->number(QStringLiteral("COD_POSTAL"))),
-                                      control_->text(QStringLiteral("PROVINCIA")));
+    if (control_) LineasDeContacto(*control_, *provincia_, *telefonos_);
 }
 
 void TPRN_TICKET_CTDO_R::TextosDelMenu(const QString& operador)

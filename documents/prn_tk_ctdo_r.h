@@ -50,12 +50,6 @@ private:
     report::Label* serie_ = nullptr;
 };
 
-// The postal line: the company's postal code as text (a "0" before a four-digit one), " - "
-// and the province.
-QString LineaPostal(std::int64_t codigoPostal, const QString& provincia);
-// The telephone line: telephone and fax as text, each left out when 0, "  /  " between both.
-QString LineaTelefonos(std::int64_t telefono, std::int64_t fax);
-
 extern TPRN_TICKET_CTDO_R* PRN_TICKET_CTDO_R;
 
 }  // namespace documents::forms

@@ -5,19 +5,13 @@
 #include "engine/dvcommon.h"
 #include "engine/ucommon.h"
 #include "engine/udvfds.h"
+#include "masters/recortar.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 
 namespace masters {
 
 namespace {
-std::string recortar(const std::string& t)
-{
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
-
 std::string tarifa(int k, bool conImpuestos)
 {
     if (k == 0) return conImpuestos ? "PVP0_EU" : "PVP_EU";
@@ -65,7 +59,7 @@ CamposTarifa Campos(const CambioTarifa& c)
 
 std::optional<double> LeerNumero(const std::string& text)
 {
-    std::string t = recortar(text);
+    std::string t = Recortar(text);
     if (t.empty()) return std::nullopt;
     for (char& ch : t)
         if (ch == ',') ch = '.';
@@ -97,7 +91,7 @@ std::string HastaPorDefecto(CambioTarifa::Rango rango)
 std::optional<bool> RangoInvertido(const CambioTarifa& c)
 {
     if (c.rango == CambioTarifa::Rango::Todos) return false;
-    if (c.rango == CambioTarifa::Rango::Referencias) return recortar(c.desde) > recortar(c.hasta);
+    if (c.rango == CambioTarifa::Rango::Referencias) return Recortar(c.desde) > Recortar(c.hasta);
     const std::optional<double> desde = LeerNumero(c.desde), hasta = LeerNumero(c.hasta);
     if (!desde || !hasta) return std::nullopt;
     return *desde > *hasta;
@@ -118,8 +112,8 @@ public:
                                                                           : "REFERENCIA")),
           desdeNumero_(LeerNumero(c.desde).value_or(0)),
           hastaNumero_(LeerNumero(c.hasta).value_or(0)),
-          desdeTexto_(recortar(c.desde)),
-          hastaTexto_(recortar(c.hasta))
+          desdeTexto_(Recortar(c.desde)),
+          hastaTexto_(Recortar(c.hasta))
     {
     }
 
@@ -134,7 +128,7 @@ public:
         }
         case CambioTarifa::Rango::Referencias: {
             // std::string compares bytes as unsigned: the code order of the engine's texts.
-            const std::string ref = recortar(rango_.AsString());
+            const std::string ref = Recortar(rango_.AsString());
             return desdeTexto_ <= ref && ref <= hastaTexto_;
         }
         }

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "masters/recortar.h"
+
 namespace masters {
 
 namespace {
 bool soloDigitos(const std::string& t)
 {
     return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string recortar(const std::string& t)
-{
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
 
 // Characters 6 to 12 of a body and its check digit: an EAN-8 code.
@@ -41,7 +36,7 @@ char DigitoControl(const std::string& body)
 
 std::string CompletarEAN(const std::string& text, bool activa)
 {
-    const std::string t = recortar(text);
+    const std::string t = Recortar(text);
     if (!activa || !EsNumerica(t)) return t;
     if (t.size() >= 12) {
         const std::string body = t.substr(0, 12);

@@ -18,6 +18,7 @@
 #include "masters/ficheroreferencias.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
+#include "masters/recortar.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/dbgrid.h"
@@ -30,29 +31,6 @@ using platform::qt::MD;
 using shell::Opcion;
 
 namespace {
-bool protegido(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        return false;
-    }
-}
-
-bool puedeModificar()
-{
-    const shell::TMenuState& m = Menu();
-    return !(m.Restringido && m.NivelSeguridad == 2);
-}
-
-std::string recortar(const std::string& t)
-{
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
 
 void aviso(const QString& text) { MD()->MessageDlg(text, platform::qt::mtInformation, platform::qt::mbOK); }
 }  // namespace
@@ -152,7 +130,7 @@ bool TReferenciasPanel::editandoReferencia() const
 
 void TReferenciasPanel::botones(bool edicion)
 {
-    for (QPushButton* b : {btn_insertar_r, Btn_borrar_r}) b->setVisible(!edicion && puedeModificar());
+    for (QPushButton* b : {btn_insertar_r, Btn_borrar_r}) b->setVisible(!edicion && PuedeModificar());
     for (QPushButton* b : {btn_ref, bsSkinButton2}) b->setVisible(!edicion);
     for (QPushButton* b : {Btn_aceptar_r, Btn_cancelar_r}) b->setVisible(edicion);
     C_REFERENCIA->setEnabled(edicion);
@@ -170,7 +148,7 @@ void TReferenciasPanel::Seguir()
     engine::TDvDbf& r = referencias();
     engine::TDvDbf& a = form_.Tabla();
     if (!siguiendo_ || !r.Active() || !a.Active() || editandoReferencia()) return;
-    protegido([&] {
+    platform::guarded([&] {
         // The article's code as the references file keeps it: text padded to its 6 places.
         std::string codigo = std::to_string(a.FieldByName("CODIGO").AsInteger());
         codigo.resize(6, ' ');
@@ -253,10 +231,10 @@ bool TReferenciasPanel::Tecla(QKeyEvent* e)
 
 void TReferenciasPanel::btn_insertar_rClick()
 {
-    if (!mostrado_ || editandoReferencia() || form_.Editando() || !form_.TablasAbiertas() || !puedeModificar()) return;
+    if (!mostrado_ || editandoReferencia() || form_.Editando() || !form_.TablasAbiertas() || !PuedeModificar()) return;
     estado(QStringLiteral(" Añadiendo una referencia"));
     botones(true);
-    if (!protegido([this] { referencias().Append(); })) {
+    if (!platform::guarded([this] { referencias().Append(); })) {
         cancelarEdicion();
         estado(QStringLiteral(" Consultando un registro"));
         return;
@@ -268,13 +246,13 @@ void TReferenciasPanel::C_REFERENCIAExit()
 {
     if (!editandoReferencia() || QApplication::activeWindow() != form_.window()) return;
     std::string typed;
-    protegido([&] { typed = recortar(referencias().FieldByName("REFERENCIA").AsString()); });
+    platform::guarded([&] { typed = Recortar(referencias().FieldByName("REFERENCIA").AsString()); });
     if (typed.empty()) {
         Btn_cancelar_rClick();
         return;
     }
     std::optional<long long> otro;
-    const bool checked = protegido([&] {
+    const bool checked = platform::guarded([&] {
         const std::string ref = CompletarEAN(typed, Menu().OpcionesGenerales.Si(Opcion::EanSecundaria));
         referencias().FieldByName("REFERENCIA").SetAsString(ref);
         otro = ArticuloConReferencia(DM_TABLAS->TEMP_REFERENCIA, ref, form_.Tabla().FieldByName("CODIGO").AsInteger());
@@ -282,7 +260,7 @@ void TReferenciasPanel::C_REFERENCIAExit()
     if (!checked) return;
     if (otro) {
         aviso(QString::fromStdString(TextoReferenciaDuplicada(*otro)));
-        protegido([this] { referencias().FieldByName("REFERENCIA").SetAsString(""); });
+        platform::guarded([this] { referencias().FieldByName("REFERENCIA").SetAsString(""); });
         C_REFERENCIA->setFocus();
         return;
     }
@@ -295,18 +273,18 @@ void TReferenciasPanel::Btn_aceptar_rClick()
     Btn_aceptar_r->setFocus();  // the box's rules run first
     if (!editandoReferencia()) return;
     std::string ref;
-    protegido([&] { ref = recortar(referencias().FieldByName("REFERENCIA").AsString()); });
+    platform::guarded([&] { ref = Recortar(referencias().FieldByName("REFERENCIA").AsString()); });
     if (ref.empty()) return;
     estado(QStringLiteral(" Consultando un registro"));
-    if (!protegido([this] { referencias().Post(); })) return;  // still being typed
-    protegido([this] { referencias().Refresh(); });
+    if (!platform::guarded([this] { referencias().Post(); })) return;  // still being typed
+    platform::guarded([this] { referencias().Refresh(); });
     instalar();
     engine::TDvDbf& a = form_.Tabla();
     bool sinPrincipal = false;
-    protegido([&] { sinPrincipal = recortar(a.FieldByName("REFERENCIA").AsString()).empty(); });
+    platform::guarded([&] { sinPrincipal = Recortar(a.FieldByName("REFERENCIA").AsString()).empty(); });
     if (sinPrincipal) {
         // An article without a main reference takes the first one it is given.
-        if (!protegido([&] {
+        if (!platform::guarded([&] {
                 a.Edit();
                 a.FieldByName("REFERENCIA").SetAsString(ref);
                 a.Post();
@@ -322,7 +300,7 @@ void TReferenciasPanel::Btn_cancelar_rClick()
 {
     if (!editandoReferencia()) return;
     estado(QStringLiteral(" Consultando un registro"));
-    protegido([this] {
+    platform::guarded([this] {
         referencias().Cancel();
         referencias().Refresh();
     });
@@ -333,31 +311,31 @@ void TReferenciasPanel::Btn_cancelar_rClick()
 
 void TReferenciasPanel::Btn_borrar_rClick()
 {
-    if (!mostrado_ || editandoReferencia() || form_.Editando() || !puedeModificar()) return;
+    if (!mostrado_ || editandoReferencia() || form_.Editando() || !PuedeModificar()) return;
     engine::TDvDbf& r = referencias();
     bool vacia = true;
-    protegido([&] { vacia = !r.Active() || r.IsEmpty(); });
+    platform::guarded([&] { vacia = !r.Active() || r.IsEmpty(); });
     if (vacia) {
         aviso(QStringLiteral("Tabla de Referencia Vacia:\rNo hay registros que borrar."));
         return;
     }
     const std::string ref = referenciaActual();
     std::string principal;
-    protegido([&] { principal = recortar(form_.Tabla().FieldByName("REFERENCIA").AsString()); });
+    platform::guarded([&] { principal = Recortar(form_.Tabla().FieldByName("REFERENCIA").AsString()); });
     if (!ref.empty() && ref == principal) {
         aviso(QStringLiteral("No se puede borrar la Referencia Principal."));
         return;
     }
     if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar la Referencia : ") + DeAnsi(ref))) return;
     bool locked = false;
-    protegido([&] { locked = r.RLock(); });
-    if (!locked || !protegido([&] { r.Delete(); })) {
+    platform::guarded([&] { locked = r.RLock(); });
+    if (!locked || !platform::guarded([&] { r.Delete(); })) {
         platform::guarded([&] { r.UnLock(); });
         aviso(QStringLiteral("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario."));
         return;
     }
     platform::guarded([&] { r.UnLock(); });
-    protegido([&] { r.Refresh(); });
+    platform::guarded([&] { r.Refresh(); });
     instalar();
 }
 
@@ -367,7 +345,7 @@ void TReferenciasPanel::hacerDelArticulo(const char* field)
     const std::string ref = referenciaActual();
     if (ref.empty()) return;
     engine::TDvDbf& a = form_.Tabla();
-    if (!protegido([&] {
+    if (!platform::guarded([&] {
             a.Edit();
             a.FieldByName(field).SetAsString(ref);
             a.Post();
@@ -384,7 +362,7 @@ std::string TReferenciasPanel::referenciaActual() const
     std::string ref;
     platform::guarded([&] {
         engine::TDvDbf& r = referencias();
-        if (r.Active() && !r.IsEmpty()) ref = recortar(r.FieldByName("REFERENCIA").AsString());
+        if (r.Active() && !r.IsEmpty()) ref = Recortar(r.FieldByName("REFERENCIA").AsString());
     });
     return ref;
 }

@@ -5,20 +5,14 @@
 
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "masters/recortar.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 
 namespace masters {
 
 namespace {
-std::string recortar(const std::string& t)
-{
-    const auto first = t.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
-
-std::string texto(engine::TDvDbf& t, const char* field) { return recortar(t.FieldByName(field).AsString()); }
+std::string texto(engine::TDvDbf& t, const char* field) { return Recortar(t.FieldByName(field).AsString()); }
 
 // A change of order finds the view's current record in every tag of the file, walking each
 // run of equal keys up to it (a family name thousands of rows share): from the file's first
@@ -73,7 +67,7 @@ void Anadir(engine::TDvDbf& referencias, engine::TDvDbf& temp, const std::string
 
 std::optional<long long> ArticuloConReferencia(engine::TDvDbf& temp, const std::string& referencia, long long codigo)
 {
-    const std::string ref = recortar(referencia);
+    const std::string ref = Recortar(referencia);
     std::optional<long long> otro;
     if (ref.empty()) return otro;
     EnOrdenDeReferencia(temp, [&] {
@@ -95,7 +89,7 @@ void MantenerReferencias(engine::TDvDbf& referencias, engine::TDvDbf& temp, engi
                          const std::string& principal, const std::string& secundaria)
 {
     const std::string codigo = std::to_string(articulos.FieldByName("CODIGO").AsInteger());
-    const std::string antesP = recortar(principal), antesS = recortar(secundaria);
+    const std::string antesP = Recortar(principal), antesS = Recortar(secundaria);
     const std::string p = texto(articulos, "REFERENCIA"), s = texto(articulos, "REF_SECUN");
     EnOrdenDeReferencia(temp, [&] {
         if (!antesP.empty() && antesP != p) BorrarDelArticulo(temp, antesP, codigo);

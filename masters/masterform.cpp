@@ -142,22 +142,7 @@ bool TMasterForm::Editando() const
 
 QString TMasterForm::Codigo() const { return CajaCodigo() ? CajaCodigo()->text() : QString(); }
 
-bool TMasterForm::Protegido(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        return false;
-    }
-}
-
-bool TMasterForm::PuedeModificar()
-{
-    const shell::TMenuState& m = Menu();
-    return !(m.Restringido && m.NivelSeguridad == 2);
-}
+bool TMasterForm::Protegido(const std::function<void()>& step) { return platform::guarded(step); }
 
 void TMasterForm::SalirDeLaCaja()
 {

@@ -91,8 +91,6 @@ protected:
 
     // Runs a step where no exception may pass; one raised is shown and false returned.
     static bool Protegido(const std::function<void()>& step);
-    // Whether the settings let this login change and delete records.
-    static bool PuedeModificar();
     // The focus moves to F5: the box being typed in is left and its check runs.
     void SalirDeLaCaja();
     // Whether a box just left was left for another control of this form, the only leaving

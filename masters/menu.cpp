@@ -11,6 +11,12 @@ shell::TMenuState& Menu()
     return shell::fMenu ? static_cast<shell::TMenuState&>(*shell::fMenu) : none;
 }
 
+bool PuedeModificar()
+{
+    const shell::TMenuState& m = Menu();
+    return !(m.Restringido && m.NivelSeguridad == 2);
+}
+
 std::string CarpetaDelPrograma()
 {
     if (shell::fMenu && !shell::fMenu->CarpetaPrograma.empty()) return shell::fMenu->CarpetaPrograma;

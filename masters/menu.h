@@ -14,6 +14,9 @@ shell::TMenuState& Menu();
 // window was not started from a program file, as in tests).
 std::string CarpetaDelPrograma();
 
+// Whether the settings let this login change and delete records.
+bool PuedeModificar();
+
 // ContextoLlamada while a form is open nested inside another form.
 inline constexpr int kContextoAnidado = 999;
 

@@ -13,6 +13,7 @@
 // f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
 // f_venta_busqueda.cpp (the article search and the article form from the reference),
 // f_venta_cobro.cpp (the payment panel), f_venta_fin.cpp (finishing a sale),
+// f_venta_elegir.cpp (the client and payment form pickers),
 // f_venta_mcobros.cpp (changing only the payment of a stored sale),
 // f_venta_vale.cpp (return vouchers and "Dev."), f_venta_copia.cpp and f_venta_copiawin.cpp
 // (ticket copies on the port and on the Windows ticket printer).
@@ -90,6 +91,9 @@ public:
     void ModoConsulta();
     // Keeps the lines table on the shown sale's lines.
     void FiltroDetalles();
+    // Calls `porLinea` on each line the lines table holds (the shown sale's once filtered) and
+    // leaves the table on its first line; the grid is not redrawn meanwhile.
+    void RecorrerLineas(const std::function<void()>& porLinea);
 
     // --- State the other parts of the sale read ---------------------------------------
     QString ModoVenta = QStringLiteral("Consulta");
@@ -367,6 +371,23 @@ private:
     void AbrirCobro();
     void TotalesDelModulo();
     int DescuentoTecleado() const;
+
+    // --- The code pickers (f_venta_elegir.cpp) ---------------------------------------------
+    // A two-column search window (a name and its code) over a data folder table.
+    struct TBuscaCodigo {
+        const char* objeto;        // the window's object name
+        const char* tabla;         // the table's file name, without .DBF/.MDX
+        QString titulo;
+        QString columna;           // the heading of the name column
+        const char* campo;         // the name field
+        const char* indiceNombre;  // the tags of the name and the code
+        const char* indiceCodigo;
+        const char* ancho;         // the name column's width
+    };
+    // The code chosen, trimmed; empty when the window is left without one.
+    QString ElegirCodigo(const TBuscaCodigo& b);
+    QString ElegirCliente(const QString& titulo);
+    QString ElegirFormaPago();
 
     // --- Article search and the article form (f_venta_busqueda.cpp) ----------------------
     enum class OrigenBusqueda { Tecla, Boton, DobleClic };

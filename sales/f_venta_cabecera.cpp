@@ -14,7 +14,6 @@
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
@@ -179,21 +178,7 @@ void TfVenta::Busca_cli()
         MD()->MessageDlg(kClientesVacia, platform::qt::mtInformation, platform::qt::mbOK);
         return;
     }
-    datamodel::forms::TFBusca1 busca(this);
-    busca.setObjectName(QStringLiteral("FBusca_Cli"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_C.DBF");
-    busca.Indice = QStringLiteral("DATOS_C.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Clientes");
-    busca.Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
-    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
-    busca.Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
-    busca.LongCol = {QStringLiteral("617"), QStringLiteral("75")};
-    busca.Retorno = QStringLiteral("CODIGO");
-    platform::guarded([&] { busca.Execute(); });
-    if (busca.Registro.isEmpty()) return;
-    const QString codigo = busca.Registro.first().trimmed();
+    const QString codigo = ElegirCliente(QStringLiteral("Búsqueda en el Fichero de Clientes"));
     if (codigo.isEmpty()) return;
     cab_.FieldByName("CLIENTE").SetText(codigo.toStdString());
 }

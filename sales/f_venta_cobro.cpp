@@ -254,21 +254,7 @@ void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, cons
 
 void TfVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
 {
-    datamodel::forms::TFBusca1 busca(this);
-    busca.setObjectName(QStringLiteral("FBusca_Fpago"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_FP.DBF");
-    busca.Indice = QStringLiteral("DATOS_FP.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Formas de Pago");
-    busca.Columnas = {QStringLiteral("Forma de Pago"), QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("Fpago"), QStringLiteral("CODIGO")};
-    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
-    busca.Indices = {QStringLiteral("Datos_fp2"), QStringLiteral("Datos_fp1")};
-    busca.LongCol = {QStringLiteral("517"), QStringLiteral("75")};
-    busca.Retorno = QStringLiteral("CODIGO");
-    platform::guarded([&] { busca.Execute(); });
-    if (busca.Registro.isEmpty()) return;
-    const QString codigo = busca.Registro.first().trimmed();
+    const QString codigo = ElegirFormaPago();
     if (codigo.isEmpty()) return;
     // As if typed: the header takes it when the box is left.
     if (DT_CAB.State() == platform::DataSetState::Browse) return;

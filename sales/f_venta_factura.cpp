@@ -4,7 +4,6 @@
 // number off the sale.
 #include <QPushButton>
 
-#include "datamodel/fbusca1.h"
 #include "documents/facturacion.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
@@ -128,20 +127,7 @@ bool TfVenta::FacturarVenta()
 
 QString TfVenta::ElegirClienteFactura()
 {
-    datamodel::forms::TFBusca1 busca(this);
-    busca.setObjectName(QStringLiteral("FBusca_Cli"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_C.DBF");
-    busca.Indice = QStringLiteral("DATOS_C.MDX");
-    busca.Titulo = QStringLiteral("Selección del Cliente para Emisión de la Factura");
-    busca.Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
-    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
-    busca.Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
-    busca.LongCol = {QStringLiteral("617"), QStringLiteral("75")};
-    busca.Retorno = QStringLiteral("CODIGO");
-    platform::guarded([&] { busca.Execute(); });
-    return busca.Registro.isEmpty() ? QString() : busca.Registro.first().trimmed();
+    return ElegirCliente(QStringLiteral("Selección del Cliente para Emisión de la Factura"));
 }
 
 void TfVenta::ReabrirVentas()

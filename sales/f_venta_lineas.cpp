@@ -52,6 +52,19 @@ void TfVenta::FiltroDetalles()
     det_.EnableControls();
 }
 
+void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)
+{
+    det_.DisableControls();
+    try {
+        for (det_.First(); !det_.Eof(); det_.Next()) porLinea();
+        det_.First();
+    } catch (...) {
+        det_.EnableControls();
+        throw;
+    }
+    det_.EnableControls();
+}
+
 void TfVenta::Btn_BuscaClick()
 {
     if (!tablasAbiertas_) return;

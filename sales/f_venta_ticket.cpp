@@ -92,27 +92,18 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
         v.pago.cambio = ImporteCambio;
     }
 
-    // The walk leaves the grid where it was: the lines' controls are off meanwhile.
-    det_.DisableControls();
-    try {
-        for (det_.First(); !det_.Eof(); det_.Next()) {
-            TLineaTicket l;
-            l.descripcion = campo(det_, "DESCRIPCIO");
-            l.referencia = campo(det_, "REFERENCIA");
-            l.cantidad = numero(det_, "CANTIDAD");
-            l.pvp = numero(det_, "PVP");
-            l.pvpn = numero(det_, "PVPN");
-            l.dtoEu = numero(det_, "DTO_EU");
-            l.importe = numero(det_, "IMPORTE");
-            l.importen = numero(det_, "IMPORTEN");
-            v.lineas.push_back(l);
-        }
-        det_.First();
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    RecorrerLineas([&] {
+        TLineaTicket l;
+        l.descripcion = campo(det_, "DESCRIPCIO");
+        l.referencia = campo(det_, "REFERENCIA");
+        l.cantidad = numero(det_, "CANTIDAD");
+        l.pvp = numero(det_, "PVP");
+        l.pvpn = numero(det_, "PVPN");
+        l.dtoEu = numero(det_, "DTO_EU");
+        l.importe = numero(det_, "IMPORTE");
+        l.importen = numero(det_, "IMPORTEN");
+        v.lineas.push_back(l);
+    });
     return true;
 }
 

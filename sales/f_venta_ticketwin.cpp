@@ -102,25 +102,17 @@ bool TfVenta::DatosTicketWin(TDatosTicketWin& d)
     }
 
     FiltroDetalles();
-    det_.DisableControls();
-    try {
-        for (det_.First(); !det_.Eof(); det_.Next()) {
-            TLineaTicketWin l;
-            l.descripcion = texto(det_, "DESCRIPCIO");
-            l.cantidad = det_.FieldByName("CANTIDAD").AsFloat();
-            l.pvp = det_.FieldByName("PVP").AsFloat();
-            l.pvpn = det_.FieldByName("PVPN").AsFloat();
-            l.dtoEu = det_.FieldByName("DTO_EU").AsFloat();
-            l.importe = det_.FieldByName("IMPORTE").AsFloat();
-            l.importen = det_.FieldByName("IMPORTEN").AsFloat();
-            d.lineas.push_back(l);
-        }
-        det_.First();
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    RecorrerLineas([&] {
+        TLineaTicketWin l;
+        l.descripcion = texto(det_, "DESCRIPCIO");
+        l.cantidad = det_.FieldByName("CANTIDAD").AsFloat();
+        l.pvp = det_.FieldByName("PVP").AsFloat();
+        l.pvpn = det_.FieldByName("PVPN").AsFloat();
+        l.dtoEu = det_.FieldByName("DTO_EU").AsFloat();
+        l.importe = det_.FieldByName("IMPORTE").AsFloat();
+        l.importen = det_.FieldByName("IMPORTEN").AsFloat();
+        d.lineas.push_back(l);
+    });
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "shell/copias_actualiza.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
@@ -10,6 +9,7 @@
 
 #include "platform/core/files.h"
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 #include "shell/copias.h"
 #include "shell/copias_lista.h"
 
@@ -90,11 +90,7 @@ void TF_ACTUALIZA::colocarControles()
     todo->addWidget(new QLabel(QStringLiteral("Los datos se envían al Dpto. Técnico para su conversión a la última "
                                               "versión del programa. Soporte técnico: Vendaro Soporte."),
                                this));
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TF_ACTUALIZA::conectarControles()
@@ -123,12 +119,7 @@ void TF_ACTUALIZA::btn_aceptarClick()
 
 void TF_ACTUALIZA::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        btn_aceptarClick();
-        return;
-    }
-    TFormBase::keyPressEvent(e);
+    if (!EnterAcepta(e, [this] { btn_aceptarClick(); })) TFormBase::keyPressEvent(e);
 }
 
 }  // namespace shell::forms

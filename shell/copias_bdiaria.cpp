@@ -1,6 +1,5 @@
 #include "shell/copias_bdiaria.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +8,7 @@
 
 #include "platform/core/files.h"
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 #include "shell/copias.h"
 #include "shell/copias_lista.h"
 
@@ -43,11 +43,7 @@ void TF_BCOPIA::colocarControles()
     todo->addWidget(new QLabel(QStringLiteral("BORRADO DE COPIAS"), this));
     todo->addWidget(FileListBox1);
     todo->addWidget(new QLabel(QStringLiteral("Seleccione la copia diaria que desea borrar."), this));
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TF_BCOPIA::conectarControles()
@@ -74,12 +70,7 @@ void TF_BCOPIA::btn_aceptarClick()
 
 void TF_BCOPIA::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        btn_aceptarClick();
-        return;
-    }
-    TFormBase::keyPressEvent(e);
+    if (!EnterAcepta(e, [this] { btn_aceptarClick(); })) TFormBase::keyPressEvent(e);
 }
 
 }  // namespace shell::forms

@@ -1,6 +1,5 @@
 #include "shell/copias_rdiaria.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 #include "shell/copias.h"
 #include "shell/copias_lista.h"
 
@@ -48,11 +48,7 @@ void TF_RCOPIA::colocarControles()
     todo->addWidget(new QLabel(QStringLiteral("Fichero Seleccionado"), this));
     todo->addWidget(Label2);
     todo->addWidget(new QLabel(QStringLiteral("Seleccione la copia diaria de la fecha que desea recuperar."), this));
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(BtnZip);
-    botones->addStretch();
-    botones->addWidget(btnsalir);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(BtnZip, btnsalir));
 }
 
 void TF_RCOPIA::conectarControles()
@@ -93,12 +89,7 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
 
 void TF_RCOPIA::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        Btn_aceptarClick();
-        return;
-    }
-    TFormBase::keyPressEvent(e);
+    if (!EnterAcepta(e, [this] { Btn_aceptarClick(); })) TFormBase::keyPressEvent(e);
 }
 
 }  // namespace shell::forms

@@ -1,5 +1,4 @@
-#include <memory>
-
+#include "shell/abrirmodal.h"
 #include "shell/copias.h"
 #include "shell/copias_actualiza.h"
 #include "shell/copias_bdiaria.h"
@@ -15,16 +14,6 @@ namespace {
 
 constexpr int kMantenimiento = 9;
 
-// Created over the main window's state, shown modally and freed.
-template <class Form> FormOpener opener()
-{
-    return [] {
-        if (!fMenu) return;
-        auto form = std::make_unique<Form>(*fMenu, fMenu);
-        form->exec();
-    };
-}
-
 }  // namespace
 
 void RegisterCopias()
@@ -32,11 +21,11 @@ void RegisterCopias()
     RegisterCopiaDiaria([](const std::string& archivo) {
         if (fMenu) CopiaDiaria(*fMenu, archivo);
     });
-    RegisterForm(kMantenimiento, 2, opener<forms::Tib_zip>());
-    RegisterForm(kMantenimiento, 3, opener<forms::Tib_unzip>());
-    RegisterForm(kMantenimiento, 6, opener<forms::TF_RCOPIA>());
-    RegisterForm(kMantenimiento, 7, opener<forms::TF_BCOPIA>());
-    RegisterForm(kMantenimiento, 8, opener<forms::TF_ACTUALIZA>());
+    RegisterForm(kMantenimiento, 2, OpenerModal<forms::Tib_zip>());
+    RegisterForm(kMantenimiento, 3, OpenerModal<forms::Tib_unzip>());
+    RegisterForm(kMantenimiento, 6, OpenerModal<forms::TF_RCOPIA>());
+    RegisterForm(kMantenimiento, 7, OpenerModal<forms::TF_BCOPIA>());
+    RegisterForm(kMantenimiento, 8, OpenerModal<forms::TF_ACTUALIZA>());
 }
 
 }  // namespace shell

@@ -17,11 +17,7 @@ TF_Borrado::TF_Borrado(TMenuState& state, QWidget* parent)
 
 void TF_Borrado::Btn_aceptarClick()
 {
-    if (!bsSkinCheckRadioBox1->isChecked() && !bsSkinCheckRadioBox2->isChecked()) {
-        error(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar."));
-        return;
-    }
-    if (!abiertas()) return;
+    if (!casillaElegida() || !abiertas()) return;
     empezar();
     mostrar(tablas_.TB_ARTICULOS);
     BorrarStock(tablas_.TB_ARTICULOS, bsSkinCheckRadioBox2->isChecked());

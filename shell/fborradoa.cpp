@@ -18,11 +18,7 @@ TF_Borradoa::TF_Borradoa(TMenuState& state, QWidget* parent)
 
 void TF_Borradoa::Btn_aceptarClick()
 {
-    if (!bsSkinCheckRadioBox1->isChecked() && !bsSkinCheckRadioBox2->isChecked()) {
-        error(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar."));
-        return;
-    }
-    if (!abiertas()) return;
+    if (!casillaElegida() || !abiertas()) return;
     empezar();
     mostrar(tablas_.TB_ARTICULOS);
     bool referencias = false;

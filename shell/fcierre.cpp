@@ -1,7 +1,6 @@
 #include "shell/fcierre.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 #include "shell/cierreanual.h"
 
 namespace shell::forms {
@@ -58,11 +58,7 @@ void TF_Cierre::colocarControles()
     auto* panel = new QVBoxLayout(panel_a);
     panel->addWidget(grealizado);
     todo->addWidget(panel_a);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TF_Cierre::conectarControles()

@@ -2,14 +2,13 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
+#include "shell/abrirmodal.h"
+#include "shell/botonesforma.h"
 #include "shell/fborrado.h"
 #include "shell/fborradoa.h"
 #include "shell/fborradob.h"
@@ -17,16 +16,6 @@
 #include "shell/frevision.h"
 
 namespace shell::forms {
-
-namespace {
-
-template <class Form> void abrirModal(TMenuState& state, QWidget* padre)
-{
-    auto form = std::make_unique<Form>(state, padre);
-    form->exec();
-}
-
-}  // namespace
 
 TF_M_Desastre::TF_M_Desastre(TMenuState& state, QWidget* parent) : TFormBase(parent), state_(state)
 {
@@ -64,11 +53,7 @@ void TF_M_Desastre::colocarControles()
     auto* lista = new QVBoxLayout(grupo);
     for (QAbstractButton* b : seleccion->buttons()) lista->addWidget(b);
     todo->addWidget(grupo);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TF_M_Desastre::conectarControles()
@@ -82,11 +67,11 @@ void TF_M_Desastre::btn_aceptarClick()
     const int elegido = seleccion->checkedId();
     if (elegido >= 1 && elegido <= 3 && state_.Restringido && state_.NivelSeguridad > 0) return;
     switch (elegido) {
-    case 0: abrirModal<TF_desastre>(state_, this); break;
-    case 1: abrirModal<TFrevision>(state_, this); break;
-    case 2: abrirModal<TF_Borrado>(state_, this); break;
-    case 3: abrirModal<TF_Borradoa>(state_, this); break;
-    case 4: abrirModal<TF_Borradob>(state_, this); break;
+    case 0: AbrirModal<TF_desastre>(state_, this); break;
+    case 1: AbrirModal<TFrevision>(state_, this); break;
+    case 2: AbrirModal<TF_Borrado>(state_, this); break;
+    case 3: AbrirModal<TF_Borradoa>(state_, this); break;
+    case 4: AbrirModal<TF_Borradob>(state_, this); break;
     default: return;
     }
     close();
@@ -94,12 +79,7 @@ void TF_M_Desastre::btn_aceptarClick()
 
 void TF_M_Desastre::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        btn_aceptarClick();
-        return;
-    }
-    TFormBase::keyPressEvent(e);
+    if (!EnterAcepta(e, [this] { btn_aceptarClick(); })) TFormBase::keyPressEvent(e);
 }
 
 }  // namespace shell::forms

@@ -1,7 +1,6 @@
 #include "shell/fherramienta.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 
 namespace shell::forms {
 
@@ -45,11 +45,7 @@ void TFHerramienta::colocarControles()
     todo->addWidget(label_);
     todo->addWidget(bsSkinDBGrid1);
     todo->addWidget(pn_proceso);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TFHerramienta::conectarControles()
@@ -95,6 +91,13 @@ void TFHerramienta::terminar() { pn_proceso->setVisible(false); }
 void TFHerramienta::error(const QString& texto)
 {
     platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK);
+}
+
+bool TFHerramienta::casillaElegida() const
+{
+    if (bsSkinCheckRadioBox1->isChecked() || bsSkinCheckRadioBox2->isChecked()) return true;
+    error(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar."));
+    return false;
 }
 
 void TFHerramienta::informar(const QString& texto) { platform::qt::MD()->Inform(texto); }

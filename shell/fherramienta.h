@@ -39,6 +39,8 @@ protected:
     void empezar();   // picture shown, start button hidden
     void terminar();  // picture hidden
     static void error(const QString& texto);
+    // Whether one of the two check boxes is checked; with neither, says so as an error.
+    bool casillaElegida() const;
     static void informar(const QString& texto);
 
     // After the tables opened (a tool binds more controls to them here).

@@ -17,6 +17,7 @@
 #include "datamodel/udatos.h"
 #include "platform/core/codepage.h"
 #include "platform/qt/messagebox.h"
+#include "shell/botonesforma.h"
 #include "shell/revisionventas.h"
 
 namespace shell::forms {
@@ -102,11 +103,7 @@ void TFrevision::colocarControles()
     todo->addWidget(LT_CDTO_D);
     todo->addWidget(new QLabel(QStringLiteral("  Errores / Discrepancias encontradas:"), this));
     todo->addWidget(bsSkinMemo1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(btn_aceptar);
-    botones->addStretch();
-    botones->addWidget(btn_cancelar);
-    todo->addLayout(botones);
+    todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
 void TFrevision::conectarControles()

@@ -42,13 +42,15 @@ void setExceptionReporter(ExceptionReporter reporter);
 void handleException(std::exception_ptr error);
 
 // Runs f where no exception may pass (an event handler): one raised stops here and goes
-// to the application's handler.
-template <class F> void guarded(F&& f)
+// to the application's handler. True when f ran to its end, so a caller can stop its step.
+template <class F> bool guarded(F&& f)
 {
     try {
         f();
+        return true;
     } catch (...) {
         handleException(std::current_exception());
+        return false;
     }
 }
 

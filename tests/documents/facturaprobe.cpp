@@ -24,6 +24,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/fakemenu.h"
+#include "tests/datamodel/sondadatos.h"
 #include "tests/support/probestep.h"
 
 int main(int argc, char** argv)
@@ -33,17 +34,10 @@ int main(int argc, char** argv)
         return 2;
     }
     testsupport::FakeMenu settings;
-    settings.dirDatos = argv[1];
-    settings.ano = std::atoi(argv[2]);
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
+    testsupport::ArrancarSondaDatos(settings, argv[1], argv[2]);
+    // Every write reaches the disk at once, for the other desktop to read it.
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
-    SetMenuSettings(&settings);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::cerr << "notice: " << text << "\n";
-        return 1;
-    });
     datamodel::TDM_TABLAS dm;
     documents::TFacturacion factura(documents::ClaseAlbaranes(), dm);
     for (engine::TDvDbf* t : {&dm.TB_FPAGOS, &dm.TB_CLIENTES, &dm.TB_CDTO_CAB, &dm.TB_FAC_CDTO}) {

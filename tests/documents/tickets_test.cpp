@@ -1,5 +1,6 @@
 // The 76 mm tickets of a counter sale: the gift ticket over the sale's tables and the sale
 // ticket whose rows the screen hands over as text, printed to PDF and read back.
+#include "documents/piezasticket.h"
 #include "documents/prn_tk_ctdo_r.h"
 #include "documents/prn_tk_varios2.h"
 #include "tests/documents/ventafixture.h"

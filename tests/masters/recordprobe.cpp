@@ -17,6 +17,7 @@
 #include "engine/startup.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/fakemenu.h"
+#include "tests/datamodel/sondadatos.h"
 #include "tests/support/probestep.h"
 
 int main(int argc, char** argv)
@@ -26,15 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     testsupport::FakeMenu settings;
-    settings.dirDatos = argv[1];
-    settings.ano = std::atoi(argv[2]);
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    SetMenuSettings(&settings);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::cerr << "notice: " << text << "\n";
-        return 1;
-    });
+    testsupport::ArrancarSondaDatos(settings, argv[1], argv[2]);
     datamodel::TDM_TABLAS dm;
     engine::TDvDbf* table = nullptr;
     testsupport::probe::say("ready");

@@ -3,22 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "sales/ticketraw.h"
+#include "tests/sales/ticketbytes.h"
 
 using namespace sales;
+using namespace salestest;
 
 namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
-
-bool contiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
-
-struct Caso {
-    TAjustesTicket a;
-    TEmpresaTicket e;
-    TVentaTicket v;
-};
 
 // A returned sale (negative total) of two lines under the voucher option, with the tax
 // block, the net bases of option 24, four header and five footer texts, still on the
@@ -40,14 +30,7 @@ Caso devolucion(bool credito)
     c.a.modoPrecios = "C";
     c.a.serie = credito ? "FA" : "FS";
     c.a.tiposIva = {210000, 100000, 40000, 0};
-    c.e.empresa = "FERRETERIA LOPEZ";
-    c.e.domicilio = "C/ Mayor, 5";
-    c.e.poblacion = "Alcal\xe1";
-    c.e.codPostal = 28001;
-    c.e.provincia = "MADRID";
-    c.e.telefono = 915551234;
-    c.e.cif = "B12345678";
-    c.e.empleados[2] = "ANA";
+    c.e = EmpresaLopez("ANA");
     c.v.numero = 27;
     c.v.fecha = "14/12/2026";
     c.v.hora = "10:30";
@@ -74,9 +57,7 @@ Caso devolucion(bool credito)
     return c;
 }
 
-const std::string kEmpresa = L("            FERRETERIA LOPEZ") + L("              C/ Mayor, 5") +
-                             L("                 Alcal\xa0") + L("              28001 MADRID") +
-                             L("             Tlf:  915551234") + L("             CIF:  B12345678");
+const std::string kEmpresa = kEmpresaLopez;
 const std::string kLineas = L("    -2 MARTILLO                ") + L("          -2 x     11.00 ......   -22.00") +
                             L("    -1 TORNILLO 4MM            ") + L("          -1 x      2.50 ......    -2.50");
 

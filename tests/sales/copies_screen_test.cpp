@@ -8,6 +8,7 @@
 #include "platform/qt/report.h"
 #include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
+#include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
@@ -21,8 +22,6 @@ namespace {
 const std::vector<Venta> kVenta = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
 const std::vector<Venta> kDevolucion = {{{{"A", -2}}, "", 3, 1}};
 
-std::string L(const std::string& t) { return t + "\r\n"; }
-bool tiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
 
 // The printed lines of a PDF, blanks squeezed.
 QStringList lineasPdf(const QString& file)
@@ -42,13 +41,6 @@ class CopiesScreenTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     void puerto(PtyPair& ticket)
     {
         tienda->menu->PtoTicket = "COM10";
@@ -63,7 +55,7 @@ private slots:
         tienda.reset();
     }
 
-    void keysOfTheCopyAndOfTheTicket_data() { screens(); }
+    void keysOfTheCopyAndOfTheTicket_data() { AmbasPantallas(); }
     void keysOfTheCopyAndOfTheTicket()
     {
         QFETCH(int, boton);
@@ -83,25 +75,25 @@ private slots:
         }));
         QCOMPARE(boxes.texts, QStringList());
         if (credito) {
-            QVERIFY(tiene(alt, L("Fact. Simplificada : FA-1")));
+            QVERIFY(contiene(alt, L("Fact. Simplificada : FA-1")));
             QCOMPARE(ctrlAlt, std::string());
-            QVERIFY(tiene(f9, L("Fact. Simplificada :  FA-1")));
+            QVERIFY(contiene(f9, L("Fact. Simplificada :  FA-1")));
         } else {
             // Alt+F9 is the sale ticket's key on the cash screen, as F9 is.
             QCOMPARE(alt, f9);
-            QVERIFY(tiene(f9, L("Factura Simplificada :  FS-1")));
-            QVERIFY(tiene(ctrlAlt, L("Factura Simplificada : FS-1")));
+            QVERIFY(contiene(f9, L("Factura Simplificada :  FS-1")));
+            QVERIFY(contiene(ctrlAlt, L("Factura Simplificada : FS-1")));
         }
         const std::string& copia = credito ? alt : ctrlAlt;
         QVERIFY(copia.rfind("\x1b@", 0) == 0);
-        QVERIFY(tiene(copia, "ARTICULO A"));
-        QVERIFY(tiene(copia, "      IMPORTE TOTAL ........."));
+        QVERIFY(contiene(copia, "ARTICULO A"));
+        QVERIFY(contiene(copia, "      IMPORTE TOTAL ........."));
         // A sale other than the one being entered: no payment lines and no change.
-        QVERIFY(!tiene(copia, "EFECTIVO"));
-        QVERIFY(!tiene(copia, "CAMBIO/DEV."));
+        QVERIFY(!contiene(copia, "EFECTIVO"));
+        QVERIFY(!contiene(copia, "CAMBIO/DEV."));
     }
 
-    void portCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { screens(); }
+    void portCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { AmbasPantallas(); }
     void portCopyShowsThePaymentOfTheSaleBeingEnteredOnly()
     {
         QFETCH(int, boton);
@@ -128,11 +120,11 @@ private slots:
             QTest::keyClick(&v, Qt::Key_F9, tecla);
             enCurso = ticket.take();
         }));
-        QVERIFY(!tiene(antigua, "EFECTIVO"));
-        QVERIFY(!tiene(antigua, "CAMBIO/DEV."));
+        QVERIFY(!contiene(antigua, "EFECTIVO"));
+        QVERIFY(!contiene(antigua, "CAMBIO/DEV."));
         const std::string pago = L("      EFECTIVO...............      10.00") +
                                  L("      CAMBIO/DEV. ...........       5,16") + L(std::string(40, '-'));
-        QVERIFY(tiene(enCurso, L("      IMPORTE TOTAL .........       4,84") + L(std::string(40, '-')) + pago));
+        QVERIFY(contiene(enCurso, L("      IMPORTE TOTAL .........       4,84") + L(std::string(40, '-')) + pago));
         QCOMPARE(enCurso.find("EFECTIVO"), enCurso.rfind("EFECTIVO"));
     }
 
@@ -168,28 +160,28 @@ private slots:
             QTest::keyClick(&v, Qt::Key_F9, credito ? Qt::AltModifier : Qt::ControlModifier | Qt::AltModifier);
             b = ticket.take();
         }));
-        QVERIFY(tiene(f9, "VALE DE DEVOLUC"));
-        QVERIFY(!tiene(b, "VALE DE DEVOLUC"));
-        QVERIFY(tiene(b, credito ? L("Fact. Simplificada : FA-1") : L("Factura Rectificativa : FS-1")));
-        QVERIFY(tiene(b, "    -2 ARTICULO A"));
-        QVERIFY(tiene(b, "      IMPORTE TOTAL .........   "));
-        QCOMPARE(tiene(b, " Neto  21.00 % ..............."), netos == 'S');
+        QVERIFY(contiene(f9, "VALE DE DEVOLUC"));
+        QVERIFY(!contiene(b, "VALE DE DEVOLUC"));
+        QVERIFY(contiene(b, credito ? L("Fact. Simplificada : FA-1") : L("Factura Rectificativa : FS-1")));
+        QVERIFY(contiene(b, "    -2 ARTICULO A"));
+        QVERIFY(contiene(b, "      IMPORTE TOTAL .........   "));
+        QCOMPARE(contiene(b, " Neto  21.00 % ..............."), netos == 'S');
         const std::string iva = L(std::string(40, '-')) + " IVA   21.00 % ...............";
-        QVERIFY(tiene(b, iva));
-        QVERIFY(tiene(b, "CAB DOS"));
-        QCOMPARE(tiene(b, "CAB TRES"), !credito);
-        QCOMPARE(tiene(b, "CAB CUATRO"), !credito);
-        QVERIFY(tiene(b, "FIN TRES"));
-        QCOMPARE(tiene(b, "FIN CUATRO"), !credito);
-        QCOMPARE(tiene(b, "FIN CINCO"), !credito);
+        QVERIFY(contiene(b, iva));
+        QVERIFY(contiene(b, "CAB DOS"));
+        QCOMPARE(contiene(b, "CAB TRES"), !credito);
+        QCOMPARE(contiene(b, "CAB CUATRO"), !credito);
+        QVERIFY(contiene(b, "FIN TRES"));
+        QCOMPARE(contiene(b, "FIN CUATRO"), !credito);
+        QCOMPARE(contiene(b, "FIN CINCO"), !credito);
         // The credit copy has the operator line its sale ticket lacks.
-        QVERIFY(tiene(b, L("Operador: 3")));
+        QVERIFY(contiene(b, L("Operador: 3")));
         QVERIFY(b.size() > 2 && b.substr(b.size() - 2) == "\x1bi");
         // One ticket: the cash copy's end pass starts none of its own.
         QCOMPARE(b.find("\x1b@", 1), std::string::npos);
     }
 
-    void windowsCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { screens(); }
+    void windowsCopyShowsThePaymentOfTheSaleBeingEnteredOnly_data() { AmbasPantallas(); }
     void windowsCopyShowsThePaymentOfTheSaleBeingEnteredOnly()
     {
         QFETCH(int, boton);
@@ -257,7 +249,7 @@ private slots:
         QVERIFY(enCurso.contains(QStringLiteral("Devolución : 1,58")));
     }
 
-    void windowsCopyOfAReturnedSaleIsWhole_data() { screens(); }
+    void windowsCopyOfAReturnedSaleIsWhole_data() { AmbasPantallas(); }
     void windowsCopyOfAReturnedSaleIsWhole()
     {
         QFETCH(int, boton);
@@ -279,7 +271,7 @@ private slots:
         QVERIFY(!todo.contains(QStringLiteral("VALE")));
     }
 
-    void aFailingPortReportsEachPass_data() { screens(); }
+    void aFailingPortReportsEachPass_data() { AmbasPantallas(); }
     void aFailingPortReportsEachPass()
     {
         QFETCH(int, boton);
@@ -295,7 +287,7 @@ private slots:
         QCOMPARE(boxes.texts, boton == 2 ? QStringList{error} : (QStringList{error, error}));
     }
 
-    void noPortShowsEachScreensMessage_data() { screens(); }
+    void noPortShowsEachScreensMessage_data() { AmbasPantallas(); }
     void noPortShowsEachScreensMessage()
     {
         QFETCH(int, boton);

@@ -36,13 +36,6 @@ class DisplayTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
 private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
     void cleanup() { tienda.reset(); }
@@ -67,7 +60,7 @@ private slots:
         QCOMPARE(Borrado(), std::string("\x0c"));
     }
 
-    void eachScreenWritesItsSaleToTheDisplayPortSet_data() { screens(); }
+    void eachScreenWritesItsSaleToTheDisplayPortSet_data() { AmbasPantallas(); }
     void eachScreenWritesItsSaleToTheDisplayPortSet()
     {
         QFETCH(int, boton);
@@ -138,7 +131,7 @@ private slots:
         }));
     }
 
-    void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal_data() { screens(); }
+    void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal_data() { AmbasPantallas(); }
     void changingTheMethodOfPaymentOfAnEarlierSaleShowsItsTotal()
     {
         QFETCH(int, boton);
@@ -169,7 +162,7 @@ private slots:
         QCOMPARE(visor.take(), std::string("\x0c"));
     }
 
-    void noDisplayMeansNoBytesAtAll_data() { screens(); }
+    void noDisplayMeansNoBytesAtAll_data() { AmbasPantallas(); }
     void noDisplayMeansNoBytesAtAll()
     {
         QFETCH(int, boton);

@@ -30,13 +30,6 @@ class DrawerTest : public QObject {
     std::unique_ptr<Tienda> tienda;
     std::unique_ptr<shell::TPreferencias> prefs;
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
 private slots:
     void init()
     {
@@ -52,7 +45,7 @@ private slots:
         tienda.reset();
     }
 
-    void f12AndTheButtonKickTheDrawerOnTheTicketPort_data() { screens(); }
+    void f12AndTheButtonKickTheDrawerOnTheTicketPort_data() { AmbasPantallas(); }
     void f12AndTheButtonKickTheDrawerOnTheTicketPort()
     {
         QFETCH(int, boton);
@@ -70,7 +63,7 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
-    void withoutATicketPortTheScreenSaysSoUnlessTheTerminalVariantAllowsIt_data() { screens(); }
+    void withoutATicketPortTheScreenSaysSoUnlessTheTerminalVariantAllowsIt_data() { AmbasPantallas(); }
     void withoutATicketPortTheScreenSaysSoUnlessTheTerminalVariantAllowsIt()
     {
         QFETCH(int, boton);

@@ -26,13 +26,6 @@ class ScaleTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     // F9 in the quantity field: the one request byte reaches the scale.
     static void pesar(TfVenta& v, PtyPair& bascula)
     {
@@ -61,7 +54,7 @@ private slots:
             QVERIFY2(!sales::EsCantidad(QString::fromLatin1(no)), no);
     }
 
-    void eachReplyGivesItsQuantityAndMovesToTheReference_data() { screens(); }
+    void eachReplyGivesItsQuantityAndMovesToTheReference_data() { AmbasPantallas(); }
     void eachReplyGivesItsQuantityAndMovesToTheReference()
     {
         QFETCH(int, boton);

@@ -123,12 +123,7 @@ private slots:
     }
 
     // "Desglosar Impuestos" off: the single total line instead of the breakdown.
-    void withoutTheBreakdownTheSingleTotalPrints_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void withoutTheBreakdownTheSingleTotalPrints_data() { AmbasPantallas(); }
     void withoutTheBreakdownTheSingleTotalPrints()
     {
         QFETCH(int, boton);

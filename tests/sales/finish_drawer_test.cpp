@@ -24,10 +24,7 @@ class FinishDrawerTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
         prefs = std::make_unique<shell::TPreferencias>(tienda->dir.path() + "/", "Vendaro.INI");
         prefs->CodigoCajon = "1";
         shell::Preferencias = prefs.get();

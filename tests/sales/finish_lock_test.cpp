@@ -34,10 +34,7 @@ class FinishLockTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
         // A refused lock is given up soon: the other desktop holds it until told.
         tienda->dm().lockWait.boundMs = 100;
         // Every write reaches the file at once, as on a shared folder, so the file tells.
@@ -50,12 +47,7 @@ private slots:
         tienda.reset();
     }
 
-    void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored_data() { AmbasPantallas(); }
     void aRefusedWriteLeavesTheSaleInThePanelUntilItCanBeStored()
     {
         QFETCH(int, boton);

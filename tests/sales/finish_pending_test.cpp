@@ -31,10 +31,7 @@ class FinishPendingTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, 'S');
     }
     void cleanup()
@@ -158,12 +155,7 @@ private slots:
         QCOMPARE(pendientes[0].total, 24.20);
     }
 
-    void aSaleOfNoAmountLeavesNoRecord_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void aSaleOfNoAmountLeavesNoRecord_data() { AmbasPantallas(); }
     void aSaleOfNoAmountLeavesNoRecord()
     {
         QFETCH(int, boton);

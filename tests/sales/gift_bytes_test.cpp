@@ -8,27 +8,12 @@
 #include "sales/cupondescuento.h"
 #include "sales/ticketraw.h"
 #include "sales/ticketregalo.h"
+#include "tests/sales/ticketbytes.h"
 
 using namespace sales;
+using namespace salestest;
 
 namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
-
-std::string opciones(std::initializer_list<std::pair<int, char>> pos)
-{
-    std::string o(30, 'N');
-    for (auto [p, c] : pos) o[static_cast<std::size_t>(p - 1)] = c;
-    return o;
-}
-
-struct Caso {
-    TAjustesTicket a;
-    TEmpresaTicket e;
-    TVentaTicket v;
-};
 
 // A sale of two lines in a shop with every switch on, red and bold, two empty lines before
 // the cut, and a coupon of 5 % from 30 euros; the sale's total is exactly 30.
@@ -49,14 +34,7 @@ Caso venta(bool credito)
     c.a.diasValidezVale = "30";
     c.a.serie = credito ? "FA" : "FS";
     c.a.tiposIva = {210000, 100000, 40000, 0};
-    c.e.empresa = "FERRETERIA LOPEZ";
-    c.e.domicilio = "C/ Mayor, 5";
-    c.e.poblacion = "Alcal\xe1";
-    c.e.codPostal = 28001;
-    c.e.provincia = "MADRID";
-    c.e.telefono = 915551234;
-    c.e.cif = "B12345678";
-    c.e.empleados[2] = "Lucia";
+    c.e = EmpresaLopez("Lucia");
     c.v.numero = 27;
     c.v.fecha = "14/12/2026";
     c.v.hora = "10:30";
@@ -85,10 +63,7 @@ Caso venta(bool credito)
     return c;
 }
 
-const std::string kEmpresa = L("            FERRETERIA LOPEZ") + L("              C/ Mayor, 5") +
-                             L(std::string(17, ' ') + "Alcal\xa0") + L(std::string(14, ' ') + "28001 MADRID") +
-                             L("             Tlf:  915551234") + L("             CIF:  B12345678") + L(" ") +
-                             L("              Bienvenidos");
+const std::string kEmpresa = kEmpresaLopez + L(" ") + L("              Bienvenidos");
 const std::string kCupon = L("             **************") + L("         5 % DTO EN SU PROXIMA COMPRA.") +
                            L("         VALIDEZ 30 DIAS.") + L("             **************");
 

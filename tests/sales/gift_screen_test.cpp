@@ -12,6 +12,7 @@
 #include "platform/qt/report.h"
 #include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
+#include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
@@ -24,9 +25,6 @@ namespace {
 
 const std::vector<Venta> kVentas = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
 
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
 
 // The clock time at printing, the one thing of the ticket a test cannot know.
 std::string sinHora(const std::string& b)
@@ -51,14 +49,10 @@ class GiftScreenTest : public QObject {
 
     void empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("EMP3").SetAsString("ANA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMP3").SetAsString("ANA");
+        }));
     }
 
 private slots:

@@ -7,7 +7,6 @@
 // sales FIRST .. FIRST+COUNT-1 one after another through the invoicing routine, then prints
 // "done <sale>:<invoice>,... notices <count>" (or "error ...") and ends when its input ends.
 #include <QApplication>
-#include <QDate>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -16,14 +15,13 @@
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
-#include "engine/startup.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
-#include "platform/core/sysmsg.h"
 #include "sales/facturarventa.h"
 #include "sales/tipoventa.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+#include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
 
 int main(int argc, char** argv)
@@ -34,27 +32,12 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    engine::SetFlushOnWrite();
-    engine::SetIndexFlush();
-    SetProgramNumberFormat();
     int avisos = 0;
-    platform::setSystemMessageHandler([&avisos](const std::string& text, const std::string&, int) {
-        std::cerr << "notice: " << text << "\n";
-        ++avisos;
-        return platform::mb::kIdOk;
-    });
+    salestest::ArrancarSonda(avisos);
     int rc = 0;
     {
         shell::TfMenu menu;
-        shell::fMenu = &menu;
-        menu.DirDatos = argv[1];
-        menu.DirRed = "//servidor";  // a desktop of the network: it creates no table
-        menu.AnoTrabajo = std::atoi(argv[2]);
-        const QDate hoy = QDate::currentDate();
-        menu.MesTrabajo = hoy.month();
-        menu.FechaTrabajo = platform::encodeDate(hoy.year(), hoy.month(), hoy.day());
+        salestest::EscritorioDeRed(menu, argv[1], argv[2]);
         menu.OpcionesGenerales.Asignar(std::string(30, 'N'));
         menu.TiposIva = {210000, 100000, 40000, 0};
         menu.TiposReq = {52000, 14000, 5000, 0};

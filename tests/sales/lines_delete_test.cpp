@@ -12,10 +12,7 @@ class LinesDeleteTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
     }
     void cleanup()
     {

@@ -135,12 +135,7 @@ private slots:
 
     // A fixed operator is not typed: the cash screen goes to the lines, the credit screen to
     // the client, each with the terminal's operator.
-    void aFixedOperator_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void aFixedOperator_data() { AmbasPantallas(); }
     void aFixedOperator()
     {
         QFETCH(int, boton);

@@ -9,7 +9,6 @@
 // will store it (the header posted, the waiting empty line dropped). It then prints
 // "done sold <n,n,...> abandoned <n,...> notices <count>" and ends when its input ends.
 #include <QApplication>
-#include <QDate>
 #include <QtTest>
 #include <cstdlib>
 #include <iostream>
@@ -19,13 +18,12 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
-#include "engine/startup.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
-#include "platform/core/sysmsg.h"
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+#include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
 
 namespace {
@@ -53,27 +51,12 @@ int main(int argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    engine::SetFlushOnWrite();
-    engine::SetIndexFlush();
-    SetProgramNumberFormat();
     int avisos = 0;
-    platform::setSystemMessageHandler([&avisos](const std::string& text, const std::string&, int) {
-        std::cerr << "notice: " << text << "\n";
-        ++avisos;
-        return platform::mb::kIdOk;
-    });
+    salestest::ArrancarSonda(avisos);
     int rc = 0;
     {
         shell::TfMenu menu;
-        shell::fMenu = &menu;
-        menu.DirDatos = argv[1];
-        menu.DirRed = "//servidor";  // a desktop of the network: it creates no table
-        menu.AnoTrabajo = std::atoi(argv[2]);
-        const QDate hoy = QDate::currentDate();
-        menu.MesTrabajo = hoy.month();
-        menu.FechaTrabajo = platform::encodeDate(hoy.year(), hoy.month(), hoy.day());
+        salestest::EscritorioDeRed(menu, argv[1], argv[2]);
         menu.OpcionesGenerales.Asignar("NS" + std::string(28, 'N'));
         menu.TiposIva = {210000, 100000, 40000, 0};
         menu.ModoPrecios = "C";

@@ -145,12 +145,7 @@ private slots:
         }));
     }
 
-    void ctrlAltPageKeysRecomputeTheShownSaleThenMove_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void ctrlAltPageKeysRecomputeTheShownSaleThenMove_data() { AmbasPantallas(); }
     void ctrlAltPageKeysRecomputeTheShownSaleThenMove()
     {
         QFETCH(int, boton);
@@ -209,12 +204,7 @@ private slots:
             if (nombre.ends_with(".dbf") || nombre.ends_with(".DBF")) QVERIFY2(despues.at(nombre) == bytes, nombre.c_str());
     }
 
-    void escapeInBrowseClosesTheScreenAndItsTables_data()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
+    void escapeInBrowseClosesTheScreenAndItsTables_data() { AmbasPantallas(); }
     void escapeInBrowseClosesTheScreenAndItsTables()
     {
         QFETCH(int, boton);

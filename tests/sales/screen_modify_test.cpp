@@ -34,13 +34,6 @@ class ModifyTest : public QObject {
     std::int64_t& ultima(int boton) { return boton == 1 ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito; }
     std::string cabecera(int boton) const { return tienda->anoDir() + (boton == 1 ? "/datos_cc.dbf" : "/datos_dc.dbf"); }
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     // The screen after F4 opened the shown sale for a full change.
     static void enCambio(TfVenta& v, engine::TDvDbf& cab, std::int64_t venta)
     {
@@ -61,7 +54,7 @@ private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
     void cleanup() { tienda.reset(); }
 
-    void theRunsLastSaleIsChangedInFull_data() { screens(); }
+    void theRunsLastSaleIsChangedInFull_data() { AmbasPantallas(); }
     void theRunsLastSaleIsChangedInFull()
     {
         QFETCH(int, boton);
@@ -150,7 +143,7 @@ private slots:
         QCOMPARE(ultima(boton), std::int64_t(3));
     }
 
-    void eachScreenKeepsItsOwnLastSale_data() { screens(); }
+    void eachScreenKeepsItsOwnLastSale_data() { AmbasPantallas(); }
     void eachScreenKeepsItsOwnLastSale()
     {
         QFETCH(int, boton);
@@ -284,7 +277,7 @@ private slots:
         }));
     }
 
-    void ctrlAltSpaceMakesTheShownSaleTheLastOne_data() { screens(); }
+    void ctrlAltSpaceMakesTheShownSaleTheLastOne_data() { AmbasPantallas(); }
     void ctrlAltSpaceMakesTheShownSaleTheLastOne()
     {
         QFETCH(int, boton);
@@ -304,7 +297,7 @@ private slots:
         }));
     }
 
-    void ctrlAltSpaceIsRefusedToARestrictedLogin_data() { screens(); }
+    void ctrlAltSpaceIsRefusedToARestrictedLogin_data() { AmbasPantallas(); }
     void ctrlAltSpaceIsRefusedToARestrictedLogin()
     {
         QFETCH(int, boton);

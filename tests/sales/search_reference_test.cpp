@@ -41,10 +41,7 @@ class SearchReferenceTest : public QObject {
 private slots:
     void init()
     {
-        tienda = std::make_unique<Tienda>();
-        tienda->Abrir({});
-        surtido = std::make_unique<Surtido>(*tienda);
-        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
+        TiendaConSurtido(tienda, surtido);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Busqueda, 'R');
     }
     void cleanup()

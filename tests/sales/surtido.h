@@ -5,6 +5,7 @@
 // typed by hand, and clients with a tariff of their own and exempt from tax. All written
 // through the data module into the shop of tienda.h, whose tables are closed again.
 #include <QDate>
+#include <memory>
 #include <string>
 
 #include "tests/sales/tienda.h"
@@ -143,6 +144,15 @@ inline std::vector<LineaGuardada> LineasGuardadas(Tienda& t, const char* fichero
     det.Close();
     std::sort(lineas.begin(), lineas.end(), [](const LineaGuardada& a, const LineaGuardada& b) { return a.linea < b.linea; });
     return lineas;
+}
+
+// An empty shop with the assortment, at fixed prices: where the typing tests start.
+inline void TiendaConSurtido(std::unique_ptr<Tienda>& tienda, std::unique_ptr<Surtido>& surtido)
+{
+    tienda = std::make_unique<Tienda>();
+    tienda->Abrir({});
+    surtido = std::make_unique<Surtido>(*tienda);
+    tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
 }
 
 // Types text into the focused control of the screen and presses Enter.

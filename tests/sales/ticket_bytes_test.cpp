@@ -6,28 +6,12 @@
 #include <functional>
 
 #include "sales/ticketraw.h"
+#include "tests/sales/ticketbytes.h"
 
 using namespace sales;
+using namespace salestest;
 
 namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
-
-// An option string with every position "N" but those given.
-std::string opciones(std::initializer_list<std::pair<int, char>> pos)
-{
-    std::string o(30, 'N');
-    for (auto [p, c] : pos) o[static_cast<std::size_t>(p - 1)] = c;
-    return o;
-}
-
-struct Caso {
-    TAjustesTicket a;
-    TEmpresaTicket e;
-    TVentaTicket v;
-};
 
 // A cash sale of two lines in a shop with every ticket switch on but red, its tax block
 // on, and the sale still on the screen with its payment.
@@ -44,14 +28,7 @@ Caso ventaContado()
     c.a.modoPrecios = "C";
     c.a.serie = "FS";
     c.a.tiposIva = {210000, 100000, 40000, 0};
-    c.e.empresa = "FERRETERIA LOPEZ";
-    c.e.domicilio = "C/ Mayor, 5";
-    c.e.poblacion = "Alcal\xe1";
-    c.e.codPostal = 28001;
-    c.e.provincia = "MADRID";
-    c.e.telefono = 915551234;
-    c.e.cif = "B12345678";
-    c.e.empleados[2] = "Luc\xed" "a";
+    c.e = EmpresaLopez("Luc\xed" "a");
     c.v.numero = 27;
     c.v.fecha = "14/12/2026";
     c.v.hora = "10:30";
@@ -81,7 +58,6 @@ Caso ventaContado()
 
 std::string todo(const Caso& c) { return TicketCompleto(c.a, c.e, c.v).bytes; }
 
-bool contiene(const std::string& bytes, const std::string& trozo) { return bytes.find(trozo) != std::string::npos; }
 
 }  // namespace
 

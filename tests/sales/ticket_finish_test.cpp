@@ -4,18 +4,11 @@
 #include <QRegularExpression>
 
 #include "tests/sales/cobro.h"
+#include "tests/sales/filas.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
-
-namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
-const std::string kSep = L("              ------------              ");
-
-}  // namespace
 
 class TicketFinishTest : public QObject {
     Q_OBJECT
@@ -25,21 +18,17 @@ class TicketFinishTest : public QObject {
     // The shop's record as the ticket heads it; the year's cash sales so far: 26.
     void Empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("FERRETERIA LOPEZ");
-        c.FieldByName("DOMICILIO").SetAsString("C/ Mayor, 5");
-        c.FieldByName("POBLACION").SetAsString("Alcal\xe1");
-        c.FieldByName("COD_POSTAL").SetAsInteger(28001);
-        c.FieldByName("PROVINCIA").SetAsString("MADRID");
-        c.FieldByName("TELEFONO").SetAsInteger(915551234);
-        c.FieldByName("CIF").SetAsString("B12345678");
-        c.FieldByName("EMP3").SetAsString("Luc\xed" "a");
-        c.FieldByName("N_CONTADO").SetAsInteger(26);
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("FERRETERIA LOPEZ");
+            c.FieldByName("DOMICILIO").SetAsString("C/ Mayor, 5");
+            c.FieldByName("POBLACION").SetAsString("Alcal\xe1");
+            c.FieldByName("COD_POSTAL").SetAsInteger(28001);
+            c.FieldByName("PROVINCIA").SetAsString("MADRID");
+            c.FieldByName("TELEFONO").SetAsInteger(915551234);
+            c.FieldByName("CIF").SetAsString("B12345678");
+            c.FieldByName("EMP3").SetAsString("Luc\xed" "a");
+            c.FieldByName("N_CONTADO").SetAsInteger(26);
+        }));
     }
 
 private slots:

@@ -3,6 +3,7 @@
 // without its payment block; no port, and a port outside the table, print nothing.
 #include "platform/qt/messagebox.h"
 #include "sales/ticketpuerto.h"
+#include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
@@ -15,38 +16,25 @@ namespace {
 
 const std::vector<Venta> kVentas = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
 
-bool tiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
-
 }  // namespace
 
 class TicketScreenTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     void empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("EMP3").SetAsString("ANA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMP3").SetAsString("ANA");
+        }));
     }
 
 private slots:
     void init() { tienda = std::make_unique<Tienda>(); }
     void cleanup() { tienda.reset(); }
 
-    void f9PrintsTheShownSalesTicketOnThePort_data() { screens(); }
+    void f9PrintsTheShownSalesTicketOnThePort_data() { AmbasPantallas(); }
     void f9PrintsTheShownSalesTicketOnThePort()
     {
         QFETCH(int, boton);
@@ -66,22 +54,22 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(b.rfind("\x1b@\x1b" "E\r\n", 0) == 0);
         QVERIFY(b.find("\x1b@", 1) == std::string::npos);
-        QVERIFY(tiene(b, "            TIENDA PE\xa5" "A\r\n"));
-        QVERIFY(tiene(b, std::string(17, ' ') + "Espa\xa4" "a\r\n"));
-        QVERIFY(tiene(b, credito ? "Fact. Simplificada :  FA-1\r\n" : "Factura Simplificada :  FS-1\r\n"));
-        QCOMPARE(tiene(b, "Operador: 3\r\n"), !credito);
-        QCOMPARE(tiene(b, " \r\nCLIENTE N\r\n \r\n"), credito);
-        QVERIFY(tiene(b, "     2 ARTICULO A              \r\n"));
-        QVERIFY(tiene(b, "     1 ARTICULO B            "));
-        QVERIFY(tiene(b, "      IMPORTE TOTAL ........."));
+        QVERIFY(contiene(b, "            TIENDA PE\xa5" "A\r\n"));
+        QVERIFY(contiene(b, std::string(17, ' ') + "Espa\xa4" "a\r\n"));
+        QVERIFY(contiene(b, credito ? "Fact. Simplificada :  FA-1\r\n" : "Factura Simplificada :  FS-1\r\n"));
+        QCOMPARE(contiene(b, "Operador: 3\r\n"), !credito);
+        QCOMPARE(contiene(b, " \r\nCLIENTE N\r\n \r\n"), credito);
+        QVERIFY(contiene(b, "     2 ARTICULO A              \r\n"));
+        QVERIFY(contiene(b, "     1 ARTICULO B            "));
+        QVERIFY(contiene(b, "      IMPORTE TOTAL ........."));
         // An older sale than the screen's sale in progress: no payment block.
-        QVERIFY(!tiene(b, "EFECTIVO"));
-        QVERIFY(!tiene(b, "CAMBIO/DEV."));
-        QVERIFY(tiene(b, " LE ATENDIO ANA\r\n"));
+        QVERIFY(!contiene(b, "EFECTIVO"));
+        QVERIFY(!contiene(b, "CAMBIO/DEV."));
+        QVERIFY(contiene(b, " LE ATENDIO ANA\r\n"));
         QVERIFY(b.size() > 12 && b.substr(b.size() - 12) == "\r\n\r\n\r\n\r\n\r\n\x1bi");
     }
 
-    void noPortOrAPortOutsideTheTablePrintsNothing_data() { screens(); }
+    void noPortOrAPortOutsideTheTablePrintsNothing_data() { AmbasPantallas(); }
     void noPortOrAPortOutsideTheTablePrintsNothing()
     {
         QFETCH(int, boton);

@@ -37,28 +37,17 @@ class TicketWinScreenTest : public QObject {
     QStringList pdfs;      // the tickets printed, as PDF files
     QStringList titulos;   // their report titles
 
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
-
     void empresa()
     {
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("DOMICILIO").SetAsString("C/ MAYOR 5");
-        c.FieldByName("CIF").SetAsString("B12345678");
-        c.FieldByName("COD_POSTAL").SetAsInteger(8001);
-        c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
-        c.FieldByName("TELEFONO").SetAsInteger(934445566);
-        c.FieldByName("EMP3").SetAsString("ANA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("DOMICILIO").SetAsString("C/ MAYOR 5");
+            c.FieldByName("CIF").SetAsString("B12345678");
+            c.FieldByName("COD_POSTAL").SetAsInteger(8001);
+            c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
+            c.FieldByName("TELEFONO").SetAsInteger(934445566);
+            c.FieldByName("EMP3").SetAsString("ANA");
+        }));
     }
 
     // The tendered amount stored on the first sale of a kind, in cash.
@@ -105,7 +94,7 @@ private slots:
         tienda.reset();
     }
 
-    void f9PrintsTheWindowsTicketOfTheShownSale_data() { screens(); }
+    void f9PrintsTheWindowsTicketOfTheShownSale_data() { AmbasPantallas(); }
     void f9PrintsTheWindowsTicketOfTheShownSale()
     {
         QFETCH(int, boton);
@@ -182,7 +171,7 @@ private slots:
 
     // A printer that is not there, a job the printer refuses and a printer setting that is
     // not a number: each told to the cashier; the screen stays and prints on afterwards.
-    void aFailingPrinterIsToldAndTheScreenGoesOn_data() { screens(); }
+    void aFailingPrinterIsToldAndTheScreenGoesOn_data() { AmbasPantallas(); }
     void aFailingPrinterIsToldAndTheScreenGoesOn()
     {
         QFETCH(int, boton);

@@ -99,6 +99,20 @@ public:
     std::string anoDir() const { return menu->DirDatos + "/" + std::to_string(kAno); }
     datamodel::TDM_TABLAS& dm() const { return *datamodel::DM_TABLAS; }
 
+    // The work year's control record changed by `cambiar` and posted, the table closed again;
+    // false when the record is not there.
+    bool CambiarControl(const std::function<void(engine::TDvDbf&)>& cambiar) const
+    {
+        auto& c = dm().TB_CONTROL;
+        c.Open();
+        if (!c.FindExact(std::to_string(kAno))) return false;
+        c.Edit();
+        cambiar(c);
+        c.Post();
+        c.Close();
+        return true;
+    }
+
     // The control record, three articles (references A, B, C) and the sales given, all
     // tables closed again afterwards as a screen finds them.
     void Abrir(const std::vector<Venta>& contado, const std::vector<Venta>& credito = {})
@@ -306,5 +320,14 @@ private:
     int vuelta_ = 0;
     bool mostrada_ = false;
 };
+
+// The data column "boton" of a test run on both sale screens: 1 the cash screen, 2 the
+// credit screen.
+inline void AmbasPantallas()
+{
+    QTest::addColumn<int>("boton");
+    QTest::newRow("cash") << 1;
+    QTest::newRow("credit") << 2;
+}
 
 }  // namespace salestest

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "sales/valedevolucion.h"
+#include "tests/sales/filas.h"
 
 using namespace sales;
+using namespace salestest;
 
 namespace {
-
-std::string L(const std::string& t) { return t + "\r\n"; }
-const std::string kRaya = L(std::string(40, '-'));
 
 TAjustesTicket ajustes(bool credito, char moneda = '0')
 {

@@ -9,6 +9,7 @@
 #include "platform/qt/report.h"
 #include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
+#include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
@@ -23,8 +24,6 @@ namespace {
 const std::vector<Venta> kDevolucion = {{{{"A", -2}}, "", 3, 1}};
 const std::vector<Venta> kDosDevoluciones = {{{{"A", -2}}, "", 3, 1}, {{{"B", -1}}, "", 3, 1}};
 
-std::string L(const std::string& t) { return t + "\r\n"; }
-bool tiene(const std::string& b, const std::string& t) { return b.find(t) != std::string::npos; }
 
 QString pdfTexto(const QString& file)
 {
@@ -39,13 +38,6 @@ QString pdfTexto(const QString& file)
 class VouchersScreenTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
-
-    static void screens()
-    {
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cash") << 1;
-        QTest::newRow("credit") << 2;
-    }
 
     // Vouchers on; only the number line of the head and two empty lines before the cut, so
     // a pass reads whole; the shop's voucher texts, one blank, one of blanks only.
@@ -150,16 +142,16 @@ private slots:
         // voucher; with them off the other way round.
         const std::string& ticketEntero = opcion == 'S' ? dev : f9;
         const std::string& conVale = opcion == 'S' ? f9 : dev;
-        QVERIFY(tiene(ticketEntero, "Factura Rectificativa : "));
-        QVERIFY(tiene(ticketEntero, "ARTICULO A"));
-        QVERIFY(tiene(ticketEntero, "IMPORTE TOTAL"));
-        QVERIFY(!tiene(ticketEntero, "VALE DE DEVOLUC"));
-        QVERIFY(tiene(conVale, "VALE DE DEVOLUC"));
-        QVERIFY(!tiene(conVale, "ARTICULO A"));
-        QVERIFY(!tiene(conVale, "IMPORTE TOTAL"));
+        QVERIFY(contiene(ticketEntero, "Factura Rectificativa : "));
+        QVERIFY(contiene(ticketEntero, "ARTICULO A"));
+        QVERIFY(contiene(ticketEntero, "IMPORTE TOTAL"));
+        QVERIFY(!contiene(ticketEntero, "VALE DE DEVOLUC"));
+        QVERIFY(contiene(conVale, "VALE DE DEVOLUC"));
+        QVERIFY(!contiene(conVale, "ARTICULO A"));
+        QVERIFY(!contiene(conVale, "IMPORTE TOTAL"));
     }
 
-    void devPutsTheOptionBackAfterAFailedPrint_data() { screens(); }
+    void devPutsTheOptionBackAfterAFailedPrint_data() { AmbasPantallas(); }
     void devPutsTheOptionBackAfterAFailedPrint()
     {
         QFETCH(int, boton);
@@ -184,7 +176,7 @@ private slots:
         QCOMPARE(tienda->menu->OpcionesGenerales.Texto().size(), std::size_t{30});
     }
 
-    void devPutsTheOptionBackAfterAFailedWindowsPrint_data() { screens(); }
+    void devPutsTheOptionBackAfterAFailedWindowsPrint_data() { AmbasPantallas(); }
     void devPutsTheOptionBackAfterAFailedWindowsPrint()
     {
         QFETCH(int, boton);
@@ -208,7 +200,7 @@ private slots:
         QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'N');
     }
 
-    void zeroOrPositiveSaleNeverGivesAVoucher_data() { screens(); }
+    void zeroOrPositiveSaleNeverGivesAVoucher_data() { AmbasPantallas(); }
     void zeroOrPositiveSaleNeverGivesAVoucher()
     {
         QFETCH(int, boton);
@@ -225,28 +217,24 @@ private slots:
             dev = ticket.take();
         }));
         for (const std::string& b : {f9, dev}) {
-            QVERIFY(tiene(b, "Simplificada :  F"));
-            QVERIFY(tiene(b, "IMPORTE TOTAL"));
-            QVERIFY(!tiene(b, "VALE DE DEVOLUC"));
+            QVERIFY(contiene(b, "Simplificada :  F"));
+            QVERIFY(contiene(b, "IMPORTE TOTAL"));
+            QVERIFY(!contiene(b, "VALE DE DEVOLUC"));
         }
     }
 
-    void usbVoucherFillsTheTicketLayout_data() { screens(); }
+    void usbVoucherFillsTheTicketLayout_data() { AmbasPantallas(); }
     void usbVoucherFillsTheTicketLayout()
     {
         QFETCH(int, boton);
         const bool credito = boton == 2;
         tienda->Abrir(kDosDevoluciones, kDosDevoluciones);
-        auto& c = tienda->dm().TB_CONTROL;
-        c.Open();
-        QVERIFY(c.FindExact(std::to_string(Tienda::kAno)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
-        c.FieldByName("POBLACION").SetAsString("ALCAL\xc1");
-        c.FieldByName("COD_POSTAL").SetAsInteger(8001);
-        c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
-        c.Post();
-        c.Close();
+        QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
+            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("POBLACION").SetAsString("ALCAL\xc1");
+            c.FieldByName("COD_POSTAL").SetAsInteger(8001);
+            c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
+        }));
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         // The Windows voucher reads in euros whatever option 26 says.
         tienda->menu->OpcionesGenerales.Poner(26, '1');

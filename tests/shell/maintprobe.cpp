@@ -12,17 +12,8 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "shell/menusettings.h"
+#include "tests/shell/sondaestado.h"
 #include "tests/support/probestep.h"
-
-namespace {
-
-class Settings : public shell::MenuSettingsView {
-public:
-    using MenuSettingsView::MenuSettingsView;
-    void MD(const std::string& text) override { std::cerr << text << "\n"; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,11 +22,8 @@ int main(int argc, char** argv)
         return 2;
     }
     shell::TMenuState state;
-    state.DirAplicacion = std::string(argv[1]) + "/";
-    state.DirDatos = state.DirAplicacion + "Datos";
-    state.AnoTrabajo = std::stoi(argv[2]);
-    state.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-    Settings settings(state);
+    shelltest::EstadoSonda(state, argv[1], argv[2]);
+    shelltest::AjustesSonda settings(state);
     engine::EngineStartup();
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();

@@ -25,16 +25,10 @@
 #include "engine/workarea.h"
 #include "shell/ejercicio.h"
 #include "shell/menusettings.h"
+#include "tests/shell/sondaestado.h"
 #include "tests/support/probestep.h"
 
 namespace {
-
-// The main window's state as the data module reads it; its messages go to the test's log.
-class Settings : public shell::MenuSettingsView {
-public:
-    using MenuSettingsView::MenuSettingsView;
-    void MD(const std::string& text) override { std::cerr << text << "\n"; }
-};
 
 std::string rates(const shell::TMenuState& s) { return std::to_string(s.TiposIva[0]); }
 
@@ -47,11 +41,8 @@ int main(int argc, char** argv)
         return 2;
     }
     shell::TMenuState state;
-    state.DirAplicacion = std::string(argv[1]) + "/";
-    state.DirDatos = state.DirAplicacion + "Datos";
-    state.AnoTrabajo = std::stoi(argv[2]);
-    state.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-    Settings settings(state);
+    shelltest::EstadoSonda(state, argv[1], argv[2]);
+    shelltest::AjustesSonda settings(state);
     engine::EngineStartup();
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();
