@@ -14,31 +14,7 @@
 
 namespace cobrostest {
 
-// The texts of every preview that shows, kept (one text a page item, in order), and the
-// preview closed.
-class Previews : public QObject {
-public:
-    QStringList shown;
-    Previews() { qApp->installEventFilter(this); }
-    ~Previews() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            if (auto* preview = qobject_cast<datamodel::forms::TQRStandardPreview*>(o)) {
-                QString all;
-                for (const auto& page : preview->pages().pages)
-                    for (const auto& item : page.items) all += item.text + QLatin1Char('\n');
-                shown << all;
-                QPointer<datamodel::forms::TQRStandardPreview> p(preview);
-                QTimer::singleShot(0, preview, [p] {
-                    if (p) p->close();
-                });
-            }
-        return false;
-    }
-};
+using masterstest::Previews;
 
 // The text of a PDF as pdftotext reads it (with its layout: one printed line a line).
 inline QString pdfTexto(const std::string& file)

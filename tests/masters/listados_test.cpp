@@ -37,30 +37,7 @@ void expectAll(const QString& text, const QStringList& parts)
     for (const QString& part : parts) EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin:\n" << text.toStdString();
 }
 
-// The texts of every preview that shows, kept, and the preview closed.
-class Previews : public QObject {
-public:
-    QStringList shown;
-    Previews() { qApp->installEventFilter(this); }
-    ~Previews() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            if (auto* preview = qobject_cast<datamodel::forms::TQRStandardPreview*>(o)) {
-                QString all;
-                for (const auto& page : preview->pages().pages)
-                    for (const auto& item : page.items) all += item.text + QLatin1Char('\n');
-                shown << all;
-                QPointer<datamodel::forms::TQRStandardPreview> p(preview);
-                QTimer::singleShot(0, preview, [p] {
-                    if (p) p->close();
-                });
-            }
-        return false;
-    }
-};
+using masterstest::Previews;
 
 }  // namespace
 
