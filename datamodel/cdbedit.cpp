@@ -4,14 +4,14 @@ namespace datamodel::forms {
 
 void TCDBEdit::focusInEvent(QFocusEvent* e)
 {
-    applyFocusColour(this, true);
+    applyFocusColour(true);
     TDBEdit::focusInEvent(e);
     emit enter();
 }
 
 void TCDBEdit::focusOutEvent(QFocusEvent* e)
 {
-    applyFocusColour(this, false);
+    applyFocusColour(false);
     TDBEdit::focusOutEvent(e);
     emit exit();
 }

@@ -8,7 +8,7 @@ namespace datamodel::forms {
 class TCDBEdit : public platform::qt::TDBEdit, public FocusColours {
     Q_OBJECT
 public:
-    explicit TCDBEdit(QWidget* parent = nullptr) : TDBEdit(parent) {}
+    explicit TCDBEdit(QWidget* parent = nullptr) : TDBEdit(parent), FocusColours(this) {}
 
 signals:
     void enter();

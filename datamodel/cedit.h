@@ -1,5 +1,6 @@
 #pragma once
 // TCEdit: an edit box whose background marks the field being typed in.
+#include <QColor>
 #include <QLineEdit>
 
 namespace datamodel::forms {
@@ -12,6 +13,9 @@ constexpr TColor clLightYellow = 0xCEFFFF;
 QColor colorFromTColor(TColor c);
 
 // The two focus colours and their switching, shared by the plain and data-aware boxes.
+// The box's style sheet names both colours with the focus as its state, so a focus change
+// only repaints the box: the sheet is set again only when the colours themselves change
+// (setting a sheet polishes and lays out the box again, which a till pays at every scan).
 class FocusColours {
 public:
     TColor Con_foco = clLightYellow;  // background while focused
@@ -22,8 +26,23 @@ public:
     // box keeps the constructor's value for it.
     void LoadColours(TColor conFoco, TColor sinFoco);
 
+    // Shows the colours now rather than at the next focus change (after they were set).
+    void AplicarColores();
+
+    // The text's own colour (red for an article on offer), kept with the background
+    // colours; an invalid colour gives the text back its default.
+    void SetColorTexto(const QColor& color);
+    QColor ColorTexto() const { return texto_; }
+
 protected:
-    void applyFocusColour(QLineEdit* box, bool focused);
+    explicit FocusColours(QLineEdit* box) : box_(box) {}
+    void applyFocusColour(bool focused);
+
+private:
+    QString hoja() const;
+
+    QLineEdit* box_;
+    QColor texto_;
 };
 
 class TCEdit : public QLineEdit, public FocusColours {

@@ -146,7 +146,7 @@ void TfVenta::Oferta(engine::TDvDbf& a, int frecuencia)
 {
     det_.FieldByName("OFERTA").SetAsString("S");
     SonarAviso(frecuencia, 1);
-    CDBEdit2->setStyleSheet(QStringLiteral("color: red;"));
+    CDBEdit2->SetColorTexto(Qt::red);
     det_.FieldByName("PVP").SetValue(a.FieldByName("OF_PVPI").Value());
     det_.FieldByName("PVPN").SetValue(a.FieldByName("OF_PVP").Value());
 }

@@ -101,6 +101,18 @@ void TfVenta::CrearControlesLinea()
     stock->setContentsMargins(0, 0, 0, 0);
     stock->addWidget(lb_m);
     stock->addWidget(lb_s);
+    // The stock figures come and go with each scan: they keep their place in the line so
+    // the boxes beside them are not laid out and drawn again every time.
+    const int cifra = lb_m->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999,99"));
+    lb_m->setMinimumWidth(cifra);
+    lb_s->setMinimumWidth(cifra);
+    imagen_stock->setFixedWidth(imagen_stock->sizeHint().width());
+    for (QWidget* w : {static_cast<QWidget*>(imagen_stock), static_cast<QWidget*>(Imagen_v), static_cast<QWidget*>(imagen_r),
+                       static_cast<QWidget*>(imagen_g)}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
     imagen_stock->hide();
     if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout())) {
         linea->insertWidget(0, imagen_g);
@@ -119,7 +131,9 @@ void TfVenta::CrearControlesLinea()
     for (datamodel::forms::TCDBEdit* e : {CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, CDBEdit5}) {
         e->Con_foco = kConFoco;
         e->Sin_foco = kSinFoco;
+        e->AplicarColores();
     }
+    DTO->AplicarColores();
     DescuentoBloqueado(true);
 }
 
@@ -316,7 +330,7 @@ void TfVenta::CDBEdit1Exit()
 void TfVenta::CDBEdit2Enter()
 {
     imagen_stock->hide();
-    CDBEdit2->setStyleSheet(QString());
+    CDBEdit2->SetColorTexto(QColor());
     LibreEditable(false);
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
     if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
@@ -447,7 +461,7 @@ void TfVenta::PonerPrecios(engine::TDvDbf& a)
     auto oferta = [&] {
         det_.FieldByName("OFERTA").SetAsString("S");
         SonarAviso(1000, 1);
-        CDBEdit2->setStyleSheet(QStringLiteral("color: red;"));
+        CDBEdit2->SetColorTexto(Qt::red);
         pvp.SetValue(a.FieldByName("OF_PVPI").Value());
         pvpn.SetValue(a.FieldByName("OF_PVP").Value());
     };

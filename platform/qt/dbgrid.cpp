@@ -16,7 +16,10 @@ namespace platform::qt {
 using dbcontrol::fromAnsi;
 using platform::guarded;
 
-// The model and the data link in one: the link's notifications reset or update the rows.
+// The model and the data link in one. The texts of the link's window are read when the
+// link says the data changed and kept: the grid is drawn from them, and a change redraws
+// only the rows whose texts changed (a sale's grid gets a new line at every scan, with the
+// rows above it as they were).
 class TDBGridModel : public QAbstractTableModel, public platform::DataLink {
 public:
     explicit TDBGridModel(TDBGrid* grid) : grid_(grid) {}
@@ -25,8 +28,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        if (parent.isValid() || !Active()) return 0;
-        return RecordCount();
+        return parent.isValid() ? 0 : static_cast<int>(filas_.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -35,28 +37,13 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!Active() || !index.isValid()) return {};
-        if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) return {};
-        platform::DataSet* ds = GetDataSet();
-        platform::Field* f = ds ? ds->FindField(columns[index.column()].fieldName) : nullptr;
-        if (!f) return {};
-        if (role == Qt::TextAlignmentRole) {
-            switch (f->GetAlignment()) {
-            case platform::Alignment::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
-            case platform::Alignment::Center: return int(Qt::AlignCenter);
-            default: return int(Qt::AlignLeft | Qt::AlignVCenter);
-            }
-        }
-        auto* self = const_cast<TDBGridModel*>(this);
-        const int old = ActiveRecord();
-        self->SetActiveRecord(index.row());
-        QString text;
-        try {
-            text = fromAnsi(f->DisplayText());
-        } catch (...) {
-        }
-        self->SetActiveRecord(old);
-        return text;
+        if (!index.isValid()) return {};
+        const auto fila = static_cast<std::size_t>(index.row());
+        const auto columna = static_cast<std::size_t>(index.column());
+        if (fila >= filas_.size() || columna >= filas_[fila].size()) return {};
+        if (role == Qt::DisplayRole) return filas_[fila][columna];
+        if (role == Qt::TextAlignmentRole && columna < alineaciones_.size()) return alineaciones_[columna];
+        return {};
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -73,27 +60,126 @@ public:
         return {};
     }
 
-    void reset()
+    // Reads the window's texts again. The same rows and columns as before: only the rows
+    // that changed are told; anything else starts the model afresh. Answers whether it did.
+    bool leer(bool afresh)
     {
-        beginResetModel();
-        endResetModel();
+        std::vector<std::vector<QString>> nuevas = textos();
+        if (afresh || columnasLeidas_ != columns.size()) {
+            beginResetModel();
+            filas_ = std::move(nuevas);
+            alineaciones_ = alineaciones();
+            columnasLeidas_ = columns.size();
+            endResetModel();
+            return true;
+        }
+        // Rows come or go at the end of the window (a line added to a short sale).
+        if (nuevas.size() < filas_.size()) {
+            grid_->filasQuitadas_ = true;
+            beginRemoveRows({}, static_cast<int>(nuevas.size()), static_cast<int>(filas_.size()) - 1);
+            filas_.resize(nuevas.size());
+            endRemoveRows();
+            grid_->viewport()->update();
+        }
+        const std::size_t comunes = filas_.size();
+        if (nuevas.size() > comunes) {
+            grid_->filasAnadidas_ = true;
+            beginInsertRows({}, static_cast<int>(comunes), static_cast<int>(nuevas.size()) - 1);
+            filas_.insert(filas_.end(), std::make_move_iterator(nuevas.begin() + static_cast<std::ptrdiff_t>(comunes)),
+                          std::make_move_iterator(nuevas.end()));
+            endInsertRows();
+            grid_->redibujarFilas(static_cast<int>(comunes), static_cast<int>(filas_.size()) - 1);
+        }
+        for (std::size_t r = 0; r < comunes; ++r) {
+            if (nuevas[r] == filas_[r]) continue;
+            filas_[r] = std::move(nuevas[r]);
+            const int fila = static_cast<int>(r);
+            emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+        }
+        return false;
     }
 
 protected:
-    void ActiveChanged() override { grid_->refresh(); }
-    void DataSetChanged() override { grid_->refresh(); }
-    void DataSetScrolled(int) override { grid_->refresh(); }
-    void LayoutChanged() override { grid_->refresh(); }
-    // A field of the current record changed: only its row is drawn again; the rows, their
-    // number and the current one stay as they are.
+    void ActiveChanged() override { grid_->refresh(true); }
+    void DataSetChanged() override { grid_->refresh(false); }
+    void DataSetScrolled(int) override { grid_->refresh(false); }
+    void LayoutChanged() override { grid_->refresh(true); }
+    // A field of the current record changed: only its row is read and drawn again; the
+    // rows, their number and the current one stay as they are.
     void RecordChanged(platform::Field*) override
     {
         const int row = ActiveRecord();
-        if (row >= 0 && row < RecordCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (row < 0 || row >= RecordCount() || static_cast<std::size_t>(row) >= filas_.size()) return;
+        std::vector<QString> texto = textosDeFila(campos());
+        if (texto == filas_[static_cast<std::size_t>(row)]) return;
+        filas_[static_cast<std::size_t>(row)] = std::move(texto);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 
 private:
+    std::vector<platform::Field*> campos() const
+    {
+        std::vector<platform::Field*> f;
+        platform::DataSet* ds = Active() ? GetDataSet() : nullptr;
+        for (const TDBGridColumn& c : columns) f.push_back(ds ? ds->FindField(c.fieldName) : nullptr);
+        return f;
+    }
+
+    // The texts of the active record.
+    static std::vector<QString> textosDeFila(const std::vector<platform::Field*>& campos)
+    {
+        std::vector<QString> fila;
+        fila.reserve(campos.size());
+        for (platform::Field* f : campos) {
+            QString text;
+            if (f) {
+                try {
+                    text = fromAnsi(f->DisplayText());
+                } catch (...) {
+                }
+            }
+            fila.push_back(std::move(text));
+        }
+        return fila;
+    }
+
+    std::vector<std::vector<QString>> textos()
+    {
+        std::vector<std::vector<QString>> filas;
+        if (!Active()) return filas;
+        const std::vector<platform::Field*> f = campos();
+        const int n = RecordCount();
+        const int old = ActiveRecord();
+        filas.reserve(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            SetActiveRecord(r);
+            filas.push_back(textosDeFila(f));
+        }
+        SetActiveRecord(old);
+        return filas;
+    }
+
+    std::vector<QVariant> alineaciones() const
+    {
+        std::vector<QVariant> a;
+        for (platform::Field* f : campos()) {
+            if (!f) {
+                a.emplace_back();
+                continue;
+            }
+            switch (f->GetAlignment()) {
+            case platform::Alignment::Right: a.emplace_back(int(Qt::AlignRight | Qt::AlignVCenter)); break;
+            case platform::Alignment::Center: a.emplace_back(int(Qt::AlignCenter)); break;
+            default: a.emplace_back(int(Qt::AlignLeft | Qt::AlignVCenter)); break;
+            }
+        }
+        return a;
+    }
+
     TDBGrid* grid_;
+    std::vector<std::vector<QString>> filas_;  // the texts shown, by row and column
+    std::vector<QVariant> alineaciones_;       // by column
+    std::size_t columnasLeidas_ = 0;
 };
 
 TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<TDBGridModel>(this))
@@ -136,7 +222,7 @@ void TDBGrid::SetDataSource(platform::DataSource* source)
 {
     model_->SetDataSource(source);
     updateRows();
-    refresh();
+    refresh(true);
 }
 
 platform::DataSource* TDBGrid::DataSource() const { return model_->GetDataSource(); }
@@ -151,7 +237,7 @@ const std::vector<TDBGridColumn>& TDBGrid::Columns() const { return model_->colu
 TDBGridColumn& TDBGrid::Column(int i) { return model_->columns.at(static_cast<std::size_t>(i)); }
 
 // A title or width change keeps the selected column.
-void TDBGrid::ColumnsChanged() { refresh(); }
+void TDBGrid::ColumnsChanged() { refresh(true); }
 
 int TDBGrid::SelectedColumn() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
 
@@ -173,13 +259,13 @@ void TDBGrid::updateRows()
     if (rows != model_->BufferCount()) model_->SetBufferCount(rows);
 }
 
-void TDBGrid::refresh()
+void TDBGrid::refresh(bool afresh)
 {
     syncing_ = true;
     const int col = std::clamp(SelectedColumn(), 0, std::max(static_cast<int>(model_->columns.size()) - 1, 0));
-    model_->reset();
-    for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i)
-        if (model_->columns[i].width >= 0) setColumnWidth(i, model_->columns[i].width);
+    if (model_->leer(afresh))
+        for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i)
+            if (model_->columns[i].width >= 0) setColumnWidth(i, model_->columns[i].width);
     platform::DataSet* ds = model_->Active() ? model_->GetDataSet() : nullptr;
     if (ds && model_->RecordCount() > 0) {
         setCurrentIndex(model_->index(model_->ActiveRecord(), col));
@@ -191,6 +277,48 @@ void TDBGrid::refresh()
         scroll_->setRange(0, 0);
     }
     syncing_ = false;
+}
+
+// The focus passes through a grid (a sale's reference box hands it on before the line is
+// complete): its frame and its current row show it, so those are drawn again, not every
+// row as the view would.
+void TDBGrid::focusInEvent(QFocusEvent*) { redibujarFoco(); }
+void TDBGrid::focusOutEvent(QFocusEvent*) { redibujarFoco(); }
+
+void TDBGrid::redibujarFoco()
+{
+    update(QRegion(rect()).subtracted(viewport()->geometry()));
+    const QModelIndex actual = currentIndex();
+    if (actual.isValid()) redibujarFilas(actual.row(), actual.row());
+}
+
+// One row's change redraws that row alone.
+void TDBGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (topLeft.isValid() && topLeft.row() == bottomRight.row()) {
+        redibujarFilas(topLeft.row(), topLeft.row());
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
+// Rows added at the end of the window leave the rows above them as they were: they were
+// drawn when they came (redibujarFilas), and the layout only sets the scroll ranges, where
+// the view would draw every row again.
+void TDBGrid::doItemsLayout()
+{
+    const bool soloAnadidas = filasAnadidas_ && !filasQuitadas_;
+    filasAnadidas_ = false;
+    filasQuitadas_ = false;
+    if (soloAnadidas) updateGeometries();
+    else QTableView::doItemsLayout();
+}
+
+void TDBGrid::redibujarFilas(int desde, int hasta)
+{
+    if (desde > hasta) return;
+    const int arriba = rowViewportPosition(desde);
+    viewport()->update(QRect(0, arriba, viewport()->width(), rowViewportPosition(hasta) + rowHeight(hasta) - arriba));
 }
 
 void TDBGrid::move(int distance)

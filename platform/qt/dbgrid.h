@@ -53,15 +53,24 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void doItemsLayout() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
 
 private:
     friend class TDBGridModel;
-    void refresh();
+    void refresh(bool afresh);
     void move(int distance);
     void updateRows();
+    void redibujarFoco();
+    void redibujarFilas(int desde, int hasta);
     std::unique_ptr<TDBGridModel> model_;
     QScrollBar* scroll_;
     bool syncing_ = false;
+    // Since the last layout: whether rows were added at the end, and whether removed.
+    bool filasAnadidas_ = false;
+    bool filasQuitadas_ = false;
 };
 
 }  // namespace platform::qt

@@ -14,7 +14,11 @@ constexpr qsizetype kTextosGuardados = 4096;
 
 const QStaticText& TDBGridDelegate::Texto(const QString& text, const QFont& font, int width) const
 {
-    const QString clave = font.key() + QLatin1Char('\x1f') + QString::number(width) + QLatin1Char('\x1f') + text;
+    if (!(font == fuente_) || font.resolveMask() != fuente_.resolveMask()) {
+        textos_.clear();
+        fuente_ = font;
+    }
+    const Clave clave{text, width};
     auto it = textos_.constFind(clave);
     if (it != textos_.constEnd()) return *it;
     if (textos_.size() >= kTextosGuardados) textos_.clear();

@@ -3,6 +3,7 @@
 // the text laid out once and kept. A sale's grid is drawn again after every scan with
 // mostly the same texts, and laying a text out (shaping it) is the dearest part of
 // drawing a cell.
+#include <QFont>
 #include <QHash>
 #include <QStaticText>
 #include <QStyledItemDelegate>
@@ -20,7 +21,16 @@ private:
     // The text as drawn in a box of `width` pixels: cut with an ellipsis when it does not fit.
     const QStaticText& Texto(const QString& text, const QFont& font, int width) const;
 
-    mutable QHash<QString, QStaticText> textos_;
+    // The texts laid out in one font, by text and width; another font starts them afresh
+    // (a grid draws its cells in one font, and naming a font costs more than a look-up).
+    struct Clave {
+        QString texto;
+        int ancho;
+        friend bool operator==(const Clave& a, const Clave& b) { return a.ancho == b.ancho && a.texto == b.texto; }
+        friend size_t qHash(const Clave& c, size_t seed = 0) { return qHashMulti(seed, c.texto, c.ancho); }
+    };
+    mutable QFont fuente_;
+    mutable QHash<Clave, QStaticText> textos_;
 };
 
 }  // namespace platform::qt

@@ -39,6 +39,41 @@ private slots:
         QTRY_COMPARE(bg(ro), QColor(0xC0, 0xC0, 0xC0));
     }
 
+    // What the box draws, under a program style sheet that colours every focused box:
+    // its own colours win, a text colour keeps them, and a read-only box is silver.
+    void drawnColoursFollowTheFocus()
+    {
+        qApp->setStyleSheet(QStringLiteral("QLineEdit:focus { background: #fffbd6; }"));
+        QWidget w;
+        auto* a = new TCEdit(&w);
+        auto* b = new TCEdit(&w);
+        b->move(0, 30);
+        a->Con_foco = 0xCCFFFF;  // $FFFFCC
+        a->Sin_foco = 0xF0E0D0;
+        a->AplicarColores();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        // Away from the text and its cursor.
+        const auto fondo = [](TCEdit* e) { return e->grab().toImage().pixelColor(e->width() - 6, e->height() / 2); };
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(fondo(a), QColor(0xD0, 0xE0, 0xF0));
+        a->setFocus();
+        QTRY_VERIFY(a->hasFocus());
+        QCOMPARE(fondo(a), QColor(0xFF, 0xFF, 0xCC));
+        a->SetColorTexto(Qt::red);
+        QCOMPARE(a->ColorTexto(), QColor(Qt::red));
+        QCOMPARE(fondo(a), QColor(0xFF, 0xFF, 0xCC));
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(fondo(a), QColor(0xD0, 0xE0, 0xF0));
+        QCOMPARE(fondo(b), QColor(0xFF, 0xFF, 0xCE));  // the default light yellow
+        a->setReadOnly(true);
+        QCOMPARE(fondo(a), QColor(0xC0, 0xC0, 0xC0));
+        qApp->setStyleSheet(QString());
+    }
+
     void savedColoursLoadAsAFormRestoresThem()
     {
         struct {

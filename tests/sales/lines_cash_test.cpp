@@ -75,15 +75,20 @@ private slots:
             QVERIFY(v.imagen_r->isHidden());
             QVERIFY(v.imagen_g->isHidden());
 
+            QCoreApplication::processEvents();
+            const QRect descripcion = v.CDBEdit3->geometry();
             linea(QStringLiteral("2"), QStringLiteral("1001"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
             QVERIFY(!v.imagen_stock->isHidden());
+            // The stock figures and the lamps coming and going leave the line's boxes where they were.
+            QCoreApplication::processEvents();
+            QCOMPARE(v.CDBEdit3->geometry(), descripcion);
             QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("50,00"));
             QCOMPARE(v.lb_m->text().trimmed(), QStringLiteral("5,00"));
             linea(QString(), QStringLiteral("8410000000017"));
             linea(QString(), QStringLiteral("2002"));
             QCOMPARE(tonos, std::vector<unsigned>{1000});  // one tone for the offer
-            QCOMPARE(v.CDBEdit2->styleSheet(), QStringLiteral("color: red;"));
+            QCOMPARE(v.CDBEdit2->ColorTexto(), QColor(Qt::red));
             linea(QString(), QStringLiteral("2003"));
             linea(QString(), QStringLiteral("1111107012505"));
             linea(QString(), QStringLiteral("2693307012505"));

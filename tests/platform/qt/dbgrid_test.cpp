@@ -1,5 +1,9 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include "platform/core/fields.h"
@@ -20,6 +24,30 @@ std::unique_ptr<MemDataSet> articles(int count)
     return ds;
 }
 QString cell(TDBGrid& g, int row, int col) { return g.model()->index(row, col).data().toString(); }
+
+// What the window shows (its backing store, as the screen would get it) against the grid
+// drawn afresh: a row left out of a redraw shows as a difference.
+bool pantallaComoDeNuevo(TDBGrid& g)
+{
+    QCoreApplication::processEvents();
+    QWidget* ventana = g.window();
+    const QPoint donde = g.mapTo(ventana, QPoint(0, 0));
+    const QImage enPantalla = ventana->windowHandle()
+                                  ->screen()
+                                  ->grabWindow(ventana->winId(), donde.x(), donde.y(), g.width(), g.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+    const QImage deNuevo = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !enPantalla.isNull() && enPantalla == deNuevo;
+}
+
+void anadir(MemDataSet& ds, int codigo, const std::string& descripcion)
+{
+    ds.Append();
+    ds.FieldByName("CODIGO").SetAsInteger(codigo);
+    ds.FieldByName("DESCRIPCIO").SetAsString(descripcion);
+    ds.Post();
+}
 }  // namespace
 
 class DbGridTest : public QObject {
@@ -66,6 +94,59 @@ private slots:
         ds->FieldByName("DESCRIPCIO").SetAsString("Cambiado");
         ds->Post();
         QCOMPARE(cell(g, g.currentIndex().row(), 1), QStringLiteral("Cambiado"));
+    }
+
+    // The grid redraws only the rows that changed (a line added, a field edited) and its
+    // frame and current row when the focus passes through it: whatever it leaves alone must
+    // still be what a fresh drawing shows.
+    void partialRedrawsLeaveNothingStale()
+    {
+        auto ds = articles(3);
+        platform::DataSource src(ds.get());
+        QWidget w;
+        auto* g = new TDBGrid(&w);
+        auto* otro = new QLineEdit(&w);
+        auto* capa = new QVBoxLayout(&w);
+        capa->addWidget(g);
+        capa->addWidget(otro);
+        g->SetColumns({{"CODIGO", "Código", 60}, {"DESCRIPCIO", "Descripción", 200}});
+        g->SetDataSource(&src);
+        w.resize(400, 8 * g->verticalHeader()->defaultSectionSize() + g->horizontalHeader()->height() + 40);
+        ds->Open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(pantallaComoDeNuevo(*g));
+
+        // Lines added one by one, past the rows that fit: the window then moves on.
+        for (int i = 4; i <= 14; ++i) {
+            anadir(*ds, i, "Articulo " + std::to_string(i));
+            QVERIFY2(pantallaComoDeNuevo(*g), qPrintable(QStringLiteral("after adding %1").arg(i)));
+        }
+        QCOMPARE(cell(*g, g->currentIndex().row(), 1), QStringLiteral("Articulo 14"));
+
+        // A field edited on a row above, then the current row moved.
+        ds->MoveBy(-2);
+        ds->Edit();
+        ds->FieldByName("DESCRIPCIO").SetAsString("Otro texto");
+        QVERIFY(pantallaComoDeNuevo(*g));
+        ds->Post();
+        QVERIFY(pantallaComoDeNuevo(*g));
+        ds->First();
+        QVERIFY(pantallaComoDeNuevo(*g));
+
+        // The focus passes through the grid and leaves it.
+        g->setFocus();
+        QVERIFY(pantallaComoDeNuevo(*g));
+        otro->setFocus();
+        QVERIFY(pantallaComoDeNuevo(*g));
+
+        // Rows deleted until the table is shorter than the grid, then empty.
+        while (!ds->IsEmpty()) {
+            ds->Last();
+            ds->Delete();
+            QVERIFY2(pantallaComoDeNuevo(*g), qPrintable(QStringLiteral("with %1 rows left").arg(ds->RecordCount())));
+        }
+        QCOMPARE(g->model()->rowCount(), 0);
     }
 
     void emptyAndClosedDatasets()
