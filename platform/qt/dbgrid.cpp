@@ -73,10 +73,23 @@ public:
             endResetModel();
             return true;
         }
+        const int antes = static_cast<int>(filas_.size());
+        const int ahora = static_cast<int>(nuevas.size());
+        // The rows moved by one (a sale shows its newest line first; the window moved by a
+        // record): what is drawn already is moved along, not drawn again.
+        std::vector<bool> enSuSitio(static_cast<std::size_t>(ahora), false);
+        const int s = ahora >= antes ? desplazamiento(nuevas) : 0;
+        if (s != 0) {
+            const int a = std::max(0, -s), b = std::min(antes - 1, ahora - 1 - s);
+            grid_->desplazarFilas(a, b, s);
+            for (int r = a; r <= b; ++r)
+                if (nuevas[static_cast<std::size_t>(r + s)] == filas_[static_cast<std::size_t>(r)])
+                    enSuSitio[static_cast<std::size_t>(r + s)] = true;
+        }
         // Rows come or go at the end of the window (a line added to a short sale).
-        if (nuevas.size() < filas_.size()) {
+        if (ahora < antes) {
             grid_->filasQuitadas_ = true;
-            beginRemoveRows({}, static_cast<int>(nuevas.size()), static_cast<int>(filas_.size()) - 1);
+            beginRemoveRows({}, ahora, antes - 1);
             filas_.resize(nuevas.size());
             endRemoveRows();
             grid_->viewport()->update();
@@ -84,15 +97,17 @@ public:
         const std::size_t comunes = filas_.size();
         if (nuevas.size() > comunes) {
             grid_->filasAnadidas_ = true;
-            beginInsertRows({}, static_cast<int>(comunes), static_cast<int>(nuevas.size()) - 1);
+            beginInsertRows({}, static_cast<int>(comunes), ahora - 1);
             filas_.insert(filas_.end(), std::make_move_iterator(nuevas.begin() + static_cast<std::ptrdiff_t>(comunes)),
                           std::make_move_iterator(nuevas.end()));
             endInsertRows();
-            grid_->redibujarFilas(static_cast<int>(comunes), static_cast<int>(filas_.size()) - 1);
+            grid_->redibujarFilas(static_cast<int>(comunes), ahora - 1);
         }
         for (std::size_t r = 0; r < comunes; ++r) {
-            if (nuevas[r] == filas_[r]) continue;
+            // Moved rows: all but those that were in place; otherwise the rows whose texts changed.
+            const bool dibujar = s != 0 ? !enSuSitio[r] : nuevas[r] != filas_[r];
             filas_[r] = std::move(nuevas[r]);
+            if (!dibujar) continue;
             const int fila = static_cast<int>(r);
             emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
         }
@@ -117,6 +132,27 @@ protected:
     }
 
 private:
+    // By how many rows (one up or one down) the window's texts moved, when nearly all of
+    // them did; 0 otherwise.
+    int desplazamiento(const std::vector<std::vector<QString>>& nuevas) const
+    {
+        const int antes = static_cast<int>(filas_.size());
+        const int ahora = static_cast<int>(nuevas.size());
+        int quietas = 0;
+        for (int r = 0; r < std::min(antes, ahora); ++r)
+            if (nuevas[static_cast<std::size_t>(r)] == filas_[static_cast<std::size_t>(r)]) ++quietas;
+        for (int s : {1, -1}) {
+            const int a = std::max(0, -s), b = std::min(antes - 1, ahora - 1 - s);
+            const int n = b - a + 1;
+            if (n < 2) continue;
+            int movidas = 0;
+            for (int r = a; r <= b; ++r)
+                if (nuevas[static_cast<std::size_t>(r + s)] == filas_[static_cast<std::size_t>(r)]) ++movidas;
+            if (movidas >= n - 1 && movidas > quietas) return s;
+        }
+        return 0;
+    }
+
     std::vector<platform::Field*> campos() const
     {
         std::vector<platform::Field*> f;
@@ -312,6 +348,22 @@ void TDBGrid::doItemsLayout()
     filasQuitadas_ = false;
     if (soloAnadidas) updateGeometries();
     else QTableView::doItemsLayout();
+}
+
+void TDBGrid::desplazarFilas(int desde, int hasta, int filas)
+{
+    const int alto = verticalHeader()->defaultSectionSize();
+    const int arriba = model_->rowCount() > 0 ? rowViewportPosition(0) : 0;
+    const int primera = std::min(desde, desde + filas);
+    const int ultima = std::max(hasta, hasta + filas);
+    viewport()->scroll(0, filas * alto, QRect(0, arriba + primera * alto, viewport()->width(), (ultima - primera + 1) * alto));
+    // The current row's highlight moved with it: drawn again where it went and where it was.
+    const QModelIndex actual = currentIndex();
+    if (!actual.isValid()) return;
+    for (int fila : {actual.row(), actual.row() + filas}) {
+        if (fila < primera || fila > ultima) continue;
+        viewport()->update(QRect(0, arriba + fila * alto, viewport()->width(), alto));
+    }
 }
 
 void TDBGrid::redibujarFilas(int desde, int hasta)

@@ -65,6 +65,8 @@ private:
     void updateRows();
     void redibujarFoco();
     void redibujarFilas(int desde, int hasta);
+    // Moves the drawing of rows desde..hasta by `filas` rows (one up or down).
+    void desplazarFilas(int desde, int hasta, int filas);
     std::unique_ptr<TDBGridModel> model_;
     QScrollBar* scroll_;
     bool syncing_ = false;

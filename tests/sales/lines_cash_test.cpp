@@ -4,6 +4,7 @@
 // stock as the files hold them afterwards.
 #include "platform/core/events.h"
 #include "sales/filaoferta.h"
+#include "tests/support/dibujo.h"
 #include "tests/sales/surtido.h"
 
 using namespace salestest;
@@ -93,6 +94,9 @@ private slots:
             linea(QString(), QStringLiteral("1111107012505"));
             linea(QString(), QStringLiteral("2693307012505"));
             linea(QStringLiteral("3"), QStringLiteral("2500003004500"));
+            // The newest line shows first and pushes the others down: moved, not redrawn,
+            // and the grid as shown is the grid as it would be drawn afresh.
+            QVERIFY(testsupport::DibujoAlDia(*v.p_datos));
             // A line typed by hand: its description and price are the cashier's.
             linea(QString(), QStringLiteral("*"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit3));

@@ -1,13 +1,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtTest>
 
 #include "platform/core/fields.h"
 #include "platform/qt/dbgrid.h"
+#include "tests/support/dibujo.h"
 #include "tests/support/memdataset.h"
 
 using testsupport::MemDataSet;
@@ -24,22 +23,6 @@ std::unique_ptr<MemDataSet> articles(int count)
     return ds;
 }
 QString cell(TDBGrid& g, int row, int col) { return g.model()->index(row, col).data().toString(); }
-
-// What the window shows (its backing store, as the screen would get it) against the grid
-// drawn afresh: a row left out of a redraw shows as a difference.
-bool pantallaComoDeNuevo(TDBGrid& g)
-{
-    QCoreApplication::processEvents();
-    QWidget* ventana = g.window();
-    const QPoint donde = g.mapTo(ventana, QPoint(0, 0));
-    const QImage enPantalla = ventana->windowHandle()
-                                  ->screen()
-                                  ->grabWindow(ventana->winId(), donde.x(), donde.y(), g.width(), g.height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
-    const QImage deNuevo = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return !enPantalla.isNull() && enPantalla == deNuevo;
-}
 
 void anadir(MemDataSet& ds, int codigo, const std::string& descripcion)
 {
@@ -115,12 +98,12 @@ private slots:
         ds->Open();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
 
         // Lines added one by one, past the rows that fit: the window then moves on.
         for (int i = 4; i <= 14; ++i) {
             anadir(*ds, i, "Articulo " + std::to_string(i));
-            QVERIFY2(pantallaComoDeNuevo(*g), qPrintable(QStringLiteral("after adding %1").arg(i)));
+            QVERIFY2(testsupport::DibujoAlDia(*g), qPrintable(QStringLiteral("after adding %1").arg(i)));
         }
         QCOMPARE(cell(*g, g->currentIndex().row(), 1), QStringLiteral("Articulo 14"));
 
@@ -128,23 +111,32 @@ private slots:
         ds->MoveBy(-2);
         ds->Edit();
         ds->FieldByName("DESCRIPCIO").SetAsString("Otro texto");
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
         ds->Post();
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
         ds->First();
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
+        // Down past the bottom of the window and up past its top: the rows move by one.
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(g, Qt::Key_Down);
+            QVERIFY2(testsupport::DibujoAlDia(*g), qPrintable(QStringLiteral("down to %1").arg(ds->RecNo())));
+        }
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(g, Qt::Key_Up);
+            QVERIFY2(testsupport::DibujoAlDia(*g), qPrintable(QStringLiteral("up to %1").arg(ds->RecNo())));
+        }
 
         // The focus passes through the grid and leaves it.
         g->setFocus();
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
         otro->setFocus();
-        QVERIFY(pantallaComoDeNuevo(*g));
+        QVERIFY(testsupport::DibujoAlDia(*g));
 
         // Rows deleted until the table is shorter than the grid, then empty.
         while (!ds->IsEmpty()) {
             ds->Last();
             ds->Delete();
-            QVERIFY2(pantallaComoDeNuevo(*g), qPrintable(QStringLiteral("with %1 rows left").arg(ds->RecordCount())));
+            QVERIFY2(testsupport::DibujoAlDia(*g), qPrintable(QStringLiteral("with %1 rows left").arg(ds->RecordCount())));
         }
         QCOMPARE(g->model()->rowCount(), 0);
     }
