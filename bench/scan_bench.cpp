@@ -8,13 +8,16 @@
 // percentiles, and the file commits (fdatasync) each scan made - with the program's own
 // engine switches (every write committed at once), again with them off, and a third time
 // with the switches on and the pole display on a pseudo-terminal, whose far end a thread
-// reads as the display would, to tell the display's cost apart.
+// reads as the display would, to tell the display's cost apart. Between keys the event
+// loop runs until it has nothing left to do, as the program's does while the cashier
+// reaches for the next article.
 //
 // The shop (tiendagrande.h) is written once into VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-scan, and reused; each run adds its sales to it. The run prints the
 // file system the shop is on.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDate>
 #include <QtTest>
@@ -65,6 +68,16 @@ using namespace tiendagrande;
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-scan"); }
 
 void pulsar(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); }
+
+// The event loop run until it has nothing left to do: one pass may post more (a layout
+// posts the layout of the window around it, a drawing request), as the running program's
+// loop would go on to handle them before the next key.
+void hastaReposo()
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
+    }
+}
 
 // F2 and the operator: the screen waits in the quantity box.
 bool empezarVenta(sales::forms::TfVenta& v)
@@ -205,15 +218,17 @@ void BM_ScanToLineShown(benchmark::State& state)
                     enVenta = 0;
                     largo = 10 + static_cast<int>(azar() % 11);
                 }
+                hastaReposo();
                 pulsar(Qt::Key_Return);  // the quantity: 1
+                hastaReposo();
                 const QString barras = QString::fromStdString(referenciaAlAzar(azar));
                 QTest::keyClicks(v.CDBEdit2, barras);
-                QCoreApplication::processEvents();
+                hastaReposo();
                 const long antes = gCommits.load();
                 state.ResumeTiming();
                 const auto t0 = std::chrono::steady_clock::now();
                 QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
-                QCoreApplication::processEvents();  // to idle: the grid drawn, the boxes told
+                hastaReposo();  // the grid drawn, the boxes told
                 const auto t1 = std::chrono::steady_clock::now();
                 state.PauseTiming();
                 commits += gCommits.load() - antes;

@@ -193,6 +193,11 @@ void TfVenta::Disponer()
     }
     totales->addWidget(new QLabel(QStringLiteral("Dto. %"), Panel2), 0, 4);
     totales->addWidget(DTO, 1, 4);
+    // Room for the usual totals from the start: a total one digit longer than the last
+    // does not lay the panel out and draw it again at the scan.
+    total->setText(QStringLiteral("99.999,99"));
+    total->setMinimumSize(total->sizeHint());
+    total->clear();
     totales->addWidget(total, 0, 5, 2, 1);
     totales->addWidget(pn_total, 0, 6, 2, 1);
     auto* pago = new QVBoxLayout(pn_total);
