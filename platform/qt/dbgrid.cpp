@@ -121,14 +121,23 @@ protected:
     void LayoutChanged() override { grid_->refresh(true); }
     // A field of the current record changed: only its row is read and drawn again; the
     // rows, their number and the current one stay as they are.
-    void RecordChanged(platform::Field*) override
+    // A field named: only its columns and the calculated ones (worked out again with any
+    // field change) are read again; a field the grid does not show changes nothing.
+    void RecordChanged(platform::Field* field) override
     {
         const int row = ActiveRecord();
         if (row < 0 || row >= RecordCount() || static_cast<std::size_t>(row) >= filas_.size()) return;
-        std::vector<QString> texto = textosDeFila(campos());
-        if (texto == filas_[static_cast<std::size_t>(row)]) return;
-        filas_[static_cast<std::size_t>(row)] = std::move(texto);
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        const std::vector<platform::Field*>& f = campos_;
+        std::vector<QString>& fila = filas_[static_cast<std::size_t>(row)];
+        bool cambio = false;
+        for (std::size_t c = 0; c < f.size() && c < fila.size(); ++c) {
+            if (field && f[c] != field && (!f[c] || f[c]->IsDataField())) continue;
+            QString texto = textoDe(f[c]);
+            if (texto == fila[c]) continue;
+            fila[c] = std::move(texto);
+            cambio = true;
+        }
+        if (cambio) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 
 private:
@@ -161,29 +170,31 @@ private:
         return f;
     }
 
+    static QString textoDe(platform::Field* f)
+    {
+        if (!f) return {};
+        try {
+            return fromAnsi(f->DisplayText());
+        } catch (...) {
+            return {};
+        }
+    }
+
     // The texts of the active record.
     static std::vector<QString> textosDeFila(const std::vector<platform::Field*>& campos)
     {
         std::vector<QString> fila;
         fila.reserve(campos.size());
-        for (platform::Field* f : campos) {
-            QString text;
-            if (f) {
-                try {
-                    text = fromAnsi(f->DisplayText());
-                } catch (...) {
-                }
-            }
-            fila.push_back(std::move(text));
-        }
+        for (platform::Field* f : campos) fila.push_back(textoDe(f));
         return fila;
     }
 
     std::vector<std::vector<QString>> textos()
     {
         std::vector<std::vector<QString>> filas;
+        campos_ = campos();
         if (!Active()) return filas;
-        const std::vector<platform::Field*> f = campos();
+        const std::vector<platform::Field*>& f = campos_;
         const int n = RecordCount();
         const int old = ActiveRecord();
         filas.reserve(static_cast<std::size_t>(n));
@@ -215,6 +226,7 @@ private:
     TDBGrid* grid_;
     std::vector<std::vector<QString>> filas_;  // the texts shown, by row and column
     std::vector<QVariant> alineaciones_;       // by column
+    std::vector<platform::Field*> campos_;     // the columns' fields, as of the last reading
     std::size_t columnasLeidas_ = 0;
 };
 
