@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
@@ -22,7 +23,6 @@
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
-#include "platform/core/sysmsg.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
 
@@ -147,16 +147,4 @@ BENCHMARK(BM_AutomaticInvoicing)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

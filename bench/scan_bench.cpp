@@ -36,11 +36,11 @@
 #include <random>
 #include <thread>
 
+#include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
-#include "platform/core/sysmsg.h"
 #include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
@@ -261,16 +261,4 @@ BENCHMARK(BM_ScanToLineShown)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return 1;
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <initializer_list>
 
 #include "datamodel/bleeper.h"
 #include "datamodel/cdbedit.h"
@@ -107,8 +108,7 @@ void TfVenta::CrearControlesLinea()
     lb_m->setMinimumWidth(cifra);
     lb_s->setMinimumWidth(cifra);
     imagen_stock->setFixedWidth(imagen_stock->sizeHint().width());
-    for (QWidget* w : {static_cast<QWidget*>(imagen_stock), static_cast<QWidget*>(Imagen_v), static_cast<QWidget*>(imagen_r),
-                       static_cast<QWidget*>(imagen_g)}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{imagen_stock, Imagen_v, imagen_r, imagen_g}) {
         QSizePolicy sp = w->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
@@ -458,19 +458,12 @@ void TfVenta::PonerPrecios(engine::TDvDbf& a)
     platform::Field& pvp = det_.FieldByName("PVP");
     platform::Field& pvpn = det_.FieldByName("PVPN");
     const bool ofertaAbierta = OfertaAbierta(a);
-    auto oferta = [&] {
-        det_.FieldByName("OFERTA").SetAsString("S");
-        SonarAviso(1000, 1);
-        CDBEdit2->SetColorTexto(Qt::red);
-        pvp.SetValue(a.FieldByName("OF_PVPI").Value());
-        pvpn.SetValue(a.FieldByName("OF_PVP").Value());
-    };
     const std::int64_t tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
     static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
     static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
     if (tarifa == 0) {
         if (!lineaEtiqueta_) {
-            if (ofertaAbierta) oferta();
+            if (ofertaAbierta) Oferta(a, 1000);
             else {
                 pvp.SetValue(a.FieldByName("PVP0_EU").Value());
                 pvpn.SetValue(a.FieldByName("PVP_EU").Value());

@@ -146,27 +146,42 @@ void TDBGrid::doItemsLayout()
     else QTableView::doItemsLayout();
 }
 
-void TDBGrid::desplazarFilas(int desde, int hasta, int filas)
+// Rows are all one height, so a row's place is known before the view has the row (rows
+// about to come in at the end).
+QRect TDBGrid::zonaFilas(int desde, int hasta) const
 {
     const int alto = verticalHeader()->defaultSectionSize();
     const int arriba = model_->rowCount() > 0 ? rowViewportPosition(0) : 0;
+    return QRect(0, arriba + desde * alto, viewport()->width(), (hasta - desde + 1) * alto);
+}
+
+void TDBGrid::desplazarFilas(int desde, int hasta, int filas)
+{
     const int primera = std::min(desde, desde + filas);
     const int ultima = std::max(hasta, hasta + filas);
-    viewport()->scroll(0, filas * alto, QRect(0, arriba + primera * alto, viewport()->width(), (ultima - primera + 1) * alto));
+    viewport()->scroll(0, filas * verticalHeader()->defaultSectionSize(), zonaFilas(primera, ultima));
     // The current row's highlight moved with it: drawn again where it went and where it was.
     const QModelIndex actual = currentIndex();
     if (!actual.isValid()) return;
-    for (int fila : {actual.row(), actual.row() + filas}) {
-        if (fila < primera || fila > ultima) continue;
-        viewport()->update(QRect(0, arriba + fila * alto, viewport()->width(), alto));
-    }
+    for (int fila : {actual.row(), actual.row() + filas})
+        if (fila >= primera && fila <= ultima) redibujarFilas(fila, fila);
 }
 
 void TDBGrid::redibujarFilas(int desde, int hasta)
 {
-    if (desde > hasta) return;
-    const int arriba = rowViewportPosition(desde);
-    viewport()->update(QRect(0, arriba, viewport()->width(), rowViewportPosition(hasta) + rowHeight(hasta) - arriba));
+    if (desde <= hasta) viewport()->update(zonaFilas(desde, hasta));
+}
+
+void TDBGrid::filasAnadidas(int desde, int hasta)
+{
+    filasAnadidas_ = true;
+    redibujarFilas(desde, hasta);
+}
+
+void TDBGrid::filasQuitadas()
+{
+    filasQuitadas_ = true;
+    viewport()->update();
 }
 
 void TDBGrid::move(int distance)

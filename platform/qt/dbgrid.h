@@ -2,7 +2,6 @@
 // A read-only grid bound to a dataset through a data link. The grid shows only the link's
 // window of records (as many rows as fit); moving through the table moves the dataset, so
 // the order is the dataset's current order (index or natural) and nothing is read ahead.
-#include <QAbstractTableModel>
 #include <QTableView>
 #include <memory>
 #include <string>
@@ -65,8 +64,12 @@ private:
     void updateRows();
     void redibujarFoco();
     void redibujarFilas(int desde, int hasta);
+    QRect zonaFilas(int desde, int hasta) const;
     // Moves the drawing of rows desde..hasta by `filas` rows (one up or down).
     void desplazarFilas(int desde, int hasta, int filas);
+    // The model added rows desde..hasta at the end of the window, or removed some there.
+    void filasAnadidas(int desde, int hasta);
+    void filasQuitadas();
     std::unique_ptr<TDBGridModel> model_;
     QScrollBar* scroll_;
     bool syncing_ = false;

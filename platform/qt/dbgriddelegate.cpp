@@ -14,7 +14,7 @@ constexpr qsizetype kTextosGuardados = 4096;
 
 const QStaticText& TDBGridDelegate::Texto(const QString& text, const QFont& font, int width) const
 {
-    if (!(font == fuente_) || font.resolveMask() != fuente_.resolveMask()) {
+    if (font != fuente_) {
         textos_.clear();
         fuente_ = font;
     }

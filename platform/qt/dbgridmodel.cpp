@@ -74,20 +74,18 @@ bool TDBGridModel::leer(bool afresh)
     }
     // Rows come or go at the end of the window (a line added to a short sale).
     if (ahora < antes) {
-        grid_->filasQuitadas_ = true;
         beginRemoveRows({}, ahora, antes - 1);
         filas_.resize(nuevas.size());
         endRemoveRows();
-        grid_->viewport()->update();
+        grid_->filasQuitadas();
     }
     const std::size_t comunes = filas_.size();
     if (nuevas.size() > comunes) {
-        grid_->filasAnadidas_ = true;
         beginInsertRows({}, static_cast<int>(comunes), ahora - 1);
         filas_.insert(filas_.end(), std::make_move_iterator(nuevas.begin() + static_cast<std::ptrdiff_t>(comunes)),
                       std::make_move_iterator(nuevas.end()));
         endInsertRows();
-        grid_->redibujarFilas(static_cast<int>(comunes), ahora - 1);
+        grid_->filasAnadidas(static_cast<int>(comunes), ahora - 1);
     }
     for (std::size_t r = 0; r < comunes; ++r) {
         // Moved rows: all but those that were in place; otherwise the rows whose texts changed.
@@ -190,7 +188,7 @@ std::vector<std::vector<QString>> TDBGridModel::textos()
 std::vector<QVariant> TDBGridModel::alineaciones() const
 {
     std::vector<QVariant> a;
-    for (platform::Field* f : campos()) {
+    for (platform::Field* f : campos_) {
         if (!f) {
             a.emplace_back();
             continue;
