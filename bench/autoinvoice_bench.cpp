@@ -16,6 +16,7 @@
 
 #include "bench/principal.h"
 #include "bench/tiempos.h"
+#include "bench/tiendaanual.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
@@ -105,26 +106,13 @@ void BM_AutomaticInvoicing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         copiarBase();
-        engine::EngineStartup();
-        engine::EngineExceptionsOff();
-        SetProgramNumberFormat();
-        datamodel::CreateDataModule();
-        {
-            shell::TfMenu menu;
-            shell::fMenu = &menu;
-            menu.DirDatos = trabajo();
-            menu.DirAplicacion = carpeta() + "/";
-            menu.AnoTrabajo = kAno;
-            menu.FechaTrabajo = platform::encodeDate(kAno, 12, 31);
-            menu.OpcionesGenerales.Asignar(shell::kOpcionesPorDefecto);
-            shell::MenuSettingsView vista(menu);
-            SetMenuSettings(&vista);
+        tiendaanual::ConTienda(carpeta(), kAno, [&] {
             datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
             for (engine::TDvDbf* t : {&dm.TB_FPAGOS, &dm.TB_CLIENTES, &dm.TB_CDTO_CAB, &dm.TB_FAC_CDTO}) {
                 t->SetHideDeletedRecs(true);
                 t->Open();
             }
-            documents::TFacturacionAutomatica proceso(dm, menu.FechaTrabajo);
+            documents::TFacturacionAutomatica proceso(dm, shell::fMenu->FechaTrabajo);
             proceso.MostrarPendientes();
             state.ResumeTiming();
             const auto t0 = std::chrono::steady_clock::now();
@@ -132,11 +120,7 @@ void BM_AutomaticInvoicing(benchmark::State& state)
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             state.PauseTiming();
             for (engine::TDvDbf* t : {&dm.TB_CDTO_CAB, &dm.TB_FAC_CDTO, &dm.TB_CLIENTES, &dm.TB_FPAGOS}) t->Close();
-            SetMenuSettings(nullptr);
-            shell::fMenu = nullptr;
-        }
-        datamodel::FreeDataModule();
-        engine::ShutdownAreas();
+        });
         state.ResumeTiming();
     }
     if (r.facturas != kClientes || !r.error.empty()) state.SkipWithError("the run did not invoice every client");
