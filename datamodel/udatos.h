@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/preciolinea.h"
 #include "datamodel/udatos_bloqueos.h"
 #include "datamodel/udatos_schema.h"
 #include "engine/udvfds.h"
@@ -47,6 +48,10 @@ public:
     EditMemory CtdoAnterior;     // TB_CTDO_DET
     EditMemory CdtoAnterior;     // TB_CDTO_DET
     EditMemory ComprasAnterior;  // TB_COMPRAS_DET
+
+    // Set by the stock transfer form while it posts the references it brings: they keep
+    // the article data they came with instead of taking the current article's.
+    bool ReferenciasDeTraspaso = false;
 
     // --- Locks other desktops hold ----------------------------------------------------------
     // How long a write of the components (and a line's stock movement) waits for a lock
@@ -110,6 +115,8 @@ private:
     void LineBeforeDelete(LineKind kind);
     void LineAfterDelete(LineKind kind);
     void ValoracionLinea(LineKind kind);
+    DocumentoPrecio DocumentoDeLinea(LineKind kind);
+    bool ClienteExento(LineKind kind);
     void MovimientoExistencias(LineKind kind);
     // A goods-receipt line into its article: stock and date (kept stock only), costs,
     // sale prices and the supplier slots.
@@ -155,15 +162,6 @@ void FreeDataModule();
 // field objects with their formats (no event handlers). For components of other units
 // over the same files.
 void ConfigureTable(engine::TDvDbf& table, const TableDecl& decl);
-
-// What the record rules read of the screen: how many forms exist (the main window counts
-// as one) and the name of the active form. The shell installs the real ones; until then
-// the main window is taken to be the only form and no form is active.
-struct ScreenInfo {
-    std::function<int()> formCount;
-    std::function<std::string()> activeFormName;
-};
-void SetScreenInfo(ScreenInfo info);
 
 // The clock of the time stamps (the local date and time now); tests set their own.
 void SetClock(std::function<platform::DateTime()> now);

@@ -25,6 +25,9 @@
 #include <algorithm>
 
 #include "datamodel/_func3.h"
+#include "datamodel/camposlinea.h"
+#include "datamodel/opciones.h"
+#include "datamodel/preciolinea.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
@@ -53,23 +56,6 @@ bool keepsStock(engine::TDvDbf& articles) { return S(articles, "ACT_STOCK") != "
 void addStock(engine::TDvDbf& articles, double quantity)
 {
     SetD(articles, "EXISTENCIA", D(articles, "EXISTENCIA") + quantity);
-}
-
-// The prices of a client's tariff: 0 the tariff-0 prices, 1 to 5 their own; any other
-// tariff leaves the line's prices.
-void tariffPrices(platform::DataSet& line, engine::TDvDbf& article, std::int64_t tarifa)
-{
-    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
-    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
-    if (tarifa < 0 || tarifa > 5) return;
-    Copy(line, "PVP", article, kConTasa[tarifa]);
-    Copy(line, "PVPN", article, kSinTasa[tarifa]);
-}
-
-void offerPrices(platform::DataSet& line, engine::TDvDbf& article)
-{
-    Copy(line, "PVP", article, "OF_PVPI");
-    Copy(line, "PVPN", article, "OF_PVP");
 }
 
 }  // namespace
@@ -143,108 +129,49 @@ void TDM_TABLAS::ValoracionLinea(LineKind kind)
         SetS(l, "REFERENCIA", "");
         platform::Abort();
     }
-    const bool asterisco = !referencia.empty() && referencia[0] == '*';
-    const bool libre = asterisco || (!referencia.empty() && referencia[0] == '#');
-
     Copy(l, "CODIGO", a, "CODIGO");
     Copy(l, "FAMILIA", a, "FAMILIA");
     if (kind == LineKind::Compra) {
-        if (!asterisco) Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
+        if (referencia[0] != '*') Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
         if (D(l, "VENTAO_EU") == 0) Copy(l, "VENTAO_EU", a, "PVP_EU");
         return;
     }
     Copy(l, "FECHA", h, "FECHA");
-    const std::int64_t slot = I(a, "IVA");
-    if (slot >= 1 && slot <= 4) SetD(l, "IVA", static_cast<double>(menu.TiposIva()[slot - 1]) / 10000.0);
-    SetI(l, "T_IVA", slot);
+    const LineaPrecio antes = LeerLineaPrecio(l);
+    LineaPrecio linea = antes;
+    ValorarLinea(linea, LeerPreciosArticulo(a), DocumentoDeLinea(kind));
+    EscribirLineaPrecio(l, antes, linea);
+}
 
-    // Description and prices from the article file.
-    const std::string modo = menu.ModoPrecios();
-    const std::string opciones = menu.OpcionesGenerales();
-    const bool delArticulo = !libre && opciones.size() >= 2 && opciones[1] == 'S';
-    const double fecha = Fecha(h, "FECHA").value;
-    const bool enOferta = Fecha(a, "OF_INICIO").value <= fecha && fecha <= Fecha(a, "OF_FINAL").value;
-    const bool exento = S(TB_CLIENTES, "EXCENTO") == "S";
-    auto exentoRule = [&] {
-        if (!exento || kind != LineKind::Credito) return;
-        if (modo == "C") Copy(l, "PVPN", l, "PVP");
-        else if (modo == "S") Copy(l, "PVP", l, "PVPN");
-    };
+bool TDM_TABLAS::ClienteExento(LineKind kind)
+{
+    // The document's own client: a sale to no client (code 0) is never exempt, whatever
+    // client record another form left current.
+    if (kind == LineKind::Credito) return S(TB_CDTO_CAB, "exento") == "S";
+    if (kind != LineKind::PedidoCliente) return false;
+    return Buscar(TB_CLIENTES, I(TB_PEDC_CAB, "CLIENTE")) && S(TB_CLIENTES, "EXCENTO") == "S";
+}
+
+DocumentoPrecio TDM_TABLAS::DocumentoDeLinea(LineKind kind)
+{
+    LineTables L = Lines(kind);
+    TMenuSettings& menu = MenuSettings();
+    DocumentoPrecio d;
     switch (kind) {
-    case LineKind::Contado:
-        if (delArticulo) {
-            Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
-            if (enOferta) offerPrices(l, a);
-            else tariffPrices(l, a, 0);
-        }
-        break;
-    case LineKind::Credito:
-    case LineKind::PedidoCliente:
-        if (delArticulo) {
-            const std::int64_t tarifa = I(h, "TARIFA");
-            if (enOferta) {
-                if (tarifa == 0) offerPrices(l, a);
-            } else {
-                Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
-                tariffPrices(l, a, tarifa);
-            }
-        }
-        exentoRule();
-        break;
-    case LineKind::Presupuesto:
-        if (delArticulo) {
-            Copy(l, "DESCRIPCIO", a, "DESCRIPCIO");
-            tariffPrices(l, a, I(h, "tarifa"));
-        }
-        break;
-    default: break;
+    case LineKind::Credito: d.clase = ClaseLinea::Credito; break;
+    case LineKind::Presupuesto: d.clase = ClaseLinea::Presupuesto; break;
+    case LineKind::Pedido: d.clase = ClaseLinea::Pedido; break;
+    case LineKind::PedidoCliente: d.clase = ClaseLinea::PedidoCliente; break;
+    default: d.clase = ClaseLinea::Contado; break;
     }
-
-    // A "*" line works out its missing price from the other by the tax rate.
-    if (asterisco && (kind == LineKind::Contado || kind == LineKind::Credito)) {
-        const double iva = D(l, "IVA");
-        if (modo == "C") SetD(l, "PVPN", D(l, "PVP") / (1 + iva / 100));
-        else if (modo == "S") SetD(l, "PVP", D(l, "PVPN") + D(l, "PVPN") * iva / 100);
-        exentoRule();
-    }
-    if (kind == LineKind::PedidoCliente && exento) {
-        Copy(l, "PVP", a, "PVP_EU");
-        Copy(l, "PVPN", a, "PVP_EU");
-    }
-
-    const double cantidad = D(l, "CANTIDAD");
-    const double iva = D(l, "IVA");
-    // The article's two costs into COSTO and COSTON, then the amounts: each the quantity
-    // times a price of the line less its discount per unit (none for orders).
-    auto value = [&](const char* costo, const char* coston, const char* con, const char* sin, bool dto) {
-        Copy(l, "COSTO", a, costo);
-        Copy(l, "COSTON", a, coston);
-        const double descuento = dto ? D(l, "DTO_EU") : 0.0;
-        SetD(l, "IMPORTE", (D(l, con) - descuento) * cantidad);
-        SetD(l, "IMPORTEN", (D(l, sin) - descuento) * cantidad);
-    };
-    switch (kind) {
-    case LineKind::Contado:
-    case LineKind::Credito:
-        if (modo == "C") {
-            SetD(l, "IMPORTE", (D(l, "PVP") - D(l, "DTO_EU")) * cantidad);
-            SetD(l, "IMPORTEN", D(l, "IMPORTE") / (1 + iva / 100));
-        } else {
-            SetD(l, "IMPORTEN", (D(l, "PVPN") - D(l, "DTO_EU")) * cantidad);
-            SetD(l, "IMPORTE", D(l, "IMPORTEN") + D(l, "IMPORTEN") * iva / 100);
-        }
-        Copy(l, "COSTO", a, "COSTO_EU");
-        Copy(l, "COSTON", a, "COSTOI_EU");
-        break;
-    case LineKind::Presupuesto:
-        value("COSTOI_EU", "COSTO_EU", "PVP", "PVPN", true);
-        SetD(l, "BENEFICIO", D(l, "IMPORTE") - cantidad * D(l, "COSTO"));
-        SetD(l, "BENEFICION", D(l, "IMPORTEN") - cantidad * D(l, "COSTON"));
-        break;
-    case LineKind::Pedido: value("COSTOI_EU", "COSTO_EU", "COSTO", "COSTON", false); break;
-    case LineKind::PedidoCliente: value("COSTO_EU", "COSTOI_EU", "PVP", "PVPN", false); break;
-    case LineKind::Compra: break;
-    }
+    d.fecha = Fecha(L.header, "FECHA").value;
+    const bool conTarifa = kind == LineKind::Credito || kind == LineKind::PedidoCliente || kind == LineKind::Presupuesto;
+    d.tarifa = conTarifa ? I(L.header, "TARIFA") : 0;
+    d.exento = ClienteExento(kind);
+    d.modoPrecios = menu.ModoPrecios();
+    d.tiposIva = menu.TiposIva();
+    d.preciosDelArticulo = TOpciones(menu.OpcionesGenerales()).Si(Opcion::PreciosFijos);
+    return d;
 }
 
 void TDM_TABLAS::LineAfterPost(LineKind kind) { MovimientoExistencias(kind); }

@@ -24,6 +24,7 @@
 #include "engine/ucommon.h"
 #include "engine/reclocks.h"
 #include "platform/core/files.h"
+#include "platform/core/formasabiertas.h"
 #include "platform/core/formats.h"
 
 namespace datamodel {
@@ -32,11 +33,7 @@ using namespace campos;
 
 namespace {
 
-ScreenInfo g_screen;
 std::function<platform::DateTime()> g_clock;
-
-int formCount() { return g_screen.formCount ? g_screen.formCount() : 1; }
-std::string activeFormName() { return g_screen.activeFormName ? g_screen.activeFormName() : std::string(); }
 
 platform::DateTime localNow()
 {
@@ -61,7 +58,6 @@ constexpr unsigned kControlLockWaitMs = 100;
 
 }  // namespace
 
-void SetScreenInfo(ScreenInfo info) { g_screen = std::move(info); }
 void SetClock(std::function<platform::DateTime()> clock) { g_clock = std::move(clock); }
 
 void TDM_TABLAS::ConnectRules()
@@ -333,7 +329,7 @@ void TDM_TABLAS::ConnectMasterRules()
     // One handler shared by the master tables: it acts on articles only, and only while
     // some form besides the main window is open.
     auto masterBeforePost = [this](platform::DataSet& t) {
-        if (&t != &TB_ARTICULOS || formCount() == 1) return;
+        if (&t != &TB_ARTICULOS || platform::formasAbiertas() == 0) return;
         SetS(t, "ETIQUETA", S(t, "D_MEDIDA"));
         SetS(t, "D_FAM", S(t, "D_FAMILIA"));
     };
@@ -341,7 +337,7 @@ void TDM_TABLAS::ConnectMasterRules()
         t->BeforePost = masterBeforePost;
 
     TB_REFERENCIA.BeforePost = [this](platform::DataSet& t) {
-        if (activeFormName() == "F_Traspaso") return;
+        if (ReferenciasDeTraspaso) return;  // a transfer brings its references as they are
         SetS(t, "CODIGO", std::to_string(I(TB_ARTICULOS, "CODIGO")));
         Copy(t, "DESCRIPCIO", TB_ARTICULOS, "DESCRIPCIO");
         Copy(t, "FAMILIA", TB_ARTICULOS, "D_FAM");

@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/albaranventa.h"
 
 #include <vector>
@@ -341,7 +342,7 @@ void TAlbaranVenta::antesTotales(report::BandEvent& ev)
     if (p_->exento)
         p_->exento->enabled = fuentes_.clientes &&
                               fuentes_.clientes->text(QStringLiteral("EXCENTO")).trimmed() == QStringLiteral("S");
-    const char regimen = entorno_.menu.OpcionesGenerales.En(13);
+    const char regimen = entorno_.menu.OpcionesGenerales.En(datamodel::Opcion::Impuesto);
     for (int k = 0; k < 4; ++k) {
         const std::int64_t tasa = entorno_.menu.TiposIva[k];
         p_->lbNeto[k]->caption = EtiquetaBase(tasa);

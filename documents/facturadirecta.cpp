@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/facturadirecta.h"
 
 #include "documents/etiquetasimpuesto.h"
@@ -233,7 +234,7 @@ void TFacturaDirecta::antesLinea()
 void TFacturaDirecta::antesResumen()
 {
     const auto& menu = entorno_.menu;
-    const char regimen = menu.OpcionesGenerales.En(13);
+    const char regimen = menu.OpcionesGenerales.En(datamodel::Opcion::Impuesto);
     for (int k = 0; k < 4; ++k) {
         const std::int64_t tasa = menu.TiposIva[k];
         if (const QString iva = EtiquetaImpuesto(regimen, tasa); !iva.isEmpty()) lbIva_[k]->caption = iva;

@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/facturapreimpresa.h"
 
 #include "documents/columnasventa.h"
@@ -120,7 +121,7 @@ void TFacturaPreimpresa::antesResumen()
     for (int k = 0; k < 2; ++k) {
         const std::int64_t tasa = menu.TiposIva[k];
         // The stationery names the tax; only its rate is printed, and only under IVA.
-        if (menu.OpcionesGenerales.En(13) == 'P') lbIva_[k]->caption = TextoTasa(tasa) + u'%';
+        if (menu.OpcionesGenerales.En(datamodel::Opcion::Impuesto) == 'P') lbIva_[k]->caption = TextoTasa(tasa) + u'%';
         const bool enUso = tasa != 0;
         if (enUso) lbReq_[k]->caption = TextoTasa(menu.TiposReq[k]) + u'%';
         lbReq_[k]->enabled = iva_[k]->enabled = req_[k]->enabled = enUso;

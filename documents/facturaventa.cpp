@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/facturaventa.h"
 
 #include <array>
@@ -358,7 +359,7 @@ void TFacturaVenta::alEmpezar()
     if (!a5()) CargarImagen(*p_->tira, carpeta, QStringLiteral("ven_cif.jpg"));
     AsignarImpresora(*this, entorno_.menu.IdxImpresoraFactura);
     QString cabeza;
-    switch (entorno_.menu.OpcionesGenerales.En(13)) {
+    switch (entorno_.menu.OpcionesGenerales.En(datamodel::Opcion::Impuesto)) {
     case 'P': cabeza = QStringLiteral("%IVA"); break;
     case 'C': cabeza = QStringLiteral("%IPSI"); break;
     case 'I': cabeza = QStringLiteral("%IGIC"); break;
@@ -410,7 +411,7 @@ void TFacturaVenta::antesTotales(report::BandEvent& ev)
         return;
     }
     const auto& menu = entorno_.menu;
-    const char regimen = menu.OpcionesGenerales.En(13);
+    const char regimen = menu.OpcionesGenerales.En(datamodel::Opcion::Impuesto);
     for (int k = 0; k < 4; ++k) {
         const std::int64_t tasa = menu.TiposIva[k];
         if (const QString iva = EtiquetaImpuesto(regimen, tasa); !iva.isEmpty()) p_->lbIva[k]->caption = iva;

@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/impresionfactura.h"
 
 #include <QCheckBox>
@@ -162,7 +163,7 @@ forms::TPartesFactura Partes(const TAjustesImpresion& a, const shell::TMenuState
 {
     forms::TPartesFactura p;
     p.titulo = total < 0 ? QStringLiteral("Factura Rectificativa") : QStringLiteral("Factura");
-    p.cantidadConDecimales = menu.OpcionesGenerales.En(7) == 'S';
+    p.cantidadConDecimales = menu.OpcionesGenerales.En(datamodel::Opcion::DecimalesCantidad) == 'S';
     p.preciosConImpuesto = menu.ModoPrecios == "C" && !a.ImprimirNetos;
     p.opcionImpresion = a.OpcionImpresion;
     p.desglosar = a.DesglosarImpuestos;

@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/numerofactura.h"
 
 #include "platform/qt/reportformat.h"
@@ -6,7 +7,7 @@ namespace documents {
 
 TNumeroFactura NumeroFactura(const shell::TMenuState& menu, const report::RecordSource* factura)
 {
-    if (menu.OpcionesGenerales.En(5) != 'L') return {QStringLiteral("Factura nº"), true};
+    if (menu.OpcionesGenerales.En(datamodel::Opcion::Perfil) != 'L') return {QStringLiteral("Factura nº"), true};
     const QString numero = factura ? factura->text(QStringLiteral("C_FACTURA")).trimmed() : QString();
     const QDate fecha = factura ? factura->date(QStringLiteral("FECHA")) : QDate();
     return {QStringLiteral("Factura nº : A/") + numero + u'/' + report::formatDate(fecha, QStringLiteral("yy ")), false};

@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/prn_tk_ctdo.h"
 
 #include "documents/piezasticket.h"
@@ -194,7 +195,7 @@ void TPRN_TICKET_CTDO::antesHijo(report::BandEvent& ev)
 
 void TPRN_TICKET_CTDO::antesResumen()
 {
-    const bool impuestos = entorno_.menu.OpcionesGenerales.En(15) != 'N';
+    const bool impuestos = entorno_.menu.OpcionesGenerales.En(datamodel::Opcion::DesgloseIva) != 'N';
     raya_total->enabled = impuestos;
     for (int n = 0; n < 4; ++n) {
         const std::int64_t tipo = entorno_.menu.TiposIva[static_cast<std::size_t>(n)];

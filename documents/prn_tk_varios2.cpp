@@ -1,3 +1,4 @@
+#include "datamodel/opciones.h"
 #include "documents/prn_tk_varios2.h"
 
 #include "documents/imagenes.h"
@@ -58,7 +59,7 @@ TPRN_TICKET_VARIOS2::TPRN_TICKET_VARIOS2(TEntorno entorno) : Report(QStringLiter
 
     beforePrint = [this](report::Report&) {
         // Position 28 of the options: the whole description, wrapped under itself.
-        const bool completa = entorno_.menu.OpcionesGenerales.En(28) == 'S';
+        const bool completa = entorno_.menu.OpcionesGenerales.En(datamodel::Opcion::DescripcionCompleta) == 'S';
         LB_DET1->wordWrap = completa;
         LB_DET1->autoStretch = completa;
         pageHeader().enabled = CargarImagen(*logo_, entorno_.carpetaPrograma, QStringLiteral("ven_ticket.jpg"));

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/preciolinea.h"
 #include "platform/core/datalink.h"
 #include "documents/entorno.h"
 #include "platform/qt/formbase.h"
@@ -33,7 +34,7 @@
 #include "sales/ticketraw.h"
 #include "sales/filasticketwin.h"
 #include "sales/tipoventa.h"
-#include "sales/totalizar.h"
+#include "datamodel/totalesdocumento.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -343,9 +344,14 @@ private:
     void DescuentoBloqueado(bool bloqueado);
     void LibreEditable(bool editable);
     void NoExiste();
-    void PonerPrecios(engine::TDvDbf& articulo);
-    void Importes();
-    void DescuentoPorUnidad();
+    // The line priced by the data module's line rule, so the screen shows what will be
+    // stored: the full rule when the reference is left; a search's fill for a look, with
+    // or without the discount per unit worked out again.
+    enum class PasoPrecio { Completo, Busqueda, SinDescuento };
+    datamodel::DocumentoPrecio DocumentoVenta() const;
+    void PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, PasoPrecio paso, int frecuenciaOferta);
+    // After a price or a discount typed by hand.
+    void ValorarLineaActual(bool descuento);
     void CompletarLinea();
     void TotalesCabecera();
     void BorrarLinea(bool desdeReferencia);
@@ -361,7 +367,7 @@ private:
     // The same on a stored sale, then stored.
     void RecalcularVenta();
     bool ClienteExento() const;
-    TotalesVenta SumarLineas();
+    datamodel::TotalesVenta SumarLineas();
 
     // --- The discount box (f_venta_descuento.cpp) -----------------------------------------
     void DTOEnter();
@@ -395,10 +401,6 @@ private:
     void BuscarReferencia(OrigenBusqueda origen);
     void BotonBuscarReferencia();
     void ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia);
-    void PreciosDeBusqueda(engine::TDvDbf& a, OrigenBusqueda origen);
-    void CostesEImportes(engine::TDvDbf& a, bool descuento);
-    void Oferta(engine::TDvDbf& a, int frecuencia);
-    bool OfertaAbierta(engine::TDvDbf& a);
     void Insertar_art();
     void ArticuloCreado();
     void visualizar_art();

@@ -84,8 +84,11 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
         lb_s->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
         imagen_stock->show();
     }
-    PreciosDeBusqueda(articulos, origen);
-    CostesEImportes(articulos, true);
+    // A search fills the line for a look; the cash screen's double click looks at the
+    // offer, and the credit screen's key works a tariff's net price out of its price.
+    const bool contado = tipo_.EsContado();
+    PrecioLinea(articulos, {false, contado && origen == OrigenBusqueda::DobleClic, !contado && origen == OrigenBusqueda::Tecla},
+                PasoPrecio::Busqueda, 1000);
     CDBEdit2->setFocus();
 }
 
@@ -96,59 +99,6 @@ void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
     det_.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
     det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
     det_.FieldByName("REFERENCIA").SetAsString(referencia);
-    const std::int64_t tipoIva = a.FieldByName("IVA").AsInteger();
-    det_.FieldByName("T_IVA").SetAsInteger(tipoIva);
-    if (tipoIva >= 1 && tipoIva <= 4)
-        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(menu_.TiposIva[static_cast<std::size_t>(tipoIva - 1)]) / 10000.0);
-}
-
-void TfVenta::PreciosDeBusqueda(engine::TDvDbf& a, OrigenBusqueda origen)
-{
-    platform::Field& pvp = det_.FieldByName("PVP");
-    platform::Field& pvpn = det_.FieldByName("PVPN");
-    if (tipo_.EsContado()) {
-        if (origen == OrigenBusqueda::DobleClic) {
-            det_.FieldByName("OFERTA").SetAsString("");
-            if (OfertaAbierta(a)) {
-                Oferta(a, 1000);
-                return;
-            }
-        }
-        pvp.SetValue(a.FieldByName("PVP0_EU").Value());
-        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
-        return;
-    }
-    if (ClienteExento()) {
-        pvp.SetValue(a.FieldByName("PVP_EU").Value());
-        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
-        return;
-    }
-    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
-    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
-    const std::int64_t tarifa = cab_.FieldByName("TARIFA").AsInteger();
-    const auto t = static_cast<std::size_t>(tarifa >= 0 && tarifa <= 5 ? tarifa : 0);
-    pvp.SetValue(a.FieldByName(kConTasa[t]).Value());
-    // The key works the net price out of the tariff's price; the button reads it.
-    if (t == 0 || origen == OrigenBusqueda::Boton) pvpn.SetValue(a.FieldByName(kSinTasa[t]).Value());
-    else pvpn.SetAsFloat(pvp.AsFloat() / (1 + det_.FieldByName("IVA").AsFloat() / 100));
-}
-
-void TfVenta::CostesEImportes(engine::TDvDbf& a, bool descuento)
-{
-    const bool exento = ClienteExento();
-    det_.FieldByName("COSTO").SetValue(a.FieldByName(exento ? "COSTO_EU" : "COSTOI_EU").Value());
-    det_.FieldByName("COSTON").SetValue(a.FieldByName("COSTO_EU").Value());
-    if (descuento) DescuentoPorUnidad();
-    Importes();
-}
-
-void TfVenta::Oferta(engine::TDvDbf& a, int frecuencia)
-{
-    det_.FieldByName("OFERTA").SetAsString("S");
-    SonarAviso(frecuencia, 1);
-    CDBEdit2->SetColorTexto(Qt::red);
-    det_.FieldByName("PVP").SetValue(a.FieldByName("OF_PVPI").Value());
-    det_.FieldByName("PVPN").SetValue(a.FieldByName("OF_PVP").Value());
 }
 
 void TfVenta::BotonBuscarReferencia()
@@ -187,21 +137,10 @@ void TfVenta::ArticuloCreado()
     if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
     if (!enCambio(DT_DET.State())) return;
     ArticuloEnLinea(a, a.FieldByName("REFERENCIA").AsString());
-    det_.FieldByName("OFERTA").SetAsString("");
-    platform::Field& pvp = det_.FieldByName("PVP");
-    platform::Field& pvpn = det_.FieldByName("PVPN");
-    const std::int64_t tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
-    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
-    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
-    if (!tipo_.EsContado() && tarifa == 0 && OfertaAbierta(a)) {
-        Oferta(a, 900);
-    } else {
-        const auto t = static_cast<std::size_t>(tarifa >= 0 && tarifa <= 5 ? tarifa : 0);
-        pvp.SetValue(a.FieldByName(kConTasa[t]).Value());
-        pvpn.SetValue(a.FieldByName(kSinTasa[t]).Value());
-    }
-    // The credit screen keeps the line's discount amount as it was.
-    CostesEImportes(a, tipo_.EsContado());
+    // The credit screen looks at the offer and keeps the line's discount amount; the cash
+    // screen sells at tariff 0 and works the discount out again.
+    const bool contado = tipo_.EsContado();
+    PrecioLinea(a, {false, !contado}, contado ? PasoPrecio::Busqueda : PasoPrecio::SinDescuento, 900);
     CDBEdit2->setFocus();
 }
 

@@ -2,6 +2,7 @@
 // the screen's sale tables, with the columns of the shop's price mode, the quantity mask of
 // option 7, and the free labels the copy fills. The shown sale and its lines stay where they
 // were.
+#include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "documents/entorno.h"
@@ -87,7 +88,7 @@ void TfVenta::ImprimirCopiaVentana()
     const std::string idx = ::AllTrim(menu_.IdxImpresoraTicket);
     if (idx != "-1") copia.printerIndex = static_cast<int>(platform::strToInt(idx));
     copia.EsContado = tipo_.EsContado() ? 1 : 0;
-    copia.QRDBText1->mask = ticketraw::Si(a.opciones, 7) ? QStringLiteral("###0.00") : QStringLiteral("######0");
+    copia.QRDBText1->mask = datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DecimalesCantidad) ? QStringLiteral("###0.00") : QStringLiteral("######0");
     Columnas(copia, menu_.ModoPrecios);
     Etiquetas(copia, t);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "datamodel/camposlinea.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
@@ -97,14 +98,17 @@ void TfVenta::AbrirCobro()
 void TfVenta::AplicarDtoCabecera()
 {
     const double dto = static_cast<double>(cab_.FieldByName("DTO").AsInteger());
-    const char* precio = menu_.ModoPrecios == "C" ? "PVP" : "PVPN";
+    const datamodel::DocumentoPrecio d = DocumentoVenta();
     det_.DisableControls();
     try {
         det_.First();
         while (!det_.Eof()) {
             det_.Edit();
-            det_.FieldByName("DTO").SetAsFloat(dto);
-            det_.FieldByName("DTO_EU").SetAsFloat(dto * det_.FieldByName(precio).AsFloat() / 100);
+            const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
+            datamodel::LineaPrecio linea = antes;
+            linea.dto = dto;
+            datamodel::DescuentoPorUnidad(linea, d);
+            datamodel::EscribirLineaPrecio(det_, antes, linea);
             det_.Post();
             det_.Next();
         }

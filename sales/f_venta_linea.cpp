@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "datamodel/bleeper.h"
+#include "datamodel/camposlinea.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -390,21 +391,12 @@ void TfVenta::CDBEdit2Exit()
     // A reference whose article is gone: the line stays as typed and the focus moves on.
     if (!articulos.FindExact(codigo)) return;
 
-    det_.FieldByName("CODIGO").SetAsInteger(articulos.FieldByName("CODIGO").AsInteger());
-    det_.FieldByName("FAMILIA").SetValue(articulos.FieldByName("FAMILIA").Value());
-    det_.FieldByName("DESCRIPCIO").SetAsString(articulos.FieldByName("DESCRIPCIO").AsString());
-    referencia.SetAsString(referencias.FieldByName("REFERENCIA").AsString());
-    det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
+    ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
     lb_m->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat())).rightJustified(8));
     lb_s->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat())).rightJustified(8));
     imagen_stock->show();
-    const std::int64_t tipoIva = articulos.FieldByName("IVA").AsInteger();
-    det_.FieldByName("T_IVA").SetAsInteger(tipoIva);
-    if (tipoIva >= 1 && tipoIva <= 4)
-        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(menu_.TiposIva[static_cast<std::size_t>(tipoIva - 1)]) / 10000.0);
-    det_.FieldByName("OFERTA").SetAsString("");
 
-    PonerPrecios(articulos);
+    PrecioLinea(articulos, {lineaEtiqueta_, true}, PasoPrecio::Completo, 1000);
 
     if (!CDBEdit3->isReadOnly()) CDBEdit3->setFocus();
     else if (!C_DTO->isReadOnly()) C_DTO->setFocus();
@@ -443,71 +435,50 @@ void TfVenta::SonarAviso(int frecuencia, int veces)
 
 // --- Pricing ------------------------------------------------------------------------------
 
-bool TfVenta::OfertaAbierta(engine::TDvDbf& a)
+datamodel::DocumentoPrecio TfVenta::DocumentoVenta() const
 {
-    const double fecha = cab_.FieldByName("FECHA").AsDateTime().value;
-    const platform::Field& inicio = a.FieldByName("OF_INICIO");
-    const platform::Field& fin = a.FieldByName("OF_FINAL");
-    // Empty offer dates never open the offer.
-    return !inicio.IsNull() && !fin.IsNull() && inicio.AsDateTime().value > 0 && fin.AsDateTime().value > 0 &&
-           inicio.AsDateTime().value <= fecha && fecha <= fin.AsDateTime().value;
+    datamodel::DocumentoPrecio d;
+    d.clase = tipo_.EsContado() ? datamodel::ClaseLinea::Contado : datamodel::ClaseLinea::Credito;
+    d.fecha = cab_.FieldByName("FECHA").AsDateTime().value;
+    d.tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
+    d.exento = ClienteExento();
+    d.modoPrecios = menu_.ModoPrecios;
+    d.tiposIva = menu_.TiposIva;
+    d.preciosDelArticulo = menu_.OpcionesGenerales.Si(Opcion::PreciosFijos);
+    return d;
 }
 
-void TfVenta::PonerPrecios(engine::TDvDbf& a)
+void TfVenta::PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, PasoPrecio paso, int frecuenciaOferta)
 {
-    platform::Field& pvp = det_.FieldByName("PVP");
-    platform::Field& pvpn = det_.FieldByName("PVPN");
-    const bool ofertaAbierta = OfertaAbierta(a);
-    const std::int64_t tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
-    static const char* const kConTasa[] = {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"};
-    static const char* const kSinTasa[] = {"PVP_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU", "PVPN4_EU", "PVPN5_EU"};
-    if (tarifa == 0) {
-        if (!lineaEtiqueta_) {
-            if (ofertaAbierta) Oferta(a, 1000);
-            else {
-                pvp.SetValue(a.FieldByName("PVP0_EU").Value());
-                pvpn.SetValue(a.FieldByName("PVP_EU").Value());
-            }
-        }
-    } else if (tarifa >= 1 && tarifa <= 5) {
-        // A client's own tariff replaces offers and label prices alike.
-        pvp.SetValue(a.FieldByName(kConTasa[tarifa]).Value());
-        pvpn.SetValue(a.FieldByName(kSinTasa[tarifa]).Value());
-        lineaEtiqueta_ = false;
-    }
-    // A label carries the price with tax; in net price mode the line needs the price
-    // without it too, or the stored line would be worth nothing.
-    if (lineaEtiqueta_ && menu_.ModoPrecios != "C")
-        pvpn.SetAsFloat(pvp.AsFloat() / (1 + det_.FieldByName("IVA").AsFloat() / 100));
-
-    det_.FieldByName("COSTO").SetValue(a.FieldByName("COSTOI_EU").Value());
-    det_.FieldByName("COSTON").SetValue(a.FieldByName("COSTO_EU").Value());
-    DescuentoPorUnidad();
-    Importes();
-    if (!tipo_.EsContado() && cab_.FieldByName("exento").AsString() == "S") {
-        // A client exempt from tax pays the price without tax, whatever the tariff.
-        pvp.SetValue(a.FieldByName("PVP_EU").Value());
-        pvpn.SetValue(a.FieldByName("PVP_EU").Value());
-        const double dtoEu = pvp.AsFloat() * det_.FieldByName("DTO").AsFloat() / 100;
-        det_.FieldByName("DTO_EU").SetAsFloat(dtoEu);
-        const double importe = det_.FieldByName("CANTIDAD").AsFloat() * (pvpn.AsFloat() - dtoEu);
-        det_.FieldByName("IMPORTE").SetAsFloat(importe);
-        det_.FieldByName("IMPORTEN").SetAsFloat(importe);
+    const datamodel::DocumentoPrecio d = DocumentoVenta();
+    const datamodel::PreciosArticulo articulo = datamodel::LeerPreciosArticulo(a);
+    const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
+    datamodel::LineaPrecio linea = antes;
+    const bool oferta = datamodel::PrecioDeArticulo(linea, articulo, d, como);
+    // A client's own tariff replaces a label's price: the line is no label line any more.
+    if (d.tarifa >= 1 && d.tarifa <= 5) lineaEtiqueta_ = false;
+    if (paso != PasoPrecio::SinDescuento) datamodel::DescuentoPorUnidad(linea, d);
+    // The reference left prices the line as it will be stored; a search only fills it
+    // for a look until then.
+    if (paso == PasoPrecio::Completo) datamodel::ValorarLinea(linea, articulo, d);
+    else datamodel::ImportesLinea(linea, articulo, d);
+    datamodel::EscribirLineaPrecio(det_, antes, linea);
+    if (oferta) {
+        SonarAviso(frecuenciaOferta, 1);
+        CDBEdit2->SetColorTexto(Qt::red);
     }
 }
 
-void TfVenta::DescuentoPorUnidad()
+void TfVenta::ValorarLineaActual(bool descuento)
 {
-    const char* precio = menu_.ModoPrecios == "C" ? "PVP" : "PVPN";
-    det_.FieldByName("DTO_EU").SetAsFloat(det_.FieldByName(precio).AsFloat() * det_.FieldByName("DTO").AsFloat() / 100);
-}
-
-void TfVenta::Importes()
-{
-    const double cantidad = det_.FieldByName("CANTIDAD").AsFloat();
-    const double dtoEu = det_.FieldByName("DTO_EU").AsFloat();
-    det_.FieldByName("IMPORTE").SetAsFloat(cantidad * (det_.FieldByName("PVP").AsFloat() - dtoEu));
-    det_.FieldByName("IMPORTEN").SetAsFloat(cantidad * (det_.FieldByName("PVPN").AsFloat() - dtoEu));
+    engine::TDvDbf& a = dm_.TB_ARTICULOS;
+    if (!a.FindExact(std::to_string(det_.FieldByName("CODIGO").AsInteger()))) return;
+    const datamodel::DocumentoPrecio d = DocumentoVenta();
+    const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
+    datamodel::LineaPrecio linea = antes;
+    if (descuento) datamodel::DescuentoPorUnidad(linea, d);
+    datamodel::ValorarLinea(linea, datamodel::LeerPreciosArticulo(a), d);
+    datamodel::EscribirLineaPrecio(det_, antes, linea);
 }
 
 // --- Completing a line --------------------------------------------------------------------
@@ -557,8 +528,8 @@ void TfVenta::CDBEdit4Exit()
         C_DTO->setFocus();
         return;
     }
-    if (det_.FieldByName("DTO").AsFloat() != 0) DescuentoPorUnidad();
-    // The amounts of a line typed by hand are left to the posting rule.
+    // A price typed by hand is valued as the line will be stored.
+    ValorarLineaActual(det_.FieldByName("DTO").AsFloat() != 0);
     CompletarLinea();
 }
 
@@ -593,9 +564,8 @@ void TfVenta::C_DTOExit()
         const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
         if (dto.AsFloat() > maximo) dto.SetAsFloat(maximo);
     }
-    DescuentoPorUnidad();
+    ValorarLineaActual(true);
     DescuentoBloqueado(true);
-    Importes();
     CompletarLinea();
 }
 

@@ -5,6 +5,7 @@
 // this print only, however it ends.
 #include <memory>
 
+#include "datamodel/opciones.h"
 #include "datamodel/udatos.h"
 #include "documents/fuentestablas.h"
 #include "documents/prn_tk_ctdo_r.h"
@@ -82,7 +83,7 @@ void TfVenta::RegaloWin()
         const documents::TFuentesVenta f = tablas->fuentes();
         t = std::make_unique<documents::forms::TPRN_TICKET_CTDO_R>(f.lineas, f.cabecera, f.control, EntornoTicket());
         t->EsContado = credito ? 0 : 1;
-        t->CANTIDAD->mask = menu_.OpcionesGenerales.En(7) == 'S' ? QStringLiteral("###0.00") : QStringLiteral("######0");
+        t->CANTIDAD->mask = menu_.OpcionesGenerales.En(datamodel::Opcion::DecimalesCantidad) == 'S' ? QStringLiteral("###0.00") : QStringLiteral("######0");
         t->lb_cliente->caption = credito ? D_NOMBRE->text() : QStringLiteral("CLIENTE DE CONTADO");
         t->LB_FEC->caption = QString::fromStdString(platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime())) +
                              (credito ? QStringLiteral("  -  ") : QStringLiteral(" -  ")) +

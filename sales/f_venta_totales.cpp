@@ -5,10 +5,16 @@
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "sales/f_venta.h"
-#include "sales/totalizar.h"
+#include "datamodel/totalesdocumento.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
+
+using datamodel::Acumular;
+using datamodel::LineaTotal;
+using datamodel::SumasVenta;
+using datamodel::Totales;
+using datamodel::TotalesVenta;
 
 namespace {
 

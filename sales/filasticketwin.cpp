@@ -1,5 +1,6 @@
 #include "sales/filasticketwin.h"
 
+#include "datamodel/opciones.h"
 #include "platform/qt/reportformat.h"
 #include "sales/cupondescuento.h"
 
@@ -20,10 +21,7 @@ QString codigoPostal(std::int64_t cp)
     return t.rightJustified(5);
 }
 
-char posicion(const std::string& opciones, int pos)
-{
-    return pos >= 1 && static_cast<int>(opciones.size()) >= pos ? opciones[static_cast<std::size_t>(pos - 1)] : ' ';
-}
+char posicion(const std::string& opciones, datamodel::Opcion o) { return datamodel::TOpciones(opciones).En(o); }
 
 // The value of a tender box as typed ("," or "." before the decimals); 0 when it is not a
 // number.
@@ -105,11 +103,11 @@ void pago(const TDatosTicketWin& d, Filas& r)
 
 void impuestos(const TDatosTicketWin& d, Filas& r)
 {
-    if (posicion(d.opciones, 15) != 'S') return;
+    if (posicion(d.opciones, datamodel::Opcion::DesgloseIva) != 'S') return;
     r.blanco();
     r.texto(QStringLiteral("DESGLOSE"), QStringLiteral("1"));
     const QString columnas = QStringLiteral("      Base Imp.     Cuota");
-    switch (posicion(d.opciones, 13)) {
+    switch (posicion(d.opciones, datamodel::Opcion::Impuesto)) {
     case 'P': r.texto(QStringLiteral("IVA %") + columnas, QStringLiteral("1")); break;
     case 'I': r.texto(QStringLiteral("IGIC %") + columnas, QStringLiteral("1")); break;
     case 'C': r.texto(QStringLiteral("IPSI %") + columnas, QStringLiteral("1")); break;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
 #include "sales/cupondescuento.h"
 #include "shell/ansioem.h"
@@ -176,7 +177,7 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
 
 std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 {
-    const bool decimal = Si(a.opciones, 7);
+    const bool decimal = datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DecimalesCantidad);
     const std::string q = ::Str(l.cantidad, 6, decimal ? 2 : 0);
     std::string d = l.descripcion.substr(0, 24);
     d.resize(24, ' ');
@@ -204,13 +205,13 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
 {
     // A gift ticket shows no amount: no tax block, totals or payment.
-    if (a.regalo || !Si(a.opciones, 15)) return {};
-    const char regimen = a.opciones.size() >= 13 ? a.opciones[12] : ' ';
+    if (a.regalo || !datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DesgloseIva)) return {};
+    const char regimen = datamodel::TOpciones(a.opciones).En(datamodel::Opcion::Impuesto);
     const std::string etiqueta = regimen == 'P' ? " IVA   " : regimen == 'C' ? " IPSI  " : regimen == 'I' ? " IGIC  " : "";
     auto tipo = [&](std::size_t n) { return ::Str(static_cast<long double>(a.tiposIva[n]) / 10000.0L, 5, 2); };
     std::string r = kRaya;
     // A copy shows the net bases only when option 24 asks for them.
-    if (!a.copia || Si(a.opciones, 24)) {
+    if (!a.copia || datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::EanSecundaria)) {
         for (std::size_t n = 0; n < 4; ++n)
             if (v.netos[n] != 0) r += linea(" Neto  " + tipo(n) + " % ...............  " + Importe8(v.netos[n]));
         r += kRaya;
@@ -298,7 +299,7 @@ std::string final(const TAjustesTicket& a)
 
 bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v)
 {
-    return !a.copia && Si(a.opciones, 17) && v.total < 0;
+    return !a.copia && datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::ValeDevolucion) && v.total < 0;
 }
 
 TPasadaTicket CabeceraTicket(const TAjustesTicket& a, const TEmpresaTicket& e, const TVentaTicket& v)

@@ -1,5 +1,6 @@
 #include "sales/valedevolucion.h"
 
+#include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
 #include "datamodel/atexto.h"
 #include "shell/ansioem.h"
@@ -62,7 +63,7 @@ TPasadaTicket ValeDevolucion(const TAjustesTicket& a, const TTextosVale& vales, 
     r += linea("* " + ImporteEnLetras(total));
     r += linea(" ");
     std::string moneda;
-    const char opcion = a.opciones.size() >= 26 ? a.opciones[25] : '\0';
+    const char opcion = datamodel::TOpciones(a.opciones).En(datamodel::Opcion::Moneda);
     if (PalabraMoneda(opcion, moneda)) r += linea("VALE POR:        " + ::Str(-static_cast<long double>(total), 11, 2) + moneda);
     const char vacias = a.config.size() >= 19 ? a.config[18] : ' ';
     if (vacias < '0' || vacias > '9') {

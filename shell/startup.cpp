@@ -141,17 +141,6 @@ void startProgram(QApplication& app)
 {
     SetProgramNumberFormat();
     datamodel::CreateDataModule();  // the data module comes before the main window
-    // The forms the record rules ask about: the main window and the dialogs that exist.
-    datamodel::SetScreenInfo({[] {
-                                  int n = 0;
-                                  for (QWidget* w : QApplication::topLevelWidgets())
-                                      if (qobject_cast<QMainWindow*>(w) || qobject_cast<QDialog*>(w)) ++n;
-                                  return n;
-                              },
-                              [] {
-                                  QWidget* w = QApplication::activeWindow();
-                                  return w ? w->objectName().toStdString() : std::string();
-                              }});
     engine::EngineStartup();
     platform::qt::installQtSystemMessageBox();
     platform::qt::installQtProgressWindow();

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "platform/core/formasabiertas.h"
+
 namespace platform::qt {
 
 class TFormBase : public QDialog {
@@ -54,6 +56,7 @@ protected:
     void reject() override;
 
 private:
+    platform::FormaAbierta abierta_;  // counted while it exists
     Mode mode_ = Mode::Consulta;
     QList<QPointer<QWidget>> browseWidgets_;
     QList<QPointer<QWidget>> editWidgets_;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <memory>
 
+#include "platform/core/formasabiertas.h"
 #include "datamodel/_func3.h"
 #include "engine/reclocks.h"
 #include "tests/datamodel/dmtablas_fixture.h"
@@ -329,11 +330,11 @@ TEST_F(masters, AReferenceTakesTheCurrentArticleUnlessTheTransferFormIsActive)
     EXPECT_EQ(disk(r, "TALLA"), "XL");
     EXPECT_EQ(disk(r, "COLOR"), "AZUL");
 
-    SetScreenInfo({[] { return 2; }, [] { return std::string("F_Traspaso"); }});
+    dm->ReferenciasDeTraspaso = true;
     add(r, {{"REFERENCIA", "8400000000029"}, {"CODIGO", "77"}, {"DESCRIPCIO", "OTRA"}});
     EXPECT_EQ(disk(r, "CODIGO"), "77");
     EXPECT_EQ(disk(r, "DESCRIPCIO"), "OTRA");
-    SetScreenInfo({});
+    dm->ReferenciasDeTraspaso = false;
 }
 
 TEST_F(masters, AnArticlesLabelAndFamilyNameAreCopiedWhileAFormIsOpen)
@@ -342,12 +343,13 @@ TEST_F(masters, AnArticlesLabelAndFamilyNameAreCopiedWhileAFormIsOpen)
     article({{"FAMILIA", 1}, {"PVP0_EU", 3.0}, {"TARA", 0.5}, {"MEDIDA", "2"}});
     EXPECT_EQ(disk(dm->TB_ARTICULOS, "ETIQUETA"), "");  // the main window alone
     EXPECT_EQ(disk(dm->TB_ARTICULOS, "D_FAM"), "");
-    SetScreenInfo({[] { return 2; }, [] { return std::string("F_Articulos"); }});
-    dm->TB_ARTICULOS.Edit();
-    dm->TB_ARTICULOS.Post();
+    {
+        const platform::FormaAbierta forma;  // the article form
+        dm->TB_ARTICULOS.Edit();
+        dm->TB_ARTICULOS.Post();
+    }
     EXPECT_EQ(disk(dm->TB_ARTICULOS, "ETIQUETA"), "6,00  el Kg.");
     EXPECT_EQ(disk(dm->TB_ARTICULOS, "D_FAM"), "FRUTA");
-    SetScreenInfo({});
 }
 
 TEST_F(masters, DeletingAnArticleDeletesAllItsReferencesWhateverTheTableShows)

@@ -312,12 +312,12 @@ TEST_F(creditsale, AClientsTariffTheOfferForTariffZeroAndAnExemptClient)
     const Values formLine = {{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 2.0},
                              {"DESCRIPCIO", "DE LA PANTALLA"}, {"PVP", 20.0}, {"PVPN", 16.529}};
 
-    // Tariff 3 inside the offer period: the line keeps what the screen gave it.
+    // Tariff 3 inside the offer period: the tariff's prices, as the screen shows them.
     EXPECT_EQ(document(cab, det, {{"CLIENTE", 5}, {"FECHA", date(3, 2, 2014)}}), "1");
     creditLine(formLine);
-    EXPECT_EQ(line(det, 1, "DESCRIPCIO"), "DE LA PANTALLA");
-    EXPECT_EQ(line(det, 1, "PVP"), "20.000");
-    EXPECT_EQ(line(det, 1, "IMPORTE"), "40.00");
+    EXPECT_EQ(line(det, 1, "DESCRIPCIO"), "AGUA");
+    EXPECT_EQ(line(det, 1, "PVP"), "11.000");
+    EXPECT_EQ(line(det, 1, "IMPORTE"), "22.00");
     EXPECT_EQ(stock(A), "98.00");
     // Outside it: the tariff's prices and the article's description.
     document(cab, det, {{"CLIENTE", 5}, {"FECHA", date(10, 2, 2014)}});
@@ -331,20 +331,22 @@ TEST_F(creditsale, AClientsTariffTheOfferForTariffZeroAndAnExemptClient)
     EXPECT_EQ(disk(cab, "TOTAL_EU"), "22.00");
     EXPECT_EQ(stock(A), "96.00");
 
-    // An exempt client, tariff 0 inside the offer: the offer price, no tax at all.
+    // An exempt client, tariff 0 inside the offer: the price without tax, no tax at all,
+    // and both amounts what the client pays.
     document(cab, det, {{"CLIENTE", 6}, {"FECHA", date(3, 2, 2014)}});
     creditLine(formLine);
-    EXPECT_EQ(line(det, 1, "PVP"), "9.680");
-    EXPECT_EQ(line(det, 1, "PVPN"), "9.680");
-    EXPECT_EQ(line(det, 1, "IMPORTE"), "19.36");
+    EXPECT_EQ(line(det, 1, "PVP"), "10.000");
+    EXPECT_EQ(line(det, 1, "PVPN"), "10.000");
+    EXPECT_EQ(line(det, 1, "IMPORTE"), "20.00");
+    EXPECT_EQ(line(det, 1, "IMPORTEN"), "20.00");
     for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-             {"IVA1", "0.00"}, {"IVA2", "0.00"}, {"IVA1_EU", "0.00"}, {"NETO1_EU", "19.36"}, {"TTBASE_EU", "19.36"},
-             {"TOTAL_EU", "19.36"}})
+             {"IVA1", "0.00"}, {"IVA2", "0.00"}, {"IVA1_EU", "0.00"}, {"NETO1_EU", "20.00"}, {"TTBASE_EU", "20.00"},
+             {"TOTAL_EU", "20.00"}})
         EXPECT_EQ(disk(cab, field), value) << field;
     menu.modo = "S";
     creditLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "*"}, {"CANTIDAD", 1.0}, {"PVPN", 5.0}});
     EXPECT_EQ(line(det, 2, "PVP"), "5.000");  // worked out with tax, then made exempt
-    EXPECT_EQ(disk(cab, "TOTAL_EU"), "21.00");  // 16.00 (PVPN of the first line x 2) + 5.00
+    EXPECT_EQ(disk(cab, "TOTAL_EU"), "25.00");  // 20.00 + 5.00: no tax taken off either line
     EXPECT_EQ(stock(A), "93.00");
 }
 

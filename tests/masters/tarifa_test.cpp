@@ -105,7 +105,11 @@ TEST_F(tariff, priceRuleInBothModesFromATariffOrTheCost)
             EXPECT_EQ(form.grealizado->value(), 1);
         }
         const auto after = articles_().at(0);
+        // The articles' shared rule copies the family's name and the label text while a
+        // form is open, as the tariff form is.
+        EXPECT_EQ(after.at("D_FAM"), "SIN DEFINIR");
         for (const auto& [field, value] : before) {
+            if (field == "D_FAM") continue;
             const auto expected = c.expected.find(field);
             EXPECT_EQ(after.at(field), expected == c.expected.end() ? value : expected->second) << field;
         }

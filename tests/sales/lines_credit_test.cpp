@@ -67,8 +67,7 @@ private slots:
         QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
     }
 
-    // The open line of an exempt client is priced without tax; with fixed prices the stored
-    // line carries the tariff's price with tax for both prices (price mode "C").
+    // The open line of an exempt client is priced without tax, and stored as it was shown.
     void anExemptClient()
     {
         prepara();
@@ -92,9 +91,10 @@ private slots:
         QCOMPARE(importeAbierto, QStringLiteral("20,00"));
         const auto lineas = LineasGuardadas(*tienda, "datos_dl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));
-        QCOMPARE(lineas[0].pvp, 12.10);
-        QCOMPARE(lineas[0].pvpn, 12.10);
-        QCOMPARE(lineas[0].importe, 24.20);
+        QCOMPARE(lineas[0].pvp, 10.00);
+        QCOMPARE(lineas[0].pvpn, 10.00);
+        QCOMPARE(lineas[0].importe, 20.00);
+        QCOMPARE(lineas[0].importen, 20.00);
     }
 
     void anUnknownClientIsRefusedAndClientZeroAllowed()

@@ -72,7 +72,7 @@ private slots:
                                              << false << 6.655 << "";
         QTest::newRow("credit tariff 3, button") << 2 << "TARIFA TRES" << 1 << "2002" << 6.655 << 5.50 << "" << true
                                                 << 6.655 << "";
-        QTest::newRow("credit exempt, F10") << 2 << "EXENTO" << 0 << "1001" << 10.00 << 10.00 << "" << false << 12.10 << "";
+        QTest::newRow("credit exempt, F10") << 2 << "EXENTO" << 0 << "1001" << 10.00 << 10.00 << "" << false << 10.00 << "";
     }
     void theChosenReferenceFillsTheLineThenEnterPricesIt()
     {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/formasabiertas.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_schema.h"
 #include "platform/core/codepage.h"
@@ -66,12 +67,12 @@ protected:
         ShellTest::SetUp();
         md_ = std::make_unique<platform::qt::TMessageBox>();
         platform::qt::setMD(md_.get());
-        datamodel::SetScreenInfo({[] { return 2; }, [] { return std::string("TF_Cierre"); }});
+        forma_ = std::make_unique<platform::FormaAbierta>();  // the tools run from a form
         fs::create_directories(state.DirDatos + "/2026");
     }
     void TearDown() override
     {
-        datamodel::SetScreenInfo({});
+        forma_.reset();
         platform::qt::setMD(nullptr);
         md_.reset();
         ShellTest::TearDown();
@@ -109,6 +110,7 @@ protected:
 
 private:
     std::unique_ptr<platform::qt::TMessageBox> md_;
+    std::unique_ptr<platform::FormaAbierta> forma_;
 };
 
 template <class W> W* hijo(QWidget& form, const char* nombre)

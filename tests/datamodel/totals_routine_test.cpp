@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "sales/totalizar.h"
+#include "datamodel/totalesdocumento.h"
 
-using namespace sales;
+using namespace datamodel;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Caso {
 
 }  // namespace
 
-TEST(totals, header_figures_from_the_lines)
+TEST(totalsrule, header_figures_from_the_lines)
 {
     const std::vector<Caso> casos = {
         {"no lines", "C", false, {}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0, 0, 0},
@@ -72,7 +72,7 @@ TEST(totals, header_figures_from_the_lines)
     }
 }
 
-TEST(totals, worked_figures_kept_to_the_cent)
+TEST(totalsrule, worked_figures_kept_to_the_cent)
 {
     // 10.00 with tax at 21 %: the tax 1.7355... keeps 1.74, the base 8.2644... keeps 8.26,
     // the total stays the sum of the lines.
@@ -86,7 +86,7 @@ TEST(totals, worked_figures_kept_to_the_cent)
     EXPECT_DOUBLE_EQ(Centimos(t.total), 9.99);
 }
 
-TEST(totals, each_addition_rounds_at_the_fourth_decimal)
+TEST(totalsrule, each_addition_rounds_at_the_fourth_decimal)
 {
     // Three lines of 0.00004 each round to nothing one by one; summed first they would
     // make a ten-thousandth.
@@ -101,7 +101,7 @@ TEST(totals, each_addition_rounds_at_the_fourth_decimal)
     EXPECT_EQ(s.neto[0], 2);
 }
 
-TEST(totals, another_price_mode_sets_only_rates_and_discount)
+TEST(totalsrule, another_price_mode_sets_only_rates_and_discount)
 {
     const TotalesVenta t = TotalizarLineas({{1, 12.10, 10.00, 0.50, 2}}, kTipos, "X", false);
     EXPECT_FALSE(t.importes);

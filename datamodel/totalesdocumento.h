@@ -1,6 +1,7 @@
 #pragma once
-// A sale's header totals worked out from its lines, with nothing of tables or screens in
-// it: the screens feed it the lines they walk and set what it gives into the header.
+// A document's header totals worked out from its lines, with nothing of tables or screens in
+// it: the data module's totals routines and the sale screens feed it the lines they walk
+// and set what it gives into the header.
 //
 // Line amounts are summed per tax slot in fixed point (value x 10,000 in a 64-bit integer,
 // each addition rounded half to even); taxes and bases are then worked out from those
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace sales {
+namespace datamodel {
 
 // What a line gives to the totals.
 struct LineaTotal {
@@ -55,4 +56,4 @@ TotalesVenta Totales(const SumasVenta& sumas, const std::array<std::int64_t, 4>&
 TotalesVenta TotalizarLineas(const std::vector<LineaTotal>& lineas, const std::array<std::int64_t, 4>& tipos,
                              const std::string& modo, bool exento);
 
-}  // namespace sales
+}  // namespace datamodel

@@ -1,9 +1,9 @@
 // A sale's header totals from its lines.
-#include "sales/totalizar.h"
+#include "datamodel/totalesdocumento.h"
 
 #include <cmath>
 
-namespace sales {
+namespace datamodel {
 
 namespace {
 
@@ -67,4 +67,4 @@ TotalesVenta TotalizarLineas(const std::vector<LineaTotal>& lineas, const std::a
     return Totales(sumas, tipos, modo, exento);
 }
 
-}  // namespace sales
+}  // namespace datamodel

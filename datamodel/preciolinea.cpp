@@ -1,0 +1,146 @@
+// A document line's prices, costs and amounts.
+#include "datamodel/preciolinea.h"
+
+namespace datamodel {
+
+namespace {
+
+bool esVenta(ClaseLinea c) { return c == ClaseLinea::Contado || c == ClaseLinea::Credito; }
+bool llevaTarifa(ClaseLinea c) { return c == ClaseLinea::Credito || c == ClaseLinea::PedidoCliente; }
+
+// Lines of a client exempt from tax: credit sales and customer orders.
+bool exentoEn(const DocumentoPrecio& d) { return d.exento && llevaTarifa(d.clase); }
+
+void tasa(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
+{
+    // A slot outside 1-4 keeps the rate the line has; the line then counts in no slot.
+    if (a.tipoIva >= 1 && a.tipoIva <= 4) l.iva = static_cast<double>(d.tiposIva[static_cast<std::size_t>(a.tipoIva - 1)]) / 10000.0;
+    l.tIva = a.tipoIva;
+}
+
+void tarifa(LineaPrecio& l, const PreciosArticulo& a, std::int64_t t)
+{
+    const auto k = static_cast<std::size_t>(t);
+    l.pvp = a.conIva[k];
+    l.pvpn = a.sinIva[k];
+}
+
+}  // namespace
+
+bool OfertaAbierta(const PreciosArticulo& a, double fecha)
+{
+    return a.ofInicio > 0 && a.ofFinal > 0 && a.ofInicio <= fecha && fecha <= a.ofFinal;
+}
+
+bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d, EleccionArticulo como)
+{
+    tasa(l, a, d);
+    if (d.clase == ClaseLinea::Pedido) return false;  // supplier orders carry costs only
+    l.descripcion = a.descripcion;
+    l.oferta = false;
+    const bool tarifaValida = d.tarifa >= 0 && d.tarifa <= 5;
+    const std::int64_t t = d.clase == ClaseLinea::Contado ? 0 : d.tarifa;
+    bool etiqueta = como.etiqueta;
+    if (d.clase == ClaseLinea::Presupuesto) {
+        if (tarifaValida) tarifa(l, a, t);
+    } else if (t == 0) {
+        // A label keeps the price it carries; otherwise the offer of the day or tariff 0.
+        if (!etiqueta) {
+            l.oferta = como.pruebaOferta && OfertaAbierta(a, d.fecha);
+            if (l.oferta) {
+                l.pvp = a.ofPvpI;
+                l.pvpn = a.ofPvp;
+            } else {
+                tarifa(l, a, 0);
+            }
+        }
+    } else if (tarifaValida) {
+        // A client's own tariff replaces offers and label prices alike.
+        tarifa(l, a, t);
+        if (como.netoDelPrecio) l.pvpn = l.pvp / (1 + l.iva / 100);
+        etiqueta = false;
+    }
+    // A label carries the price with tax; in net price mode the line needs the price
+    // without it too, or the stored line would be worth nothing.
+    if (etiqueta && d.modoPrecios != "C") l.pvpn = l.pvp / (1 + l.iva / 100);
+    // A client exempt from tax pays the price without tax, whatever the tariff or offer.
+    if (exentoEn(d)) {
+        l.pvp = a.sinIva[0];
+        l.pvpn = a.sinIva[0];
+    }
+    return l.oferta;
+}
+
+void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d)
+{
+    l.dtoEu = (d.modoPrecios == "C" ? l.pvp : l.pvpn) * l.dto / 100;
+}
+
+void ValorarLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
+{
+    tasa(l, a, d);
+    const char primera = l.referencia.empty() ? '\0' : l.referencia[0];
+    const bool libre = primera == '*';
+    if (d.preciosDelArticulo && !libre && primera != '#') PrecioDeArticulo(l, a, d);
+    if (libre && esVenta(d.clase)) {
+        // A free line's price was typed in the price mode; the other is worked out.
+        if (d.modoPrecios == "C") l.pvpn = l.pvp / (1 + l.iva / 100);
+        else if (d.modoPrecios == "S") l.pvp = l.pvpn + l.pvpn * l.iva / 100;
+    }
+    if (exentoEn(d)) {
+        if (d.clase == ClaseLinea::PedidoCliente) {
+            l.pvp = a.sinIva[0];
+            l.pvpn = a.sinIva[0];
+        } else if (d.modoPrecios == "C") {
+            l.pvpn = l.pvp;
+        } else if (d.modoPrecios == "S") {
+            l.pvp = l.pvpn;
+        }
+    }
+    ImportesLinea(l, a, d);
+}
+
+void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
+{
+    const double q = l.cantidad;
+    switch (d.clase) {
+    case ClaseLinea::Contado:
+    case ClaseLinea::Credito:
+        l.costo = a.costo;
+        l.coston = a.costoI;
+        if (exentoEn(d)) {
+            // No tax: both amounts are what the client pays.
+            l.importe = (l.pvp - l.dtoEu) * q;
+            l.importen = l.importe;
+        } else if (d.modoPrecios == "C") {
+            l.importe = (l.pvp - l.dtoEu) * q;
+            l.importen = l.importe / (1 + l.iva / 100);
+        } else {
+            l.importen = (l.pvpn - l.dtoEu) * q;
+            l.importe = l.importen + l.importen * l.iva / 100;
+        }
+        break;
+    case ClaseLinea::Presupuesto:
+        l.costo = a.costoI;
+        l.coston = a.costo;
+        l.importe = (l.pvp - l.dtoEu) * q;
+        l.importen = (l.pvpn - l.dtoEu) * q;
+        l.beneficio = l.importe - q * l.costo;
+        l.beneficion = l.importen - q * l.coston;
+        break;
+    case ClaseLinea::Pedido:
+        l.costo = a.costoI;
+        l.coston = a.costo;
+        l.importe = q * l.costo;
+        l.importen = q * l.coston;
+        break;
+    case ClaseLinea::PedidoCliente:
+        l.costo = a.costo;
+        l.coston = a.costoI;
+        l.importe = q * l.pvp;
+        l.importen = q * l.pvpn;
+        break;
+    }
+}
+
+}  // namespace datamodel
