@@ -781,6 +781,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
     // name blocks of a memo file they are not with, whenever the desktop dies.
     const bool exclusive = old.exclusive;
     CloseMemofile(memo);
+    ENGINE_CHECK(!memo, "memo pack: the old memo file is closed before its swap");
     platform::FileSwap swap(std::filesystem::path(tablePath).parent_path().string());
     if (!changes.empty()) swap.add(copyPath, tablePath);
     swap.add(packName, platform::findExisting(name));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <list>
 
+#include "engine/check.h"
 #include "platform/core/files.h"
 #include "platform/core/swapjournal.h"
 #include "shell/copias.h"
@@ -26,14 +27,18 @@ public:
         for (; !ec && it != fin; it.increment(ec)) {
             if (!it->is_regular_file(ec) || !platform::wildcardMatch("*.dbf", it->path().filename().string())) continue;
             platform::File& f = abiertas_.emplace_back();
-            if (f.open(it->path().string(), platform::fmode::kExclusiveReadWrite))
-                return fs::relative(it->path(), carpeta, ec).generic_string();
+            const platform::WinError e = f.open(it->path().string(), platform::fmode::kExclusiveReadWrite);
+            if (e == platform::winerr::kSharingViolation) return it->path().lexically_relative(carpeta).generic_string();
+            if (e) return {};  // a table that cannot be opened at all: the restore fails
         }
+        todas_ = !ec;  // a folder that cannot be read is no folder held either
         return {};
     }
+    bool todas() const { return todas_; }
 
 private:
     std::list<platform::File> abiertas_;
+    bool todas_ = false;
 };
 
 }  // namespace
@@ -51,8 +56,8 @@ bool EsDeArticulos(const std::string& nombre)
 std::string TextoTablaOcupada(const std::string& tabla)
 {
     return "Error de Bloqueo:\rNo se puede restaurar la copia: el fichero " + tabla +
-           "\restá abierto en otro terminal. Cierre la aplicación en los demás terminales\r"
-           "y vuelva a intentarlo. No se ha modificado ningún fichero.";
+           "\restá abierto en otro terminal.\rCierre la aplicación en los demás terminales y vuelva a "
+           "intentarlo.\rNo se ha modificado ningún fichero.";
 }
 
 Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& carpetaDada, bool soloArticulos,
@@ -68,10 +73,15 @@ Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& c
     TablasSolas tablas;
     r.ocupado = tablas.tomar(carpeta);
     if (!r.ocupado.empty()) return r;
+    if (!tablas.todas()) {
+        r.zip = platform::qt::ZipResultado::ErrorEscritura;
+        return r;
+    }
 
     platform::qt::ZipOpciones o = opciones;
     o.admitir = soloArticulos ? EsDeArticulos : EntraEnCopia;
-    o.sustituir = [&carpeta](const std::vector<std::pair<std::string, std::string>>& cambios) {
+    o.sustituir = [&carpeta, &tablas](const std::vector<std::pair<std::string, std::string>>& cambios) {
+        ENGINE_CHECK(tablas.todas(), "restore: every table of the folder held alone before its swap");
         platform::FileSwap swap(carpeta);
         for (const auto& [temporal, destino] : cambios) swap.add(temporal, destino);
         return swap.run() ? platform::qt::ZipResultado::ErrorEscritura : platform::qt::ZipResultado::Ok;
