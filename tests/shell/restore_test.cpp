@@ -179,6 +179,12 @@ TEST_F(restore, killedAtEveryRenameEveryFileIsOldOrEveryFileIsNew)
         if (swapLeft) EXPECT_EQ(boxes[0].text, platform::SwapNoticeText(platform::SwapRecovery::Completed));
         RecuperarCambios(datos);  // said once
         EXPECT_EQ(boxes.size(), swapLeft ? 1u : 0u) << line;
+        if (n % 20 == 1) {
+            // A backup now, the killed run's temporaries still there, carries none of them.
+            ASSERT_EQ(HacerCopia(state, dir.path(), false, {}), platform::qt::ZipResultado::Ok);
+            const std::vector<std::string> entradas = platform::qt::EntradasZip(dir.path() + "/COPIA.ZIP");
+            EXPECT_EQ(std::set<std::string>(entradas.begin(), entradas.end()), names(before)) << line;
+        }
         // Nobody else in: the killed run's temporaries go, and nothing else.
         ASSERT_TRUE(NadieMasEnCarpeta(datos));
         LimpiarTemporales(datos, {copia});
