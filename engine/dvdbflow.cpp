@@ -8,6 +8,8 @@
 #include "engine/dvutils.h"
 #include "engine/timedate.h"
 #include "platform/core/codepage.h"
+#include "platform/core/files.h"
+#include "platform/core/swapjournal.h"
 
 namespace engine {
 
@@ -426,7 +428,10 @@ void OpenDbf(TDbfTable& table)
     table.header.fill(0);
     table.fileName = DefaultExtension(table.fileName, "DBF");
     table.openMode = FileSharingMode();
-    platform::WinError e = table.file.open(table.fileName, table.openMode);
+    // A swap of files (a restore, a memo pack) some desktop left unfinished is finished
+    // before the table is read; one still at work keeps the table from being opened.
+    platform::WinError e = platform::RecoverSwapsAbove(platform::findExisting(table.fileName));
+    if (!e) e = table.file.open(table.fileName, table.openMode);
     if (e) {
         SetError(EngineCode(e), "Failure to open " + table.fileName + " [USE/OpenDbf]");
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/check.h"
@@ -10,6 +11,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "platform/core/clock.h"
+#include "platform/core/swapjournal.h"
 
 namespace engine {
 
@@ -761,46 +763,47 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
 
     // The renumbered records go to a copy of the table first: until both files are
     // complete nothing the table names has changed, whatever write fails on the way.
+    const std::string tablePath = platform::findExisting(table.fileName);
     std::string copyPath;
     platform::File renumbered;
     if (!changes.empty()) {
         // The table's handle may be a file renamed into its place: its own path is gone.
-        const std::string tablePath = platform::findExisting(table.fileName);
         e = copyRenumbered(table, tablePath, changes, copyPath, renumbered);
-        platform::TempFileGuard copyGuard(copyPath);
         if (e) {
+            platform::TempFileGuard copyGuard(copyPath);
             SetError(errcode::kDeviceWriteFault, "File:  " + table.fileName + " [PackMemo]");
             return;
         }
-        e = platform::renameFile(copyPath, tablePath);
-        if (e) {
-            SetError(EngineCode(e), "File:  " + table.fileName + " [PackMemo]");
-            return;
-        }
-        copyGuard.release();
-        // The copy is held exclusively already, so nobody opens the table in between.
-        table.file = std::move(renumbered);
-        if (table.state == DbfState::Open) table.state = DbfState::Rewritten;
     }
-    // The current record's buffer follows the file.
-    if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount &&
-        table.record.size() == table.recordLength) {
-        const std::int64_t at = DbfRecordOffset(table, table.currentRecord);
-        for (const Change& c : changes)
-            if (c.offset >= at && c.offset < at + table.recordLength)
-                std::memcpy(table.record.data() + (c.offset - at), c.after.data(), c.after.size());
-    }
+    platform::TempFileGuard copyGuard(copyPath);
 
-    // The new memo file takes the old one's place in one step. Between the two renames
-    // the records name blocks of the "$$$" file (see the pack's note).
+    // The copy and the new memo file take their places as one swap: the records never
+    // name blocks of a memo file they are not with, whenever the desktop dies.
     const bool exclusive = old.exclusive;
     CloseMemofile(memo);
-    e = platform::renameFile(packName, name);
+    ENGINE_CHECK(!memo, "memo pack: the old memo file is closed before its swap");
+    platform::FileSwap swap(std::filesystem::path(tablePath).parent_path().string());
+    if (!changes.empty()) swap.add(copyPath, tablePath);
+    swap.add(packName, platform::findExisting(name));
+    e = swap.run();
     if (e) {
-        packGuard.release();  // the records name its blocks: it is the memo file now
         SetError(EngineCode(e), name + " [PackMemofile]");
     } else {
+        copyGuard.release();
         packGuard.release();
+        if (!changes.empty()) {
+            // The copy is held exclusively already, so nobody opens the table in between.
+            table.file = std::move(renumbered);
+            if (table.state == DbfState::Open) table.state = DbfState::Rewritten;
+        }
+        // The current record's buffer follows the file.
+        if (table.currentRecord >= 1 && table.currentRecord <= table.recordCount &&
+            table.record.size() == table.recordLength) {
+            const std::int64_t at = DbfRecordOffset(table, table.currentRecord);
+            for (const Change& c : changes)
+                if (c.offset >= at && c.offset < at + table.recordLength)
+                    std::memcpy(table.record.data() + (c.offset - at), c.after.data(), c.after.size());
+        }
     }
     auto reopened = std::make_unique<TMemoFile>();
     reopened->name = name;
@@ -809,7 +812,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
     const platform::WinError openCode = reopened->file.open(
         name, exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite);
     if (openCode) {
-        SetError(EngineCode(openCode), "Memo file not found: " + name + " [PackMemofile]");
+        if (!ErrorCode()) SetError(EngineCode(openCode), "Memo file not found: " + name + " [PackMemofile]");
         return;
     }
     reopened->blockSize = headerBlockSize(reopened->file, reopened->memoType);

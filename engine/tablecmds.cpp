@@ -10,10 +10,10 @@
 //              block numbers the kept records still name, so every memo reads right.
 //   memo pack  the memos copied into a "$$$" file beside the memo file and committed,
 //              the table copied with its records' blocks renumbered into a new "PACK"
-//              file and committed (a refused write up to here changes nothing), the
-//              copy renamed over the table, then the "$$$" file over the memo file. A
-//              desktop that dies between the two renames leaves records naming blocks
-//              of the "$$$" file: renaming it over the memo file by hand mends them.
+//              file and committed (a refused write up to here changes nothing), then
+//              both put in their places as one journaled swap (platform/core's
+//              swapjournal): a desktop that dies in it leaves a journal the next open
+//              of the table finishes, so table and memo file are both old or both new.
 //   reindex    every tag rebuilt. A desktop that dies before this leaves tags naming the
 //              records' old numbers: a reindex mends them (an entry past the end is
 //              reported as a damaged index).

@@ -1,10 +1,13 @@
 #include "shell/cierreanual.h"
 
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
 #include "datamodel/udatos.h"
 #include "engine/ucommon.h"
+#include "platform/core/files.h"
+#include "shell/marcacierre.h"
 
 namespace shell {
 
@@ -59,13 +62,24 @@ void pasarExistencias(const AvanceCierre& avance)
 
 }  // namespace
 
+namespace {
+std::string carpetaArticulos()
+{
+    return std::filesystem::path(platform::findExisting(dm().TB_ARTICULOS.DbfFileName())).parent_path().string();
+}
+}  // namespace
+
 bool CerrarEjercicio(const AvanceCierre& avance)
 {
     engine::EngineExceptionsOff();
     try {
         if (!abrirArticulos()) throw std::runtime_error("exclusive open refused");
         abrirFamilias();
+        // A run cut short is reported at the next start until a run gets to the end.
+        if (!MarcarCierreEnCurso(carpetaArticulos(), dm().TB_ARTICULOS.RecCount()))
+            throw std::runtime_error("mark not written");
         pasarExistencias(avance);
+        QuitarMarcaCierre(carpetaArticulos());
     } catch (...) {
         engine::EngineExceptionsOn();
         return false;

@@ -5,8 +5,11 @@
 //   closed     nothing held
 //   holding    the articles file is this desktop's alone; another desktop that has it
 //              open makes the exclusive open fail before any record is touched
+//   marked     the mark of a run in progress made durable (shell/marcacierre.h) before the
+//              first post and removed after the last
 // A desktop that dies while holding loses the lock with its process; the articles posted
-// so far keep their new initial stock (each post is written at once), the rest their old.
+// so far keep their new initial stock (each post is written at once), the rest their old,
+// and the mark left behind makes the next start say so; a new run finishes the work.
 //
 // The stock is copied with its two decimals (weighed stock stays as it is). The family
 // table is kept open, shared, while the articles are posted, so the article rule keeps

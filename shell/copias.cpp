@@ -1,7 +1,10 @@
 #include "shell/copias.h"
 
+#include <filesystem>
+
 #include "datamodel/udatos.h"
 #include "platform/core/files.h"
+#include "shell/restauracion.h"
 
 namespace shell {
 
@@ -19,7 +22,18 @@ platform::qt::ZipOpciones opciones(const TMenuState& state, int nivel, const pla
     o.clave = state.ClaveCopias;
     o.nivel = nivel;
     o.progreso = progreso;
+    o.admitir = EntraEnCopia;  // a killed run's temporaries are no data
     return o;
+}
+
+// A finished archive's name made durable before success is reported: a medium pulled or
+// a power cut right after the message still holds it.
+platform::qt::ZipResultado asentada(platform::qt::ZipResultado r, const std::string& archivo)
+{
+    if (r != platform::qt::ZipResultado::Ok) return r;
+    return platform::syncFolder(std::filesystem::path(archivo).parent_path().string())
+               ? platform::qt::ZipResultado::ErrorEscritura
+               : r;
 }
 
 }  // namespace
@@ -38,22 +52,18 @@ std::vector<std::string> MascarasCopia(bool soloArticulos)
 
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 {
-    return platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), {"*.*"},
-                                  opciones(state, platform::qt::kZipRapido, {})) == platform::qt::ZipResultado::Ok;
+    return asentada(platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), {"*.*"},
+                                           opciones(state, platform::qt::kZipRapido, {})),
+                    archivo) == platform::qt::ZipResultado::Ok;
 }
 
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
                                       const platform::qt::ZipProgreso& progreso)
 {
-    return platform::qt::CrearZip(unir(carpeta, NombreCopia(soloArticulos)), CarpetaDatosCopias(state),
-                                  MascarasCopia(soloArticulos), opciones(state, platform::qt::kZipNormal, progreso));
-}
-
-platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
-                                            const platform::qt::ZipProgreso& progreso)
-{
-    return platform::qt::ExtraerZip(archivo, CarpetaDatosCopias(state),
-                                    opciones(state, platform::qt::kZipNormal, progreso));
+    const std::string archivo = unir(carpeta, NombreCopia(soloArticulos));
+    return asentada(platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), MascarasCopia(soloArticulos),
+                                           opciones(state, platform::qt::kZipNormal, progreso)),
+                    archivo);
 }
 
 void CerrarTablasRestauracion()
@@ -65,7 +75,7 @@ void CerrarTablasRestauracion()
           &dm->TB_ARTICULOS, &dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_CONTROL, &dm->TB_FAC_CDTO, &dm->TB_FAC_CTDO,
           &dm->TB_CDTO_CAB, &dm->TB_CDTO_DET, &dm->TB_PED_CAB, &dm->TB_PED_DET, &dm->TB_COMPRAS_CAB,
           &dm->TB_COMPRAS_DET, &dm->TB_PRE_CAB, &dm->TB_PRE_DET, &dm->TB_IMPAGADOS, &dm->TB_PAGADOS,
-          &dm->TB_REFERENCIA, &dm->TB_CAJA})
+          &dm->TB_REFERENCIA, &dm->TB_CAJA, &dm->TB_PEDC_CAB, &dm->TB_PEDC_DET})
         t->Close();
 }
 

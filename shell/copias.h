@@ -31,12 +31,10 @@ bool CopiaDiaria(const TMenuState& state, const std::string& archivo);
 // The manual backup into `carpeta` (COPIA.ZIP or COPIA_ART.ZIP there), normal level.
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
                                       const platform::qt::ZipProgreso& progreso);
-// Extracts `archivo` into the data folder.
-platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
-                                            const platform::qt::ZipProgreso& progreso);
+// (The restore itself is shell/restauracion.h.)
 
-// Closes the data module's tables whose files a restore overwrites (every shared table but
-// the client orders'); each form opens what it needs again.
+// Closes the data module's tables whose files a restore overwrites (the client orders'
+// too: the restore needs every table alone); each form opens what it needs again.
 void CerrarTablasRestauracion();
 
 // The daily-copy hook of the start-up and the forms of the maintenance section.

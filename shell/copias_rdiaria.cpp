@@ -10,6 +10,7 @@
 #include "shell/botonesforma.h"
 #include "shell/copias.h"
 #include "shell/copias_lista.h"
+#include "shell/restauracion.h"
 
 namespace shell::forms {
 
@@ -78,9 +79,13 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
 {
     // Open tables would keep their old buffers over the restored files.
     CerrarTablasRestauracion();
-    if (RestaurarArchivo(state_, Label2->text().toStdString(), {}) == platform::qt::ZipResultado::Ok)
+    const Restauracion r = RestaurarDatos(state_, Label2->text().toStdString(), false, {});
+    if (r.ok())
         platform::qt::MD()->Inform(QStringLiteral(
             "Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
+    else if (!r.ocupado.empty())
+        platform::qt::MD()->MessageDlg(QString::fromStdString(TextoTablaOcupada(r.ocupado)), platform::qt::mtError,
+                                       platform::qt::mbOK);
     else
         platform::qt::MD()->MessageDlg(
             QStringLiteral("Error de Proceso :\rNo se ha podido restaurar la copia de seguridad seleccionada."),

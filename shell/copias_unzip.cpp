@@ -7,6 +7,7 @@
 #include "platform/qt/messagebox.h"
 #include "shell/copias.h"
 #include "shell/copias_soportes.h"
+#include "shell/restauracion.h"
 
 namespace shell::forms {
 
@@ -58,15 +59,18 @@ void Tib_unzip::ejecutar()
     }
     empezar(QStringLiteral("Restaurando Copia de Seguridad..."));
     const std::string carpeta = SoporteElegido(lista_);
-    const auto r = carpeta.empty() ? platform::qt::ZipResultado::SinArchivo
-                                   : RestaurarArchivo(state_, unir(carpeta, nombre), progreso());
-    if (r == platform::qt::ZipResultado::Ok) {
+    Restauracion r;
+    if (carpeta.empty()) r.zip = platform::qt::ZipResultado::SinArchivo;
+    else r = RestaurarDatos(state_, unir(carpeta, nombre), S_arti->isChecked(), progreso());
+    if (r.ok()) {
         estado(QStringLiteral(" Copia de Seguridad RESTAURADA."));
         platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Restauración Finalizado."),
                                        platform::qt::mtInformation, platform::qt::mbOK);
     } else {
         estado(QStringLiteral(" Error en el proceso de RESTAURACION."));
-        platform::qt::MD()->MessageDlg(QStringLiteral("Se han detectado errores en el Proceso de Restauración."),
+        platform::qt::MD()->MessageDlg(r.ocupado.empty()
+                                           ? QStringLiteral("Se han detectado errores en el Proceso de Restauración.")
+                                           : QString::fromStdString(TextoTablaOcupada(r.ocupado)),
                                        platform::qt::mtError, platform::qt::mbOK);
     }
     terminar();

@@ -10,6 +10,7 @@
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 #include "shell/preferencias.h"
+#include "shell/recuperacion.h"
 
 namespace shell {
 
@@ -34,6 +35,8 @@ void TFlash::FormActivate(TfMenu& menu, const QDate& hoy)
     menu.MesTrabajo = hoy.month();
     NombreCopiaDiaria = shell::NombreCopiaDiaria(hoy.year(), hoy.month(), hoy.day());
 
+    // Before anything reads the data: swaps finished, leftovers gone, a cut closing said.
+    RevisarCarpetaDatos(menu);
     const bool copiaAutomatica = Preferencias && Preferencias->General.Si(Opcion::CopiaDiaria);
     const ResultadoCarpetas r = PrepararCarpetas(menu, NombreCopiaDiaria, copiaAutomatica);
     menu.MostrarCopias(r.red, r.copiaDelDia);

@@ -1,5 +1,7 @@
 #include "platform/core/faults.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <mutex>
 
@@ -9,12 +11,13 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::array<long, 3> calls{};
+    std::array<long, 5> calls{};
     bool armed = false;
     Kind kind = Kind::Write;
     long at = 0;
     WinError error = winerr::kSuccess;
     bool lasting = false;
+    int stopFd = -1;  // a stop, not a failure, when set
     long failed = 0;
     std::string failedPath;
 };
@@ -26,6 +29,29 @@ State& state()
 }
 
 std::size_t slot(Kind kind) { return static_cast<std::size_t>(kind); }
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Write: return "write";
+    case Kind::Truncate: return "truncate";
+    case Kind::Commit: return "commit";
+    case Kind::Rename: return "rename";
+    case Kind::Remove: return "remove";
+    }
+    return "?";
+}
+
+[[noreturn]] void stopHere(int fd, Kind kind, long n, const std::string& path)
+{
+    const std::string line = std::string("stop ") + kindName(kind) + " " + std::to_string(n) + " " + path + "\n";
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t w = ::write(fd, line.data() + done, line.size() - done);
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
+    }
+    for (;;) ::pause();
+}
 
 }  // namespace
 
@@ -40,6 +66,7 @@ WinError next(Kind kind, const std::string& path)
     const long n = ++s.calls[slot(kind)];
     if (!s.armed || kind != s.kind) return winerr::kSuccess;
     if (n != s.at && !(s.lasting && n > s.at)) return winerr::kSuccess;
+    if (s.stopFd >= 0) stopHere(s.stopFd, kind, n, path);
     if (s.failed++ == 0) s.failedPath = path;
     return s.error;
 }
@@ -67,9 +94,18 @@ void arm(Kind kind, long n, WinError error, bool lasting)
     s.at = n;
     s.error = error;
     s.lasting = lasting;
+    s.stopFd = -1;
     s.failed = 0;
     s.failedPath.clear();
     detail::on.store(true);
+}
+
+void stopAt(Kind kind, long n, int reportFd)
+{
+    arm(kind, n);
+    State& s = state();
+    std::lock_guard<std::mutex> hold(s.mutex);
+    s.stopFd = reportFd;
 }
 
 void disarm()

@@ -1,8 +1,13 @@
 #pragma once
-// Failures made on purpose, for the tests: the nth write, truncate or commit of a File in
-// this process fails with a chosen code, so that a test can see what every operation of
-// the engine leaves in its files when the disk refuses it at any one step. Nothing is
-// written by a call made to fail (a failure part way through a write is not shown).
+// Failures made on purpose, for the tests: the nth write, truncate or commit of a File, or
+// the nth rename or removal of a file, in this process fails with a chosen code, so that a
+// test can see what every operation leaves in its files when the disk refuses it at any
+// one step. Nothing is written by a call made to fail (a failure part way through a write
+// is not shown).
+//
+// A stop instead of a failure: at the nth call of its kind the process writes one line
+// ("stop <kind> <n> <path>") to a descriptor and then waits for ever without making the
+// call, so that a test holding the other end of a pipe kills it exactly there.
 //
 // Off until a test turns it on; off, it costs each of those calls one test of a flag.
 // The counts are per process and shared by every File of it.
@@ -13,13 +18,16 @@
 
 namespace platform::faults {
 
-enum class Kind { Write, Truncate, Commit };
+enum class Kind { Write, Truncate, Commit, Rename, Remove };
 
 // Counts the calls of every kind from zero from now on; none fails.
 void count();
 // Counts from zero from now on, and makes call n (from 1) of `kind` fail with `error`; a
 // lasting failure also fails every later call of that kind, as a full disk would.
 void arm(Kind kind, long n, WinError error = winerr::kWriteError, bool lasting = false);
+// Counts from zero from now on, and stops the process before call n (from 1) of `kind`:
+// the line goes to `reportFd`, then the process waits until it is killed.
+void stopAt(Kind kind, long n, int reportFd);
 // Stops counting and failing; the counts stay readable.
 void disarm();
 // Calls of the kind counted since count() or arm().

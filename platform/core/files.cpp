@@ -171,6 +171,7 @@ bool directoryExists(const std::string& path)
 WinError deleteFile(const std::string& path)
 {
     std::string real = findExisting(path);
+    if (WinError e = faults::Inject(faults::Kind::Remove, real)) return e;
     if (::unlink(real.c_str()) != 0) return winErrorFromErrno(errno, real.c_str());
     return winerr::kSuccess;
 }
@@ -178,6 +179,7 @@ WinError deleteFile(const std::string& path)
 WinError renameFile(const std::string& from, const std::string& to)
 {
     std::string real = findExisting(from);
+    if (WinError e = faults::Inject(faults::Kind::Rename, real)) return e;
     if (::rename(real.c_str(), to.c_str()) != 0) return winErrorFromErrno(errno, real.c_str());
     return winerr::kSuccess;
 }
@@ -645,6 +647,29 @@ WinError createUniqueFileBeside(const std::string& original, const std::string& 
 TempFileGuard::~TempFileGuard()
 {
     if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+WinError syncFolder(const std::string& folder)
+{
+    const std::string real = findExisting(folder.empty() ? std::string(".") : folder);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return winErrorFromErrno(errno, real.c_str());
+    countFileCall(FileCall::Commit);
+    WinError e = winerr::kSuccess;
+    // Some network file systems refuse to sync a folder; their server keeps names itself.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) e = winErrorFromErrno(errno, real.c_str());
+    ::close(fd);
+    return e;
+}
+
+bool openByOther(const std::string& path)
+{
+    const std::string real = findExisting(path);
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = heldByOther(fd, kShareBase, 4);
+    ::close(fd);
+    return held;
 }
 
 std::int64_t freeDiskBytes(const std::string& path)

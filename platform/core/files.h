@@ -172,6 +172,13 @@ private:
     std::string path_;
 };
 
+// Makes the names in a folder durable (the renames and removals done in it), as a file's
+// commit makes its bytes durable.
+WinError syncFolder(const std::string& folder);
+// True when another open (this process's or another desktop's) holds the file: its
+// sharing bytes are locked. Asks without taking anything.
+bool openByOther(const std::string& path);
+
 // Bytes free to the program on the file system holding `path`; -1 when unknown.
 std::int64_t freeDiskBytes(const std::string& path);
 

@@ -124,27 +124,44 @@ std::string temporalJunto(const fs::path& destino, int* fd)
 // ---- writing ----
 
 std::vector<Pendiente> reunir(const fs::path& base, const std::vector<std::string>& mascaras, const fs::path& excluida,
-                              bool* ok)
+                              const std::function<bool(const std::string&)>& admitir, bool* ok)
 {
     std::vector<Pendiente> todos;
     std::error_code ec;
-    fs::recursive_directory_iterator it(base, ec), fin;
+    // Links are followed (a year folder moved elsewhere and linked back is the shop's
+    // data all the same); a folder reached twice is a loop, and a dead link fails too:
+    // nothing is left out without a word.
+    fs::recursive_directory_iterator it(base, fs::directory_options::follow_directory_symlink, ec), fin;
     if (ec) {
         *ok = false;
         return {};
     }
+    std::set<fs::path> carpetas{fs::canonical(base, ec)};
     for (; it != fin; it.increment(ec)) {
         if (ec) {
             *ok = false;
             return {};
         }
-        const fs::file_status st = it->symlink_status(ec);
-        if (ec || !fs::is_regular_file(st)) continue;
+        const fs::file_status st = it->status(ec);
+        if (ec || !fs::exists(st)) {
+            *ok = false;
+            return {};
+        }
+        if (fs::is_directory(st)) {
+            if (!carpetas.insert(fs::canonical(it->path(), ec)).second || ec) {
+                *ok = false;
+                return {};
+            }
+            continue;
+        }
+        if (!fs::is_regular_file(st)) continue;
         if (fs::equivalent(it->path(), excluida, ec)) continue;
         Pendiente p;
         p.ruta = it->path();
-        p.nombre = fs::relative(it->path(), base, ec).generic_string();
+        // By the path walked, not the link's target: a linked year folder keeps its name.
+        p.nombre = it->path().lexically_relative(base).generic_string();
         p.tamano = it->file_size(ec);
+        if (admitir && !admitir(p.nombre)) continue;
         todos.push_back(std::move(p));
     }
     std::sort(todos.begin(), todos.end(), [](const Pendiente& a, const Pendiente& b) { return a.nombre < b.nombre; });
@@ -537,7 +554,7 @@ ZipResultado CrearZip(const std::string& archivo, const std::string& base, const
     const fs::path raiz = platform::findExisting(base);
     if (!fs::is_directory(raiz, ec)) return ZipResultado::ErrorLectura;
     bool ok = true;
-    const std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, &ok);
+    const std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, o.admitir, &ok);
     if (!ok) return ZipResultado::ErrorLectura;
 
     int fd = -1;
@@ -596,14 +613,22 @@ ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, con
             r = ZipResultado::NoEsZip;
             break;
         }
-        r = extraerUna(uf, raiz, e, o, buf, avance, rest);
+        if (!o.admitir || o.admitir(e.nombre)) r = extraerUna(uf, raiz, e, o, buf, avance, rest);
         if (r != ZipResultado::Ok) break;
         paso = unzGoToNextFile(uf);
     }
     unzClose(uf);
     // Every entry read and checked: only now does any file of the folder change.
+    if (r == ZipResultado::Ok && o.sustituir) {
+        std::vector<std::pair<std::string, std::string>> cambios;
+        for (const auto& [temporal, destino] : rest.temporales) {
+            if (!dentroDe(raiz, destino.parent_path())) r = ZipResultado::ErrorEscritura;
+            cambios.emplace_back(temporal, destino.string());
+        }
+        if (r == ZipResultado::Ok) r = o.sustituir(cambios);
+    }
     for (const auto& [temporal, destino] : rest.temporales) {
-        if (r != ZipResultado::Ok) break;
+        if (r != ZipResultado::Ok || o.sustituir) break;
         if (!dentroDe(raiz, destino.parent_path()) || ::rename(temporal.c_str(), destino.c_str()) != 0)
             r = ZipResultado::ErrorEscritura;
     }

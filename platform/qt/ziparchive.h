@@ -43,10 +43,16 @@ struct ZipOpciones {
     std::string clave;            // the archive password; empty: entries not encrypted
     int nivel = kZipNormal;       // deflate level 1-9
     ZipProgreso progreso;
+    // Which files (writing) or entries (extracting) take part, by their name relative to
+    // the folder with "/" separators; every one when empty.
+    std::function<bool(const std::string& nombre)> admitir;
+    // Extracting: puts the checked files (temporary file, its place) into their places,
+    // all or nothing, instead of renaming them one by one; its result is the run's.
+    std::function<ZipResultado(const std::vector<std::pair<std::string, std::string>>& cambios)> sustituir;
 };
 
 // Writes `archivo` with every file under `base` (its subfolders walked, hidden files
-// included) whose name matches one of `mascaras` (Windows wildcards, "*.*" matches every
+// included, links followed: a link that leads nowhere or into a loop fails the run) whose name matches one of `mascaras` (Windows wildcards, "*.*" matches every
 // name), mask by mask in that order, each stored under its path relative to `base`.
 ZipResultado CrearZip(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
                       const ZipOpciones& opciones);

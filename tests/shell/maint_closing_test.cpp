@@ -1,10 +1,15 @@
 // The annual closing as a user runs it: "&Cerrar Año" on articles with weighed, negative
 // and whole stock under families that exist or not; then with another desktop (a real
-// process) in the articles file.
+// process) in the articles file; then a closing killed part-way (vendaro_restoreprobe,
+// SIGKILL where it says it stands), reported at the next start and finished by a new run.
 #include <QPushButton>
+
+#include <filesystem>
 
 #include "engine/ucommon.h"
 #include "shell/fcierre.h"
+#include "shell/marcacierre.h"
+#include "shell/recuperacion.h"
 #include "tests/shell/maintfixture.h"
 #include "tests/support/testsupport.h"
 
@@ -80,4 +85,67 @@ TEST_F(closing, anotherDesktopInTheArticlesFileLeavesEveryFileAsItWas)
     EXPECT_FALSE(dm->TB_ARTICULOS.Exclusive());
     EXPECT_EQ(otro.finish(), 0);
     EXPECT_EQ(articulos()[1].first, 100);
+}
+
+TEST_F(closing, killedPartWayIsReportedAtEachStartUntilARunFinishesIt)
+{
+    const std::string guardada = dir.path() + "/guardada";
+    fs::copy(state.DirDatos, guardada, fs::copy_options::recursive);
+    auto volver = [&] {
+        fs::remove_all(state.DirDatos);
+        fs::copy(guardada, state.DirDatos, fs::copy_options::recursive);
+    };
+    auto cierre = [&](long escritura) {
+        return testsupport::ProgramSession(
+            {VENDARO_RESTOREPROBE, "closing", dir.path(), "2026", "write", std::to_string(escritura)});
+    };
+    // The writes of a whole run, to stop before each of them.
+    std::string fin;
+    {
+        auto entera = cierre(1000000);
+        fin = entera.next();
+    }
+    ASSERT_EQ(fin.rfind("done 1 ", 0), 0u) << fin;
+    const long escrituras = std::stol(fin.substr(7));
+    ASSERT_GT(escrituras, 4);
+    const std::map<int, std::pair<int, std::string>> esperado = {
+        {1, {1250, "FRUTA Y VERDURA"}}, {2, {-300, "FRUTA Y VERDURA"}}, {3, {725, "FRUTA Y VERDURA"}}, {4, {250, "SIN DEFINIR"}}};
+
+    // Killed before every write it makes: before its mark nothing has changed and nothing
+    // is said; after it, each start says so until a run gets to the end.
+    int marcados = 0;
+    volver();
+    const std::map<int, std::pair<int, std::string>> inicial = articulos();
+    for (long punto = 1; punto <= escrituras; ++punto) {
+        SCOPED_TRACE("killed at write " + std::to_string(punto) + " of " + std::to_string(escrituras));
+        volver();
+        {
+            auto probe = cierre(punto);
+            const std::string linea = probe.next();
+            ASSERT_EQ(linea.rfind("stop write", 0), 0u) << linea;
+            probe.kill();
+        }
+        const bool marcado = fs::exists(state.DirDatos + "/" + shell::kMarcaCierre);
+        marcados += marcado;
+        if (!marcado) EXPECT_EQ(articulos(), inicial);
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            Cajas cajas;
+            shell::RevisarCarpetaDatos(state);
+            ASSERT_EQ(cajas.vistas(), marcado ? 1 : 0);
+            if (marcado) EXPECT_EQ(cajas.textos[0], caja(QString::fromStdString(shell::AvisoCierreInterrumpido())));
+        }
+        {
+            Cajas cajas;
+            TF_Cierre form(state);
+            form.show();
+            hijo<QPushButton>(form, "btn_aceptar")->click();
+            EXPECT_EQ(cajas.vistas(), 0);
+        }
+        EXPECT_EQ(articulos(), esperado);
+        Cajas cajas;
+        shell::RevisarCarpetaDatos(state);
+        EXPECT_EQ(cajas.vistas(), 0);
+        EXPECT_FALSE(fs::exists(state.DirDatos + "/" + shell::kMarcaCierre));
+    }
+    EXPECT_GE(marcados, 3) << "the first, a middle and the last article's writes";
 }

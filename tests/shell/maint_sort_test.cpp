@@ -1,7 +1,8 @@
 // Packing and reindexing as a user runs it: records marked deleted in every one of the 26
 // tables, the form started with Enter, then the table files read back byte for byte and
 // every tag walked against a fresh build of the same file. A second desktop (a real
-// process) holding one table makes the run touch no file at all.
+// process) holding one table makes the run touch no file at all; a run killed at its
+// index deletions leaves nothing the next open does not mend.
 #include <QLabel>
 #include <QProgressBar>
 
@@ -252,4 +253,39 @@ TEST_F(pack, missingTablesOfAStandAloneDesktopAreCreatedEmpty)
         tagsComoNuevos(nombre);
     }
     EXPECT_EQ(registros(ruta("TB_ARTICULOS")).size(), 1u);
+}
+
+// A run killed just before one of its index deletions (vendaro_restoreprobe says where it
+// stands, then the test kills it with SIGKILL): the first, the second, the last of the
+// data folder, the first and another of the year folder, the last. The next open of each
+// table builds what is missing: every record as it was, every tag equal to a fresh build.
+TEST_F(pack, killedAtItsIndexDeletionsTheNextOpenLeavesEveryTagAsAFreshBuild)
+{
+    tienda();
+    std::map<std::string, std::vector<std::string>> antes;
+    for (const std::string& nombre : shell::TablasOrdenacion())
+        for (const Registro& r : registros(ruta(nombre))) antes[nombre].push_back(r.bytes);
+    const std::string guardada = dir.path() + "/guardada";
+    fs::copy(state.DirDatos, guardada, fs::copy_options::recursive);
+
+    for (const long n : {1L, 2L, 9L, 10L, 16L, 24L}) {
+        SCOPED_TRACE("killed before index deletion " + std::to_string(n));
+        fs::remove_all(state.DirDatos);
+        fs::remove_all(dir.file("nuevo"));
+        fs::copy(guardada, state.DirDatos, fs::copy_options::recursive);
+        {
+            testsupport::ProgramSession probe(
+                {VENDARO_RESTOREPROBE, "sort", dir.path(), "2026", "remove", std::to_string(n)});
+            const std::string linea = probe.next();
+            ASSERT_EQ(linea.rfind("stop remove", 0), 0u) << linea;
+            EXPECT_EQ(platform::ansiUpper(linea.substr(linea.size() - 4)), ".MDX") << linea;
+            probe.kill();
+        }
+        for (const std::string& nombre : shell::TablasOrdenacion()) {
+            std::vector<std::string> ahora;
+            for (const Registro& r : registros(ruta(nombre))) ahora.push_back(r.bytes);
+            EXPECT_EQ(ahora, antes.at(nombre)) << nombre;
+            tagsComoNuevos(nombre);
+        }
+    }
 }

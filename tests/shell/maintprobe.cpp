@@ -3,7 +3,9 @@
 //   vendaro_maintprobe PROGRAMDIR YEAR COMPONENT
 //
 // opens COMPONENT shared through the data module and says "ready" (or "error <text>"),
-// then keeps it open until a line or the end of its input arrives, and closes it.
+// then keeps it open until a line other than "append" or the end of its input arrives,
+// and closes it. "append" adds a blank record and says "written <record count>" (or
+// "error <text>").
 #include <iostream>
 #include <string>
 
@@ -40,7 +42,15 @@ int main(int argc, char** argv)
             testsupport::probe::say(std::string("error ") + e.what());
         }
         std::string line;
-        std::getline(std::cin, line);
+        while (std::getline(std::cin, line) && line == "append" && t && t->Active()) {
+            try {
+                t->Append();
+                t->Post();
+                testsupport::probe::say("written " + std::to_string(t->RecCount()));
+            } catch (const std::exception& e) {
+                testsupport::probe::say(std::string("error ") + e.what());
+            }
+        }
         if (t && t->Active()) t->Close();
         datamodel::DM_TABLAS = nullptr;
     }

@@ -1,0 +1,103 @@
+#include "shell/restauracion.h"
+
+#include <filesystem>
+#include <list>
+
+#include "engine/check.h"
+#include "platform/core/files.h"
+#include "platform/core/swapjournal.h"
+#include "shell/copias.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+std::string nombreDe(const std::string& ruta) { return fs::path(ruta).filename().string(); }
+
+// Every table of the folder and its subfolders held exclusively while the object lives.
+class TablasSolas {
+public:
+    // Empty on success; else the first table another desktop has open, relative to `carpeta`.
+    std::string tomar(const std::string& carpeta)
+    {
+        std::error_code ec;
+        fs::recursive_directory_iterator it(carpeta, fs::directory_options::follow_directory_symlink, ec), fin;
+        for (; !ec && it != fin; it.increment(ec)) {
+            if (!it->is_regular_file(ec) || !platform::wildcardMatch("*.dbf", it->path().filename().string())) continue;
+            platform::File& f = abiertas_.emplace_back();
+            const platform::WinError e = f.open(it->path().string(), platform::fmode::kExclusiveReadWrite);
+            if (e == platform::winerr::kSharingViolation) return it->path().lexically_relative(carpeta).generic_string();
+            if (e) return {};  // a table that cannot be opened at all: the restore fails
+        }
+        todas_ = !ec;  // a folder that cannot be read is no folder held either
+        return {};
+    }
+    bool todas() const { return todas_; }
+
+private:
+    std::list<platform::File> abiertas_;
+    bool todas_ = false;
+};
+
+}  // namespace
+
+bool EntraEnCopia(const std::string& nombre) { return !platform::IsProgramTemporary(nombreDe(nombre)); }
+
+bool EsDeArticulos(const std::string& nombre)
+{
+    const std::string n = nombreDe(nombre);
+    for (const std::string& mascara : MascarasCopia(true))
+        if (platform::wildcardMatch(mascara, n)) return EntraEnCopia(nombre);
+    return false;
+}
+
+std::string TextoTablaOcupada(const std::string& tabla)
+{
+    return "Error de Bloqueo:\rNo se puede restaurar la copia: el fichero " + tabla +
+           "\restá abierto en otro terminal.\rCierre la aplicación en los demás terminales y vuelva a "
+           "intentarlo.\rNo se ha modificado ningún fichero.";
+}
+
+Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& carpetaDada, bool soloArticulos,
+                                const platform::qt::ZipOpciones& opciones)
+{
+    Restauracion r;
+    const std::string carpeta = platform::findExisting(carpetaDada);
+    // A swap another desktop left half-way is finished before anything is compared.
+    if (platform::RecoverSwap(carpeta) == platform::SwapRecovery::Busy) {
+        r.ocupado = platform::kSwapJournal;
+        return r;
+    }
+    TablasSolas tablas;
+    r.ocupado = tablas.tomar(carpeta);
+    if (!r.ocupado.empty()) return r;
+    if (!tablas.todas()) {
+        r.zip = platform::qt::ZipResultado::ErrorEscritura;
+        return r;
+    }
+
+    platform::qt::ZipOpciones o = opciones;
+    o.admitir = soloArticulos ? EsDeArticulos : EntraEnCopia;
+    o.sustituir = [&carpeta, &tablas](const std::vector<std::pair<std::string, std::string>>& cambios) {
+        ENGINE_CHECK(tablas.todas(), "restore: every table of the folder held alone before its swap");
+        platform::FileSwap swap(carpeta);
+        for (const auto& [temporal, destino] : cambios) swap.add(temporal, destino);
+        return swap.run() ? platform::qt::ZipResultado::ErrorEscritura : platform::qt::ZipResultado::Ok;
+    };
+    r.zip = platform::qt::ExtraerZip(archivo, carpeta, o);
+    return r;
+}
+
+Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo, bool soloArticulos,
+                            const platform::qt::ZipProgreso& progreso)
+{
+    platform::qt::ZipOpciones o;
+    o.clave = state.ClaveCopias;
+    o.nivel = platform::qt::kZipNormal;
+    o.progreso = progreso;
+    return RestaurarEnCarpeta(archivo, CarpetaDatosCopias(state), soloArticulos, o);
+}
+
+}  // namespace shell
