@@ -38,6 +38,7 @@ std::vector<std::string> MascarasCopia(bool soloArticulos)
 
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 {
+    if (!ClaveCopiasDefinida(state)) return false;
     return platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), {"*.*"},
                                   opciones(state, platform::qt::kZipRapido, {})) == platform::qt::ZipResultado::Ok;
 }
@@ -45,6 +46,7 @@ bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
                                       const platform::qt::ZipProgreso& progreso)
 {
+    if (!ClaveCopiasDefinida(state)) return platform::qt::ZipResultado::SinArchivo;
     return platform::qt::CrearZip(unir(carpeta, NombreCopia(soloArticulos)), CarpetaDatosCopias(state),
                                   MascarasCopia(soloArticulos), opciones(state, platform::qt::kZipNormal, progreso));
 }
@@ -52,9 +54,18 @@ platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string
 platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
                                             const platform::qt::ZipProgreso& progreso)
 {
-    return platform::qt::ExtraerZip(archivo, CarpetaDatosCopias(state),
-                                    opciones(state, platform::qt::kZipNormal, progreso));
+    return RestaurarArchivo(state, archivo, progreso, state.ClaveCopias);
 }
+
+platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
+                                            const platform::qt::ZipProgreso& progreso, const std::string& clave)
+{
+    platform::qt::ZipOpciones o = opciones(state, platform::qt::kZipNormal, progreso);
+    o.clave = clave;
+    return platform::qt::ExtraerZip(archivo, CarpetaDatosCopias(state), o);
+}
+
+bool ClaveCopiasDefinida(const TMenuState& state) { return !state.ClaveCopias.empty(); }
 
 void CerrarTablasRestauracion()
 {

@@ -31,9 +31,15 @@ bool CopiaDiaria(const TMenuState& state, const std::string& archivo);
 // The manual backup into `carpeta` (COPIA.ZIP or COPIA_ART.ZIP there), normal level.
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
                                       const platform::qt::ZipProgreso& progreso);
-// Extracts `archivo` into the data folder.
+// Extracts `archivo` into the data folder, with the settings' password or with `clave`.
 platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
                                             const platform::qt::ZipProgreso& progreso);
+platform::qt::ZipResultado RestaurarArchivo(const TMenuState& state, const std::string& archivo,
+                                            const platform::qt::ZipProgreso& progreso, const std::string& clave);
+
+// False when [Seguridad] ClaveCopias is empty: then no archive is made (the daily copy
+// and the manual backup both refuse), since it would hold the data unencrypted.
+bool ClaveCopiasDefinida(const TMenuState& state);
 
 // Closes the data module's tables whose files a restore overwrites (every shared table but
 // the client orders'); each form opens what it needs again.

@@ -9,6 +9,7 @@
 #include "platform/qt/messagebox.h"
 #include "shell/botonesforma.h"
 #include "shell/copias.h"
+#include "shell/copias_clave.h"
 #include "shell/copias_lista.h"
 
 namespace shell::forms {
@@ -78,13 +79,19 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
 {
     // Open tables would keep their old buffers over the restored files.
     CerrarTablasRestauracion();
-    if (RestaurarArchivo(state_, Label2->text().toStdString(), {}) == platform::qt::ZipResultado::Ok)
+    if (restaurar(Label2->text().toStdString()) == platform::qt::ZipResultado::Ok)
         platform::qt::MD()->Inform(QStringLiteral(
             "Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
     else
         platform::qt::MD()->MessageDlg(
             QStringLiteral("Error de Proceso :\rNo se ha podido restaurar la copia de seguridad seleccionada."),
             platform::qt::mtError, platform::qt::mbOK);
+}
+
+platform::qt::ZipResultado TF_RCOPIA::restaurar(const std::string& archivo)
+{
+    return RestaurarConClave(state_.ClaveCopias,
+                             [&](const std::string& clave) { return RestaurarArchivo(state_, archivo, {}, clave); });
 }
 
 void TF_RCOPIA::keyPressEvent(QKeyEvent* e)

@@ -6,6 +6,7 @@
 
 #include "platform/qt/messagebox.h"
 #include "shell/copias.h"
+#include "shell/copias_clave.h"
 #include "shell/copias_soportes.h"
 
 namespace shell::forms {
@@ -58,8 +59,7 @@ void Tib_unzip::ejecutar()
     }
     empezar(QStringLiteral("Restaurando Copia de Seguridad..."));
     const std::string carpeta = SoporteElegido(lista_);
-    const auto r = carpeta.empty() ? platform::qt::ZipResultado::SinArchivo
-                                   : RestaurarArchivo(state_, unir(carpeta, nombre), progreso());
+    const auto r = carpeta.empty() ? platform::qt::ZipResultado::SinArchivo : restaurar(unir(carpeta, nombre));
     if (r == platform::qt::ZipResultado::Ok) {
         estado(QStringLiteral(" Copia de Seguridad RESTAURADA."));
         platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Restauración Finalizado."),
@@ -71,6 +71,13 @@ void Tib_unzip::ejecutar()
     }
     terminar();
     close();
+}
+
+platform::qt::ZipResultado Tib_unzip::restaurar(const std::string& archivo)
+{
+    return RestaurarConClave(state_.ClaveCopias, [&](const std::string& clave) {
+        return RestaurarArchivo(state_, archivo, progreso(), clave);
+    });
 }
 
 }  // namespace shell::forms

@@ -18,6 +18,10 @@ public:
 protected:
     void ejecutar() override;
     void showEvent(QShowEvent* e) override;
+
+private:
+    // The restore with the settings' password, or with one typed for this archive.
+    platform::qt::ZipResultado restaurar(const std::string& archivo);
 };
 
 }  // namespace shell::forms
