@@ -15,6 +15,7 @@ struct State {
     long at = 0;
     WinError error = winerr::kSuccess;
     bool lasting = false;
+    bool full = false;  // only writes that grow a file fail
     long failed = 0;
     std::string failedPath;
 };
@@ -33,13 +34,17 @@ namespace detail {
 
 std::atomic<bool> on{false};
 
-WinError next(Kind kind, const std::string& path)
+WinError next(Kind kind, const std::string& path, bool grows)
 {
     State& s = state();
     std::lock_guard<std::mutex> hold(s.mutex);
     const long n = ++s.calls[slot(kind)];
     if (!s.armed || kind != s.kind) return winerr::kSuccess;
-    if (n != s.at && !(s.lasting && n > s.at)) return winerr::kSuccess;
+    if (s.full) {
+        if (n < s.at || !grows) return winerr::kSuccess;
+    } else if (n != s.at && !(s.lasting && n > s.at)) {
+        return winerr::kSuccess;
+    }
     if (s.failed++ == 0) s.failedPath = path;
     return s.error;
 }
@@ -67,9 +72,18 @@ void arm(Kind kind, long n, WinError error, bool lasting)
     s.at = n;
     s.error = error;
     s.lasting = lasting;
+    s.full = false;
     s.failed = 0;
     s.failedPath.clear();
     detail::on.store(true);
+}
+
+void armFull(long n, WinError error)
+{
+    arm(Kind::Write, n, error, true);
+    State& s = state();
+    std::lock_guard<std::mutex> hold(s.mutex);
+    s.full = true;
 }
 
 void disarm()
