@@ -3,8 +3,8 @@
 // file longer, as a full disk does), for every n from the sale's first write to past its
 // last. After each run, read through tables of their own: the sale's stored lines are the
 // lines its screen took (a line the screen still holds after an error is in no table),
-// every stored line has its header, and every article's stock is its starting stock less
-// its stored lines.
+// every stored line has its header, no header stands twice, and every article's stock is
+// its starting stock less its stored lines.
 #include <set>
 #include <tuple>
 
@@ -19,7 +19,7 @@ namespace {
 
 // What the files hold: live headers, live lines (sale, article code, quantity).
 struct Guardado {
-    std::set<std::int64_t> cabeceras;
+    std::multiset<std::int64_t> cabeceras;
     std::vector<std::tuple<std::int64_t, std::int64_t, double>> lineas;
 };
 
@@ -96,6 +96,9 @@ class DiskFullTest : public QObject {
     void comprobar(const QString& caso)
     {
         const Guardado g = Leer(*tienda);
+        // A header whose write was refused and then made again stands once.
+        for (const std::int64_t venta : g.cabeceras)
+            QVERIFY2(g.cabeceras.count(venta) == 1, qPrintable(caso + QStringLiteral(": header %1 twice").arg(venta)));
         std::map<std::int64_t, double> vendido;
         for (const auto& [venta, codigo, cantidad] : g.lineas) {
             QVERIFY2(g.cabeceras.count(venta), qPrintable(caso + QStringLiteral(": a line without its header")));
