@@ -37,6 +37,15 @@ enum class Opcion : int {
 inline constexpr int kOpcionesLongitud = 30;
 inline constexpr const char* kOpcionesPorDefecto = "SSRN NNNNNNSPNNNNSSSS00SS0----";
 
+// The stored option string with the positions it lacks taken from the default string: a
+// shorter string would leave those positions as zero characters, read as neither yes nor
+// no (an operator logged in would be kept as two NUL bytes).
+inline std::string CompletarOpciones(const std::string& text)
+{
+    const std::string corta = text.substr(0, kOpcionesLongitud);
+    return corta + std::string(kOpcionesPorDefecto).substr(corta.size());
+}
+
 class TOpciones {
 public:
     TOpciones() = default;

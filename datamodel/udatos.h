@@ -112,6 +112,8 @@ private:
     void LineBeforeEdit(LineKind kind);
     void LineBeforePost(LineKind kind);
     void LineAfterPost(LineKind kind);
+    // A new line whose stock movement failed, taken out of its table again.
+    void RetirarLineaNueva(LineKind kind);
     void LineBeforeDelete(LineKind kind);
     void LineAfterDelete(LineKind kind);
     void ValoracionLinea(LineKind kind);

@@ -23,6 +23,7 @@
 // with the notice). A desktop that dies holds no lock any more (the system drops them);
 // dying between the line's write and its article's leaves that movement undone.
 #include <algorithm>
+#include <utility>
 
 #include "datamodel/_func3.h"
 #include "datamodel/camposlinea.h"
@@ -174,7 +175,39 @@ DocumentoPrecio TDM_TABLAS::DocumentoDeLinea(LineKind kind)
     return d;
 }
 
-void TDM_TABLAS::LineAfterPost(LineKind kind) { MovimientoExistencias(kind); }
+void TDM_TABLAS::LineAfterPost(LineKind kind)
+{
+    // An edit carries the quantity to give back; a new line carries none. Its article is
+    // the current record, locked since the line's write began: its stock as it stands.
+    const bool nueva = !pendingEdit_[Lines(kind).stockSlot].active;
+    const std::int64_t codigo = I(Lines(kind).lines, "CODIGO");
+    const double antes = D(TB_ARTICULOS, "EXISTENCIA");
+    try {
+        MovimientoExistencias(kind);
+    } catch (...) {
+        // The post reports the failure, so the screen does not take the line: a new line
+        // must not stay in the table without its stock moved. A write that failed only
+        // after the article was stored has moved it: then the line stays with it.
+        if (nueva && !(TB_ARTICULOS.FindExact(std::to_string(codigo)) && D(TB_ARTICULOS, "EXISTENCIA") != antes))
+            RetirarLineaNueva(kind);
+        throw;
+    }
+}
+
+void TDM_TABLAS::RetirarLineaNueva(LineKind kind)
+{
+    // Marked deleted as it stands, without the delete rules: its stock never moved, so
+    // there is nothing to give back. A delete the disk refuses too leaves it as it was.
+    engine::TDvDbf& l = Lines(kind).lines;
+    platform::DataSet::NotifyEvent antes = std::exchange(l.BeforeDelete, nullptr);
+    platform::DataSet::NotifyEvent despues = std::exchange(l.AfterDelete, nullptr);
+    try {
+        l.Delete();
+    } catch (...) {
+    }
+    l.BeforeDelete = std::move(antes);
+    l.AfterDelete = std::move(despues);
+}
 
 void TDM_TABLAS::MovimientoExistencias(LineKind kind)
 {

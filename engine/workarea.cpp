@@ -417,6 +417,31 @@ void ClearRecord()
 
 // --- Writing ----------------------------------------------------------------------------
 
+namespace {
+
+// An appended record whose keys or index release could not be written (the index file
+// could not grow, say) is reported as not appended, so it must not stand as a live record
+// a reader would find by moving through the table: it is marked deleted, an overwrite of a
+// byte the file already holds, which a full disk still takes. The keys it did get point at
+// a deleted record, as those of any deleted record do. The append's own error stays in the
+// slot.
+void withdrawAppended(TDbfWorkArea& a)
+{
+    TDbfTable& t = a.table;
+    if (t.isVirtual || t.currentRecord < 1 || t.currentRecord > t.recordCount || t.record.empty()) return;
+    const std::uint16_t code = ErrorCode();
+    {
+        const ErrorsKept kept;
+        t.record[0] = kDbfDeletedMark;
+        PutDbfDeleteFlag(t, t.currentRecord);
+    }
+    if (a.values) a.values[0] = 1;
+    if (code != 0 && ErrorCode() != code) SetErrorCode(code);
+}
+
+}  // namespace
+
+
 void Append()
 {
     SetErrorCode(0);
@@ -433,8 +458,15 @@ void Append()
     const bool written = AppendDbfRecord(a->table);
     DecodeRecord(*a);
     // Keys only for a record the file took: a refused one is not in the table.
-    if (indexed && written) Indexes().appendKeys();
-    bracket.close();
+    try {
+        if (indexed && written) Indexes().appendKeys();
+        bracket.close();
+    } catch (...) {
+        if (written) withdrawAppended(*a);
+        throw;
+    }
+    // The record stands only when its keys and the index's release went through too.
+    if (written && ErrorCode() != 0) withdrawAppended(*a);
     a->table.bof = a->table.eof = false;
     HandlePendingError();
 }

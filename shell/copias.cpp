@@ -52,6 +52,7 @@ std::vector<std::string> MascarasCopia(bool soloArticulos)
 
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 {
+    if (!ClaveCopiasDefinida(state)) return false;
     return asentada(platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), {"*.*"},
                                            opciones(state, platform::qt::kZipRapido, {})),
                     archivo) == platform::qt::ZipResultado::Ok;
@@ -60,11 +61,14 @@ bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
                                       const platform::qt::ZipProgreso& progreso)
 {
+    if (!ClaveCopiasDefinida(state)) return platform::qt::ZipResultado::SinArchivo;
     const std::string archivo = unir(carpeta, NombreCopia(soloArticulos));
     return asentada(platform::qt::CrearZip(archivo, CarpetaDatosCopias(state), MascarasCopia(soloArticulos),
                                            opciones(state, platform::qt::kZipNormal, progreso)),
                     archivo);
 }
+
+bool ClaveCopiasDefinida(const TMenuState& state) { return !state.ClaveCopias.empty(); }
 
 void CerrarTablasRestauracion()
 {

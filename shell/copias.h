@@ -33,6 +33,10 @@ platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string
                                       const platform::qt::ZipProgreso& progreso);
 // (The restore itself is shell/restauracion.h.)
 
+// False when [Seguridad] ClaveCopias is empty: then no archive is made (the daily copy
+// and the manual backup both refuse), since it would hold the data unencrypted.
+bool ClaveCopiasDefinida(const TMenuState& state);
+
 // Closes the data module's tables whose files a restore overwrites (the client orders'
 // too: the restore needs every table alone); each form opens what it needs again.
 void CerrarTablasRestauracion();

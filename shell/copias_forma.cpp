@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/core/exceptions.h"
 #include "shell/copias_soportes.h"
 
 namespace shell::forms {
@@ -86,7 +87,17 @@ void TCopiaForma::conectarControles()
 void TCopiaForma::pulsarInicio()
 {
     if (enCurso_) return;  // a second run never starts inside the first
-    ejecutar();
+    // Nothing a run raises may leave the click that started it: the run ends as failed and
+    // the form can be left again.
+    try {
+        ejecutar();
+    } catch (...) {
+        if (enCurso_) {
+            estado(QString());
+            terminar();
+        }
+        platform::handleException(std::current_exception());
+    }
 }
 
 void TCopiaForma::empezar(const QString& texto)

@@ -9,6 +9,7 @@
 #include "platform/qt/messagebox.h"
 #include "shell/botonesforma.h"
 #include "shell/copias.h"
+#include "shell/copias_clave.h"
 #include "shell/copias_lista.h"
 #include "shell/restauracion.h"
 
@@ -79,7 +80,7 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
 {
     // Open tables would keep their old buffers over the restored files.
     CerrarTablasRestauracion();
-    const Restauracion r = RestaurarDatos(state_, Label2->text().toStdString(), false, {});
+    const Restauracion r = restaurar(Label2->text().toStdString());
     if (r.ok())
         platform::qt::MD()->Inform(QStringLiteral(
             "Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
@@ -90,6 +91,16 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
         platform::qt::MD()->MessageDlg(
             QStringLiteral("Error de Proceso :\rNo se ha podido restaurar la copia de seguridad seleccionada."),
             platform::qt::mtError, platform::qt::mbOK);
+}
+
+Restauracion TF_RCOPIA::restaurar(const std::string& archivo)
+{
+    Restauracion r;
+    r.zip = RestaurarConClave(state_.ClaveCopias, [&](const std::string& clave) {
+        r = RestaurarDatos(state_, archivo, false, {}, clave);
+        return r.zip;
+    });
+    return r;
 }
 
 void TF_RCOPIA::keyPressEvent(QKeyEvent* e)

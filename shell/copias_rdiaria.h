@@ -4,7 +4,9 @@
 // closes them) and the archive extracted into the data folder. The form closes after its
 // question, whatever the answer.
 #include "platform/qt/formbase.h"
+#include "platform/qt/ziparchive.h"
 #include "shell/menustate.h"
+#include "shell/restauracion.h"
 
 class QLabel;
 class QListWidget;
@@ -26,6 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The restore with the settings' password, or with one typed for this archive.
+    Restauracion restaurar(const std::string& archivo);
     void crearControles();
     void colocarControles();
     void conectarControles();

@@ -6,6 +6,7 @@
 
 #include "platform/qt/messagebox.h"
 #include "shell/copias.h"
+#include "shell/copias_clave.h"
 #include "shell/copias_soportes.h"
 #include "shell/restauracion.h"
 
@@ -61,7 +62,7 @@ void Tib_unzip::ejecutar()
     const std::string carpeta = SoporteElegido(lista_);
     Restauracion r;
     if (carpeta.empty()) r.zip = platform::qt::ZipResultado::SinArchivo;
-    else r = RestaurarDatos(state_, unir(carpeta, nombre), S_arti->isChecked(), progreso());
+    else r = restaurar(unir(carpeta, nombre));
     if (r.ok()) {
         estado(QStringLiteral(" Copia de Seguridad RESTAURADA."));
         platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Restauración Finalizado."),
@@ -75,6 +76,16 @@ void Tib_unzip::ejecutar()
     }
     terminar();
     close();
+}
+
+Restauracion Tib_unzip::restaurar(const std::string& archivo)
+{
+    Restauracion r;
+    r.zip = RestaurarConClave(state_.ClaveCopias, [&](const std::string& clave) {
+        r = RestaurarDatos(state_, archivo, S_arti->isChecked(), progreso(), clave);
+        return r.zip;
+    });
+    return r;
 }
 
 }  // namespace shell::forms

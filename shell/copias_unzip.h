@@ -4,6 +4,7 @@
 // tables are closed first so that their files can be replaced; the form closes after one
 // run or after a No to its question.
 #include "shell/copias_forma.h"
+#include "shell/restauracion.h"
 
 namespace shell::forms {
 
@@ -18,6 +19,10 @@ public:
 protected:
     void ejecutar() override;
     void showEvent(QShowEvent* e) override;
+
+private:
+    // The restore with the settings' password, or with one typed for this archive.
+    Restauracion restaurar(const std::string& archivo);
 };
 
 }  // namespace shell::forms

@@ -8,6 +8,7 @@
 #include "platform/core/inifile.h"
 #include "platform/qt/messagebox.h"
 #include "shell/copias.h"
+#include "shell/copias_clave.h"
 #include "shell/copias_soportes.h"
 
 namespace shell::forms {
@@ -46,6 +47,10 @@ void Tib_zip::showEvent(QShowEvent* e)
 
 void Tib_zip::ejecutar()
 {
+    if (!ClaveCopiasDefinida(state_)) {
+        rechazarSinClave();
+        return;
+    }
     empezar(QStringLiteral(" Haciendo Copia de Seguridad..."));
     const std::string carpeta = SoporteElegido(lista_);
     const auto r = carpeta.empty() ? platform::qt::ZipResultado::SinArchivo
@@ -62,6 +67,13 @@ void Tib_zip::ejecutar()
     terminar();
     const std::string ini = archivoIni();
     if (!ini.empty()) platform::IniFile(ini).WriteInteger("Seguridad", "Copia Segunridad", lista_->currentIndex());
+    close();
+}
+
+void Tib_zip::rechazarSinClave()
+{
+    estado(QStringLiteral(" Error en la Copia de Seguridad."));
+    platform::qt::MD()->MessageDlg(TextoClaveCopiasVacia(), platform::qt::mtError, platform::qt::mbOK);
     close();
 }
 

@@ -18,6 +18,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // No password in the settings: the backup does not start and the box says how to set one.
+    void rechazarSinClave();
     std::string archivoIni() const;
     int indiceGuardado_ = -1;
 };

@@ -55,8 +55,7 @@ void TFConta::activarTerminal()
 {
     // A shorter stored string is completed from the default one, so that the positions this
     // form does not show are written back as they should read.
-    opciones_ = prefs_.General.Texto();
-    if (opciones_.size() < kOpcionesLongitud) opciones_ += std::string(kOpcionesPorDefecto).substr(opciones_.size());
+    opciones_ = CompletarOpciones(prefs_.General.Texto());
     auto en = [this](int pos) { return opciones_[pos - 1]; };
     for (const auto& [pos, e] : siNo_) e->setText(en(pos) == ' ' ? QString() : QString(QLatin1Char(en(pos))));
     for (int i = 0; i < 4; ++i)

@@ -9,5 +9,6 @@ using datamodel::kOpcionesLongitud;
 using datamodel::kOpcionesPorDefecto;
 using datamodel::Opcion;
 using datamodel::TOpciones;
+using datamodel::CompletarOpciones;
 
 }  // namespace shell

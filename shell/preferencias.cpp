@@ -14,6 +14,8 @@ TPreferencias::TPreferencias(const std::string& carpeta, const std::string& nomb
     General.Asignar(ini_->ReadString("TPV", "General", ""));
     CodigoCajon = ini_->ReadString("ASCII", "P_Cajon", "");
     if (::AllTrim(General.Texto()).empty()) General.Asignar(kOpcionesPorDefecto);
+    // A shorter string is completed before any reader sees it, and written back so.
+    General.Asignar(CompletarOpciones(General.Texto()));
     // Written every time, so the key is in the file from the first start on.
     ini_->WriteString("TPV", "General", General.Texto());
     if (::AllTrim(CodigoCajon).empty()) {

@@ -93,8 +93,14 @@ Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& c
 Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo, bool soloArticulos,
                             const platform::qt::ZipProgreso& progreso)
 {
+    return RestaurarDatos(state, archivo, soloArticulos, progreso, state.ClaveCopias);
+}
+
+Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo, bool soloArticulos,
+                            const platform::qt::ZipProgreso& progreso, const std::string& clave)
+{
     platform::qt::ZipOpciones o;
-    o.clave = state.ClaveCopias;
+    o.clave = clave;
     o.nivel = platform::qt::kZipNormal;
     o.progreso = progreso;
     return RestaurarEnCarpeta(archivo, CarpetaDatosCopias(state), soloArticulos, o);

@@ -29,9 +29,12 @@ struct Restauracion {
     bool ok() const { return ocupado.empty() && zip == platform::qt::ZipResultado::Ok; }
 };
 
-// Restores `archivo` into the data folder with the backup password.
+// Restores `archivo` into the data folder with the backup password, or with `clave`, the
+// password typed for that archive alone.
 Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo, bool soloArticulos,
                             const platform::qt::ZipProgreso& progreso);
+Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo, bool soloArticulos,
+                            const platform::qt::ZipProgreso& progreso, const std::string& clave);
 // The same into any folder, for the tools and tests below the forms.
 Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& carpeta, bool soloArticulos,
                                 const platform::qt::ZipOpciones& opciones);

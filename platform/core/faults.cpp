@@ -18,6 +18,7 @@ struct State {
     WinError error = winerr::kSuccess;
     bool lasting = false;
     int stopFd = -1;  // a stop, not a failure, when set
+    bool full = false;  // only writes that grow a file fail
     long failed = 0;
     std::string failedPath;
 };
@@ -59,13 +60,17 @@ namespace detail {
 
 std::atomic<bool> on{false};
 
-WinError next(Kind kind, const std::string& path)
+WinError next(Kind kind, const std::string& path, bool grows)
 {
     State& s = state();
     std::lock_guard<std::mutex> hold(s.mutex);
     const long n = ++s.calls[slot(kind)];
     if (!s.armed || kind != s.kind) return winerr::kSuccess;
-    if (n != s.at && !(s.lasting && n > s.at)) return winerr::kSuccess;
+    if (s.full) {
+        if (n < s.at || !grows) return winerr::kSuccess;
+    } else if (n != s.at && !(s.lasting && n > s.at)) {
+        return winerr::kSuccess;
+    }
     if (s.stopFd >= 0) stopHere(s.stopFd, kind, n, path);
     if (s.failed++ == 0) s.failedPath = path;
     return s.error;
@@ -95,6 +100,7 @@ void arm(Kind kind, long n, WinError error, bool lasting)
     s.error = error;
     s.lasting = lasting;
     s.stopFd = -1;
+    s.full = false;
     s.failed = 0;
     s.failedPath.clear();
     detail::on.store(true);
@@ -106,6 +112,14 @@ void stopAt(Kind kind, long n, int reportFd)
     State& s = state();
     std::lock_guard<std::mutex> hold(s.mutex);
     s.stopFd = reportFd;
+}
+
+void armFull(long n, WinError error)
+{
+    arm(Kind::Write, n, error, true);
+    State& s = state();
+    std::lock_guard<std::mutex> hold(s.mutex);
+    s.full = true;
 }
 
 void disarm()

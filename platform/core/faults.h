@@ -28,6 +28,10 @@ void arm(Kind kind, long n, WinError error = winerr::kWriteError, bool lasting =
 // Counts from zero from now on, and stops the process before call n (from 1) of `kind`:
 // the line goes to `reportFd`, then the process waits until it is killed.
 void stopAt(Kind kind, long n, int reportFd);
+
+// A full disk: from write call n on, every write that would make a file longer fails with
+// `error`, while writes over bytes a file already holds still succeed (no new blocks).
+void armFull(long n, WinError error = winerr::kWriteError);
 // Stops counting and failing; the counts stay readable.
 void disarm();
 // Calls of the kind counted since count() or arm().
@@ -38,13 +42,14 @@ std::string firstFailedPath();
 
 namespace detail {
 extern std::atomic<bool> on;
-WinError next(Kind kind, const std::string& path);
+WinError next(Kind kind, const std::string& path, bool grows);
 }  // namespace detail
 
 // What a File calls before it writes, truncates or commits: the code to fail with, or 0.
-inline WinError Inject(Kind kind, const std::string& path)
+// `grows`: the write would make the file longer.
+inline WinError Inject(Kind kind, const std::string& path, bool grows = false)
 {
-    return detail::on.load(std::memory_order_relaxed) ? detail::next(kind, path) : winerr::kSuccess;
+    return detail::on.load(std::memory_order_relaxed) ? detail::next(kind, path, grows) : winerr::kSuccess;
 }
 
 }  // namespace platform::faults

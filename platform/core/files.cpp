@@ -412,7 +412,14 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
     if (fd_ < 0) return winerr::kInvalidHandle;
     if ((mode_ & 0x0F) == fmode::kOpenRead) return winerr::kAccessDenied;
     // Before the mapping is chosen, so a failure reaches a mapped file's copies too.
-    if (const WinError e = faults::Inject(faults::Kind::Write, path_)) return e;
+    if (faults::detail::on.load(std::memory_order_relaxed)) {
+        // Whether the write makes the file longer, for the full-disk failure.
+        struct stat st {};
+        const std::int64_t at = offset >= 0 ? offset : static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_CUR));
+        const std::int64_t length = map_ ? length_ : (::fstat(fd_, &st) == 0 ? st.st_size : 0);
+        if (const WinError e = faults::Inject(faults::Kind::Write, path_, at + static_cast<std::int64_t>(n) > length))
+            return e;
+    }
     if (!map_) return writeThrough(offset, buf, n);
     return writeMapped(offset, buf, n);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/codepage.h"
@@ -38,7 +39,12 @@ Lines readLines(const std::string& path)
     if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
     std::ifstream in(name, std::ios::binary);
     if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // An editor that saved the file as UTF-8 puts a byte-order mark before the first
+    // section; unread it would join that section's name and hide every key of it. The mark
+    // says the text is UTF-8, so it is taken back to Windows-1252 (the next write stores it so).
+    static constexpr std::string_view kMarca = "\xEF\xBB\xBF";
+    if (bytes.compare(0, kMarca.size(), kMarca) == 0) bytes = utf8ToAnsi(std::string_view(bytes).substr(kMarca.size()));
     Lines lines;
     std::size_t at = 0;
     while (at < bytes.size()) {

@@ -1,5 +1,7 @@
 #include "platform/qt/lineaserie.h"
 
+#include "platform/qt/dispositivopuerto.h"
+
 #include <QSerialPort>
 #include <termios.h>
 
@@ -68,6 +70,12 @@ bool TLineaSerie::Abrir(const std::string& dispositivo)
 {
     Cerrar();
     error_.clear();
+    // A serial line is a device: a setting naming an ordinary file is never opened.
+    std::string porque;
+    if (!DispositivoAdmitido(dispositivo, &porque)) {
+        error_ = QString::fromStdString(porque);
+        return false;
+    }
     puerto_->setPortName(QString::fromStdString(dispositivo));
     puerto_->setReadBufferSize(kBuffer);
     if (!puerto_->open(QIODevice::ReadWrite)) return fallo();

@@ -1,8 +1,9 @@
 #pragma once
 // A port written as a raw byte stream: a parallel port, a serial line taken as a printer
-// port, or a plain file standing in for one. The device is opened for writing and never
-// created, so a missing device is an error rather than a new file; a terminal device gets
-// raw output, so CR LF reach the printer as they were sent.
+// port, a FIFO or a local socket standing in for one. Only those are opened: an ordinary
+// file or a folder is refused and left as it was, and a missing device is an error rather
+// than a new file. A terminal device gets raw output, so CR LF reach the printer as they
+// were sent.
 #include <string>
 
 namespace platform::qt {
@@ -14,8 +15,8 @@ public:
     TPuertoRaw(const TPuertoRaw&) = delete;
     TPuertoRaw& operator=(const TPuertoRaw&) = delete;
 
-    // Opens the device file and empties it when it is a plain file. False and Error() when
-    // it cannot be opened.
+    // Opens the device file (connects to it when it is a socket). False and Error() when it
+    // cannot be opened or is not a device, a FIFO or a socket.
     bool Abrir(const std::string& dispositivo);
     // Sends every byte; a device that takes none for `esperaMs` milliseconds fails the write
     // (a printer switched off must not hold the counter for ever).
@@ -28,6 +29,7 @@ public:
 
 private:
     bool fallo(const std::string& que);
+    bool conectar(const std::string& ruta);
     int fd_ = -1;
     std::string error_;
 };

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -329,11 +331,16 @@ bool leerIndice(unzFile uf, std::vector<Entrada>& entradas)
 {
     int r = unzGoToFirstFile(uf);
     while (r == UNZ_OK) {
+        // The name's length comes first, so a name of any length is read whole.
         unz_file_info info;
-        char nombre[4096];
-        if (unzGetCurrentFileInfo(uf, &info, nombre, sizeof nombre, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        if (unzGetCurrentFileInfo(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        std::string nombre(info.size_filename + 1, '\0');
+        if (unzGetCurrentFileInfo(uf, &info, nombre.data(), static_cast<uLong>(nombre.size()), nullptr, 0, nullptr,
+                                  0) != UNZ_OK)
+            return false;
+        nombre.resize(info.size_filename);
         Entrada e;
-        e.nombre = normalizar(nombre);
+        e.nombre = normalizar(std::move(nombre));
         e.carpeta = !e.nombre.empty() && e.nombre.back() == '/';
         e.tamano = info.uncompressed_size;
         e.bandera = info.flag;
@@ -344,6 +351,41 @@ bool leerIndice(unzFile uf, std::vector<Entrada>& entradas)
         r = unzGoToNextFile(uf);
     }
     return r == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// An entry's name the folder can hold: each part within the file system's name length,
+// the whole path within its path length. Checked before anything is created, so a name
+// the system would refuse half-way changes nothing.
+bool cabeEnCarpeta(const fs::path& raiz, const std::string& nombre)
+{
+    long maxNombre = ::pathconf(raiz.c_str(), _PC_NAME_MAX);
+    long maxRuta = ::pathconf(raiz.c_str(), _PC_PATH_MAX);
+    if (maxNombre <= 0) maxNombre = NAME_MAX;
+    if (maxRuta <= 0) maxRuta = PATH_MAX;
+    if (raiz.native().size() + 1 + nombre.size() >= static_cast<std::size_t>(maxRuta)) return false;
+    std::size_t inicio = 0;
+    while (inicio < nombre.size()) {
+        std::size_t fin = nombre.find('/', inicio);
+        if (fin == std::string::npos) fin = nombre.size();
+        if (fin - inicio > static_cast<std::size_t>(maxNombre)) return false;
+        inicio = fin + 1;
+    }
+    return true;
+}
+
+// Two file entries that land on one file (names compared as the folder finds them,
+// whatever the case) would leave whichever came last: such an archive is refused.
+bool sinRepetidas(const std::vector<Entrada>& entradas)
+{
+    std::set<std::string> vistas;
+    for (const Entrada& e : entradas) {
+        if (e.carpeta) continue;
+        std::string clave = e.nombre;
+        std::transform(clave.begin(), clave.end(), clave.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!vistas.insert(clave).second) return false;
+    }
+    return true;
 }
 
 // Everything written so far, undone on failure.
@@ -415,7 +457,10 @@ public:
                 // descriptor, the time's) high byte: a wrong password shows here.
                 const unsigned char esperado = static_cast<unsigned char>(
                     (e_.bandera & 8) ? (e_.fecha >> 8) & 0xff : (e_.crc >> 24) & 0xff);
-                if (*p != esperado) return false;
+                if (*p != esperado) {
+                    claveMala_ = true;
+                    return false;
+                }
             }
             ++p;
             --n;
@@ -434,6 +479,8 @@ public:
         }
         return true;
     }
+    // The entry's encryption header did not match: the password is not the archive's.
+    bool claveMala() const { return claveMala_; }
     bool completo() const
     {
         return (e_.metodo == 0 || fin_) && crc_ == e_.crc && total_ == e_.tamano &&
@@ -443,6 +490,9 @@ public:
 private:
     bool salir(const unsigned char* p, std::size_t n, int fd, std::uintmax_t* escritos, bool* errorEscritura)
     {
+        // An entry stops at its declared size: data past it is refused before it is
+        // written, so an archive that lies about its sizes cannot fill the disk.
+        if (n > e_.tamano - total_) return false;
         crc_ = crc32(crc_, p, static_cast<uInt>(n));
         total_ += n;
         *escritos += n;
@@ -457,10 +507,45 @@ private:
     z_stream z_{};
     std::vector<unsigned char> salida_;
     int cabecera_ = 0;
+    bool claveMala_ = false;
     bool fin_ = false;
     uLong crc_ = 0;
     std::uintmax_t total_ = 0;
 };
+
+// Whether the password is the archive's, told before anything is written: each encrypted
+// entry's header ends with a check byte a wrong password matches one time in 256, so the
+// password is taken as wrong when fewer than half the entries match (one damaged header
+// among many is damage, not a wrong password).
+bool claveDelArchivo(unzFile uf, const std::vector<Entrada>& entradas, const std::string& clave)
+{
+    // No password at all opens no encrypted entry.
+    if (clave.empty())
+        return std::none_of(entradas.begin(), entradas.end(), [](const Entrada& e) { return !e.carpeta && (e.bandera & 1); });
+    int cifradas = 0, buenas = 0;
+    int paso = unzGoToFirstFile(uf);
+    for (const Entrada& e : entradas) {
+        if (paso != UNZ_OK) break;
+        if (!e.carpeta && (e.bandera & 1)) {
+            unsigned char cab[kCabeceraCifrado];
+            int metodo = 0, nivel = 0;
+            if (unzOpenCurrentFile2(uf, &metodo, &nivel, 1) == UNZ_OK) {
+                if (unzReadCurrentFile(uf, cab, kCabeceraCifrado) == kCabeceraCifrado) {
+                    ClaveZip k(clave);
+                    unsigned char ultimo = 0;
+                    for (unsigned char c : cab) ultimo = k.descifrar(c);
+                    const unsigned char esperado = static_cast<unsigned char>(
+                        (e.bandera & 8) ? (e.fecha >> 8) & 0xff : (e.crc >> 24) & 0xff);
+                    ++cifradas;
+                    if (ultimo == esperado) ++buenas;
+                }
+                unzCloseCurrentFile(uf);
+            }
+        }
+        paso = unzGoToNextFile(uf);
+    }
+    return cifradas == 0 || 2 * buenas >= cifradas;
+}
 
 ZipResultado extraerUna(unzFile uf, const fs::path& raiz, const Entrada& e, const ZipOpciones& o,
                         std::vector<unsigned char>& buf, Avance& avance, Restauracion& rest)
@@ -494,7 +579,9 @@ ZipResultado extraerUna(unzFile uf, const fs::path& raiz, const Entrada& e, cons
         std::uintmax_t escritos = 0;
         bool errorEscritura = false;
         if (!lector.tomar(buf.data(), static_cast<std::size_t>(n), fd, &escritos, &errorEscritura)) {
-            r = errorEscritura ? ZipResultado::ErrorEscritura : ZipResultado::DatosErroneos;
+            r = errorEscritura       ? ZipResultado::ErrorEscritura
+                : lector.claveMala() ? ZipResultado::ClaveErronea
+                                     : ZipResultado::DatosErroneos;
             break;
         }
         avance.suma(escritos);
@@ -521,8 +608,10 @@ const char* TextoResultado(ZipResultado r)
     case ZipResultado::NoEsZip: return "Not a ZIP archive";
     case ZipResultado::ErrorEscritura: return "Write error";
     case ZipResultado::ErrorLectura: return "Read error";
-    case ZipResultado::DatosErroneos: return "Wrong password or damaged data";
+    case ZipResultado::DatosErroneos: return "Damaged data";
+    case ZipResultado::ClaveErronea: return "Wrong password";
     case ZipResultado::EntradaInsegura: return "Entry outside the target folder";
+    case ZipResultado::NombreInvalido: return "Entry name too long or repeated";
     }
     return "";
 }
@@ -545,8 +634,8 @@ bool EntradaSegura(const std::string& nombreOriginal)
     return true;
 }
 
-ZipResultado CrearZip(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
-                      const ZipOpciones& o)
+static ZipResultado crear(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
+                          const ZipOpciones& o)
 {
     const fs::path destino = platform::findExisting(archivo);
     std::error_code ec;
@@ -581,7 +670,17 @@ ZipResultado CrearZip(const std::string& archivo, const std::string& base, const
     return ZipResultado::Ok;
 }
 
-ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, const ZipOpciones& o)
+ZipResultado CrearZip(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
+                      const ZipOpciones& o)
+{
+    try {
+        return crear(archivo, base, mascaras, o);
+    } catch (const std::exception&) {
+        return ZipResultado::ErrorEscritura;
+    }
+}
+
+static ZipResultado extraer(const std::string& archivo, const std::string& base, const ZipOpciones& o)
 {
     const std::string ruta = platform::findExisting(archivo);
     if (!platform::fileExists(ruta)) return ZipResultado::SinArchivo;
@@ -600,6 +699,19 @@ ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, con
             unzClose(uf);
             return ZipResultado::EntradaInsegura;
         }
+    for (const Entrada& e : entradas)
+        if (!cabeEnCarpeta(raiz, e.nombre)) {
+            unzClose(uf);
+            return ZipResultado::NombreInvalido;
+        }
+    if (!sinRepetidas(entradas)) {
+        unzClose(uf);
+        return ZipResultado::NombreInvalido;
+    }
+    if (!claveDelArchivo(uf, entradas, o.clave)) {
+        unzClose(uf);
+        return ZipResultado::ClaveErronea;
+    }
 
     std::uintmax_t total = 0;
     for (const Entrada& e : entradas) total += e.tamano;
@@ -608,14 +720,19 @@ ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, con
     Restauracion rest;
     ZipResultado r = ZipResultado::Ok;
     int paso = unzGoToFirstFile(uf);
-    for (const Entrada& e : entradas) {
-        if (paso != UNZ_OK) {
-            r = ZipResultado::NoEsZip;
-            break;
+    try {
+        for (const Entrada& e : entradas) {
+            if (paso != UNZ_OK) {
+                r = ZipResultado::NoEsZip;
+                break;
+            }
+            if (!o.admitir || o.admitir(e.nombre)) r = extraerUna(uf, raiz, e, o, buf, avance, rest);
+            if (r != ZipResultado::Ok) break;
+            paso = unzGoToNextFile(uf);
         }
-        if (!o.admitir || o.admitir(e.nombre)) r = extraerUna(uf, raiz, e, o, buf, avance, rest);
-        if (r != ZipResultado::Ok) break;
-        paso = unzGoToNextFile(uf);
+    } catch (const std::exception&) {
+        // What was written so far goes below, like any other failure.
+        r = ZipResultado::ErrorEscritura;
     }
     unzClose(uf);
     // Every entry read and checked: only now does any file of the folder change.
@@ -634,6 +751,17 @@ ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, con
     }
     if (r != ZipResultado::Ok) rest.deshacer();
     return r;
+}
+
+ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, const ZipOpciones& o)
+{
+    // A file-system call that throws (a name it cannot take, a folder gone) is a failed
+    // restore like any other; it never reaches the form that asked.
+    try {
+        return extraer(archivo, base, o);
+    } catch (const std::exception&) {
+        return ZipResultado::ErrorEscritura;
+    }
 }
 
 std::vector<std::string> EntradasZip(const std::string& archivo)

@@ -5,9 +5,11 @@
 // An archive is written under a temporary name beside its target and renamed over it only
 // when complete, so a failed or cancelled run leaves the previous archive as it was and no
 // file under the target's name. A restore first checks every entry's name (no absolute
-// path, no "..", nothing that would land outside its folder), then writes each file under a
+// path, no "..", nothing that would land outside its folder, no name too long for the file
+// system, no file twice), then writes each file under a
 // temporary name beside its place and renames them all only when every entry has been read
-// and checked against its CRC: a wrong password or damaged data changes no file.
+// and checked against its CRC: a wrong password or damaged data changes no file. An entry
+// is never written past its declared size. No exception leaves these calls.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ enum class ZipResultado {
     NoEsZip,           // not a readable ZIP file
     ErrorEscritura,    // a file could not be written (disk full, folder missing, no rights)
     ErrorLectura,      // a file to archive could not be read
-    DatosErroneos,     // wrong password or damaged data (CRC or inflate error)
+    DatosErroneos,     // damaged data (CRC or inflate error, more data than declared)
+    ClaveErronea,      // the password does not open the archive (its encryption header says so)
     EntradaInsegura,   // an entry with an absolute path or ".." (nothing was written)
+    NombreInvalido,    // a name too long for the file system, or two entries for one file (nothing was written)
 };
 const char* TextoResultado(ZipResultado r);
 

@@ -1,5 +1,5 @@
 // The summary tickets of the daily cash form: bytes on a socat pty named in [Puertos] and
-// on a plain file standing in for a port, the company head, the messages of a port not set
+// on a pty standing in for a port, the company head, the messages of a port not set
 // and of a printer that does not answer, and the 76 mm layout printed to a PDF for "USB".
 #include <QDialog>
 #include <QPrinter>
@@ -26,12 +26,6 @@ using testsupport::PtyPair;
 namespace cashtest {
 
 namespace {
-
-std::string bytesOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Closes the "Error de Comunicación" dialog as soon as it shows and counts it.
 class DialogWatch : public QObject {
@@ -95,15 +89,16 @@ protected:
         menu->PtoTicket = "Nada";
         menu->CodigosImpresora = {"0", "0", "0", "0", "0", "0", "0"};
     }
-    // A port name of the table led to a plain file.
+    // A port name of the table led to a pty standing in for the printer; what reached it
+    // since the last look is read with impresora_->take().
     std::string ticketFile(const std::string& port)
     {
-        const std::string path = dir.path() + "/ticket.prn";
-        std::ofstream(path, std::ios::binary) << "";
-        menu->DispositivosPuerto[port] = path;
+        impresora_ = std::make_unique<testsupport::PtyPair>(dir.path());
+        menu->DispositivosPuerto[port] = impresora_->device();
         menu->PtoTicket = port;
-        return path;
+        return impresora_->device();
     }
+    std::unique_ptr<testsupport::PtyPair> impresora_;
     // The work year's control record given the company's fields (the table is closed again).
     void empresa(const Values& campos)
     {
@@ -213,7 +208,7 @@ TEST_F(tickets, emphasisColourAndFontSelectors)
                           Case{{"2", "9", "", "0"}, "", "", "", ""}}) {
         menu->CodigosImpresora = {"0", c.sel[0], c.sel[1], c.sel[2], c.sel[3], "7", "0"};
         ASSERT_EQ(cash::TicketResumen(m, d, *menu), cash::ResultadoTicket::Impreso);
-        EXPECT_EQ(bytesOf(path), kEsc + "@" + c.on + c.colour + "VENTAS\r\n" + c.off + c.font + "x\r\n") << c.sel[0];
+        EXPECT_EQ(impresora_->take(), kEsc + "@" + c.on + c.colour + "VENTAS\r\n" + c.off + c.font + "x\r\n") << c.sel[0];
     }
 }
 
@@ -241,12 +236,12 @@ TEST_F(tickets, companyHeadCentredAndControlLeftAsFound)
                                  "             CIF:  B12345678\r\n\r\n";
     ASSERT_FALSE(dm->TB_CONTROL.Active());
     ASSERT_EQ(cash::TicketResumen(m, d, *menu), cash::ResultadoTicket::Impreso);
-    EXPECT_EQ(bytesOf(path), kEsc + "@" + cabecera + "x\r\n\x1bi");
+    EXPECT_EQ(impresora_->take(), kEsc + "@" + cabecera + "x\r\n\x1bi");
     EXPECT_FALSE(dm->TB_CONTROL.Active());
     // Open before, open after.
     dm->TB_CONTROL.Open();
     ASSERT_EQ(cash::TicketResumen(m, d, *menu), cash::ResultadoTicket::Impreso);
-    EXPECT_EQ(bytesOf(path), kEsc + "@" + cabecera + "x\r\n\x1bi");
+    EXPECT_EQ(impresora_->take(), kEsc + "@" + cabecera + "x\r\n\x1bi");
     EXPECT_TRUE(dm->TB_CONTROL.Active());
     dm->TB_CONTROL.Close();
 }
@@ -264,7 +259,7 @@ TEST_F(tickets, unsetPortShowsItsMessageAndWritesNothing)
         EXPECT_EQ(boxes.texts[0], cash::textos_ticket::SinPuertoA().replace(u'\r', u'\n'));
         EXPECT_EQ(boxes.titles[0], QStringLiteral("Error de Impresora"));
     }
-    EXPECT_EQ(bytesOf(path), "before");
+    EXPECT_EQ(impresora_->take(), "before");
 }
 
 TEST_F(tickets, printerNotAnsweringShowsTheDialogAndWritesNothing)
@@ -308,7 +303,7 @@ TEST_F(tickets, kindsAMemberDoesNotWrite)
     EXPECT_EQ(cash::TicketResumen(soloLpt, corto(), *menu), cash::ResultadoTicket::NoEscrito);
     menu->PtoTicket = "usb";
     EXPECT_EQ(cash::TicketResumen(cash::MiembroResumenCaja(), corto(), *menu), cash::ResultadoTicket::NoEscrito);
-    EXPECT_EQ(bytesOf(path), "before");
+    EXPECT_EQ(impresora_->take(), "before");
 }
 
 TEST_F(tickets, usbPrintsTheLayoutWithoutItsLastRow)

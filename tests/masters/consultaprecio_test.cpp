@@ -222,16 +222,18 @@ TEST_F(pricecheck, ticketLineAndLineFeeds)
     chocolate({{"DESCRIPCIO", "CHOCOLATE CON ALMENDRAS Y AVELLANAS"}, {"PVP0_EU", 12.5},
                {"OF_INICIO", platform::Variant(menu->FechaTrabajo)}, {"OF_FINAL", platform::Variant(menu->FechaTrabajo)},
                {"OF_PVPI", 9.0}});
-    const std::string ticket = ticketFile("LPT2");
+    PtyPair impresora(dir.path());
+    menu->DispositivosPuerto["LPT2"] = impresora.device();
+    menu->PtoTicket = "LPT2";
     TFB_Articulo form;
     showActive(form);
     lookUp(form, QStringLiteral("8412345678901"));
     ASSERT_EQ(form.LB_PRECIO_OFERTA->text(), QStringLiteral("    9,00"));
     // The sale price, never the offer's, after the description cut to 24; no ESC "@".
     key(form, Qt::Key_F11);
-    EXPECT_EQ(bytesOf(ticket), "CHOCOLATE CON ALMENDRAS     12.50\r\n");
+    EXPECT_EQ(impresora.take(), "CHOCOLATE CON ALMENDRAS     12.50\r\n");
     key(form, Qt::Key_F12);
-    EXPECT_EQ(bytesOf(ticket), "\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(impresora.take(), "\r\n\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(boxes.seen.empty());
 }
 

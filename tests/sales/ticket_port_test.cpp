@@ -1,10 +1,13 @@
 // The sale ticket on its port: both passes of a cash ticket reaching a socat pty named in
-// [Puertos], a credit ticket in a plain file standing in for a port, and every port that
-// prints nothing with what the cashier is told.
+// [Puertos], a credit ticket in a FIFO standing in for a port (an ordinary file is refused),
+// and every port that prints nothing with what the cashier is told.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertos.h"
@@ -82,14 +85,13 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
-    void creditTicketInAPlainFileStandingForThePort()
+    void creditTicketInAFifoStandingForThePort()
     {
-        const std::string fichero = dir->filePath("lpt2.txt").toStdString();
-        QFile f(QString::fromStdString(fichero));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old bytes left by an earlier run");
-        f.close();
-        const TablaPuertos puertos({{"LPT2", fichero}});
+        const std::string fifo = dir->filePath("lpt2").toStdString();
+        QVERIFY(::mkfifo(fifo.c_str(), 0600) == 0);
+        const int lector = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(lector >= 0);
+        const TablaPuertos puertos({{"LPT2", fifo}});
         TAjustesTicket a;
         TEmpresaTicket e;
         TVentaTicket v;
@@ -102,8 +104,13 @@ private slots:
         QCOMPARE(p.ruta, TRutaTicket::Puerto);
         const TPasadaTicket t = TicketCompleto(a, e, v);
         QVERIFY(EnviarPasada(p.dispositivo, t));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll().toStdString(), t.bytes);
+        std::string llegado(t.bytes.size() + 16, '\0');
+        const ssize_t n = ::read(lector, llegado.data(), llegado.size());
+        ::close(lector);
+        ::unlink(fifo.c_str());
+        QVERIFY(n >= 0);
+        llegado.resize(static_cast<std::size_t>(n));
+        QCOMPARE(llegado, t.bytes);
         QVERIFY(t.bytes.find("Fact. Simplificada :  FA-5\r\n") != std::string::npos);
         QCOMPARE(boxes.texts, QStringList());
     }
@@ -147,18 +154,30 @@ private slots:
 
     void aPortThatWillNotOpenShowsThePrinterErrorAndRaisesNothing()
     {
+        // A missing device, and an ordinary file (a table, say) that is no port at all.
         const std::string falta = dir->filePath("no-such-folder/ttyUSB9").toStdString();
-        const TablaPuertos puertos({{"COM3", falta}});
-        TAjustesTicket a;
-        TEmpresaTicket e;
-        TVentaTicket v;
-        venta(a, e, v);
-        BoxWatch boxes;
-        const TPuertoTicket p = ElegirPuertoTicket("COM3", false, puertos);
-        QCOMPARE(p.ruta, TRutaTicket::Puerto);
-        QVERIFY(!EnviarPasada(p.dispositivo, CabeceraTicket(a, e, v)));
-        QCOMPARE(boxes.texts, QStringList{visto(textos_ticket::ErrorImpresora())});
+        const std::string fichero = dir->filePath("datos_a.dbf").toStdString();
+        QFile f(QString::fromStdString(fichero));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("articles");
+        f.close();
+        for (const std::string& dispositivo : {falta, fichero}) {
+            const TablaPuertos puertos({{"COM3", dispositivo}});
+            TAjustesTicket a;
+            TEmpresaTicket e;
+            TVentaTicket v;
+            venta(a, e, v);
+            BoxWatch boxes;
+            const TPuertoTicket p = ElegirPuertoTicket("COM3", false, puertos);
+            QCOMPARE(p.ruta, TRutaTicket::Puerto);
+            QVERIFY(!EnviarPasada(p.dispositivo, CabeceraTicket(a, e, v)));
+            QCOMPARE(boxes.texts, QStringList{visto(textos_ticket::ErrorImpresora())});
+        }
         QVERIFY(!QFileInfo::exists(QString::fromStdString(falta)));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("articles"));
+        f.close();
+        QVERIFY(f.remove());
     }
 
     void aPassStoppedOnABadTenderWritesItsBytesAndShowsThePrinterError()

@@ -34,39 +34,20 @@
 #include "shell/formregistry.h"
 #include "shell/preferencias.h"
 #include "tests/shell/cajas.h"
+#include "tests/shell/copiasarchivos.h"
 #include "tests/shell/shellfixture.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fs = std::filesystem;
 using namespace shell;
 using namespace shell::forms;
+using shelltest::abreCon;
 using shelltest::Cajas;
+using shelltest::contenido;
+using shelltest::escribir;
+using shelltest::leer;
 using testsupport::runProgram;
 
 namespace {
-
-std::string leer(const fs::path& ruta)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void escribir(const fs::path& ruta, const std::string& bytes)
-{
-    fs::create_directories(ruta.parent_path());
-    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file of a folder, by relative name, with its bytes.
-std::map<std::string, std::string> contenido(const fs::path& raiz)
-{
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::recursive_directory_iterator(raiz))
-        if (e.is_regular_file()) m[fs::relative(e.path(), raiz).generic_string()] = leer(e.path());
-    return m;
-}
 
 std::vector<std::string> nombres(const std::map<std::string, std::string>& m)
 {
@@ -82,12 +63,6 @@ std::vector<std::string> entradasUnzip(const std::string& archivo)
     std::istringstream in(r.output);
     for (std::string l; std::getline(in, l);) v.push_back(l);
     return v;
-}
-
-bool abreCon(const std::string& archivo, const std::string& clave, const std::string& entrada, const std::string& bytes)
-{
-    const auto r = runProgram({"/usr/bin/unzip", "-P", clave, "-p", archivo, entrada});
-    return r.exitCode == 0 && r.output == bytes;
 }
 
 // The texts of message boxes as they are shown ("\r" a line break).

@@ -1,5 +1,5 @@
 // The counter devices of the main window: the cash drawer's kick on a port of [Puertos]
-// (a socat pty pair or a plain file), the one-dot page of a Windows ticket printer sent to a
+// (a socat pty pair; an ordinary file is refused), the one-dot page of a Windows ticket printer sent to a
 // PDF file, the OEM text of ticket printers and the customer display's idle texts.
 #include <gtest/gtest.h>
 
@@ -102,16 +102,14 @@ TEST(devices, every_drawer_code_sends_its_kick_and_cr_lf_on_a_parallel_and_a_ser
 TEST(devices, a_drawer_code_outside_the_table_sends_nothing)
 {
     ScratchDir dir;
-    PtyPair com(dir.path());
-    dir.write("lpt", "earlier bytes");
-    const TablaPuertos puertos({{"COM10", com.device()}, {"LPT3", dir.file("lpt")}});
+    PtyPair com(dir.path()), lpt(dir.path());
+    const TablaPuertos puertos({{"COM10", com.device()}, {"LPT3", lpt.device()}});
     BoxWatch boxes;
     for (const char* codigo : {"14", "", " 0", "0 ", "00", "-1", "A"}) {
         AbrirCajon("COM10", codigo, puertos, "-1");
         EXPECT_EQ(com.take(), "") << "code '" << codigo << "'";
-        // The device is opened and rewritten all the same.
         AbrirCajon("LPT3", codigo, puertos, "-1");
-        EXPECT_EQ(dir.read("lpt"), "") << "code '" << codigo << "'";
+        EXPECT_EQ(lpt.take(), "") << "code '" << codigo << "'";
     }
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
@@ -316,6 +314,42 @@ TEST(devices, a_failing_display_port_shows_its_box_once_and_then_the_display_sta
         EXPECT_EQ(estado.ParVisorReposo, 2);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-device")));
+}
+
+TEST(devices, a_port_set_to_a_file_folder_or_missing_path_shows_its_box_and_no_file_changes)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.file("Datos"));
+    dir.write("Datos/control.dbf", "control table bytes");
+    dir.write("Datos/datos_a.dbf", "articles table bytes");
+    dir.write("ticket.txt", "an ordinary file");
+    const std::pair<const char*, std::string> casos[] = {
+        {"a table of the data folder", dir.file("Datos/control.dbf")},
+        {"the articles table", dir.file("Datos/datos_a.dbf")},
+        {"an ordinary file elsewhere", dir.file("ticket.txt")},
+        {"a folder", dir.file("Datos")},
+        {"a missing path", dir.file("missing")},
+    };
+    for (const auto& [que, ruta] : casos) {
+        {
+            BoxWatch boxes;
+            AbrirCajon("LPT1", "0", TablaPuertos({{"LPT1", ruta}}), "-1");
+            EXPECT_EQ(boxes.texts, QStringList{shown(textos_cajon::ErrorImpresora())}) << que;
+        }
+        TMenuState estado;
+        estado.PtoVisor = "COM3";
+        estado.DispositivosPuerto = {{"COM3", ruta}};
+        estado.LineasVisor = {"A", "B", "C", "D", "E", "F"};
+        platform::qt::TLineaSerie visor(platform::qt::Flujo::Ninguno);
+        BoxWatch boxes;
+        MostrarVisorReposo(estado, visor);
+        EXPECT_EQ(boxes.texts, QStringList{shown(QString::fromUtf8(TextoErrorVisor()))}) << que;
+        EXPECT_EQ(estado.PtoVisor, "Nada") << que;
+    }
+    EXPECT_EQ(dir.read("Datos/control.dbf"), "control table bytes");
+    EXPECT_EQ(dir.read("Datos/datos_a.dbf"), "articles table bytes");
+    EXPECT_EQ(dir.read("ticket.txt"), "an ordinary file");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
 TEST(devices, the_main_window_writes_its_idle_texts_and_opens_the_drawer_through_the_registered_devices)

@@ -170,12 +170,22 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_NE(file.find("General=SSRN NNNNNNSPNNNNSSSS10SS0----\r\n"), std::string::npos);
              EXPECT_EQ(s.state.OpcionesGenerales.OperadorActual(), "10");
          }},
-        {"short option string keeps its length", "[TPV]\r\nGeneral=SSRN\r\n",
+        {"short option string is completed from the default and written back",
+         "[TPV]\r\nGeneral=NNAN\r\n",
+         {},
+         [](const Start& s, const std::string& file) {
+             EXPECT_EQ(s.state.OpcionesGenerales.Texto(), "NNAN NNNNNNSPNNNNSSSS00SS0----");
+             EXPECT_EQ(s.state.OpcionesGenerales.En(19), 'S');
+             EXPECT_TRUE(s.state.OpcionesGenerales.Si(Opcion::AyudaEnLinea));
+             EXPECT_EQ(s.state.OpcionesGenerales.OperadorActual(), "00");
+             EXPECT_NE(file.find("General=NNAN NNNNNNSPNNNNSSSS00SS0----\r\n"), std::string::npos);
+         }},
+        {"option string cut before the operator keeps its operator positions",
+         "[TPV]\r\nGeneral=SSRN NNNNNNSPNNNNSSSS\r\n",
          {},
          [](const Start& s, const std::string&) {
-             EXPECT_EQ(s.state.OpcionesGenerales.Texto(), "SSRN");
-             EXPECT_EQ(s.state.OpcionesGenerales.En(19), '\0');
-             EXPECT_FALSE(s.state.OpcionesGenerales.Si(Opcion::AyudaEnLinea));
+             EXPECT_EQ(s.state.OpcionesGenerales.Texto(), kDefecto);
+             EXPECT_EQ(s.state.OpcionesGenerales.OperadorActual(), "00");
          }},
         {"empty Cobros", "[Opciones]\r\nCobros=\r\n",
          {},

@@ -149,6 +149,20 @@ TEST(ini, TextIsWindows1252OnDisk)
     EXPECT_FALSE(ini.KeyExists("Red", "Linea_2A"));
 }
 
+TEST(ini, AByteOrderMarkBeforeTheFirstSectionIsIgnoredAndItsTextReadAsUtf8)
+{
+    ScratchDir dir;
+    dir.write("v.ini", "\xEF\xBB\xBF[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xC3\x91" "A\r\n");
+    IniFile ini(dir.file("v.ini"));
+    EXPECT_EQ(ini.ReadString("Seguridad", "ClaveCopias", "vnd2026"), "abc1234");
+    EXPECT_TRUE(ini.KeyExists("seguridad", "claveCopias"));
+    EXPECT_EQ(ini.ReadString("Visor", "Linea_1B", ""), "ESPAÑA");
+    // The next write stores the file as every other: Windows-1252, no mark, nothing lost.
+    ini.WriteString("Visor", "Linea_2A", "SOPORTE");
+    EXPECT_EQ(dir.read("v.ini"),
+              "[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xD1" "A\r\nLinea_2A=SOPORTE\r\n");
+}
+
 TEST(ini, AFileThatCannotBeWrittenRaises)
 {
     ScratchDir dir;

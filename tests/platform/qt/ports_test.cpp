@@ -1,5 +1,5 @@
 // The port table, raw writes to a port and the counter devices' serial line, on pty pairs
-// made by socat and on plain files.
+// made by socat, on FIFOs and on plain files (refused).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -86,15 +86,15 @@ TEST(ports, a_raw_write_reaches_the_far_end_of_a_tty_byte_for_byte)
     EXPECT_EQ(par.take(), enviado);
 }
 
-TEST(ports, a_raw_write_to_a_plain_file_rewrites_it_and_a_missing_device_is_never_created)
+TEST(ports, a_raw_write_to_a_plain_file_is_refused_and_a_missing_device_is_never_created)
 {
     ScratchDir dir;
     dir.write("lp", "old contents that are longer");
     TPuertoRaw p;
-    ASSERT_TRUE(p.Abrir(dir.file("lp"))) << p.Error();
-    ASSERT_TRUE(p.Escribir("\x1b@\r\n"));
-    ASSERT_TRUE(p.Cerrar());
-    EXPECT_EQ(dir.read("lp"), "\x1b@\r\n");
+    EXPECT_FALSE(p.Abrir(dir.file("lp")));
+    EXPECT_FALSE(p.Error().empty());
+    EXPECT_FALSE(p.Escribir("\x1b@\r\n"));
+    EXPECT_EQ(dir.read("lp"), "old contents that are longer");
 
     TPuertoRaw q;
     EXPECT_FALSE(q.Abrir(dir.file("nothing")));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,7 @@ TEST(zip, wrongPasswordChangesNoFile)
     ASSERT_EQ(CrearZip(archivo, base, {"*.*"}, opciones()), ZipResultado::Ok);
     fs::remove_all(base);
     escribir(base / "control.dbf", "actual");
-    EXPECT_EQ(ExtraerZip(archivo, base, opciones("zzz0000")), ZipResultado::DatosErroneos);
+    EXPECT_EQ(ExtraerZip(archivo, base, opciones("zzz0000")), ZipResultado::ClaveErronea);
     EXPECT_EQ(arbol(base), std::vector<std::string>{"control.dbf"});
     EXPECT_EQ(leer(base / "control.dbf"), "actual");
 
@@ -335,4 +336,100 @@ TEST(zip, aFileThatIsNoArchiveIsRefused)
     EXPECT_EQ(ExtraerZip(dir.file("x.zip"), dir.file("datos"), opciones()), ZipResultado::NoEsZip);
     EXPECT_EQ(ExtraerZip(dir.file("falta.zip"), dir.file("datos"), opciones()), ZipResultado::SinArchivo);
     EXPECT_TRUE(fs::is_empty(dir.file("datos")));
+}
+
+namespace {
+
+// Writes `declarado` as the uncompressed size of the archive's first entry, in its local
+// header and in the central directory, as a crafted archive would.
+void mentirTamano(const std::string& archivo, std::uint32_t declarado)
+{
+    std::string bytes = leer(archivo);
+    const auto poner = [&](std::size_t en) {
+        for (int i = 0; i < 4; ++i) bytes[en + i] = static_cast<char>((declarado >> (8 * i)) & 0xff);
+    };
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    poner(22);
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    poner(central + 24);
+    std::ofstream(archivo, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The data folder's files with their bytes, hidden ones (temporaries) included.
+std::map<std::string, std::string> fotografia(const fs::path& raiz)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(raiz))
+        m[fs::relative(e.path(), raiz).generic_string()] = e.is_regular_file() ? leer(e.path()) : std::string("<dir>");
+    return m;
+}
+
+}  // namespace
+
+TEST(zip, craftedNamesTooLongForTheFileSystemOrRepeatedAreRefusedAndNothingChanges)
+{
+    const struct {
+        const char* que;
+        std::vector<std::pair<std::string, std::string>> entradas;
+    } casos[] = {
+        {"a name part of 256 bytes", {{"control.dbf", "nuevo"}, {std::string(252, 'a') + ".dbf", "x"}}},
+        {"a folder part of 256 bytes", {{"control.dbf", "nuevo"}, {std::string(256, 'c') + "/a.dbf", "x"}}},
+        {"a name of 5,000 bytes", {{"control.dbf", "nuevo"}, {std::string(5000, 'b'), "x"}}},
+        {"a name of 5,000 bytes in short parts", {{"control.dbf", "nuevo"}, {[] {
+                                                       std::string n;
+                                                       while (n.size() < 5000) n += "carpeta/";
+                                                       return n + "a.dbf";
+                                                   }(),
+                                                   "x"}}},
+        {"a name twice", {{"control.dbf", "nuevo"}, {"datos_a.dbf", "uno"}, {"datos_a.dbf", "dos"}}},
+        {"a name twice in other case", {{"2024/datos_cc.dbf", "uno"}, {"2024/DATOS_CC.DBF", "dos"}}},
+    };
+    for (const auto& c : casos) {
+        ScratchDir dir;
+        const fs::path base = dir.file("datos");
+        carpetaDeDatos(base);
+        const auto antes = fotografia(base);
+        const std::string archivo = dir.file("x.zip");
+        archivoHecho(archivo, c.entradas);
+        EXPECT_EQ(ExtraerZip(archivo, base, opciones("")), ZipResultado::NombreInvalido) << c.que;
+        EXPECT_EQ(fotografia(base), antes) << c.que;
+        EXPECT_EQ(arbol(dir.path()).size(), antes.size() + 2) << c.que;  // the folder and the archive
+        EXPECT_EQ(EntradasZip(archivo).size(), c.entradas.size()) << c.que;
+    }
+}
+
+TEST(zip, anEntryStopsAtItsDeclaredSizeAndIsRefusedPastIt)
+{
+    ScratchDir dir;
+    const fs::path origen = dir.file("origen");
+    // 64 MB of zeros deflate to a few dozen kilobytes: declared as 1,000 bytes.
+    fs::create_directories(origen);
+    {
+        std::ofstream f(origen / "datos_a.dbf", std::ios::binary);
+        const std::string mega(1 << 20, '\0');
+        for (int i = 0; i < 64; ++i) f << mega;
+    }
+    const std::string archivo = dir.file("COPIA.ZIP");
+    ASSERT_EQ(CrearZip(archivo, origen, {"*.*"}, opciones()), ZipResultado::Ok);
+    mentirTamano(archivo, 1000);
+    const fs::path base = dir.file("datos");
+    carpetaDeDatos(base);
+    const auto antes = fotografia(base);
+    std::uintmax_t mayor = 0;
+    ZipOpciones o = opciones();
+    o.progreso.alArchivo = [&](const std::string&, double) {
+        // The restore's temporaries are the hidden files beside their places.
+        for (const auto& e : fs::directory_iterator(base))
+            if (e.is_regular_file() && e.path().filename().string().rfind(".datos_a.dbf.", 0) == 0)
+                mayor = std::max(mayor, e.file_size());
+    };
+    EXPECT_EQ(ExtraerZip(archivo, base, o), ZipResultado::DatosErroneos);
+    EXPECT_LE(mayor, 1000u);
+    EXPECT_EQ(fotografia(base), antes);
+
+    // The same with a size declared larger than the data: refused at its end.
+    mentirTamano(archivo, 80u << 20);
+    EXPECT_EQ(ExtraerZip(archivo, base, opciones()), ZipResultado::DatosErroneos);
+    EXPECT_EQ(fotografia(base), antes);
 }

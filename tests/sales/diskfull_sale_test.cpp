@@ -1,0 +1,167 @@
+// The disk fills while a cash sale is typed: the platform's write-failure switch makes the
+// nth file write of the sale fail (once, or from then on for every write that would make a
+// file longer, as a full disk does), for every n from the sale's first write to past its
+// last. After each run, read through tables of their own: the sale's stored lines are the
+// lines its screen took (a line the screen still holds after an error is in no table),
+// every stored line has its header, no header stands twice, and every article's stock is
+// its starting stock less its stored lines.
+#include <set>
+#include <tuple>
+
+#include "platform/core/faults.h"
+#include "tests/sales/surtido.h"
+#include "tests/support/boxwatch.h"
+
+using namespace salestest;
+namespace pf = platform::faults;
+
+namespace {
+
+// What the files hold: live headers, live lines (sale, article code, quantity).
+struct Guardado {
+    std::multiset<std::int64_t> cabeceras;
+    std::vector<std::tuple<std::int64_t, std::int64_t, double>> lineas;
+};
+
+Guardado Leer(Tienda& t)
+{
+    Guardado g;
+    for (const char* fichero : {"datos_cc.dbf", "datos_cl.dbf"}) {
+        engine::TDvDbf tabla;
+        tabla.SetDbfFileName(t.anoDir() + "/" + fichero);
+        tabla.Open();
+        tabla.SetHideDeletedRecs(true);
+        for (tabla.First(); !tabla.Eof(); tabla.Next()) {
+            const std::int64_t venta = std::stoll("0" + ::AllTrim(tabla.FieldByName("N_ALBARAN").AsString()));
+            if (std::string(fichero) == "datos_cc.dbf") g.cabeceras.insert(venta);
+            else g.lineas.emplace_back(venta, tabla.FieldByName("CODIGO").AsInteger(), tabla.FieldByName("CANTIDAD").AsFloat());
+        }
+        tabla.Close();
+    }
+    return g;
+}
+
+}  // namespace
+
+class DiskFullTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+    std::map<std::int64_t, std::size_t> tomadasPorVenta;  // the lines each sale's screen took
+
+    std::size_t aceptadas() const
+    {
+        std::size_t n = 0;
+        for (const auto& [venta, tomadas] : tomadasPorVenta) n += tomadas;
+        return n;
+    }
+
+    // One sale on the cash screen: F2, the operator, two lines. `durante` runs once the
+    // screen shows, before F2, and `despues` before the screen is left.
+    void venta(const std::function<void()>& durante, const std::function<void()>& despues)
+    {
+        testsupport::BoxWatch cajas;  // a notice a failure may show is answered
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            // Keys go where the focus is; after a failure it may be nowhere, then to the screen.
+            auto teclear = [&v](const QString& texto) {
+                auto donde = [&v] { return QApplication::focusWidget() ? QApplication::focusWidget() : &v; };
+                if (!texto.isEmpty()) QTest::keyClicks(donde(), texto);
+                QTest::keyClick(donde(), Qt::Key_Return);
+            };
+            durante();
+            QTest::keyClick(&v, Qt::Key_F2);
+            teclear(QString());  // the operator
+            for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
+                teclear(QString::fromLatin1(cantidad));
+                if (QApplication::focusWidget() == v.CDBEdit2) teclear(QString::fromLatin1(referencia));
+            }
+            despues();
+            // The lines the screen took: those its grid shows, less one still being typed.
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            const bool pendiente = det.State() == platform::DataSetState::Insert &&
+                                   !::AllTrim(det.FieldByName("REFERENCIA").AsString()).empty();
+            const std::size_t tomadas = static_cast<std::size_t>(Tienda::Lineas(v).size()) - (pendiente ? 1 : 0);
+            const std::int64_t numero = v.Tipo().Cabecera(tienda->dm()).FieldByName("N_ALBARAN").AsInteger();
+            std::size_t guardadas = 0;
+            for (const auto& linea : Leer(*tienda).lineas) guardadas += std::get<0>(linea) == numero;
+            QVERIFY2(guardadas == tomadas, qPrintable(QStringLiteral("sale %1: lines stored %2, taken %3")
+                                                          .arg(numero)
+                                                          .arg(guardadas)
+                                                          .arg(tomadas)));
+            // A screen whose F2 failed still shows the sale before: counted once.
+            tomadasPorVenta[numero] = tomadas;
+        }));
+    }
+
+    void comprobar(const QString& caso)
+    {
+        const Guardado g = Leer(*tienda);
+        // A header whose write was refused and then made again stands once.
+        for (const std::int64_t venta : g.cabeceras)
+            QVERIFY2(g.cabeceras.count(venta) == 1, qPrintable(caso + QStringLiteral(": header %1 twice").arg(venta)));
+        std::map<std::int64_t, double> vendido;
+        for (const auto& [venta, codigo, cantidad] : g.lineas) {
+            QVERIFY2(g.cabeceras.count(venta), qPrintable(caso + QStringLiteral(": a line without its header")));
+            vendido[codigo] += cantidad;
+        }
+        for (const auto& a : Articulos()) {
+            if (std::string(a.clave) != "CAMISA" && std::string(a.clave) != "PASADA") continue;
+            const double esperada = a.existencia - vendido[surtido->codigos.at(a.clave)];
+            QVERIFY2(surtido->Existencia(a.clave) == esperada,
+                     qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave)));
+        }
+        QVERIFY2(g.lineas.size() == aceptadas(), qPrintable(caso + QStringLiteral(": lines stored %1, taken %2")
+                                                                     .arg(g.lineas.size())
+                                                                     .arg(aceptadas())));
+    }
+
+private slots:
+    void init()
+    {
+        TiendaConSurtido(tienda, surtido);
+        tienda->menu->OpcionesGenerales.SetOperadorActual(7);
+        tomadasPorVenta.clear();
+    }
+    void cleanup()
+    {
+        pf::disarm();
+        surtido.reset();
+        tienda.reset();
+    }
+
+    void theDiskFillsAtEachWriteOfASale_data()
+    {
+        QTest::addColumn<bool>("lleno");
+        QTest::newRow("one write fails") << false;
+        QTest::newRow("the disk stays full") << true;
+    }
+    void theDiskFillsAtEachWriteOfASale()
+    {
+        QFETCH(bool, lleno);
+        // The writes one sale makes, counted on a first sale.
+        long escrituras = 0;
+        venta([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+        pf::disarm();
+        QVERIFY(escrituras > 4);
+        QCOMPARE(aceptadas(), std::size_t(2));
+        comprobar(QStringLiteral("no failure"));
+        for (long n = 1; n <= escrituras + 1; ++n) {
+            venta(
+                [&] {
+                    if (lleno) pf::armFull(n);
+                    else pf::arm(pf::Kind::Write, n);
+                },
+                [] { pf::disarm(); });
+            comprobar(QStringLiteral("write %1 of %2%3").arg(n).arg(escrituras).arg(lleno ? " (full)" : ""));
+            if (QTest::currentTestFailed()) return;
+        }
+        // The disk has room again: a sale goes through whole.
+        const std::size_t antes = aceptadas();
+        venta([] {}, [] {});
+        QCOMPARE(aceptadas(), antes + 2);
+        comprobar(QStringLiteral("after the failures"));
+    }
+};
+
+QTEST_MAIN(DiskFullTest)
+#include "diskfull_sale_test.moc"
