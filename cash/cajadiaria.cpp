@@ -289,19 +289,19 @@ void TCajaDiaria::Terminar(Recalculo& r)
             r.operacionesContado = cuenta(dm_.TB_CTDO_CAB);
             r.operacionesCredito = cuenta(dm_.TB_CDTO_CAB);
         }
-    } catch (...) {
+    } catch (...) {  // the counts stay as the walks left them; the day's own error, if any, is in r
     }
     for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TB_CLIENTES, &dm_.TB_IMPAGADOS,
                               &dm_.TB_PAGADOS, &dm_.TB_PAGOS, &dm_.TB_PROVEEDORES}) {
         try {
             if (t->Active()) t->SetFilterTo("");
-        } catch (...) {
+        } catch (...) {  // tidying after the run: a filter left on is replaced by the next one set
         }
     }
     for (engine::TDvDbf* t : {&dm_.TB_CLIENTES, &dm_.TB_IMPAGADOS, &dm_.TB_PAGADOS, &dm_.TB_PAGOS, &dm_.TB_PROVEEDORES}) {
         try {
             if (t->Active()) t->Close();
-        } catch (...) {
+        } catch (...) {  // closed as far as this run goes; the next open starts afresh
         }
     }
 }
@@ -319,7 +319,7 @@ bool TCajaDiaria::RecalcularMesCaja()
             if (r.escritura == Recalculo::Escritura::Fallo) continue;
             caja.Next();
             if (caja.Eof()) return true;
-        } catch (...) {
+        } catch (...) {  // a failed pass is ignored and not moved on: the next pass does the same day again
         }
     }
     return true;

@@ -180,7 +180,7 @@ TfrmVisor1::~TfrmVisor1()
     // data source before it goes.
     try {
         table_->Close();
-    } catch (...) {
+    } catch (...) {  // a destructor never throws; the table is closed as far as the window goes
     }
     grid->SetDataSource(nullptr);
     lb_recno->SetDataSource(nullptr);
@@ -287,7 +287,7 @@ void TfrmVisor1::seekNear()
     // Searching as the user types: a failed seek leaves the table where it was.
     try {
         table_->FindNear(toAnsi(ed_buscar->text().trimmed()));
-    } catch (...) {
+    } catch (...) {  // a search as the user types: the table stays where it was
     }
 }
 

@@ -120,7 +120,7 @@ TDM_TABLAS::~TDM_TABLAS()
         (*it)->AfterClose = nullptr;
         try {
             (*it)->Close();
-        } catch (...) {
+        } catch (...) {  // a destructor never throws; a table that fails to close is closed as far as we go
         }
     }
 }

@@ -53,7 +53,7 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
         // The header gets what was summed so far; the error then reaches the caller.
         try {
             finish();
-        } catch (...) {
+        } catch (...) {  // the summing's own error is the one reported
         }
         throw;
     }

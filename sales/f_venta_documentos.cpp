@@ -145,7 +145,7 @@ public:
     {
         try {
             t_.Close();
-        } catch (...) {
+        } catch (...) {  // a destructor never throws; the print's own error was reported
         }
     }
     FacturaAbierta(const FacturaAbierta&) = delete;

@@ -162,7 +162,7 @@ void TfVenta::BTN_BORRAFACClick()
         if (s != platform::DataSetState::Edit && s != platform::DataSetState::Insert) return;
         cab_.FieldByName("FACTURA").SetAsString("");
         cab_.FieldByName("FACTURADO").SetAsString("N");
-    } catch (...) {
+    } catch (...) {  // the header is left as it was (see above)
     }
 }
 

@@ -600,7 +600,7 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
                 if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
                 else det_.Append();
             }
-        } catch (...) {
+        } catch (...) {  // errors of a line's deletion are ignored: the lines stay as the engine left them
         }
     });
     CDBEdit1->setFocus();

@@ -143,7 +143,7 @@ auto conTabla(TDvDbf& t, bool cerrar, Paso&& paso)
             try {
                 if (enEdicion(t)) t.Cancel();
                 t.Close();
-            } catch (...) {
+            } catch (...) {  // already leaving with an error: the first one is the one reported
             }
         }
         throw;
@@ -235,7 +235,7 @@ TResultadoFactura CrearFactura(datamodel::TDM_TABLAS& dm, const TipoVenta& tipo,
     } catch (...) {
         try {
             if (suya && enEdicion(cab)) cab.Cancel();
-        } catch (...) {
+        } catch (...) {  // already leaving: the sale unmarked is what is reported
         }
         throw EVentaSinMarcar(r.numero);
     }

@@ -97,7 +97,7 @@ void DataSet::Open()
         state_ = DataSetState::Inactive;
         try {
             CloseCursor();
-        } catch (...) {
+        } catch (...) {  // the open's own error is the one reported
         }
         if (defaultFields_) DestroyFields();
         throw;

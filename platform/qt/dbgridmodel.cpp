@@ -155,7 +155,7 @@ QString TDBGridModel::textoDe(platform::Field* f)
     if (!f) return {};
     try {
         return fromAnsi(f->DisplayText());
-    } catch (...) {
+    } catch (...) {  // a value that cannot be shown reads as an empty cell; the grid keeps drawing
         return {};
     }
 }
