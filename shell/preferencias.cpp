@@ -20,7 +20,7 @@ TPreferencias::TPreferencias(const std::string& carpeta, const std::string& nomb
     ini_->WriteString("TPV", "General", General.Texto());
     if (::AllTrim(CodigoCajon).empty()) {
         // The code written is the code of this run too: the drawer opens from the first start.
-        CodigoCajon = "0";
+        CodigoCajon.assign(1, '0');
         ini_->WriteString("ASCII", "P_Cajon", CodigoCajon);
     }
 }

@@ -710,8 +710,9 @@ TEST_F(linelocks, ALockHeldPastTheWaitWritesNothingAndGivesTheNotice)
                 dm->TB_CTDO_CAB.Cancel();
             } else {
                 EXPECT_EQ(dm->TB_CTDO_DET.State(), expected);
-                if (expected != platform::DataSetState::Browse)
+                if (expected != platform::DataSetState::Browse) {
                     EXPECT_EQ(dm->TB_CTDO_DET.FieldByName("CANTIDAD").AsFloat(), c.op == LockCase::NewLine ? 3 : 5);
+                }
                 dm->TB_CTDO_DET.Cancel();
             }
             EXPECT_EQ(outcome(), before);
@@ -721,7 +722,9 @@ TEST_F(linelocks, ALockHeldPastTheWaitWritesNothingAndGivesTheNotice)
             EXPECT_TRUE(freeForOthers(heldRange(h))) << h;
         // Tried again once the other desktop has let go, the write goes through.
         write(c.op);
-        if (c.op != LockCase::NewHeader) EXPECT_EQ(outcome(), written(c.op));
+        if (c.op != LockCase::NewHeader) {
+            EXPECT_EQ(outcome(), written(c.op));
+        }
         EXPECT_TRUE(warnings.empty());
     }
 }

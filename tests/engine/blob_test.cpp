@@ -26,7 +26,9 @@ std::string readAll(MemoTable& t, std::int32_t block, bool convert = false)
 std::int32_t writeAll(MemoTable& t, const std::string& text, bool convert = false)
 {
     MemoBlobStream s(t.table, t.memo.get(), 0, BlobMode::Write, convert);
-    if (!text.empty()) EXPECT_EQ(s.Write(text.data(), text.size()), text.size());
+    if (!text.empty()) {
+        EXPECT_EQ(s.Write(text.data(), text.size()), text.size());
+    }
     s.Finish();
     return s.Block();
 }

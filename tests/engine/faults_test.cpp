@@ -332,8 +332,9 @@ protected:
                         // header leaves the table without records whose keys the index holds.
                         // Refused memo, semaphore, truncate and commit calls leave the tags whole,
                         // unless the disk goes on refusing and the header goes with them.
-                        if (!lasting && run.failedFile != "MDX" && run.failedFile != "DBF")
+                        if (!lasting && run.failedFile != "MDX" && run.failedFile != "DBF") {
                             EXPECT_TRUE(tagsHeld) << "tags differ from a rebuild";
+                        }
                         record(k.name, n, lasting, run, tagsHeld);
                         if (::testing::Test::HasFailure()) return;
                     }

@@ -35,7 +35,7 @@ namespace {
 
 std::string code(int n)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "C%05d", n);
     return text;
 }
@@ -272,12 +272,16 @@ TEST_F(sharedcost, AMoveMeetingAWriteSectionWaitsForItAndSeesTheWholeWrite)
         model[added] = ++records;
         int pauses = 0;
         platform::setWaitMessagesHook([&] {
-            if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+            if (pauses++ == 0) {
+                EXPECT_EQ(other.ask("go"), "ok");
+            }
         });
         c.move(added);
         platform::setWaitMessagesHook(nullptr);
         EXPECT_GE(pauses, 1) << "the move did not wait for the write section";
-        if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        if (pauses == 0) {
+            EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        }
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         EXPECT_EQ(current(), added);
         EXPECT_EQ(RecNo(), records);
@@ -314,12 +318,16 @@ TEST_F(sharedcost, AWalkToAnEndOfAWhileRangeMeetingAWriteSectionWaitsAndEndsOnTh
         model[added] = ++records;
         int pauses = 0;
         platform::setWaitMessagesHook([&] {
-            if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+            if (pauses++ == 0) {
+                EXPECT_EQ(other.ask("go"), "ok");
+            }
         });
         c.walk();
         platform::setWaitMessagesHook(nullptr);
         EXPECT_GE(pauses, 1) << "the walk did not wait for the write section";
-        if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        if (pauses == 0) {
+            EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+        }
         ASSERT_EQ(other.ask("unlock"), "ok");
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         EXPECT_EQ(current(), added);
@@ -350,12 +358,16 @@ TEST_F(sharedcost, AChangeOfOrderMeetingAWriteSectionWaitsAndEndsInTheOrderAsked
     ASSERT_EQ(other.ask("hold " + code(255)), "inside|0|");
     int pauses = 0;
     platform::setWaitMessagesHook([&] {
-        if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+        if (pauses++ == 0) {
+            EXPECT_EQ(other.ask("go"), "ok");
+        }
     });
     EXPECT_TRUE(SetOrderToTag("NUM"));
     platform::setWaitMessagesHook(nullptr);
     EXPECT_GE(pauses, 1) << "the change of order did not wait for the write section";
-    if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    if (pauses == 0) {
+        EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    }
     ASSERT_EQ(other.ask("unlock"), "ok");
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
     EXPECT_EQ(CurrentTagName(), "NUM");
@@ -385,12 +397,16 @@ TEST_F(sharedcost, ATornLeafReadWithoutASectionIsThrownAwayAndReadAgain)
         ASSERT_EQ(other.ask("tear " + last + " " + how), "torn");
         int pauses = 0;
         platform::setWaitMessagesHook([&] {
-            if (pauses++ == 0) EXPECT_EQ(other.ask("mend"), "ok");
+            if (pauses++ == 0) {
+                EXPECT_EQ(other.ask("mend"), "ok");
+            }
         });
         const bool found = Find(last);
         platform::setWaitMessagesHook(nullptr);
         EXPECT_GE(pauses, 1) << "the seek did not wait for the write section";
-        if (pauses == 0) EXPECT_EQ(other.ask("mend"), "ok");  // so that the checks below end
+        if (pauses == 0) {
+            EXPECT_EQ(other.ask("mend"), "ok");  // so that the checks below end
+        }
         EXPECT_TRUE(found);
         EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
         EXPECT_EQ(RecNo(), 300);
@@ -855,7 +871,9 @@ TEST_F(sharedcost, ARunOfReadsMeetingAWriteSectionWaitsAndShowsTheWholeWrite)
     model[code(105)] = 101;
     int pauses = 0;
     platform::setWaitMessagesHook([&] {
-        if (pauses++ == 0) EXPECT_EQ(other.ask("go"), "ok");
+        if (pauses++ == 0) {
+            EXPECT_EQ(other.ask("go"), "ok");
+        }
     });
     std::vector<std::string> seen;
     ReadRun([&] {
@@ -868,7 +886,9 @@ TEST_F(sharedcost, ARunOfReadsMeetingAWriteSectionWaitsAndShowsTheWholeWrite)
     });
     platform::setWaitMessagesHook(nullptr);
     EXPECT_GE(pauses, 1) << "the run did not wait for the write section";
-    if (pauses == 0) EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    if (pauses == 0) {
+        EXPECT_EQ(other.ask("go"), "ok");  // so that the checks below end
+    }
     ASSERT_EQ(other.ask("unlock"), "ok");
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
     std::vector<std::string> want;
@@ -1118,7 +1138,9 @@ TEST_F(sharedcost, AnOrderOrRangeChangeFindsTheCurrentRecordUnderTheKeyAnotherDe
         ASSERT_EQ(other.ask("replace " + std::to_string(c.record) + " " + c.moved), "0|");
         ASSERT_EQ(other.ask("unlock"), "ok");
         if (how == "order" || how == "natural") {
-            if (how == "natural") EXPECT_TRUE(SetOrderToTag(""));
+            if (how == "natural") {
+                EXPECT_TRUE(SetOrderToTag(""));
+            }
             EXPECT_TRUE(SetOrderToTag("CODIGO")) << LastErrorText();
         } else {
             Set_While_To(how == "range" ? "CODIGO>=\"A\"" : "");

@@ -153,7 +153,7 @@ TEST(devices, usb_prints_the_one_dot_page_on_the_ticket_printer)
     ScratchDir dir;
     const auto antes = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    for (const std::pair<const char*, int> caso : {std::pair{"USB", -1}, std::pair{"  USB ", 3}}) {
+    for (const auto& caso : {std::pair{"USB", -1}, std::pair{"  USB ", 3}}) {
         std::filesystem::remove(dir.file("page.pdf"));
         PdfPrinter pdf(dir.file("page.pdf"));
         BoxWatch boxes;
