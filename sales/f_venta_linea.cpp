@@ -88,7 +88,7 @@ void TfVenta::CrearControlesLinea()
         l->hide();
         return l;
     };
-    Imagen_v = lampara(tipo_.EsContado() ? "Imagen_v" : "Imagen_v", "green");
+    Imagen_v = lampara("Imagen_v", "green");
     imagen_r = lampara(tipo_.EsContado() ? "Imagen_r" : "imagen_r", "red");
     imagen_g = lampara("imagen_g", "grey");
     imagen_stock = new QFrame(Panel1);
