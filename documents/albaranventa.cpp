@@ -36,7 +36,6 @@ struct TPiezasAlbaran {
 namespace {
 using Papel = TModeloAlbaran::Papel;
 
-constexpr double kAnchoUtil = 190;
 constexpr double kFila = 4.5;
 const QColor kGris(128, 128, 128);
 

@@ -74,7 +74,7 @@ TA_PCDTO::TA_PCDTO(QWidget* parent) : TFormBase(parent)
 
 TA_PCDTO::~TA_PCDTO()
 {
-    if (abiertas_) platform::guarded([this] { Dm().TB_CDTO_CAB.SetFilterTo(""); });
+    if (abiertas_) platform::guarded([] { Dm().TB_CDTO_CAB.SetFilterTo(""); });
     if (!datamodel::DM_TABLAS) return;
     datamodel::TDM_TABLAS& dm = Dm();
     for (engine::TDvDbf* t : {&dm.TB_CDTO_CAB, &dm.TB_FPAGOS, &dm.TB_CLIENTES, &dm.TB_FAC_CDTO})

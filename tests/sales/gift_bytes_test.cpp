@@ -110,7 +110,9 @@ TEST(bytes, CreditGiftNumberAndRed)
         EXPECT_EQ(b.find("**************"), std::string::npos);  // no coupon for a negative sale
         // Red is never switched on for the footer.
         const std::string pie = b.substr(b.find("REF:T4"));
-        if (!r.on.empty()) EXPECT_EQ(pie.find(r.on), std::string::npos) << r.projo;
+        if (!r.on.empty()) {
+            EXPECT_EQ(pie.find(r.on), std::string::npos) << r.projo;
+        }
     }
 }
 

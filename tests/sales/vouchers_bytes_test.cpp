@@ -63,7 +63,9 @@ TEST_P(ValeMoneda, AmountLine)
         const std::string despues = "\r\n\r\n\x1bi";
         const std::string importe = palabra ? L(std::string("VALE POR:               7.00") + palabra) : std::string();
         EXPECT_NE(b.find(antes + importe + despues), std::string::npos) << credito << " " << opcion;
-        if (!palabra) EXPECT_EQ(b.find("VALE POR"), std::string::npos);
+        if (!palabra) {
+            EXPECT_EQ(b.find("VALE POR"), std::string::npos);
+        }
     }
 }
 
