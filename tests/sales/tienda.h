@@ -307,7 +307,8 @@ private:
                 auto* x = qobject_cast<W*>(w);
                 if (x && x->isVisible() && (!nombre || x->objectName() == QLatin1String(nombre))) {
                     x->activateWindow();
-                    QTest::qWaitForWindowActive(x);
+                    // Offscreen a window may never report itself active; the step runs either way.
+                    static_cast<void>(QTest::qWaitForWindowActive(x));
                     *hecho = true;
                     paso(*x);
                     return;
