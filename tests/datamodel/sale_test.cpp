@@ -678,7 +678,9 @@ TEST_F(linelocks, ALockReleasedWhileTheWriteWaitsLetsItGoThrough)
         EXPECT_GT(pauses, 0);  // the write did wait
         EXPECT_EQ(dm->TB_CTDO_DET.State(), platform::DataSetState::Browse);
         EXPECT_EQ(dm->TB_CTDO_CAB.State(), platform::DataSetState::Browse);
-        if (c.op == LockCase::NewHeader) EXPECT_EQ(dm->TB_CTDO_CAB.RecordCount(), headersBefore + 1);
+        if (c.op == LockCase::NewHeader) {
+          EXPECT_EQ(dm->TB_CTDO_CAB.RecordCount(), headersBefore + 1);
+        }
         else EXPECT_EQ(outcome(), written(c.op));
         EXPECT_TRUE(warnings.empty()) << warnings.front();
         warnings.clear();

@@ -151,10 +151,14 @@ TEST_F(invoicelayouts, TotalsPrintOnceOnTheLastPageInEveryRun)
             const std::vector<int> con = out.findText(QStringLiteral("Dtos.Incl."), true);
             ASSERT_EQ(con.size(), 1u) << "run " << run;
             EXPECT_EQ(con.front(), out.pageCount()) << "run " << run;
-            if (run > 1) EXPECT_EQ(out.pageCount(), paginasAntes);
+            if (run > 1) {
+              EXPECT_EQ(out.pageCount(), paginasAntes);
+            }
             paginasAntes = out.pageCount();
         }
-        if (n == 3) EXPECT_EQ(paginasAntes, 1);
+        if (n == 3) {
+          EXPECT_EQ(paginasAntes, 1);
+        }
     }
 }
 
@@ -233,9 +237,10 @@ TEST_F(invoicelayouts, SlotLabelsAndRateHeadingByRegime)
         EXPECT_TRUE(contiene(t, QString::fromUtf8(c.cabeza) + QStringLiteral("\\s+Total"))) << t.toStdString();
         for (const char* s : {"Neto 21%", "Neto 10%", "Neto 4%", "Req.5,2%", "Req.1,4%", "Req.0,5%"})
             EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
-        if (c.regimen != 'N')
+        if (c.regimen != 'N') {
             for (const char* tasa : {"21%", "10%", "4%"})
                 EXPECT_TRUE(t.contains(QString::fromUtf8(c.impuesto) + QString::fromUtf8(tasa))) << tasa;
+        }
         EXPECT_FALSE(t.contains(QStringLiteral("Neto 0%")));  // the fourth slot is left off
         EXPECT_FALSE(t.contains(QStringLiteral("Req.0%")));
         // The rate cell of the line of type 1, and none on the line of type 0.
@@ -460,7 +465,9 @@ TEST_F(invoicelayouts, A5TotalsOnceOnTheLastPageWhateverTheLineCount)
             const std::vector<int> con = out.findText(QStringLiteral("Neto 21%"), true);
             ASSERT_EQ(con.size(), 1u) << "run " << run;
             EXPECT_EQ(con.front(), out.pageCount()) << "run " << run;
-            if (run > 1) EXPECT_EQ(out.pageCount(), paginasAntes);
+            if (run > 1) {
+              EXPECT_EQ(out.pageCount(), paginasAntes);
+            }
             paginasAntes = out.pageCount();
             const std::vector<int> ultimaLinea = out.findText(QStringLiteral("ARTICULO %1 DE 1").arg(n), true);
             ASSERT_EQ(ultimaLinea.size(), 1u);

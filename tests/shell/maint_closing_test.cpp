@@ -127,12 +127,16 @@ TEST_F(closing, killedPartWayIsReportedAtEachStartUntilARunFinishesIt)
         }
         const bool marcado = fs::exists(state.DirDatos + "/" + shell::kMarcaCierre);
         marcados += marcado;
-        if (!marcado) EXPECT_EQ(articulos(), inicial);
+        if (!marcado) {
+          EXPECT_EQ(articulos(), inicial);
+        }
         for (int inicio = 0; inicio < 2; ++inicio) {
             Cajas cajas;
             shell::RevisarCarpetaDatos(state);
             ASSERT_EQ(cajas.vistas(), marcado ? 1 : 0);
-            if (marcado) EXPECT_EQ(cajas.textos[0], caja(QString::fromStdString(shell::AvisoCierreInterrumpido())));
+            if (marcado) {
+              EXPECT_EQ(cajas.textos[0], caja(QString::fromStdString(shell::AvisoCierreInterrumpido())));
+            }
         }
         {
             Cajas cajas;

@@ -176,7 +176,9 @@ TEST_F(restore, killedAtEveryRenameEveryFileIsOldOrEveryFileIsNew)
         EXPECT_NE(seen, "mixed") << line;
         EXPECT_EQ(seen, swapLeft ? "after" : "before") << line;
         ASSERT_EQ(boxes.size(), swapLeft ? 1u : 0u) << line;
-        if (swapLeft) EXPECT_EQ(boxes[0].text, platform::SwapNoticeText(platform::SwapRecovery::Completed));
+        if (swapLeft) {
+          EXPECT_EQ(boxes[0].text, platform::SwapNoticeText(platform::SwapRecovery::Completed));
+        }
         RecuperarCambios(datos);  // said once
         EXPECT_EQ(boxes.size(), swapLeft ? 1u : 0u) << line;
         if (n % 20 == 1) {
