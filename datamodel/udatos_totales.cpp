@@ -85,25 +85,20 @@ void TDM_TABLAS::RecalcularTotalesPedidoCliente()
 bool TDM_TABLAS::CorregirTotales(engine::TDvDbf& header, const std::function<void()>& recalcular)
 {
     if (header.State() != platform::DataSetState::Browse || header.IsEmpty()) return false;
-    // What a till that died mid-sale leaves wrong is the sum: the total and the discount
-    // the cashier sees. The tax split alone is not compared, so a sale of a year whose
-    // rates changed since is not rewritten with the new ones.
-    static const char* const kSumas[] = {"TOTAL_EU", "IMP_DTO"};
-    auto centimos = [&header] {
-        std::array<long long, 2> c{};
-        for (std::size_t k = 0; k < c.size(); ++k) c[k] = std::llround(D(header, kSumas[k]) * 100);
-        return c;
-    };
+    // What a till that died mid-sale leaves is its header's total of before its first
+    // line: 0,00. Only such a header is worked out again; one whose total was written by
+    // somebody (a finished sale, a sale brought from elsewhere) is left as it stands.
+    auto centimos = [&header] { return std::llround(D(header, "TOTAL_EU") * 100); };
+    if (centimos() != 0) return false;
     // A sale a till is selling now is that till's to finish.
     MarcaVenta marca;
     if (!marca.Tomar(header.DbfFileName(), I(header, "N_ALBARAN"))) return false;
-    const auto guardados = centimos();
     const std::int32_t siguiente = SiguienteLinea;  // the walk sets it; browsing keeps its own
     header.Edit();
     try {
         recalcular();
         SiguienteLinea = siguiente;
-        if (centimos() == guardados) {
+        if (centimos() == 0) {  // its lines add up to nothing: nothing was left undone
             header.Cancel();
             return false;
         }

@@ -82,6 +82,11 @@ void cerrarCajas()
             // screen's own doing, not a step that went wrong.
             std::cerr << "put right: " << box->text().toStdString() << "\n";
             d->reject();
+            // The screen under it takes the keyboard back (offscreen nobody gives it back).
+            QTimer::singleShot(0, [] {
+                for (QWidget* s : QApplication::topLevelWidgets())
+                    if (qobject_cast<TfVenta*>(s) && s->isVisible()) QApplication::setActiveWindow(s);
+            });
             continue;
         }
         if (box) std::cerr << "notice: " << box->text().toStdString() << "\n";
