@@ -52,6 +52,8 @@ void TfVenta::CorregirVentaMostrada()
                        "líneas y se han guardado.")
             .arg(numero),
         platform::qt::mtWarning, platform::qt::mbOK);
+    // The notice came by itself, not from a key: the screen takes the keyboard back.
+    activateWindow();
 }
 
 void TfVenta::MarcarVentaEnCurso()
