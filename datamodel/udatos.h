@@ -66,10 +66,11 @@ public:
     void RecalcularTotalesPedido();
     void RecalcularTotalesPedidoCliente();
     void SiguienteLineaCompra();
-    // A stored sale whose header does not hold what its lines add up to (a till that died
-    // after writing a line and before writing its header): the header, browsing on the
-    // sale, worked out again from the lines its lines table shows and posted. True when
-    // the header was put right; false when it already agreed (it is left as it was).
+    // A stored sale whose header still holds a total of 0,00 while its lines add up to more
+    // (a till that died after writing a line and before writing its header): the header,
+    // browsing on the sale, worked out again from the lines its lines table shows and
+    // posted. True when the header was put right; false when there was nothing to put
+    // right or another till is selling the sale (it is left as it was).
     bool CorregirTotalesContado();
     bool CorregirTotalesCredito();
 

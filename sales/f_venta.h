@@ -373,8 +373,8 @@ private:
     datamodel::TotalesVenta SumarLineas();
 
     // --- A sale a till left half-done (f_venta_interrumpida.cpp) ----------------------------
-    // A sale the screen shows while browsing is looked at once the screen is idle: stored
-    // totals that are not its lines' are worked out again and stored, with a notice.
+    // A sale the screen shows while browsing is looked at once the screen is idle: a total
+    // left at 0,00 under lines worth more is worked out again and stored, with a notice.
     void RevisarVentaMostrada();
     void AplazarRevision();
     void CorregirVentaMostrada();
