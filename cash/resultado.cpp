@@ -13,6 +13,7 @@
 #include "cash/cuadrecajon.h"
 #include "cash/filaroja.h"
 #include "datamodel/udatos.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/values.h"
@@ -399,7 +400,7 @@ bool TF_resultado::Escribir(const std::function<void()>& write)
         platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     } catch (const std::exception& e) {
         platform::guarded([&] { caja.Cancel(); });
-        platform::qt::MD()->MessageDlg(QString::fromStdString(e.what()), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::ansiToUtf8(e.what())), platform::qt::mtError, platform::qt::mbOK);
     }
     return false;
 }

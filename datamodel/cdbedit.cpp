@@ -1,11 +1,14 @@
 #include "datamodel/cdbedit.h"
 
+#include <QFocusEvent>
+
 namespace datamodel::forms {
 
 void TCDBEdit::focusInEvent(QFocusEvent* e)
 {
     applyFocusColour(true);
     TDBEdit::focusInEvent(e);
+    if (seleccionAlEntrar_ && e->reason() != Qt::MouseFocusReason) selectAll();
     emit enter();
 }
 

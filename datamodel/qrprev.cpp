@@ -189,12 +189,12 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     Image1->setFixedSize(76, 54);
     Image1->setScaledContents(true);
     row->addWidget(Image1);
-    FindButton = navButton(pn_nav, row, "FindButton", QStringLiteral("F7"), QStringLiteral("Search for Text"));
-    ZoomFit = navButton(pn_nav, row, "ZoomFit", QStringLiteral("F8"), QStringLiteral("Zoom to fit"));
-    ZoomToWidth = navButton(pn_nav, row, "ZoomToWidth", QStringLiteral("F9"), QStringLiteral("Zoom to width"));
-    Zoom100 = navButton(pn_nav, row, "Zoom100", QStringLiteral("F10"), QStringLiteral("100% Size"));
-    FirstPage = navButton(pn_nav, row, "FirstPage", QStringLiteral("Inicio"), QStringLiteral("First page"));
-    PreviousPage = navButton(pn_nav, row, "PreviousPage", QStringLiteral("Re.Pág"), QStringLiteral("Previous page"));
+    FindButton = navButton(pn_nav, row, "FindButton", QStringLiteral("F7"), QStringLiteral("Buscar texto"));
+    ZoomFit = navButton(pn_nav, row, "ZoomFit", QStringLiteral("F8"), QStringLiteral("Página completa"));
+    ZoomToWidth = navButton(pn_nav, row, "ZoomToWidth", QStringLiteral("F9"), QStringLiteral("Ajustar al ancho"));
+    Zoom100 = navButton(pn_nav, row, "Zoom100", QStringLiteral("F10"), QStringLiteral("Tamaño 100%"));
+    FirstPage = navButton(pn_nav, row, "FirstPage", QStringLiteral("Inicio"), QStringLiteral("Primera página"));
+    PreviousPage = navButton(pn_nav, row, "PreviousPage", QStringLiteral("Re.Pág"), QStringLiteral("Página anterior"));
     Label1 = new QLabel(QStringLiteral("Nº Copias :"), pn_nav);
     Label1->setObjectName(QStringLiteral("Label1"));
     row->addWidget(Label1);
@@ -204,12 +204,12 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     copias->setValue(1);
     copias->setToolTip(QStringLiteral("Nº de Copias a sacar"));
     row->addWidget(copias);
-    nextPage = navButton(pn_nav, row, "nextPage", QStringLiteral("Av.Pág"), QStringLiteral("Next page"));
-    LastPage = navButton(pn_nav, row, "LastPage", QStringLiteral("Fin"), QStringLiteral("Last page"));
-    PrintSetup = navButton(pn_nav, row, "PrintSetup", QStringLiteral("F11"), QStringLiteral("Printer setup"));
-    SaveReport = navButton(pn_nav, row, "SaveReport", QStringLiteral("F12"), QStringLiteral("Save report"));
-    Print = navButton(pn_nav, row, "Print", QStringLiteral("Enter"), QStringLiteral("Print"));
-    ExitButton = navButton(pn_nav, row, "ExitButton", QStringLiteral("&Close"), QStringLiteral("Close Preview"));
+    nextPage = navButton(pn_nav, row, "nextPage", QStringLiteral("Av.Pág"), QStringLiteral("Página siguiente"));
+    LastPage = navButton(pn_nav, row, "LastPage", QStringLiteral("Fin"), QStringLiteral("Última página"));
+    PrintSetup = navButton(pn_nav, row, "PrintSetup", QStringLiteral("F11"), QStringLiteral("Configurar la impresora"));
+    SaveReport = navButton(pn_nav, row, "SaveReport", QStringLiteral("F12"), QStringLiteral("Guardar el informe"));
+    Print = navButton(pn_nav, row, "Print", QStringLiteral("Enter"), QStringLiteral("Imprimir"));
+    ExitButton = navButton(pn_nav, row, "ExitButton", QStringLiteral("&Cerrar"), QStringLiteral("Cerrar la vista previa"));
     row->addStretch();
     outer->addWidget(pn_nav);
     auto* zoomButtons = new QButtonGroup(this);
@@ -309,8 +309,8 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
         g_title = pages_.title;
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    setWindowTitle(pages_.title.isEmpty() ? QStringLiteral("Report Preview : ")
-                                          : QStringLiteral("Report Preview : ") + pages_.title);
+    setWindowTitle(pages_.title.isEmpty() ? QStringLiteral("Vista previa : ")
+                                          : QStringLiteral("Vista previa : ") + pages_.title);
     Tabs->setVisible(showThumbs_ || showSearch_);
     if (showThumbs_ || showSearch_) ThumbGrid->setRowCount(pages_.pageCount());
     Tabs->setTabVisible(0, showThumbs_);
@@ -372,7 +372,7 @@ void TQRStandardPreview::resizeEvent(QResizeEvent* e)
 // The status line: the page and the count, and the title.
 void TQRStandardPreview::updateStatus()
 {
-    bsSkinStatusPanel1->setText(QStringLiteral("Page %1 of %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
+    bsSkinStatusPanel1->setText(QStringLiteral("Página %1 de %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
     bsSkinStatusPanel2->setText(g_title);
 }
 
@@ -496,8 +496,8 @@ void TQRStandardPreview::GotoPageButtonClick()
 {
     QInputDialog box(this);
     box.setObjectName(QStringLiteral("GotoPage"));
-    box.setWindowTitle(QStringLiteral("Select a page from 1 to %1").arg(pages_.pageCount()));
-    box.setLabelText(QStringLiteral("Enter page number"));
+    box.setWindowTitle(QStringLiteral("Elija una página de 1 a %1").arg(pages_.pageCount()));
+    box.setLabelText(QStringLiteral("Número de página"));
     box.setTextValue(QString::number(QRPreview->pageNumber()));
     if (box.exec() != QDialog::Accepted) return;
     bool ok = false;
@@ -564,11 +564,11 @@ void TQRStandardPreview::FindButtonClick()
 {
     QDialog ask(this);
     ask.setObjectName(QStringLiteral("SearchDialog"));
-    ask.setWindowTitle(QStringLiteral("QuickReport Preview : Text Search"));
+    ask.setWindowTitle(QStringLiteral("Vista previa : Buscar texto"));
     auto* layout = new QVBoxLayout(&ask);
     auto* text = new QLineEdit(&ask);
     text->setObjectName(QStringLiteral("SearchText"));
-    auto* matchCase = new QCheckBox(QStringLiteral("Match case"), &ask);
+    auto* matchCase = new QCheckBox(QStringLiteral("Distinguir mayúsculas y minúsculas"), &ask);
     matchCase->setObjectName(QStringLiteral("MatchCase"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
     layout->addWidget(text);
@@ -582,11 +582,11 @@ void TQRStandardPreview::FindButtonClick()
     SearchResultBox->clear();
     SearchTextLabel->setText(text->text());
     for (int n : pages_.findText(text->text(), matchCase->isChecked())) {
-        auto* item = new QListWidgetItem(QStringLiteral("Page %1").arg(n), SearchResultBox);
+        auto* item = new QListWidgetItem(QStringLiteral("Página %1").arg(n), SearchResultBox);
         item->setData(Qt::UserRole, n);
     }
     if (SearchResultBox->count() == 0) {
-        SearchResultBox->addItem(QStringLiteral("No matching text"));
+        SearchResultBox->addItem(QStringLiteral("No se ha encontrado el texto"));
         SearchResultBox->setEnabled(false);
     }
 }

@@ -131,7 +131,7 @@ QStringList TQRStandardPreview::saveFilters() const
 void TQRStandardPreview::SaveClick()
 {
     if (!callHook(6)) return;
-    QFileDialog dialog(this, QStringLiteral("Save report"));
+    QFileDialog dialog(this, QStringLiteral("Guardar el informe"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

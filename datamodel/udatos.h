@@ -66,6 +66,13 @@ public:
     void RecalcularTotalesPedido();
     void RecalcularTotalesPedidoCliente();
     void SiguienteLineaCompra();
+    // A stored sale whose header still holds a total of 0,00 while its lines add up to more
+    // (a till that died after writing a line and before writing its header): the header,
+    // browsing on the sale, worked out again from the lines its lines table shows and
+    // posted. True when the header was put right; false when there was nothing to put
+    // right or another till is selling the sale (it is left as it was).
+    bool CorregirTotalesContado();
+    bool CorregirTotalesCredito();
 
     // --- The components as a list ------------------------------------------------------------
     // All 32, in the module's order (data-folder tables first).
@@ -150,6 +157,7 @@ private:
     // --- Totals --------------------------------------------------------------------------
     void RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
                            bool exemptClient);
+    bool CorregirTotales(engine::TDvDbf& header, const std::function<void()>& recalcular);
 
     std::vector<engine::TDvDbf*> tables_;
     std::vector<const TableDecl*> decls_;

@@ -3,7 +3,9 @@
 // bases and totals are then worked out from those sums and set into the header, which
 // rounds them to its cents only when it is written.
 #include <array>
+#include <cmath>
 
+#include "datamodel/marcaventa.h"
 #include "datamodel/totalesdocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -78,6 +80,45 @@ void TDM_TABLAS::RecalcularTotalesPedido()
 void TDM_TABLAS::RecalcularTotalesPedidoCliente()
 {
     RecalcularTotales(TB_PEDC_CAB, TB_PEDC_DET, SiguienteLineaPedidoCliente, false, false);
+}
+
+bool TDM_TABLAS::CorregirTotales(engine::TDvDbf& header, const std::function<void()>& recalcular)
+{
+    if (header.State() != platform::DataSetState::Browse || header.IsEmpty()) return false;
+    // What a till that died mid-sale leaves is its header's total of before its first
+    // line: 0,00. Only such a header is worked out again; one whose total was written by
+    // somebody (a finished sale, a sale brought from elsewhere) is left as it stands.
+    auto centimos = [&header] { return std::llround(D(header, "TOTAL_EU") * 100); };
+    if (centimos() != 0) return false;
+    // A sale a till is selling now is that till's to finish.
+    MarcaVenta marca;
+    if (!marca.Tomar(header.DbfFileName(), I(header, "N_ALBARAN"))) return false;
+    const std::int32_t siguiente = SiguienteLinea;  // the walk sets it; browsing keeps its own
+    header.Edit();
+    try {
+        recalcular();
+        SiguienteLinea = siguiente;
+        if (centimos() == 0) {  // its lines add up to nothing: nothing was left undone
+            header.Cancel();
+            return false;
+        }
+        header.Post();
+    } catch (...) {
+        SiguienteLinea = siguiente;
+        header.Cancel();
+        throw;
+    }
+    return true;
+}
+
+bool TDM_TABLAS::CorregirTotalesContado()
+{
+    return CorregirTotales(TB_CTDO_CAB, [this] { RecalcularTotalesContado(); });
+}
+
+bool TDM_TABLAS::CorregirTotalesCredito()
+{
+    return CorregirTotales(TB_CDTO_CAB, [this] { RecalcularTotalesCredito(); });
 }
 
 void TDM_TABLAS::SiguienteLineaCompra()

@@ -74,6 +74,8 @@ void TF_Clientes::buildWidgets()
     EXCENTO = box("EXCENTO", 1, PN_DATOS);
     new TFiltroTeclas(RECARGO, QStringLiteral("SN"));
     new TFiltroTeclas(EXCENTO, QStringLiteral("SN"));
+    // Boxes of one value, typed over rather than edited.
+    for (datamodel::forms::TCDBEdit* e : {TARIFA, DTO, RECARGO, EXCENTO}) e->SetSeleccionAlEntrar(true);
     BANCO = box("BANCO", 0, PN_DATOS);
     GB_RUTAS = new QGroupBox(QStringLiteral("Rutas"), PN_DATOS);
     GB_RUTAS->setObjectName(QStringLiteral("GB_RUTAS"));

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
@@ -24,6 +26,32 @@
 namespace masters::forms {
 
 using platform::qt::MD;
+
+namespace {
+
+// The boxes of a layout in the order a reader meets them: a grid row by row, left to
+// right; a row of boxes in its order; a group's own layout where the group stands.
+void enOrdenDeLectura(QLayout* layout, std::vector<QWidget*>& boxes)
+{
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, column = i, rowSpan = 0, columnSpan = 0;
+        if (grid) grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, item] : items) {
+        if (QLayout* inner = item->layout()) {
+            enOrdenDeLectura(inner, boxes);
+        } else if (QWidget* w = item->widget()) {
+            if (w->layout() && w->focusPolicy() == Qt::NoFocus) enOrdenDeLectura(w->layout(), boxes);
+            else if (w->focusPolicy() & Qt::TabFocus) boxes.push_back(w);
+        }
+    }
+}
+
+}  // namespace
 
 TTerceroForm::TTerceroForm(MasterMember member, engine::TDvDbf& table, QWidget* parent, bool filtros)
     : TMasterForm(std::move(member), table, {&datamodel::DM_TABLAS->TB_FPAGOS, &table}, parent)
@@ -57,6 +85,7 @@ void TTerceroForm::buildWidgets(bool filtros)
     CODPOSTAL = box("CODPOSTAL", "CODPOSTAL", 5);
     PROVINCIA = box("PROVINCIA", "PROVINCIA");
     F_PAGO = box("F_PAGO", "F_PAGO", 3);
+    F_PAGO->SetSeleccionAlEntrar(true);  // a code: typed over, not edited
     F_PAGO->setToolTip(QStringLiteral("[F10] Buscar Forma de Pago / [Ins] Añadir una Forma de Pago Nueva"));
     D_FPAGO = box("D_FPAGO", "D_FPAGO");
     D_FPAGO->setReadOnly(true);
@@ -100,6 +129,11 @@ void TTerceroForm::DisponerFormulario(int ancho, int alto)
     v->addWidget(PanelBotones());
     v->addWidget(BarraEstado());
     resize(ancho, alto);
+    // Enter goes to the next box down the form, as the cashier reads it, whatever order
+    // the boxes were made in.
+    std::vector<QWidget*> boxes;
+    enOrdenDeLectura(grid_, boxes);
+    for (std::size_t i = 1; i < boxes.size(); ++i) QWidget::setTabOrder(boxes[i - 1], boxes[i]);
 }
 
 void TTerceroForm::buildLayout()

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
 #include "platform/core/datalink.h"
 #include "documents/entorno.h"
@@ -92,6 +93,8 @@ public:
     void ModoConsulta();
     // Keeps the lines table on the shown sale's lines.
     void FiltroDetalles();
+    // A shown sale's check for totals a dead till left behind is still to run.
+    bool RevisionPendiente() const { return revisionPendiente_; }
     // Calls `porLinea` on each line the lines table holds (the shown sale's once filtered) and
     // leaves the table on its first line; the grid is not redrawn meanwhile.
     void RecorrerLineas(const std::function<void()>& porLinea);
@@ -368,6 +371,19 @@ private:
     void RecalcularVenta();
     bool ClienteExento() const;
     datamodel::TotalesVenta SumarLineas();
+
+    // --- A sale a till left half-done (f_venta_interrumpida.cpp) ----------------------------
+    // A sale the screen shows while browsing is looked at once the screen is idle: a total
+    // left at 0,00 under lines worth more is worked out again and stored, with a notice.
+    void RevisarVentaMostrada();
+    void AplazarRevision();
+    void CorregirVentaMostrada();
+    bool revisionPendiente_ = false;
+    // The sale in edit on this screen is marked as being sold, so that other desktops
+    // leave its header alone until it ends; the mark goes when the header leaves edit.
+    void MarcarVentaEnCurso();
+    datamodel::MarcaVenta marca_;
+    bool corrigiendo_ = false;  // the header's edit is this screen's own correction
 
     // --- The discount box (f_venta_descuento.cpp) -----------------------------------------
     void DTOEnter();

@@ -88,6 +88,7 @@ void TfVenta::CrearControles()
     FACTURA->setEnabled(false);
     if (!tipo_.EsContado()) {
         CLIENTE = campo<TCDBEdit>(pn_op1, "CLIENTE", false);
+        CLIENTE->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
         CLIENTE->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
         btn_busca_cli = tecla(pn_op1, "btn_busca_cli", QStringLiteral("F10"), QStringLiteral("Busqueda en el Fichero de Cliente"));
         D_NOMBRE = campo<TDBEdit>(pn_op1, "D_NOMBRE", true);
@@ -265,7 +266,10 @@ void TfVenta::Conectar()
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
     };
-    DT_CAB.OnStateChange = [this](platform::DataSource&) { CabeceraCambiada(); };
+    DT_CAB.OnStateChange = [this](platform::DataSource&) {
+        CabeceraCambiada();
+        MarcarVentaEnCurso();
+    };
     DT_DET.SetAutoEdit(false);
     // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {

@@ -50,6 +50,7 @@ void TfVenta::FiltroDetalles()
         throw;
     }
     det_.EnableControls();
+    RevisarVentaMostrada();
 }
 
 void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)

@@ -42,6 +42,9 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
+namespace platform {
+class IniFile;
+}
 namespace platform::qt {
 class TDBEdit;
 }
@@ -131,6 +134,18 @@ private:
     void escribirFichero(const std::string& interruptores, const std::string& red);
     void ajustesTerminal(const std::string& interruptores, const std::string& red);
 
+    // The device file behind each port name (fconta_dispositivos.cpp): a box beside each
+    // port list shows the device of the port chosen there and takes another one; [Puertos]
+    // keeps those set apart from their usual device.
+    void crearDispositivos(QGridLayout* g);
+    void leerDispositivos(const platform::IniFile& ini);
+    void mostrarDispositivos(const QLineEdit* salvo = nullptr);
+    void dispositivoTecleado(int cual);
+    void dispositivoTerminado(int cual);
+    void escribirDispositivos(platform::IniFile& ini) const;
+    std::map<std::string, std::string> dispositivosApartados() const;
+    QComboBox* listaDePuerto(std::size_t cual) const;  // imp_port, visor_port, pbascula_port
+
     TMenuState& state_;
     TPreferencias& prefs_;
     std::string carpeta_;
@@ -191,6 +206,8 @@ private:
     QComboBox* visor_port = nullptr;
     QComboBox* pbascula_port = nullptr;
     QComboBox* papel = nullptr;
+    std::array<QLineEdit*, 3> disp_{};  // beside imp_port, visor_port, pbascula_port
+    std::map<std::string, std::string> dispositivos_;  // port name -> device, as edited
     std::array<QLineEdit*, 6> visor_{};
     QLabel* pre_ticket = nullptr;
     QLabel* pre_ticket1 = nullptr;

@@ -373,6 +373,7 @@ void TFConta::crearPuertos(QWidget* tab)
         visor_[i]->setMaxLength(20);
     }
     pbascula_port = lista(g, 8, QStringLiteral("Puerto de conexión Báscula de Pesaje :"), "pbascula_port", serie);
+    crearDispositivos(g);
     papel = lista(g, 9, QStringLiteral("Formato de Papel para Facturas y Albaranes :"), "papel",
                   {QStringLiteral("A4"), QStringLiteral("LETTER"), QStringLiteral("A5"), QStringLiteral("A5s")});
     auto impresora = [&](int fila, const QString& caption, const char* nombre, QLabel*& nombreL, QLabel*& indiceL,

@@ -93,6 +93,7 @@ void TFConta::leerFichero()
     elegir(imp_port, ini.ReadString("Opciones", "Pto. Impresora Ticket", "Nada"));
     elegir(visor_port, ini.ReadString("Opciones", "Pto. Visor", "Nada"));
     elegir(pbascula_port, ini.ReadString("Opciones", "Pto. Bascula", "Nada"));
+    leerDispositivos(ini);
     elegir(papel, ini.ReadString("Opciones", "Papel", "A4"));
     for (int i = 0; i < 4; ++i) cabecera_[i]->setText(q(ini.ReadString("Ticket", "Cabecera" + std::to_string(i + 1), "")));
     for (int i = 0; i < 5; ++i) final_[i]->setText(q(ini.ReadString("Ticket", "Final" + std::to_string(i + 1), "")));
@@ -227,6 +228,7 @@ void TFConta::escribirFichero(const std::string& interruptores, const std::strin
     ini.WriteString("Opciones", "Pto. Impresora Ticket", s(imp_port->currentText()));
     ini.WriteString("Opciones", "Pto. Visor", s(visor_port->currentText()));
     ini.WriteString("Opciones", "Pto. Bascula", s(pbascula_port->currentText()));
+    escribirDispositivos(ini);
     ini.WriteString("Opciones", "Papel", s(papel->currentText()));
     ini.WriteString("Ticket", "Config_Impresion", interruptores);
     for (int i = 0; i < 4; ++i) ini.WriteString("Ticket", "Cabecera" + std::to_string(i + 1), s(cabecera_[i]->text()));
@@ -263,6 +265,7 @@ void TFConta::ajustesTerminal(const std::string& interruptores, const std::strin
     state_.PtoTicket = s(imp_port->currentText());
     state_.PtoVisor = s(visor_port->currentText());
     state_.PtoBascula = s(pbascula_port->currentText());
+    state_.DispositivosPuerto = dispositivosApartados();  // the next open of a port takes it
     state_.Pantalla800x600 = s(pantalla->text());
     state_.TipoPapel = s(papel->currentText());
     for (int i = 0; i < 4; ++i) state_.CabecerasTicket[i] = s(cabecera_[i]->text());

@@ -17,6 +17,7 @@
 #include "engine/vfiles.h"
 #include "engine/workarea.h"
 #include "platform/core/events.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/qt/appstyle.h"
@@ -24,6 +25,7 @@
 #include "platform/qt/messagebox.h"
 #include "platform/qt/printers.h"
 #include "platform/qt/systemmessagebox.h"
+#include "platform/qt/traducciones.h"
 #include "shell/ajustesini.h"
 #include "shell/ayudaenlinea.h"
 #include "shell/argumento.h"
@@ -153,6 +155,7 @@ void startProgram(QApplication& app)
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));
     platform::qt::applyApplicationStyle(app);
+    platform::qt::cargarTraduccionesQt(app);
 }
 
 bool IniciarMenu(TfMenu& menu, const Arranque& arranque)
@@ -167,7 +170,7 @@ bool IniciarMenu(TfMenu& menu, const Arranque& arranque)
     } catch (const platform::EAbort&) {
         return false;
     } catch (const std::exception& e) {
-        mostrarError(e.what());
+        mostrarError(platform::ansiToUtf8(e.what()));  // raised in ANSI
         return false;
     }
 }

@@ -18,6 +18,11 @@ std::function<void(unsigned, int)>& beepHook()
     static std::function<void(unsigned, int)> h;
     return h;
 }
+int& waitDepth()
+{
+    static int depth = 0;
+    return depth;
+}
 std::function<void(char)>& soundHook()
 {
     static std::function<void(char)> h;
@@ -40,8 +45,19 @@ void processMessages()
 void setWaitMessagesHook(std::function<void()> hook) { waitHook() = std::move(hook); }
 void processWaitMessages()
 {
-    if (auto& h = waitHook()) h();
+    auto& h = waitHook();
+    if (!h) return;
+    ++waitDepth();
+    try {
+        h();
+    } catch (...) {
+        --waitDepth();
+        throw;
+    }
+    --waitDepth();
 }
+
+bool insideWaitMessages() { return waitDepth() > 0; }
 
 void setBeepHook(std::function<void(unsigned, int)> hook) { beepHook() = std::move(hook); }
 void beep(unsigned frequency, int durationMs)

@@ -14,6 +14,9 @@ void processMessages();
 // re-entrant and a click must not start another table command in the middle of one.
 void setWaitMessagesHook(std::function<void()> hook);
 void processWaitMessages();
+// True while such a wait runs its messages: a deferred handler that would use a table
+// then leaves its work for later.
+bool insideWaitMessages();
 
 // Plays a tone (frequency in Hz, duration in ms) and returns when it ends.
 void setBeepHook(std::function<void(unsigned frequency, int durationMs)> hook);

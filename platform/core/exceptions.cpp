@@ -30,8 +30,11 @@ void handleException(std::exception_ptr error)
     } catch (...) {
         message = "Unknown error";
     }
+    // Messages are raised in ANSI, as the engine's texts are (a value typed into a field is
+    // in them as the field's ANSI text); whoever shows them gets UTF-8.
+    message = ansiToUtf8(message);
     if (auto& r = reporterSlot()) r(message);
-    else std::fprintf(stderr, "%s\n", ansiToUtf8(message).c_str());
+    else std::fprintf(stderr, "%s\n", message.c_str());
 }
 
 void requestTerminate() { g_terminate = true; }

@@ -109,15 +109,15 @@ private slots:
     {
         open();
         QCOMPARE(w->pages().pageCount(), 3);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Report Preview : Listado de Artículos"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Vista previa : Listado de Artículos"));
         QCOMPARE(TQRStandardPreview::ReportTitle(), QStringLiteral("Listado de Artículos"));
-        QCOMPARE(w->ExitButton->text(), QStringLiteral("&Close"));
-        QCOMPARE(w->ExitButton->toolTip(), QStringLiteral("Close Preview"));
-        QCOMPARE(w->FindButton->toolTip(), QStringLiteral("Search for Text"));
+        QCOMPARE(w->ExitButton->text(), QStringLiteral("&Cerrar"));
+        QCOMPARE(w->ExitButton->toolTip(), QStringLiteral("Cerrar la vista previa"));
+        QCOMPARE(w->FindButton->toolTip(), QStringLiteral("Buscar texto"));
         QCOMPARE(w->copias->toolTip(), QStringLiteral("Nº de Copias a sacar"));
         QCOMPARE(w->copias->value(), 1);
         QCOMPARE(w->copias->maximum(), 999);
-        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Page 1 of 3"));
+        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página 1 de 3"));
         QCOMPARE(w->bsSkinStatusPanel2->text(), QStringLiteral("Listado de Artículos"));
         QCOMPARE(w->ThumbGrid->rowCount(), 3);
         QVERIFY(w->ZoomFit->isChecked());
@@ -178,7 +178,7 @@ private slots:
         for (const Step& s : steps) {
             key(s.key, s.mods);
             QCOMPARE(page(), s.page);
-            QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Page %1 of 3").arg(s.page));
+            QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página %1 de 3").arg(s.page));
             QCOMPARE(w->ThumbGrid->currentRow(), s.page - 1);
         }
         // The buttons do the same.
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(page(), 2);
         QTest::mouseClick(w->ThumbGrid->viewport(), Qt::LeftButton, {},
                           w->ThumbGrid->visualRect(w->ThumbGrid->model()->index(2, 0)).center());
-        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Page 3 of 3"));
+        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página 3 de 3"));
         // Esc closes whatever has the focus.
         QTest::keyClick(w->ThumbGrid, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
@@ -353,7 +353,7 @@ private slots:
         open();
         auto search = [&](const QString& text, bool matchCase) {
             onModal([text, matchCase](QWidget* d) {
-                QCOMPARE(d->windowTitle(), QStringLiteral("QuickReport Preview : Text Search"));
+                QCOMPARE(d->windowTitle(), QStringLiteral("Vista previa : Buscar texto"));
                 d->findChild<QLineEdit*>(QStringLiteral("SearchText"))->setText(text);
                 d->findChild<QCheckBox*>(QStringLiteral("MatchCase"))->setChecked(matchCase);
                 static_cast<QDialog*>(d)->accept();
@@ -366,14 +366,14 @@ private slots:
             return out;
         };
         search(QStringLiteral("tornillo"), false);
-        QCOMPARE(entries(), QStringList{QStringLiteral("Page 2")});
+        QCOMPARE(entries(), QStringList{QStringLiteral("Página 2")});
         QVERIFY(w->SearchResultBox->isEnabled());
         QCOMPARE(w->SearchTextLabel->text(), QStringLiteral("tornillo"));
         search(QStringLiteral("tornillo"), true);
-        QCOMPARE(entries(), QStringList{QStringLiteral("No matching text")});
+        QCOMPARE(entries(), QStringList{QStringLiteral("No se ha encontrado el texto")});
         QVERIFY(!w->SearchResultBox->isEnabled());
         search(QStringLiteral("Hoja"), true);
-        QCOMPARE(entries(), (QStringList{QStringLiteral("Page 1"), QStringLiteral("Page 2"), QStringLiteral("Page 3")}));
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Página 1"), QStringLiteral("Página 2"), QStringLiteral("Página 3")}));
         // Clicking an entry goes to its page.
         QListWidgetItem* third = w->SearchResultBox->item(2);
         QTest::mouseClick(w->SearchResultBox->viewport(), Qt::LeftButton, {},
@@ -392,8 +392,8 @@ private slots:
             onModal([typed](QWidget* d) {
                 auto* box = qobject_cast<QInputDialog*>(d);
                 QVERIFY(box);
-                QCOMPARE(box->windowTitle(), QStringLiteral("Select a page from 1 to 3"));
-                QCOMPARE(box->labelText(), QStringLiteral("Enter page number"));
+                QCOMPARE(box->windowTitle(), QStringLiteral("Elija una página de 1 a 3"));
+                QCOMPARE(box->labelText(), QStringLiteral("Número de página"));
                 box->setTextValue(typed);
                 box->accept();
             });
@@ -456,7 +456,7 @@ private slots:
         onModal([chosen, txt, filters](QWidget* d) {
             auto* fd = qobject_cast<QFileDialog*>(d);
             QVERIFY(fd);
-            QCOMPARE(fd->windowTitle(), QStringLiteral("Save report"));
+            QCOMPARE(fd->windowTitle(), QStringLiteral("Guardar el informe"));
             QCOMPARE(fd->nameFilters(), filters);
             fd->selectNameFilter(filters[txt]);
             // Typed into the name box, as a person would: the dialog's own selectFile leaves

@@ -206,7 +206,9 @@ TEST_F(references, acceptingNewReferencesMovesTheirRows)
     ASSERT_FALSE(form.Editando());
     EXPECT_EQ(rows(), (std::vector<std::string>{"1:B2", "1:C3", "2:Z9"}));
     for (const auto& r : table("datos_r.dbf"))
-        if (r.at("CODIGO") == "1") EXPECT_EQ(r.at("DESCRIPCIO"), "UNO");
+        if (r.at("CODIGO") == "1") {
+            EXPECT_EQ(r.at("DESCRIPCIO"), "UNO");
+        }
 
     // The main and secondary references swapped: both rows stay, none doubled.
     key(form, Qt::Key_F4);
@@ -312,7 +314,7 @@ TEST_F(references, panelFollowsTheArticleShownAndAnArticleWithoutReferenceTakesT
     TF_Articulos form;
     showActive(form);
     key(form, Qt::Key_F8);
-    TReferenciasPanel& p = panel(form);
+    static_cast<void>(panel(form));  // the panel is there
     EXPECT_EQ(dm->TB_REFERENCIA.GetFilteredCount(), 1);
     EXPECT_EQ(dm->TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), "A");
     key(form, Qt::Key_PageDown);

@@ -16,7 +16,8 @@
 //                    operator field), each step's answer printed as it is taken, and before
 //                    each line "next line <number> <n> REF QTY", then "done notices <count>"
 //   refs R1,R2,...   the references `run` picks from (it says "ok")
-//   notices          "notices <count>": the messages and boxes shown so far
+//   notices          "notices <count>": the messages and boxes shown so far (a sale a
+//                    killed till left half-done, put right with its notice, is not one)
 // A step the screen did not take answers "error <what>" and the probe ends.
 #include <QApplication>
 #include <QDate>
@@ -75,7 +76,20 @@ void cerrarCajas()
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* d = qobject_cast<QDialog*>(w);
         if (!d || !d->isVisible() || qobject_cast<TfVenta*>(d)) continue;
-        if (auto* box = qobject_cast<QMessageBox*>(d)) std::cerr << "notice: " << box->text().toStdString() << "\n";
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (box && box->text().contains(QStringLiteral("quedó sin terminar"))) {
+            // A sale a killed till left half-done, put right as the screen showed it: the
+            // screen's own doing, not a step that went wrong.
+            std::cerr << "put right: " << box->text().toStdString() << "\n";
+            d->reject();
+            // The screen under it takes the keyboard back (offscreen nobody gives it back).
+            QTimer::singleShot(0, [] {
+                for (QWidget* s : QApplication::topLevelWidgets())
+                    if (qobject_cast<TfVenta*>(s) && s->isVisible()) QApplication::setActiveWindow(s);
+            });
+            continue;
+        }
+        if (box) std::cerr << "notice: " << box->text().toStdString() << "\n";
         else std::cerr << "notice: window " << d->objectName().toStdString() << "\n";
         ++gAvisos;
         d->reject();

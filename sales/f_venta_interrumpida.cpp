@@ -1,0 +1,72 @@
+// A sale a till left half-done: the till writes each line as it is sold and the header's
+// totals only when the sale is finished, so a till that dies in between (power cut, a
+// killed program) leaves a stored sale whose lines and stock are there and whose header
+// still holds the totals of before. The screen that next shows that sale while browsing
+// works its header out again from its lines with the data module's totals, stores it and
+// says which sale it put right.
+#include <QTimer>
+
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
+#include "platform/core/events.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/messagebox.h"
+#include "sales/f_venta.h"
+
+namespace sales::forms {
+
+void TfVenta::RevisarVentaMostrada()
+{
+    // Only a stored sale shown while browsing; the header is never written from inside
+    // the move that showed it.
+    if (ModoVenta != QLatin1String("Consulta") || revisionPendiente_) return;
+    revisionPendiente_ = true;
+    AplazarRevision();
+}
+
+void TfVenta::AplazarRevision()
+{
+    QTimer::singleShot(0, this, [this] {
+        // The engine is not re-entrant: inside one of its waits the check waits its turn.
+        if (platform::insideWaitMessages()) {
+            AplazarRevision();
+            return;
+        }
+        CorregirVentaMostrada();
+        revisionPendiente_ = false;
+    });
+}
+
+void TfVenta::CorregirVentaMostrada()
+{
+    if (!Navegando() || ModoVenta != QLatin1String("Consulta") || cab_.IsEmpty()) return;
+    const std::int64_t numero = cab_.FieldByName("N_ALBARAN").AsInteger();
+    bool corregida = false;
+    corrigiendo_ = true;
+    platform::guarded([&] { corregida = tipo_.EsContado() ? dm_.CorregirTotalesContado() : dm_.CorregirTotalesCredito(); });
+    corrigiendo_ = false;
+    if (!corregida) return;
+    platform::qt::MD()->MessageDlg(
+        QStringLiteral("La venta Nº %1 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus "
+                       "líneas y se han guardado.")
+            .arg(numero),
+        platform::qt::mtWarning, platform::qt::mbOK);
+    // The notice came by itself, not from a key: the screen takes the keyboard back.
+    activateWindow();
+}
+
+void TfVenta::MarcarVentaEnCurso()
+{
+    if (corrigiendo_) return;
+    const platform::DataSetState s = DT_CAB.State();
+    if (!cab_.Active() || (s != platform::DataSetState::Edit && s != platform::DataSetState::Insert)) {
+        marca_.Soltar();
+        return;
+    }
+    // A new header has its number from the moment it is made; it is stored, with no line
+    // yet, before its first line is sold.
+    marca_.Tomar(cab_.DbfFileName(), cab_.FieldByName("N_ALBARAN").AsInteger());
+}
+
+}  // namespace sales::forms
