@@ -1,6 +1,7 @@
-// Up and Down in the line boxes move one row in the order the grid shows (the newest line
-// on top): from the line being typed to the row next to it, then row by row; the line the
-// boxes show, the row the grid marks and the line Ctrl+Del offers to delete are the same.
+// Up and Down in the line boxes move one row in the order the grid shows (the stored lines
+// newest first, the line being typed in its own row): from the line being typed to the row
+// next to it, then row by row; the line the boxes show, the row the grid marks and the line
+// Ctrl+Del offers to delete are the same.
 #include <algorithm>
 
 #include "tests/sales/cajero.h"
@@ -68,8 +69,8 @@ private slots:
             QWidget* caja = desdeReferencia ? static_cast<QWidget*>(v.CDBEdit2) : static_cast<QWidget*>(v.CDBEdit1);
             // Each key moves to the row next to the one shown, in the grid's order; from the
             // line being typed to its neighbour (the other one when there is none that way).
-            const Qt::Key teclas[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                                      Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Down};
+            const Qt::Key teclas[] = {Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,
+                                      Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
             std::vector<std::pair<Qt::Key, QString>> pasos;
             int fila = -1;
             for (Qt::Key tecla : teclas) {
