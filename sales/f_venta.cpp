@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
@@ -160,6 +161,9 @@ void TfVenta::OpcionesDeEntrada()
         OPERADOR->setStyleSheet(QStringLiteral("background-color: silver;"));
     }
     CDBEdit1->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
+    // The lines show their quantities with the decimals they hold while the screen is open.
+    if (platform::Field* cantidad = det_.FindField("CANTIDAD"))
+        datamodel::MostrarCantidad(*cantidad, op.Si(Opcion::DecimalesCantidad), true);
 }
 
 bool TfVenta::AbrirTablas()
@@ -272,6 +276,7 @@ void TfVenta::CerrarTablas()
         det_.Close();
         cab_.Close();
         dm_.TB_CONTROL.Close();
+        if (platform::Field* cantidad = det_.FindField("CANTIDAD")) datamodel::MostrarCantidad(*cantidad, false, false);
     });
     DT_CAB.SetDataSet(nullptr);
     DT_DET.SetDataSet(nullptr);

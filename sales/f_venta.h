@@ -116,7 +116,8 @@ public:
     QWidget* pn_botones = nullptr;
     QPushButton *btn_insertar = nullptr, *Btn_borrar = nullptr, *Btn_modificar = nullptr, *btn_cliente = nullptr,
                 *btn_factura = nullptr, *Btn_Imprimir_tr = nullptr, *Btn_Imprimir_t = nullptr, *Btn_Busca = nullptr,
-                *Btn_Imprimir_A = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr, *btn_salir = nullptr;
+                *Btn_Imprimir_A = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr, *btn_salir = nullptr,
+                *Btn_Imprimir_t_copia = nullptr;
     QPushButton *Btn_inicio = nullptr, *Btn_anterior = nullptr, *Btn_Siguiente = nullptr, *Btn_ultimo = nullptr;
     QFrame* pn_op1 = nullptr;  // the sale's header
     QLabel* lb_numero = nullptr;
@@ -152,6 +153,9 @@ public:
     platform::qt::TDBText* total = nullptr;     // the sale's amount; a click ends line entry
     std::array<QLabel*, 4> lb_neto{};
     std::array<QLabel*, 4> lb_iva{};
+    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
+    std::array<platform::qt::TDBText*, 4> importe_neto{};
+    std::array<platform::qt::TDBText*, 4> importe_iva{};
     QFrame* pn_total = nullptr;  // payment
     QLabel *pn_imagen1 = nullptr, *pn_imagen2 = nullptr;
     QGroupBox* gb_impagados = nullptr;
@@ -206,6 +210,11 @@ public:
     // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
     // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
     void Btn_Imprimir_t_copiaClick();
+    // Its button: as the keys, only while browsing.
+    void Btn_Imprimir_t_copiaBoton()
+    {
+        if (Navegando()) Btn_Imprimir_t_copiaClick();
+    }
     // Cash screen: the copy's head and lines, then its end, each with its own port opening.
     void ImprimirCabeceraCopia();
     void ImprimirTotalesCopia();
@@ -259,6 +268,9 @@ private:
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
     void CrearControles();
     void Disponer();
+    // Shows a notice or a pop-up panel at its own size over `sobre` (centred) or just under
+    // it, above the other controls.
+    void MostrarEncima(QWidget* panel, QWidget* sobre, bool centrado);
     void Conectar();
     void FormCreate();
     void PuertoBascula();

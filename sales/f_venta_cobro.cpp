@@ -23,6 +23,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
 #include "platform/qt/reportformat.h"
+#include "sales/anchocaja.h"
 #include "sales/f_venta.h"
 #include "shell/menustate.h"
 
@@ -145,9 +146,19 @@ void TfVenta::DisponerCobro()
     rejillaCobro_->addWidget(entrega1, 2, 4);
     rejillaCobro_->addWidget(new QLabel(QStringLiteral("Debe indicar las Cantidad entregadas para cada forma de Cobro"), marco),
                              3, 0, 1, 7);
-    auto* pago = qobject_cast<QVBoxLayout*>(pn_total->layout());
-    pago->insertWidget(0, marco);
-    pago->insertWidget(pago->indexOf(btn_fin1), btn_fin);
+    auto* pago = qobject_cast<QBoxLayout*>(pn_total->layout());
+    pago->insertWidget(0, marco, 1);
+    auto* botones = pn_total->findChild<QVBoxLayout*>(QStringLiteral("pn_botones_cobro"));
+    botones->insertWidget(botones->indexOf(btn_fin1), btn_fin);
+    // Each box as wide as the longest value it shows; the total large and bold.
+    const QStringList importe{QStringLiteral("-99.999,99")};
+    for (datamodel::forms::TCDBEdit* caja : {entrega, entrega1}) AnchoMinimo(caja, importe);
+    for (datamodel::forms::TCDBEdit* caja : {FCOBRO, FCOBRO1}) AnchoJusto(caja, {QStringLiteral("999")});
+    AnchoMinimo(IMP_PTE, importe);
+    AnchoMinimo(cambio, importe);
+    TTVENTA->setStyleSheet(QStringLiteral("color: navy; font-size: 24px; font-weight: bold;"));
+    AnchoMinimo(TTVENTA, importe);
+    for (QLabel* nombre : {lb_fpago, lb_fpago1}) AnchoMinimo(nombre, {kEfectivo});
     FormasDeCobro();
     QWidget::setTabOrder(FCOBRO, entrega);
     QWidget::setTabOrder(entrega, FCOBRO1);

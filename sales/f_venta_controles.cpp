@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
@@ -15,6 +16,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
+#include "sales/anchocaja.h"
 #include "sales/f_venta.h"
 
 namespace sales::forms {
@@ -35,6 +37,9 @@ QPushButton* tecla(QWidget* parent, const char* name, const QString& caption, co
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
+    // As narrow as its caption allows: the screen's keys all fit across 800 pixels.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 20);
+    b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
     return b;
 }
 
@@ -72,6 +77,12 @@ void TfVenta::CrearControles()
     Btn_Imprimir_A = tecla(pn_botones, "Btn_Imprimir_A", QStringLiteral("F11"), QString());
     btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."),
                     QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
+    // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
+    // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
+    Btn_Imprimir_t_copia = tecla(pn_botones, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
+                                 tipo_.EsContado()
+                                     ? QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]")
+                                     : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]"));
     btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QString());
     btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
     Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());
@@ -114,7 +125,15 @@ void TfVenta::CrearControles()
     C_DTO = campo<TCDBEdit>(Panel1, "C_DTO", true);
     CDBEdit5 = campo<TCDBEdit>(Panel1, "CDBEdit5", true);
     pn_Ref = named(new QFrame(this), "pn_Ref");
-    new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref);
+    pn_Ref->setFrameShape(QFrame::Box);
+    pn_Ref->setLineWidth(2);
+    pn_Ref->setAutoFillBackground(true);
+    pn_Ref->setStyleSheet(QStringLiteral("QFrame#pn_Ref { background-color: #FFFFCC; border: 2px solid darkred; }"));
+    auto* noExiste = named(new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref),
+                           "lb_noexiste");
+    noExiste->setAlignment(Qt::AlignCenter);
+    noExiste->setStyleSheet(QStringLiteral("color: darkred; font-size: 18px; font-weight: bold;"));
+    (new QVBoxLayout(pn_Ref))->addWidget(noExiste);
     pn_Ref->hide();
 
     p_datos = named(new platform::qt::TDBGrid(this), "p_datos");
@@ -127,6 +146,12 @@ void TfVenta::CrearControles()
         // The design captions: the third and fourth repeat the first two.
         lb_iva[static_cast<std::size_t>(i)] =
             etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = "NETO" + QByteArray::number(i + 1) + "_EU";
+        const QByteArray v = "IVA" + QByteArray::number(i + 1) + "_EU";
+        importe_neto[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(Panel2), n.constData());
+        importe_iva[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(Panel2), v.constData());
     }
     DTO = campo<datamodel::forms::TCDBEdit>(Panel2, "DTO", false);
     DTO->SetMaxLength(2);
@@ -155,8 +180,10 @@ void TfVenta::CrearControles()
 void TfVenta::Disponer()
 {
     auto* botones = new QHBoxLayout(pn_botones);
+    botones->setContentsMargins(2, 2, 2, 2);
+    botones->setSpacing(2);
     for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, Btn_Imprimir_tr, Btn_Imprimir_t,
-                           Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
+                           Btn_Imprimir_t_copia, Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
         botones->addWidget(b);
     botones->addStretch();
     for (QPushButton* b : {Btn_inicio, Btn_anterior, Btn_Siguiente, Btn_ultimo}) botones->addWidget(b);
@@ -183,29 +210,58 @@ void TfVenta::Disponer()
         cabecera->addWidget(pn_exento, 1, 8);
     }
 
+    const std::pair<QLineEdit*, QStringList> anchos[] = {
+        {N_ALBARAN, {QStringLiteral("999999")}},
+        {OPERADOR, {QStringLiteral("99")}},
+        {FECHA, {QStringLiteral("30/12/2014")}},
+        {FACTURA, {QStringLiteral("00000000")}},
+    };
+    for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
+    if (CLIENTE) AnchoJusto(CLIENTE, {QStringLiteral("999999")});
+
     auto* linea = new QHBoxLayout(Panel1);
+    linea->setContentsMargins(2, 2, 2, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{btn_bascula, CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, C_DTO, CDBEdit5})
         linea->addWidget(w);
 
+    // The tax breakdown: each rate's caption over its amount, net bases above, taxes below.
     auto* totales = new QGridLayout(Panel2);
-    for (int i = 0; i < 4; ++i) {
-        totales->addWidget(lb_neto[static_cast<std::size_t>(i)], 0, i);
-        totales->addWidget(lb_iva[static_cast<std::size_t>(i)], 1, i);
+    totales->setContentsMargins(4, 2, 4, 2);
+    totales->setVerticalSpacing(0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int c = static_cast<int>(i);
+        totales->addWidget(lb_neto[i], 0, c);
+        totales->addWidget(importe_neto[i], 1, c);
+        totales->addWidget(lb_iva[i], 2, c);
+        totales->addWidget(importe_iva[i], 3, c);
+        for (QLabel* l : {importe_neto[i], importe_iva[i]}) {
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setStyleSheet(QStringLiteral("color: black;"));
+            AnchoMinimo(l, {QStringLiteral("-99.999,99")});
+        }
     }
     totales->addWidget(new QLabel(QStringLiteral("Dto. %"), Panel2), 0, 4);
     totales->addWidget(DTO, 1, 4);
-    // Room for the usual totals from the start: a total one digit longer than the last
-    // does not lay the panel out and draw it again at the scan.
-    total->setText(QStringLiteral("99.999,99"));
-    total->setMinimumSize(total->sizeHint());
-    total->clear();
-    totales->addWidget(total, 0, 5, 2, 1);
-    totales->addWidget(pn_total, 0, 6, 2, 1);
-    auto* pago = new QVBoxLayout(pn_total);
-    pago->addWidget(pn_imagen1);
-    pago->addWidget(pn_imagen2);
-    pago->addWidget(gb_impagados);
-    pago->addWidget(btn_fin1);
+    AnchoJusto(DTO, {QStringLiteral("-99")});
+    // The sale's amount in large bold figures, readable from the customer's side too, and
+    // room for the usual totals from the start: a total one digit longer than the last does
+    // not lay the panel out and draw it again at the scan.
+    total->setStyleSheet(QStringLiteral("color: navy; font-size: 30px; font-weight: bold;"));
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AnchoMinimo(total, {QStringLiteral("-99.999,99")});
+    totales->addWidget(total, 0, 5, 4, 1);
+    totales->setColumnStretch(5, 1);
+    // The payment takes a band of its own under the totals: the window keeps its size.
+    auto* pago = new QHBoxLayout(pn_total);
+    pago->setContentsMargins(4, 2, 4, 2);
+    auto* botonesPago = new QVBoxLayout;
+    botonesPago->setObjectName(QStringLiteral("pn_botones_cobro"));
+    botonesPago->addWidget(pn_imagen1);
+    botonesPago->addWidget(pn_imagen2);
+    botonesPago->addWidget(gb_impagados);
+    botonesPago->addWidget(btn_fin1);
+    botonesPago->addStretch();
+    pago->addLayout(botonesPago);
     auto* impagados = new QHBoxLayout(gb_impagados);
     impagados->addWidget(IMP_CLIENTE);
     impagados->addWidget(IMP_PTE);
@@ -219,14 +275,16 @@ void TfVenta::Disponer()
     estado->addWidget(RecNoLabel1);
 
     auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(4, 4, 4, 2);
+    todo->setSpacing(2);
     todo->addWidget(pn_botones);
     todo->addWidget(pn_op1);
-    todo->addWidget(bsSkinMonthCalendar1);
     todo->addWidget(Panel1);
-    todo->addWidget(pn_Ref);
     todo->addWidget(p_datos, 1);
     todo->addWidget(Panel2);
+    todo->addWidget(pn_total);
     todo->addWidget(statusp_0->parentWidget());
+    // The notice and the calendar are laid over the screen when they show (MostrarEncima).
     resize(800, 600);
     CrearControlesLinea();
 }
@@ -263,6 +321,13 @@ void TfVenta::Conectar()
     DTO->SetDataField("DTO");
     total->SetDataSource(&DT_CAB);
     total->SetDataField("TOTAL_EU");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        importe_neto[i]->SetDataSource(&DT_CAB);
+        importe_neto[i]->SetDataField("NETO" + n + "_EU");
+        importe_iva[i]->SetDataSource(&DT_CAB);
+        importe_iva[i]->SetDataField("IVA" + n + "_EU");
+    }
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
     };
@@ -293,7 +358,23 @@ void TfVenta::Conectar()
     al(Btn_Siguiente, &TfVenta::Btn_SiguienteClick);
     al(Btn_ultimo, &TfVenta::Btn_ultimoClick);
     al(Btn_inicio, &TfVenta::Btn_inicioClick);
+    al(Btn_Imprimir_t_copia, &TfVenta::Btn_Imprimir_t_copiaBoton);
     connect(bsSkinMonthCalendar1, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
+}
+
+void TfVenta::MostrarEncima(QWidget* panel, QWidget* sobre, bool centrado)
+{
+    // Sized by what it holds, over the part of the screen it belongs to, above everything.
+    panel->adjustSize();
+    const QPoint origen = sobre->mapTo(this, QPoint(0, 0));
+    QRect r(QPoint(0, 0), panel->sizeHint().expandedTo(panel->minimumSizeHint()));
+    if (centrado) r.moveCenter(QRect(origen, sobre->size()).center());
+    else r.moveTopLeft(origen + QPoint(0, sobre->height()));
+    r.moveLeft(std::clamp(r.left(), 0, std::max(0, width() - r.width())));
+    r.moveTop(std::clamp(r.top(), 0, std::max(0, height() - r.height())));
+    panel->setGeometry(r);
+    panel->show();
+    panel->raise();
 }
 
 }  // namespace sales::forms

@@ -102,6 +102,8 @@ void TfVenta::CantidadPesada(const QString& cantidad)
     platform::qt::TDBEdit& edit = *CDBEdit1;
     platform::guarded([&] {
         const bool editable = edit.Link().CanModify() && edit.Link().Edit();
+        // A weight keeps all its decimals, whatever the box takes when typed into.
+        if (cantidad.size() > edit.maxLength()) edit.setMaxLength(static_cast<int>(cantidad.size()));
         edit.setText(cantidad);
         if (editable) edit.Link().Modify();
     });

@@ -120,7 +120,7 @@ void TfVenta::ModoEdicion()
     BTN_BORRAFAC->show();
     DT_DET.SetAutoEdit(true);
     for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, Btn_borrar, Btn_modificar, btn_cliente, Btn_Imprimir_t,
-                           Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
+                           Btn_Imprimir_t_copia, Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
         b->hide();
 }
 
@@ -135,8 +135,8 @@ void TfVenta::ModoConsulta()
     pn_op1->setEnabled(false);
     DT_DET.SetAutoEdit(false);
     BTN_BORRAFAC->hide();
-    for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, btn_cliente, Btn_Imprimir_t, Btn_Imprimir_tr, btn_dev,
-                           Btn_Imprimir_A})
+    for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, btn_cliente, Btn_Imprimir_t, Btn_Imprimir_t_copia,
+                           Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
         b->show();
     const bool sinF3F4 = menu_.Restringido && menu_.NivelSeguridad == 5;
     Btn_borrar->setVisible(!sinF3F4);

@@ -9,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <initializer_list>
 
 #include "datamodel/bleeper.h"
 #include "datamodel/camposlinea.h"
+#include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -25,6 +27,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/avisosonoro.h"
 #include "sales/etiquetabascula.h"
+#include "sales/anchocaja.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "shell/menustate.h"
@@ -40,6 +43,7 @@ namespace {
 constexpr datamodel::forms::TColor kConFoco = 0xCCFFFF;  // $FFFFCC: light cyan-yellow
 constexpr datamodel::forms::TColor kSinFoco = datamodel::forms::clWhite;
 constexpr datamodel::forms::TColor kBloqueado = 0xF0F0F0;  // button face
+constexpr unsigned short kTonoRechazo = 600;  // a key the quantity does not take
 
 // Trailing blanks only (cash screen) or blanks and control characters at both ends.
 std::string recorte(const std::string& s, bool soloFinal)
@@ -105,9 +109,7 @@ void TfVenta::CrearControlesLinea()
     stock->addWidget(lb_s);
     // The stock figures come and go with each scan: they keep their place in the line so
     // the boxes beside them are not laid out and drawn again every time.
-    const int cifra = lb_m->fontMetrics().horizontalAdvance(QStringLiteral("-9.999.999,99"));
-    lb_m->setMinimumWidth(cifra);
-    lb_s->setMinimumWidth(cifra);
+    for (QLabel* l : {lb_m, lb_s}) AnchoMinimo(l, {QStringLiteral("-99.999,99")});
     imagen_stock->setFixedWidth(imagen_stock->sizeHint().width());
     for (QWidget* w : std::initializer_list<QWidget*>{imagen_stock, Imagen_v, imagen_r, imagen_g}) {
         QSizePolicy sp = w->sizePolicy();
@@ -125,10 +127,25 @@ void TfVenta::CrearControlesLinea()
     btn_busca_art = new QPushButton(QStringLiteral("F10"), Panel1);
     btn_busca_art->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1") : QStringLiteral("bsSkinSpeedButton2"));
     btn_busca_art->setFocusPolicy(Qt::NoFocus);
+    btn_busca_art->setToolTip(tipo_.EsContado()
+                                  ? QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos")
+                                  : QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos"));
     btn_busca_art->setAutoDefault(false);
     if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout()))
         linea->insertWidget(linea->indexOf(CDBEdit2) + 1, btn_busca_art);
     C_DTO->SetMaxLength(3);
+    // Each box as wide as the longest value of its field; the description takes the rest.
+    const std::pair<QLineEdit*, QStringList> anchos[] = {
+        {CDBEdit1, {QStringLiteral("-99,999"), QStringLiteral("9999,99")}},
+        {CDBEdit2, {QStringLiteral("8410000000017")}},
+        {CDBEdit4, {QStringLiteral("999.999,999")}},
+        {C_DTO, {QStringLiteral("-99")}},
+        {CDBEdit5, {QStringLiteral("99.999.999,99")}},
+    };
+    for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
+    CDBEdit3->setMinimumWidth(CDBEdit1->minimumWidth());
+    for (QPushButton* b : {btn_bascula, btn_busca_art})
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  F10  ")) + 12);
     for (datamodel::forms::TCDBEdit* e : {CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, CDBEdit5}) {
         e->Con_foco = kConFoco;
         e->Sin_foco = kSinFoco;
@@ -229,8 +246,15 @@ bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
         return true;
     }
     const bool decimales = menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad);
+    const bool separador = c == QLatin1Char('.') || c == QLatin1Char(',');
     if (decimales && c == QLatin1Char('.')) {
         enviarComo(CDBEdit1, e, QLatin1Char(','));
+        return true;
+    }
+    // Without decimal quantities a decimal key is refused aloud: dropped silently, "1.5"
+    // would sell 15.
+    if (!decimales && separador) {
+        Bleep(kTonoRechazo, 100);
         return true;
     }
     return !numeroAdmite(c, decimales);
@@ -336,6 +360,12 @@ void TfVenta::CDBEdit2Enter()
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
     if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
         det_.FieldByName("CANTIDAD").SetAsFloat(1);
+    // A weight to the gram becomes what the line keeps before it is priced.
+    if (enCambio(DT_DET.State())) {
+        platform::Field& cantidad = det_.FieldByName("CANTIDAD");
+        const double guardable = datamodel::CantidadDeLinea(cantidad.AsFloat());
+        if (guardable != cantidad.AsFloat()) cantidad.SetAsFloat(guardable);
+    }
 }
 
 void TfVenta::LibreEditable(bool editable)
@@ -405,7 +435,7 @@ void TfVenta::CDBEdit2Exit()
 
 void TfVenta::NoExiste()
 {
-    pn_Ref->show();
+    MostrarEncima(pn_Ref, p_datos, true);
     pn_Ref->repaint();
     if (!menu_.SonidoAviso.empty()) {
         EmpezarAviso(menu_.SonidoAviso);
@@ -610,11 +640,21 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
 {
     if (det_.GetFilteredCount() == 0) return;
     const DataSetState s = DT_DET.State();
+    // The new line's row in the grid: giving it up lands on the row next to it, whichever
+    // way the grid shows it (the newest line first).
+    const bool nueva = s == DataSetState::Insert;
+    const bool nuevaArriba = p_datos->currentIndex().row() <= 0;
     // The cash screen's reference box gives up only a line being typed.
     if (!desdeReferencia || !tipo_.EsContado() || enCambio(s)) det_.Cancel();
     if (!desdeReferencia || !tipo_.EsContado()) imagen_stock->hide();
-    if (tecla == Qt::Key_Up) det_.Prior();
-    else det_.Next();
+    if (nueva) {
+        if (nuevaArriba) det_.First();
+        else det_.Last();
+    } else if (tecla == Qt::Key_Up) {
+        det_.Prior();
+    } else {
+        det_.Next();
+    }
     if (!Panel1->isHidden()) CDBEdit1->setFocus();
 }
 

@@ -127,7 +127,7 @@ void TfVenta::Abandonar()
     Estado(textos::ModoConsulta());
 }
 
-void TfVenta::btn_calendarioClick() { bsSkinMonthCalendar1->show(); }
+void TfVenta::btn_calendarioClick() { MostrarEncima(bsSkinMonthCalendar1, pn_op1, false); }
 
 void TfVenta::DiaElegido(const QDate& dia)
 {

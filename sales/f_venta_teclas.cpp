@@ -56,7 +56,11 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
 
 bool TfVenta::FormKeyDown(QKeyEvent* e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    // Ctrl+Alt+F1..F12 switch consoles on a Linux desktop and never reach the program:
+    // Ctrl+Shift+Fn stands for them.
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        mods = kCtrlAlt;
     const bool consulta = ModoVenta == QLatin1String("Consulta");
     const bool navegando = Navegando();
     switch (e->key()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datamodel/cantidadlinea.h"
 #include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
 #include "sales/cupondescuento.h"
@@ -178,7 +179,7 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
 std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
 {
     const bool decimal = datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DecimalesCantidad);
-    const std::string q = ::Str(l.cantidad, 6, decimal ? 2 : 0);
+    const std::string q = ::Str(l.cantidad, 6, datamodel::DecimalesCantidad(l.cantidad, decimal));
     std::string d = l.descripcion.substr(0, 24);
     d.resize(24, ' ');
     d = shell::AnsiAOem(d);

@@ -1,6 +1,7 @@
 #include "platform/qt/dbedit.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
@@ -37,8 +38,10 @@ void TDBEdit::showFieldText()
     const int length = maxLength_ > 0                                                          ? maxLength_
                        : f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size()
                                                                                          : 32767;
-    if (length != maxLength()) setMaxLength(length);  // setting it again would drop the selection
     const QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
+    // The limit is for typing: a value the field holds is never cut to it.
+    const int limite = std::max(length, static_cast<int>(t.size()));
+    if (limite != maxLength()) setMaxLength(limite);  // setting it again would drop the selection
     // The same text again leaves the selection alone, so typing over a selected text works
     // when the first key puts the record into edit state.
     if (t != text()) {

@@ -283,11 +283,14 @@ private slots:
             linea(QStringLiteral("2"), QStringLiteral("1001"));
             linea(QString(), QStringLiteral("2002"));
             QCOMPARE(surtido->Existencia("CAMISA"), 48.0);
-            // Up from the new line: it is given up and the sale's last line, the grid's top
-            // row, is current; Down goes to the line below it.
+            // Up from the new line (the grid's bottom row while it is typed): it is given up
+            // and the row above it is current, the sale's first line; Up again goes to the
+            // last line on top, Down back to the line below it.
             QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             auto actual = [&det] { return QString::fromStdString(det.FieldByName("REFERENCIA").AsString()).trimmed(); };
+            QCOMPARE(actual(), QStringLiteral("1001"));
+            QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
             QCOMPARE(actual(), QStringLiteral("2002"));
             QTest::keyClick(v.CDBEdit1, Qt::Key_Down);
             QCOMPARE(actual(), QStringLiteral("1001"));
