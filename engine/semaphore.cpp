@@ -61,6 +61,9 @@ struct SemaphoreTable {
     int timeoutSeconds = kSemaphoreDefaultTimeout;
 };
 
+// Write sections this process began or ended, over every table (see OwnWriteSections).
+std::uint64_t gOwnWriteSections = 0;
+
 SemaphoreTable& table()
 {
     static SemaphoreTable t;
@@ -470,6 +473,7 @@ void Action::takeOverDeadSection()
             throw;
         }
     }
+    ++gOwnWriteSections;
     std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
     if (c == kCounterLimit) c = 0;
     s.setCounter(c);
@@ -505,6 +509,7 @@ void Action::lockSemaphore()
     SemaphoreState& s = state();
     ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
     if (++s.lockNesting > 1 || s.regionLocked) return;
+    ++gOwnWriteSections;
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
         // Usually nobody else is inside: the region is free and the readers byte 0, and one
@@ -554,6 +559,7 @@ void Action::unlockSemaphore()
         raise(errcode::kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
+    ++gOwnWriteSections;
     // The record is not read again: since the section began this area has held the
     // region, and everybody changes the record only while holding it, so the image is
     // what the file holds. A failure ends the write section too: a region left locked
@@ -703,6 +709,23 @@ bool EndUnlockedRead(bool keep)
     if (!stands) s->renewPending = true;
     return stands;
 }
+
+bool LastQuietCounter(std::uint16_t& counter)
+{
+    const SemaphoreState* s = idleState();
+    if (!s || s->image[1] != 0) return false;
+    counter = s->counter();
+    return true;
+}
+
+bool ReadQuietCounter(std::uint16_t& counter)
+{
+    SemaphoreState* s = idleState();
+    if (!s || !readUnlocked(*s)) return false;
+    return LastQuietCounter(counter);
+}
+
+std::uint64_t OwnWriteSections() { return gOwnWriteSections; }
 
 bool UnlockedReadOpen()
 {

@@ -43,6 +43,13 @@ void processWaitMessages()
     if (auto& h = waitHook()) h();
 }
 
+namespace {
+std::uint64_t gOperation = 0;
+}  // namespace
+
+std::uint64_t currentOperation() { return gOperation; }
+void beginOperation() { ++gOperation; }
+
 void setBeepHook(std::function<void(unsigned, int)> hook) { beepHook() = std::move(hook); }
 void beep(unsigned frequency, int durationMs)
 {

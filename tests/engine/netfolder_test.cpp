@@ -17,6 +17,7 @@
 
 #include "engine/startup.h"
 #include "engine/udvfds.h"
+#include "platform/core/events.h"
 #include "platform/core/filecalls.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/sharedtable.h"
@@ -66,9 +67,9 @@ protected:
     // A small table as the shop's masters are (payment methods, families): codes C00010,
     // C00020, ... numbered 1, 2, ... with a production index tagged CODIGO, open shared in
     // the table component with the tag in control.
-    std::string small(int count)
+    std::string small(int count, bool keepsLookUps = false)
     {
-        const std::string path = createTable("fp.dbf");
+        const std::string path = createTable(keepsLookUps ? "fk.dbf" : "fp.dbf");
         open(1, path, true);
         for (int i = 1; i <= count; ++i) add(code(10 * i), i);
         EXPECT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
@@ -76,6 +77,7 @@ protected:
         table = std::make_unique<TDvDbf>();
         table->SetName("FP");
         table->SetDbfFileName(path);
+        table->KeepsLookUps = keepsLookUps;
         table->Open();
         EXPECT_TRUE(table->SetIndexTo(""));
         EXPECT_TRUE(table->SetOrderToTag("CODIGO"));
@@ -99,6 +101,10 @@ protected:
         });
         return sum;
     }
+
+    // The other desktop's changes between two operations of this one, with the table
+    // keeping its look-ups or not.
+    void changesSeen(bool keepsLookUps);
 
     std::unique_ptr<TDvDbf> table;
 };
@@ -128,6 +134,56 @@ TEST_F(netfolder, LookUpsInASmallSharedTable)
     at = platform::fileCalls();
     EXPECT_FALSE(table->FindExact(code(55)));
     expectCost(platform::fileCalls() - at, {0, 0, 7, 0, 0, 0, 0, 4, 0, 0, 0}, "a code that is not there");
+}
+
+// A small table that keeps its look-ups: the same code again reads only the change
+// counter, and nothing at all inside one operation after the first; another code, a
+// code that is not there, and this desktop's own write, are read again.
+TEST_F(netfolder, ASmallTableKeepsItsLookUpsCheckedOncePerOperation)
+{
+    small(12, true);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    FileCallCounts at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 5);
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "the same code, no operations marked");
+
+    platform::beginOperation();
+    at = platform::fileCalls();
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "fifteen times in one operation");
+    platform::beginOperation();
+    at = platform::fileCalls();
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(table->FindExact(code(50)));
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "fifteen times in the next one");
+
+    // A code that is not there is kept as well, where its look-up left the table.
+    EXPECT_FALSE(table->FindExact(code(55)));
+    at = platform::fileCalls();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(table->FindExact(code(55)));
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a missing code again");
+
+    // Another code, then the first one again: each is a look-up of its own.
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(120)));
+    EXPECT_EQ(num(), 12);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 5);
+    EXPECT_GE((platform::fileCalls() - at).of(FileCall::Read), 8);
+
+    // This desktop's own write in the same operation: the next look-up reads again.
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(55);
+    table->Post();
+    table->First();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 55);
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ((platform::fileCalls() - at).total(), 0);
 }
 
 // The calls of a walk of fifteen records in one run of reads, as the totals and the grid
@@ -160,7 +216,17 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
 // its code and adds a code: the very next look-up or walk here sees each change.
 TEST_F(netfolder, AChangeAnotherDesktopMakesIsSeenByTheNextOperation)
 {
-    const std::string path = small(12);
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "look-ups kept" : "look-ups read");
+        changesSeen(keeps);
+        table.reset();
+        CloseAllAreas();
+    }
+}
+
+void NetFolderTest::changesSeen(bool keepsLookUps)
+{
+    const std::string path = small(12, keepsLookUps);
     ProgramSession other({VENDARO_ENGINEPROBE});
     join(other, path);
     ASSERT_TRUE(table->FindExact(code(30)));
@@ -194,14 +260,18 @@ TEST_F(netfolder, AChangeAnotherDesktopMakesIsSeenByTheNextOperation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // This desktop looks the code up once more first, so that whatever it keeps is fresh.
+        // This desktop looks the codes up once more first, in an operation of its own, so
+        // that whatever it keeps is fresh; the change comes before the next operation.
+        platform::beginOperation();
         table->FindExact(code(30));
         table->FindExact(code(35));
+        table->FindExact(code(25));
         const std::string command = c.command;
         if (command.rfind("append", 0) == 0) ASSERT_EQ(other.ask("alock"), "1");
         else ASSERT_EQ(other.ask("rlock 3"), "1");
         ASSERT_EQ(other.ask(command), "0|");
         ASSERT_EQ(other.ask("unlock"), "ok");
+        platform::beginOperation();
         c.check();
     }
 }
