@@ -194,7 +194,7 @@ TEST_F(netfolder, AWalkOfFifteenRecordsInOneRunOfReads)
     EXPECT_EQ(walk(), 120);
     const FileCallCounts at = platform::fileCalls();
     EXPECT_EQ(walk(), 120);
-    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 8, 0, 0, 0}, "the walk");
+    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk");
 }
 
 // The calls of opening a small shared table with its production index, and of closing it.
