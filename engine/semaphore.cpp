@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "engine/check.h"
@@ -61,8 +62,12 @@ struct SemaphoreTable {
     int timeoutSeconds = kSemaphoreDefaultTimeout;
 };
 
-// Write sections this process began or ended, over every table (see OwnWriteSections).
-std::uint64_t gOwnWriteSections = 0;
+// Write sections this process began or ended, by semaphore file (see OwnWriteSections).
+std::map<std::string, std::uint64_t>& ownWriteSections()
+{
+    static std::map<std::string, std::uint64_t> counts;
+    return counts;
+}
 
 SemaphoreTable& table()
 {
@@ -473,7 +478,7 @@ void Action::takeOverDeadSection()
             throw;
         }
     }
-    ++gOwnWriteSections;
+    ++ownWriteSections()[file_];
     std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
     if (c == kCounterLimit) c = 0;
     s.setCounter(c);
@@ -509,7 +514,7 @@ void Action::lockSemaphore()
     SemaphoreState& s = state();
     ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
     if (++s.lockNesting > 1 || s.regionLocked) return;
-    ++gOwnWriteSections;
+    ++ownWriteSections()[file_];
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
         // Usually nobody else is inside: the region is free and the readers byte 0, and one
@@ -559,7 +564,7 @@ void Action::unlockSemaphore()
         raise(errcode::kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
-    ++gOwnWriteSections;
+    ++ownWriteSections()[file_];
     // The record is not read again: since the section began this area has held the
     // region, and everybody changes the record only while holding it, so the image is
     // what the file holds. A failure ends the write section too: a region left locked
@@ -725,7 +730,13 @@ bool ReadQuietCounter(std::uint16_t& counter)
     return LastQuietCounter(counter);
 }
 
-std::uint64_t OwnWriteSections() { return gOwnWriteSections; }
+std::uint64_t OwnWriteSections()
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    if (!area.table) return 0;
+    const auto found = ownWriteSections().find(SemaphoreFileName(area.table->fileName));
+    return found == ownWriteSections().end() ? 0 : found->second;
+}
 
 bool UnlockedReadOpen()
 {

@@ -171,8 +171,9 @@ bool UnlockedReadOpen();
 // read with nobody inside, mean that no write section of any desktop ended in between.
 bool LastQuietCounter(std::uint16_t& counter);
 bool ReadQuietCounter(std::uint16_t& counter);
-// The write sections this process began or ended, over every table: its own writes are
-// seen by the next look-up even inside one operation, when no counter is read.
+// The write sections this process began or ended on the current area's table (through any
+// of its areas): its own writes are seen by the next look-up even inside one operation,
+// when no counter is read.
 std::uint64_t OwnWriteSections();
 
 // The current work area is logged in to its table's semaphore file.
