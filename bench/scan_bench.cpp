@@ -14,7 +14,9 @@
 //
 // The shop (tiendagrande.h) is written once into VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-scan, and reused; each run adds its sales to it. The run prints the
-// file system the shop is on.
+// file system the shop is on, and the file calls of a scan by kind (calls_per_scan,
+// read_per_scan, ...): on a network folder each is a round trip (scripts/bench-netfolder
+// runs this benchmark with the shop behind the network-folder simulator).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -33,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -41,6 +44,7 @@
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
+#include "platform/core/filecalls.h"
 #include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
@@ -177,6 +181,7 @@ void BM_ScanToLineShown(benchmark::State& state)
     datamodel::CreateDataModule();
     std::vector<double> tiempos;
     long commits = 0;
+    platform::FileCallCounts llamadas;  // the file calls of the timed scans, by kind
     {
         shell::TfMenu menu;
         shell::fMenu = &menu;
@@ -201,7 +206,7 @@ void BM_ScanToLineShown(benchmark::State& state)
             sales::forms::Tf_vcdo v(menu, dm, &menu);
             v.show();
             v.activateWindow();
-            QTest::qWaitForWindowActive(&v);
+            if (!QTest::qWaitForWindowActive(&v)) state.SkipWithError("the cash screen did not become active");
             std::mt19937 azar(static_cast<unsigned>(12345 + state.range(0)));
             int enVenta = 0, largo = 0;
             for (auto _ : state) {
@@ -225,6 +230,7 @@ void BM_ScanToLineShown(benchmark::State& state)
                 QTest::keyClicks(v.CDBEdit2, barras);
                 hastaReposo();
                 const long antes = gCommits.load();
+                const platform::FileCallCounts llamadasAntes = platform::fileCalls();
                 state.ResumeTiming();
                 const auto t0 = std::chrono::steady_clock::now();
                 QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
@@ -232,6 +238,8 @@ void BM_ScanToLineShown(benchmark::State& state)
                 const auto t1 = std::chrono::steady_clock::now();
                 state.PauseTiming();
                 commits += gCommits.load() - antes;
+                const platform::FileCallCounts gasto = platform::fileCalls() - llamadasAntes;
+                for (std::size_t k = 0; k < platform::kFileCallKinds; ++k) llamadas.calls[k] += gasto.calls[k];
                 tiempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // The line is stored and the next one waits with the next number.
                 ++enVenta;
@@ -253,11 +261,26 @@ void BM_ScanToLineShown(benchmark::State& state)
     benchtiempos::Informar(state, tiempos);
     state.counters["scans"] = static_cast<double>(tiempos.size());
     state.counters["commits_per_scan"] = tiempos.empty() ? 0 : static_cast<double>(commits) / static_cast<double>(tiempos.size());
+    // The file calls of a scan, by kind: on a network folder each one is a round trip.
+    const double escaneos = tiempos.empty() ? 1.0 : static_cast<double>(tiempos.size());
+    state.counters["calls_per_scan"] = static_cast<double>(llamadas.total()) / escaneos;
+    for (std::size_t k = 0; k < platform::kFileCallKinds; ++k)
+        if (llamadas.calls[k] > 0)
+            state.counters[std::string(platform::fileCallName(static_cast<platform::FileCall>(k))) + "_per_scan"] =
+                static_cast<double>(llamadas.calls[k]) / escaneos;
     if (visor) state.counters["display_reads"] = static_cast<double>(visor->lecturas());
     state.SetLabel(std::string(flush ? "flush on" : "flush off") + (visor ? ", pole display on a pty" : "") + ", " +
                    sistemaDeFicheros(carpeta()));
 }
-BENCHMARK(BM_ScanToLineShown)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2000);
+// Scans per run: 2,000, or VENDARO_BENCH_SCANS (a run on a slow folder, a first run that
+// only writes the shop).
+int escaneosPorRun()
+{
+    const char* n = std::getenv("VENDARO_BENCH_SCANS");
+    const int v = n ? std::atoi(n) : 0;
+    return v > 0 ? v : 2000;
+}
+BENCHMARK(BM_ScanToLineShown)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(escaneosPorRun());
 
 }  // namespace
 

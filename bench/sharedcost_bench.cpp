@@ -9,10 +9,9 @@
 // The append and the key rewrite are also measured as the program writes them, each write
 // committed (the ...Committed cases).
 //
-// The counter model at the end prices one scan at the counter (an article seek by
-// reference and one by name, the line's append, the stock rewrite, the sale's totals walk
-// and a grid refresh of 20 rows, the last two each one run of reads) at 0.5 ms per call
-// plus the time measured here.
+// What a whole scan at the counter costs is measured on the real screen, not modelled
+// here: bench_scan reports its file calls by kind (and scripts/bench-netfolder runs it on
+// the network-folder simulator), and the test sales.netfolder.scan holds them.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -42,7 +41,6 @@ namespace {
 constexpr std::int32_t kArticles = 100000;
 constexpr std::int32_t kLines = 1000000;
 constexpr std::int32_t kLinesPerSale = 20;
-constexpr double kNetworkCallMs = 0.5;
 
 std::string folder()
 {
@@ -424,64 +422,6 @@ void BM_SaleWalkSideBySideInOneRun(benchmark::State& state)
     finish();
 }
 
-// One scan at the counter on the shared tables, its calls priced as network round trips.
-void BM_CounterScanModel(benchmark::State& state)
-{
-    buildArticles();
-    buildLines();
-    const bool shared = state.range(0) != 0;
-    EngineStartup();
-    SetImmediateErrors(false);
-    Select(2);
-    UseRequest r;
-    r.path = lines();
-    r.exclusive = !shared;
-    Use(r);
-    SetIndexTo("");
-    SetOrderToTag("VENTA");
-    open(articles(), shared, "CODIGO");
-    std::mt19937 rng(19);
-    std::int32_t nextLine = kLines + 1;
-    long ops = 0;
-    Calls calls(state);
-    for (auto _ : state) {
-        const std::int32_t article = 1 + static_cast<std::int32_t>(rng() % kArticles);
-        const std::int32_t number = 1 + static_cast<std::int32_t>(rng() % (kLines / kLinesPerSale));
-        Select(1);
-        SetOrderToTag("CODIGO");
-        Find(code(article));  // the reference typed or scanned
-        SetOrderToTag("NOMBRE");
-        Find("ARTICULO NUMERO " + std::to_string(article));  // the article's name
-        Select(2);
-        if (shared) ALock();
-        setLine(nextLine++);
-        SetSlotText(FieldAddress(1), sale(number), 8);
-        Append();  // the line
-        if (shared) Unlock();
-        Select(1);
-        SetOrderToTag("CODIGO");
-        Find(code(article));
-        if (shared) RLock();
-        SetSlotText(FieldAddress(4), "5.00", 10);
-        Replace();  // the stock
-        if (shared) Unlock();
-        Select(2);
-        saleWalkInOneRun(number);  // the totals
-        Select(1);
-        Find(code(article));
-        // The grid's rows, read as the dataset fills its window.
-        ReadRun([] {
-            for (int row = 0; row < 20 && !dEOF(); ++row) Skip(1);
-        });
-        ++ops;
-    }
-    calls.report(static_cast<double>(ops));
-    // The model's figure is this plus the case's own time per scan.
-    state.counters["network_ms"] = benchmark::Counter(state.counters["calls"] * kNetworkCallMs);
-    Set_While_To("");
-    CloseAllAreas();
-}
-
 }  // namespace
 
 BENCHMARK(BM_SeekAndRead)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -497,6 +437,5 @@ BENCHMARK(BM_SaleWalk)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 BENCHMARK(BM_SaleWalkInOneBatch)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalkInOneRun)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaleWalkSideBySideInOneRun)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CounterScanModel)->ArgName("shared")->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -68,7 +68,7 @@ private:
 // The n-th bar code of an article: an EAN-13 of country prefix 84 with its check digit.
 inline std::string barras(int articulo, int n)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "84%09d%d", articulo, n);
     int suma = 0;
     for (int i = 0; i < 12; ++i) suma += (text[i] - '0') * (i % 2 ? 3 : 1);

@@ -109,6 +109,10 @@ TDM_TABLAS::TDM_TABLAS()
         Configure(*c.table, *decl);
     }
     ConnectRules();
+    // Small tables other desktops seldom change, looked up again and again by the
+    // calculated fields of every sale and article shown: their look-ups are kept, checked
+    // against the table's change counter once per operation.
+    for (engine::TDvDbf* t : {&TB_FAMILIAS, &TB_FPAGOS, &TB_PROVEEDORES}) t->KeepsLookUps = true;
 }
 
 TDM_TABLAS::~TDM_TABLAS()

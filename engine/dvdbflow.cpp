@@ -363,6 +363,7 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         return false;
     }
     table.block.clear();  // what it held of this record is no longer the file's
+    table.sizeTakenInBlocks = false;
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;
@@ -492,6 +493,7 @@ void SetRecordBlocks(TDbfTable& table, bool on)
 {
     table.blockReads = on;
     table.block.clear();
+    table.sizeTakenInBlocks = false;
 }
 
 void GetDbfRecord(TDbfTable& table, std::int32_t n)

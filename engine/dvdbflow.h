@@ -101,6 +101,9 @@ struct TDbfTable {
     bool blockReads = false;
     std::int64_t blockAt = 0;
     std::vector<std::uint8_t> block;
+    // The file's size was taken since block reads were turned on: inside such a stretch
+    // nobody changes the file, so the record count it gave stands until the stretch ends.
+    bool sizeTakenInBlocks = false;
 
     std::uint8_t version() const { return header[0]; }
     bool isDbase2() const { return header[0] == 0x02; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "engine/check.h"
@@ -60,6 +61,13 @@ struct SemaphoreTable {
     std::array<std::int32_t, kSlots> lockBrackets{};
     int timeoutSeconds = kSemaphoreDefaultTimeout;
 };
+
+// Write sections this process began or ended, by semaphore file (see OwnWriteSections).
+std::map<std::string, std::uint64_t>& ownWriteSections()
+{
+    static std::map<std::string, std::uint64_t> counts;
+    return counts;
+}
 
 SemaphoreTable& table()
 {
@@ -470,6 +478,7 @@ void Action::takeOverDeadSection()
             throw;
         }
     }
+    ++ownWriteSections()[file_];
     std::uint16_t c = static_cast<std::uint16_t>(s.counter() + 1);
     if (c == kCounterLimit) c = 0;
     s.setCounter(c);
@@ -505,6 +514,7 @@ void Action::lockSemaphore()
     SemaphoreState& s = state();
     ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
     if (++s.lockNesting > 1 || s.regionLocked) return;
+    ++ownWriteSections()[file_];
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
         // Usually nobody else is inside: the region is free and the readers byte 0, and one
@@ -554,6 +564,7 @@ void Action::unlockSemaphore()
         raise(errcode::kInternalError, "Unbalanced Lock/Unlock for semaphore file: " + file_ + " " + name_);
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
+    ++ownWriteSections()[file_];
     // The record is not read again: since the section began this area has held the
     // region, and everybody changes the record only while holding it, so the image is
     // what the file holds. A failure ends the write section too: a region left locked
@@ -702,6 +713,29 @@ bool EndUnlockedRead(bool keep)
     const bool stands = keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter;
     if (!stands) s->renewPending = true;
     return stands;
+}
+
+bool LastQuietCounter(std::uint16_t& counter)
+{
+    const SemaphoreState* s = idleState();
+    if (!s || s->image[1] != 0) return false;
+    counter = s->counter();
+    return true;
+}
+
+bool ReadQuietCounter(std::uint16_t& counter)
+{
+    SemaphoreState* s = idleState();
+    if (!s || !readUnlocked(*s)) return false;
+    return LastQuietCounter(counter);
+}
+
+std::uint64_t OwnWriteSections()
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    if (!area.table) return 0;
+    const auto found = ownWriteSections().find(SemaphoreFileName(area.table->fileName));
+    return found == ownWriteSections().end() ? 0 : found->second;
 }
 
 bool UnlockedReadOpen()

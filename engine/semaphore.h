@@ -163,6 +163,19 @@ bool BeginUnlockedRead();
 bool EndUnlockedRead(bool keep);
 bool UnlockedReadOpen();
 
+// What a result kept between operations is checked against (a small table's look-up,
+// udvfds.h). The change counter of the current work area's record, as the area last read
+// or wrote it (LastQuietCounter, no call) or read now (ReadQuietCounter, one call): false
+// when the area is not logged in, is inside a section or an unlocked read, or the record
+// showed somebody inside (a write section may be under way). Two equal counters, each
+// read with nobody inside, mean that no write section of any desktop ended in between.
+bool LastQuietCounter(std::uint16_t& counter);
+bool ReadQuietCounter(std::uint16_t& counter);
+// The write sections this process began or ended on the current area's table (through any
+// of its areas): its own writes are seen by the next look-up even inside one operation,
+// when no counter is read.
+std::uint64_t OwnWriteSections();
+
 // The current work area is logged in to its table's semaphore file.
 bool SemaphoreLoggedIn();
 

@@ -8,7 +8,9 @@
 #include "engine/reclocks.h"
 #include "engine/semaphore.h"
 #include "engine/workarea.h"
+#include "platform/core/clock.h"
 #include "platform/core/dataset.h"
+#include "platform/core/events.h"
 #include "platform/core/files.h"
 #include "platform/core/progress.h"
 
@@ -76,6 +78,7 @@ void TDvFileDataSet::SetExclusive(bool on)
 
 bool TDvFileDataSet::OpenTable(const std::string& name)
 {
+    kept_.valid = false;
     if (CreateIfNotFound && !platform::fileExists(name)) {
         if (!CreateTableFromFields()) EngineWarningFmt("Could not create \"%s\"", {DbfFileName()});
     }
@@ -267,6 +270,8 @@ bool TDvFileDataSet::Find(const std::string& key)
 bool TDvFileDataSet::FindExact(const std::string& key)
 {
     if (!SelectWorkArea("FindExact")) return false;
+    if (KeepsLookUps && KeptLookUpStands(key)) return FoundFlag() = kept_.found;
+    kept_.valid = false;
     const bool wasExact = ExactOn();
     bool found = false;
     try {
@@ -276,7 +281,44 @@ bool TDvFileDataSet::FindExact(const std::string& key)
         throw;
     }
     if (!wasExact) ExactOff();
-    return ShowSeek(found);
+    // The seek's closing read of the semaphore record: the result stands as of it.
+    std::uint16_t counter = 0;
+    const bool quiet = KeepsLookUps && LastQuietCounter(counter);
+    ShowSeek(found);
+    // Kept only when the record shown was read under the same counter (a write that
+    // ended between the seek and the record's read would make them disagree).
+    std::uint16_t after = 0;
+    if (quiet && SelectWorkArea("FindExact") && LastQuietCounter(after) && after == counter) KeepLookUp(key, found, counter);
+    return found;
+}
+
+namespace {
+// How long a kept look-up may be confirmed by its counter alone before it is read again:
+// the counter cannot go round 65,535 write sections back to the same value meanwhile.
+constexpr std::uint64_t kKeptLookUpMs = 10000;
+}  // namespace
+
+bool TDvFileDataSet::KeptLookUpStands(const std::string& key)
+{
+    KeptLookUp& k = kept_;
+    if (!k.valid || k.key != key || State() != platform::DataSetState::Browse || Filtered()) return false;
+    if (k.ownWrites != OwnWriteSections() || k.tag != CurrentTagName()) return false;
+    if (RecNo() != k.recNo || Eof() != k.eof || Bof() != k.bof) return false;
+    const std::uint64_t operation = platform::currentOperation();
+    if (operation != 0 && operation == k.operation) return true;
+    const std::uint64_t now = platform::tickCountMs();
+    if (now < k.readTick || now - k.readTick > kKeptLookUpMs) return false;
+    std::uint16_t counter = 0;
+    if (!ReadQuietCounter(counter) || counter != k.counter) return false;
+    k.operation = operation;
+    return true;
+}
+
+void TDvFileDataSet::KeepLookUp(const std::string& key, bool found, std::uint16_t counter)
+{
+    if (State() != platform::DataSetState::Browse || Filtered()) return;
+    kept_ = KeptLookUp{true, key, CurrentTagName(), found, RecNo(), Eof(), Bof(), counter, OwnWriteSections(),
+                       platform::currentOperation(), platform::tickCountMs()};
 }
 
 bool TDvFileDataSet::FindNear(const std::string& key)
@@ -287,6 +329,7 @@ bool TDvFileDataSet::FindNear(const std::string& key)
 
 bool TDvFileDataSet::SetOrderToTag(const std::string& tag)
 {
+    kept_.valid = false;
     if (!SelectWorkArea("SetOrderToTag")) return false;
     UpdateCursorPos();
     const bool done = engine::SetOrderToTag(cut(tag, 10));
@@ -296,6 +339,7 @@ bool TDvFileDataSet::SetOrderToTag(const std::string& tag)
 
 bool TDvFileDataSet::SetIndexTo(const std::string& fileName)
 {
+    kept_.valid = false;
     if (!SelectWorkArea("SetIndexTo")) return false;
     UpdateCursorPos();
     const bool done = engine::SetIndexTo(fileName);
@@ -305,6 +349,7 @@ bool TDvFileDataSet::SetIndexTo(const std::string& fileName)
 
 void TDvFileDataSet::CloseIndexes()
 {
+    kept_.valid = false;
     if (SelectWorkArea("CloseIndexes")) engine::CloseIndexes();
 }
 

@@ -13,6 +13,7 @@
 // Opening applies the index policy: the production index file (the table's name with
 // MDX) is opened, or built from IndexList first, as CreateIndex says; index problems
 // never fail the open and stay in the engine's error slot.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,14 @@ public:
     AfterMakeIndexEvent OnAfterMakeIndex;
 
     bool CreateIfNotFound = true;
+    // For a small table other desktops seldom change (payment methods, families): a
+    // FindExact of the key it looked up last, while the table still stands where that
+    // look-up left it, answers without reading the index or the record, once the table's
+    // change counter shows that no desktop has written it since. The counter is read once
+    // per operation of the application (platform::currentOperation), at the first such
+    // look-up in it, so a change another desktop made before an operation began is seen
+    // by that operation; this process's own writes are seen at once.
+    bool KeepsLookUps = false;
     bool Exclusive() const { return exclusive_; }
     void SetExclusive(bool on);  // reopens an open table so that the sharing applies
 
@@ -88,6 +97,22 @@ private:
     bool ShowSeek(bool found);
 
     bool exclusive_ = false;
+
+    // The last look-up of a table that keeps them, and what it is checked against.
+    struct KeptLookUp {
+        bool valid = false;
+        std::string key, tag;
+        bool found = false;
+        int recNo = 0;
+        bool eof = false, bof = false;
+        std::uint16_t counter = 0;      // the change counter it was read under
+        std::uint64_t ownWrites = 0;    // engine::OwnWriteSections() then
+        std::uint64_t operation = 0;    // the operation whose counter read last confirmed it
+        std::uint64_t readTick = 0;     // when the index and the record were read
+    };
+    bool KeptLookUpStands(const std::string& key);
+    void KeepLookUp(const std::string& key, bool found, std::uint16_t counter);
+    KeptLookUp kept_;
 };
 
 // The tag definitions of IndexList lines: one tag per complete pair of lines.

@@ -556,8 +556,12 @@ void RefreshRecCount(TDbfWorkArea& area)
 {
     TDbfTable& t = area.table;
     if (area.exclusive || t.isVirtual || !t.file.isOpen() || t.recordLength == 0) return;
+    // Inside an unlocked run of reads one look at the size serves the whole run: an append
+    // of another desktop meanwhile moves the change counter and the run is read again.
+    if (t.blockReads && t.sizeTakenInBlocks) return;
     const std::int64_t size = t.file.size();
     if (size < 0) return;
+    t.sizeTakenInBlocks = t.blockReads;
     const std::int64_t whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
     // An area past the last record stays past it: a record another desktop appends after
     // this area reached the end of file is not a record this area moved to.

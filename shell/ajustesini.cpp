@@ -73,7 +73,7 @@ std::vector<Clave> claves()
     return c;
 }
 
-void leerPuertos(const platform::IniFile& ini, TMenuState& state)
+void leerPuertos(const platform::IniSnapshot& ini, TMenuState& state)
 {
     state.DispositivosPuerto.clear();
     for (const char* puerto : kPuertos) {
@@ -82,12 +82,14 @@ void leerPuertos(const platform::IniFile& ini, TMenuState& state)
     }
 }
 
-// Reads the keys of this load, with the two corrections both loads make.
+// Reads the keys of this load, with the two corrections both loads make. The keys come
+// from one reading of the file: on a network folder each reading is several round trips.
 void leer(platform::IniFile& ini, TMenuState& state, Carga carga)
 {
+    const platform::IniSnapshot leido(ini);
     for (const Clave& c : claves())
-        if (carga == Carga::Inicio || c.recarga) c.ajuste(state) = ini.ReadString(c.seccion, c.clave, c.porDefecto);
-    leerPuertos(ini, state);
+        if (carga == Carga::Inicio || c.recarga) c.ajuste(state) = leido.ReadString(c.seccion, c.clave, c.porDefecto);
+    leerPuertos(leido, state);
     if (::AllTrim(state.FormasCobroVenta).empty()) state.FormasCobroVenta = "2";
     if (state.DirRed == kSinRed) {
         ini.WriteString("Red", "Directorio Applicacion", "");

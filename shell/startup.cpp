@@ -20,6 +20,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
+#include "platform/qt/operaciones.h"
 #include "platform/qt/appstyle.h"
 #include "platform/qt/dvmsg.h"
 #include "platform/qt/messagebox.h"
@@ -150,6 +151,7 @@ void startProgram(QApplication& app)
     platform::setWaitMessagesHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
     platform::setSystemSoundHook([](char) { QApplication::beep(); });
+    platform::qt::MarcarOperaciones();
     platform::setExceptionReporter([](const std::string& message) { mostrarError(message); });
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();

@@ -59,6 +59,13 @@ void processWaitMessages()
 
 bool insideWaitMessages() { return waitDepth() > 0; }
 
+namespace {
+std::uint64_t gOperation = 0;
+}  // namespace
+
+std::uint64_t currentOperation() { return gOperation; }
+void beginOperation() { ++gOperation; }
+
 void setBeepHook(std::function<void(unsigned, int)> hook) { beepHook() = std::move(hook); }
 void beep(unsigned frequency, int durationMs)
 {

@@ -1,6 +1,7 @@
 // A Windows profile file read and written one key at a time (see inifile.h).
 #include "platform/core/inifile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filecalls.h"
 #include "platform/core/files.h"
 
 namespace platform {
@@ -31,15 +33,38 @@ std::string trim(const std::string& s)
 
 bool sameName(const std::string& a, const std::string& b) { return ansiUpper(trim(a)) == ansiUpper(trim(b)); }
 
-// The file's lines; none when it does not exist (or cannot be read, as Windows reads it).
-Lines readLines(const std::string& path)
+// The file's whole text; empty when it does not exist (or cannot be read, as Windows reads
+// it). One open, reads and a close, counted with the other file calls of the process.
+std::string readBytes(const std::string& path)
 {
     const std::string name = findExisting(path);
+    countFileCall(FileCall::Open);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
     struct stat st{};
-    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    countFileCall(FileCall::Size);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // As long as the file said it was: one read, unless it is cut short meanwhile.
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            countFileCall(FileCall::Read);
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    countFileCall(FileCall::Close);
+    ::close(fd);
+    return bytes;
+}
+
+// The file's lines; none when it does not exist.
+Lines readLines(const std::string& path)
+{
+    std::string bytes = readBytes(path);
     // An editor that saved the file as UTF-8 puts a byte-order mark before the first
     // section; unread it would join that section's name and hide every key of it. The mark
     // says the text is UTF-8, so it is taken back to Windows-1252 (the next write stores it so).
@@ -146,16 +171,28 @@ void writeLines(const std::string& path, const Lines& lines)
     }
 }
 
-}  // namespace
-
-std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
+// The key's value in the lines, `def` when it is not there.
+std::string valueIn(const Lines& lines, const std::string& section, const std::string& key, const std::string& def)
 {
-    const Lines lines = readLines(path_);
     const auto place = findSection(lines, utf8ToAnsi(section));
     if (!place) return def;
     const auto at = findKey(lines, *place, utf8ToAnsi(key));
     if (!at) return def;
     return ansiToUtf8(valueOf(lines[*at]));
+}
+
+}  // namespace
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const
+{
+    return valueIn(readLines(path_), section, key, def);
+}
+
+IniSnapshot::IniSnapshot(const IniFile& file) : lines_(readLines(file.FileName())) {}
+
+std::string IniSnapshot::ReadString(const std::string& section, const std::string& key, const std::string& def) const
+{
+    return valueIn(lines_, section, key, def);
 }
 
 int IniFile::ReadInteger(const std::string& section, const std::string& key, int def) const

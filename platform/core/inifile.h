@@ -10,6 +10,7 @@
 // they are when a key is written. The file holds Windows-1252 text with CR LF line ends;
 // callers pass and get UTF-8.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,20 @@ public:
 
 private:
     std::string path_;
+};
+
+// The keys of a profile file as they stood at one reading. A load that reads many keys
+// together (the start-up's settings) reads the file once instead of once per key: on a
+// network folder every open and read of it is a round trip to the server. The snapshot
+// sees no write made after it was taken; writes go through the IniFile as ever.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const IniFile& file);
+    // As IniFile::ReadString, on the file as it was read.
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+
+private:
+    std::vector<std::string> lines_;  // ANSI, without their line ends
 };
 
 }  // namespace platform

@@ -5,11 +5,13 @@
 #include <QKeyEvent>
 
 #include "platform/qt/messagebox.h"
+#include "platform/qt/operaciones.h"
 
 namespace platform::qt {
 
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent)
 {
+    MarcarOperaciones();
     setModal(true);
     // No help button, no resizing grip: the form's frame is fixed.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

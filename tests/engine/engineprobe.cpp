@@ -10,6 +10,8 @@
 //   append CODE [NUM] -> fills the first field (and the second with NUM), appends:
 //                        "<code>|<detail>"
 //   replace N CODE    -> goes to record N, fills the first field, replaces: "<code>|<detail>"
+//   renum N NUM       -> goes to record N, sets its second field to NUM, replaces:
+//                        "<code>|<detail>" (the record lock taken before)
 //   reccount          -> the record count
 //   seek CODE         -> the record the controlling tag finds under CODE, 0 when none
 //   index             -> opens the table's production index: "1" or "0|<detail>"
@@ -213,6 +215,13 @@ int main()
             in >> n >> code;
             engine::Go(n);
             fillCode(code);
+            engine::Replace();
+            answer = outcome();
+        } else if (cmd == "renum") {
+            int n = 0, num = 0;
+            in >> n >> num;
+            engine::Go(n);
+            engine::SetSlotInt(engine::FieldAddress(2), num);
             engine::Replace();
             answer = outcome();
         } else if (cmd == "index") {

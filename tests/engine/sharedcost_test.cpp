@@ -26,19 +26,15 @@
 #include "platform/core/events.h"
 #include "platform/core/filecalls.h"
 #include "tests/engine/areafixture.h"
+#include "tests/engine/sharedtable.h"
 #include "tests/support/testsupport.h"
 
 using namespace engine;
 using testsupport::ProgramSession;
+using sharedtable::code;
+using sharedtable::join;
 
 namespace {
-
-std::string code(int n)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "C%05d", n);
-    return text;
-}
 
 // Record writes as the program makes them, each committed (the table's header and end
 // mark written with every append, every index write committed), for one scope.
@@ -122,13 +118,6 @@ protected:
 };
 
 using sharedcost = SharedCostTest;
-
-// A second desktop with the table and its index open.
-void join(ProgramSession& other, const std::string& path)
-{
-    ASSERT_EQ(other.ask("use " + path), "0");
-    ASSERT_EQ(other.ask("index"), "1");
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/filecalls.h"
 #include "platform/qt/printers.h"
 #include "shell/ajustesini.h"
 #include "shell/ayudaenlinea.h"
@@ -90,6 +91,33 @@ TEST_F(settings, FirstStartWithoutTheFileWritesExactlyItsThreeKeys)
     Start again(dir);
     EXPECT_EQ(dir.read("Vendaro.INI"), after);
     EXPECT_EQ(again.prefs.CodigoCajon, "0");
+}
+
+// On a network folder every open and read of the file is a round trip: the start-up load
+// and the reload read it once each, whatever the number of keys, and the preferences
+// object reads its two keys with one open each and writes its one key back.
+TEST_F(settings, TheLoadsReadTheFileOnce)
+{
+    ScratchDir dir;
+    dir.write("Vendaro.INI", std::string("[TPV]\r\nGeneral=") + kDefecto +
+                                 "\r\n[ASCII]\r\nP_Cajon=3\r\n[Red]\r\nDirectorio Applicacion=\r\n[Opciones]\r\nPapel=A5\r\n");
+    platform::FileCallCounts at = platform::fileCalls();
+    TPreferencias prefs(dir.path() + "/", kFicheroAjustes);
+    platform::FileCallCounts spent = platform::fileCalls() - at;
+    EXPECT_EQ(spent.of(platform::FileCall::Open), 3) << spent.text();
+    TMenuState state;
+    at = platform::fileCalls();
+    CargarAjustesInicio(state, prefs, dir.path() + "/");
+    spent = platform::fileCalls() - at;
+    EXPECT_EQ(spent.of(platform::FileCall::Open), 1) << spent.text();
+    EXPECT_EQ(spent.of(platform::FileCall::Read), 1) << spent.text();
+    EXPECT_EQ(state.TipoPapel, "A5");
+    EXPECT_EQ(state.CodigosImpresora[6], "3");
+    at = platform::fileCalls();
+    RecargarAjustes(state, prefs, dir.path() + "/");
+    spent = platform::fileCalls() - at;
+    EXPECT_EQ(spent.of(platform::FileCall::Open), 1) << spent.text();
+    EXPECT_EQ(state.TipoPapel, "A5");
 }
 
 TEST_F(settings, AHandMadeFileKeepsEveryOtherLine)

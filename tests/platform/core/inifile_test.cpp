@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/filecalls.h"
 #include "platform/core/inifile.h"
 #include "tests/support/testsupport.h"
 
@@ -114,6 +115,33 @@ TEST(ini, NothingIsCached)
     EXPECT_EQ(other.ReadInteger("Descuento", "D_Dto", 0), 15);
     dir.write("v.ini", "[Descuento]\r\nD_Dto=30\r\n");  // changed by hand meanwhile
     EXPECT_EQ(one.ReadString("Descuento", "D_Dto", "0"), "30");
+}
+
+// A load of many keys reads the file once: one open, however many keys it asks for, and
+// the same answers as key by key (present, empty, missing, another case, quoted); a read
+// of one key opens the file each time. The snapshot is of its moment: a later change
+// shows to the next snapshot and to every key read.
+TEST(ini, ASnapshotReadsTheFileOnceAndAnswersAsKeyByKey)
+{
+    ScratchDir dir;
+    dir.write("v.ini", "[Opciones]\r\nPapel=A5\r\nCobros=\r\n[ticket]\r\nCABECERA1=\"  Mi tienda  \"\r\n");
+    IniFile ini(dir.file("v.ini"));
+    struct Case {
+        const char *section, *key, *def;
+    };
+    const Case cases[] = {{"Opciones", "Papel", "A4"},     {"Opciones", "Cobros", "2"},   {"Opciones", "Visor", "Nada"},
+                          {"Ticket", "Cabecera1", ""},      {"TICKET", "cabecera1", "x"}, {"Nada", "Nada", "def"}};
+    platform::FileCallCounts at = platform::fileCalls();
+    const platform::IniSnapshot leido(ini);
+    for (const Case& c : cases)
+        EXPECT_EQ(leido.ReadString(c.section, c.key, c.def), ini.ReadString(c.section, c.key, c.def)) << c.key;
+    EXPECT_EQ(leido.ReadString("Opciones", "Papel", "A4"), "A5");
+    const platform::FileCallCounts spent = platform::fileCalls() - at;
+    EXPECT_EQ(spent.of(platform::FileCall::Open), 1 + static_cast<long>(std::size(cases))) << spent.text();
+    dir.write("v.ini", "[Opciones]\r\nPapel=A3\r\n");
+    EXPECT_EQ(leido.ReadString("Opciones", "Papel", "A4"), "A5");
+    EXPECT_EQ(platform::IniSnapshot(ini).ReadString("Opciones", "Papel", "A4"), "A3");
+    EXPECT_EQ(platform::IniSnapshot(IniFile(dir.file("falta.ini"))).ReadString("Opciones", "Papel", "A4"), "A4");
 }
 
 TEST(ini, TheFileIsFoundWhateverTheCaseOfItsName)

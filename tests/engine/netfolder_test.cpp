@@ -1,0 +1,277 @@
+// A shared table on a network folder, where every file call is a round trip to the server:
+// the calls each operation of the table component makes, by kind, as the platform's own
+// counter sees them on the local disk; and whatever a desktop keeps between operations, a
+// change another desktop makes is seen by the very next operation.
+//
+// A read operation may skip its opening read of the semaphore file when this desktop read
+// it less than a quarter of a second before (semaphore.h); on a slow machine that image may
+// have aged between two operations, so the reads of the semaphore file are allowed one
+// more than the quiet count. Every other kind is exact.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/startup.h"
+#include "engine/udvfds.h"
+#include "platform/core/events.h"
+#include "platform/core/filecalls.h"
+#include "tests/engine/areafixture.h"
+#include "tests/engine/sharedtable.h"
+#include "tests/support/testsupport.h"
+
+using namespace engine;
+using platform::FileCall;
+using platform::FileCallCounts;
+using testsupport::ProgramSession;
+using sharedtable::code;
+using sharedtable::join;
+
+namespace {
+
+// What an operation costs on a quiet machine, by kind in the counter's order: open, close,
+// read, write, lock, lock test, seek, size, truncate, commit, map.
+using Cost = std::array<long, platform::kFileCallKinds>;
+
+void expectCost(const FileCallCounts& spent, const Cost& quiet, const char* what)
+{
+    SCOPED_TRACE(std::string(what) + ": " + spent.text());
+    for (std::size_t k = 0; k < platform::kFileCallKinds; ++k) {
+        const auto kind = static_cast<FileCall>(k);
+        if (kind == FileCall::Read) {
+            EXPECT_GE(spent.of(kind), quiet[k]);
+            EXPECT_LE(spent.of(kind), quiet[k] + 1);
+        } else {
+            EXPECT_EQ(spent.of(kind), quiet[k]) << platform::fileCallName(kind);
+        }
+    }
+}
+
+class NetFolderTest : public areatest::AreaTest {
+protected:
+    void SetUp() override
+    {
+        AreaTest::SetUp();
+        EngineStartup();  // the real expression language, index layer and semaphores
+        SetImmediateErrors(false);
+    }
+    void TearDown() override
+    {
+        table.reset();
+        AreaTest::TearDown();
+    }
+
+    // A small table as the shop's masters are (payment methods, families): codes C00010,
+    // C00020, ... numbered 1, 2, ... with a production index tagged CODIGO, open shared in
+    // the table component with the tag in control.
+    std::string small(int count, bool keepsLookUps = false)
+    {
+        const std::string path = createTable(keepsLookUps ? "fk.dbf" : "fp.dbf");
+        open(1, path, true);
+        for (int i = 1; i <= count; ++i) add(code(10 * i), i);
+        EXPECT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
+        CloseArea();
+        table = std::make_unique<TDvDbf>();
+        table->SetName("FP");
+        table->SetDbfFileName(path);
+        table->KeepsLookUps = keepsLookUps;
+        table->Open();
+        EXPECT_TRUE(table->SetIndexTo(""));
+        EXPECT_TRUE(table->SetOrderToTag("CODIGO"));
+        return path;
+    }
+
+    long num() { return static_cast<long>(table->FieldByName("NUM").AsInteger()); }
+
+    // The records walked from the top in one run of reads, as the totals and the grid walk a
+    // sale's lines: the sum of their numbers.
+    long walk()
+    {
+        long sum = 0;
+        table->RunReads([&] {
+            sum = 0;
+            table->First();
+            while (!table->Eof()) {
+                sum += num();
+                table->Next();
+            }
+        });
+        return sum;
+    }
+
+    // The other desktop's changes between two operations of this one, with the table
+    // keeping its look-ups or not.
+    void changesSeen(bool keepsLookUps);
+
+    std::unique_ptr<TDvDbf> table;
+};
+
+using netfolder = NetFolderTest;
+
+}  // namespace
+
+// The calls of a look-up by code in a small shared table: the first one, the same code
+// again, and another code.
+TEST_F(netfolder, LookUpsInASmallSharedTable)
+{
+    small(12);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    FileCallCounts at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 5);
+    expectCost(platform::fileCalls() - at, {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "the same code again");
+    at = platform::fileCalls();
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(table->FindExact(code(50)));
+    const FileCallCounts fifteen = platform::fileCalls() - at;
+    EXPECT_LE(fifteen.total(), 15 * 5 + 1) << fifteen.text();
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(120)));
+    EXPECT_EQ(num(), 12);
+    expectCost(platform::fileCalls() - at, {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "another code");
+    at = platform::fileCalls();
+    EXPECT_FALSE(table->FindExact(code(55)));
+    expectCost(platform::fileCalls() - at, {0, 0, 7, 0, 0, 0, 0, 4, 0, 0, 0}, "a code that is not there");
+}
+
+// A small table that keeps its look-ups: the same code again reads only the change
+// counter, and nothing at all inside one operation after the first; another code, a
+// code that is not there, and this desktop's own write, are read again.
+TEST_F(netfolder, ASmallTableKeepsItsLookUpsCheckedOncePerOperation)
+{
+    small(12, true);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    FileCallCounts at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 5);
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "the same code, no operations marked");
+
+    platform::beginOperation();
+    at = platform::fileCalls();
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "fifteen times in one operation");
+    platform::beginOperation();
+    at = platform::fileCalls();
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(table->FindExact(code(50)));
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "fifteen times in the next one");
+
+    // A code that is not there is kept as well, where its look-up left the table.
+    EXPECT_FALSE(table->FindExact(code(55)));
+    at = platform::fileCalls();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(table->FindExact(code(55)));
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a missing code again");
+
+    // Another code, then the first one again: each is a look-up of its own.
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(120)));
+    EXPECT_EQ(num(), 12);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 5);
+    EXPECT_GE((platform::fileCalls() - at).of(FileCall::Read), 8);
+
+    // This desktop's own write in the same operation: the next look-up reads again.
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(55);
+    table->Post();
+    table->First();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(num(), 55);
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ((platform::fileCalls() - at).total(), 0);
+}
+
+// The calls of a walk of fifteen records in one run of reads, as the totals and the grid
+// of a sale walk its lines.
+TEST_F(netfolder, AWalkOfFifteenRecordsInOneRunOfReads)
+{
+    small(15);
+    EXPECT_EQ(walk(), 120);
+    const FileCallCounts at = platform::fileCalls();
+    EXPECT_EQ(walk(), 120);
+    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk");
+}
+
+// The calls of opening a small shared table with its production index, and of closing it.
+TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
+{
+    small(12);
+    table->Close();
+    FileCallCounts at = platform::fileCalls();
+    table->Open();
+    ASSERT_TRUE(table->SetIndexTo(""));
+    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+    expectCost(platform::fileCalls() - at, {9, 1, 23, 4, 20, 10, 2, 5, 1, 0, 0}, "the open");
+    at = platform::fileCalls();
+    table->Close();
+    expectCost(platform::fileCalls() - at, {2, 4, 1, 1, 7, 4, 0, 1, 0, 0, 0}, "the close");
+}
+
+// Between two operations of this desktop the other one changes a record's value, renames
+// its code and adds a code: the very next look-up or walk here sees each change.
+TEST_F(netfolder, AChangeAnotherDesktopMakesIsSeenByTheNextOperation)
+{
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "look-ups kept" : "look-ups read");
+        changesSeen(keeps);
+        table.reset();
+        CloseAllAreas();
+    }
+}
+
+void NetFolderTest::changesSeen(bool keepsLookUps)
+{
+    const std::string path = small(12, keepsLookUps);
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    ASSERT_TRUE(table->FindExact(code(30)));
+    ASSERT_EQ(num(), 3);
+    ASSERT_EQ(walk(), 78);
+
+    struct Case {
+        const char* what;
+        const char* command;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a value changed", "renum 3 33",
+         [&] {
+             ASSERT_TRUE(table->FindExact(code(30)));
+             EXPECT_EQ(num(), 33);
+             EXPECT_EQ(walk(), 78 + 30);
+         }},
+        {"the code renamed", "replace 3 C00035",
+         [&] {
+             EXPECT_FALSE(table->FindExact(code(30)));
+             ASSERT_TRUE(table->FindExact(code(35)));
+             EXPECT_EQ(num(), 33);
+         }},
+        {"a code added", "append C00025 100",
+         [&] {
+             ASSERT_TRUE(table->FindExact(code(25)));
+             EXPECT_EQ(num(), 100);
+             EXPECT_EQ(walk(), 78 + 30 + 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // This desktop looks the codes up once more first, in an operation of its own, so
+        // that whatever it keeps is fresh; the change comes before the next operation.
+        platform::beginOperation();
+        table->FindExact(code(30));
+        table->FindExact(code(35));
+        table->FindExact(code(25));
+        const std::string command = c.command;
+        if (command.rfind("append", 0) == 0) ASSERT_EQ(other.ask("alock"), "1");
+        else ASSERT_EQ(other.ask("rlock 3"), "1");
+        ASSERT_EQ(other.ask(command), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        platform::beginOperation();
+        c.check();
+    }
+}

@@ -1,0 +1,118 @@
+// A scan at the counter on a network folder, where every file call is a round trip to
+// the server: the file calls one bar code costs on the cash screen, from its Enter to the
+// line shown and the event loop idle, by kind, as the platform's own counter sees them on
+// the local disk; held where they are so that no change makes the counter slower there.
+#include <QAbstractEventDispatcher>
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "platform/core/filecalls.h"
+#include "tests/sales/surtido.h"
+
+using namespace salestest;
+using platform::FileCall;
+using platform::FileCallCounts;
+
+namespace {
+
+void hastaReposo()
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
+    }
+}
+
+// Payment methods and families as a shop has them, so that their look-ups find records.
+void MaestrosPequenos(Tienda& t)
+{
+    auto& d = t.dm();
+    d.TB_CONTROL.Open();
+    d.TB_FPAGOS.Open();
+    for (const char* fp : {"EFECTIVO", "TARJETA", "CHEQUE"}) {
+        d.TB_FPAGOS.Append();
+        d.TB_FPAGOS.FieldByName("FPAGO").SetAsString(fp);
+        d.TB_FPAGOS.Post();
+    }
+    d.TB_FAMILIAS.Open();
+    for (const char* f : {"ROPA", "ALIMENTACION", "VARIOS"}) {
+        d.TB_FAMILIAS.Append();
+        d.TB_FAMILIAS.FieldByName("FAMILIA").SetAsString(f);
+        d.TB_FAMILIAS.Post();
+    }
+    for (engine::TDvDbf* tabla : d.Tables()) tabla->Close();
+}
+
+}  // namespace
+
+class NetFolderScanTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+
+private slots:
+    void cleanup()
+    {
+        surtido.reset();
+        tienda.reset();
+    }
+
+    // Twelve scans of one sale, the first two left out (the tables' first reads): the
+    // calls of each of the other ten, by kind.
+    void callsPerScan()
+    {
+        TiendaConSurtido(tienda, surtido);
+        MaestrosPequenos(*tienda);
+        tienda->menu->OpcionesGenerales.SetOperadorActual(7);
+        tienda->menu->FormasCobroVenta = "1";
+        FileCallCounts suma;
+        int medidos = 0;
+        std::vector<double> ms;  // each scan's time, reported for the figures, not checked
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            const char* referencias[] = {"1001", "8410000000017", "2002", "2003"};
+            for (int i = 0; i < 12; ++i) {
+                hastaReposo();
+                Teclear(QString());  // the quantity: 1
+                QTest::keyClicks(v.CDBEdit2, QString::fromLatin1(referencias[i % 4]));
+                hastaReposo();
+                const FileCallCounts antes = platform::fileCalls();
+                const auto t0 = std::chrono::steady_clock::now();
+                QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
+                hastaReposo();
+                const FileCallCounts gasto = platform::fileCalls() - antes;
+                ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+                if (i < 2) continue;
+                for (std::size_t k = 0; k < platform::kFileCallKinds; ++k) suma.calls[k] += gasto.calls[k];
+                ++medidos;
+            }
+        }));
+        QCOMPARE(medidos, 10);
+        qInfo("calls for ten scans: %s (total %ld)", suma.text().c_str(), suma.total());
+        std::sort(ms.begin() + 2, ms.end());
+        qInfo("scan to line shown, ms: median %.1f, slowest %.1f", ms[2 + 5], ms.back());
+        // Ten scans of a quiet machine: each pays its line's and its stock's locks, writes
+        // and commits, the look-up of its reference and article, and the walks of the
+        // sale's lines; the payment methods and families its calculated fields look up read
+        // nothing. Reads and size checks may grow a little where a read's image of the
+        // semaphore record aged meanwhile; the protocol's writes and locks are exact.
+        struct Tope {
+            FileCall clase;
+            long minimo, maximo;  // for the ten
+        };
+        const Tope topes[] = {
+            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 1100, 1350},
+            {FileCall::Write, 94, 94},    {FileCall::Lock, 80, 80},     {FileCall::Size, 250, 300},
+            {FileCall::Seek, 0, 0},       {FileCall::Truncate, 0, 0},   {FileCall::Map, 0, 0},
+        };
+        for (const Tope& t : topes)
+            QVERIFY2(suma.of(t.clase) >= t.minimo && suma.of(t.clase) <= t.maximo,
+                     (std::string(platform::fileCallName(t.clase)) + ": " + suma.text()).c_str());
+    }
+};
+
+QTEST_MAIN(NetFolderScanTest)
+#include "netfolder_scan_test.moc"
