@@ -32,7 +32,7 @@ using datamodel::forms::TQRStandardPreview;
 class RangeDriver : public QObject {
 public:
     RangeDriver(QString desde, QString hasta, std::string pdf)
-        : desde_(std::move(desde)), hasta_(std::move(hasta)), pdf(std::move(pdf))
+        : pdf(std::move(pdf)), desde_(std::move(desde)), hasta_(std::move(hasta))
     {
         qApp->installEventFilter(this);
     }
