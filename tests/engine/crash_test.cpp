@@ -311,6 +311,16 @@ TEST_F(tills, killsAtRandomPointsLoseNothingAndLeaveNoShortTag)
         ++unreported;
         dead->kill();
         const auto killed = Clock::now();
+        // A burst goes on appending while its first reports are read: the reports still in
+        // the pipe at the kill are appends it finished, acknowledged like the others (the
+        // last line may be cut short and is then the one write in flight).
+        if (point == 3) {
+            std::string rest;
+            ASSERT_TRUE(dead->rest(rest, Clock::now() + std::chrono::seconds(30)));
+            std::istringstream lines(rest);
+            for (std::string line; std::getline(lines, line);)
+                if (!lines.eof()) ack.take(line);
+        }
         ++serial;
         if (held) {
             const std::string done = holder->ask("append N" + std::to_string(serial) + " " + std::to_string(serial));
