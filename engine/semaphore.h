@@ -135,6 +135,11 @@ struct SemaphoreHooks {
 
 SemaphoreHooks& Semaphores();
 
+// Whether another work area, of this desktop or another, is logged into the current area's
+// index semaphore: true when it cannot be told (the area is not logged in), false for an
+// exclusive table. Read with the region held, nobody can log in meanwhile.
+bool OthersInIndex();
+
 // The semaphore file of a table: the table's name with the extension ".@S@".
 std::string SemaphoreFileName(const std::string& tablePath);
 
