@@ -294,9 +294,21 @@ void TDM_TABLAS::ConnectDiario()
     for (engine::TDvDbf* t : {&TB_CTDO_DET, &TB_CDTO_DET, &TB_COMPRAS_DET})
         t->AfterOpen = [this](platform::DataSet&) {
             // A completion that cannot be made now (an article locked for too long) stays
-            // for the next stock-moving write, which reports it; the open goes on.
+            // for the next stock-moving write, which reports it; the open goes on. The
+            // articles are opened for it when the form has not opened them yet.
             try {
-                CompletarDiarios();
+                const auto pendientes = Diario().Pendientes();
+                if (std::none_of(pendientes.begin(), pendientes.end(), [](const PendienteDiario& p) { return !p.vivo; }))
+                    return;
+                const bool abierta = TB_ARTICULOS.Active();
+                if (!abierta) TB_ARTICULOS.Open();
+                try {
+                    CompletarDiarios();
+                } catch (...) {
+                    if (!abierta) TB_ARTICULOS.Close();
+                    throw;
+                }
+                if (!abierta) TB_ARTICULOS.Close();
             } catch (const std::exception&) {
             }
         };
