@@ -30,6 +30,16 @@ namespace {
 // Quantities and stock are written with two decimals.
 bool igual(double a, double b) { return std::fabs(a - b) < 0.004; }
 
+// The article's stock as the file holds it now: sought, and read again (a seek that lands
+// on the record the table already shows need not read it).
+bool existencia(engine::TDvDbf& articulos, std::int64_t codigo, double& out)
+{
+    if (!articulos.FindExact(std::to_string(codigo))) return false;
+    articulos.Skip(0);
+    out = D(articulos, "EXISTENCIA");
+    return true;
+}
+
 // What a record of a lines table holds now, read straight from its file.
 struct LineaGuardada {
     bool existe = false;
@@ -127,8 +137,9 @@ bool TDM_TABLAS::DiarioDebe(const std::vector<std::int64_t>& articles, bool held
         for (std::size_t i = 0; i < p.apunte.movimientos.size(); ++i) {
             const MovimientoDiario& m = p.apunte.movimientos[i];
             if (m.hecho || std::find(articles.begin(), articles.end(), m.articulo) == articles.end()) continue;
-            if (!TB_ARTICULOS.FindExact(std::to_string(m.articulo))) continue;
-            if (igual(D(TB_ARTICULOS, "EXISTENCIA"), m.antes)) return true;
+            double e = 0;
+            if (!existencia(TB_ARTICULOS, m.articulo, e)) continue;
+            if (igual(e, m.antes)) return true;
             // Moved from where the slot found it: its owner made the move (nobody else
             // changes an article a slot still owes one). Marked so before this desktop
             // changes the article, while it holds the article's lock.
@@ -158,8 +169,9 @@ void TDM_TABLAS::AnotarLinea(engine::TDvDbf& l, const char* docField, const char
         }
         if (igual(cantidad, 0)) continue;
         // The stock as the file holds it: the article is locked, so its move starts here.
-        if (!TB_ARTICULOS.FindExact(std::to_string(codigo))) continue;
-        a.movimientos.push_back({codigo, cantidad, D(TB_ARTICULOS, "EXISTENCIA")});
+        double e = 0;
+        if (!existencia(TB_ARTICULOS, codigo, e)) continue;
+        a.movimientos.push_back({codigo, cantidad, e});
     }
     a.movimientos.erase(std::remove_if(a.movimientos.begin(), a.movimientos.end(),
                                        [](const MovimientoDiario& m) { return igual(m.cantidad, 0); }),
@@ -294,21 +306,10 @@ void TDM_TABLAS::ConnectDiario()
     for (engine::TDvDbf* t : {&TB_CTDO_DET, &TB_CDTO_DET, &TB_COMPRAS_DET})
         t->AfterOpen = [this](platform::DataSet&) {
             // A completion that cannot be made now (an article locked for too long) stays
-            // for the next stock-moving write, which reports it; the open goes on. The
-            // articles are opened for it when the form has not opened them yet.
+            // for the next stock-moving write, which reports it; the open goes on. With
+            // the articles not open yet, the first stock-moving write completes them.
             try {
-                const auto pendientes = Diario().Pendientes();
-                if (std::none_of(pendientes.begin(), pendientes.end(), [](const PendienteDiario& p) { return !p.vivo; }))
-                    return;
-                const bool abierta = TB_ARTICULOS.Active();
-                if (!abierta) TB_ARTICULOS.Open();
-                try {
-                    CompletarDiarios();
-                } catch (...) {
-                    if (!abierta) TB_ARTICULOS.Close();
-                    throw;
-                }
-                if (!abierta) TB_ARTICULOS.Close();
+                CompletarDiarios();
             } catch (const std::exception&) {
             }
         };

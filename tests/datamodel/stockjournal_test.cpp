@@ -101,13 +101,14 @@ protected:
         return killed;
     }
 
-    // The next desktop opens the lines (completing what is owed, the articles opened for
-    // it), the headers and the articles; then the tables are closed again.
+    // The next desktop opens the articles and the lines (completing what is owed) and
+    // the headers; then the tables are closed again.
     void nextOpen()
     {
+        dm->TB_ARTICULOS.Open();
+        dm->TB_ARTICULOS.SetOrderToTag("DATOS_A1");
         dm->TB_CTDO_DET.Open();
         dm->TB_CTDO_CAB.Open();
-        dm->TB_ARTICULOS.Open();
         closeAll();
     }
 
