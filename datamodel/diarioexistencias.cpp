@@ -174,11 +174,18 @@ void DiarioExistencias::Saldar()
 {
     if (!pendiente_) return;
     ENGINE_CHECK(propio_ >= 0, "only a claimed slot is pending");
-    // Not synced: a clear lost to a power cut leaves moves whose articles already show
-    // them, which completing leaves as they are.
+    // Synced: a clear lost to a power cut while later writes of the same articles were
+    // kept would bring back moves whose stock may since have returned to the slot's value,
+    // and completing would make them twice.
     const std::uint8_t libre[kHueco] = {};
     pendiente_ = false;
-    file_.writeAt(static_cast<std::int64_t>(propio_) * kHueco, libre, kHueco);
+    try {
+        escribir(propio_, libre);
+    } catch (const platform::Exception&) {
+        // The line and its articles are written; a slot left pending by a live owner is
+        // only marked made by the next writer of its articles and replaced by this
+        // desktop's next line, so the sale is not reported as failed for it.
+    }
 }
 
 std::vector<PendienteDiario> DiarioExistencias::Pendientes()
@@ -234,7 +241,20 @@ void DiarioExistencias::MarcarHecho(int hueco, std::size_t i, std::int64_t artic
     ENGINE_CHECK(hueco != propio_ && i < kMaxMovimientos, "marks go into other desktops' moves");
     std::uint8_t marca[8];
     poner(marca, articulo);
-    file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca);
+    // Synced before the caller changes the article, for the same reason as a clear.
+    if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0 ||
+        file_.commit() != 0)
+        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" +
+                                  kDiarioExistencias);
+}
+
+bool DiarioExistencias::Marcado(int hueco, std::size_t i, std::int64_t articulo)
+{
+    ENGINE_CHECK(hueco != propio_ && i < kMaxMovimientos, "marks are read from other desktops' moves");
+    std::uint8_t marca[8] = {};
+    if (file_.readAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0)
+        throw platform::Exception("No se puede leer el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
+    return tomar<std::int64_t>(marca) == articulo;
 }
 
 }  // namespace datamodel

@@ -23,7 +23,11 @@
 // article's move; so a writer that holds an article a pending slot lists, and finds its
 // stock moved from the slot's value, knows the move was made: it marks it made in the
 // slot (the mark is the article's code, outside the checksum) before changing the
-// article, so that no later stock can be mistaken for one still owed. One that finds the
+// article, so that no later stock can be mistaken for one still owed. A completer reads
+// that mark again once it holds the article's lock, never from the copy it took the slot
+// with: a writer may have marked the move and brought the stock back to the slot's value
+// (a line given back) between the two, and the copy would move the article a second
+// time. One that finds the
 // stock where the slot left it holds an article whose owner died a moment ago: it gives
 // its locks up and waits for the slot to be completed.
 //
@@ -104,6 +108,9 @@ public:
     void Soltar(int hueco);
     // Marks move `i` of another desktop's slot made (the caller holds its article's lock).
     void MarcarHecho(int hueco, std::size_t i, std::int64_t articulo);
+    // Whether move `i` of a slot is marked made now, read from the file (the caller holds
+    // its article's lock, under which every mark of that article is written).
+    bool Marcado(int hueco, std::size_t i, std::int64_t articulo);
 
 private:
     bool abrir();

@@ -17,6 +17,7 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "platform/core/exceptions.h"
@@ -243,14 +244,19 @@ void TDM_TABLAS::CompletarDiarios()
                 }
             }
             if (hecha) {
-                for (const MovimientoDiario& m : a.movimientos)
+                for (std::size_t i = 0; i < a.movimientos.size(); ++i) {
+                    const MovimientoDiario& m = a.movimientos[i];
                     ChangeArticle(m.articulo, [&](engine::TDvDbf& art) {
-                        // A move marked made, or a stock that shows it, is left.
-                        if (m.hecho || !igual(D(art, "EXISTENCIA"), m.antes)) return false;
+                        // A move marked made, or a stock that shows it, is left. The mark
+                        // is read under the article's lock: one written since the slot was
+                        // taken may stand beside a stock brought back to its value.
+                        if (m.hecho || diario.Marcado(p.hueco, i, m.articulo) || !igual(D(art, "EXISTENCIA"), m.antes))
+                            return false;
                         SetD(art, "EXISTENCIA", m.antes + m.cantidad);
                         completados.push_back(m.articulo);
                         return true;
                     });
+                }
                 TB_ARTICULOS.UnLock();
             }
             diario.Liberar(p.hueco);
@@ -298,6 +304,10 @@ void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char
             platform::Abort();
         }
     }
+    // Held, the articles are owed nothing by another slot until this write has moved them:
+    // any other writer of them waits for these locks and then sees them moved.
+    ENGINE_CHECK(articles.empty() || !DiarioDebe(articles, false),
+                 "no other desktop's slot owes a move to an article a line's write holds");
 }
 
 void TDM_TABLAS::ConnectDiario()
