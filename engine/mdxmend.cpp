@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndxlow.h"
 #include "engine/dvutils.h"
@@ -58,6 +59,9 @@ void rebuildTag(IndexState& index, OpenTag& tag, TDbfTable& table, std::vector<s
 {
     bool forMet = false;
     const std::uint32_t root = BuildTagTree(index.file, index.fileName, table, tag.shape, forMet, reuse);
+    // Reused or new, the blocks the tag was built into are the file's own.
+    ENGINE_CHECK(root >= 4 && static_cast<std::int64_t>(root) * kMdxBlockSize + kMdxNodeSize <= index.file.size(),
+                 "a mended tag's root lies inside its index file, past the file header");
     Put32(tag.header.data(), root);
     if (tag.hasFor()) tag.header[246] = forMet ? 1 : 0;
     tag.headerChanged = true;
