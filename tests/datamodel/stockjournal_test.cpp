@@ -88,7 +88,7 @@ protected:
                     }
                     continue;
                 }
-                if (line.rfind("stopped", 0) == 0) {
+                if (line.rfind("stopped", 0) == 0 || line.rfind("stop write ", 0) == 0) {
                     tills[i]->kill();
                     ++killed;
                 } else {
@@ -172,19 +172,87 @@ TEST_F(stockjournal, aDeadTillsLineMovesItsArticleOnceWithANotice)
     for (std::size_t at = 0; at < bytes.size(); at += 256) EXPECT_EQ(bytes[at], 0) << "slot " << at / 256;
 }
 
+// A completer takes a dead till's slot, then waits for an article another till holds;
+// that till finds the move made, marks it and gives a line back, so the stock is again
+// what the slot found. The completer, holding the article at last, must see the mark
+// written after it took the slot (read from the file), not the copy it took.
+TEST_F(stockjournal, aMoveMarkedMadeAfterItsSlotWasTakenIsSeenByItsCompleter)
+{
+    datamodel::ApunteDiario line;
+    line.tabla = "2014/datos_cl.dbf";
+    line.documento = "1";
+    line.linea = 1;
+    line.codigo = 3;
+    line.cantidad = 3;
+    line.movimientos = {{3, -3, kStartStock}};
+    {
+        datamodel::DiarioExistencias dead(dataFolder());
+        dead.Anotar(line);
+    }  // killed: its claim goes, its slot stays pending
+    datamodel::DiarioExistencias completer(dataFolder());
+    datamodel::DiarioExistencias writer(dataFolder());
+    const auto pending = completer.Pendientes();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_FALSE(pending[0].vivo);
+    datamodel::ApunteDiario taken;
+    ASSERT_TRUE(completer.Tomar(pending[0].hueco, taken));
+    ASSERT_EQ(taken.movimientos.size(), 1u);
+    EXPECT_FALSE(taken.movimientos[0].hecho);
+    EXPECT_FALSE(completer.Marcado(pending[0].hueco, 0, 3));
+    ASSERT_EQ(writer.Pendientes().size(), 1u);  // what the writer holding the article reads
+    writer.MarcarHecho(pending[0].hueco, 0, 3);
+    EXPECT_TRUE(completer.Marcado(pending[0].hueco, 0, 3));
+    EXPECT_FALSE(completer.Marcado(pending[0].hueco, 0, 4)) << "a mark names its article";
+    completer.Liberar(pending[0].hueco);
+    EXPECT_TRUE(completer.Pendientes().empty());
+}
+
+// A till killed before each file write of a sale in turn (its header, three new lines, a
+// changed line and a deleted one, with their journal, article, index and semaphore
+// writes): after every cut and the next open each article's stock is its start less its
+// stored lines, and the next open after that finds nothing owed.
+TEST_F(stockjournal, aTillKilledBeforeEachWriteOfASaleLeavesNoStockOwed)
+{
+    int cuts = 0;
+    for (long write = 1;; ++write) {
+        SCOPED_TRACE("killed before write " + std::to_string(write));
+        std::vector<std::unique_ptr<testsupport::ProgramSession>> one;
+        one.push_back(till(7, "w" + std::to_string(write), 1));
+        const int killed = runAndKill(one);
+        ASSERT_FALSE(HasFailure());
+        nextOpen();
+        const auto off = stockOff();
+        ASSERT_TRUE(off.empty()) << "article " << off.begin()->first << " holds " << off.begin()->second;
+        if (killed == 0) break;  // the sale went through before that write
+        ++cuts;
+        menu.shown.clear();
+        nextOpen();
+        EXPECT_TRUE(menu.shown.empty()) << "owed moves completed twice";
+    }
+    EXPECT_GT(cuts, 40);
+    std::printf("%d cuts, one before each write of a sale\n", cuts);
+}
+
 // Eight tills, each killed at a point of its writes chosen at random (new, changed and
-// deleted lines, articles, index keys): after every cut and the next open every article's
-// stock is its start less its stored lines; at the end the index files are within twice a
-// rebuild's size and every tag equals a rebuild.
+// deleted lines, articles, index keys, or before any file write): after every cut and
+// the next open every article's stock is its start less its stored lines; at the end the
+// index files are within twice a rebuild's size and every tag equals a rebuild.
+// scripts/soak-stock runs it for 1,000 cycles.
 TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
 {
     const int cycles = killCycles(3);
     std::mt19937 random(59);
+    // Half the tills stop at one of their named points, half before one of their file
+    // writes (three sales make some 200).
     std::uniform_int_distribution<int> stopAt(1, 90);
+    std::uniform_int_distribution<int> stopBeforeWrite(1, 220);
     int killed = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         std::vector<std::unique_ptr<testsupport::ProgramSession>> tills;
-        for (int i = 1; i <= kTills; ++i) tills.push_back(till(i + cycle * kTills, std::to_string(stopAt(random)), 3));
+        for (int i = 1; i <= kTills; ++i)
+            tills.push_back(till(i + cycle * kTills,
+                                 i % 2 ? std::to_string(stopAt(random)) : "w" + std::to_string(stopBeforeWrite(random)),
+                                 3));
         killed += runAndKill(tills);
         nextOpen();
         const auto off = stockOff();

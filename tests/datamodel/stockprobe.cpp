@@ -10,8 +10,11 @@
 //
 //   vendaro_stockprobe DATADIR YEAR TILL SALES STOP
 //
-// STOP is the number of the point to stop at (from 1; 0 never stops), or the name of the
-// point whose first passing stops it ("journal", "keys", "line", "article"). The till opens its
+// STOP is the number of the point to stop at (from 1; 0 never stops), the name of the
+// point whose first passing stops it ("journal", "keys", "line", "article"), or "w<n>":
+// stop before the n-th file write of the sales (any file: journal, lines, articles,
+// indexes, semaphores), reported by the fault layer as "stop write <n> <file>", so that
+// a desktop's death between any two of its writes can be made. The till opens its
 // tables and prints "ready"; on one release byte it sells; at point STOP it prints
 // "stopped <point>" and waits for its end; otherwise it prints "done <sales>", or "error
 // <text>", and ends.
@@ -27,6 +30,7 @@
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/faults.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/sondacaja.h"
 #include "tests/support/probestep.h"
@@ -116,8 +120,10 @@ int main(int argc, char** argv)
     settings.ano = std::atoi(argv[2]);
     const unsigned till = static_cast<unsigned>(std::atoi(argv[3]));
     const int sales = std::atoi(argv[4]);
-    gStop = std::atol(argv[5]);
-    if (gStop == 0) gStopName = argv[5];
+    const std::string stop = argv[5];
+    const long stopWrite = stop.size() > 1 && stop[0] == 'w' ? std::atol(stop.c_str() + 1) : 0;
+    gStop = stopWrite > 0 ? 0 : std::atol(argv[5]);
+    if (gStop == 0 && stopWrite == 0) gStopName = stop;
     sondacaja::startEngine();
     engine::IndexHooks& h = engine::Indexes();
     gAppendKeys = h.appendKeys;
@@ -157,9 +163,14 @@ int main(int argc, char** argv)
         testsupport::probe::say("ready");
         if (testsupport::probe::awaitRelease()) {
             int done = 0;
+            if (stopWrite > 0) platform::faults::stopAt(platform::faults::Kind::Write, stopWrite, 1);
             try {
                 for (; done < sales; ++done) sell(dm, choices);
-                testsupport::probe::say("done " + std::to_string(done));
+                // The writes of closing (the index logouts) are not the sales' own.
+                platform::faults::disarm();
+                std::string said = "done " + std::to_string(done);
+                if (stopWrite > 0) said += " writes " + std::to_string(platform::faults::calls(platform::faults::Kind::Write));
+                testsupport::probe::say(said);
             } catch (const std::exception& e) {
                 testsupport::probe::say("error sale " + std::to_string(done + 1) + ": " + e.what());
             }
