@@ -138,6 +138,9 @@ int main(int argc, char** argv)
     int rc = 0;
     try {
         datamodel::TDM_TABLAS dm;
+        // Eight tills on five articles, each line's write syncing its journal, line and
+        // articles: on a loaded machine a till may wait longer than a shop's usual bound.
+        dm.lockWait.boundMs = static_cast<unsigned>(testsupport::probe::kLockBound.count());
         dm.TB_CONTROL.Open();
         dm.TB_CLIENTES.Open();
         dm.TB_ARTICULOS.Open();
