@@ -161,7 +161,10 @@ void TDM_TABLAS::AnotarLinea(engine::TDvDbf& l, const char* docField, const char
 {
     ApunteDiario a;
     a.accion = accion;
-    for (const auto& [codigo, cantidad] : movimientos) {
+    for (const auto& movimiento : movimientos) {
+        // Named, not bound: clang does not capture structured bindings in a lambda.
+        const std::int64_t codigo = movimiento.first;
+        const double cantidad = movimiento.second;
         auto same = std::find_if(a.movimientos.begin(), a.movimientos.end(),
                                  [&](const MovimientoDiario& m) { return m.articulo == codigo; });
         if (same != a.movimientos.end()) {
