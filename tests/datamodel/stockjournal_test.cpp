@@ -258,10 +258,12 @@ TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
         const auto off = stockOff();
         ASSERT_TRUE(off.empty()) << "cycle " << cycle << ": article " << off.begin()->first << " holds "
                                  << off.begin()->second;
-        if (cycle % 100 == 0)
+        if (cycle % 50 == 0) {
             std::printf("cycle %d: %d tills killed, stock exact; datos_cl.mdx %ju bytes, datos_cc.mdx %ju\n", cycle,
                         killed, std::filesystem::file_size(yearFolder() + "/datos_cl.mdx"),
                         std::filesystem::file_size(yearFolder() + "/datos_cc.mdx"));
+            std::fflush(stdout);  // a long run's figures as they come
+        }
     }
     std::map<std::string, std::uintmax_t> sizes;
     for (const char* f : {"/datos_cl.mdx", "/datos_cc.mdx"}) sizes[f] = std::filesystem::file_size(yearFolder() + f);
