@@ -241,7 +241,9 @@ TEST_F(stockjournal, aTillKilledBeforeEachWriteOfASaleLeavesNoStockOwed)
 TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
 {
     const int cycles = killCycles(3);
-    std::mt19937 random(59);
+    // VENDARO_KILL_SEED: another series of kill points for a second long run.
+    const char* seed = std::getenv("VENDARO_KILL_SEED");
+    std::mt19937 random(seed && std::atoi(seed) > 0 ? static_cast<unsigned>(std::atoi(seed)) : 59u);
     // Half the tills stop at one of their named points, half before one of their file
     // writes (three sales make some 200).
     std::uniform_int_distribution<int> stopAt(1, 90);
