@@ -8,9 +8,12 @@
 // named by table and field (TB_ARTICULOSCODIGO); code reaches them with FieldByName.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "datamodel/diarioexistencias.h"
 #include "datamodel/preciolinea.h"
 #include "datamodel/udatos_bloqueos.h"
 #include "datamodel/udatos_schema.h"
@@ -138,11 +141,36 @@ private:
     // the order of their codes) and then the line's own (the append lock for a new line),
     // each waited for; a lock that stays refused gives back what was taken, shows the
     // notice and aborts, so nothing is written and no stock moves.
-    void LockLineAndArticles(LineKind kind, bool newLine, const char* what, std::vector<std::int64_t> articles);
+    // `articlesHeld`, when given, runs once the articles are locked and before the line is:
+    // false gives the locks back and answers false.
+    bool LockLineAndArticles(LineKind kind, bool newLine, const char* what, std::vector<std::int64_t> articles,
+                             const std::function<bool()>& articlesHeld = {});
     void ReleaseStockLocks(LineKind kind);
     // One article changed under its lock: sought, locked (waiting for it), read again from
     // the file, changed and posted. `change` answers false to leave it unwritten.
     void ChangeArticle(std::int64_t code, const std::function<bool(engine::TDvDbf&)>& change);
+
+    // --- Stock journal (udatos_diario.cpp) ------------------------------------------------
+    DiarioExistencias& Diario();
+    // With the line's articles and the line locked: the moves its write owes them (article,
+    // quantity added to its stock), on disk before the line is written.
+    void AnotarLinea(engine::TDvDbf& lines, const char* docField, const char* lineField, AccionLinea accion,
+                     const std::vector<std::pair<std::int64_t, double>>& moves);
+    // The record number of a new line, once the append lock is held (a synced slot is
+    // written before the line's lock, so it is not taken up by waits for that lock).
+    void AnotarRegistro(engine::TDvDbf& lines);
+    void SaldarDiario();  // the articles are written (or the line's write failed)
+    // Completes the moves dead desktops left owed; a notice names the articles moved.
+    void CompletarDiarios();
+    // Another desktop's slot owes one of these articles a move it has not had. `held`: the
+    // articles are locked, and the moves found made are marked so in their slots.
+    bool DiarioDebe(const std::vector<std::int64_t>& articles, bool held);
+    // LockLineAndArticles once no other desktop's journal owes these articles a move;
+    // `anotar` records the line's moves with the articles held, before the line's lock.
+    void BloquearParaExistencias(LineKind kind, bool newLine, const char* what,
+                                 const std::vector<std::int64_t>& articles, const std::function<void()>& anotar);
+    void ConnectDiario();
+    std::unique_ptr<DiarioExistencias> diario_;
 
     // A stock movement waiting for its line's write: the edited line's old quantity goes
     // back, or a deleted line's quantity, only once the line itself is written.

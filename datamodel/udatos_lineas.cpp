@@ -21,7 +21,8 @@
 // second's lock; the second is then locked again, and only if that stays refused does
 // the line stand written with its new article's stock not yet moved (the write fails
 // with the notice). A desktop that dies holds no lock any more (the system drops them);
-// dying between the line's write and its article's leaves that movement undone.
+// the moves its line's write owed are in the stock journal (udatos_diario.cpp), recorded
+// once the locks are held and before the line is written, for another desktop to complete.
 #include <algorithm>
 #include <utility>
 
@@ -107,10 +108,18 @@ void TDM_TABLAS::LineBeforePost(LineKind kind)
     const PendingMove back = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0} : PendingMove{};
     const bool compra = kind == LineKind::Compra;
     std::vector<std::int64_t> articles;
-    if (back.active && ArticleMoves(back.code, false)) articles.push_back(back.code);
+    std::vector<std::pair<std::int64_t, double>> moves;  // what the line's write owes the articles' stock
+    if (back.active && ArticleMoves(back.code, false)) {
+        articles.push_back(back.code);
+        moves.emplace_back(back.code, compra ? -back.quantity : back.quantity);
+    }
     const std::int64_t code = I(L.lines, "CODIGO");  // the reference is not empty: checked above
+    if (ArticleMoves(code, false)) moves.emplace_back(code, compra ? D(L.lines, "CANTIDAD") : -D(L.lines, "CANTIDAD"));
     if (ArticleMoves(code, compra)) articles.push_back(code);
-    LockLineAndArticles(kind, !editing, editing ? "Post" : "Insert", articles);
+    BloquearParaExistencias(kind, !editing, editing ? "Post" : "Insert", articles, [&] {
+        AnotarLinea(L.lines, L.docField, L.lineNumber, editing ? AccionLinea::Cambio : AccionLinea::Alta, moves);
+    });
+    if (!editing) AnotarRegistro(L.lines);
     pendingEdit_[L.stockSlot] = back;
 }
 
@@ -248,9 +257,11 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
             });
     } catch (...) {
         TB_ARTICULOS.UnLock();
+        SaldarDiario();
         throw;
     }
     TB_ARTICULOS.UnLock();
+    SaldarDiario();
 }
 
 void TDM_TABLAS::Receive(engine::TDvDbf& a, engine::TDvDbf& l, engine::TDvDbf& header)
@@ -295,7 +306,10 @@ void TDM_TABLAS::LineBeforeDelete(LineKind kind)
     const PendingMove gone{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD")};
     std::vector<std::int64_t> articles;
     if (ArticleMoves(gone.code, false)) articles.push_back(gone.code);
-    LockLineAndArticles(kind, false, "Delete", articles);
+    const double back = kind == LineKind::Compra ? -gone.quantity : gone.quantity;
+    BloquearParaExistencias(kind, false, "Delete", articles, [&] {
+        if (!articles.empty()) AnotarLinea(L.lines, L.docField, L.lineNumber, AccionLinea::Baja, {{gone.code, back}});
+    });
     pendingDelete_[L.stockSlot] = gone;
 }
 
@@ -304,7 +318,7 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
     LineTables L = Lines(kind);
     const PendingMove gone = pendingDelete_[L.stockSlot];
     pendingDelete_[L.stockSlot] = PendingMove{};
-    if (!gone.active) return;
+    if (!gone.active) return SaldarDiario();
     try {
         ChangeArticle(gone.code, [&](engine::TDvDbf& a) {
             if (!keepsStock(a)) return false;
@@ -313,9 +327,11 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
         });
     } catch (...) {
         TB_ARTICULOS.UnLock();
+        SaldarDiario();
         throw;
     }
     TB_ARTICULOS.UnLock();
+    SaldarDiario();
 }
 
 // --- Locks of a line's write -----------------------------------------------------------------
@@ -326,8 +342,8 @@ bool TDM_TABLAS::ArticleMoves(std::int64_t code, bool always)
     return a.FindExact(std::to_string(code)) && (always || keepsStock(a));
 }
 
-void TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what,
-                                     std::vector<std::int64_t> articles)
+bool TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what,
+                                     std::vector<std::int64_t> articles, const std::function<bool()>& articlesHeld)
 {
     engine::TDvDbf& l = Lines(kind).lines;
     engine::TDvDbf& a = TB_ARTICULOS;
@@ -339,11 +355,16 @@ void TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* wh
         LockFailedNotice("Post");  // the article's write is the one refused
         platform::Abort();
     }
+    if (articlesHeld && !articlesHeld()) {
+        ReleaseStockLocks(kind);
+        return false;
+    }
     if (!WaitForLock(lockWait, [&] { return newLine ? l.ALock() : l.RLock(); })) {
         ReleaseStockLocks(kind);
         LockFailedNotice(what);
         platform::Abort();
     }
+    return true;
 }
 
 void TDM_TABLAS::ReleaseStockLocks(LineKind kind)
@@ -352,6 +373,7 @@ void TDM_TABLAS::ReleaseStockLocks(LineKind kind)
     TB_ARTICULOS.UnLock();
     L.lines.UnLock();
     if (L.stockSlot < 0) return;
+    SaldarDiario();
     pendingEdit_[L.stockSlot] = PendingMove{};
     pendingDelete_[L.stockSlot] = PendingMove{};
 }

@@ -66,6 +66,7 @@ void TDM_TABLAS::ConnectRules()
     ConnectLookups();
     ConnectMasterRules();
     ConnectLines();
+    ConnectDiario();
 }
 
 // --- Numbering ----------------------------------------------------------------------------

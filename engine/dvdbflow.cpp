@@ -418,6 +418,31 @@ std::int64_t DbfRecordOffset(const TDbfTable& table, std::int32_t n)
            (static_cast<std::int64_t>(n) - 1) * static_cast<std::int64_t>(table.recordLength);
 }
 
+namespace {
+
+void catchUpCount(TDbfTable& t)
+{
+    if (t.isVirtual || t.isDbase2() || t.recordLength == 0 || (t.openMode & 0x0F) == platform::fmode::kOpenRead) return;
+    const bool shared = (t.openMode & 0xF0) == platform::fmode::kShareDenyNone;
+    const std::uint64_t appendLock = std::uint64_t{kLockBase} + 1;
+    if (shared && t.file.lock(appendLock, 1) != 0) return;
+    const std::int64_t whole = (t.file.size() - t.headerLength) / t.recordLength;
+    std::uint8_t b[4];
+    if (whole > 0 && whole < INT32_MAX && t.file.readAt(4, b, 4) == 0) {
+        const std::uint32_t count = static_cast<std::uint32_t>(b[0] | (b[1] << 8) | (b[2] << 16)) | (std::uint32_t{b[3]} << 24);
+        if (count < whole) {
+            for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(whole) >> (8 * i));
+            if (t.file.writeAt(4, b, 4) == 0) {
+                std::copy(b, b + 4, t.header.begin() + 4);
+                t.recordCount = static_cast<std::int32_t>(whole);
+            }
+        }
+    }
+    if (shared) t.file.unlock(appendLock, 1);
+}
+
+}  // namespace
+
 void OpenDbf(TDbfTable& table)
 {
     SetErrorCode(0);
@@ -440,6 +465,7 @@ void OpenDbf(TDbfTable& table)
     table.shortName = DbfShortName(table);
     const std::int64_t fileSize = table.file.size();
     if (!readDbfHeader(table, fileSize)) return;
+    catchUpCount(table);
     if (RecountOnOpen()) {
         const std::int64_t whole = (fileSize - table.headerLength) / table.recordLength;
         table.recordCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(whole, INT32_MAX)));

@@ -117,11 +117,18 @@ void SetVirtualFileHook(VirtualFileHook hook);
 // Hands one operation on record n to the virtual-file hook (nothing when none is installed).
 void CallVirtualFileHook(TDbfTable& table, VirtualOp op, std::int32_t n);
 
+// The lock base of shared tables (reclocks.h); the append lock is its byte B + 1.
+constexpr std::uint32_t kLockBase = 0x40000000u;
+
 // Recount-on-open: the record count is taken from the file size instead of the header.
 bool RecountOnOpen();
 bool SetRecountOnOpen(bool on);  // returns the previous value
 
 // Opens table.fileName ("DBF" added when it has no extension) in the current sharing mode.
+// Opened for writing, a header whose record count is behind the whole records the file
+// holds (a desktop died between an append's record and its header) is put right at once,
+// without a word; on a shared table only when the append lock can be had, so that no
+// append is half-way meanwhile.
 void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
 // Turns block reads on or off; either way the block read so far is dropped. While on, a

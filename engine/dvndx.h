@@ -117,10 +117,11 @@ bool AddIndexTag(const TagDefinition& tag);
 bool CreateMdxHeader(const std::string& fileName);
 void CloseMdxBuild();
 void Reindex();
-// Builds every tag of the current area's open index again from the table, in place and
-// while others keep it open: the trees go to fresh blocks at the end of the file and each
-// tag header then points at its new root. Nothing without an open index; raises
-// EDorvoError when it fails. Called after a desktop died while writing the index.
+// Makes the current area's open index whole after a desktop died while writing it: each
+// tag that differs from a build from the table is built again, into blocks no tag reaches
+// (then at the end of the file) while others keep the index open, its tag header then
+// pointing at the new root; with nobody else in, the whole file is written anew and
+// renamed over it. Nothing without an open index; raises EDorvoError when it fails.
 void MendAreaIndex();
 bool IndexOnOne(const std::string& expression, const std::string& fileName);
 // Progress: `tick` is called `count` times per tag build; a count of 0 removes it.

@@ -106,8 +106,8 @@ struct SortOrder {
 // Collects finished nodes and appends them to the index file 63 at a time.
 class TreeWriter {
 public:
-    TreeWriter(platform::File& file, const KeyShape& shape, std::int32_t records)
-        : file_(file), shape_(shape)
+    TreeWriter(platform::File& file, const KeyShape& shape, std::int32_t records, std::vector<std::uint32_t>* reuse)
+        : file_(file), shape_(shape), reuse_(reuse)
     {
         int levels = 2;
         for (std::int64_t n = records; n / shape.M > 0; n /= shape.M) ++levels;
@@ -157,12 +157,25 @@ public:
             last = write(node);
         }
         flush();
+        if (reuse_ && reused_ > 0) reuse_->erase(reuse_->begin(), reuse_->begin() + static_cast<std::ptrdiff_t>(reused_));
+        reused_ = 0;
         return last;
     }
 
 private:
     std::uint32_t write(const Node& node)
     {
+        if (reuse_ && reuse_->size() > reused_) {
+            const std::uint32_t block = (*reuse_)[reused_++];
+            if (platform::WinError e = file_.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, node.data(),
+                                                     node.size()))
+                failFile(e, " [MakeIndex]");
+            if (reused_ == reuse_->size()) {
+                reuse_->clear();
+                reused_ = 0;
+            }
+            return block;
+        }
         buffer_.insert(buffer_.end(), node.begin(), node.end());
         const std::uint32_t block = nextBlock_;
         nextBlock_ += 2;
@@ -183,6 +196,8 @@ private:
     std::vector<Node> levels_;
     std::vector<std::uint8_t> buffer_;
     std::uint32_t nextBlock_ = 0;
+    std::vector<std::uint32_t>* reuse_;
+    std::size_t reused_ = 0;  // blocks of reuse_ taken so far
 };
 
 // Reads every record of the table, sorts the keys and writes the tree; the root block.
@@ -196,7 +211,7 @@ void addTagEntry(std::uint8_t* header, const std::string& upperName, std::uint32
 }  // namespace
 
 std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileName, TDbfTable& t, const KeyShape& shape,
-                                bool& forMet)
+                                bool& forMet, std::vector<std::uint32_t>* reuse, std::vector<std::uint8_t>* sorted)
 {
     const std::int32_t count = t.recordCount;
     const int R = shape.K + 4;
@@ -309,7 +324,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
     }
     t.record = savedRecord;
 
-    TreeWriter tree(file, shape, count);
+    TreeWriter tree(file, shape, count, reuse);
     const std::uint8_t* previous = nullptr;
     std::vector<std::uint8_t> previousCopy(static_cast<std::size_t>(R));
     std::int64_t written = 0;
@@ -318,7 +333,8 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
         if (shape.unique && previous && shape.compare(rec, previous) == 0) return;
         std::memcpy(previousCopy.data(), rec, static_cast<std::size_t>(R));
         previous = previousCopy.data();
-        tree.add(Get32(rec + shape.K), rec);
+        if (sorted) sorted->insert(sorted->end(), rec, rec + R);
+        else tree.add(Get32(rec + shape.K), rec);
     };
 
     if (runs.empty()) {
@@ -374,7 +390,7 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
         }
         runFile.close();
     }
-    const std::uint32_t root = tree.finish();
+    const std::uint32_t root = sorted ? 0 : tree.finish();
     ticker.finish();
     return root;
 }

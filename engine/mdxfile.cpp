@@ -489,6 +489,22 @@ void closeArea(int area, std::exception_ptr* logoutError = nullptr)
     }
 }
 
+// What a tag header says of itself agrees: a FOR flag has its FOR text, the root is a whole
+// node inside the file and is not the header's own block, and the entry length and the
+// entries per node are those of the key length.
+bool HeaderConsistent(const std::uint8_t* h, std::uint32_t headerBlock, std::int64_t fileSize)
+{
+    const int K = Get16(h + 12);
+    if (K < 1 || K > kMdxMaxKey) return false;
+    const int L = (K + 3) / 4 * 4 + 4;
+    if (Get16(h + 18) != L || Get16(h + 14) != (kMdxNodeSize - 12) / L) return false;
+    const std::string forText(reinterpret_cast<const char*>(h + 762), strnlen(reinterpret_cast<const char*>(h + 762), 220));
+    if (h[245] && TrimBoth(forText).empty()) return false;
+    const std::uint32_t root = Get32(h);
+    if (root < 4 || root == headerBlock) return false;
+    return static_cast<std::int64_t>(root) * kMdxBlockSize + kMdxNodeSize <= fileSize;
+}
+
 bool openIndex(const AreaRef& a, const std::string& name)
 {
     IndexState& index = NewAreaIndex(a.area);
@@ -523,6 +539,11 @@ bool openIndex(const AreaRef& a, const std::string& name)
             FailAlways(222, corrupt);
         const char letter = static_cast<char>(index.tagEntry(i)[20]);
         if (letter != 'C' && letter != 'N' && letter != 'F' && letter != 'D') FailAlways(222, corrupt);
+        // A header that contradicts itself would walk part of the tag without a word: the
+        // shop is told which tag to rebuild instead.
+        if (!HeaderConsistent(tag->header.data(), block, index.file.size()))
+            FailAlways(222, "Invalid dBASE key expression or corrupted index file " + name + " TAG " + tag->name +
+                                " [OpenIndex/Set_Index_To]");
         if (!ShapeFromHeader(tag->shape, tag->header.data(), a.table->oem)) FailAlways(222, corrupt);
         index.slots[i] = std::move(tag);
     }

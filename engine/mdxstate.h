@@ -207,9 +207,13 @@ std::string NormaliseKeyText(const std::string& text);
 int& SortRunLimit();
 // Reads every record of the table, sorts the keys of a tag of that shape and appends its
 // tree to the end of `file` (named `fileName`, for the free-space check); the root block.
-// The progress steps of a build are given as usual.
+// The progress steps of a build are given as usual. With `reuse` the nodes go first into
+// those blocks (unused by any tag, lowest first; the ones taken leave the list). With
+// `sorted` nothing is written: the sort records (key, record number) the tree would hold
+// go there in the tag's order, and the answer is 0.
 std::uint32_t BuildTagTree(platform::File& file, const std::string& fileName, TDbfTable& table, const KeyShape& shape,
-                           bool& forMet);
+                           bool& forMet, std::vector<std::uint32_t>* reuse = nullptr,
+                           std::vector<std::uint8_t>* sorted = nullptr);
 // Opening an index: the table's last record against every tag; a tag that lacks it is
 // mended (MendAreaIndex) before anybody walks it.
 void CheckIndexAtOpen(int area);

@@ -8,11 +8,10 @@
 // no error. Tables open exclusively need no append or record locks.
 #include <cstdint>
 
+#include "engine/dvdbflow.h"
 #include "platform/core/files.h"
 
 namespace engine {
-
-constexpr std::uint32_t kLockBase = 0x40000000u;
 
 // Offsets of the lock regions of the current table layout.
 std::uint64_t AppendLockOffset();

@@ -604,6 +604,16 @@ void bracket(std::array<std::int32_t, kSlots>& counters, bool enter, int open, i
 
 }  // namespace
 
+bool OthersInIndex()
+{
+    const SemaphoreAreaView view = Semaphores().currentArea();
+    if (!view.table) return true;
+    if (view.exclusive) return false;
+    const SemaphoreState* s = table().states[slotOf(view.number)].get();
+    if (!s || !s->file.isOpen()) return true;
+    return s->file.isLockedByOther(kSemaphoreLoginMark, 1);
+}
+
 SemaphoreHooks& Semaphores()
 {
     static SemaphoreHooks hooks;

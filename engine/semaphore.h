@@ -38,10 +38,10 @@
 //     holds the reader mark. It may have died between a record and its keys, or half-way
 //     through a node split, so the index may be short. The next read or write section of
 //     any desktop (or the next login, when nobody else was in) takes the dead section
-//     over: it keeps the region, has the index mended through the mendIndex hook (every
-//     tag rebuilt) and ends the section as a writer does, counting one change so that
-//     every other desktop reads its tag headers again. A lone dead reader looks the same
-//     and gets the same mend: it is rare, and the mend is safe.
+//     over: it keeps the region, has the index mended through the mendIndex hook (each
+//     tag that differs from a build of it rebuilt) and ends the section as a writer does,
+//     counting one change so that every other desktop reads its tag headers again. A lone
+//     dead reader looks the same and gets the same check: it is rare, and finds nothing.
 //   - while mending: readers is still 1 and the next desktop mends again.
 //   - writing inside its own read section: the lone count with nobody behind the reader
 //     mark is a dead writer's, and is mended as above.
@@ -134,6 +134,11 @@ struct SemaphoreHooks {
 };
 
 SemaphoreHooks& Semaphores();
+
+// Whether another work area, of this desktop or another, is logged into the current area's
+// index semaphore: true when it cannot be told (the area is not logged in), false for an
+// exclusive table. Read with the region held, nobody can log in meanwhile.
+bool OthersInIndex();
 
 // The semaphore file of a table: the table's name with the extension ".@S@".
 std::string SemaphoreFileName(const std::string& tablePath);

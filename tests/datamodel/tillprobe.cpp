@@ -19,7 +19,7 @@
 
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
-#include "tests/datamodel/fakemenu.h"
+#include "tests/datamodel/sondacaja.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/ucommon.h"
@@ -30,17 +30,8 @@
 
 namespace {
 
-// The main window's settings for a network terminal that never creates a table; its
-// messages go to the test's log.
-class Settings : public testsupport::FakeMenu {
-public:
-    Settings()
-    {
-        dirRed = "//servidor";
-        opciones = "NS" + std::string(28, 'N');
-    }
-    void MD(const std::string& text) override { std::cerr << text << "\n"; }
-};
+using sondacaja::Choices;
+using sondacaja::Settings;
 
 // The first two processors this process may run on.
 void pinToTwoProcessors()
@@ -58,20 +49,6 @@ void pinToTwoProcessors()
     }
     sched_setaffinity(0, sizeof two, &two);
 }
-
-// A small generator of the till's own choices, the same for the same till.
-class Choices {
-public:
-    explicit Choices(unsigned till) : state_(till * 2654435761u + 1) {}
-    int next(int n)
-    {
-        state_ = state_ * 1103515245u + 12345u;
-        return static_cast<int>((state_ >> 16) % static_cast<unsigned>(n)) + 1;
-    }
-
-private:
-    unsigned state_;
-};
 
 class Till {
 public:
@@ -120,11 +97,8 @@ public:
         header.Post();
         for (int n = 1; n <= 3; ++n) {
             if (!totals_) dm_.SiguienteLinea = n;
-            const int article = choices.next(5);
             lines.Append();
-            lines.FieldByName("CODIGO").SetAsInteger(article);
-            lines.FieldByName("REFERENCIA").SetAsString("R" + std::to_string(article));
-            lines.FieldByName("CANTIDAD").SetAsFloat(choices.next(3));
+            sondacaja::fillLine(lines, choices);
             lines.Post();
             if (!totals_) continue;
             header.Edit();
@@ -154,10 +128,7 @@ int main(int argc, char** argv)
     const int linkMode = std::atoi(argv[5]);
     const Till::Link link = linkMode == 2 ? Till::Link::Filter : linkMode == 1 ? Till::Link::While : Till::Link::None;
     if (std::atoi(argv[6]) != 0) pinToTwoProcessors();
-    engine::EngineStartup();
-    engine::EngineExceptionsOff();
-    engine::SetFlushOnWrite();
-    engine::SetIndexFlush();
+    sondacaja::startEngine();
     SetMenuSettings(&settings);
     int notices = 0;
     platform::setSystemMessageHandler([&notices](const std::string& text, const std::string&, int) {

@@ -348,3 +348,68 @@ TEST_F(tills, killsAtRandomPointsLoseNothingAndLeaveNoShortTag)
     std::cout << cycles << " kills in " << msSince(start) << " ms; the slowest next writer took " << slowest
               << " ms\n";
 }
+
+namespace {
+class aftercrash : public tills {};
+}  // namespace
+
+// The semaphore file left with a dead count (01 01 05 00) and nobody holding it, over an
+// index that is whole: the next desktop takes the dead section over, finds every tag as
+// a build would make it, and writes nothing to the index.
+TEST_F(aftercrash, aDeadCountOverAWholeIndexLeavesTheIndexAsItWas)
+{
+    {
+        auto t = till();
+        for (int i = 1; i <= 40; ++i) ASSERT_EQ(t->ask("append W" + std::to_string(i) + " " + std::to_string(i)).substr(0, 2), "A ");
+    }
+    ASSERT_FALSE(std::filesystem::exists(semFile));  // the last one out erased it
+    const std::string before = dir.read("ventas.mdx");
+    dir.write("ventas.@S@", std::string("\x01\x01\x05\x00", 4));
+    {
+        auto t = till();
+        EXPECT_EQ(numbers(t->ask("walk 1")).size(), 41u);
+        // The dead count was taken over (and the section ended as a writer ends it).
+        const std::vector<int> sem = semaphoreRecord();
+        ASSERT_EQ(sem.size(), 4u);
+        EXPECT_EQ(sem[1], 0);
+    }
+    const std::string after = dir.read("ventas.mdx");
+    EXPECT_EQ(after.size(), before.size()) << "the index grew";
+    EXPECT_TRUE(after == before) << "the index was written";
+    openShared();
+    expectTagsWhole(stresscheck::ReadTable());
+    CloseArea();
+}
+
+// Writers killed between their records and their keys while two other desktops keep the
+// table open: each mend builds the short tags into blocks no tag reaches any more (those
+// an earlier mend left), so the index file stays within twice a rebuild's size, and every
+// tag is whole. Alone, the next open writes the file anew at a rebuild's size.
+TEST_F(aftercrash, mendsWhileOthersHoldTheIndexReuseItsSpace)
+{
+    auto holder = till();
+    auto watcher = till();
+    for (int cut = 1; cut <= 20; ++cut) {
+        SCOPED_TRACE(cut);
+        auto dead = till();
+        ASSERT_EQ(dead->ask("stop keys"), "ok");
+        ASSERT_EQ(dead->ask("append K" + std::to_string(cut) + " " + std::to_string(1000 + cut)), "stopped");
+        dead->kill();
+        ASSERT_EQ(holder->ask("append H" + std::to_string(cut) + " " + std::to_string(2000 + cut)).substr(0, 2), "A ");
+    }
+    const std::size_t mended = dir.read("ventas.mdx").size();
+    for (int tag = 1; tag <= 3; ++tag) {
+        openShared();
+        const auto rows = stresscheck::ReadTable();
+        CloseArea();
+        EXPECT_EQ(numbers(watcher->ask("walk " + std::to_string(tag))), stresscheck::ExpectedOrder(rows, tag));
+    }
+    holder.reset();
+    watcher.reset();
+    openExclusive(path);
+    ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+    Reindex();
+    CloseArea();
+    const std::size_t rebuilt = dir.read("ventas.mdx").size();
+    EXPECT_LE(mended, 2 * rebuilt) << "after 20 mends " << mended << " bytes, a rebuild " << rebuilt;
+}

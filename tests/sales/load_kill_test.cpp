@@ -198,7 +198,18 @@ private slots:
             }
             if (ciclo % 100 == 0) qInfo("%d kills, every check held after each", ciclo);
         }
-        // After the last kill a till starts and sells a whole sale on each screen.
+        // After the last kill a till starts and sells a whole sale: it completes the stock
+        // moves the killed till left owed, with the stock journal's notice.
+        {
+            auto caja = Caja(false);
+            QVERIFY(caja);
+            for (const char* paso : {"begin", "line 2002 1", "finish"}) {
+                const std::string r = caja->ask(paso);
+                QVERIFY2(informes[0].Tomar(r), r.c_str());
+            }
+            QCOMPARE(caja->finish(), 0);
+        }
+        // Then a till sells a whole sale on each screen without a notice.
         for (int clase = 0; clase < 2; ++clase) {
             auto caja = Caja(clase == 1);
             QVERIFY(caja);

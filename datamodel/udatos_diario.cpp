@@ -1,0 +1,331 @@
+// The data module's side of the stock journal (diarioexistencias.h): what a line's write
+// records before it is made, and the completion of what a dead desktop left owed.
+//
+// The moves of a line are recorded once its articles and the line are locked (so each
+// article's stock read then is the one its move will start from) and cleared once the
+// articles are written. Before a desktop writes a stock-moving line it completes the slots
+// of dead desktops; and once it holds its articles, a slot still pending with a move one
+// of them has not had (its owner died a moment ago: a live owner holds the articles whose
+// moves it has not made) makes it give its locks up and wait for that slot to be
+// completed, so an article owed a move is changed by nobody else first.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "datamodel/_func3.h"
+#include "datamodel/diarioexistencias.h"
+#include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
+#include "datamodel/udatos_settings.h"
+#include "engine/check.h"
+#include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
+#include "platform/core/exceptions.h"
+
+namespace datamodel {
+
+using namespace campos;
+
+namespace {
+
+// Quantities and stock are written with two decimals.
+bool igual(double a, double b) { return std::fabs(a - b) < 0.004; }
+
+// The article's stock as the file holds it now: sought, and read again (a seek that lands
+// on the record the table already shows need not read it).
+bool existencia(engine::TDvDbf& articulos, std::int64_t codigo, double& out)
+{
+    if (!articulos.FindExact(std::to_string(codigo))) return false;
+    articulos.Skip(0);
+    out = D(articulos, "EXISTENCIA");
+    return true;
+}
+
+// What a record of a lines table holds now, read straight from its file.
+struct LineaGuardada {
+    bool existe = false;
+    bool borrada = false;
+    std::string documento;
+    std::int64_t linea = 0, codigo = 0;
+    double cantidad = 0;
+};
+
+// A lines table read straight from its file, record by record.
+class LineasEnFichero {
+public:
+    explicit LineasEnFichero(const std::string& path)
+    {
+        t_.fileName = path;
+        const int modo = engine::FileSharingMode();
+        const bool recuento = engine::SetRecountOnOpen(true);
+        engine::SetFileSharingMode(platform::fmode::kSharedRead);
+        try {
+            engine::SetErrorCode(0);
+            engine::OpenDbf(t_);
+            ok_ = engine::ErrorCode() == 0;
+        } catch (const std::exception&) {
+            ok_ = false;
+        }
+        engine::SetFileSharingMode(modo);
+        engine::SetRecountOnOpen(recuento);
+        engine::SetErrorCode(0);
+    }
+    ~LineasEnFichero()
+    {
+        if (t_.state != engine::DbfState::Closed) engine::CloseDbf(t_);
+        engine::SetErrorCode(0);
+    }
+    LineasEnFichero(const LineasEnFichero&) = delete;
+    LineasEnFichero& operator=(const LineasEnFichero&) = delete;
+
+    bool ok() const { return ok_; }
+    std::int32_t count() const { return t_.recordCount; }
+
+    // Record `registro` as it stands (existe false past the end); false when unreadable.
+    bool leer(std::int32_t registro, LineaGuardada& out)
+    {
+        out = LineaGuardada{};
+        if (!ok_ || registro < 1 || registro > t_.recordCount) return ok_;
+        try {
+            engine::GetDbfRecord(t_, registro);
+        } catch (const std::exception&) {
+        }
+        const bool leido = engine::ErrorCode() == 0;
+        engine::SetErrorCode(0);
+        if (!leido) return false;
+        out.existe = true;
+        out.borrada = t_.record[0] == '*';
+        for (const engine::TDbfField& f : t_.fields) {
+            std::string v(reinterpret_cast<const char*>(t_.record.data()) + f.offset, f.length);
+            v.erase(0, v.find_first_not_of(' '));
+            v.erase(v.find_last_not_of(' ') + 1);
+            if (f.name == "N_ALBARAN") out.documento = v;
+            else if (f.name == "N_LINEA" || f.name == "LINEA") out.linea = std::atoll(v.c_str());
+            else if (f.name == "CODIGO") out.codigo = std::atoll(v.c_str());
+            else if (f.name == "CANTIDAD") out.cantidad = std::atof(v.c_str());
+        }
+        return true;
+    }
+
+private:
+    engine::TDbfTable t_;
+    bool ok_ = false;
+};
+
+// A new line whose record number the slot lost (to a power cut) is sought among the
+// table's last records.
+constexpr std::int32_t kUltimasLineas = 256;
+
+// Whether the write the slot recorded reached the lines table.
+bool lineaHecha(const ApunteDiario& a, const LineaGuardada& l)
+{
+    if (!l.existe) return false;
+    switch (a.accion) {
+    case AccionLinea::Baja: return l.borrada;
+    case AccionLinea::Cambio: return !l.borrada && l.codigo == a.codigo && igual(l.cantidad, a.cantidad);
+    case AccionLinea::Alta:
+        return !l.borrada && l.documento == a.documento && l.linea == a.linea && l.codigo == a.codigo &&
+               igual(l.cantidad, a.cantidad);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TDM_TABLAS::DiarioDebe(const std::vector<std::int64_t>& articles, bool held)
+{
+    for (const PendienteDiario& p : Diario().Pendientes())
+        for (std::size_t i = 0; i < p.apunte.movimientos.size(); ++i) {
+            const MovimientoDiario& m = p.apunte.movimientos[i];
+            if (m.hecho || std::find(articles.begin(), articles.end(), m.articulo) == articles.end()) continue;
+            double e = 0;
+            if (!existencia(TB_ARTICULOS, m.articulo, e)) continue;
+            if (igual(e, m.antes)) return true;
+            // Moved from where the slot found it: its owner made the move (nobody else
+            // changes an article a slot still owes one). Marked so before this desktop
+            // changes the article, while it holds the article's lock.
+            if (held) Diario().MarcarHecho(p.hueco, i, m.articulo);
+        }
+    return false;
+}
+
+DiarioExistencias& TDM_TABLAS::Diario()
+{
+    const std::string carpeta = MenuSettings().DirDatos();
+    if (!diario_ || diario_->Carpeta() != carpeta) diario_ = std::make_unique<DiarioExistencias>(carpeta);
+    return *diario_;
+}
+
+void TDM_TABLAS::AnotarLinea(engine::TDvDbf& l, const char* docField, const char* lineField, AccionLinea accion,
+                             const std::vector<std::pair<std::int64_t, double>>& movimientos)
+{
+    ApunteDiario a;
+    a.accion = accion;
+    for (const auto& movimiento : movimientos) {
+        // Named, not bound: clang does not capture structured bindings in a lambda.
+        const std::int64_t codigo = movimiento.first;
+        const double cantidad = movimiento.second;
+        auto same = std::find_if(a.movimientos.begin(), a.movimientos.end(),
+                                 [&](const MovimientoDiario& m) { return m.articulo == codigo; });
+        if (same != a.movimientos.end()) {
+            same->cantidad += cantidad;
+            continue;
+        }
+        if (igual(cantidad, 0)) continue;
+        // The stock as the file holds it: the article is locked, so its move starts here.
+        double e = 0;
+        if (!existencia(TB_ARTICULOS, codigo, e)) continue;
+        a.movimientos.push_back({codigo, cantidad, e});
+    }
+    a.movimientos.erase(std::remove_if(a.movimientos.begin(), a.movimientos.end(),
+                                       [](const MovimientoDiario& m) { return igual(m.cantidad, 0); }),
+                        a.movimientos.end());
+    if (a.movimientos.empty()) return;
+    const std::string carpeta = MenuSettings().DirDatos() + "/";
+    a.tabla = l.DbfFileName();
+    if (a.tabla.compare(0, carpeta.size(), carpeta) == 0) a.tabla.erase(0, carpeta.size());
+    // A new line's number is known once the append lock is held (AnotarRegistro).
+    a.registro = accion == AccionLinea::Alta ? 0 : l.RecNo();
+    a.documento = AllTrim(S(l, docField));
+    a.linea = I(l, lineField);
+    a.codigo = I(l, "CODIGO");
+    a.cantidad = D(l, "CANTIDAD");
+    Diario().Anotar(a);
+}
+
+void TDM_TABLAS::AnotarRegistro(engine::TDvDbf& lines)
+{
+    // The new line goes after the records there now.
+    if (diario_) diario_->Registro(lines.RecCount() + 1);
+}
+
+void TDM_TABLAS::SaldarDiario()
+{
+    if (diario_) diario_->Saldar();
+}
+
+void TDM_TABLAS::CompletarDiarios()
+{
+    if (!TB_ARTICULOS.Active()) return;  // the first stock-moving write completes them
+    DiarioExistencias& diario = Diario();
+    std::vector<PendienteDiario> muertos = diario.Pendientes();
+    muertos.erase(std::remove_if(muertos.begin(), muertos.end(), [](const PendienteDiario& p) { return p.vivo; }),
+                  muertos.end());
+    if (muertos.empty()) return;
+    // Articles are sought by code.
+    const std::string orden = TB_ARTICULOS.CurrentTag();
+    if (orden != "DATOS_A1") TB_ARTICULOS.SetOrderToTag("DATOS_A1");
+    struct Orden {
+        engine::TDvDbf& t;
+        const std::string& tag;
+        ~Orden()
+        {
+            if (tag != "DATOS_A1") t.SetOrderToTag(tag);
+        }
+    } restaurar{TB_ARTICULOS, orden};
+    std::vector<std::int64_t> completados;
+    for (const PendienteDiario& p : muertos) {
+        ApunteDiario a;
+        if (!diario.Tomar(p.hueco, a)) continue;
+        try {
+            const std::string path = a.tabla.empty() || a.tabla[0] == '/' ? a.tabla : diario.Carpeta() + "/" + a.tabla;
+            bool hecha = false;
+            if (!a.movimientos.empty()) {
+                LineasEnFichero lineas(path);
+                LineaGuardada l;
+                bool leida = lineas.ok();
+                if (a.registro > 0 || a.accion != AccionLinea::Alta) {
+                    leida = leida && lineas.leer(a.registro, l);
+                    hecha = leida && lineaHecha(a, l);
+                } else {
+                    for (std::int32_t r = lineas.count(); leida && !hecha && r > lineas.count() - kUltimasLineas && r > 0; --r)
+                        hecha = (leida = lineas.leer(r, l)) && lineaHecha(a, l);
+                }
+                if (!leida) {
+                    diario.Soltar(p.hueco);
+                    continue;
+                }
+            }
+            if (hecha) {
+                for (std::size_t i = 0; i < a.movimientos.size(); ++i) {
+                    const MovimientoDiario& m = a.movimientos[i];
+                    ChangeArticle(m.articulo, [&](engine::TDvDbf& art) {
+                        // A move marked made, or a stock that shows it, is left. The mark
+                        // is read under the article's lock: one written since the slot was
+                        // taken may stand beside a stock brought back to its value.
+                        if (m.hecho || diario.Marcado(p.hueco, i, m.articulo) || !igual(D(art, "EXISTENCIA"), m.antes))
+                            return false;
+                        SetD(art, "EXISTENCIA", m.antes + m.cantidad);
+                        completados.push_back(m.articulo);
+                        return true;
+                    });
+                }
+                TB_ARTICULOS.UnLock();
+            }
+            diario.Liberar(p.hueco);
+        } catch (...) {
+            TB_ARTICULOS.UnLock();
+            diario.Soltar(p.hueco);
+            throw;
+        }
+    }
+    if (completados.empty()) return;
+    std::sort(completados.begin(), completados.end());
+    completados.erase(std::unique(completados.begin(), completados.end()), completados.end());
+    std::string lista;
+    for (const std::int64_t c : completados) lista += (lista.empty() ? "" : ", ") + std::to_string(c);
+    MenuSettings().MD("Un puesto se cerró sin terminar de mover existencias.\rSe han completado las de los "
+                      "artículos: " + lista + ".");
+}
+
+void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char* what,
+                                         const std::vector<std::int64_t>& articles,
+                                         const std::function<void()>& anotar)
+{
+    CompletarDiarios();
+    // The slot is written (and synced) with the articles held and before the line's lock,
+    // which every desktop's lines wait for.
+    auto held = [&] {
+        if (!articles.empty() && DiarioDebe(articles, true)) return false;
+        try {
+            anotar();
+        } catch (...) {
+            ReleaseStockLocks(kind);
+            throw;
+        }
+        return true;
+    };
+    while (!LockLineAndArticles(kind, newLine, what, articles, held)) {
+        // Another desktop's slot owes one of these articles a move it has not made, yet
+        // does not hold the article: its owner died a moment ago (its claim goes last).
+        // Nothing is changed until the slot is completed.
+        if (!WaitForLock(lockWait, [&] {
+                CompletarDiarios();
+                return !DiarioDebe(articles, false);
+            })) {
+            LockFailedNotice(what);
+            platform::Abort();
+        }
+    }
+    // Held, the articles are owed nothing by another slot until this write has moved them:
+    // any other writer of them waits for these locks and then sees them moved.
+    ENGINE_CHECK(articles.empty() || !DiarioDebe(articles, false),
+                 "no other desktop's slot owes a move to an article a line's write holds");
+}
+
+void TDM_TABLAS::ConnectDiario()
+{
+    // Whoever opens a stock-moving lines table completes what dead desktops left owed.
+    for (engine::TDvDbf* t : {&TB_CTDO_DET, &TB_CDTO_DET, &TB_COMPRAS_DET})
+        t->AfterOpen = [this](platform::DataSet&) {
+            // A completion that cannot be made now (an article locked for too long) stays
+            // for the next stock-moving write, which reports it; the open goes on. With
+            // the articles not open yet, the first stock-moving write completes them.
+            try {
+                CompletarDiarios();
+            } catch (const std::exception&) {
+            }
+        };
+}
+
+}  // namespace datamodel
