@@ -206,7 +206,9 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
     table->Open();
     ASSERT_TRUE(table->SetIndexTo(""));
     ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
-    expectCost(platform::fileCalls() - at, {9, 1, 23, 4, 20, 10, 2, 5, 1, 0, 0}, "the open");
+    // A writable open also takes the append lock once to check the header's count against
+    // the file's size (a count a killed desktop left behind is put right there).
+    expectCost(platform::fileCalls() - at, {9, 1, 23, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
     at = platform::fileCalls();
     table->Close();
     expectCost(platform::fileCalls() - at, {2, 4, 1, 1, 7, 4, 0, 1, 0, 0, 0}, "the close");

@@ -98,14 +98,16 @@ private slots:
         // and commits, the look-up of its reference and article, and the walks of the
         // sale's lines; the payment methods and families its calculated fields look up read
         // nothing. Reads and size checks may grow a little where a read's image of the
-        // semaphore record aged meanwhile; the protocol's writes and locks are exact.
+        // semaphore record aged meanwhile; the protocol's writes and locks are exact. Each
+        // stock-moving line also writes its intended moves to the stock journal and clears
+        // them (three writes a scan, and the reads and size checks of the journal).
         struct Tope {
             FileCall clase;
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 1100, 1350},
-            {FileCall::Write, 94, 94},    {FileCall::Lock, 80, 80},     {FileCall::Size, 250, 300},
+            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 1300, 1550},
+            {FileCall::Write, 124, 124},  {FileCall::Lock, 80, 80},     {FileCall::Size, 290, 350},
             {FileCall::Seek, 0, 0},       {FileCall::Truncate, 0, 0},   {FileCall::Map, 0, 0},
         };
         for (const Tope& t : topes)
