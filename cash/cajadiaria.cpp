@@ -196,7 +196,10 @@ Recalculo TCajaDiaria::RecalcularCaja()
             return it->second;
         };
         const auto pago = [&](const Pago& p) { porForma.sumar(p); };
-        for (auto [t, tipo] : {std::pair{&dm_.TB_CTDO_CAB, TipoVenta::Contado}, {&dm_.TB_CDTO_CAB, TipoVenta::Credito}}) {
+        for (const auto& par : {std::pair{&dm_.TB_CTDO_CAB, TipoVenta::Contado}, {&dm_.TB_CDTO_CAB, TipoVenta::Credito}}) {
+            // Named apart, not bound: the walk's lambda captures them.
+            auto* const t = par.first;
+            const TipoVenta tipo = par.second;
             Dia(*t, "Datos_2", "FECHA", fecha);
             int vistas = 0;
             {
