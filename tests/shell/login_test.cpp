@@ -235,7 +235,9 @@ TEST_F(login, NoKeyIsWrittenToAnyLog)
 TEST_F(login, AControlTableThatCannotBeOpenedLetsOnlyTheMasterKeyIn)
 {
     dir.write("Datos/control.dbf", std::string(40, '\x7F'));
-    for (const auto& [typed, accepted] : {std::pair{"jefe", true}, std::pair{"ope3", false}}) {
+    for (const auto& caso : {std::pair{"jefe", true}, std::pair{"ope3", false}}) {
+        const char* const typed = caso.first;  // named apart: the form's step captures it
+        const bool accepted = caso.second;
         SCOPED_TRACE(typed);
         fresh();
         const bool ok = run([&](TF_Clave& form) {
