@@ -1,5 +1,6 @@
 #include "masters/ffarticulos.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
@@ -124,6 +125,8 @@ TF_Articulos::TF_Articulos(QWidget* parent)
 
 TF_Articulos::~TF_Articulos()
 {
+    // Focus moves while the boxes are destroyed; the form no longer answers them.
+    disconnect(qApp, nullptr, this, nullptr);
     // The article file outlives the form: its link to this form goes first.
     if (Tabla().HasScrollLink()) Tabla().SetScrollLink(nullptr);
     tallas_.SetDataSet(nullptr);

@@ -1,6 +1,8 @@
 #include "masters/masterform.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <vector>
 #include <QCloseEvent>
 #include <QDate>
 #include <QHBoxLayout>
@@ -42,8 +44,13 @@ TMasterForm::~TMasterForm()
     source_.OnDataChange = nullptr;
     source_.OnStateChange = nullptr;
     source_.SetDataSet(nullptr);
+    // Deleting one box may take others with it (a box that owns a helper widget): each is
+    // watched and deleted only while it still stands.
+    std::vector<QPointer<QObject>> hijos;
     for (QObject* child : children())
-        if (child->isWidgetType()) delete child;
+        if (child->isWidgetType()) hijos.emplace_back(child);
+    for (const QPointer<QObject>& child : hijos)
+        delete child.data();
 }
 
 void TMasterForm::buildWidgets()

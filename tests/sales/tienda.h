@@ -273,8 +273,9 @@ private:
 
     void CuandoSeMuestre(const std::function<void(TfVenta&)>& guion, int vuelta)
     {
-        QTimer::singleShot(0, [this, guion, vuelta] {
-            if (vuelta != vuelta_) return;
+        // The watch may outlive this fixture (a screen that never showed): it then stops.
+        QTimer::singleShot(0, [this, vivo = std::weak_ptr<bool>(vivo_), guion, vuelta] {
+            if (vivo.expired() || vuelta != vuelta_) return;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* v = qobject_cast<TfVenta*>(w);
                 if (v && v->isVisible()) {
@@ -320,6 +321,7 @@ private:
 
     int vuelta_ = 0;
     bool mostrada_ = false;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
 };
 
 // The data column "boton" of a test run on both sale screens: 1 the cash screen, 2 the
