@@ -279,7 +279,9 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
             lastWasHour = false;
         } else if (lc == u'm') {
             if (lastWasHour && n <= 2) out += n == 2 ? two(t.minute()) : QString::number(t.minute());
-            else if (n >= 4) out += QString::fromUtf8(kMonths[d.month() - 1]);
+            else if (n >= 3 && !d.isValid()) {
+                // A blank date has no month name: nothing is printed for it.
+            } else if (n >= 4) out += QString::fromUtf8(kMonths[d.month() - 1]);
             else if (n == 3) out += QString::fromUtf8(kShortMonths[d.month() - 1]);
             else out += n == 2 ? two(d.month()) : QString::number(d.month());
             i += std::min(n, 4);
