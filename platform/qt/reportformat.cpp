@@ -269,11 +269,10 @@ QString formatDateTime(const QDateTime& value, const QString& pattern)
         if (lc == u'd') {
             if (n >= 6) out += formatDateTime(value, QStringLiteral("dddd, d 'de' mmmm 'de' yyyy"));
             else if (n == 5) out += formatDateTime(value, QStringLiteral("dd/mm/yyyy"));
-            else if (n == 4 && d.isValid()) out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
-            else if (n == 3 && d.isValid()) out += QString::fromUtf8(kShortDays[d.dayOfWeek() - 1]);
-            else if (n == 4 || n == 3) {
+            else if ((n == 4 || n == 3) && !d.isValid()) {
                 // A blank date has no day of the week: nothing is printed for it.
-            }
+            } else if (n == 4) out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+            else if (n == 3) out += QString::fromUtf8(kShortDays[d.dayOfWeek() - 1]);
             else out += n == 2 ? two(d.day()) : QString::number(d.day());
             i += std::min(n, 6);
             lastWasHour = false;
