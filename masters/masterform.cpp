@@ -39,6 +39,9 @@ TMasterForm::~TMasterForm()
         platform::guarded([&] { table_.Cancel(); });
         soltarBloqueo();
     }
+    // The derived form is already gone: its boxes, emptied as the source lets go below,
+    // must not call back into it.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     // The boxes are bound to the data source, a member that goes before the widgets would:
     // the source lets go of the table and says nothing more, then the widgets go.
     source_.OnDataChange = nullptr;
