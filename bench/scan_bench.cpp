@@ -39,6 +39,7 @@
 #include <random>
 #include <thread>
 
+#include "bench/commits.h"
 #include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
@@ -49,21 +50,6 @@
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
-
-// The file commits of the process, counted on their way to the C library.
-std::atomic<long> gCommits{0};
-extern "C" int fdatasync(int fd)
-{
-    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++gCommits;
-    return real(fd);
-}
-extern "C" int fsync(int fd)
-{
-    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    ++gCommits;
-    return real(fd);
-}
 
 namespace {
 
@@ -101,25 +87,6 @@ bool terminarVenta(sales::forms::TfVenta& v)
     if (QApplication::focusWidget() != v.btn_fin) return false;
     pulsar(Qt::Key_Return);
     return v.ModoVenta == QLatin1String("Consulta");
-}
-
-// The file system the shop is on, as `df -T` names it.
-std::string sistemaDeFicheros(const std::string& ruta)
-{
-    struct statfs f {};
-    if (statfs(ruta.c_str(), &f) != 0) return "?";
-    switch (static_cast<unsigned long>(f.f_type)) {
-    case 0xEF53: return "ext4";
-    case 0x01021994: return "tmpfs";
-    case 0x58465342: return "xfs";
-    case 0x9123683E: return "btrfs";
-    case 0x794C7630: return "overlay";
-    default: {
-        char t[32];
-        std::snprintf(t, sizeof t, "0x%lx", static_cast<unsigned long>(f.f_type));
-        return t;
-    }
-    }
 }
 
 // A pole display at the far end of a pseudo-terminal: a thread takes every byte the

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "datamodel/sincommit.h"
 #include "engine/dvcommon.h"
 #include "engine/ucommon.h"
 #include "engine/udvfds.h"
@@ -17,19 +18,6 @@ std::string tarifa(int k, bool conImpuestos)
     if (k == 0) return conImpuestos ? "PVP0_EU" : "PVP_EU";
     return (conImpuestos ? "PVP" : "PVPN") + std::to_string(k) + "_EU";
 }
-
-// The engine's commit of every record written, off while the file is this desktop's alone:
-// no other desktop reads it meanwhile, and each record is still written whole at once.
-class SinCommitPorRegistro {
-public:
-    SinCommitPorRegistro() : antes_(engine::FlushOnWrite()) { engine::SetFlushOnWriteState(false); }
-    ~SinCommitPorRegistro() { engine::SetFlushOnWriteState(antes_); }
-    SinCommitPorRegistro(const SinCommitPorRegistro&) = delete;
-    SinCommitPorRegistro& operator=(const SinCommitPorRegistro&) = delete;
-
-private:
-    bool antes_;
-};
 
 // The engine's raising of errors as it was before the change, put back on every exit.
 class ErroresApagados {
@@ -164,7 +152,9 @@ bool AplicarTarifa(const CambioTarifa& c, engine::TDvDbf& articulos, engine::TDv
                    const std::function<double(long long)>& tasa, const std::function<void(int, int)>& progreso)
 {
     const ErroresApagados apagados;
-    const SinCommitPorRegistro sinCommit;
+    // The file is this desktop's alone: no other desktop reads it meanwhile, and each
+    // record is still written whole at once.
+    const datamodel::SinCommitPorRegistro sinCommit;
     bool hecho = true;
     try {
         int hechos = 0;

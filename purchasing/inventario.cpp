@@ -1,0 +1,131 @@
+#include "purchasing/inventario.h"
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "datamodel/sincommit.h"
+#include "engine/check.h"
+#include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
+#include "engine/udvfds.h"
+#include "engine/workarea.h"
+#include "platform/core/codepage.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+
+namespace purchasing {
+
+namespace {
+
+bool editando(engine::TDvDbf& t)
+{
+    return t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert;
+}
+
+std::string recortado(const std::string& s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// Everything written to the articles reaches the disk at once.
+void confirmarArticulos(engine::TDvDbf& articulos)
+{
+    if (!articulos.Active()) return;
+    engine::TDbfWorkArea* area = engine::WorkAreaAt(articulos.WorkArea());
+    if (area) engine::FlushFile(area->table.file);
+}
+
+}  // namespace
+
+void PrepararTablaInventario(engine::TDvDbf& temp, const std::string& dirDatos)
+{
+    temp.DbfFields = {"LINEA,N,8,0",      "CODIGO,N,6,0",   "REFERENCIA,C,13,0", "DESCRIPCIO,C,50,0",
+                      "EXISTENCIA,N,8,2", "INICIAL,N,8,2",  "TALLA,C,7,0",       "COLOR,C,15,0"};
+    temp.IndexList = {"TEMP1,N,N,str(linea)", ""};
+    temp.TableLanguage = engine::TDvTableLanguage::tlOem;
+    temp.CreateIfNotFound = true;
+    temp.SetExclusive(true);
+    temp.SetHideDeletedRecs(true);
+    temp.SetDbfFileName(dirDatos + "/" + kFicheroInventario);
+    // Each new row is numbered after every row the file holds, so the tag keeps the rows in
+    // the order they were entered (rows of one equal key would come newest first).
+    temp.OnNewRecord = [&temp](platform::DataSet&) {
+        temp.FieldByName("LINEA").SetAsInteger(static_cast<std::int64_t>(temp.RecCount()) + 1);
+    };
+}
+
+ResultadoRecuento AplicarRecuento(engine::TDvDbf& temp, engine::TDvDbf& articulos,
+                                  const std::function<void(int fila)>& antesDeFila)
+{
+    ENGINE_CHECK(temp.Exclusive(), "the count's work table is held exclusively while it is applied");
+    const datamodel::SinCommitPorRegistro sinCommit;
+    ResultadoRecuento r;
+    try {
+        if (editando(temp)) temp.Post();
+        // The rows in the order they were entered: by record number, whatever order the
+        // index gives rows of equal keys.
+        std::vector<std::int32_t> filas;
+        const std::int32_t total = temp.RecCount();
+        for (std::int32_t n = 1; n <= total; ++n) {
+            temp.Go(n);
+            if (!temp.Deleted()) filas.push_back(n);
+        }
+        for (std::size_t i = filas.size(); i-- > 0;) {
+            temp.Go(filas[i]);
+            r.fila = static_cast<int>(i) + 1;
+            r.referencia = platform::ansiToUtf8(recortado(temp.FieldByName("REFERENCIA").AsString()));
+            if (antesDeFila) antesDeFila(r.fila);
+            const long long codigo = temp.FieldByName("CODIGO").AsInteger();
+            if (!articulos.FindExact(std::to_string(codigo))) continue;
+            // Another desktop changing this article is waited for by nobody: the count
+            // stops here and can be applied again once it is free.
+            if (!articulos.RLock()) throw platform::Exception("Registro Bloqueado [Red Local]");
+            try {
+                articulos.Edit();
+                articulos.FieldByName("EXISTENCIA").SetAsFloat(temp.FieldByName("EXISTENCIA").AsFloat());
+                articulos.Post();
+            } catch (...) {
+                platform::guarded([&] {
+                    if (editando(articulos)) articulos.Cancel();
+                });
+                articulos.UnLock();
+                throw;
+            }
+            articulos.UnLock();
+        }
+        r = {};
+    } catch (const std::exception& e) {
+        r.hecho = false;
+        r.error = e.what();
+    } catch (...) {
+        r.hecho = false;
+        r.error = "Error desconocido";
+    }
+    platform::guarded([&] { confirmarArticulos(articulos); });
+    return r;
+}
+
+bool VaciarRecuento(engine::TDvDbf& temp, std::string* error)
+{
+    try {
+        if (editando(temp)) temp.Cancel();
+        if (!temp.Zap()) throw platform::Exception(engine::LastErrorText());
+        temp.Reindex();
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    return false;
+}
+
+std::string TextoFalloRecuento(const ResultadoRecuento& r)
+{
+    return "No se ha podido actualizar el Artículo de la línea " + std::to_string(r.fila) +
+           (r.referencia.empty() ? std::string() : " (Referencia " + r.referencia + ")") + " :\r" + r.error +
+           "\rEl inventario sigue en curso: pulse F5 para terminarlo.";
+}
+
+}  // namespace purchasing

@@ -1,0 +1,30 @@
+#include "purchasing/registro.h"
+
+#include <memory>
+
+#include "purchasing/f_invent.h"
+#include "purchasing/fpcaja.h"
+#include "shell/fmenu.h"
+#include "shell/formregistry.h"
+
+namespace purchasing {
+
+namespace {
+constexpr int kArticulos = 1;
+constexpr int kControlCaja = 7;
+}  // namespace
+
+void RegisterForms()
+{
+    // Each is created, shown modally and freed; it opens and closes its own tables.
+    shell::RegisterForm(kArticulos, 8, [] {
+        auto form = std::make_unique<forms::Tf_inventario>(shell::fMenu);
+        form->exec();
+    });
+    shell::RegisterForm(kControlCaja, 2, [] {
+        auto form = std::make_unique<forms::TF_Pcaja>(shell::fMenu);
+        form->exec();
+    });
+}
+
+}  // namespace purchasing

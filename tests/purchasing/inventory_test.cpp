@@ -1,0 +1,256 @@
+// The quick inventory count driven by keys: counted stock replaces the articles' stock, a
+// count left unfinished is resumed, F6 throws it away, a row that cannot be applied is
+// named and F5 finishes it later, and a second desktop cannot open the count.
+#include <QLabel>
+
+#include "datamodel/cdbedit.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/core/events.h"
+#include "purchasing/f_invent.h"
+#include "purchasing/inventario.h"
+#include "purchasing/registro.h"
+#include "shell/formregistry.h"
+#include "tests/purchasing/purchasingfixture.h"
+
+using purchasing::forms::Tf_inventario;
+using purchasingtest::shown;
+
+class inventory : public purchasingtest::PurchasingTest {
+protected:
+    void SetUp() override
+    {
+        PurchasingTest::SetUp();
+        platform::setBeepHook([this](unsigned frequency, int ms) { tonos.emplace_back(frequency, ms); });
+        // Articles 1-4 with their stock, each with its reference "R<code>".
+        engine::TDvDbf& a = dm->TB_ARTICULOS;
+        engine::TDvDbf& r = dm->TB_REFERENCIA;
+        a.Open();
+        r.Open();
+        const double stock[] = {7, 3, 10, 2};
+        for (int i = 0; i < 4; ++i) {
+            a.Append();
+            a.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(i + 1));
+            a.FieldByName("EXISTENCIA").SetAsFloat(stock[i]);
+            a.Post();
+            r.Append();
+            r.FieldByName("REFERENCIA").SetAsString("R" + std::to_string(a.FieldByName("CODIGO").AsInteger()));
+            r.Post();
+        }
+        r.Close();
+        a.Close();
+    }
+    void TearDown() override
+    {
+        platform::setBeepHook(nullptr);
+        PurchasingTest::TearDown();
+    }
+
+    // The stock of each article by its code, as the file holds it.
+    std::map<std::string, std::string> existencias() const
+    {
+        std::map<std::string, std::string> e;
+        for (const auto& row : table("datos_a.dbf")) e[row.at("CODIGO")] = row.at("EXISTENCIA");
+        return e;
+    }
+    std::size_t filas() const { return table("inventario.dbf").size(); }
+
+    // A row counted by keys: the reference typed, then the quantity; clicking back into the
+    // reference box starts the next row.
+    static void contar(Tf_inventario& f, const QString& referencia, const QString& cantidad)
+    {
+        typeIn(f, f.REFERENCIA, referencia);
+        typeIn(f, f.EXISTENCIA, cantidad);
+        QTest::mouseClick(f.REFERENCIA, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    std::vector<std::pair<unsigned, int>> tonos;
+};
+
+TEST_F(inventory, countedStockReplacesTheArticlesStock)
+{
+    Tf_inventario form;
+    showActive(form);
+    EXPECT_EQ(form.windowTitle(), "Inventario - Actualización Rapida");
+    EXPECT_TRUE(form.TablasAbiertas());
+    EXPECT_FALSE(form.PN_LINEA->isVisible());
+    key(form, Qt::Key_F2);
+    EXPECT_EQ(form.AccionInventario, "A");
+    EXPECT_EQ(form.StatusDerecha->text(), " Actualizando Inventario.");
+    EXPECT_TRUE(form.PN_LINEA->isVisible());
+    EXPECT_EQ(focusName(form), "REFERENCIA");
+
+    contar(form, "R1", "5");  // 7 counted as 5
+    EXPECT_EQ(form.DBGrid1->model()->index(0, 2).data().toString().trimmed(), "7");
+    contar(form, "R2", "0");  // 3 counted as none
+    contar(form, "R3", "3");  // counted twice: the first row's count holds
+    contar(form, "R3", "4");
+    purchasingtest::Captura(form, QStringLiteral("tf_inventario_recuento"));
+    // An unknown reference: the notice, ten tones, and the row keeps no reference.
+    typeIn(form, form.REFERENCIA, "wZZZ");
+    EXPECT_EQ(form.REFERENCIA->text(), "ZZZ");  // the reader's prefix is dropped
+    QTest::mouseClick(form.EXISTENCIA, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.PN_AVISO->isVisible());
+    purchasingtest::Captura(form, QStringLiteral("tf_inventario_aviso"));
+    const std::vector<std::pair<unsigned, int>> diezTonos(10, {900, 100});
+    EXPECT_EQ(tonos, diezTonos);
+    EXPECT_EQ(form.REFERENCIA->text(), "");
+    key(form, Qt::Key_Escape);  // hides the notice; the form stays
+    EXPECT_FALSE(form.PN_AVISO->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    // Whole quantities: no comma reaches the count box.
+    typeIn(form, form.EXISTENCIA, "1,5");
+    EXPECT_EQ(form.EXISTENCIA->text(), "15");
+    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);  // the row without reference is kept
+    QApplication::processEvents();
+    // Closing mid-count is refused.
+    key(form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(boxes.texts(), QStringList{shown("No se puede cerrar la ventana : \rSe esta actualizando el inventario."
+                                               "\rDebe aceptar o cancelar la operación actual.")});
+    boxes.seen.clear();
+
+    key(form, Qt::Key_F5);  // Yes; a trailing empty row is posted and skipped
+    EXPECT_EQ(boxes.texts(),
+              QStringList{shown("Finalizamos el proceso de Actualización de Inventario? \rActualización")});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const std::map<std::string, std::string> expected = {{"1", "5.00"}, {"2", "0.00"}, {"3", "3.00"}, {"4", "2.00"}};
+    EXPECT_EQ(existencias(), expected);
+    EXPECT_EQ(filas(), 0u);
+    EXPECT_FALSE(dm->TB_ARTICULOS.Active());
+    EXPECT_FALSE(dm->TB_REFERENCIA.Active());
+}
+
+TEST_F(inventory, aCountLeftUnfinishedIsResumedAndF6ThrowsItAway)
+{
+    {
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        contar(form, "R1", "5");
+        contar(form, "R2", "1");
+        // The program stops here: the rows typed so far are in the file.
+    }
+    EXPECT_EQ(filas(), 2u);
+    EXPECT_EQ(existencias().at("1"), "7.00");
+    {
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        EXPECT_TRUE(form.StatusIzquierda->text().endsWith(" : 2 ")) << form.StatusIzquierda->text().toStdString();
+        EXPECT_TRUE(form.Editando());
+        QTest::mouseClick(form.EXISTENCIA, Qt::LeftButton);
+        QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);  // a new row after the resumed ones
+        QApplication::processEvents();
+        contar(form, "R4", "9");
+        boxes.answers = {Qt::Key_Escape};  // No: the count goes on
+        key(form, Qt::Key_F6);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.AccionInventario, "A");
+        key(form, Qt::Key_F6);  // Yes
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(boxes.texts().last(),
+                  shown("Cancelamos el proceso de actualización de Inventario? \rCancelación"));
+    }
+    EXPECT_EQ(filas(), 0u);
+    const std::map<std::string, std::string> expected = {{"1", "7.00"}, {"2", "3.00"}, {"3", "10.00"}, {"4", "2.00"}};
+    EXPECT_EQ(existencias(), expected);
+}
+
+TEST_F(inventory, aRowThatCannotBeAppliedIsNamedAndF5FinishesLater)
+{
+    Tf_inventario form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    for (const char* ref : {"R1", "R2", "R3", "R4"}) contar(form, ref, "1");
+    // Another desktop holds the article of the third row.
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lock TB_ARTICULOS 3"), "locked");
+    key(form, Qt::Key_F5);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_TRUE(boxes.seen[1].text.startsWith("No se ha podido actualizar el Artículo de la línea 3 (Referencia R3) :"))
+        << boxes.seen[1].text.toStdString();
+    EXPECT_TRUE(boxes.seen[1].text.endsWith("pulse F5 para terminarlo."));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.AccionInventario, "A");
+    EXPECT_TRUE(form.PN_LINEA->isVisible());
+    EXPECT_EQ(filas(), 4u);  // the empty row after them was not kept
+    // Applied from the last row back: the fourth is set, the third and those before not yet.
+    std::map<std::string, std::string> expected = {{"1", "7.00"}, {"2", "3.00"}, {"3", "10.00"}, {"4", "1.00"}};
+    EXPECT_EQ(existencias(), expected);
+
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    boxes.seen.clear();
+    key(form, Qt::Key_F5);
+    EXPECT_FALSE(form.isVisible());
+    expected = {{"1", "1.00"}, {"2", "1.00"}, {"3", "1.00"}, {"4", "1.00"}};
+    EXPECT_EQ(existencias(), expected);
+    EXPECT_EQ(filas(), 0u);
+}
+
+TEST_F(inventory, aSecondDesktopCannotOpenTheCountAndChangesNothing)
+{
+    {
+        Tf_inventario form;  // creates the work table
+        showActive(form);
+        key(form, Qt::Key_F2);
+        contar(form, "R1", "5");
+    }
+    const std::string before = dir.read("Datos/inventario.dbf");
+    const std::string articles = dir.read("Datos/datos_a.dbf");
+    testsupport::ProbeHolder other({menu->DirDatos + "/inventario.dbf", "18"});
+    ASSERT_EQ(other.greeting().rfind("ready 0", 0), 0u) << other.greeting();
+    Tf_inventario form;
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Se ha producido un Error :\rNo se puede abrir el Fichero Temporal."
+                                               "\rOtro puesto está haciendo el inventario.")});
+    EXPECT_FALSE(form.TablasAbiertas());
+    EXPECT_EQ(form.StatusDerecha->text(), " Error: Tabla cerrada");
+    EXPECT_FALSE(dm->TB_ARTICULOS.Active());
+    key(form, Qt::Key_F2);
+    EXPECT_EQ(form.AccionInventario, "");
+    EXPECT_EQ(dir.read("Datos/inventario.dbf"), before);
+    EXPECT_EQ(dir.read("Datos/datos_a.dbf"), articles);
+}
+
+TEST_F(inventory, applyingTheSameCountAgainGivesTheSameStock)
+{
+    engine::TDvDbf temp;
+    purchasing::PrepararTablaInventario(temp, menu->DirDatos);
+    temp.Open();
+    for (auto [codigo, cantidad] : {std::pair{1, 4.0}, std::pair{2, 6.5}, std::pair{1, 9.0}, std::pair{99, 1.0}}) {
+        temp.Append();
+        temp.FieldByName("CODIGO").SetAsInteger(codigo);
+        temp.FieldByName("EXISTENCIA").SetAsFloat(cantidad);
+        temp.Post();
+    }
+    engine::TDvDbf& a = dm->TB_ARTICULOS;
+    a.Open();
+    for (int vez = 0; vez < 2; ++vez) {
+        const purchasing::ResultadoRecuento r = purchasing::AplicarRecuento(temp, a);
+        EXPECT_TRUE(r.hecho) << r.error;
+        const std::map<std::string, std::string> expected = {{"1", "4.00"}, {"2", "6.50"}, {"3", "10.00"}, {"4", "2.00"}};
+        EXPECT_EQ(existencias(), expected);
+    }
+    EXPECT_TRUE(engine::FlushOnWrite());  // the bulk command put the commits back
+    EXPECT_TRUE(purchasing::VaciarRecuento(temp));
+    EXPECT_EQ(temp.RecCount(), 0);
+    a.Close();
+    temp.Close();
+}
+
+TEST_F(inventory, theCountIsOpenedFromArticulosEight)
+{
+    shell::ClearForms();
+    purchasing::RegisterForms();
+    ASSERT_NE(shell::FormFor(1, 8), nullptr);
+    purchasingtest::alMostrarse<Tf_inventario>([](Tf_inventario& f) {
+        EXPECT_TRUE(f.TablasAbiertas());
+        f.close();
+    });
+    (*shell::FormFor(1, 8))();
+    EXPECT_FALSE(dm->TB_ARTICULOS.Active());
+    shell::ClearForms();
+}
