@@ -48,36 +48,59 @@ public:
     }
 
 private:
+    // The walk reads its lines in runs: when another desktop wrote meanwhile the run is
+    // made again from its start, so it sums into its own map and merges it afterwards.
     void recorrer()
     {
         platform::Field& codigo = t_.FieldByName("CODIGO");
         platform::Field& familia = t_.FieldByName("FAMILIA");
         platform::Field& importe = t_.FieldByName("IMPORTE");
         platform::Field& cantidad = t_.FieldByName("CANTIDAD");
-        for (; !t_.Eof(); t_.Next()) {
-            ++r_.lineas;
-            const double imp = importe.AsFloat();
-            bool sumar = true;
-            switch (p_.lineas) {
-            case LineasZ::Ventas:
-                if (p_.familia && familia.AsInteger() != *p_.familia) continue;
-                sumar = !p_.regalo || imp == 0;
-                break;
-            case LineasZ::Devoluciones:
-                if (!(cantidad.AsFloat() < 0)) continue;
-                break;
-            case LineasZ::Regalos:
-                if (imp != 0) continue;
-                break;
+        std::map<int, ArticuloZ> propios;
+        ResultadoZ suma;
+        t_.RunReads([&] {
+            propios.clear();
+            suma = ResultadoZ();
+            for (; !t_.Eof(); t_.Next()) {
+                ++suma.lineas;
+                const double imp = importe.AsFloat();
+                bool sumar = true;
+                switch (p_.lineas) {
+                case LineasZ::Ventas:
+                    if (p_.familia && familia.AsInteger() != *p_.familia) continue;
+                    sumar = !p_.regalo || imp == 0;
+                    break;
+                case LineasZ::Devoluciones:
+                    if (!(cantidad.AsFloat() < 0)) continue;
+                    break;
+                case LineasZ::Regalos:
+                    if (imp != 0) continue;
+                    break;
+                }
+                suma.total += platform::Money::fromDouble(imp);
+                if (sumar) anadir(propios, static_cast<int>(codigo.AsInteger()), imp, cantidad.AsFloat(), familia);
             }
-            r_.total += platform::Money::fromDouble(imp);
-            if (sumar) anadir(static_cast<int>(codigo.AsInteger()), imp, cantidad.AsFloat(), familia);
+        });
+        r_.lineas += suma.lineas;
+        r_.total += suma.total;
+        for (auto& [cod, a] : propios) {
+            auto [it, nuevo] = articulos_.try_emplace(cod, std::move(a));
+            if (nuevo) continue;
+            // Met before in the other table: its first line's texts stay.
+            ArticuloZ& b = it->second;
+            b.hayContado = b.hayContado || a.hayContado;
+            b.hayCredito = b.hayCredito || a.hayCredito;
+            b.importeContado += a.importeContado;
+            b.importeCredito += a.importeCredito;
+            b.unidadesContado += a.unidadesContado;
+            b.unidadesCredito += a.unidadesCredito;
         }
     }
 
-    void anadir(int codigo, double importe, double cantidad, platform::Field& familia)
+    void anadir(std::map<int, ArticuloZ>& articulos, int codigo, double importe, double cantidad,
+                platform::Field& familia)
     {
-        auto [it, nuevo] = articulos_.try_emplace(codigo);
+        auto [it, nuevo] = articulos.try_emplace(codigo);
         ArticuloZ& a = it->second;
         if (nuevo) {
             a.codigo = codigo;
