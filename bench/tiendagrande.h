@@ -2,7 +2,8 @@
 // The shop of the counter benchmarks: 200,000 articles in 40 families, their tax types 1
 // to 4, tariffs 0 and 3 and one in ten on offer today, each with 3 references (its main
 // EAN-13, its secondary code and one more); 100 weighed articles behind the scale's
-// references "#00" to "#99"; and a year of 200,000 cash sales with 1,000,000 lines.
+// references "#00" to "#99"; and a year of 200,000 cash sales with 1,000,000 lines, each
+// line with its sale's date, its article's family and tax slot.
 // Written once into a folder on a local disk (not a memory file system) and reused. Its
 // tables are written without record rules and their indexes built afterwards, as a
 // restored backup leaves them.
@@ -175,7 +176,10 @@ inline void escribirTienda(const std::string& datos)
             det.t.Append();
             det.t.FieldByName("N_ALBARAN").SetAsString(std::to_string(v));
             det.t.FieldByName("N_LINEA").SetAsInteger(l);
+            det.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
             det.t.FieldByName("CODIGO").SetAsInteger(articulo);
+            det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % kFamilias);
+            det.t.FieldByName("T_IVA").SetAsInteger(1 + articulo % 4);
             det.t.FieldByName("REFERENCIA").SetAsString(barras(articulo, 0));
             det.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(articulo));
             det.t.FieldByName("CANTIDAD").SetAsFloat(1);
@@ -190,7 +194,7 @@ inline void escribirTienda(const std::string& datos)
 inline void prepararTienda(const std::string& carpeta)
 {
     // The mark names the shop's make: a folder of an older one is written again.
-    const std::string listo = carpeta + "/.completo-escala";
+    const std::string listo = carpeta + "/.completo-lineas";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();

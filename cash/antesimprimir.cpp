@@ -9,9 +9,10 @@
 
 namespace cash {
 
-void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const shell::TMenuState& estado)
+void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const shell::TMenuState& estado,
+                     const char* imagen)
 {
-    const QString fichero = QString::fromStdString(estado.DirAplicacion) + QStringLiteral("vendaro.jpg");
+    const QString fichero = QString::fromStdString(estado.DirAplicacion) + QString::fromLatin1(imagen);
     if (logo && QFileInfo::exists(fichero)) logo->load(fichero);
     const std::string idx = ::AllTrim(estado.IdxImpresoraFactura);
     if (!idx.empty() && idx != "-1") listado.printerIndex = static_cast<int>(platform::strToInt(idx));

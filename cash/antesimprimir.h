@@ -1,7 +1,7 @@
 #pragma once
 // What every listing of the cash and statistics forms does before it prints: the shop's
-// logo "vendaro.jpg" from the program's folder when the file is there, and the invoice
-// printer unless the setting leaves the default printer.
+// logo ("vendaro.jpg", or the picture the layout names) from the program's folder when the
+// file is there, and the invoice printer unless the setting leaves the default printer.
 namespace report {
 class Report;
 class ImageElement;
@@ -12,6 +12,7 @@ struct TMenuState;
 
 namespace cash {
 
-void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const shell::TMenuState& estado);
+void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const shell::TMenuState& estado,
+                     const char* imagen = "vendaro.jpg");
 
 }  // namespace cash

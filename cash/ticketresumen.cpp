@@ -49,13 +49,13 @@ std::string lineaCentrada(const std::string& valor)
     return sangria(40, t.size()) + t + kCrLf;
 }
 
-void informar(const MiembroTicket& m, const QString& texto, const QString& titulo)
+void informar(const QString& texto, const QString& titulo, bool aviso = false)
 {
+    const auto tipo = aviso ? platform::qt::mtWarning : platform::qt::mtError;
     if (titulo.isEmpty())
-        platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(texto, tipo, platform::qt::mbOK);
     else
-        platform::qt::MD()->MessageCaption(texto, titulo, platform::qt::mtError, platform::qt::mbOK);
-    (void)m;
+        platform::qt::MD()->MessageCaption(texto, titulo, tipo, platform::qt::mbOK);
 }
 
 void impresoraNoPreparada()
@@ -102,7 +102,7 @@ ResultadoTicket imprimirDiseno(const TicketDatos& datos, const shell::TMenuState
         return ResultadoTicket::FalloDiseno;
     }
     if (!impreso) {
-        informar({}, error.isEmpty() ? textos_ticket::ErrorImpresoraE() : error, {});
+        informar(error.isEmpty() ? textos_ticket::ErrorImpresoraE() : error, {});
         return ResultadoTicket::FalloDiseno;
     }
     return ResultadoTicket::Diseno;
@@ -129,6 +129,12 @@ QString SinPuertoA()
         "No ha definido el puerto de Impresora:\r\rVaya  a la opción del menu utilidades/parametros \ry seleccione "
         "el puerto por el que opera la Impresora de Ticket.");
 }
+QString ErrorImpresoraD()
+{
+    return QStringLiteral(
+        "Error de Impresora :\rCompruebe que la impresora de Ticket este conectada, encendida\ry que el puerto "
+        "seleccionado sea el correcto.");
+}
 QString ErrorImpresoraE()
 {
     return QStringLiteral(
@@ -153,6 +159,16 @@ MiembroTicket MiembroRecuentoCaja()
     MiembroTicket m = MiembroResumenCaja();
     m.falloEscritura.clear();
     m.abrirCajon = true;
+    return m;
+}
+
+MiembroTicket MiembroResumenArticulos()
+{
+    MiembroTicket m;
+    m.puertos = PuertosTicket::Todos;
+    m.cabecera = true;
+    m.sinPuerto = textos_ticket::ErrorImpresoraD();
+    m.sinPuertoAviso = true;
     return m;
 }
 
@@ -267,7 +283,7 @@ ResultadoTicket TicketResumen(const MiembroTicket& m, const TicketDatos& d, cons
 {
     const std::string recortado = ::AllTrim(estado.PtoTicket);
     if (recortado.empty() || recortado == "Nada") {
-        informar(m, m.sinPuerto, m.tituloSinPuerto);
+        informar(m.sinPuerto, m.tituloSinPuerto, m.sinPuertoAviso);
         return ResultadoTicket::SinPuerto;
     }
     const std::string tipo = recortado.substr(0, 3);
@@ -293,7 +309,7 @@ ResultadoTicket TicketResumen(const MiembroTicket& m, const TicketDatos& d, cons
     const bool escrito = puerto.Escribir(BytesTicket(m, d, Selectores(estado), conEmpresa ? &empresa : nullptr));
     const bool cerrado = puerto.Cerrar();
     if (!(escrito && cerrado)) {
-        informar(m, m.falloEscritura.isEmpty() ? textos_ticket::ErrorImpresoraE() : m.falloEscritura, {});
+        informar(m.falloEscritura.isEmpty() ? textos_ticket::ErrorImpresoraE() : m.falloEscritura, {});
         return ResultadoTicket::FalloEscritura;
     }
     if (m.abrirCajon) {

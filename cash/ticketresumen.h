@@ -44,6 +44,7 @@ struct MiembroTicket {
     bool corteConLinea = false;
     QString sinPuerto;          // shown when no port is set
     QString tituloSinPuerto;    // its caption; empty: the program's title
+    bool sinPuertoAviso = false;  // shown as a warning rather than an error
     QString falloEscritura;     // shown when a write fails; empty: not reported by the form
     bool abrirCajon = false;    // the drawer is opened once the port is closed
 };
@@ -51,6 +52,9 @@ struct MiembroTicket {
 // The two tickets of the daily cash form.
 MiembroTicket MiembroResumenCaja();
 MiembroTicket MiembroRecuentoCaja();
+// The F11 tickets of the per-article summaries: every port kind ("LPT" after the readiness
+// test), the company head, no emphasis, cuts "0".."6".
+MiembroTicket MiembroResumenArticulos();
 
 // One band of the 76 mm layout: its three columns.
 using FilaTicket = std::array<QString, 3>;
@@ -106,6 +110,7 @@ void SetImpresionTicket(ImpresionTicket imprimir);
 
 namespace textos_ticket {
 QString SinPuertoA();
+QString ErrorImpresoraD();
 QString ErrorImpresoraE();
 QString TituloErrorImpresora();
 }  // namespace textos_ticket

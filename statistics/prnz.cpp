@@ -1,0 +1,111 @@
+#include "statistics/prnz.h"
+
+#include "cash/antesimprimir.h"
+#include "shell/menustate.h"
+
+namespace statistics::forms {
+
+namespace {
+
+const QString kMascara = QStringLiteral("###,##0.00");
+
+template <class T>
+T& estilo(T& e, double puntos, bool negrita, report::Align alineacion = report::Align::Left)
+{
+    e.font.size = puntos;
+    e.font.bold = negrita;
+    e.align = alineacion;
+    return e;
+}
+
+}  // namespace
+
+Tprn_z::Tprn_z(report::RecordSource* z, const shell::TMenuState& estado) : Report(QStringLiteral("Resumen del Dia (Z"))
+{
+    setSource(z);
+    page.setPaper(report::Paper::Letter);
+    page.landscape = true;
+    page.setMargins(10, 10, 10, 10);
+    pageHeaderOnFirstPage = true;
+    printIfEmpty = false;
+
+    report::Band& cabecera = pageHeader();
+    cabecera.name = QStringLiteral("PageHeaderBand1");
+    cabecera.height = 34.2;
+    QRImage1 = &cabecera.add<report::ImageElement>(QStringLiteral("QRImage1"), 1.6, 0, 30.2, 18.0);
+    estilo(cabecera.add<report::SystemData>(QStringLiteral("fehca"), 224.1, 1, 31.2, 4, report::SystemData::Date,
+                                            QStringLiteral("Fecha Emisión :")),
+           8, true, report::Align::Right);
+    estilo(cabecera.add<report::SystemData>(QStringLiteral("pagina"), 233.8, 6, 21.4, 4, report::SystemData::PageNumber,
+                                            QStringLiteral("Página ")),
+           8, true, report::Align::Right);
+    titulo = &estilo(cabecera.add<report::Label>(QStringLiteral("titulo"), 40.2, 8, 180.2, 7,
+                                                 QStringLiteral("(Resumen del día (Z)")),
+                     14, true, report::Align::Center);
+    titulo->font.underline = true;
+    struct Titulo {
+        const char* nombre;
+        double izquierda;
+        const char* texto;
+    };
+    const Titulo titulos[] = {{"codigo", 1.5, "Referencia"},  {"QRLabel1", 33.6, "Artículo"},
+                              {"QRLabel6", 100.9, "Talla"},   {"QRLabel7", 120.4, "Color"},
+                              {"QRLabel2", 153.6, "Uds. Fact."}, {"QRLabel4", 175.0, "Uds.Alb."},
+                              {"lb_iva1", 196.0, "Imp. Fact."}, {"QRLabel5", 219.8, "Imp.Alb."},
+                              {"QRLabel3", 248.7, "Total"}};
+    for (const Titulo& t : titulos) {
+        auto& l = estilo(cabecera.add<report::Label>(QString::fromLatin1(t.nombre), t.izquierda, 28, 20, 5,
+                                                     QString::fromUtf8(t.texto)),
+                         10, true);
+        if (QLatin1String(t.nombre) == QLatin1String("QRLabel6")) QRLabel6 = &l;
+        if (QLatin1String(t.nombre) == QLatin1String("QRLabel7")) QRLabel7 = &l;
+    }
+
+    report::DataBand& detalle = detail();
+    detalle.name = QStringLiteral("DetailBand1");
+    detalle.height = 4.2;
+    auto dato = [&](const char* nombre, double izquierda, double ancho, const char* campo, bool derecha) {
+        auto& d = detalle.add<report::DataField>(QString::fromLatin1(nombre), izquierda, 0, ancho, 4, z,
+                                                 QString::fromLatin1(campo));
+        d.autoSize = false;
+        return &estilo(d, 8, false, derecha ? report::Align::Right : report::Align::Left);
+    };
+    QRDBText1 = dato("QRDBText1", 1.1, 29.3, "REFERENCIA", true);
+    QRDBText2 = dato("QRDBText2", 31.8, 67.8, "DESCRIPCIO", false);
+    TALLA = dato("TALLA", 101.1, 17.5, "TALLA", false);
+    COLOR = dato("COLOR", 120.1, 28.6, "COLOR", false);
+    QRDBText6 = dato("QRDBText6", 154.3, 13.8, "UDS_CTDO", true);
+    QRDBText5 = dato("QRDBText5", 176.2, 13.8, "UDS_CDTO", true);
+    TT_CTDO = dato("TT_CTDO", 194.5, 18.5, "TT_CTDO_EU", true);
+    TT_CDTO = dato("TT_CDTO", 217.0, 18.5, "TT_CDTO_EU", true);
+    TT = dato("TT", 239.4, 18.5, "TT_EU", true);
+    for (report::DataField* d : {QRDBText6, QRDBText5, TT_CTDO, TT_CDTO, TT}) d->mask = kMascara;
+
+    report::Band& sumas = summary();
+    sumas.name = QStringLiteral("SummaryBand1");
+    sumas.height = 6.4;
+    auto suma = [&](const char* nombre, const report::DataField* bajo, const char* expresion) {
+        auto& e = sumas.add<report::ExprField>(QString::fromLatin1(nombre), bajo->left, 1, bajo->width, 4,
+                                               QString::fromLatin1(expresion));
+        e.mask = kMascara;
+        return &estilo(e, 8, true, report::Align::Right);
+    };
+    QUDS_CTDO = suma("QUDS_CTDO", QRDBText6, "SUM(UDS_CTDO)");
+    QUDS_CDTO = suma("QUDS_CDTO", QRDBText5, "SUM(UDS_CDTO)");
+    QTT_CTDO = suma("QTT_CTDO", TT_CTDO, "SUM(TT_CTDO_EU)");
+    QTT_CDTO = suma("QTT_CDTO", TT_CDTO, "SUM(TT_CDTO_EU)");
+    QTT = suma("QTT", TT, "SUM(TT_EU)");
+
+    const shell::TMenuState* menu = &estado;
+    beforePrint = [this, menu](report::Report& r) { cash::AntesDeImprimir(r, QRImage1, *menu, "VENDARX.JPG"); };
+}
+
+void Tprn_z::TallasYColores(bool mostrar)
+{
+    for (report::Element* e : std::initializer_list<report::Element*>{QRLabel6, QRLabel7, TALLA, COLOR})
+        e->enabled = mostrar;
+    // 461 and 293 pixels at the layout's 140 % design zoom.
+    QRDBText2->width = mostrar ? 55.4 : 87.1;
+}
+
+}  // namespace statistics::forms

@@ -1,0 +1,198 @@
+#include "statistics/resumenfechas.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/messagebox.h"
+#include "shell/fmenu.h"
+#include "statistics/datosz.h"
+#include "statistics/titulosresumen.h"
+
+namespace statistics::forms {
+
+namespace {
+
+QDate aQDate(platform::DateTime d)
+{
+    int a = 0, m = 0, dia = 0;
+    platform::decodeDate(d, a, m, dia);
+    return QDate(a, m, dia);
+}
+
+platform::DateTime aFecha(const QDate& d) { return platform::encodeDate(d.year(), d.month(), d.day()); }
+
+QPushButton* boton(QWidget* padre, const char* nombre, const char* texto, const char* pista)
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setToolTip(QString::fromUtf8(pista));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TResumenFechas::TResumenFechas(const QString& caption, QWidget* parent) : TFormBase(parent)
+{
+    setWindowTitle(caption);
+    const platform::DateTime hoy = shell::fMenu ? shell::fMenu->FechaTrabajo : platform::DateTime{};
+    auto fecha = [&](const char* nombre, const char* pista) {
+        auto* e = new QDateEdit(aQDate(hoy), this);
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+        e->setToolTip(QString::fromUtf8(pista));
+        return e;
+    };
+    lb_del = new QLabel(QStringLiteral("del "), this);
+    Fecha_i = fecha("Fecha_i", "Selección de la Fecha Inicial a consultar");
+    lb_al = new QLabel(QStringLiteral("al"), this);
+    Fecha_f = fecha("Fecha_f", "Selección de la Fecha Final a consultar");
+    pn_proceso = new QLabel(QStringLiteral("Calculando..."), this);
+    pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
+    pn_proceso->setAlignment(Qt::AlignCenter);
+    pn_proceso->hide();
+    const char* pistaImpresion = "Impresión por ticket de los resultados obtenidos";
+    btn_imprimir = boton(this, "btn_imprimir", "F11", pistaImpresion);
+    btn_imprimirt = boton(this, "btn_imprimirt", "F12", pistaImpresion);
+    Btn_aceptar = boton(this, "Btn_aceptar", "Enter", "Iniciar la Estadísticas de Caja para la fecha selecconada");
+    Btn_cancelar = boton(this, "Btn_cancelar", "Esc", "Salir del módulo actual y volver al Menú Principal");
+    MostrarImpresion(false);
+
+    auto* fechas = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lb_del, Fecha_i, lb_al, Fecha_f}) fechas->addWidget(w);
+    fechas->addStretch();
+    auto* botones = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{btn_imprimir, btn_imprimirt}) botones->addWidget(w);
+    botones->addStretch();
+    for (QWidget* w : std::initializer_list<QWidget*>{Btn_aceptar, Btn_cancelar}) botones->addWidget(w);
+    cuerpo_ = new QVBoxLayout;
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(fechas);
+    v->addLayout(cuerpo_, 1);
+    v->addWidget(pn_proceso);
+    v->addLayout(botones);
+
+    connect(Btn_aceptar, &QPushButton::clicked, this, [this] { Btn_aceptarClick(); });
+    connect(Btn_cancelar, &QPushButton::clicked, this, [this] { onLeave(); });
+    connect(btn_imprimir, &QPushButton::clicked, this, [this] { onPrint(); });
+    connect(btn_imprimirt, &QPushButton::clicked, this, [this] { onDrawer(); });
+}
+
+QString TResumenFechas::TextoFechaMal()
+{
+    return QStringLiteral("Error de Fecha :\rLa fecha Inicial no puede ser mayor que la final.");
+}
+
+void TResumenFechas::MostrarImpresion(bool visible)
+{
+    btn_imprimir->setVisible(visible);
+    btn_imprimirt->setVisible(visible);
+}
+
+void TResumenFechas::Btn_aceptarClick()
+{
+    calculado_ = false;
+    Btn_aceptar->hide();
+    pn_proceso->show();
+    bool hayDatos = false;
+    try {
+        if (!Preparar()) {
+            MostrarImpresion(false);
+            pn_proceso->hide();
+            return;
+        }
+        const platform::DateTime desde = aFecha(Fecha_i->date()), hasta = aFecha(Fecha_f->date());
+        if (hasta < desde) {
+            MostrarImpresion(false);
+            platform::qt::MD()->MessageDlg(TextoFechaMal(), platform::qt::mtError, platform::qt::mbOK);
+            Fecha_i->setFocus();
+            pn_proceso->hide();
+            return;
+        }
+        hayDatos = Calcular(desde, hasta);
+        calculado_ = true;
+    } catch (const ErrorResumen& e) {
+        platform::qt::MD()->MessageDlg(QString::fromStdString(e.what()), platform::qt::mtError, platform::qt::mbOK);
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+    MostrarImpresion(calculado_ && hayDatos);
+    pn_proceso->hide();
+}
+
+void TResumenFechas::onPrint()
+{
+    if (calculado_) platform::guarded([this] { Ticket(); });
+}
+
+void TResumenFechas::onDrawer()
+{
+    if (calculado_) platform::guarded([this] { Listado(); });
+}
+
+void TResumenFechas::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        Btn_aceptarClick();
+        return;
+    }
+    TFormBase::keyPressEvent(e);
+}
+
+void TResumenFechas::showEvent(QShowEvent* e)
+{
+    TFormBase::showEvent(e);
+    // A restricted operator summarises the work date only.
+    const bool restringido = shell::fMenu && shell::fMenu->Restringido && shell::fMenu->NivelSeguridad > 0;
+    Fecha_i->setEnabled(!restringido);
+    Fecha_f->setEnabled(!restringido);
+}
+
+void TResumenFechas::VigilarTeclas()
+{
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TResumenFechas::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Edit boxes pass Enter on as the next field (the program's hook), not here.
+            if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent())) break;
+            Btn_aceptarClick();
+            return true;
+        case Qt::Key_F11: onPrint(); return true;
+        case Qt::Key_F12: onDrawer(); return true;
+        case Qt::Key_Escape: onLeave(); return true;
+        default: break;
+        }
+    }
+    return TFormBase::eventFilter(watched, e);
+}
+
+void TResumenFechas::OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla,
+                                      int columna, const std::string& carpeta, const std::string& indice)
+{
+    if (columna < 0 || columna >= static_cast<int>(grid.Columns().size())) return;
+    titulos.Resaltar(columna);
+    if (!tabla.Active()) return;
+    const std::string campo = grid.Column(columna).fieldName;
+    const platform::Field* f = tabla.FindField(campo);
+    if (!f || f->Kind() != platform::FieldKind::Data) return;
+    tabla.IndexOnOne(campo, carpeta + "/" + indice);
+    tabla.First();
+}
+
+}  // namespace statistics::forms

@@ -1,0 +1,188 @@
+#include "statistics/resumenz.h"
+
+#include <cmath>
+#include <map>
+
+#include "datamodel/_func3.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+
+namespace statistics {
+
+namespace {
+
+std::int64_t centimos(double v) { return std::llround(v * 100.0); }
+
+// One line table walked over the range in date order.
+class Recorrido {
+public:
+    Recorrido(engine::TDvDbf& t, bool credito, const PeticionZ& p, std::map<int, ArticuloZ>& articulos,
+              ResultadoZ& r)
+        : t_(t), credito_(credito), p_(p), articulos_(articulos), r_(r)
+    {
+    }
+
+    void operator()()
+    {
+        t_.SetHideDeletedRecs(true);
+        if (!t_.Active()) t_.Open();
+        t_.SetOrderToTag("Datos_3");
+        t_.SetWhileTo("");
+        t_.GoTop();
+        if (t_.IsEmpty()) return;
+        t_.FindNear(platform::dateToStr(p_.desde));
+        if (t_.Eof()) return;
+        const std::string primera = platform::dateToStr(t_.FieldByName("FECHA").AsDateTime());
+        t_.Find(primera);
+        t_.SetWhileTo("FECHA >= CTOD('" + primera + "') .and. FECHA <= CTOD('" + platform::dateToStr(p_.hasta) + "') ");
+        t_.DisableControls();
+        try {
+            recorrer();
+        } catch (...) {
+            t_.EnableControls();
+            t_.SetWhileTo("");
+            throw;
+        }
+        t_.EnableControls();
+        t_.SetWhileTo("");
+    }
+
+private:
+    // The walk reads its lines in runs: when another desktop wrote meanwhile the run is
+    // made again from its start, so it sums into its own map and merges it afterwards.
+    void recorrer()
+    {
+        platform::Field& codigo = t_.FieldByName("CODIGO");
+        platform::Field& familia = t_.FieldByName("FAMILIA");
+        platform::Field& importe = t_.FieldByName("IMPORTE");
+        platform::Field& cantidad = t_.FieldByName("CANTIDAD");
+        std::map<int, ArticuloZ> propios;
+        ResultadoZ suma;
+        t_.RunReads([&] {
+            propios.clear();
+            suma = ResultadoZ();
+            for (; !t_.Eof(); t_.Next()) {
+                ++suma.lineas;
+                const double imp = importe.AsFloat();
+                bool sumar = true;
+                switch (p_.lineas) {
+                case LineasZ::Ventas:
+                    if (p_.familia && familia.AsInteger() != *p_.familia) continue;
+                    sumar = !p_.regalo || imp == 0;
+                    break;
+                case LineasZ::Devoluciones:
+                    if (!(cantidad.AsFloat() < 0)) continue;
+                    break;
+                case LineasZ::Regalos:
+                    if (imp != 0) continue;
+                    break;
+                }
+                suma.total += platform::Money::fromDouble(imp);
+                if (sumar) anadir(propios, static_cast<int>(codigo.AsInteger()), imp, cantidad.AsFloat(), familia);
+            }
+        });
+        r_.lineas += suma.lineas;
+        r_.total += suma.total;
+        for (auto& [cod, a] : propios) {
+            auto [it, nuevo] = articulos_.try_emplace(cod, std::move(a));
+            if (nuevo) continue;
+            // Met before in the other table: its first line's texts stay.
+            ArticuloZ& b = it->second;
+            b.hayContado = b.hayContado || a.hayContado;
+            b.hayCredito = b.hayCredito || a.hayCredito;
+            b.importeContado += a.importeContado;
+            b.importeCredito += a.importeCredito;
+            b.unidadesContado += a.unidadesContado;
+            b.unidadesCredito += a.unidadesCredito;
+        }
+    }
+
+    void anadir(std::map<int, ArticuloZ>& articulos, int codigo, double importe, double cantidad,
+                platform::Field& familia)
+    {
+        auto [it, nuevo] = articulos.try_emplace(codigo);
+        ArticuloZ& a = it->second;
+        if (nuevo) {
+            a.codigo = codigo;
+            a.referencia = t_.FieldByName("REFERENCIA").AsString();
+            a.descripcion = t_.FieldByName("DESCRIPCIO").AsString();
+            a.familia = static_cast<int>(familia.AsInteger());
+            // The line's tax slot: the rate itself does not fit the one-digit field.
+            a.iva = static_cast<int>(t_.FieldByName("T_IVA").AsInteger());
+        }
+        (credito_ ? a.hayCredito : a.hayContado) = true;
+        (credito_ ? a.importeCredito : a.importeContado) += centimos(importe);
+        (credito_ ? a.unidadesCredito : a.unidadesContado) += centimos(cantidad);
+    }
+
+    engine::TDvDbf& t_;
+    bool credito_;
+    const PeticionZ& p_;
+    std::map<int, ArticuloZ>& articulos_;
+    ResultadoZ& r_;
+};
+
+void TallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos)
+{
+    engine::TDvDbf& art = dm.TB_ARTICULOS;
+    const bool abierta = art.Active();
+    if (!abierta) {
+        art.SetHideDeletedRecs(true);
+        art.Open();
+    }
+    try {
+        for (ArticuloZ& a : articulos)
+            if (art.FindExact(std::to_string(a.codigo))) {
+                a.talla = art.FieldByName("TALLA").AsString();
+                a.color = art.FieldByName("COLOR").AsString();
+            }
+    } catch (...) {
+        if (!abierta) art.Close();
+        throw;
+    }
+    if (!abierta) art.Close();
+}
+
+}  // namespace
+
+bool LeerFamilia(const std::string& texto, std::optional<int>& familia)
+{
+    const std::string t = ::AllTrim(texto);
+    familia.reset();
+    if (t.empty()) return true;
+    if (t.size() > 3) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    familia = std::stoi(t);
+    return true;
+}
+
+std::string TextoFamiliaMal()
+{
+    return "Información Incompleta :\rLa Familia debe ser un código de hasta tres cifras.\rDéjela en blanco para "
+           "todas las Familias.";
+}
+
+ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, std::vector<ArticuloZ>& articulos)
+{
+    ResultadoZ r;
+    std::map<int, ArticuloZ> porCodigo;
+    if (p.tipo != TipoVentaZ::Credito) Recorrido(dm.TB_CTDO_DET, false, p, porCodigo, r)();
+    if (p.tipo != TipoVentaZ::Contado) Recorrido(dm.TB_CDTO_DET, true, p, porCodigo, r)();
+    articulos.clear();
+    articulos.reserve(porCodigo.size());
+    for (auto& entrada : porCodigo) articulos.push_back(std::move(entrada.second));
+    if (p.tallas) TallasYColores(dm, articulos);
+    r.articulos = articulos.size();
+    return r;
+}
+
+ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& p, const std::string& ruta, DisenoZ diseno)
+{
+    std::vector<ArticuloZ> articulos;
+    const ResultadoZ r = SumarLineas(dm, p, articulos);
+    EscribirDatosZ(ruta, diseno, articulos);
+    return r;
+}
+
+}  // namespace statistics

@@ -1,0 +1,60 @@
+#pragma once
+// The per-article summaries between two dates: the sale lines of cash sales (tickets and
+// simplified invoices) and of credit sales (delivery notes) added per article code into
+// the work table "datos_z.dbf", with one running total of the amounts of the lines taken.
+// Three kinds share it: the sales summary (Z), the returns (lines with a negative
+// quantity) and the gifts (lines whose amount is zero).
+//
+// Each line table is walked once, in date order, from the first line dated on or after
+// the first date through the last date (a WHILE range on the date tag); the per-article
+// sums are kept in memory in whole cents and written once per article.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/money.h"
+#include "platform/core/values.h"
+#include "statistics/datosz.h"
+
+namespace datamodel {
+class TDM_TABLAS;
+}
+
+namespace statistics {
+
+enum class LineasZ { Ventas, Devoluciones, Regalos };
+// The sale kinds summed: the radio group's items in order.
+enum class TipoVentaZ { Todas = 0, Contado = 1, Credito = 2 };
+
+struct PeticionZ {
+    platform::DateTime desde, hasta;
+    TipoVentaZ tipo = TipoVentaZ::Todas;
+    LineasZ lineas = LineasZ::Ventas;
+    std::optional<int> familia;  // sales summary: only this family's lines
+    // Sales summary: only zero-amount lines are added, while the total keeps every line.
+    bool regalo = false;
+    bool tallas = false;  // the article's size and colour copied into the rows
+};
+
+struct ResultadoZ {
+    platform::Money total;
+    std::size_t articulos = 0;
+    long lineas = 0;  // lines read from the two tables
+};
+
+// The family as typed: blank is every family; at most three digits is one family.
+// False for anything else.
+bool LeerFamilia(const std::string& texto, std::optional<int>& familia);
+std::string TextoFamiliaMal();
+
+// The lines of the range added per article, in code order, and the running total. Opens
+// the two line tables when they are closed and leaves them open without a WHILE range.
+ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, std::vector<ArticuloZ>& articulos);
+
+// The whole computation after the old work files are gone: the sums written into a new
+// "datos_z.dbf" at `ruta`, with `diseno`'s fields.
+ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, const std::string& ruta,
+                          DisenoZ diseno);
+
+}  // namespace statistics

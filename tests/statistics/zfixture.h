@@ -1,0 +1,175 @@
+#pragma once
+// The per-article summaries over a small shop: cash and credit lines of two families
+// around the fixture's day (sales, returns, zero-amount lines), written straight into the
+// year's line files, and the work table "datos_z.dbf" read back with python3-dbfread.
+#include <QDateEdit>
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "platform/qt/dbgrid.h"
+#include "statistics/datosz.h"
+#include "statistics/resumenarticulos.h"
+#include "statistics/titulosresumen.h"
+#include "tests/cash/cajafixture.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/testsupport.h"
+
+namespace statstest {
+
+using masterstest::shown;
+
+// One line of a sale: day, article, family, reference, description, units, amount.
+struct Linea {
+    int dia;
+    int codigo, familia;
+    std::string referencia, descripcion;
+    double cantidad, importe;
+};
+
+// The tests of the per-article summaries: statistics.z.*
+class z : public cashtest::CajaTest {
+protected:
+    void SetUp() override
+    {
+        CajaTest::SetUp();
+        menu->PtoTicket = "Nada";
+        menu->CodigosImpresora = {"0", "0", "0", "0", "0", "0", "0"};
+        engine::TDvDbf& c = dm->TB_CONTROL;
+        c.Open();
+        ASSERT_TRUE(c.FindExact(std::to_string(menu->AnoTrabajo)));
+        c.Edit();
+        c.FieldByName("EMPRESA").SetAsString("MODAS PEPA");
+        c.FieldByName("CIF").SetAsString("B12345678");
+        c.Post();
+        c.Close();
+    }
+
+    static std::string largo() { return "LLAVERO DE PIEL CON ANILLA DOBLE Y CADENA CORTA PARA BOLSO O MOCHILA XX-80"; }
+
+    // Cash lines (tickets) and credit lines (delivery notes) of families 7 and 12: article
+    // 101 sold 3 and returned 1 on tickets and 2 on a note; zero-amount lines of 201, 202
+    // and 203 (203's a return of no amount); 201's description is 80 characters long.
+    void tienda()
+    {
+        std::string desc80 = largo();
+        desc80.resize(80, 'Z');
+        lineas(dm->TB_CTDO_DET, {{-2, 101, 7, "CAM01", "CAMISA", 3, 45.50},
+                                 {-1, 102, 7, "PAN01", "PANTALON", 1, 30.00},
+                                 {0, 101, 7, "CAM01-B", "CAMISA AZUL", -1, -15.17},
+                                 {0, 201, 12, "LLA01", desc80, 2, 0},
+                                 {1, 202, 12, "BOL01", "BOLSO", 1, 20.00}});
+        lineas(dm->TB_CDTO_DET, {{-1, 101, 7, "CAM01", "CAMISA", 2, 30.34},
+                                 {0, 202, 12, "BOL01", "BOLSO", 1, 0},
+                                 {1, 203, 12, "CIN01", "CINTURON", -1, 0}});
+    }
+
+    void lineas(engine::TDvDbf& t, const std::vector<Linea>& ls)
+    {
+        std::vector<Values> filas;
+        int n = 0;
+        for (const Linea& l : ls)
+            filas.push_back({{"N_ALBARAN", std::string(std::to_string(++n))},
+                             {"N_LINEA", 1},
+                             {"FECHA", dia(l.dia)},
+                             {"CODIGO", l.codigo},
+                             {"FAMILIA", l.familia},
+                             {"REFERENCIA", l.referencia},
+                             {"DESCRIPCIO", l.descripcion},
+                             {"CANTIDAD", l.cantidad},
+                             {"T_IVA", 1},
+                             {"IVA", 21.0},
+                             {"IMPORTE", l.importe}});
+        escribir(t, filas);
+    }
+
+    std::string rutaZ() const { return yearFile("datos_z.dbf"); }
+
+    // The work table's rows as python3-dbfread reads them: one line a record, the fields
+    // in file order joined by "|", a blank number as "None".
+    std::vector<std::string> filasZ() const
+    {
+        static const char* script = R"(
+import sys, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')
+print('|'.join(f.name for f in t.fields))
+for r in t:
+    print('|'.join('None' if v is None else (('%.2f' % v) if isinstance(v, float) else str(v)) for v in r.values()))
+)";
+        const auto r = testsupport::runProgram({"/usr/bin/python3", "-c", script, rutaZ()});
+        std::vector<std::string> out;
+        std::string linea;
+        for (char c : r.output) {
+            if (c == '\n') {
+                out.push_back(linea);
+                linea.clear();
+            } else {
+                linea += c;
+            }
+        }
+        return out;
+    }
+
+    // A computation from day `desde` to day `hasta` typed on the form and Enter pressed.
+    template <class F>
+    void calcular(F& f, int desde, int hasta)
+    {
+        f.Fecha_i->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(desde));
+        f.Fecha_f->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(hasta));
+        f.Fecha_f->setFocus();
+        QTest::keyClick(f.Fecha_f, Qt::Key_Return);
+    }
+
+    template <class F>
+    std::unique_ptr<F> abrir()
+    {
+        auto f = std::make_unique<F>(shell::fMenu);
+        f->resize(800, 600);
+        showActive(*f);
+        return f;
+    }
+
+    std::string desc50() const { return (largo() + std::string(80, 'Z')).substr(0, 50); }
+
+    // The ticket printer on COM1, a pty named in [Puertos].
+    void impresora()
+    {
+        pty_ = std::make_unique<testsupport::PtyPair>(dir.path());
+        menu->DispositivosPuerto["COM1"] = pty_->device();
+        menu->PtoTicket = "COM1";
+    }
+    // One ticket row: units, the description in 24 columns, the amount.
+    static std::string fila(const char* uds, const std::string& desc, const char* importe)
+    {
+        std::string d = desc.substr(0, 24);
+        d.resize(24, ' ');
+        return std::string(uds) + " " + d + importe + "\r\n";
+    }
+    // A whole ticket with the company head and the cut "0".
+    static std::string ticket(const std::string& titulo, const std::string& filas, const std::string& total)
+    {
+        const std::string raya = std::string(40, '-') + "\r\n";
+        std::string vacias;
+        for (int i = 0; i < 7; ++i) vacias += "\r\n";
+        return "\x1b@" + std::string(15, ' ') + "MODAS PEPA\r\n" + "             CIF:  B12345678\r\n\r\n" +
+               std::string(9, ' ') + titulo + "\r\n" + raya + filas + raya + total + "\r\n" + vacias + "\x1bi";
+    }
+    // A click on a radio button's circle.
+    static void marcar(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    // A click on a column title of the grid.
+    static void titulo(statistics::forms::TResumenArticulos& f, int columna)
+    {
+        QHeaderView* h = f.DBGrid_z->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(columna) + 4, 4));
+    }
+    static QColor fondo(statistics::forms::TResumenArticulos& f, int columna)
+    {
+        return f.DBGrid_z->horizontalHeader()->model()->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
+    }
+    std::unique_ptr<testsupport::PtyPair> pty_;
+};
+
+}  // namespace statstest
