@@ -16,7 +16,9 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
+#include "masters/anidado.h"
 #include "masters/botones.h"
+#include "masters/ffarticulos.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
@@ -121,7 +123,8 @@ void Tf_inventario::buildWidgets()
 
     DBGrid1 = new platform::qt::TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    // Read only: reached with the mouse, never by Enter from the boxes.
+    DBGrid1->setFocusPolicy(Qt::ClickFocus);
     DBGrid1->SetDataSource(&source_);
     if (conTallas())
         DBGrid1->SetColumns({{"REFERENCIA", QStringLiteral("Referencia"), 111},
@@ -199,6 +202,7 @@ void Tf_inventario::buildConnections()
     connect(EXISTENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { salirExistencia(); });
     REFERENCIA->installEventFilter(this);
     EXISTENCIA->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
 }
 
 void Tf_inventario::abrirTablas()
@@ -332,6 +336,45 @@ void Tf_inventario::salirReferencia()
     elegirReferencia(referencia);
 }
 
+// The row takes the current article and the current reference row.
+void Tf_inventario::llenarFila()
+{
+    datamodel::TDM_TABLAS& dm = tablas();
+    engine::TDvDbf& a = dm.TB_ARTICULOS;
+    TB_TEMP.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
+    TB_TEMP.FieldByName("REFERENCIA").SetAsString(dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
+    TB_TEMP.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
+    TB_TEMP.FieldByName("INICIAL").SetAsFloat(a.FieldByName("EXISTENCIA").AsFloat());
+    TB_TEMP.FieldByName("TALLA").SetAsString(a.FieldByName("TALLA").AsString());
+    TB_TEMP.FieldByName("COLOR").SetAsString(a.FieldByName("COLOR").AsString());
+}
+
+// Ins: an article missing from the file is added there without leaving the count, and the
+// row takes the article the form was left on.
+void Tf_inventario::nuevoArticulo()
+{
+    if (Menu().Restringido || !Editando()) return;
+    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
+    datamodel::TDM_TABLAS& dm = tablas();
+    platform::guarded([&] {
+        if (Editando() && !dm.TB_ARTICULOS.IsEmpty()) llenarFila();
+    });
+    // Whatever the article form did, the count finds the articles on their code tag again.
+    platform::guarded([&] {
+        dm.TB_ARTICULOS.Close();
+        dm.TB_ARTICULOS.Open();
+        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
+    });
+    REFERENCIA->setFocus();
+}
+
+// Enter in the grid moves to the next column.
+void Tf_inventario::siguienteColumna()
+{
+    const int siguiente = DBGrid1->SelectedColumn() + 1;
+    if (siguiente < DBGrid1->model()->columnCount()) DBGrid1->SetSelectedColumn(siguiente);
+}
+
 void Tf_inventario::elegirReferencia(const std::string& referencia)
 {
     datamodel::TDM_TABLAS& dm = tablas();
@@ -340,14 +383,7 @@ void Tf_inventario::elegirReferencia(const std::string& referencia)
         hallada = dm.TB_REFERENCIA.FindExact(::PadR(referencia, 13));
         if (!hallada) return;
         articulo = dm.TB_ARTICULOS.FindExact(::AllTrim(dm.TB_REFERENCIA.FieldByName("CODIGO").AsString()));
-        if (!articulo) return;
-        engine::TDvDbf& a = dm.TB_ARTICULOS;
-        TB_TEMP.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
-        TB_TEMP.FieldByName("REFERENCIA").SetAsString(dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
-        TB_TEMP.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
-        TB_TEMP.FieldByName("INICIAL").SetAsFloat(a.FieldByName("EXISTENCIA").AsFloat());
-        TB_TEMP.FieldByName("TALLA").SetAsString(a.FieldByName("TALLA").AsString());
-        TB_TEMP.FieldByName("COLOR").SetAsString(a.FieldByName("COLOR").AsString());
+        if (articulo) llenarFila();
     });
     if (hallada) {
         if (articulo) QTimer::singleShot(0, EXISTENCIA, [this] { EXISTENCIA->setFocus(); });
@@ -522,11 +558,22 @@ bool Tf_inventario::eventFilter(QObject* watched, QEvent* e)
             moverFila(k->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
+        if (watched == REFERENCIA && k->key() == Qt::Key_Insert) {
+            nuevoArticulo();
+            return true;
+        }
         if (watched == REFERENCIA && k->key() == Qt::Key_F10) {
             BuscarArticulo();
             return true;
         }
         if (watched == REFERENCIA && PN_AVISO->isVisible() && k->key() != Qt::Key_Escape) return true;
+    }
+    if (e->type() == QEvent::KeyPress && watched == DBGrid1) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            siguienteColumna();
+            return true;
+        }
     }
     return TFormBase::eventFilter(watched, e);
 }

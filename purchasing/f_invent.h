@@ -79,6 +79,9 @@ private:
     void salirReferencia();
     void salirExistencia();
     void elegirReferencia(const std::string& referencia);
+    void llenarFila();
+    void nuevoArticulo();
+    void siguienteColumna();
     void ocultarAviso();
     void BuscarArticulo();
     void moverFila(int paso);

@@ -15,21 +15,7 @@ using masters::forms::TF_Clientes;
 using masters::forms::TF_Familias;
 using masters::forms::TF_Fpagos;
 using masterstest::files;
-
-namespace {
-// Runs `drive` on the modal form once it shows.
-template <class Form> void whenShown(const std::function<void(Form&)>& drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        if (!form) {
-            whenShown<Form>(drive);  // not shown yet
-            return;
-        }
-        drive(*form);
-    });
-}
-}  // namespace
+using masterstest::whenShown;
 
 TEST_F(files, nestedFamiliesFormAddsAndHandsBackItsCode)
 {

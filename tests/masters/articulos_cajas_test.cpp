@@ -17,21 +17,10 @@
 using masters::forms::TF_Articulos;
 using masters::forms::TF_Familias;
 using masterstest::articles;
+using masterstest::whenShown;
 using masterstest::shown;
 
 namespace {
-// Runs `drive` on the modal form once it shows.
-template <class Form> void whenShown(const std::function<void(Form&)>& drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        if (!form) {
-            whenShown<Form>(drive);  // not shown yet
-            return;
-        }
-        drive(*form);
-    });
-}
 
 // Types `text` and Enter into the search window once it shows; keeps its title.
 void elegirEnBusqueda(QString& title, const QString& text)

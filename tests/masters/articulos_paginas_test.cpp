@@ -20,22 +20,10 @@
 using masters::forms::AbrirAnidado;
 using masters::forms::TF_Articulos;
 using masterstest::articles;
+using masterstest::whenShown;
 
 namespace {
 using Filas = std::vector<std::vector<std::pair<std::string, platform::Variant>>>;
-
-// Runs `drive` on the modal form once it shows.
-void whenShown(const std::function<void(TF_Articulos&)>& drive)
-{
-    QTimer::singleShot(0, [drive] {
-        auto* form = qobject_cast<TF_Articulos*>(QApplication::activeModalWidget());
-        if (!form) {
-            whenShown(drive);
-            return;
-        }
-        drive(*form);
-    });
-}
 
 // 30 articles: code n, reference "R" + (31 - n) in two digits, so the reference order is the
 // code order backwards.
@@ -215,7 +203,7 @@ TEST_F(articles, nestedFormLeavesTheTablesOpenOnTheAcceptedArticle)
     a.SetHideDeletedRecs(true);
     a.Open();  // the opener's table
     int inside = 0;
-    whenShown([&](TF_Articulos& form) {
+    whenShown<TF_Articulos>([&](TF_Articulos& form) {
         inside = menu->ContextoLlamada;
         showActive(form);
         key(form, Qt::Key_F2);

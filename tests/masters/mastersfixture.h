@@ -14,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -267,5 +268,19 @@ protected:
         return false;
     }
 };
+
+// Runs `drive` on the modal form of class Form once it shows (a nested form opened by a
+// key the test presses next).
+template <class Form> void whenShown(const std::function<void(Form&)>& drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        if (!form) {
+            whenShown<Form>(drive);  // not shown yet
+            return;
+        }
+        drive(*form);
+    });
+}
 
 }  // namespace masterstest

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "datamodel/cdbedit.h"
+#include "masters/ffarticulos.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/core/events.h"
 #include "purchasing/f_invent.h"
@@ -246,11 +247,64 @@ TEST_F(inventory, theCountIsOpenedFromArticulosEight)
     shell::ClearForms();
     purchasing::RegisterForms();
     ASSERT_NE(shell::FormFor(1, 8), nullptr);
-    purchasingtest::alMostrarse<Tf_inventario>([](Tf_inventario& f) {
+    purchasingtest::whenShown<Tf_inventario>([](Tf_inventario& f) {
         EXPECT_TRUE(f.TablasAbiertas());
         f.close();
     });
     (*shell::FormFor(1, 8))();
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     shell::ClearForms();
+}
+
+// Ins in the reference box: the article form nested; the row takes the article it was left
+// on, and the articles are found on their code tag again. A restricted login gets nothing.
+// Enter in the grid moves to the next column.
+TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
+{
+    Tf_inventario form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    contar(form, "R1", "5");
+    int contexto = 0;
+    purchasingtest::whenShown<masters::forms::TF_Articulos>([&](masters::forms::TF_Articulos& nested) {
+        contexto = menu->ContextoLlamada;
+        showActive(nested);
+        key(nested, Qt::Key_End);  // the last article
+        key(nested, Qt::Key_Escape);
+    });
+    QTest::keyClick(form.REFERENCIA, Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_EQ(contexto, 999);
+    EXPECT_EQ(menu->ContextoLlamada, 0);
+    EXPECT_EQ(form.DESCRIPCIO->text().trimmed(), "ARTICULO 4");
+    EXPECT_EQ(form.INICIAL->text().trimmed(), "2");
+    ASSERT_TRUE(dm->TB_ARTICULOS.Active());
+    EXPECT_EQ(QString::fromStdString(dm->TB_ARTICULOS.CurrentTag()).toUpper(), "DATOS_A1");
+    typeIn(form, form.EXISTENCIA, "9");
+    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);
+    QApplication::processEvents();
+
+    menu->Restringido = true;
+    bool abierto = false;
+    QTimer::singleShot(0, [&] {
+        auto* nested = qobject_cast<masters::forms::TF_Articulos*>(QApplication::activeModalWidget());
+        abierto = nested != nullptr;
+        if (nested) nested->close();
+    });
+    QTest::keyClick(form.REFERENCIA, Qt::Key_Insert);
+    QApplication::processEvents();
+    EXPECT_FALSE(abierto);
+    menu->Restringido = false;
+
+    QTest::mouseClick(form.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), form.DBGrid1);
+    const int antes = form.DBGrid1->SelectedColumn();
+    QTest::keyClick(form.DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(form.DBGrid1->SelectedColumn(), antes + 1);
+
+    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);
+    key(form, Qt::Key_F5);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(existencias().at("1"), "5.00");
+    EXPECT_EQ(existencias().at("4"), "9.00");
 }

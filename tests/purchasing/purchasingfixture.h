@@ -29,19 +29,7 @@ inline std::string dbfread(const std::string& path, const std::vector<std::strin
     return r.exitCode == 0 ? r.output : "dbfread failed";
 }
 
-// Runs `step` on the next modal window of class T once it shows (a form's own exec()).
-template <class T>
-void alMostrarse(const std::function<void(T&)>& step)
-{
-    QTimer::singleShot(0, [step] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            alMostrarse<T>(step);
-            return;
-        }
-        step(*w);
-    });
-}
+using masterstest::whenShown;
 
 // Every communication-error dialog that shows: its kind kept, the dialog closed.
 class Errores : public QObject {

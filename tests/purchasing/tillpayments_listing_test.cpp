@@ -42,7 +42,7 @@ protected:
         TF_Pcaja form;
         showActive(form);
         bool ran = false;
-        purchasingtest::alMostrarse<TF_IMP_caja>([&](TF_IMP_caja& d) {
+        purchasingtest::whenShown<TF_IMP_caja>([&](TF_IMP_caja& d) {
             step(d);
             ran = true;
             if (d.isVisible()) d.reject();

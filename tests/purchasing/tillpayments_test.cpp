@@ -234,7 +234,7 @@ TEST_F(tillpayments, theFormIsOpenedFromControlCajaTwoAndClosesItsTables)
     shell::ClearForms();
     purchasing::RegisterForms();
     ASSERT_NE(shell::FormFor(7, 2), nullptr);
-    purchasingtest::alMostrarse<TF_Pcaja>([](TF_Pcaja& f) {
+    purchasingtest::whenShown<TF_Pcaja>([](TF_Pcaja& f) {
         EXPECT_TRUE(f.TablasAbiertas());
         f.close();
     });
