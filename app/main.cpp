@@ -3,6 +3,7 @@
 #include "cash/registro.h"
 #include "documents/registro.h"
 #include "masters/registro.h"
+#include "reports/registro.h"
 #include "sales/ventas.h"
 #include "shell/copias.h"
 #include "shell/dispositivos.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     documents::RegisterForms();
     shell::RegisterDispositivos();
     cash::RegisterForms();
+    reports::RegisterForms();
     shell::RegisterCopias();
     shell::RegisterNotas();
     shell::RegisterMantenimiento();
