@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datamodel/frmview1.h"
+#include "engine/udvfds.h"
 #include "datamodel/qrprev.h"
 #include "tests/masters/mastersfixture.h"
 
@@ -101,6 +102,29 @@ protected:
     }
 
     Pages pages;
+};
+
+// The party listings and address labels: reports.parties.*
+class parties : public ReportsTest {
+protected:
+    // Three parties in both tables: one with every field, one with a town only, one with a
+    // name only.
+    void tresTerceros()
+    {
+        for (engine::TDvDbf* t : {&dm->TB_CLIENTES, &dm->TB_PROVEEDORES})
+            add(*t, {{{"CODIGO", 1234}, {"NOMBRE", "ALVAREZ"}, {"NIF", "12345678Z"}, {"DOMICILIO", "MAYOR 1"},
+                      {"TELEFONO", 912345678}, {"FAX", 912345679}, {"LOCALIDAD", "MADRID"}, {"CODPOSTAL", 28001},
+                      {"PROVINCIA", "MADRID"}},
+                     {{"CODIGO", 2}, {"NOMBRE", "BENITO"}, {"LOCALIDAD", "SORIA"}},
+                     {{"CODIGO", 3}, {"NOMBRE", "CASAS"}}});
+    }
+    // A page item by its text on the prepared page.
+    static const report::PageItem* itemOf(const report::Page& page, const QString& text)
+    {
+        for (const auto& i : page.items)
+            if (i.text == text) return &i;
+        return nullptr;
+    }
 };
 
 }  // namespace reportstest

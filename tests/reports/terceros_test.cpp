@@ -14,29 +14,11 @@ namespace {
 using reports::forms::Tprn_clientes;
 using reports::forms::Tprn_proveedores;
 
-class parties : public reportstest::ReportsTest {
-protected:
-    void SetUp() override
-    {
-        ReportsTest::SetUp();
-        for (engine::TDvDbf* t : {&dm->TB_CLIENTES, &dm->TB_PROVEEDORES})
-            add(*t, {{{"CODIGO", 1234}, {"NOMBRE", "ALVAREZ"}, {"NIF", "12345678Z"}, {"DOMICILIO", "MAYOR 1"},
-                      {"TELEFONO", 912345678}, {"FAX", 912345679}, {"LOCALIDAD", "MADRID"}, {"CODPOSTAL", 28001},
-                      {"PROVINCIA", "MADRID"}},
-                     {{"CODIGO", 2}, {"NOMBRE", "BENITO"}, {"LOCALIDAD", "SORIA"}},
-                     {{"CODIGO", 3}, {"NOMBRE", "CASAS"}}});
-    }
-    // A page item by its text on the prepared page.
-    static const report::PageItem* itemOf(const report::Page& page, const QString& text)
-    {
-        for (const auto& i : page.items)
-            if (i.text == text) return &i;
-        return nullptr;
-    }
-};
+using reportstest::parties;
 
 TEST_F(parties, bothListingsPrintThePartiesWithTheirFieldsAndMasks)
 {
+    tresTerceros();
     struct Caso {
         engine::TDvDbf* tabla;
         QString titulo, cabecera, fecha;
@@ -103,6 +85,7 @@ TEST_F(parties, bothListingsPrintThePartiesWithTheirFieldsAndMasks)
 
 TEST_F(parties, theLogoPrintsWhenItIsBesideTheProgram)
 {
+    tresTerceros();
     auto imagenes = [this] {
         dm->TB_CLIENTES.Open();
         Tprn_clientes r(dm->TB_CLIENTES);
@@ -122,6 +105,7 @@ TEST_F(parties, theLogoPrintsWhenItIsBesideTheProgram)
 
 TEST_F(parties, thePrinterIsTheInvoicePrinterOrTheDefaultQueue)
 {
+    tresTerceros();
     struct Caso {
         std::string indice;
         int esperado;
