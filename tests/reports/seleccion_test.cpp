@@ -9,12 +9,14 @@
 
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "reports/tiposeleccion.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_prv.h"
 #include "tests/reports/reportsfixture.h"
 
 namespace {
 
+using reports::Seleccion;
 using reports::TipoSeleccion;
 using reports::forms::TF_IMP_CLI;
 using reports::forms::TF_IMP_PRV;
@@ -230,6 +232,68 @@ TEST_F(selection, boundsAreCapitalsAndTheSupplierCaptionNamesTheOrder)
     TF_IMP_CLI clientes;
     EXPECT_EQ(clientes.windowTitle(), "Consultas Impresas \"Fichero de Clientes");
     EXPECT_EQ(clientes.btn_salir->toolTip(), "Abandonar este módulo actual y volver al Menú Principal");
+}
+
+// The selection rule of every kind, as the filters it writes: defaults, range checks and the
+// literals the bounds become (the kinds of the later listings too).
+TEST_F(selection, everyKindWritesItsBoundsFromTheirValues)
+{
+    struct Caso {
+        TipoSeleccion tipo;
+        const char* campo;
+        std::string desde, hasta;
+        Seleccion::Estado estado;
+        std::string filtro;  // or the message of an unusable bound
+    };
+    const std::vector<Caso> casos = {
+        {TipoSeleccion::Codigo, "CODIGO", "  5", "12", Seleccion::Valida, "CODIGO>=5 .AND. CODIGO<=12"},
+        {TipoSeleccion::Familia, "FAMILIA", "7", "7", Seleccion::Valida, "FAMILIA>=7 .AND. FAMILIA<=7"},
+        {TipoSeleccion::Codigo, "CODIGO", "20", "3", Seleccion::Invertida, ""},
+        {TipoSeleccion::Codigo, "CODIGO", "1", "3000000000", Seleccion::Erronea,
+         "'3000000000' no es un n\xFAmero entero v\xE1lido"},
+        {TipoSeleccion::Nombre, "NOMBRE", "O'B", "P", Seleccion::Valida, "NOMBRE>=\"O'B\" .AND. RTRIM(NOMBRE)<='P'"},
+        {TipoSeleccion::Nombre, "NOMBRE", " B", "B", Seleccion::Valida, "NOMBRE>=' B' .AND. RTRIM(NOMBRE)<='B'"},
+        {TipoSeleccion::Nombre, "NOMBRE", "B", "AZ", Seleccion::Invertida, ""},
+        {TipoSeleccion::Nombre, "NOMBRE", "AB", "A", Seleccion::Invertida, ""},
+        {TipoSeleccion::Nombre, "NOMBRE", "\xD1U", "\xC1", Seleccion::Invertida, ""},  // bytes of Windows-1252
+        {TipoSeleccion::Nombre, "NOMBRE", "A'\"", "B", Seleccion::Erronea, engine::FilterTextRefusedMessage()},
+        {TipoSeleccion::Referencia, "REFERENCIA", "", std::string(13, 'z'), Seleccion::Valida,
+         "REFERENCIA>='' .AND. RTRIM(REFERENCIA)<='zzzzzzzzzzzzz'"},
+        {TipoSeleccion::Fecha, "Fecha", "01/02/2026", "28/02/2026", Seleccion::Valida,
+         "Fecha>=ctod('01/02/2026') .AND. Fecha<=ctod('28/02/2026')"},
+        {TipoSeleccion::Fecha, "Fecha", "02/03/2026", "01/03/2026", Seleccion::Invertida, ""},
+        {TipoSeleccion::Fecha, "Fecha", "31/02/2026", "01/03/2026", Seleccion::Erronea,
+         "'31/02/2026' no es una fecha v\xE1lida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde + " .. " + c.hasta);
+        const Seleccion s = reports::Seleccionar(c.tipo, c.campo, c.desde, c.hasta);
+        EXPECT_EQ(s.estado, c.estado);
+        EXPECT_EQ(c.estado == Seleccion::Erronea ? s.mensaje : s.filtro, c.filtro);
+    }
+}
+
+TEST_F(selection, emptyBoundsBecomeTheKindsDefaults)
+{
+    const platform::DateTime hoy = platform::encodeDate(2026, 3, 7);
+    struct Caso {
+        TipoSeleccion tipo;
+        std::string desde, hasta;
+        int ancho, longitud;
+    };
+    const std::vector<Caso> casos = {
+        {TipoSeleccion::Codigo, "0", "9999999", 87, 7},
+        {TipoSeleccion::Familia, "0", "9999999", 87, 7},
+        {TipoSeleccion::Nombre, "A", std::string(50, 'Z'), 416, 50},
+        {TipoSeleccion::Referencia, "", std::string(13, 'z'), 120, 15},
+        {TipoSeleccion::Fecha, "07/03/2026", "07/03/2026", 87, 10},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(reports::Defecto(c.tipo, false, hoy), c.desde);
+        EXPECT_EQ(reports::Defecto(c.tipo, true, hoy), c.hasta);
+        EXPECT_EQ(reports::MedidasDe(c.tipo).ancho, c.ancho);
+        EXPECT_EQ(reports::MedidasDe(c.tipo).longitud, c.longitud);
+    }
 }
 
 }  // namespace
