@@ -4,6 +4,7 @@
 #include "documents/registro.h"
 #include "masters/registro.h"
 #include "purchasing/registro.h"
+#include "reports/registro.h"
 #include "sales/ventas.h"
 #include "shell/copias.h"
 #include "shell/dispositivos.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     shell::RegisterDispositivos();
     cash::RegisterForms();
     purchasing::RegisterForms();
+    reports::RegisterForms();
     shell::RegisterCopias();
     shell::RegisterNotas();
     shell::RegisterMantenimiento();

@@ -74,7 +74,7 @@ void BM_SearchOpenedAndPositioned(benchmark::State& state)
             sales::forms::Tf_vcdo v(menu, dm, &menu);
             v.show();
             v.activateWindow();
-            QTest::qWaitForWindowActive(&v);
+            if (!QTest::qWaitForWindowActive(&v)) state.SkipWithError("the cash screen did not become active");
             QTest::keyClick(&v, Qt::Key_F2);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the operator
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the quantity: 1
@@ -96,7 +96,10 @@ void BM_SearchOpenedAndPositioned(benchmark::State& state)
                 state.PauseTiming();
                 tiempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 v.activateWindow();
-                QTest::qWaitForWindowActive(&v);
+                if (!QTest::qWaitForWindowActive(&v)) {
+                    state.SkipWithError("the cash screen did not become active again");
+                    break;
+                }
                 if (dm.TB_CTDO_DET.FieldByName("CODIGO").AsInteger() != buscado) {
                     state.SkipWithError("the search stopped on another article");
                     break;

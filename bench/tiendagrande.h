@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/udatos.h"
@@ -199,6 +200,50 @@ inline void prepararTienda(const std::string& carpeta)
     engine::EngineStartup();
     engine::EngineExceptionsOff();
     escribirTienda(carpeta + "/Datos");
+    engine::ShutdownAreas();
+    std::ofstream(listo) << "ok\n";
+}
+
+// The shop's parties, for the listing benchmarks: `clientes` clients ("datos_c.dbf") and
+// `proveedores` suppliers ("datos_p.dbf") with their addresses and phones, names in code order.
+inline constexpr int kClientes = 20000;
+inline constexpr int kProveedores = 2000;
+
+inline void escribirTerceros(const std::string& datos, int clientes, int proveedores)
+{
+    const std::pair<const char*, const char*> tablas[] = {{"TB_CLIENTES", "/datos_c.dbf"},
+                                                          {"TB_PROVEEDORES", "/datos_p.dbf"}};
+    for (const auto& tabla : tablas) {
+        const bool sonClientes = std::string(tabla.first) == "TB_CLIENTES";
+        Carga t(tabla.first, datos + tabla.second);
+        const int cuantos = sonClientes ? clientes : proveedores;
+        for (int i = 1; i <= cuantos; ++i) {
+            char nombre[48];
+            std::snprintf(nombre, sizeof nombre, "%s %05d", sonClientes ? "CLIENTE" : "PROVEEDOR", i);
+            t.t.Append();
+            t.t.FieldByName("CODIGO").SetAsInteger(i);
+            t.t.FieldByName("NOMBRE").SetAsString(nombre);
+            t.t.FieldByName("NIF").SetAsString(std::to_string(10000000 + i) + "X");
+            t.t.FieldByName("DOMICILIO").SetAsString("CALLE MAYOR " + std::to_string(i));
+            t.t.FieldByName("TELEFONO").SetAsInteger(910000000 + i);
+            t.t.FieldByName("FAX").SetAsInteger(920000000 + i);
+            t.t.FieldByName("LOCALIDAD").SetAsString("MADRID");
+            t.t.FieldByName("CODPOSTAL").SetAsInteger(28000 + i % 100);
+            t.t.FieldByName("PROVINCIA").SetAsString("MADRID");
+            t.t.Post();
+        }
+    }
+}
+
+// The shop of prepararTienda with its parties added, written once.
+inline void prepararTerceros(const std::string& carpeta)
+{
+    prepararTienda(carpeta);
+    const std::string listo = carpeta + "/.completo-terceros";
+    if (std::filesystem::exists(listo)) return;
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    escribirTerceros(carpeta + "/Datos", kClientes, kProveedores);
     engine::ShutdownAreas();
     std::ofstream(listo) << "ok\n";
 }

@@ -1,0 +1,132 @@
+#pragma once
+// ConsultaImpresa: the print-selection form every listing is started from. The user picks a
+// way of selecting in "Selección", types a range in "Desde" and "Hasta" (or leaves them
+// empty for the kind's defaults), and prints: the form filters its main table on the range,
+// puts it on its first passing record, creates the member's layout on it, previews it and
+// frees it. A member says what tells it apart in one `Miembro` table; its own class only
+// fills that table.
+//
+// Keys: the form sees them first. Enter in a bound moves on (the shell's Enter as Tab),
+// Enter anywhere else prints; F10 in a bound opens the search window for it; Esc closes.
+// The main table keeps the last print's filter until the next print or the close, which
+// clears it and closes the tables the form opened.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/qt/formbase.h"
+#include "reports/tiposeleccion.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace engine {
+class TDvDbf;
+}
+namespace datamodel {
+class TDM_TABLAS;
+}
+namespace datamodel::forms {
+class TFBusca1;
+}
+namespace report {
+class Report;
+}
+
+namespace reports::forms {
+
+// A table of the data module, named by its member there (&TDM_TABLAS::TB_CLIENTES).
+using TablaModulo = engine::TDvDbf datamodel::TDM_TABLAS::*;
+
+// The columns of the search window for one way of selecting, the bound's field first; one
+// line per column of each list, as TFBusca1 takes them.
+struct ListasBusqueda {
+    QStringList campos, columnas, indices, anchos, tipos;
+};
+
+// One item of "Selección".
+struct ItemSeleccion {
+    QString texto;      // caption of the item ("por &Códigos de Clientes")
+    QString tag;        // index tag the main table takes: the listing's order
+    TipoSeleccion tipo;
+    QString campo;      // field the bounds stand for: filtered on and written back by a search
+    QString invertido;  // message of a reversed range
+    QString titulo;     // the form's caption while the item is chosen; empty: unchanged
+    ListasBusqueda busqueda;
+};
+
+// What a member of the family declares.
+struct Miembro {
+    QString nombre;  // the form's object name ("TF_IMP_CLI")
+    QString titulo;  // the form's caption
+    TablaModulo principal;
+    std::vector<TablaModulo> tablas;  // opened in this order at creation, closed in reverse
+    // The search window: table and index file in the data folder, and its title.
+    QString tablaBusqueda, indiceBusqueda, tituloBusqueda;
+    QString vacia;  // message of a search on an empty main table
+    std::vector<ItemSeleccion> items;
+    QString botonImprimir = QStringLiteral("Btn_Imprimir");  // object name of the print button
+    QString pistaImprimir;                                    // and its hint
+    bool sigueAbierta = false;  // the form stays open after a print (labels)
+    // Creates the layout on the main table, set up for the current item.
+    std::function<std::unique_ptr<report::Report>(engine::TDvDbf& principal, int item)> listado;
+};
+
+class ConsultaImpresa : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    ~ConsultaImpresa() override;
+
+    engine::TDvDbf& Principal() const;
+    TipoSeleccion Tipo() const { return tipo_; }
+    int Item() const { return item_; }
+
+    QGroupBox* seleccion;
+    QLineEdit* EDIT1;
+    QLineEdit* EDIT2;
+    QLabel* lb_1;
+    QLabel* lb_2;
+    QToolButton* bsSkinSpeedButton1;
+    QToolButton* bsSkinSpeedButton2;
+    QPushButton* Btn_Imprimir;  // named as the member says
+    QPushButton* btn_salir;
+    datamodel::forms::TFBusca1* FBusca1;
+
+    // The print: defaults, range check, filter, layout previewed and freed; the form closes
+    // afterwards unless the member stays open. False when nothing was printed.
+    bool Imprimir();
+
+protected:
+    explicit ConsultaImpresa(Miembro miembro, QWidget* parent = nullptr);
+
+    const Miembro& Datos() const { return m_; }
+
+    void onSearch() override;  // F10 in a bound
+    void onLeave() override;   // Esc
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void construir();
+    void abrirTablas();
+    void cerrar();
+    void elegir(int item);
+    void buscar(QLineEdit* cota);
+
+    Miembro m_;
+    QButtonGroup* grupo_;
+    TipoSeleccion tipo_ = TipoSeleccion::Codigo;
+    int item_ = -1;
+    bool mostrado_ = false;
+    bool cerrado_ = false;
+};
+
+}  // namespace reports::forms

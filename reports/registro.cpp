@@ -1,0 +1,42 @@
+#include "reports/registro.h"
+
+#include <memory>
+
+#include "reports/fimp_cli.h"
+#include "reports/fimp_cli1.h"
+#include "reports/fimp_prv.h"
+#include "reports/fimp_prv1.h"
+#include "shell/fmenu.h"
+#include "shell/formregistry.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int kProveedores = 2;
+constexpr int kClientes = 3;
+constexpr int kListados = 2;
+constexpr int kEtiquetas = 3;
+
+// Created, shown modally and freed; the form opens and closes its own tables.
+template <class Form>
+shell::FormOpener abrir()
+{
+    return [] {
+        auto form = std::make_unique<Form>(shell::fMenu);
+        form->exec();
+    };
+}
+
+}  // namespace
+
+void RegisterForms()
+{
+    shell::RegisterForm(kClientes, kListados, abrir<forms::TF_IMP_CLI>());
+    shell::RegisterForm(kProveedores, kListados, abrir<forms::TF_IMP_PRV>());
+    // Opened only when the label program is not beside the program (the main window's rule).
+    shell::RegisterForm(kClientes, kEtiquetas, abrir<forms::TF_IMP_CLI1>());
+    shell::RegisterForm(kProveedores, kEtiquetas, abrir<forms::TF_IMP_PRV1>());
+}
+
+}  // namespace reports
