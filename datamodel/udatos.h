@@ -15,6 +15,7 @@
 
 #include "datamodel/diarioexistencias.h"
 #include "datamodel/preciolinea.h"
+#include "datamodel/sumaslineas.h"
 #include "datamodel/udatos_bloqueos.h"
 #include "datamodel/udatos_schema.h"
 #include "engine/udvfds.h"
@@ -186,6 +187,13 @@ private:
     void RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
                            bool exemptClient);
     bool CorregirTotales(engine::TDvDbf& header, const std::function<void()>& recalcular);
+    // The lines of the sale each sale screen is entering, kept between its scans; none for
+    // other lines tables.
+    SumasLineas* Guardadas(engine::TDvDbf& lines);
+    // What a walk of the lines covers (WHILE range and order); "" when it cannot be told.
+    static std::string RangoDeLineas(engine::TDvDbf& lines);
+    void AnadirLineaGuardada(engine::TDvDbf& lines);
+    SumasLineas sumasContado_, sumasCredito_;
 
     std::vector<engine::TDvDbf*> tables_;
     std::vector<const TableDecl*> decls_;

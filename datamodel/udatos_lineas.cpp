@@ -201,6 +201,8 @@ void TDM_TABLAS::LineAfterPost(LineKind kind)
             RetirarLineaNueva(kind);
         throw;
     }
+    // The sale's kept lines take the new one as it was written (its one write section).
+    if (nueva) AnadirLineaGuardada(Lines(kind).lines);
 }
 
 void TDM_TABLAS::RetirarLineaNueva(LineKind kind)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "datamodel/marcaventa.h"
+#include "datamodel/sumaslineas.h"
 #include "datamodel/totalesdocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -14,6 +15,33 @@
 namespace datamodel {
 
 using namespace campos;
+
+namespace {
+// The sale number field of the lines of both sale screens.
+constexpr const char* kDocumentoLinea = "N_ALBARAN";
+}  // namespace
+
+SumasLineas* TDM_TABLAS::Guardadas(engine::TDvDbf& lines)
+{
+    if (&lines == &TB_CTDO_DET) return &sumasContado_;
+    if (&lines == &TB_CDTO_DET) return &sumasCredito_;
+    return nullptr;
+}
+
+std::string TDM_TABLAS::RangoDeLineas(engine::TDvDbf& lines)
+{
+    if (lines.Filtered() || lines.WhileText().empty() || !lines.IsWhileOn()) return {};
+    return lines.WhileText() + '\n' + lines.CurrentTag();
+}
+
+void TDM_TABLAS::AnadirLineaGuardada(engine::TDvDbf& l)
+{
+    SumasLineas* guardadas = Guardadas(l);
+    if (!guardadas) return;
+    guardadas->Anadir(l, LineaSumada{S(l, kDocumentoLinea), static_cast<std::int32_t>(I(l, "N_LINEA")),
+                                     LineaTotal{I(l, "T_IVA"), D(l, "IMPORTE"), D(l, "IMPORTEN"), D(l, "DTO_EU"),
+                                                D(l, "CANTIDAD")}});
+}
 
 void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine,
                                    bool discount, bool exemptClient)
@@ -37,21 +65,38 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
     };
 
     lines.DisableControls();
+    // The sale's lines as the last walk or scan left them, while nobody else wrote the
+    // table: summed again in the walk's order, nothing read but the change counter.
+    SumasLineas* guardadas = Guardadas(lines);
+    const std::string rango = guardadas ? RangoDeLineas(lines) : std::string();
+    if (const std::vector<LineaSumada>* vigentes = guardadas ? guardadas->Vigentes(lines, rango, discount) : nullptr) {
+        sumas = SumasLineas::Sumar(*vigentes);
+        nextLine = (vigentes->empty() ? 0 : vigentes->front().numero) + 1;
+        finish();
+        return;
+    }
+    std::vector<LineaSumada> leidas;
+    const char* docField = guardadas ? kDocumentoLinea : nullptr;
     try {
         // One run of reads for the whole walk, ended before the header is written. It may
         // run twice (another desktop wrote the lines meanwhile): the sums start from zero.
         lines.RunReads([&] {
             sumas = SumasVenta{};
+            leidas.clear();
             lines.First();
             nextLine = static_cast<std::int32_t>(I(lines, "N_LINEA") + 1);
             while (!lines.Eof()) {
                 // Orders carry no discount: it is left out of their sums.
-                Acumular(sumas, LineaTotal{I(lines, "T_IVA"), D(lines, "IMPORTE"), D(lines, "IMPORTEN"),
-                                           discount ? D(lines, "DTO_EU") : 0.0, discount ? D(lines, "CANTIDAD") : 0.0});
+                const LineaTotal linea{I(lines, "T_IVA"), D(lines, "IMPORTE"), D(lines, "IMPORTEN"),
+                                       discount ? D(lines, "DTO_EU") : 0.0, discount ? D(lines, "CANTIDAD") : 0.0};
+                Acumular(sumas, linea);
+                if (docField)
+                    leidas.push_back(LineaSumada{S(lines, docField), static_cast<std::int32_t>(I(lines, "N_LINEA")), linea});
                 lines.Next();
             }
         });
     } catch (...) {
+        if (guardadas) guardadas->Olvidar();
         // The header gets what was summed so far; the error then reaches the caller.
         try {
             finish();
@@ -59,6 +104,7 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
         }
         throw;
     }
+    if (guardadas) guardadas->Guardar(lines, rango, discount, std::move(leidas));
     finish();
 }
 

@@ -67,8 +67,10 @@ void TDvCDataSet::SetWhileTo(const std::string& expression)
     if (!SelectWorkArea("SetWhileTo")) return;
     UpdateCursorPos();
     SetErrorCode(0);
+    whileText_.clear();
     engine::Set_While_To(expression);
     raiseIfRefused();
+    whileText_ = TrimTrailing(expression);
     // Off the range: its last record, or no record at all when the range is empty.
     TDbfWorkArea* area = CurrentWorkArea();
     if (area && (engine::dEOF() || !RecordInRange(*area))) engine::GoBottomWhile();

@@ -34,6 +34,8 @@ public:
     void SetFilterTo(const std::string& expression);
     void SetWhileTo(const std::string& expression);
     bool IsWhileOn();
+    // The WHILE range as SetWhileTo last set it ("" for none).
+    const std::string& WhileText() const { return whileText_; }
     // Records the current order, filter, WHILE range and deleted setting let through; the
     // engine is back on the dataset's record afterwards.
     int GetFilteredCount();
@@ -60,6 +62,7 @@ protected:
 
 private:
     bool readOnly_ = false;
+    std::string whileText_;
     ScrollLink scrollLink_;
 };
 

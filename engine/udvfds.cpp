@@ -292,6 +292,15 @@ bool TDvFileDataSet::FindExact(const std::string& key)
     return found;
 }
 
+TDvFileDataSet::ChangeMark TDvFileDataSet::CurrentChangeMark(bool read)
+{
+    ChangeMark m;
+    if (!Active() || !SelectWorkArea("ChangeMark")) return m;
+    m.quiet = read ? ReadQuietCounter(m.counter) : LastQuietCounter(m.counter);
+    m.ownWrites = OwnWriteSections();
+    return m;
+}
+
 namespace {
 // How long a kept look-up may be confirmed by its counter alone before it is read again:
 // the counter cannot go round 65,535 write sections back to the same value meanwhile.

@@ -56,7 +56,20 @@ public:
     // by that operation; this process's own writes are seen at once.
     bool KeepsLookUps = false;
     bool Exclusive() const { return exclusive_; }
-    void SetExclusive(bool on);  // reopens an open table so that the sharing applies
+    void SetExclusive(bool on);
+
+    // What a result worked out from this table and kept is checked against (semaphore.h):
+    // the table's change counter with nobody inside, and the write sections this process
+    // began or ended on the table. While the counter has moved only by this process's own
+    // sections, nobody else wrote the table. `read`: the semaphore record read now (one
+    // call); otherwise as this dataset's area last read or wrote it (no call). `quiet` is
+    // false when the counter cannot tell (an exclusive or closed table, a section open).
+    struct ChangeMark {
+        bool quiet = false;
+        std::uint16_t counter = 0;
+        std::uint64_t ownWrites = 0;
+    };
+    ChangeMark CurrentChangeMark(bool read);  // reopens an open table so that the sharing applies
 
     LockFailedEvent OnALockFailedOnInsert, OnRLockFailedOnDelete, OnRLockFailedOnPost, OnRLockFailedOnRestore;
 

@@ -93,6 +93,10 @@ public:
     void ModoConsulta();
     // Keeps the lines table on the shown sale's lines.
     void FiltroDetalles();
+    // The same after a line of the sale being entered was written: a range already on the
+    // sale is left as it stands (it holds every line of the sale, another desktop's too),
+    // so the lines are not sought and read again at each scan.
+    void FiltroTrasLinea();
     // A shown sale's check for totals a dead till left behind is still to run.
     bool RevisionPendiente() const { return revisionPendiente_; }
     // Calls `porLinea` on each line the lines table holds (the shown sale's once filtered) and

@@ -527,10 +527,10 @@ void TfVenta::CompletarLinea()
     datamodel::campos::SinControles(det_, [&] {
         datamodel::campos::SinControles(cab_, [&] {
             if (enCambio(DT_DET.State())) det_.Post();
-            FiltroDetalles();
+            FiltroTrasLinea();
             TotalesCabecera();
             VisorImporte();
-            FiltroDetalles();
+            FiltroTrasLinea();
             lineaEtiqueta_ = false;
             det_.Append();
         });

@@ -33,6 +33,14 @@ void TfVenta::Mover(int tecla)
     });
 }
 
+namespace {
+
+// The lines range of the sale whose key is `clave`: the main tag keeps a sale's lines
+// together, its last line first.
+std::string RangoDeVenta(const std::string& clave) { return "N_albaran==\"" + clave + "\""; }
+
+}  // namespace
+
 void TfVenta::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
@@ -41,9 +49,8 @@ void TfVenta::FiltroDetalles()
         if (det_.RecCount() > 0) {
             det_.SetWhileTo("");
             const std::string clave = cab_.FieldAsKey("C_ALBARAN");
-            // The main tag keeps a sale's lines together, its last line first.
             det_.Find(clave);
-            det_.SetWhileTo("N_albaran==\"" + clave + "\"");
+            det_.SetWhileTo(RangoDeVenta(clave));
         }
     } catch (...) {
         det_.EnableControls();
@@ -51,6 +58,13 @@ void TfVenta::FiltroDetalles()
     }
     det_.EnableControls();
     RevisarVentaMostrada();
+}
+
+void TfVenta::FiltroTrasLinea()
+{
+    if (det_.Active() && cab_.Active() && det_.IsWhileOn() && det_.WhileText() == RangoDeVenta(cab_.FieldAsKey("C_ALBARAN")))
+        return;
+    FiltroDetalles();
 }
 
 void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)

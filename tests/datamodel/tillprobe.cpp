@@ -10,7 +10,9 @@
 // PIN 1 keeps the till on the first two processors it may use. The till opens its tables
 // and prints "ready"; on one release byte it makes its sales and prints "done <sales>
 // notices <count>" (a notice is a "Lock failed" or other engine warning), or
-// "error <text>" when a sale failed, and ends. It ends too when its input ends first.
+// "error <text>" when a sale failed, and ends. It ends too when its input ends first. A
+// write refused by another desktop's lock is tried again, as the cashier confirms the line
+// again, up to five times in all.
 #include <sched.h>
 
 #include <cstdlib>
@@ -94,18 +96,38 @@ public:
         dm_.SiguienteLinea = 0;
         header.Append();
         header.FieldByName("FECHA").SetValue(platform::encodeDate(2014, 2, 3));
-        header.Post();
+        post(header);
         for (int n = 1; n <= 3; ++n) {
             if (!totals_) dm_.SiguienteLinea = n;
             lines.Append();
             sondacaja::fillLine(lines, choices);
-            lines.Post();
+            post(lines);
             if (!totals_) continue;
             header.Edit();
             dm_.RecalcularTotalesContado();
-            header.Post();
+            post(header);
         }
     }
+
+private:
+    // A write another desktop's lock refused (its "Lock failed" notice shown) leaves the
+    // record in its state with its values, as the screen leaves the line or the header
+    // for the cashier to confirm again: the till tries it again, a few times at most.
+    static void post(engine::TDvDbf& table)
+    {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                table.Post();
+                return;
+            } catch (const platform::EAbort&) {
+                std::cerr << "refused: " << table.Name() << " attempt " << attempt << "\n";
+                if (attempt == kAttempts) throw;
+            }
+        }
+    }
+    static constexpr int kAttempts = 5;
+
+public:
 
 private:
     datamodel::TDM_TABLAS& dm_;

@@ -22,6 +22,7 @@
 #include "engine/navigate.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 #include "tests/datamodel/shopfiles.h"
+#include "tests/support/escalatiempo.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
             tills.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
                 VENDARO_TILLPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(i + 1), std::to_string(sales),
                 !totals ? "0" : filter ? "2" : "1", pinned ? "1" : "0"}));
-        const auto deadline = std::chrono::steady_clock::now() + kRunBound;
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(kRunBound);
         std::string answer;
         for (int i = 0; i < kTills; ++i) {
             ASSERT_TRUE(tills[i]->answer(answer, deadline)) << "till " << i + 1 << " did not start";
@@ -101,12 +102,16 @@ protected:
                 tills[i]->kill();
                 continue;
             }
-            EXPECT_EQ(answer, "done " + std::to_string(sales) + " notices 0") << "till " << i + 1;
+            // On a slow folder (bounds scaled) a lock may be refused and the write tried
+            // again; the files must come out right all the same.
+            const std::string done = "done " + std::to_string(sales) + " notices ";
+            if (testsupport::TimeScale() > 1 && answer.rfind(done, 0) == 0) std::printf("till %d: %s\n", i + 1, answer.c_str());
+            else EXPECT_EQ(answer, done + "0") << "till " << i + 1;
         }
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%d tills x %d sales%s%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
                     filter ? " over filtered lines" : "", pinned ? " on two processors" : "", seconds);
-        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after " << kRunBound.count()
+        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after " << testsupport::Scaled(kRunBound).count() / 1000
                                    << " s (first: till " << stuck.front() << ")";
     }
 

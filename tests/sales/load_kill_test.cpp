@@ -17,6 +17,7 @@
 
 #include "tests/sales/cajas.h"
 #include "tests/sales/carga.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -74,7 +75,7 @@ class LoadKillTest : public QObject {
     std::unique_ptr<testsupport::ProgramSession> Caja(bool credito)
     {
         auto caja = AbrirCaja(*tienda, credito);
-        const auto limite = std::chrono::steady_clock::now() + kLimite;
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
         std::string linea;
         if (!caja->answer(linea, limite) || linea != "ready") {
             qWarning("the till did not start: %s", linea.c_str());
@@ -173,7 +174,7 @@ private slots:
             caja->tell("run 1000 " + std::to_string(azar()));
             // Killed after a random number of reports: wherever it then is.
             const int informes_ = 1 + static_cast<int>(azar() % 14);
-            const auto limite = std::chrono::steady_clock::now() + kLimite;
+            const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
             std::string linea;
             for (int i = 0; i < informes_; ++i) {
                 QVERIFY2(caja->answer(linea, limite), ("cycle " + std::to_string(ciclo) + ": the till stopped").c_str());

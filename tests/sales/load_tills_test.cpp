@@ -10,6 +10,7 @@
 
 #include "tests/sales/cajas.h"
 #include "tests/sales/carga.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -86,7 +87,7 @@ private slots:
         qInfo("seed %u", semilla);
         std::vector<std::unique_ptr<testsupport::ProgramSession>> cajas;
         for (bool credito : {false, true, false, true}) cajas.push_back(AbrirCaja(tienda, credito));
-        const auto limite = std::chrono::steady_clock::now() + kLimite;
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
         std::string linea;
         for (auto& c : cajas) {
             QVERIFY(c->answer(linea, limite));

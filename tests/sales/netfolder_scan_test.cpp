@@ -2,48 +2,16 @@
 // the server: the file calls one bar code costs on the cash screen, from its Enter to the
 // line shown and the event loop idle, by kind, as the platform's own counter sees them on
 // the local disk; held where they are so that no change makes the counter slower there.
-#include <QAbstractEventDispatcher>
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "platform/core/filecalls.h"
-#include "tests/sales/surtido.h"
+#include "tests/sales/escaneo.h"
 
 using namespace salestest;
 using platform::FileCall;
 using platform::FileCallCounts;
-
-namespace {
-
-void hastaReposo()
-{
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
-    }
-}
-
-// Payment methods and families as a shop has them, so that their look-ups find records.
-void MaestrosPequenos(Tienda& t)
-{
-    auto& d = t.dm();
-    d.TB_CONTROL.Open();
-    d.TB_FPAGOS.Open();
-    for (const char* fp : {"EFECTIVO", "TARJETA", "CHEQUE"}) {
-        d.TB_FPAGOS.Append();
-        d.TB_FPAGOS.FieldByName("FPAGO").SetAsString(fp);
-        d.TB_FPAGOS.Post();
-    }
-    d.TB_FAMILIAS.Open();
-    for (const char* f : {"ROPA", "ALIMENTACION", "VARIOS"}) {
-        d.TB_FAMILIAS.Append();
-        d.TB_FAMILIAS.FieldByName("FAMILIA").SetAsString(f);
-        d.TB_FAMILIAS.Post();
-    }
-    for (engine::TDvDbf* tabla : d.Tables()) tabla->Close();
-}
-
-}  // namespace
 
 class NetFolderScanTest : public QObject {
     Q_OBJECT
@@ -74,14 +42,14 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
             const char* referencias[] = {"1001", "8410000000017", "2002", "2003"};
             for (int i = 0; i < 12; ++i) {
-                hastaReposo();
+                HastaReposo();
                 Teclear(QString());  // the quantity: 1
                 QTest::keyClicks(v.CDBEdit2, QString::fromLatin1(referencias[i % 4]));
-                hastaReposo();
+                HastaReposo();
                 const FileCallCounts antes = platform::fileCalls();
                 const auto t0 = std::chrono::steady_clock::now();
                 QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
-                hastaReposo();
+                HastaReposo();
                 const FileCallCounts gasto = platform::fileCalls() - antes;
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
@@ -95,20 +63,24 @@ private slots:
         std::sort(ms.begin() + 2, ms.end());
         qInfo("scan to line shown, ms: median %.1f, slowest %.1f", ms[2 + 5], ms.back());
         // Ten scans of a quiet machine: each pays its line's and its stock's locks, writes
-        // and commits, the look-up of its reference and article, and the walks of the
-        // sale's lines; the payment methods and families its calculated fields look up read
-        // nothing. Reads and size checks may grow a little where a read's image of the
-        // semaphore record aged meanwhile; the protocol's writes and locks are exact. Each
+        // and commits, and the look-up of its reference and article. The payment methods
+        // and families its calculated fields look up read nothing; the sale's lines are
+        // not read again (their range stands, the totals add the new line to those kept,
+        // checked by one read of the change counter) and the grid's window is read once.
+        // Reads and size checks may grow a little where a read's image of the semaphore
+        // record aged meanwhile; the protocol's writes and locks are exact. Each
         // stock-moving line also writes its intended moves to the stock journal and clears
-        // them (three writes a scan, and the reads and size checks of the journal).
+        // them (three writes a scan, two of them synced, and the journal's reads and size
+        // checks).
         struct Tope {
             FileCall clase;
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 1300, 1550},
-            {FileCall::Write, 124, 124},  {FileCall::Lock, 80, 80},     {FileCall::Size, 290, 350},
+            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 650, 780},
+            {FileCall::Write, 124, 124},  {FileCall::Lock, 80, 80},     {FileCall::Size, 110, 140},
             {FileCall::Seek, 0, 0},       {FileCall::Truncate, 0, 0},   {FileCall::Map, 0, 0},
+            {FileCall::Commit, 20, 20},
         };
         for (const Tope& t : topes)
             QVERIFY2(suma.of(t.clase) >= t.minimo && suma.of(t.clase) <= t.maximo,

@@ -155,6 +155,26 @@ inline void TiendaConSurtido(std::unique_ptr<Tienda>& tienda, std::unique_ptr<Su
     tienda->menu->OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
 }
 
+// Payment methods and families as a shop has them, so that their look-ups find records.
+inline void MaestrosPequenos(Tienda& t)
+{
+    auto& d = t.dm();
+    d.TB_CONTROL.Open();
+    d.TB_FPAGOS.Open();
+    for (const char* fp : {"EFECTIVO", "TARJETA", "CHEQUE"}) {
+        d.TB_FPAGOS.Append();
+        d.TB_FPAGOS.FieldByName("FPAGO").SetAsString(fp);
+        d.TB_FPAGOS.Post();
+    }
+    d.TB_FAMILIAS.Open();
+    for (const char* f : {"ROPA", "ALIMENTACION", "VARIOS"}) {
+        d.TB_FAMILIAS.Append();
+        d.TB_FAMILIAS.FieldByName("FAMILIA").SetAsString(f);
+        d.TB_FAMILIAS.Post();
+    }
+    for (engine::TDvDbf* tabla : d.Tables()) tabla->Close();
+}
+
 // Types text into the focused control of the screen and presses Enter.
 inline void Teclear(const QString& texto, bool enter = true)
 {

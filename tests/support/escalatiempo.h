@@ -1,0 +1,25 @@
+#pragma once
+// The time bounds of the multi-desktop runs on a slower data folder: VENDARO_TIME_SCALE (a
+// factor, 1 by default) multiplies them, so that the same runs with their folder behind
+// the network-folder simulator (scripts/netsim-tests) wait as long as the folder needs.
+// Only bounds for a run gone wrong scale; what the runs check stays as it is.
+#include <chrono>
+#include <cstdlib>
+
+namespace testsupport {
+
+inline double TimeScale()
+{
+    const char* text = std::getenv("VENDARO_TIME_SCALE");
+    const double f = text ? std::atof(text) : 0;
+    return f >= 1 ? f : 1;
+}
+
+template <class Rep, class Period>
+std::chrono::milliseconds Scaled(std::chrono::duration<Rep, Period> bound)
+{
+    return std::chrono::milliseconds(static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(bound).count() * TimeScale()));
+}
+
+}  // namespace testsupport
