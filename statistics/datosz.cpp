@@ -4,9 +4,11 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "engine/udvfds.h"
+#include "engine/workarea.h"
 #include "platform/core/files.h"
 
 namespace statistics {
@@ -132,37 +134,40 @@ void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, const std::vector<A
     SinCommits sinCommits;
     carga.Open();
     try {
-        platform::Field& codigo = carga.FieldByName("CODIGO");
-        platform::Field& rCodigo = carga.FieldByName("R_CODIGO");
-        platform::Field& referencia = carga.FieldByName("REFERENCIA");
-        platform::Field& descripcion = carga.FieldByName("DESCRIPCIO");
-        platform::Field& familia = carga.FieldByName("FAMILIA");
-        platform::Field& iva = carga.FieldByName("IVA");
-        platform::Field& ttCtdo = carga.FieldByName("TT_CTDO_EU");
-        platform::Field& ttCdto = carga.FieldByName("TT_CDTO_EU");
-        platform::Field& udsCtdo = carga.FieldByName("UDS_CTDO");
-        platform::Field& udsCdto = carga.FieldByName("UDS_CDTO");
-        platform::Field* talla = carga.FindField("TALLA");
-        platform::Field* color = carga.FindField("COLOR");
+        // The rows go straight into the work area's value slots and are appended by the
+        // engine, as the dataset's own post would encode them (a blank number as 0, every
+        // slot written), without the dataset's window of neighbours read around each post.
+        if (!carga.SelectWorkArea("EscribirDatosZ")) throw ErrorResumen(engine::ErrorText(engine::ErrorCode()));
+        const int nCampos = engine::FieldCount();
+        auto ranura = [](const char* nombre) { return engine::FieldNo(nombre); };
+        const int codigo = ranura("CODIGO"), rCodigo = ranura("R_CODIGO"), referencia = ranura("REFERENCIA"),
+                  descripcion = ranura("DESCRIPCIO"), familia = ranura("FAMILIA"), iva = ranura("IVA"),
+                  ttCtdo = ranura("TT_CTDO_EU"), ttCdto = ranura("TT_CDTO_EU"), udsCtdo = ranura("UDS_CTDO"),
+                  udsCdto = ranura("UDS_CDTO"), talla = ranura("TALLA"), color = ranura("COLOR");
         for (const ArticuloZ& a : articulos) {
-            carga.Append();
-            codigo.SetAsInteger(a.codigo);
-            rCodigo.SetAsString(std::to_string(a.codigo));
-            referencia.SetAsString(a.referencia);
-            descripcion.SetAsString(a.descripcion);
-            familia.SetAsInteger(a.familia);
-            iva.SetAsInteger(a.iva);
-            if (a.hayContado) {
-                ttCtdo.SetAsFloat(valor(a.importeContado));
-                udsCtdo.SetAsFloat(valor(a.unidadesContado));
+            engine::FieldAddress(0)[0] = 0;  // a live record
+            for (int n = 1; n <= nCampos; ++n) {
+                std::uint8_t* slot = engine::FieldAddress(n);
+                const int ancho = engine::FieldLen(n);
+                if (n == codigo) engine::SetSlotInt(slot, a.codigo);
+                else if (n == rCodigo) engine::SetSlotText(slot, std::to_string(a.codigo), ancho);
+                else if (n == referencia) engine::SetSlotText(slot, a.referencia, ancho);
+                else if (n == descripcion) engine::SetSlotText(slot, a.descripcion, ancho);
+                else if (n == familia) engine::SetSlotInt(slot, a.familia);
+                else if (n == iva) engine::SetSlotInt(slot, a.iva);
+                else if (n == ttCtdo) engine::SetSlotDouble(slot, a.hayContado ? valor(a.importeContado) : 0.0);
+                else if (n == udsCtdo) engine::SetSlotDouble(slot, a.hayContado ? valor(a.unidadesContado) : 0.0);
+                else if (n == ttCdto) engine::SetSlotDouble(slot, a.hayCredito ? valor(a.importeCredito) : 0.0);
+                else if (n == udsCdto) engine::SetSlotDouble(slot, a.hayCredito ? valor(a.unidadesCredito) : 0.0);
+                else if (n == talla) engine::SetSlotText(slot, a.talla, ancho);
+                else if (n == color) engine::SetSlotText(slot, a.color, ancho);
             }
-            if (a.hayCredito) {
-                ttCdto.SetAsFloat(valor(a.importeCredito));
-                udsCdto.SetAsFloat(valor(a.unidadesCredito));
+            engine::SetErrorCode(0);
+            engine::Append();
+            if (engine::ErrorCode() != 0) {
+                engine::HandlePendingError();
+                throw ErrorResumen(engine::ErrorText(engine::ErrorCode()));
             }
-            if (talla && !a.talla.empty()) talla->SetAsString(a.talla);
-            if (color && !a.color.empty()) color->SetAsString(a.color);
-            carga.Post();
         }
     } catch (...) {
         carga.Close();

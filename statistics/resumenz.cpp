@@ -1,7 +1,8 @@
 #include "statistics/resumenz.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
@@ -13,11 +14,14 @@ namespace {
 
 std::int64_t centimos(double v) { return std::llround(v * 100.0); }
 
+// The articles met so far by code: a year's walk looks its code up on every line, so the
+// look-up must not climb a tree; the rows are put in code order once, at the end.
+using Articulos = std::unordered_map<int, ArticuloZ>;
+
 // One line table walked over the range in date order.
 class Recorrido {
 public:
-    Recorrido(engine::TDvDbf& t, bool credito, const PeticionZ& p, std::map<int, ArticuloZ>& articulos,
-              ResultadoZ& r)
+    Recorrido(engine::TDvDbf& t, bool credito, const PeticionZ& p, Articulos& articulos, ResultadoZ& r)
         : t_(t), credito_(credito), p_(p), articulos_(articulos), r_(r)
     {
     }
@@ -49,14 +53,14 @@ public:
 
 private:
     // The walk reads its lines in runs: when another desktop wrote meanwhile the run is
-    // made again from its start, so it sums into its own map and merges it afterwards.
+    // made again from its start, so it sums into its own table and merges it afterwards.
     void recorrer()
     {
         platform::Field& codigo = t_.FieldByName("CODIGO");
         platform::Field& familia = t_.FieldByName("FAMILIA");
         platform::Field& importe = t_.FieldByName("IMPORTE");
         platform::Field& cantidad = t_.FieldByName("CANTIDAD");
-        std::map<int, ArticuloZ> propios;
+        Articulos propios;
         ResultadoZ suma;
         t_.RunReads([&] {
             propios.clear();
@@ -97,7 +101,7 @@ private:
         }
     }
 
-    void anadir(std::map<int, ArticuloZ>& articulos, int codigo, double importe, double cantidad,
+    void anadir(Articulos& articulos, int codigo, double importe, double cantidad,
                 platform::Field& familia)
     {
         auto [it, nuevo] = articulos.try_emplace(codigo);
@@ -118,7 +122,7 @@ private:
     engine::TDvDbf& t_;
     bool credito_;
     const PeticionZ& p_;
-    std::map<int, ArticuloZ>& articulos_;
+    Articulos& articulos_;
     ResultadoZ& r_;
 };
 
@@ -166,12 +170,16 @@ std::string TextoFamiliaMal()
 ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, std::vector<ArticuloZ>& articulos)
 {
     ResultadoZ r;
-    std::map<int, ArticuloZ> porCodigo;
+    Articulos porCodigo;
     if (p.tipo != TipoVentaZ::Credito) Recorrido(dm.TB_CTDO_DET, false, p, porCodigo, r)();
     if (p.tipo != TipoVentaZ::Contado) Recorrido(dm.TB_CDTO_DET, true, p, porCodigo, r)();
+    std::vector<ArticuloZ*> enOrden;
+    enOrden.reserve(porCodigo.size());
+    for (auto& entrada : porCodigo) enOrden.push_back(&entrada.second);
+    std::sort(enOrden.begin(), enOrden.end(), [](const ArticuloZ* a, const ArticuloZ* b) { return a->codigo < b->codigo; });
     articulos.clear();
-    articulos.reserve(porCodigo.size());
-    for (auto& entrada : porCodigo) articulos.push_back(std::move(entrada.second));
+    articulos.reserve(enOrden.size());
+    for (ArticuloZ* a : enOrden) articulos.push_back(std::move(*a));
     if (p.tallas) TallasYColores(dm, articulos);
     r.articulos = articulos.size();
     return r;
