@@ -69,6 +69,8 @@ Tf_inventario::Tf_inventario(QWidget* parent) : TFormBase(parent)
 
 Tf_inventario::~Tf_inventario()
 {
+    // The boxes, losing the focus as they go, no longer call back into the form.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     // Freed with a row still being typed: it is given up; the rows posted stay for the
     // next count.
     if (TB_TEMP.Active() && Editando()) platform::guarded([&] { TB_TEMP.Cancel(); });
