@@ -65,8 +65,7 @@ long lecturas() { return platform::fileCalls().of(platform::FileCall::Read); }
 
 void porOperacion(benchmark::State& state, long reads)
 {
-    state.counters["reads"] =
-        benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
+    state.counters["reads"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kAvgIterations);
 }
 
 // The form shown, on the "Relación" page in reference order, the search box focused.

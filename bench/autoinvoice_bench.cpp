@@ -65,8 +65,12 @@ void escribirTienda()
             c.t.Post();
         }
     }
-    { tiendagrande::Carga c("TB_FPAGOS", base() + "/datos_fp.dbf"); }
-    { tiendagrande::Carga c("TB_FAC_CDTO", ano + "/datos_fd.dbf"); }
+    {
+        tiendagrande::Carga c("TB_FPAGOS", base() + "/datos_fp.dbf");
+    }
+    {
+        tiendagrande::Carga c("TB_FAC_CDTO", ano + "/datos_fd.dbf");
+    }
     {
         tiendagrande::Carga c("TB_CDTO_CAB", ano + "/datos_dc.dbf");
         for (int v = 1; v <= kNotas; ++v) {

@@ -49,10 +49,7 @@ std::string cliente(int n)
 }
 
 // The settings and data module of one run, around `paso`.
-template <class Paso> void conTienda(Paso paso)
-{
-    tiendaanual::ConTienda(carpeta(), kAno, paso);
-}
+template <class Paso> void conTienda(Paso paso) { tiendaanual::ConTienda(carpeta(), kAno, paso); }
 
 // The pending table, written when it is not complete there yet.
 void prepararTienda()

@@ -71,23 +71,25 @@ void BM_InvoiceOf600LinesIn20NotesToPdf(benchmark::State& state)
         i.save(dir.filePath(QString::fromLatin1(name)), "JPG");
     }
     Filas notas(QStringLiteral("TB_CDTO_CAB"), {"C_ALBARAN"});
-    Filas lineas(QStringLiteral("TB_CDTO_DET"), {"C_ALBARAN", "CANTIDAD", "REFERENCIA", "DESCRIPCIO", "PVP", "PVPN",
-                                                 "DTO", "DTO_EU", "T_IVA", "IMPORTE", "IMPORTEN"},
+    Filas lineas(QStringLiteral("TB_CDTO_DET"),
+                 {"C_ALBARAN", "CANTIDAD", "REFERENCIA", "DESCRIPCIO", "PVP", "PVPN", "DTO", "DTO_EU", "T_IVA", "IMPORTE",
+                  "IMPORTEN"},
                  &notas);
     for (int n = 1; n <= 20; ++n) {
         const QString nota = QStringLiteral("A-%1").arg(n, 5, 10, QChar(u'0'));
         notas.add({nota});
         for (int i = 1; i <= 30; ++i) {
             if (i % 10 == 0)
-                lineas.add({nota, 0, QStringLiteral("**"), QStringLiteral("NOTA DEL PEDIDO %1").arg(i), 0, 0, 0, 0, 0, 0, 0});
+                lineas.add(
+                    {nota, 0, QStringLiteral("**"), QStringLiteral("NOTA DEL PEDIDO %1").arg(i), 0, 0, 0, 0, 0, 0, 0});
             else
                 lineas.add({nota, i % 7 + 1, QStringLiteral("84%1").arg(i, 11, 10, QChar(u'0')),
                             QStringLiteral("ARTICULO DE FERRETERIA NUMERO %1").arg(i), 12.1, 10, 5, 0.605, i % 3 + 1,
                             (i % 7 + 1) * 11.495, (i % 7 + 1) * 9.5});
         }
     }
-    Filas factura(QStringLiteral("TB_FAC_CDTO"), {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "IVA1_EU", "REQ1_EU",
-                                                  "TOTAL_EU", "DFPAGO"});
+    Filas factura(QStringLiteral("TB_FAC_CDTO"),
+                  {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "IVA1_EU", "REQ1_EU", "TOTAL_EU", "DFPAGO"});
     factura.add({QStringLiteral("     125"), QDate(2022, 3, 7), 5000.0, 5000.0, 1050.0, 0.0, 6050.0,
                  QStringLiteral("TRANSFERENCIA")});
     Filas clientes(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "NIF", "DOMICILIO", "LOCALIDAD", "CODPOSTAL", "EXCENTO"});

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/principal.h"
-#include "bench/tiendaanual.h"
 #include "bench/tiempos.h"
+#include "bench/tiendaanual.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "documents/fbclicdto.h"

@@ -37,8 +37,8 @@ void seleccionar(const char* tag, reports::TipoSeleccion tipo, const char* campo
     }
     dm.TB_CLIENTES.SetOrderToTag(tag);
     const platform::DateTime hoy{};
-    const reports::Seleccion s =
-        reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy), reports::Defecto(tipo, true, hoy));
+    const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
+                                                      reports::Defecto(tipo, true, hoy));
     dm.TB_CLIENTES.SetFilterTo("");
     dm.TB_CLIENTES.SetFilterTo(s.filtro);
     dm.TB_CLIENTES.GoTop();

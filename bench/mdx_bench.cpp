@@ -85,8 +85,7 @@ Articles& articles()
     return a;
 }
 
-const std::vector<TagDefinition> kTags = {
-    {"CODIGO", "CODIGO"}, {"NOMBRE", "UPPER(NOMBRE)"}, {"FECHA", "DTOS(FECHA)"}};
+const std::vector<TagDefinition> kTags = {{"CODIGO", "CODIGO"}, {"NOMBRE", "UPPER(NOMBRE)"}, {"FECHA", "DTOS(FECHA)"}};
 
 bool openIndex(const char* tag)
 {
@@ -100,7 +99,7 @@ void BM_BuildThreeTags(benchmark::State& state)
     for (auto _ : state) {
         if (!MakeIndex(kTags, "")) state.SkipWithError("build failed");
     }
-    struct rusage ru{};
+    struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
     state.counters["records"] = a.table_.recordCount;
@@ -120,8 +119,8 @@ void BM_RandomExactSeeks(benchmark::State& state)
         for (const std::string& k : keys) found += Find(k) ? 1 : 0;
     }
     if (found != static_cast<std::int64_t>(state.iterations()) * kRecords) state.SkipWithError("a key was not found");
-    state.counters["seeks_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["seeks_per_s"] = benchmark::Counter(static_cast<double>(kRecords),
+                                                       benchmark::Counter::kIsIterationInvariantRate);
     ExactOff();
     (void)a;
 }
@@ -144,8 +143,8 @@ void BM_WalkNameTag(benchmark::State& state)
         }
     }
     if (keys != kRecords) state.SkipWithError("walk lost keys");
-    state.counters["keys_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["keys_per_s"] = benchmark::Counter(static_cast<double>(kRecords),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WalkNameTag)->Unit(benchmark::kMillisecond);
 
@@ -162,8 +161,8 @@ void BM_WalkNameTagReadingRecords(benchmark::State& state)
             r = h.skipNext();
         }
     }
-    state.counters["keys_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["keys_per_s"] = benchmark::Counter(static_cast<double>(kRecords),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WalkNameTagReadingRecords)->Unit(benchmark::kMillisecond);
 

@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/tiempos.h"
 #include "bench/principal.h"
+#include "bench/tiempos.h"
 #include "bench/tiendaarticulos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"

@@ -106,8 +106,7 @@ void prepararTienda()
 
 // One summary as the form computes it: the old work files removed, the lines walked and
 // summed, the rows written and the work table opened on them.
-template <class Rango>
-void resumen(benchmark::State& state, statistics::LineasZ lineas, Rango rango)
+template <class Rango> void resumen(benchmark::State& state, statistics::LineasZ lineas, Rango rango)
 {
     prepararTienda();
     engine::EngineStartup();

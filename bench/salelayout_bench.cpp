@@ -63,8 +63,8 @@ void BM_DeliveryNoteOf300LinesToPdf(benchmark::State& state)
             lineas.add({0, QStringLiteral("**"), QStringLiteral("NOTA DEL PEDIDO %1").arg(i), 0, 0, 0, 0, 0, 0});
         else
             lineas.add({i % 7 + 1, QStringLiteral("84%1").arg(i, 11, 10, QChar(u'0')),
-                        QStringLiteral("ARTICULO DE FERRETERIA NUMERO %1").arg(i), 12.1, 10, 5, 0.605,
-                        (i % 7 + 1) * 11.495, (i % 7 + 1) * 9.5});
+                        QStringLiteral("ARTICULO DE FERRETERIA NUMERO %1").arg(i), 12.1, 10, 5, 0.605, (i % 7 + 1) * 11.495,
+                        (i % 7 + 1) * 9.5});
     }
     Filas cab(QStringLiteral("TB_CDTO_CAB"), {"N_ALBARAN", "FECHA", "TTBASE_EU", "NETO1_EU", "IVA1_EU", "TOTAL_EU"});
     cab.add({125, QDate(2022, 3, 7), 1000.0, 1000.0, 210.0, 1210.0});

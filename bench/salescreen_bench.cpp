@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench/principal.h"
+#include "bench/tiendagrande.h"
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
@@ -25,7 +26,6 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/sysmsg.h"
-#include "bench/tiendagrande.h"
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"

@@ -19,15 +19,15 @@
 // runs this benchmark with the shop behind the network-folder simulator).
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
-#include <QApplication>
-#include <QDate>
-#include <QtTest>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDate>
+#include <QtTest>
 
 #include <QFrame>
 #include <QPushButton>
@@ -65,8 +65,7 @@ void pulsar(Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla)
 void hastaReposo()
 {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
-    }
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {}
 }
 
 // F2 and the operator: the screen waits in the quantity box.
@@ -227,7 +226,9 @@ void BM_ScanToLineShown(benchmark::State& state)
     engine::ShutdownAreas();
     benchtiempos::Informar(state, tiempos);
     state.counters["scans"] = static_cast<double>(tiempos.size());
-    state.counters["commits_per_scan"] = tiempos.empty() ? 0 : static_cast<double>(commits) / static_cast<double>(tiempos.size());
+    state.counters["commits_per_scan"] = tiempos.empty()
+                                             ? 0
+                                             : static_cast<double>(commits) / static_cast<double>(tiempos.size());
     // The file calls of a scan, by kind: on a network folder each one is a round trip.
     const double escaneos = tiempos.empty() ? 1.0 : static_cast<double>(tiempos.size());
     state.counters["calls_per_scan"] = static_cast<double>(llamadas.total()) / escaneos;
@@ -247,7 +248,13 @@ int escaneosPorRun()
     const int v = n ? std::atoi(n) : 0;
     return v > 0 ? v : 2000;
 }
-BENCHMARK(BM_ScanToLineShown)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(escaneosPorRun());
+BENCHMARK(BM_ScanToLineShown)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(escaneosPorRun());
 
 }  // namespace
 

@@ -85,8 +85,8 @@ void setArticle(std::int32_t i)
 }
 
 // Builds a table once: records appended with no index open, the tags built after.
-void build(const std::string& path, std::vector<TDbfField> fields, std::int32_t records,
-           void (*fill)(std::int32_t), const std::vector<TagDefinition>& tags)
+void build(const std::string& path, std::vector<TDbfField> fields, std::int32_t records, void (*fill)(std::int32_t),
+           const std::vector<TagDefinition>& tags)
 {
     if (platform::fileExists(path) && platform::fileExists(ChangeExtension(path, "MDX"))) return;
     const auto t0 = std::chrono::steady_clock::now();
@@ -182,10 +182,7 @@ private:
     platform::FileCallCounts start_;
 };
 
-void finish()
-{
-    CloseAllAreas();
-}
+void finish() { CloseAllAreas(); }
 
 void BM_SeekAndRead(benchmark::State& state)
 {

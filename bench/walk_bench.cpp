@@ -25,10 +25,7 @@ namespace {
 
 constexpr std::int32_t kRecords = 100000;
 
-std::string folderName()
-{
-    return platform::tempFolder() + "/vendaro-walkbench-" + std::to_string(::getpid());
-}
+std::string folderName() { return platform::tempFolder() + "/vendaro-walkbench-" + std::to_string(::getpid()); }
 
 void fillRecord(std::int32_t i)
 {

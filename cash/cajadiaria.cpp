@@ -90,8 +90,7 @@ void TCajaDiaria::Abrir()
 void TCajaDiaria::Cerrar()
 {
     engine::TDvDbf& caja = dm_.TB_CAJA;
-    if (caja.Active() && (caja.State() == platform::DataSetState::Edit ||
-                          caja.State() == platform::DataSetState::Insert))
+    if (caja.Active() && (caja.State() == platform::DataSetState::Edit || caja.State() == platform::DataSetState::Insert))
         caja.Post();
     for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TEMP_FP, &dm_.TB_FPAGOS, &dm_.TB_CAJA})
         if (t->Active()) t->Close();
@@ -294,8 +293,8 @@ void TCajaDiaria::Terminar(Recalculo& r)
         }
     } catch (...) {  // the counts stay as the walks left them; the day's own error, if any, is in r
     }
-    for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TB_CLIENTES, &dm_.TB_IMPAGADOS,
-                              &dm_.TB_PAGADOS, &dm_.TB_PAGOS, &dm_.TB_PROVEEDORES}) {
+    for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TB_CLIENTES, &dm_.TB_IMPAGADOS, &dm_.TB_PAGADOS,
+                              &dm_.TB_PAGOS, &dm_.TB_PROVEEDORES}) {
         try {
             if (t->Active()) t->SetFilterTo("");
         } catch (...) {  // tidying after the run: a filter left on is replaced by the next one set

@@ -14,13 +14,13 @@ namespace cash::forms {
 namespace {
 const char* const kNombres[15] = {"A_M", "B_M", "C_M", "D_M", "E_M", "F_M", "G_M", "H_M",
                                   "I_M", "J_M", "K_M", "L_M", "M_M", "N_M", "O_M"};
-const char* const kPiezas[15] = {"1 cént.", "2 cént.", "5 cént.", "10 cént.", "20 cént.", "50 cént.", "1 €", "2 €",
+const char* const kPiezas[15] = {"1 cént.", "2 cént.", "5 cént.", "10 cént.", "20 cént.", "50 cént.", "1 €",  "2 €",
                                  "5 €",     "10 €",    "20 €",    "50 €",     "100 €",    "200 €",    "500 €"};
 }  // namespace
 
 const std::array<std::int64_t, 15>& TCuadreCajon::Valores()
 {
-    static const std::array<std::int64_t, 15> v = {100,    200,    500,    1000,    2000,    5000,    10000,  20000,
+    static const std::array<std::int64_t, 15> v = {100,   200,    500,    1000,   2000,    5000,    10000,  20000,
                                                    50000, 100000, 200000, 500000, 1000000, 2000000, 5000000};
     return v;
 }

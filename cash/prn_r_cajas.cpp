@@ -37,18 +37,16 @@ const QString kMascara = QStringLiteral("##,###,##0.00");
 QString suma(const char* campo)
 {
     static const std::pair<const char*, const char*> nombres[] = {
-        {"CONTADO_EU", "Contado_EU"}, {"CREDITO_EU", "Credito_EU"}, {"PAGOS_EU", "Pagos_EU"},
-        {"P_COBRO_EU", "P_cobro_EU"}, {"COBRADO_EU", "Cobrado_EU"}, {"CAMBIO_EU", "Cambio_EU"},
-        {"CAJA_EU", "Caja_EU"},       {"EFECTIVO", "efectivo"},     {"CONTA_EU", "conta_eu"},
-        {"OTROS_EU", "otros_eu"},     {"DEV_ENT", "dev_ent"},       {"DEV_SAL", "dev_sal"},
+        {"CONTADO_EU", "Contado_EU"}, {"CREDITO_EU", "Credito_EU"}, {"PAGOS_EU", "Pagos_EU"}, {"P_COBRO_EU", "P_cobro_EU"},
+        {"COBRADO_EU", "Cobrado_EU"}, {"CAMBIO_EU", "Cambio_EU"},   {"CAJA_EU", "Caja_EU"},   {"EFECTIVO", "efectivo"},
+        {"CONTA_EU", "conta_eu"},     {"OTROS_EU", "otros_eu"},     {"DEV_ENT", "dev_ent"},   {"DEV_SAL", "dev_sal"},
         {"REQ_F", "req_f"},           {"REQ_A", "req_a"},           {"REAL", "real"}};
     for (const auto& [c, n] : nombres)
         if (QLatin1String(c) == QLatin1String(campo)) return QStringLiteral("SUM(TB_Caja.%1)").arg(QLatin1String(n));
     return {};
 }
 
-template <class T>
-T& negrita(T& e, double puntos)
+template <class T> T& negrita(T& e, double puntos)
 {
     e.font.bold = true;
     e.font.size = puntos;
@@ -79,9 +77,8 @@ Tprn_r_Cajas::Tprn_r_Cajas(report::RecordSource* caja, const shell::TMenuState& 
                                              QStringLiteral("Página ")),
             8)
         .align = report::Align::Right;
-    auto& titulo = negrita(cabecera.add<report::Label>(QStringLiteral("QRLabel1"), 60, 8, 140, 7,
-                                                       QStringLiteral("Resumenes de Cajas")),
-                           14);
+    auto& titulo = negrita(
+        cabecera.add<report::Label>(QStringLiteral("QRLabel1"), 60, 8, 140, 7, QStringLiteral("Resumenes de Cajas")), 14);
     titulo.font.underline = true;
     titulo.align = report::Align::Center;
 
@@ -102,8 +99,8 @@ Tprn_r_Cajas::Tprn_r_Cajas(report::RecordSource* caja, const shell::TMenuState& 
                                                 kAncho, 5, QString::fromUtf8(t)),
                     10)
                 .align = alineacion;
-            auto& dato = detalle.add<report::DataField>(QStringLiteral("Dato_%1").arg(QLatin1String(campo)), x,
-                                                        linea * 5.0, kAncho, 4.5, caja, QString::fromLatin1(campo));
+            auto& dato = detalle.add<report::DataField>(QStringLiteral("Dato_%1").arg(QLatin1String(campo)), x, linea * 5.0,
+                                                        kAncho, 4.5, caja, QString::fromLatin1(campo));
             dato.align = alineacion;
             if (c.columna == 0) continue;
             dato.mask = kMascara;

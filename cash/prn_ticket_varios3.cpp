@@ -3,8 +3,8 @@
 namespace cash::forms {
 
 namespace {
-report::Label* etiqueta(report::Band& banda, const char* nombre, double izquierda, double arriba, double ancho,
-                        double alto, report::Align alineacion)
+report::Label* etiqueta(report::Band& banda, const char* nombre, double izquierda, double arriba, double ancho, double alto,
+                        report::Align alineacion)
 {
     auto& l = banda.add<report::Label>(QString::fromLatin1(nombre), izquierda, arriba, ancho, alto);
     l.font.family = QStringLiteral("Arial");

@@ -58,10 +58,10 @@ QLabel* Etiqueta(const QString& text, QWidget* parent, const QString& name = QSt
 
 std::vector<platform::qt::TDBGridColumn> ColumnasVenta()
 {
-    return {{"FECHA", QStringLiteral("Fecha")},         {"C_ALBARAN", QStringLiteral("Nº Venta")},
-            {"TTBASE_EU", QStringLiteral("Base")},      {"TOTAL_EU", QStringLiteral("Total")},
-            {"OPERADOR", QStringLiteral("Operador")},   {"FCOBRO", QStringLiteral("F.Cobro 1")},
-            {"ENTREGA", QStringLiteral("Entrega 1")},   {"FCOBRO1", QStringLiteral("F.Cobro 2")},
+    return {{"FECHA", QStringLiteral("Fecha")},       {"C_ALBARAN", QStringLiteral("Nº Venta")},
+            {"TTBASE_EU", QStringLiteral("Base")},    {"TOTAL_EU", QStringLiteral("Total")},
+            {"OPERADOR", QStringLiteral("Operador")}, {"FCOBRO", QStringLiteral("F.Cobro 1")},
+            {"ENTREGA", QStringLiteral("Entrega 1")}, {"FCOBRO1", QStringLiteral("F.Cobro 2")},
             {"ENTREGA1", QStringLiteral("Entrega 2")}};
 }
 
@@ -147,9 +147,10 @@ void TF_resultado::buildWidgets()
         auto* h = new QHBoxLayout(*nav);
         h->setContentsMargins(0, 0, 0, 0);
         engine::TDvDbf* t = grid == bsSkinDBGrid1 ? &DM().TB_CTDO_CAB : &DM().TB_CDTO_CAB;
-        const std::pair<const char*, void (platform::DataSet::*)()> botones[] = {
-            {"|<", &platform::DataSet::First}, {"<", &platform::DataSet::Prior},
-            {">", &platform::DataSet::Next},   {">|", &platform::DataSet::Last}};
+        const std::pair<const char*, void (platform::DataSet::*)()> botones[] = {{"|<", &platform::DataSet::First},
+                                                                                 {"<", &platform::DataSet::Prior},
+                                                                                 {">", &platform::DataSet::Next},
+                                                                                 {">|", &platform::DataSet::Last}};
         for (auto [text, move] : botones) {
             auto* b = new QPushButton(QString::fromLatin1(text), *nav);
             b->setAutoDefault(false);
@@ -171,11 +172,16 @@ void TF_resultado::buildWidgets()
     bsSkinDBEdit1->SetDataField("REAL");
     LB_DEVOLUCIONES = Etiqueta(QString(), TabDiaActual, QStringLiteral("LB_DEVOLUCIONES"));
     LB_NOTA = Etiqueta(QString(), TabDiaActual, QStringLiteral("LB_NOTA"));
-    for (auto [label, name] : {std::pair{&lb_ventas_fs_e, "lb_ventas_fs_e"}, {&lb_ventas_fs_o, "lb_ventas_fs_o"},
-                               {&lb_ventas_fa_e, "lb_ventas_fa_e"}, {&lb_ventas_fa_o, "lb_ventas_fa_o"},
-                               {&lb_pendc_e, "lb_pendc_e"}, {&lb_pendc_o, "lb_pendc_o"},
-                               {&LB_PAGOS_E, "LB_PAGOS_E"}, {&LB_PAGOS_O, "LB_PAGOS_O"},
-                               {&DEV_EFE, "DEV_EFE"}, {&DEV_OTRO, "DEV_OTRO"}}) {
+    for (auto [label, name] : {std::pair{&lb_ventas_fs_e, "lb_ventas_fs_e"},
+                               {&lb_ventas_fs_o, "lb_ventas_fs_o"},
+                               {&lb_ventas_fa_e, "lb_ventas_fa_e"},
+                               {&lb_ventas_fa_o, "lb_ventas_fa_o"},
+                               {&lb_pendc_e, "lb_pendc_e"},
+                               {&lb_pendc_o, "lb_pendc_o"},
+                               {&LB_PAGOS_E, "LB_PAGOS_E"},
+                               {&LB_PAGOS_O, "LB_PAGOS_O"},
+                               {&DEV_EFE, "DEV_EFE"},
+                               {&DEV_OTRO, "DEV_OTRO"}}) {
         *label = Etiqueta(QString(), TabDiaActual, QString::fromLatin1(name));
         (*label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -207,9 +213,8 @@ void TF_resultado::buildLayout()
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), false);
 
     (new QVBoxLayout(TabResumen))->addWidget(dbg_cajas);
-    for (auto [page, grid, heading, count] :
-         {std::tuple{TabCobrosFact, bsSkinDBGrid1, "Facturas Simplificadas", lb_cont1},
-          {TabCobrosAlb, bsSkinDBGrid2, "Ventas Albaranes", lb_cont2}}) {
+    for (auto [page, grid, heading, count] : {std::tuple{TabCobrosFact, bsSkinDBGrid1, "Facturas Simplificadas", lb_cont1},
+                                              {TabCobrosAlb, bsSkinDBGrid2, "Ventas Albaranes", lb_cont2}}) {
         auto* v = new QVBoxLayout(page);
         v->addWidget(new QLabel(QString::fromUtf8(heading), page));
         v->addWidget(grid);
@@ -219,8 +224,8 @@ void TF_resultado::buildLayout()
 
     // The day's lines: caption, value, and beside some of them the cash / other split.
     auto* g = new QGridLayout(TabDiaActual);
-    auto fila = [&](int row, const QString& caption, const char* field, QLabel* efectivo = nullptr,
-                    QLabel* otros = nullptr, QLabel* captionLabel = nullptr) {
+    auto fila = [&](int row, const QString& caption, const char* field, QLabel* efectivo = nullptr, QLabel* otros = nullptr,
+                    QLabel* captionLabel = nullptr) {
         g->addWidget(captionLabel ? captionLabel : Etiqueta(caption, TabDiaActual), row, 0);
         if (captionLabel) captionLabel->setText(caption);
         g->addWidget(Valor(&DT_CAJA, field, TabDiaActual), row, 1);
@@ -272,7 +277,8 @@ void TF_resultado::buildConnections()
     connect(BOTON_TICKET, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton2Click(); }); });
     connect(Cuadre->bsSkinButtonLabel1, &QPushButton::clicked, this,
             [this] { platform::guarded([&] { bsSkinButtonLabel1Click(); }); });
-    connect(Cuadre->bsSkinButton3, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton3Click(); }); });
+    connect(Cuadre->bsSkinButton3, &QPushButton::clicked, this,
+            [this] { platform::guarded([&] { bsSkinButton3Click(); }); });
     dbg_cajas->installEventFilter(this);
     connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this] {
         platform::guarded([&] {
@@ -400,7 +406,8 @@ bool TF_resultado::Escribir(const std::function<void()>& write)
         platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     } catch (const std::exception& e) {
         platform::guarded([&] { caja.Cancel(); });
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::ansiToUtf8(e.what())), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::ansiToUtf8(e.what())), platform::qt::mtError,
+                                       platform::qt::mbOK);
     }
     return false;
 }
@@ -436,12 +443,8 @@ bool TF_resultado::dbg_cajasKey(QKeyEvent* e)
     const int column = dbg_cajas->SelectedColumn();
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        PostCaja();
-        return true;
-    case Qt::Key_Escape:
-        PostCaja();
-        return false;  // and the form closes
+    case Qt::Key_Enter: PostCaja(); return true;
+    case Qt::Key_Escape: PostCaja(); return false;  // and the form closes
     case Qt::Key_F10:
         if (column == cCambio) CalculadoraCambio();
         return true;
@@ -455,8 +458,7 @@ bool TF_resultado::dbg_cajasKey(QKeyEvent* e)
     case Qt::Key_Backtab:
         // Leaving the cell or the row ends its typing; a move posts what was typed.
         celda_.clear();
-        if (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right && e->key() != Qt::Key_Tab &&
-            e->key() != Qt::Key_Backtab)
+        if (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab)
             PostCaja();
         return false;
     default: break;
@@ -497,11 +499,9 @@ void TF_resultado::EscribirEnCelda(const QString& texto)
     }
     QString number = texto;
     number.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (number.isEmpty() || number == QLatin1String("-") || number == QLatin1String(".") ||
-        number == QLatin1String("-."))
+    if (number.isEmpty() || number == QLatin1String("-") || number == QLatin1String(".") || number == QLatin1String("-."))
         f.SetAsFloat(0);
-    else
-        f.SetAsFloat(number.toDouble());
+    else f.SetAsFloat(number.toDouble());
 }
 
 void TF_resultado::CalculadoraCambio()

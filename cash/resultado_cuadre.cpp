@@ -48,8 +48,7 @@ void TF_resultado::bsSkinButton2Click()
     const QString fecha = RecalcularParaTicket();
     datamodel::TDM_TABLAS& dm = tablas();
     const bool vales = shell::fMenu->OpcionesGenerales.En(kOpcionValesTicket) == 'S';
-    const TicketDatos datos =
-        TicketResumenCaja(LeerImportes(dm.TB_CAJA), LeerFormasPago(dm.TEMP_FP), vales, fecha);
+    const TicketDatos datos = TicketResumenCaja(LeerImportes(dm.TB_CAJA), LeerFormasPago(dm.TEMP_FP), vales, fecha);
     TicketResumen(MiembroResumenCaja(), datos, *shell::fMenu);
 }
 

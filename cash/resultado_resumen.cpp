@@ -23,8 +23,8 @@ datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 // The filter of the range, each date written from its parsed value.
 std::string filtroFechas(const std::string& desde, const std::string& hasta)
 {
-    return "Fecha>=" + engine::FilterDateLiteral(::CToD(desde)) + " .AND. Fecha<=" +
-           engine::FilterDateLiteral(::CToD(hasta));
+    return "Fecha>=" + engine::FilterDateLiteral(::CToD(desde)) +
+           " .AND. Fecha<=" + engine::FilterDateLiteral(::CToD(hasta));
 }
 }  // namespace
 

@@ -12,24 +12,24 @@ namespace cash {
 // All start at zero at every recomputation; each value is rounded to four decimals,
 // half to even, before it is added.
 struct SumasCaja {
-    platform::Money pagosEfectivo, pagosOtros;            // till payments
-    platform::Money pendiente, cobrado;                    // collections pending / made
+    platform::Money pagosEfectivo, pagosOtros;  // till payments
+    platform::Money pendiente, cobrado;         // collections pending / made
     platform::Money cobradoEfectivo, cobradoOtros;
-    platform::Money contado, credito;                      // sale totals by kind
-    platform::Money recibidoContado, recibidoCredito;      // cash received, net of change
-    platform::Money otrosContado, otrosCredito;            // other methods
-    platform::Money vales;                                 // return vouchers received
+    platform::Money contado, credito;                  // sale totals by kind
+    platform::Money recibidoContado, recibidoCredito;  // cash received, net of change
+    platform::Money otrosContado, otrosCredito;        // other methods
+    platform::Money vales;                             // return vouchers received
     platform::Money devoluciones, devolucionesEfectivo, devolucionesOtros;
-    platform::Money reqF, reqA;                            // surcharge of the day's invoices
+    platform::Money reqF, reqA;  // surcharge of the day's invoices
 };
 
 enum class TipoVenta { Contado, Credito };
 
 // A sale header as the rules read it.
 struct Venta {
-    platform::Money total;                // TOTAL_EU
-    platform::Money entrega, entrega1;    // the two payments
-    int fcobro = 0, fcobro1 = 0;          // their method codes
+    platform::Money total;              // TOTAL_EU
+    platform::Money entrega, entrega1;  // the two payments
+    int fcobro = 0, fcobro1 = 0;        // their method codes
 };
 
 // The kind of a method: "S" cash, "N" other, "V" return voucher; empty when the code has

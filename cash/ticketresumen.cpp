@@ -52,10 +52,8 @@ std::string lineaCentrada(const std::string& valor)
 void informar(const QString& texto, const QString& titulo, bool aviso = false)
 {
     const auto tipo = aviso ? platform::qt::mtWarning : platform::qt::mtError;
-    if (titulo.isEmpty())
-        platform::qt::MD()->MessageDlg(texto, tipo, platform::qt::mbOK);
-    else
-        platform::qt::MD()->MessageCaption(texto, titulo, tipo, platform::qt::mbOK);
+    if (titulo.isEmpty()) platform::qt::MD()->MessageDlg(texto, tipo, platform::qt::mbOK);
+    else platform::qt::MD()->MessageCaption(texto, titulo, tipo, platform::qt::mbOK);
 }
 
 void impresoraNoPreparada()
@@ -205,8 +203,12 @@ std::string SecuenciaFuente(const std::string& fuente) { return fuente == "1" ? 
 
 std::string SecuenciaCorte(const std::string& corte, char maximo, bool conLinea)
 {
-    static const std::string cortes[] = {bytes({0x1B, 0x69}),       bytes({0x1B, 0x6D}),      bytes({0x1B, 0x6E}),
-                                         bytes({0x1D, 0x56, 0x30}), bytes({0x1D, 0x56, 0x31}), bytes({0x1D, 0x56, 0x41, 0x00}),
+    static const std::string cortes[] = {bytes({0x1B, 0x69}),
+                                         bytes({0x1B, 0x6D}),
+                                         bytes({0x1B, 0x6E}),
+                                         bytes({0x1D, 0x56, 0x30}),
+                                         bytes({0x1D, 0x56, 0x31}),
+                                         bytes({0x1D, 0x56, 0x41, 0x00}),
                                          bytes({0x1D, 0x56, 0x42, 0x00})};
     if (corte.size() != 1 || corte[0] < '0' || corte[0] > maximo) return {};
     return cortes[corte[0] - '0'] + (conLinea ? kCrLf : std::string());

@@ -42,11 +42,11 @@ struct MiembroTicket {
     bool enfasis = false;   // emphasis and colour around the heading lines, then the font
     char corteMaximo = '6';
     bool corteConLinea = false;
-    QString sinPuerto;          // shown when no port is set
-    QString tituloSinPuerto;    // its caption; empty: the program's title
+    QString sinPuerto;            // shown when no port is set
+    QString tituloSinPuerto;      // its caption; empty: the program's title
     bool sinPuertoAviso = false;  // shown as a warning rather than an error
-    QString falloEscritura;     // shown when a write fails; empty: not reported by the form
-    bool abrirCajon = false;    // the drawer is opened once the port is closed
+    QString falloEscritura;       // shown when a write fails; empty: not reported by the form
+    bool abrirCajon = false;      // the drawer is opened once the port is closed
 };
 
 // The two tickets of the daily cash form.

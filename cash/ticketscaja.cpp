@@ -42,7 +42,8 @@ std::vector<std::pair<QString, double>> LeerFormasPago(engine::TDvDbf& t)
     if (!t.Active()) return formas;
     t.First();
     while (!t.Eof()) {
-        formas.emplace_back(QString::fromStdString(platform::ansiToUtf8(t.FieldByName("FPAGO").AsString())), d(t, "IMPORTE"));
+        formas.emplace_back(QString::fromStdString(platform::ansiToUtf8(t.FieldByName("FPAGO").AsString())),
+                            d(t, "IMPORTE"));
         t.Next();
     }
     return formas;
@@ -53,19 +54,26 @@ TicketDatos TicketResumenCaja(const ImportesCaja& i, const std::vector<std::pair
 {
     TicketDatos t;
     auto& l = t.lineas;
-    l = {texto(QStringLiteral("RESUMEN DE CAJA")), {}, texto(QStringLiteral("FECHA  : ") + fecha), {},
+    l = {texto(QStringLiteral("RESUMEN DE CAJA")),
+         {},
+         texto(QStringLiteral("FECHA  : ") + fecha),
+         {},
          importe(QStringLiteral("Ventas - F.Simplicadas:"), i.contado),
          importe(QStringLiteral("Ventas - Albaranes    :"), i.credito),
          importe(QStringLiteral("Pendientes de Cobro   :"), i.pCobro),
-         importe(QStringLiteral("Pendientes Cobrados   :"), i.cobrado), {},
+         importe(QStringLiteral("Pendientes Cobrados   :"), i.cobrado),
+         {},
          importe(QStringLiteral("Pagos por Caja        :"), i.pagos),
          importe(QStringLiteral("Cambio dia Anterior   :"), i.cambio),
-         importe(QStringLiteral("Caja Total del Día    :"), i.caja), {},
+         importe(QStringLiteral("Caja Total del Día    :"), i.caja),
+         {},
          importe(QStringLiteral("Ventas en Efectivo    :"), i.conta),
          importe(QStringLiteral("Otras Formas de Cobro :"), i.otros),
-         importe(QStringLiteral("Efectivo en Caja      :"), i.efectivo), {},
+         importe(QStringLiteral("Efectivo en Caja      :"), i.efectivo),
+         {},
          importe(vales ? QStringLiteral("Vales Dev. Emitidos   :") : QStringLiteral("Devoluciones Emitidas :"), i.devSal),
-         importe(QStringLiteral("Vales Dev. Recibidos  :"), i.devEnt), {},
+         importe(QStringLiteral("Vales Dev. Recibidos  :"), i.devEnt),
+         {},
          importe(QStringLiteral("Recuento Cuadre Caja  :"), i.real)};
     vacias(l, 10);
 

@@ -85,8 +85,7 @@ std::string Replicate(char c, int count) { return count <= 0 ? std::string() : s
 
 std::string ReplicateP(unsigned char count, char c) { return c == '\0' ? std::string() : std::string(count, c); }
 
-std::string StrTran(const std::string& s, const std::string& search, const std::string& replacement, int start,
-                    int count)
+std::string StrTran(const std::string& s, const std::string& search, const std::string& replacement, int start, int count)
 {
     if (search.empty() || s.find(search) == std::string::npos) return s;
     if (start < 1) start = 1;

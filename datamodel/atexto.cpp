@@ -8,9 +8,10 @@
 namespace {
 
 const char* const kUnits[] = {"", "un", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
-const char* const kTeens[] = {"diez",    "once",      "doce",       "trece",     "catorce",
-                              "quince",  "dieciseis", "diecisiete", "dieciocho", "diecinueve"};
-const char* const kTens[] = {"", "", "veinte", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
+const char* const kTeens[] = {"diez",   "once",      "doce",       "trece",     "catorce",
+                              "quince", "dieciseis", "diecisiete", "dieciocho", "diecinueve"};
+const char* const kTens[] = {"",          "",        "veinte",  "treinta", "cuarenta",
+                             "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to)
 {

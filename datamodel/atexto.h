@@ -6,11 +6,11 @@ class TLetras {
 public:
     TLetras();
 
-    bool Masculino = true;      // gender of the counted noun: "un"/"-cientos" or "una"/"-cientas"
-    long double Numero = 0;     // the amount; EnLetras leaves its absolute value here
-    char Separador;             // decimal separator, kept for the forms; the conversion ignores it
-    std::string Moneda;         // word after the whole part ("Euro")
-    std::string Centavos;       // word after the cents ("Centimos")
+    bool Masculino = true;   // gender of the counted noun: "un"/"-cientos" or "una"/"-cientas"
+    long double Numero = 0;  // the amount; EnLetras leaves its absolute value here
+    char Separador;          // decimal separator, kept for the forms; the conversion ignores it
+    std::string Moneda;      // word after the whole part ("Euro")
+    std::string Centavos;    // word after the cents ("Centimos")
 
     std::string EnLetras();
 

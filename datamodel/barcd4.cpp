@@ -30,40 +30,29 @@ std::string encoderText(const QString& text)
 
 bool isPostnet(TBarCodeType t)
 {
-    return t == TBarCodeType::PostNet || t == TBarCodeType::PostnetZip ||
-           t == TBarCodeType::PostNetZipPlus4 || t == TBarCodeType::Postnet11;
+    return t == TBarCodeType::PostNet || t == TBarCodeType::PostnetZip || t == TBarCodeType::PostNetZipPlus4 ||
+           t == TBarCodeType::Postnet11;
 }
-bool isEanFamily(TBarCodeType t)
-{
-    return t == TBarCodeType::EAN || t == TBarCodeType::EAN8 || t == TBarCodeType::EAN13;
-}
-bool isCode128Family(TBarCodeType t)
-{
-    return t == TBarCodeType::Code128 || t == TBarCodeType::EAN128;
-}
+bool isEanFamily(TBarCodeType t) { return t == TBarCodeType::EAN || t == TBarCodeType::EAN8 || t == TBarCodeType::EAN13; }
+bool isCode128Family(TBarCodeType t) { return t == TBarCodeType::Code128 || t == TBarCodeType::EAN128; }
 
 // Round for the sizes (values here are never negative).
 int roundInt(double v) { return static_cast<int>(std::lround(v)); }
 
 // value x num / den, truncated, without overflowing on large controls.
-int scaled(int value, int num, int den)
-{
-    return static_cast<int>(static_cast<long long>(value) * num / den);
-}
+int scaled(int value, int num, int den) { return static_cast<int>(static_cast<long long>(value) * num / den); }
 
 struct ModulePair {
     int wide;
     int narrow;
 };
 // Wide and narrow module pairs of the two-width codes, largest first.
-constexpr ModulePair kModulePairs[] = {{24, 9}, {20, 8}, {16, 6}, {13, 5}, {10, 4},
-                                       {8, 3},  {6, 2},  {5, 2},  {3, 1}};
+constexpr ModulePair kModulePairs[] = {{24, 9}, {20, 8}, {16, 6}, {13, 5}, {10, 4}, {8, 3}, {6, 2}, {5, 2}, {3, 1}};
 
 // The first pair that fits the width W; when even the largest fits, it is scaled up by
 // W div `scaleDivisor`, and kept as it is when that quotient is 0 (a zero module would
 // draw nothing). (2, 1) when none fits.
-template <typename Fits>
-ModulePair chooseModules(int W, int scaleDivisor, Fits fits)
+template <typename Fits> ModulePair chooseModules(int W, int scaleDivisor, Fits fits)
 {
     for (const ModulePair& mp : kModulePairs) {
         if (!fits(mp)) continue;
@@ -95,7 +84,7 @@ struct TPrintBarcode::Plan {
         QString text;
     };
     bool doesNotFit = false;
-    int ownWidth = -1;   // size the control takes on its own area; -1 keeps it
+    int ownWidth = -1;  // size the control takes on its own area; -1 keeps it
     int ownHeight = -1;
     bool clearControl = false;
     std::vector<Box> boxes;
@@ -181,14 +170,10 @@ int TPrintBarcode::ScreenResolutionX() const { return logicalDpiX() > 0 ? logica
 int TPrintBarcode::ScreenResolutionY() const { return logicalDpiY() > 0 ? logicalDpiY() : 96; }
 
 namespace {
-double inches(int pixels, int resolution)
-{
-    return std::round(static_cast<double>(pixels) / resolution * 1000.0) / 1000.0;
-}
+double inches(int pixels, int resolution) { return std::round(static_cast<double>(pixels) / resolution * 1000.0) / 1000.0; }
 std::optional<int> pixels(double inches, int resolution)
 {
-    if (!std::isfinite(inches) || inches < 0 || inches * resolution > QWIDGETSIZE_MAX)
-        return std::nullopt;
+    if (!std::isfinite(inches) || inches < 0 || inches * resolution > QWIDGETSIZE_MAX) return std::nullopt;
     return roundInt(inches * resolution);
 }
 }  // namespace
@@ -243,14 +228,12 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
     QPoint origin(0, 0);
     if (!target.own) {
         origin = pos();
-        if (autoPosition_)
-            origin = QPoint(scaled(x(), hres, target.screenX), scaled(y(), vres, target.screenY));
+        if (autoPosition_) origin = QPoint(scaled(x(), hres, target.screenX), scaled(y(), vres, target.screenY));
     }
 
     int W = width();
     int H = height();
-    const bool twoWidth = type_ == TBarCodeType::Code39 ||
-                          type_ == TBarCodeType::Interleaved2Of5 ||
+    const bool twoWidth = type_ == TBarCodeType::Code39 || type_ == TBarCodeType::Interleaved2Of5 ||
                           type_ == TBarCodeType::ITF14;
     if (twoWidth && autoSizing_) {
         W = scaled(W, hres, target.screenX);
@@ -291,11 +274,10 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
     case TBarCodeType::Code39: {
         const int n = static_cast<int>(text.size());
         if (W < 13 * n + 44) return notFit();
-        const auto [wide, narrow] = chooseModules(
-            W, 145 * n + 461 - (clearZone_ ? 0 : 171), [&](ModulePair mp) {
-                const int z = clearZone_ ? (mp.wide < 4 ? 16 : 20) : 0;
-                return mp.narrow * z + (3 * mp.wide + 7 * mp.narrow) * (n + 2) <= W;
-            });
+        const auto [wide, narrow] = chooseModules(W, 145 * n + 461 - (clearZone_ ? 0 : 171), [&](ModulePair mp) {
+            const int z = clearZone_ ? (mp.wide < 4 ? 16 : 20) : 0;
+            return mp.narrow * z + (3 * mp.wide + 7 * mp.narrow) * (n + 2) <= W;
+        });
         const int m = (W - (3 * wide + 7 * narrow) * (n + 2) + narrow) / (2 * narrow);
         margin(m, narrow, H);
         elements(barcode::code39Elements(text), wide, narrow, H);
@@ -314,11 +296,10 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
         }
         const int n = static_cast<int>(t.size());
         if (W < 7 * n + 16) return notFit();
-        const auto [wide, narrow] = chooseModules(
-            W, 75 * n + 411 - (clearZone_ ? 0 : 189), [&](ModulePair mp) {
-                const int z = !clearZone_ ? 0 : mp.wide >= 4 ? 21 : mp.wide < 3 ? 12 : 20;
-                return mp.narrow * z + 8 * mp.narrow + (2 * mp.wide + 3 * mp.narrow) * n <= W;
-            });
+        const auto [wide, narrow] = chooseModules(W, 75 * n + 411 - (clearZone_ ? 0 : 189), [&](ModulePair mp) {
+            const int z = !clearZone_ ? 0 : mp.wide >= 4 ? 21 : mp.wide < 3 ? 12 : 20;
+            return mp.narrow * z + 8 * mp.narrow + (2 * mp.wide + 3 * mp.narrow) * n <= W;
+        });
         const int symbol = (2 * wide + 3 * narrow) * n + 8 * narrow;
         const int m = (W - symbol + narrow) / (2 * narrow);
         margin(m, narrow, H);
@@ -337,8 +318,7 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
         int mode = 5;
         if (type_ == TBarCodeType::PostNetZipPlus4) mode = 9;
         else if (type_ == TBarCodeType::Postnet11) mode = 11;
-        else if (type_ == TBarCodeType::PostNet)
-            mode = text.size() <= 5 ? 5 : text.size() <= 9 ? 9 : 11;
+        else if (type_ == TBarCodeType::PostNet) mode = text.size() <= 5 ? 5 : text.size() <= 9 ? 9 : 11;
         const std::string drawn = barcode::postnetText(text, mode);
         const int pitch = (hres + 11) / 22;
         const int barWidth = pitch / 2;
@@ -390,11 +370,9 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
         int barHeight = 0;
         if (autoSizing_) {
             if (sym->ean13)
-                module = std::max(roundInt(hres * 1.23 * magnification_ / 95),
-                                  static_cast<int>(hres * 1.22 * 0.7 / 95) + 1);
+                module = std::max(roundInt(hres * 1.23 * magnification_ / 95), static_cast<int>(hres * 1.22 * 0.7 / 95) + 1);
             else
-                module = std::max(roundInt(hres * 0.87 * magnification_ / 67),
-                                  static_cast<int>(hres * 0.86 * 0.7 / 67) + 1);
+                module = std::max(roundInt(hres * 0.87 * magnification_ / 67), static_cast<int>(hres * 0.86 * 0.7 / 67) + 1);
             barHeight = 55 * module;
             if (target.own) {
                 p.ownWidth = totalModules * module;
@@ -412,16 +390,14 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
         // for Arial-like faces is about 1.15 em.
         p.fontPixels = std::max(1, roundInt(14 * module / 1.15));
         if (sym->ean13) {
-            p.labels.push_back({QRect(origin.x() + 5 * module, y0 + barHeight, 7 * module,
-                                      14 * module),
+            p.labels.push_back({QRect(origin.x() + 5 * module, y0 + barHeight, 7 * module, 14 * module),
                                 QString(QLatin1Char(sym->digits[0]))});
         }
         x = origin.x() + (sym->ean13 ? 11 : 7) * module;
         const int barTop = y0 + module;
         for (std::size_t i = 0; i < sym->modules.size(); ++i) {
             const bool guard = sym->guards[i] == '1';
-            box(x, module, barTop, guard ? barHeight + 5 * module : barHeight,
-                sym->modules[i] == '1');
+            box(x, module, barTop, guard ? barHeight + 5 * module : barHeight, sym->modules[i] == '1');
             x += module;
         }
         // Each data digit's character under its seven modules: they begin after the
@@ -432,8 +408,7 @@ TPrintBarcode::Plan TPrintBarcode::plan(const Target& target) const
         for (int k = 0; k < 2 * half; ++k) {
             const int firstModule = 3 + 7 * k + (k >= half ? 5 : 0);
             const char d = sym->digits[firstDrawn + static_cast<std::size_t>(k)];
-            p.labels.push_back({QRect(symbolLeft + firstModule * module, y0 + barHeight,
-                                      7 * module, 14 * module),
+            p.labels.push_back({QRect(symbolLeft + firstModule * module, y0 + barHeight, 7 * module, 14 * module),
                                 QString(QLatin1Char(d))});
         }
         break;
@@ -492,8 +467,7 @@ void TPrintBarcode::draw(QPainter& painter, const Target& target) const
     for (const Plan::Box& b : p.boxes) painter.fillRect(b.rect, b.bar ? barColor_ : color_);
     if (!p.labels.empty()) {
         QFont font;
-        font.setFamilies({QStringLiteral("Ariel"), QStringLiteral("Arial"),
-                          QStringLiteral("Liberation Sans")});
+        font.setFamilies({QStringLiteral("Ariel"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
         font.setPixelSize(p.fontPixels);
         font.setBold(true);
         painter.setFont(font);
@@ -605,8 +579,7 @@ void TPrintBarcode::mousePressEvent(QMouseEvent* event)
     dragStart_ = mapToParent(local);
     dragStartRect_ = geometry();
     dragRect_ = dragStartRect_;
-    if (parentWidget() != nullptr && overlay_.isNull())
-        overlay_ = new TPrintBarcodeOverlay(this, parentWidget());
+    if (parentWidget() != nullptr && overlay_.isNull()) overlay_ = new TPrintBarcodeOverlay(this, parentWidget());
 }
 
 void TPrintBarcode::mouseMoveEvent(QMouseEvent* event)

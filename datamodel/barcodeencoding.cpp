@@ -34,17 +34,14 @@ struct Code39Char {
     const char* pattern;
 };
 constexpr std::array<Code39Char, 44> kCode39 = {{
-    {'0', "nnnwwnwnn"}, {'1', "wnnwnnnnw"}, {'2', "nnwwnnnnw"}, {'3', "wnwwnnnnn"},
-    {'4', "nnnwwnnnw"}, {'5', "wnnwwnnnn"}, {'6', "nnwwwnnnn"}, {'7', "nnnwnnwnw"},
-    {'8', "wnnwnnwnn"}, {'9', "nnwwnnwnn"}, {'A', "wnnnnwnnw"}, {'B', "nnwnnwnnw"},
-    {'C', "wnwnnwnnn"}, {'D', "nnnnwwnnw"}, {'E', "wnnnwwnnn"}, {'F', "nnwnwwnnn"},
-    {'G', "nnnnnwwnw"}, {'H', "wnnnnwwnn"}, {'I', "nnwnnwwnn"}, {'J', "nnnnwwwnn"},
-    {'K', "wnnnnnnww"}, {'L', "nnwnnnnww"}, {'M', "wnwnnnnwn"}, {'N', "nnnnwnnww"},
-    {'O', "wnnnwnnwn"}, {'P', "nnwnwnnwn"}, {'Q', "nnnnnnwww"}, {'R', "wnnnnnwwn"},
-    {'S', "nnwnnnwwn"}, {'T', "nnnnwnwwn"}, {'U', "wwnnnnnnw"}, {'V', "nwwnnnnnw"},
-    {'W', "wwwnnnnnn"}, {'X', "nwnnwnnnw"}, {'Y', "wwnnwnnnn"}, {'Z', "nwwnwnnnn"},
-    {'-', "nwnnnnwnw"}, {'.', "wwnnnnwnn"}, {' ', "nwwnnnwnn"}, {'*', "nwnnwnwnn"},
-    {'$', "nwnwnwnnn"}, {'/', "nwnwnnnwn"}, {'+', "nwnnnwnwn"}, {'%', "nnnwnwnwn"},
+    {'0', "nnnwwnwnn"}, {'1', "wnnwnnnnw"}, {'2', "nnwwnnnnw"}, {'3', "wnwwnnnnn"}, {'4', "nnnwwnnnw"}, {'5', "wnnwwnnnn"},
+    {'6', "nnwwwnnnn"}, {'7', "nnnwnnwnw"}, {'8', "wnnwnnwnn"}, {'9', "nnwwnnwnn"}, {'A', "wnnnnwnnw"}, {'B', "nnwnnwnnw"},
+    {'C', "wnwnnwnnn"}, {'D', "nnnnwwnnw"}, {'E', "wnnnwwnnn"}, {'F', "nnwnwwnnn"}, {'G', "nnnnnwwnw"}, {'H', "wnnnnwwnn"},
+    {'I', "nnwnnwwnn"}, {'J', "nnnnwwwnn"}, {'K', "wnnnnnnww"}, {'L', "nnwnnnnww"}, {'M', "wnwnnnnwn"}, {'N', "nnnnwnnww"},
+    {'O', "wnnnwnnwn"}, {'P', "nnwnwnnwn"}, {'Q', "nnnnnnwww"}, {'R', "wnnnnnwwn"}, {'S', "nnwnnnwwn"}, {'T', "nnnnwnwwn"},
+    {'U', "wwnnnnnnw"}, {'V', "nwwnnnnnw"}, {'W', "wwwnnnnnn"}, {'X', "nwnnwnnnw"}, {'Y', "wwnnwnnnn"}, {'Z', "nwwnwnnnn"},
+    {'-', "nwnnnnwnw"}, {'.', "wwnnnnwnn"}, {' ', "nwwnnnwnn"}, {'*', "nwnnwnwnn"}, {'$', "nwnwnwnnn"}, {'/', "nwnwnnnwn"},
+    {'+', "nwnnnwnwn"}, {'%', "nnnwnwnwn"},
 }};
 }  // namespace
 
@@ -79,8 +76,8 @@ std::string code39Elements(std::string_view text)
 
 std::string interleavedPattern(char c)
 {
-    static constexpr std::array<const char*, 10> kDigits = {
-        "nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    static constexpr std::array<const char*, 10> kDigits = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
+                                                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
     return isDigit(c) ? kDigits[c - '0'] : "nnnnn";
 }
 
@@ -119,8 +116,8 @@ std::optional<std::string> itf14Text(std::string_view text)
 
 std::string postnetPattern(char c)
 {
-    static constexpr std::array<const char*, 10> kDigits = {
-        "TTSSS", "SSSTT", "SSTST", "SSTTS", "STSST", "STSTS", "STTSS", "TSSST", "TSSTS", "TSTSS"};
+    static constexpr std::array<const char*, 10> kDigits = {"TTSSS", "SSSTT", "SSTST", "SSTTS", "STSST",
+                                                            "STSTS", "STTSS", "TSSST", "TSSTS", "TSTSS"};
     return isDigit(c) ? kDigits[c - '0'] : "SSSSS";
 }
 
@@ -162,9 +159,8 @@ std::string fimPattern(char which)
 
 std::string eanDigitModules(int digit, EanNumberSet set)
 {
-    static constexpr std::array<const char*, 10> kSetA = {
-        "0001101", "0011001", "0010011", "0111101", "0100011",
-        "0110001", "0101111", "0111011", "0110111", "0001011"};
+    static constexpr std::array<const char*, 10> kSetA = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                                          "0110001", "0101111", "0111011", "0110111", "0001011"};
     std::string a = kSetA.at(static_cast<std::size_t>(digit));
     if (set == EanNumberSet::A) return a;
     std::string c = a;  // set C is set A with bars and spaces swapped
@@ -175,9 +171,8 @@ std::string eanDigitModules(int digit, EanNumberSet set)
 
 std::string ean13Parity(int firstDigit)
 {
-    static constexpr std::array<const char*, 10> kParity = {
-        "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-        "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+    static constexpr std::array<const char*, 10> kParity = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                                            "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
     return kParity.at(static_cast<std::size_t>(firstDigit));
 }
 
@@ -204,8 +199,7 @@ std::optional<EanSymbol> eanSymbol(std::string_view text)
     guard("101");
     if (s.ean13) {
         const std::string parity = ean13Parity(d[0] - '0');
-        for (int i = 1; i <= 6; ++i)
-            digit(d[i], parity[i - 1] == 'A' ? EanNumberSet::A : EanNumberSet::B);
+        for (int i = 1; i <= 6; ++i) digit(d[i], parity[i - 1] == 'A' ? EanNumberSet::A : EanNumberSet::B);
         guard("01010");
         for (int i = 7; i <= 12; ++i) digit(d[i], EanNumberSet::C);
     } else {
@@ -221,18 +215,15 @@ std::optional<EanSymbol> eanSymbol(std::string_view text)
 
 namespace {
 constexpr std::array<const char*, 106> kCode128 = {
-    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212",
-    "221213", "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221",
-    "223211", "221132", "221231", "213212", "223112", "312131", "311222", "321122", "321221",
-    "312212", "322112", "322211", "212123", "212321", "232121", "111323", "131123", "131321",
-    "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331", "132131",
-    "113123", "113321", "133121", "313121", "211331", "231131", "213113", "213311", "213131",
-    "311123", "311321", "331121", "312113", "312311", "332111", "314111", "221411", "431111",
-    "111224", "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
-    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111", "111242",
-    "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
-    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
-    "113141", "114131", "311141", "411131", "211412", "211214", "211232",
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", "221312", "231212",
+    "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", "221231", "213212", "223112", "312131",
+    "311222", "321122", "321221", "312212", "322112", "322211", "212123", "212321", "232121", "111323", "131123", "131321",
+    "112313", "132113", "132311", "211313", "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121",
+    "313121", "211331", "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214", "112412", "122114",
+    "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111", "111242", "121142", "121241", "114212",
+    "124112", "124211", "411212", "421112", "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",
+    "114311", "411113", "411311", "113141", "114131", "311141", "411131", "211412", "211214", "211232",
 };
 
 bool isControl(unsigned char c) { return c < 32; }
@@ -249,10 +240,7 @@ bool prefersSetA(std::string_view s, std::size_t from)
     return false;
 }
 
-bool fourDigitsAt(std::string_view s, std::size_t i)
-{
-    return i + 4 <= s.size() && allDigits(s.substr(i, 4));
-}
+bool fourDigitsAt(std::string_view s, std::size_t i) { return i + 4 <= s.size() && allDigits(s.substr(i, 4)); }
 
 // The next character after `i` that only one of sets A and B holds; -1 when none.
 int nextSetSpecific(std::string_view s, std::size_t i)

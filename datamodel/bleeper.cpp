@@ -15,8 +15,7 @@ constexpr unsigned kLowestFrequency = 37;
 void Bleep(unsigned short frequency, int durationMs)
 {
     if (durationMs < -1) throw platform::ERangeError("Bleeper: MSecs < -1");
-    if (frequency < kLowestFrequency)
-        throw platform::ERangeError("Bleeper: Freq < " + std::to_string(kLowestFrequency));
+    if (frequency < kLowestFrequency) throw platform::ERangeError("Bleeper: Freq < " + std::to_string(kLowestFrequency));
     if (frequency > 20000) throw platform::ERangeError("Bleeper: Freq > 20000");
     platform::beep(frequency, durationMs);
 }

@@ -24,11 +24,11 @@ struct CampoNumero {
     bool siempre;  // the rule's own result: written even when it reads the same
 };
 constexpr CampoNumero kNumeros[] = {
-    {"CANTIDAD", &LineaPrecio::cantidad, false}, {"DTO", &LineaPrecio::dto, false},
-    {"DTO_EU", &LineaPrecio::dtoEu, false},      {"PVP", &LineaPrecio::pvp, false},
-    {"PVPN", &LineaPrecio::pvpn, false},         {"IVA", &LineaPrecio::iva, false},
-    {"IMPORTE", &LineaPrecio::importe, true},    {"IMPORTEN", &LineaPrecio::importen, true},
-    {"COSTO", &LineaPrecio::costo, true},        {"COSTON", &LineaPrecio::coston, true},
+    {"CANTIDAD", &LineaPrecio::cantidad, false},  {"DTO", &LineaPrecio::dto, false},
+    {"DTO_EU", &LineaPrecio::dtoEu, false},       {"PVP", &LineaPrecio::pvp, false},
+    {"PVPN", &LineaPrecio::pvpn, false},          {"IVA", &LineaPrecio::iva, false},
+    {"IMPORTE", &LineaPrecio::importe, true},     {"IMPORTEN", &LineaPrecio::importen, true},
+    {"COSTO", &LineaPrecio::costo, true},         {"COSTON", &LineaPrecio::coston, true},
     {"BENEFICIO", &LineaPrecio::beneficio, true}, {"BENEFICION", &LineaPrecio::beneficion, true},
 };
 

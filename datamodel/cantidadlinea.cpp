@@ -30,7 +30,9 @@ void MostrarCantidad(platform::Field& cantidad, bool conDecimales, bool activar)
         if (DecimalesCantidad(v, false) == 0) {
             // A whole quantity as the field's own formats write it.
             auto* n = dynamic_cast<platform::NumericField*>(&f);
-            const std::string formato = !n ? std::string() : mostrar || n->EditFormat().empty() ? n->DisplayFormat() : n->EditFormat();
+            const std::string formato = !n                                   ? std::string()
+                                        : mostrar || n->EditFormat().empty() ? n->DisplayFormat()
+                                                                             : n->EditFormat();
             texto = formato.empty() ? f.AsString() : platform::formatFloat(formato, v);
             return;
         }

@@ -21,9 +21,10 @@ QString FocusColours::hoja() const
     // A plain border of the sheet's own: the style's rounded, smoothed frame costs more to
     // draw than the rest of the box, and a till redraws its boxes at every scan. A
     // read-only box is silver whatever its focus.
-    return QStringLiteral("QLineEdit { background: %1;%2 border: 1px solid #8c8c8c; padding: 1px; } "
-                          "QLineEdit:focus { background: %3; border-color: #3c78c8; } "
-                          "QLineEdit:read-only { background: %4; }")
+    return QStringLiteral(
+               "QLineEdit { background: %1;%2 border: 1px solid #8c8c8c; padding: 1px; } "
+               "QLineEdit:focus { background: %3; border-color: #3c78c8; } "
+               "QLineEdit:read-only { background: %4; }")
         .arg(sin, texto, con, plata);
 }
 

@@ -29,13 +29,8 @@ constexpr std::size_t kSuma = 252;
 static_assert(kMovimientos + kMaxMovimientos * kLargoMovimiento <= kMarcas, "the moves fit before the marks");
 static_assert(kMarcas + kMaxMovimientos * 8 <= kRegistro, "the marks fit before the record number");
 
-template <class T>
-void poner(std::uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-template <class T>
-T tomar(const std::uint8_t* p)
+template <class T> void poner(std::uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> T tomar(const std::uint8_t* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -101,8 +96,8 @@ bool ApunteDeSlot(const std::uint8_t* s, ApunteDiario& a)
     for (int i = 0; i < s[2]; ++i) {
         const std::uint8_t* m = s + kMovimientos + i * kLargoMovimiento;
         const std::int64_t articulo = tomar<std::int64_t>(m);
-        a.movimientos.push_back({articulo, tomar<double>(m + 8), tomar<double>(m + 16),
-                                 tomar<std::int64_t>(s + kMarcas + 8 * i) == articulo});
+        a.movimientos.push_back(
+            {articulo, tomar<double>(m + 8), tomar<double>(m + 16), tomar<std::int64_t>(s + kMarcas + 8 * i) == articulo});
     }
     return true;
 }
@@ -121,7 +116,9 @@ bool DiarioExistencias::abrir()
     const std::string path = carpeta_ + "/" + kDiarioExistencias;
     if (file_.open(path, platform::fmode::kSharedReadWrite) == 0) return true;
     // Created without emptying: another desktop may have created and written it meanwhile.
-    { std::ofstream(path, std::ios::binary | std::ios::app); }
+    {
+        std::ofstream(path, std::ios::binary | std::ios::app);
+    }
     return file_.open(path, platform::fmode::kSharedReadWrite) == 0;
 }
 
@@ -147,8 +144,7 @@ bool DiarioExistencias::reclamar()
 void DiarioExistencias::escribir(int hueco, const std::uint8_t* bytes)
 {
     if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco, bytes, kHueco) != 0 || file_.commit() != 0)
-        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" +
-                                  kDiarioExistencias);
+        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
 }
 
 void DiarioExistencias::Anotar(const ApunteDiario& apunte)
@@ -244,8 +240,7 @@ void DiarioExistencias::MarcarHecho(int hueco, std::size_t i, std::int64_t artic
     // Synced before the caller changes the article, for the same reason as a clear.
     if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0 ||
         file_.commit() != 0)
-        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" +
-                                  kDiarioExistencias);
+        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
 }
 
 bool DiarioExistencias::Marcado(int hueco, std::size_t i, std::int64_t articulo)

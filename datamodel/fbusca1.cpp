@@ -62,10 +62,8 @@ void TFBusca1::Execute()
 
     Registro.clear();
     if (result == QDialog::Accepted && table.RecordCount() > 0) {
-        if (Retorno.trimmed().isEmpty())
-            Registro.append(QString::number(table.RecNo()));
-        else
-            Registro.append(fromAnsi(table.FieldByName(toAnsi(Retorno.trimmed())).AsString()));
+        if (Retorno.trimmed().isEmpty()) Registro.append(QString::number(table.RecNo()));
+        else Registro.append(fromAnsi(table.FieldByName(toAnsi(Retorno.trimmed())).AsString()));
     }
 }
 

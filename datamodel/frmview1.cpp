@@ -57,6 +57,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 }  // namespace
 
+using platform::guarded;
 using platform::qt::mbOK;
 using platform::qt::mtInformation;
 using platform::qt::TDBGrid;
@@ -65,12 +66,9 @@ using platform::qt::TFormBase;
 using platform::qt::TMessageBox;
 using platform::qt::dbcontrol::fromAnsi;
 using platform::qt::dbcontrol::toAnsi;
-using platform::guarded;
 
 TfrmVisor1::TfrmVisor1(QWidget* parent)
-    : TFormBase(parent),
-      table_(std::make_unique<engine::TDvDbf>()),
-      source_(std::make_unique<platform::DataSource>())
+    : TFormBase(parent), table_(std::make_unique<engine::TDvDbf>()), source_(std::make_unique<platform::DataSource>())
 {
     setObjectName(QStringLiteral("frmVisor1"));
     setWindowTitle(QStringLiteral("Visor de tablas"));
@@ -88,8 +86,8 @@ TfrmVisor1::TfrmVisor1(QWidget* parent)
     btn_f9 = makeButton(top, "btn_f9", QStringLiteral("F9"), QStringLiteral("Actualiza la búsqueda"), 218);
     btn_f10 = makeButton(top, "btn_f10", QStringLiteral("F10"), QStringLiteral("Cambiar Indice Activo"), 272);
     btn_f11 = makeButton(top, "btn_f11", QStringLiteral("F11"), QStringLiteral("Aplicar Filtro"), 326);
-    btn_f11_anular =
-        makeButton(top, "btn_f11_anular", QStringLiteral("F11"), QStringLiteral("Anular el filtro establecido"), 326);
+    btn_f11_anular = makeButton(top, "btn_f11_anular", QStringLiteral("F11"), QStringLiteral("Anular el filtro establecido"),
+                                326);
     btn_f11_anular->hide();
     btn_enter = makeButton(top, "btn_enter", QStringLiteral("Enter"), QStringLiteral("Salir y Aceptar"), 626);
     btn_esc = makeButton(top, "btn_esc", QStringLiteral("Esc"), QStringLiteral("Salir y Cancelar"), 681);
@@ -430,7 +428,8 @@ void TfrmVisor1::typeCharacters(const QString& text)
         if (ansi.size() != 1 || (ansi[0] == '?' && ch != QLatin1Char('?'))) continue;  // not in the code page
         if (!charAccepted(ansi[0])) continue;
         // The box holds upper case, as the engine's case tables have it.
-        ed_buscar->insert(fromAnsi(std::string(1, static_cast<char>(platform::ansiUpper(static_cast<unsigned char>(ansi[0]))))));
+        ed_buscar->insert(
+            fromAnsi(std::string(1, static_cast<char>(platform::ansiUpper(static_cast<unsigned char>(ansi[0]))))));
     }
 }
 

@@ -54,7 +54,7 @@ public:
     QPushButton* btn_fin;
     QPushButton* btn_f9;
     QPushButton* btn_f10;
-    QPushButton* btn_f11;        // "Aplicar Filtro"
+    QPushButton* btn_f11;         // "Aplicar Filtro"
     QPushButton* btn_f11_anular;  // "Anular el filtro establecido", hidden at first
     QPushButton* btn_enter;
     QPushButton* btn_esc;

@@ -9,9 +9,9 @@ namespace datamodel {
 enum class Opcion : int {
     OperadorFijo = 1,
     PreciosFijos = 2,
-    Busqueda = 3,            // "R" reference first, "A" description first
+    Busqueda = 3,  // "R" reference first, "A" description first
     Apagar = 4,
-    Perfil = 5,              // " ", "B", "L", "M"
+    Perfil = 5,  // " ", "B", "L", "M"
     Impagados = 6,
     DecimalesCantidad = 7,
     ImpresionAutomatica = 8,
@@ -19,7 +19,7 @@ enum class Opcion : int {
     FacturacionDirecta = 10,
     Trimestres = 11,
     ReferenciasMultiples = 12,
-    Impuesto = 13,           // "P", "I", "C", "N"
+    Impuesto = 13,  // "P", "I", "C", "N"
     TallasColores = 14,
     DesgloseIva = 15,
     Rutas = 16,
@@ -27,10 +27,10 @@ enum class Opcion : int {
     EanPrincipal = 18,
     AyudaEnLinea = 19,
     CopiaDiaria = 20,
-    Operador = 22,           // two positions, 22 and 23
+    Operador = 22,  // two positions, 22 and 23
     EanSecundaria = 24,
     Moneda = 26,
-    SeparadorLectora = 27,   // "-", "1" ("W"), "2" ("|")
+    SeparadorLectora = 27,  // "-", "1" ("W"), "2" ("|")
     DescripcionCompleta = 28,
 };
 

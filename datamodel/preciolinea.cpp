@@ -14,7 +14,8 @@ bool exentoEn(const DocumentoPrecio& d) { return d.exento && llevaTarifa(d.clase
 void tasa(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
 {
     // A slot outside 1-4 keeps the rate the line has; the line then counts in no slot.
-    if (a.tipoIva >= 1 && a.tipoIva <= 4) l.iva = static_cast<double>(d.tiposIva[static_cast<std::size_t>(a.tipoIva - 1)]) / 10000.0;
+    if (a.tipoIva >= 1 && a.tipoIva <= 4)
+        l.iva = static_cast<double>(d.tiposIva[static_cast<std::size_t>(a.tipoIva - 1)]) / 10000.0;
     l.tIva = a.tipoIva;
 }
 

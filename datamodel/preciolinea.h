@@ -33,12 +33,12 @@ struct PreciosArticulo {
 // What pricing reads of the document and the settings.
 struct DocumentoPrecio {
     ClaseLinea clase = ClaseLinea::Contado;
-    double fecha = 0;                           // the header's FECHA as a day number
-    std::int64_t tarifa = 0;                    // the client's tariff 0-5 (cash sales: 0)
-    bool exento = false;                        // the client's EXCENTO is "S"
-    std::string modoPrecios;                    // "C" prices with tax, "S" without
-    std::array<std::int64_t, 4> tiposIva{};     // the year's four rates x 10,000
-    bool preciosDelArticulo = false;            // option 2: a stored line takes the article's prices
+    double fecha = 0;                        // the header's FECHA as a day number
+    std::int64_t tarifa = 0;                 // the client's tariff 0-5 (cash sales: 0)
+    bool exento = false;                     // the client's EXCENTO is "S"
+    std::string modoPrecios;                 // "C" prices with tax, "S" without
+    std::array<std::int64_t, 4> tiposIva{};  // the year's four rates x 10,000
+    bool preciosDelArticulo = false;         // option 2: a stored line takes the article's prices
 };
 
 // A line's own fields that the rule reads and writes.
@@ -75,8 +75,7 @@ struct EleccionArticulo {
 
 // The article chosen on a screen: its tax slot, its description and the prices the line
 // is sold at (offer, tariff, label, exempt client). Returns whether the offer was applied.
-bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d,
-                      EleccionArticulo como = {});
+bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d, EleccionArticulo como = {});
 
 // The discount per unit from the typed percent, on the price the amounts start from.
 void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d);

@@ -113,10 +113,7 @@ void TQRPreview::zoomToWidth()
     apply();
 }
 
-void TQRPreview::refresh()
-{
-    apply();
-}
+void TQRPreview::refresh() { apply(); }
 
 void TQRPreview::apply()
 {
@@ -341,15 +338,9 @@ TQRStandardPreview* TQRStandardPreview::Show(report::Report& r, QWidget* parent)
     return w;
 }
 
-QString TQRStandardPreview::ReportTitle()
-{
-    return g_title;
-}
+QString TQRStandardPreview::ReportTitle() { return g_title; }
 
-void TQRStandardPreview::setPrinter(std::unique_ptr<QPrinter> printer)
-{
-    printer_ = std::move(printer);
-}
+void TQRStandardPreview::setPrinter(std::unique_ptr<QPrinter> printer) { printer_ = std::move(printer); }
 
 void TQRStandardPreview::showEvent(QShowEvent* e)
 {

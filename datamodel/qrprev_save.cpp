@@ -32,7 +32,8 @@ QString htmlOf(const PreparedReport& r)
     for (int i = 0; i < r.pageCount(); ++i) {
         out += QStringLiteral("<div class=\"page\">\n");
         for (const QString& t : r.pages[i].texts())
-            out += QStringLiteral("<p>") + t.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</p>\n");
+            out += QStringLiteral("<p>") + t.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) +
+                   QStringLiteral("</p>\n");
         out += QStringLiteral("</div>\n");
     }
     return out + QStringLiteral("</body></html>\n");
@@ -148,7 +149,8 @@ bool TQRStandardPreview::SaveTo(QString fileName, int filterIndex)
     if (ext.isEmpty()) {
         const auto& exports = exportFilters();
         if (filterIndex == 1) ext = QStringLiteral("QRP");
-        else if (filterIndex >= 2 && filterIndex - 2 < static_cast<int>(exports.size())) ext = exports[filterIndex - 2].extension;
+        else if (filterIndex >= 2 && filterIndex - 2 < static_cast<int>(exports.size()))
+            ext = exports[filterIndex - 2].extension;
         else ext = defaultSaveExtension();
         if (ext.startsWith(u'.')) ext.remove(0, 1);
         fileName += u'.' + ext;

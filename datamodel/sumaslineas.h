@@ -33,7 +33,7 @@
 namespace datamodel {
 
 struct LineaSumada {
-    std::string documento;  // the line's document number field, as stored
+    std::string documento;    // the line's document number field, as stored
     std::int32_t numero = 0;  // N_LINEA
     LineaTotal total;
 };

@@ -28,8 +28,7 @@ void Acumular(SumasVenta& sumas, const LineaTotal& linea)
     Sumar(sumas.descuento, static_cast<long double>(linea.dtoEu) * static_cast<long double>(linea.cantidad));
 }
 
-TotalesVenta Totales(const SumasVenta& sumas, const std::array<std::int64_t, 4>& tipos, const std::string& modo,
-                     bool exento)
+TotalesVenta Totales(const SumasVenta& sumas, const std::array<std::int64_t, 4>& tipos, const std::string& modo, bool exento)
 {
     TotalesVenta t;
     for (std::size_t k = 0; k < 4; ++k) t.iva[k] = exento ? 0.0 : static_cast<double>(tipos[k]) / 10000.0;

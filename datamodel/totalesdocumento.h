@@ -33,14 +33,14 @@ struct SumasVenta {
 
 // The header values, as computed (not yet rounded to cents).
 struct TotalesVenta {
-    std::array<double, 4> iva{};     // IVA1..IVA4, rates in percent
-    double impDto = 0;               // IMP_DTO
+    std::array<double, 4> iva{};  // IVA1..IVA4, rates in percent
+    double impDto = 0;            // IMP_DTO
     // Set only for the price modes "C" and "S"; otherwise the header keeps its own.
     bool importes = false;
-    std::array<double, 4> cuota{};   // IVA1_EU..IVA4_EU
-    std::array<double, 4> base{};    // NETO1_EU..NETO4_EU
-    double ttBase = 0;               // TTBASE_EU
-    double total = 0;                // TOTAL_EU
+    std::array<double, 4> cuota{};  // IVA1_EU..IVA4_EU
+    std::array<double, 4> base{};   // NETO1_EU..NETO4_EU
+    double ttBase = 0;              // TTBASE_EU
+    double total = 0;               // TOTAL_EU
 };
 
 // Adds one line to the sums.

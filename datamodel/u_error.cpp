@@ -50,8 +50,8 @@ TFError::TFError(QWidget* parent) : QDialog(parent)
                    QStringLiteral("No se  detecta  conexión con \nel Cajón. Compruebe que esté \nencendido y  ON LINE."));
     label_i = text(this, "label_i",
                    QStringLiteral("No se detecta  conexión con \nla Impresora. Compruebe que \nesté encendida y ON LINE."));
-    for (QWidget* w : {static_cast<QWidget*>(imagen_c), static_cast<QWidget*>(Imagen_i),
-                       static_cast<QWidget*>(Label_C), static_cast<QWidget*>(label_i)})
+    for (QWidget* w : {static_cast<QWidget*>(imagen_c), static_cast<QWidget*>(Imagen_i), static_cast<QWidget*>(Label_C),
+                       static_cast<QWidget*>(label_i)})
         w->installEventFilter(this);
 }
 

@@ -88,16 +88,17 @@ TDM_TABLAS::TDM_TABLAS()
         engine::TDvDbf* table;
         const char* name;
     };
-#define COMPONENT(t) Component{&t, #t}
+#define COMPONENT(t) \
+    Component { &t, #t }
     const Component components[] = {
-        COMPONENT(TB_FAMILIAS),    COMPONENT(TB_CLIENTES),    COMPONENT(TEMP_CLIENTES),   COMPONENT(TB_PROVEEDORES),
-        COMPONENT(TB_FPAGOS),      COMPONENT(TB_ARTICULOS),   COMPONENT(TEMP_ARTICULOS),  COMPONENT(TB_REFERENCIA),
-        COMPONENT(TEMP_REFERENCIA), COMPONENT(TB_CONTROL),    COMPONENT(TB_CONTABLE),     COMPONENT(TB_IMPAGADOS),
-        COMPONENT(TB_PAGADOS),     COMPONENT(TB_CTDO_CAB),    COMPONENT(TB_CTDO_DET),     COMPONENT(TB_CDTO_CAB),
-        COMPONENT(TB_CDTO_DET),    COMPONENT(TB_COMPRAS_CAB), COMPONENT(TP_COMPRAS_CAB),  COMPONENT(TB_COMPRAS_DET),
-        COMPONENT(TB_FAC_CTDO),    COMPONENT(TB_FAC_CDTO),    COMPONENT(TB_PRE_CAB),      COMPONENT(TB_PRE_DET),
-        COMPONENT(TB_PED_CAB),     COMPONENT(TB_PED_DET),     COMPONENT(TB_PEDC_CAB),     COMPONENT(TB_PEDC_DET),
-        COMPONENT(TB_PAGOS),       COMPONENT(TB_CAJA),        COMPONENT(TB_TRASPASO),     COMPONENT(TEMP_FP),
+        COMPONENT(TB_FAMILIAS),     COMPONENT(TB_CLIENTES),    COMPONENT(TEMP_CLIENTES),  COMPONENT(TB_PROVEEDORES),
+        COMPONENT(TB_FPAGOS),       COMPONENT(TB_ARTICULOS),   COMPONENT(TEMP_ARTICULOS), COMPONENT(TB_REFERENCIA),
+        COMPONENT(TEMP_REFERENCIA), COMPONENT(TB_CONTROL),     COMPONENT(TB_CONTABLE),    COMPONENT(TB_IMPAGADOS),
+        COMPONENT(TB_PAGADOS),      COMPONENT(TB_CTDO_CAB),    COMPONENT(TB_CTDO_DET),    COMPONENT(TB_CDTO_CAB),
+        COMPONENT(TB_CDTO_DET),     COMPONENT(TB_COMPRAS_CAB), COMPONENT(TP_COMPRAS_CAB), COMPONENT(TB_COMPRAS_DET),
+        COMPONENT(TB_FAC_CTDO),     COMPONENT(TB_FAC_CDTO),    COMPONENT(TB_PRE_CAB),     COMPONENT(TB_PRE_DET),
+        COMPONENT(TB_PED_CAB),      COMPONENT(TB_PED_DET),     COMPONENT(TB_PEDC_CAB),    COMPONENT(TB_PEDC_DET),
+        COMPONENT(TB_PAGOS),        COMPONENT(TB_CAJA),        COMPONENT(TB_TRASPASO),    COMPONENT(TEMP_FP),
     };
 #undef COMPONENT
     static_assert(std::size(components) == 32);
@@ -147,9 +148,7 @@ void TDM_TABLAS::Configure(engine::TDvDbf& table, const TableDecl& decl)
 {
     ConfigureTable(table, decl);
     WaitOnRefusedLocks(table, lockWait);
-    table.BeforeOpen = [this, &decl](platform::DataSet& ds) {
-        OpenHandler(static_cast<engine::TDvDbf&>(ds), decl);
-    };
+    table.BeforeOpen = [this, &decl](platform::DataSet& ds) { OpenHandler(static_cast<engine::TDvDbf&>(ds), decl); };
 }
 
 void TDM_TABLAS::AjustarCreacionTablas(bool create)

@@ -32,12 +32,12 @@ public:
     TDM_TABLAS& operator=(const TDM_TABLAS&) = delete;
 
     // --- Tables of the data folder --------------------------------------------------------
-    engine::TDvDbf TB_FAMILIAS, TB_CLIENTES, TEMP_CLIENTES, TB_PROVEEDORES, TB_FPAGOS, TB_ARTICULOS,
-        TEMP_ARTICULOS, TB_REFERENCIA, TEMP_REFERENCIA, TB_CONTROL, TB_CONTABLE, TB_IMPAGADOS, TB_PAGADOS;
+    engine::TDvDbf TB_FAMILIAS, TB_CLIENTES, TEMP_CLIENTES, TB_PROVEEDORES, TB_FPAGOS, TB_ARTICULOS, TEMP_ARTICULOS,
+        TB_REFERENCIA, TEMP_REFERENCIA, TB_CONTROL, TB_CONTABLE, TB_IMPAGADOS, TB_PAGADOS;
     // --- Tables of the year folder --------------------------------------------------------
-    engine::TDvDbf TB_CTDO_CAB, TB_CTDO_DET, TB_CDTO_CAB, TB_CDTO_DET, TB_COMPRAS_CAB, TP_COMPRAS_CAB,
-        TB_COMPRAS_DET, TB_FAC_CTDO, TB_FAC_CDTO, TB_PRE_CAB, TB_PRE_DET, TB_PED_CAB, TB_PED_DET, TB_PEDC_CAB,
-        TB_PEDC_DET, TB_PAGOS, TB_CAJA, TB_TRASPASO, TEMP_FP;
+    engine::TDvDbf TB_CTDO_CAB, TB_CTDO_DET, TB_CDTO_CAB, TB_CDTO_DET, TB_COMPRAS_CAB, TP_COMPRAS_CAB, TB_COMPRAS_DET,
+        TB_FAC_CTDO, TB_FAC_CDTO, TB_PRE_CAB, TB_PRE_DET, TB_PED_CAB, TB_PED_DET, TB_PEDC_CAB, TB_PEDC_DET, TB_PAGOS,
+        TB_CAJA, TB_TRASPASO, TEMP_FP;
 
     // --- Line state shared by the line rules and the totals ------------------------------
     // The number the next new line takes; a document form sets it to 0 for a new document.
@@ -106,8 +106,8 @@ private:
     // (also on failure) when it was closed.
     void WithControl(const std::function<void()>& step);
     void NumeracionCodigo(engine::TDvDbf& table, const char* counter, const char* codeField);
-    void NumeracionCabecera(engine::TDvDbf& table, const char* counter, const char* numberField,
-                            const char* textField, bool stampTime);
+    void NumeracionCabecera(engine::TDvDbf& table, const char* counter, const char* numberField, const char* textField,
+                            bool stampTime);
     void FacturaNewRecord(engine::TDvDbf& table, const char* counter);
     void FacturaBeforePost(engine::TDvDbf& table, const char* counter);
 
@@ -168,8 +168,8 @@ private:
     bool DiarioDebe(const std::vector<std::int64_t>& articles, bool held);
     // LockLineAndArticles once no other desktop's journal owes these articles a move;
     // `anotar` records the line's moves with the articles held, before the line's lock.
-    void BloquearParaExistencias(LineKind kind, bool newLine, const char* what,
-                                 const std::vector<std::int64_t>& articles, const std::function<void()>& anotar);
+    void BloquearParaExistencias(LineKind kind, bool newLine, const char* what, const std::vector<std::int64_t>& articles,
+                                 const std::function<void()>& anotar);
     void ConnectDiario();
     std::unique_ptr<DiarioExistencias> diario_;
 

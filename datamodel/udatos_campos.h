@@ -19,10 +19,7 @@ inline platform::DateTime Fecha(platform::DataSet& t, const char* name) { return
 inline void SetS(platform::DataSet& t, const char* name, const std::string& v) { t.FieldByName(name).SetAsString(v); }
 inline void SetI(platform::DataSet& t, const char* name, std::int64_t v) { t.FieldByName(name).SetAsInteger(v); }
 inline void SetD(platform::DataSet& t, const char* name, double v) { t.FieldByName(name).SetAsFloat(v); }
-inline void SetFecha(platform::DataSet& t, const char* name, platform::DateTime v)
-{
-    t.FieldByName(name).SetAsDateTime(v);
-}
+inline void SetFecha(platform::DataSet& t, const char* name, platform::DateTime v) { t.FieldByName(name).SetAsDateTime(v); }
 // Copies one field of another record (the value as it is, a blank staying blank).
 inline void Copy(platform::DataSet& to, const char* toName, platform::DataSet& from, const char* fromName)
 {
@@ -31,10 +28,7 @@ inline void Copy(platform::DataSet& to, const char* toName, platform::DataSet& f
 
 // Seeks a code written in decimal in the table's current order, as the rules search the
 // code tags; false when the table is closed or the code is not there.
-inline bool Buscar(engine::TDvDbf& t, std::int64_t code)
-{
-    return t.Active() && t.FindExact(std::to_string(code));
-}
+inline bool Buscar(engine::TDvDbf& t, std::int64_t code) { return t.Active() && t.FindExact(std::to_string(code)); }
 
 // Runs `step` with the table's controls kept still, letting them go again however it ends.
 template <class F> void SinControles(platform::DataSet& t, F&& step)

@@ -238,7 +238,8 @@ void TDM_TABLAS::CompletarDiarios()
                     leida = leida && lineas.leer(a.registro, l);
                     hecha = leida && lineaHecha(a, l);
                 } else {
-                    for (std::int32_t r = lineas.count(); leida && !hecha && r > lineas.count() - kUltimasLineas && r > 0; --r)
+                    for (std::int32_t r = lineas.count(); leida && !hecha && r > lineas.count() - kUltimasLineas && r > 0;
+                         --r)
                         hecha = (leida = lineas.leer(r, l)) && lineaHecha(a, l);
                 }
                 if (!leida) {
@@ -274,13 +275,14 @@ void TDM_TABLAS::CompletarDiarios()
     completados.erase(std::unique(completados.begin(), completados.end()), completados.end());
     std::string lista;
     for (const std::int64_t c : completados) lista += (lista.empty() ? "" : ", ") + std::to_string(c);
-    MenuSettings().MD("Un puesto se cerró sin terminar de mover existencias.\rSe han completado las de los "
-                      "artículos: " + lista + ".");
+    MenuSettings().MD(
+        "Un puesto se cerró sin terminar de mover existencias.\rSe han completado las de los "
+        "artículos: " +
+        lista + ".");
 }
 
 void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char* what,
-                                         const std::vector<std::int64_t>& articles,
-                                         const std::function<void()>& anotar)
+                                         const std::vector<std::int64_t>& articles, const std::function<void()>& anotar)
 {
     CompletarDiarios();
     // The slot is written (and synced) with the articles held and before the line's lock,

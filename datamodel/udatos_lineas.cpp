@@ -253,7 +253,8 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
     try {
         if (back.active && !sameArticle) ChangeArticle(back.code, giveBack);
         // Within one article both movements are one change under one lock.
-        if (takes) ChangeArticle(code, [&](engine::TDvDbf& a) {
+        if (takes)
+            ChangeArticle(code, [&](engine::TDvDbf& a) {
                 const bool gaveBack = sameArticle && giveBack(a);
                 return takeOut(a) || gaveBack;
             });
@@ -344,8 +345,8 @@ bool TDM_TABLAS::ArticleMoves(std::int64_t code, bool always)
     return a.FindExact(std::to_string(code)) && (always || keepsStock(a));
 }
 
-bool TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what,
-                                     std::vector<std::int64_t> articles, const std::function<bool()>& articlesHeld)
+bool TDM_TABLAS::LockLineAndArticles(LineKind kind, bool newLine, const char* what, std::vector<std::int64_t> articles,
+                                     const std::function<bool()>& articlesHeld)
 {
     engine::TDvDbf& l = Lines(kind).lines;
     engine::TDvDbf& a = TB_ARTICULOS;
@@ -405,8 +406,7 @@ void TDM_TABLAS::BorradoEnCascada(engine::TDvDbf& header, engine::TDvDbf& lines,
     const std::string claveCompra = compra ? AllTrim(S(header, "N_ALBARAN")) : std::string();
     const std::int64_t clave = compra ? 0 : I(header, L.docField);
     BorrarVisibles(lines, [&] {
-        return compra ? AllTrim(S(lines, "N_ALBARAN")) == claveCompra
-                      : platform::strToInt(S(lines, L.docField)) == clave;
+        return compra ? AllTrim(S(lines, "N_ALBARAN")) == claveCompra : platform::strToInt(S(lines, L.docField)) == clave;
     });
 }
 
@@ -419,9 +419,7 @@ void TDM_TABLAS::ConnectLines()
         L.lines.BeforePost = [this, kind](platform::DataSet&) { LineBeforePost(kind); };
         engine::TDvDbf* header = &L.header;
         engine::TDvDbf* lines = &L.lines;
-        header->BeforeDelete = [this, header, lines, kind](platform::DataSet&) {
-            BorradoEnCascada(*header, *lines, kind);
-        };
+        header->BeforeDelete = [this, header, lines, kind](platform::DataSet&) { BorradoEnCascada(*header, *lines, kind); };
         if (L.stockSlot < 0) continue;
         L.lines.BeforeEdit = [this, kind](platform::DataSet&) { LineBeforeEdit(kind); };
         L.lines.AfterPost = [this, kind](platform::DataSet&) { LineAfterPost(kind); };
@@ -434,9 +432,7 @@ void TDM_TABLAS::ConnectLines()
         L.lines.OnPostError = release;
         L.lines.OnDeleteError = release;
     }
-    TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) {
-        SetD(t, "costo_tt_eu", D(t, "CANTIDAD") * D(t, "COSTOI_EU"));
-    };
+    TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) { SetD(t, "costo_tt_eu", D(t, "CANTIDAD") * D(t, "COSTOI_EU")); };
 }
 
 }  // namespace datamodel

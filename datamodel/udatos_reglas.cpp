@@ -21,8 +21,8 @@
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
-#include "engine/ucommon.h"
 #include "engine/reclocks.h"
+#include "engine/ucommon.h"
 #include "platform/core/files.h"
 #include "platform/core/formasabiertas.h"
 #include "platform/core/formats.h"
@@ -41,8 +41,8 @@ platform::DateTime localNow()
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
     localtime_r(&t, &tm);
-    const int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+                                    1000);
     return {platform::encodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).value +
             platform::encodeTime(tm.tm_hour, tm.tm_min, tm.tm_sec, ms).value};
 }
@@ -418,8 +418,7 @@ void TDM_TABLAS::ConnectMasterRules()
 void TDM_TABLAS::BorrarReferencias(const std::string& code)
 {
     // First what TB_REFERENCIA shows, so the form's view follows the deletions.
-    if (TB_REFERENCIA.Active())
-        BorrarVisibles(TB_REFERENCIA, [&] { return AllTrim(S(TB_REFERENCIA, "CODIGO")) == code; });
+    if (TB_REFERENCIA.Active()) BorrarVisibles(TB_REFERENCIA, [&] { return AllTrim(S(TB_REFERENCIA, "CODIGO")) == code; });
     // Then every other reference of the article, whatever filter or range the table has:
     // an article's references never outlive it.
     const TableDecl& decl = Decl(TB_REFERENCIA);

@@ -14,10 +14,7 @@
 namespace {
 TMenuSettings* g_menu = nullptr;
 
-bool sameText(const std::string& a, const std::string& b)
-{
-    return engine::UpperText(a) == engine::UpperText(b);
-}
+bool sameText(const std::string& a, const std::string& b) { return engine::UpperText(a) == engine::UpperText(b); }
 }  // namespace
 
 void SetMenuSettings(TMenuSettings* settings) { g_menu = settings; }
@@ -50,8 +47,7 @@ std::string DbfFieldsLine(const DbfColumn& column)
 {
     std::string name;
     for (char c : column.name) name += engine::CharLowerOf(c);
-    return name + ", " + column.type + ", " + std::to_string(column.width) + ", " +
-           std::to_string(column.decimals);
+    return name + ", " + column.type + ", " + std::to_string(column.width) + ", " + std::to_string(column.decimals);
 }
 
 std::vector<std::string> TableDecl::DbfFields() const

@@ -101,9 +101,9 @@ struct TableDecl {
     // (a date column, declared 10 wide, is created 8 wide).
     int RecordLength() const;
 
-    const DbfColumn* Column(const std::string& name) const;     // name without case
-    const FieldObject* Field(const std::string& name) const;    // field name without case
-    std::string ObjectName(const FieldObject& field) const;     // component + field name
+    const DbfColumn* Column(const std::string& name) const;   // name without case
+    const FieldObject* Field(const std::string& name) const;  // field name without case
+    std::string ObjectName(const FieldObject& field) const;   // component + field name
 };
 
 // The 32 table components of the module, data-folder tables first, in the module's order.

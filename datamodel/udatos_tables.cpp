@@ -12,13 +12,41 @@ using enum FieldClass;
 class FieldRef {
 public:
     explicit FieldRef(FieldObject& f) : f_(f) {}
-    FieldRef display(const char* s) { f_.displayFormat = s; return *this; }
-    FieldRef edit(const char* s) { f_.editFormat = s; return *this; }
-    FieldRef mask(const char* s) { f_.editMask = s; return *this; }
-    FieldRef precision(int p) { f_.precision = p; return *this; }
-    FieldRef size(int s) { f_.size = s; return *this; }
-    FieldRef required() { f_.required = true; return *this; }
-    FieldRef quantity(Quantity q) { f_.quantity = q; return *this; }
+    FieldRef display(const char* s)
+    {
+        f_.displayFormat = s;
+        return *this;
+    }
+    FieldRef edit(const char* s)
+    {
+        f_.editFormat = s;
+        return *this;
+    }
+    FieldRef mask(const char* s)
+    {
+        f_.editMask = s;
+        return *this;
+    }
+    FieldRef precision(int p)
+    {
+        f_.precision = p;
+        return *this;
+    }
+    FieldRef size(int s)
+    {
+        f_.size = s;
+        return *this;
+    }
+    FieldRef required()
+    {
+        f_.required = true;
+        return *this;
+    }
+    FieldRef quantity(Quantity q)
+    {
+        f_.quantity = q;
+        return *this;
+    }
 
 private:
     FieldObject& f_;
@@ -27,8 +55,16 @@ private:
 class TagRef {
 public:
     explicit TagRef(TagDecl& t) : t_(t) {}
-    TagRef unique() { t_.unique = true; return *this; }
-    TagRef descending() { t_.descending = true; return *this; }
+    TagRef unique()
+    {
+        t_.unique = true;
+        return *this;
+    }
+    TagRef descending()
+    {
+        t_.descending = true;
+        return *this;
+    }
 
 private:
     TagDecl& t_;
@@ -1052,13 +1088,12 @@ TableDecl TP_COMPRAS_CAB()
 std::vector<TableDecl> buildModule()
 {
     return {
-        TB_FAMILIAS(),   TB_CLIENTES(),    TEMP_CLIENTES(),   TB_PROVEEDORES(), TB_FPAGOS(),
-        TB_ARTICULOS(),  TEMP_ARTICULOS(), TB_REFERENCIA(),   TEMP_REFERENCIA(), TB_CONTROL(),
-        TB_CONTABLE(),   TB_IMPAGADOS(),   TB_PAGADOS(),
-        TB_CTDO_CAB(),   TB_CTDO_DET(),    TB_CDTO_CAB(),     TB_CDTO_DET(),    TB_COMPRAS_CAB(),
-        TP_COMPRAS_CAB(), TB_COMPRAS_DET(), TB_FAC_CTDO(),     TB_FAC_CDTO(),    TB_PRE_CAB(),
-        TB_PRE_DET(),    TB_PED_CAB(),     TB_PED_DET(),      TB_PEDC_CAB(),    TB_PEDC_DET(),
-        TB_PAGOS(),      TB_CAJA(),        TB_TRASPASO(),     TEMP_FP(),
+        TB_FAMILIAS(),    TB_CLIENTES(),    TEMP_CLIENTES(),   TB_PROVEEDORES(), TB_FPAGOS(),   TB_ARTICULOS(),
+        TEMP_ARTICULOS(), TB_REFERENCIA(),  TEMP_REFERENCIA(), TB_CONTROL(),     TB_CONTABLE(), TB_IMPAGADOS(),
+        TB_PAGADOS(),     TB_CTDO_CAB(),    TB_CTDO_DET(),     TB_CDTO_CAB(),    TB_CDTO_DET(), TB_COMPRAS_CAB(),
+        TP_COMPRAS_CAB(), TB_COMPRAS_DET(), TB_FAC_CTDO(),     TB_FAC_CDTO(),    TB_PRE_CAB(),  TB_PRE_DET(),
+        TB_PED_CAB(),     TB_PED_DET(),     TB_PEDC_CAB(),     TB_PEDC_DET(),    TB_PAGOS(),    TB_CAJA(),
+        TB_TRASPASO(),    TEMP_FP(),
     };
 }
 

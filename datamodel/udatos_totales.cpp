@@ -38,13 +38,13 @@ void TDM_TABLAS::AnadirLineaGuardada(engine::TDvDbf& l)
 {
     SumasLineas* guardadas = Guardadas(l);
     if (!guardadas) return;
-    guardadas->Anadir(l, LineaSumada{S(l, kDocumentoLinea), static_cast<std::int32_t>(I(l, "N_LINEA")),
-                                     LineaTotal{I(l, "T_IVA"), D(l, "IMPORTE"), D(l, "IMPORTEN"), D(l, "DTO_EU"),
-                                                D(l, "CANTIDAD")}});
+    guardadas->Anadir(
+        l, LineaSumada{S(l, kDocumentoLinea), static_cast<std::int32_t>(I(l, "N_LINEA")),
+                       LineaTotal{I(l, "T_IVA"), D(l, "IMPORTE"), D(l, "IMPORTEN"), D(l, "DTO_EU"), D(l, "CANTIDAD")}});
 }
 
-void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine,
-                                   bool discount, bool exemptClient)
+void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
+                                   bool exemptClient)
 {
     SumasVenta sumas;
     auto finish = [&] {
@@ -108,20 +108,14 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
     finish();
 }
 
-void TDM_TABLAS::RecalcularTotalesContado()
-{
-    RecalcularTotales(TB_CTDO_CAB, TB_CTDO_DET, SiguienteLinea, true, false);
-}
+void TDM_TABLAS::RecalcularTotalesContado() { RecalcularTotales(TB_CTDO_CAB, TB_CTDO_DET, SiguienteLinea, true, false); }
 
 void TDM_TABLAS::RecalcularTotalesCredito()
 {
     RecalcularTotales(TB_CDTO_CAB, TB_CDTO_DET, SiguienteLinea, true, ClienteExento(LineKind::Credito));
 }
 
-void TDM_TABLAS::RecalcularTotalesPedido()
-{
-    RecalcularTotales(TB_PED_CAB, TB_PED_DET, SiguienteLineaPedido, false, false);
-}
+void TDM_TABLAS::RecalcularTotalesPedido() { RecalcularTotales(TB_PED_CAB, TB_PED_DET, SiguienteLineaPedido, false, false); }
 
 void TDM_TABLAS::RecalcularTotalesPedidoCliente()
 {

@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/albaranventa.h"
+#include "datamodel/opciones.h"
 
 #include <vector>
 
@@ -20,8 +20,8 @@ struct TPiezasAlbaran {
     report::Label* numero2 = nullptr;      // QRLabel5
     report::Label* fecha1 = nullptr;       // LB_FEC
     report::Label* fecha2 = nullptr;
-    std::vector<report::Element*> membrete;             // the company frame and its eight fields
-    std::vector<report::DataField*> soloSiNoCero;       // telephone and fax printed only when not 0
+    std::vector<report::Element*> membrete;        // the company frame and its eight fields
+    std::vector<report::DataField*> soloSiNoCero;  // telephone and fax printed only when not 0
     std::array<report::Label*, 4> lbIva{}, lbNeto{};
     std::array<report::DataField*, 4> iva{}, neto{};
     std::vector<report::Element*> desglose;  // frames, base, discounts and total of the grid
@@ -62,13 +62,13 @@ QString LineaPago(const QString& formaPago, const QString& importe)
     return formaPago.trimmed() + QStringLiteral(" : ") + importe;
 }
 
-double TAlbaranVenta::AlturaTotalesA5(bool desglosar)
-{
-    return report::designPixelsToMm(desglosar ? 120 : 37, 120);
-}
+double TAlbaranVenta::AlturaTotalesA5(bool desglosar) { return report::designPixelsToMm(desglosar ? 120 : 37, 120); }
 
 TAlbaranVenta::TAlbaranVenta(const TModeloAlbaran& modelo, const TFuentesVenta& fuentes, TEntorno entorno)
-    : Report(modelo.tituloTrabajo), modelo_(modelo), fuentes_(fuentes), entorno_(entorno),
+    : Report(modelo.tituloTrabajo),
+      modelo_(modelo),
+      fuentes_(fuentes),
+      entorno_(entorno),
       p_(std::make_unique<TPiezasAlbaran>())
 {
     construirPagina();
@@ -98,10 +98,8 @@ void TAlbaranVenta::construirPagina()
         page.landscape = true;
         break;
     }
-    if (modelo_.papel == Papel::A5)
-        page.setMargins(5, 2, 5, 5);
-    else
-        page.setMargins(10, 10, 10, 10);
+    if (modelo_.papel == Papel::A5) page.setMargins(5, 2, 5, 5);
+    else page.setMargins(10, 10, 10, 10);
     pageHeaderOnFirstPage = false;
     // The totals belong to the last page; the layer keeps their room free on every page.
     footerMode = report::FooterMode::LastPageOnly;
@@ -116,11 +114,11 @@ report::Label* TAlbaranVenta::numeroEn(report::Band& b, const QString& etiqueta,
     const double finEtiqueta = 130;
     auto& l = Texto(b, etiqueta, 100, top, finEtiqueta - 100, 5, textoDiseno, 10, true);
     l.align = report::Align::Right;
-    auto& n = Campo(b, QStringLiteral("N_ALBARAN") + sufijo, finEtiqueta + (pegado ? 0 : 1.5), top, 28, 5,
-                    fuentes_.cabecera, QStringLiteral("N_ALBARAN"), 10, true);
+    auto& n = Campo(b, QStringLiteral("N_ALBARAN") + sufijo, finEtiqueta + (pegado ? 0 : 1.5), top, 28, 5, fuentes_.cabecera,
+                    QStringLiteral("N_ALBARAN"), 10, true);
     n.align = report::Align::Left;
-    auto& pag = b.add<report::SystemData>(QStringLiteral("pagina") + sufijo, 160, top, 30, 5,
-                                          report::SystemData::PageNumber, QStringLiteral("Página "));
+    auto& pag = b.add<report::SystemData>(QStringLiteral("pagina") + sufijo, 160, top, 30, 5, report::SystemData::PageNumber,
+                                          QStringLiteral("Página "));
     pag.font.size = 8;
     pag.align = report::Align::Right;
     if (modelo_.numero == TModeloAlbaran::Numero::AlbaranN) l.caption = QStringLiteral("Albarán nº");
@@ -243,10 +241,9 @@ void TAlbaranVenta::construirTotales()
         p_->iva[k] = &dato(b, QStringLiteral("IVA%1_EU").arg(n), x, 5.2, 28, cab, QStringLiteral("IVA%1_EU").arg(n));
         p_->lbNeto[k] = &Texto(b, QStringLiteral("lb_neto") + n, x, 10, 28, 4.2, QStringLiteral("neto1"), 8, true);
         p_->neto[k] = &dato(b, QStringLiteral("NETO%1_EU").arg(n), x, 14.2, 28, cab, QStringLiteral("NETO%1_EU").arg(n));
-        for (report::TextElement* e : {static_cast<report::TextElement*>(p_->lbIva[k]),
-                                       static_cast<report::TextElement*>(p_->iva[k]),
-                                       static_cast<report::TextElement*>(p_->lbNeto[k]),
-                                       static_cast<report::TextElement*>(p_->neto[k])})
+        for (report::TextElement* e :
+             {static_cast<report::TextElement*>(p_->lbIva[k]), static_cast<report::TextElement*>(p_->iva[k]),
+              static_cast<report::TextElement*>(p_->lbNeto[k]), static_cast<report::TextElement*>(p_->neto[k])})
             e->align = report::Align::Right;
         p_->iva[k]->mask = p_->neto[k]->mask = QStringLiteral("##,###,##0.00");
     }
@@ -320,8 +317,7 @@ void TAlbaranVenta::antesTitulo(report::BandEvent&)
     p_->fecha1->caption = LineaFecha(fuentes_.control, fuentes_.cabecera);
     const bool membrete = entorno_.menu.ImprimirMembrete == "S";
     for (report::Element* e : p_->membrete) e->enabled = membrete;
-    for (report::DataField* f : p_->soloSiNoCero)
-        f->enabled = f->source && f->source->number(f->field) != 0;
+    for (report::DataField* f : p_->soloSiNoCero) f->enabled = f->source && f->source->number(f->field) != 0;
 }
 
 void TAlbaranVenta::antesDetalle(report::BandEvent&)

@@ -23,10 +23,7 @@ const QString kTextoFin = QStringLiteral(
 
 datamodel::TDM_TABLAS& Dm() { return *datamodel::DM_TABLAS; }
 
-void Error(const QString& texto)
-{
-    platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK);
-}
+void Error(const QString& texto) { platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
 QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, int x, int y, int w = 70)
 {
@@ -200,10 +197,22 @@ void TA_PCDTO::mover(void (*paso)(platform::DataSet&))
     platform::guarded([&] { paso(Dm().TB_CDTO_CAB); });
 }
 
-void TA_PCDTO::onPrior() { mover([](platform::DataSet& t) { t.Prior(); }); }
-void TA_PCDTO::onNext() { mover([](platform::DataSet& t) { t.Next(); }); }
-void TA_PCDTO::onFirst() { mover([](platform::DataSet& t) { t.First(); }); }
-void TA_PCDTO::onLast() { mover([](platform::DataSet& t) { t.Last(); }); }
+void TA_PCDTO::onPrior()
+{
+    mover([](platform::DataSet& t) { t.Prior(); });
+}
+void TA_PCDTO::onNext()
+{
+    mover([](platform::DataSet& t) { t.Next(); });
+}
+void TA_PCDTO::onFirst()
+{
+    mover([](platform::DataSet& t) { t.First(); });
+}
+void TA_PCDTO::onLast()
+{
+    mover([](platform::DataSet& t) { t.Last(); });
+}
 
 void TA_PCDTO::onPrint() { mostrarPanelNo(!pn_no->isVisible()); }
 
@@ -220,9 +229,8 @@ void TA_PCDTO::mostrarPanelNo(bool visible)
 
 void TA_PCDTO::onDrawer()
 {
-    platform::guarded([] {
-        shell::OpenForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, "Albaranes  Ptes.Facturar");
-    });
+    platform::guarded(
+        [] { shell::OpenForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, "Albaranes  Ptes.Facturar"); });
 }
 
 void TA_PCDTO::bsSkinButton3Click()

@@ -38,8 +38,7 @@ std::string Motivo(std::exception_ptr e)
 
 }  // namespace
 
-TFacturacionAutomatica::TFacturacionAutomatica(datamodel::TDM_TABLAS& dm, platform::DateTime fecha)
-    : dm_(dm), fecha_(fecha)
+TFacturacionAutomatica::TFacturacionAutomatica(datamodel::TDM_TABLAS& dm, platform::DateTime fecha) : dm_(dm), fecha_(fecha)
 {
 }
 

@@ -32,7 +32,7 @@ namespace documents {
 inline constexpr const char* kFiltroPendientes = "Factura='        ' .AND. CLIENTE<>0";
 
 struct TResultadoFacturacion {
-    std::string primera, ultima;   // the first and the last invoice made, as stored
+    std::string primera, ultima;  // the first and the last invoice made, as stored
     int facturas = 0;
     std::vector<std::string> omitidas;  // pending notes the number tag cannot reach
     std::string error;                  // the failure that ended the run, empty when none

@@ -58,11 +58,10 @@ struct Cobro {
 // row for what was taken off it. What is left after the last record is not kept. The
 // table's filter is replaced for the walk and cleared afterwards, also when a write fails
 // (the failure is passed on). The client text must be one FiltroCliente accepts.
-void PagarCliente(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const std::string& cliente,
-                  platform::Money importe, const Cobro& cobro);
+void PagarCliente(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, const std::string& cliente, platform::Money importe,
+                  const Cobro& cobro);
 // A payment on the current pending record only; the part above its pending amount is not kept.
-void PagarVenta(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, platform::Money importe,
-                const Cobro& cobro);
+void PagarVenta(engine::TDvDbf& pendientes, engine::TDvDbf& cobrados, platform::Money importe, const Cobro& cobro);
 
 // An amount as the collections form shows it: thousands ".", decimal ",", two decimals,
 // right-aligned in 8 places ("1.234,50", "   30,00").

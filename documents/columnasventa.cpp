@@ -7,8 +7,8 @@ namespace {
 struct Columna {
     double left, width;
 };
-constexpr Columna kCantidad{0, 13}, kReferencia{15, 28}, kArticulo{45, 66}, kPrecio{112, 22}, kDto{135, 10},
-    kPvf{146, 20}, kTotal{167, 23};
+constexpr Columna kCantidad{0, 13}, kReferencia{15, 28}, kArticulo{45, 66}, kPrecio{112, 22}, kDto{135, 10}, kPvf{146, 20},
+    kTotal{167, 23};
 constexpr double kAltoLinea = 5.1;
 constexpr double kAltoTexto = 4.2;
 
@@ -21,8 +21,8 @@ void formato(report::TextElement& e, double puntos, bool negrita)
 }
 }  // namespace
 
-report::DataField& Campo(report::Band& band, const QString& nombre, double left, double top, double width,
-                         double height, report::RecordSource* fuente, const QString& campo, double puntos, bool negrita)
+report::DataField& Campo(report::Band& band, const QString& nombre, double left, double top, double width, double height,
+                         report::RecordSource* fuente, const QString& campo, double puntos, bool negrita)
 {
     auto& f = band.add<report::DataField>(nombre, left, top, width, height, fuente, campo);
     formato(f, puntos, negrita);
@@ -38,7 +38,7 @@ report::Label& Texto(report::Band& band, const QString& nombre, double left, dou
 }
 
 std::array<report::Label*, 4> AnadirTitulosColumnas(report::Band& band, double top, const TTitulosColumnas& t,
-                                                      const QString& sufijo)
+                                                    const QString& sufijo)
 {
     auto titulo = [&](const QString& nombre, Columna c, const QString& texto, report::Align a) {
         auto& l = Texto(band, nombre + sufijo, c.left, top, c.width, kAltoTexto, texto, 8, true);

@@ -22,7 +22,7 @@ struct TTitulosColumnas {
 // The seven headings at `top` mm of the band, bold 8 pt, with a rule under them. The four
 // price headings are returned (price, discount, net price, total) so they can be turned off.
 std::array<report::Label*, 4> AnadirTitulosColumnas(report::Band& band, double top, const TTitulosColumnas& titulos,
-                                                      const QString& sufijo);
+                                                    const QString& sufijo);
 
 // The detail band's elements over the line source, 8 pt bold, 5.1 mm high.
 struct TColumnasDetalle {
@@ -37,9 +37,8 @@ struct TColumnasDetalle {
 TColumnasDetalle ConstruirDetalle(report::DataBand& detalle, report::RecordSource* lineas);
 
 // A field of a source as one clipped text line.
-report::DataField& Campo(report::Band& band, const QString& nombre, double left, double top, double width,
-                         double height, report::RecordSource* fuente, const QString& campo, double puntos = 8,
-                         bool negrita = false);
+report::DataField& Campo(report::Band& band, const QString& nombre, double left, double top, double width, double height,
+                         report::RecordSource* fuente, const QString& campo, double puntos = 8, bool negrita = false);
 report::Label& Texto(report::Band& band, const QString& nombre, double left, double top, double width, double height,
                      const QString& texto, double puntos = 8, bool negrita = false);
 

@@ -25,9 +25,6 @@ QString EtiquetaImpuesto(char regimen, std::int64_t tasa)
     return prefijo + TextoTasa(tasa) + u'%';
 }
 
-QString EtiquetaBase(std::int64_t tasa)
-{
-    return QStringLiteral("Neto ") + TextoTasa(tasa) + u'%';
-}
+QString EtiquetaBase(std::int64_t tasa) { return QStringLiteral("Neto ") + TextoTasa(tasa) + u'%'; }
 
 }  // namespace documents

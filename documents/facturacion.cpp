@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "shell/formregistry.h"
 #include "platform/qt/messagebox.h"
+#include "shell/formregistry.h"
 
 namespace documents {
 namespace {

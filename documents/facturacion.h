@@ -14,8 +14,8 @@ enum class ClaseFactura { Albaranes, Tickets };  // TB_FAC_CDTO / TB_FAC_CTDO
 
 struct TPeticionFactura {
     ClaseFactura clase = ClaseFactura::Albaranes;
-    std::string numero;      // the invoice number as stored in FACTURA (trimmed by the callee)
-    bool directa = false;    // print without preview (the batch button of the note invoicing)
+    std::string numero;    // the invoice number as stored in FACTURA (trimmed by the callee)
+    bool directa = false;  // print without preview (the batch button of the note invoicing)
     QWidget* padre = nullptr;
 };
 

@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/facturadirecta.h"
+#include "datamodel/opciones.h"
 
 #include "documents/etiquetasimpuesto.h"
 #include "documents/imagenes.h"
@@ -24,8 +24,8 @@ TTitulosColumnas titulos()
     return t;
 }
 
-report::DataField& importe(report::Band& b, const QString& nombre, double l, double t, double w,
-                           report::RecordSource* s, const QString& campo, double puntos = 8)
+report::DataField& importe(report::Band& b, const QString& nombre, double l, double t, double w, report::RecordSource* s,
+                           const QString& campo, double puntos = 8)
 {
     auto& f = Campo(b, nombre, l, t, w, puntos > 8 ? 5 : 4.2, s, campo, puntos, true);
     f.align = report::Align::Right;
@@ -108,7 +108,8 @@ void TFacturaDirecta::construirTitulo()
 
     b.add<report::Shape>(QStringLiteral("marco_numero"), 0, 70, 190, 7);
     etiquetaNumero_[0] = &Texto(b, QStringLiteral("lb_factura"), 2, 71, 60, 5, QStringLiteral("Factura nº"), 10, true);
-    numero_[0] = &Campo(b, QStringLiteral("C_FACTURA"), 24, 71, 24, 5, fuentes_.factura, QStringLiteral("C_FACTURA"), 10, true);
+    numero_[0] = &Campo(b, QStringLiteral("C_FACTURA"), 24, 71, 24, 5, fuentes_.factura, QStringLiteral("C_FACTURA"), 10,
+                        true);
     numero_[0]->align = report::Align::Right;
     serie_[0] = &Texto(b, QStringLiteral("lb_serie"), 64, 71, 14, 5, QStringLiteral("CR"), 10, true);
     fecha_[0] = &Texto(b, QStringLiteral("LB_FEC"), 80, 71.5, 80, 4.2, QStringLiteral("Fecha :"));
@@ -130,7 +131,8 @@ void TFacturaDirecta::construirCabecera()
     t.align = report::Align::Right;
     b.add<report::Shape>(QStringLiteral("marco_numero2"), 0, 37, 190, 7);
     etiquetaNumero_[1] = &Texto(b, QStringLiteral("lb_factura2"), 2, 38, 60, 5, QStringLiteral("Factura nº"), 10, true);
-    numero_[1] = &Campo(b, QStringLiteral("C_FACTURA2"), 24, 38, 24, 5, fuentes_.factura, QStringLiteral("C_FACTURA"), 10, true);
+    numero_[1] = &Campo(b, QStringLiteral("C_FACTURA2"), 24, 38, 24, 5, fuentes_.factura, QStringLiteral("C_FACTURA"), 10,
+                        true);
     numero_[1]->align = report::Align::Right;
     serie_[1] = &Texto(b, QStringLiteral("lb_serie2"), 64, 38, 14, 5, QStringLiteral("CR"), 10, true);
     fecha_[1] = &Texto(b, QStringLiteral("lb_fec1"), 80, 38.5, 80, 4.2, QStringLiteral("Fecha :"));
@@ -226,8 +228,8 @@ void TFacturaDirecta::antesLinea()
         c.cantidad->enabled = c.referencia->enabled = false;
         return;
     }
-    for (report::Element* e : std::initializer_list<report::Element*>{c.cantidad, c.referencia, c.precio, c.dto, c.pvf,
-                                                                     c.importe})
+    for (report::Element* e :
+         std::initializer_list<report::Element*>{c.cantidad, c.referencia, c.precio, c.dto, c.pvf, c.importe})
         e->enabled = !texto;
 }
 
@@ -242,8 +244,8 @@ void TFacturaDirecta::antesResumen()
             lbNeto_[k]->caption = EtiquetaBase(tasa);
             lbReq_[k]->caption = QStringLiteral("Req.") + TextoTasa(menu.TiposReq[k]) + u'%';
         }
-        for (report::Element* e : std::initializer_list<report::Element*>{lbNeto_[k], neto_[k], lbIva_[k], iva_[k],
-                                                                         lbReq_[k], req_[k]})
+        for (report::Element* e :
+             std::initializer_list<report::Element*>{lbNeto_[k], neto_[k], lbIva_[k], iva_[k], lbReq_[k], req_[k]})
             e->enabled = tasa != 0;
     }
 }

@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/facturapreimpresa.h"
+#include "datamodel/opciones.h"
 
 #include "documents/columnasventa.h"
 #include "documents/etiquetasimpuesto.h"
@@ -57,9 +57,10 @@ void TFacturaPreimpresa::construirCabecera()
     cliente(QStringLiteral("NIF2"), QStringLiteral("NIF"), 27, 50, 35);
     report::RecordSource* f = fuentes_.factura;
     Campo(b, QStringLiteral("C_FACTURA"), 64, 50, 25, 4.2, f, QStringLiteral("C_FACTURA"), 9, true);
-    Texto(b, QStringLiteral("serie"), 90, 50, 10, 4.2, modelo_.credito ? QStringLiteral("CR") : QStringLiteral("CT"), 9, true);
-    Campo(b, QStringLiteral("FECHA"), 102, 50, 25, 4.2, f, QStringLiteral("FECHA"), 9, true).mask =
-        QStringLiteral("dd/mm/yyyy");
+    Texto(b, QStringLiteral("serie"), 90, 50, 10, 4.2, modelo_.credito ? QStringLiteral("CR") : QStringLiteral("CT"), 9,
+          true);
+    Campo(b, QStringLiteral("FECHA"), 102, 50, 25, 4.2, f, QStringLiteral("FECHA"), 9, true).mask = QStringLiteral(
+        "dd/mm/yyyy");
     Campo(b, QStringLiteral("DFPAGO"), 129, 50, 45, 4.2, f, QStringLiteral("DFPAGO"), 9, true);
     auto& pag = b.add<report::SystemData>(QStringLiteral("pagina"), 176, 50, 14, 4.2, report::SystemData::PageNumber);
     pag.font.size = 9;

@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/facturaventa.h"
+#include "datamodel/opciones.h"
 
 #include <array>
 #include <vector>
@@ -17,28 +17,28 @@ namespace documents::forms {
 // The elements the hooks and the settable parts reach; index 0 of a pair is the title band,
 // 1 the page header.
 struct TPiezasFactura {
-    report::ImageElement* logo1 = nullptr;  // QRImage1
-    report::ImageElement* logo2 = nullptr;  // QRImage2
-    report::ImageElement* tira = nullptr;   // Imagen_cif
-    report::ImageElement* pie = nullptr;    // Imagen_cif1
+    report::ImageElement* logo1 = nullptr;   // QRImage1
+    report::ImageElement* logo2 = nullptr;   // QRImage2
+    report::ImageElement* tira = nullptr;    // Imagen_cif
+    report::ImageElement* pie = nullptr;     // Imagen_cif1
     std::array<report::Label*, 2> titulo{};  // QRLabel3, QRLabel10
     std::array<report::Label*, 2> etiquetaNumero{};
     std::array<report::DataField*, 2> numero{};
     std::array<report::Label*, 2> serie{};
     std::array<report::Label*, 2> fecha{};  // LB_FEC, lb_fec1
     std::array<report::Label*, 2> tituloTipo{};
-    std::vector<report::Element*> titulosPrecio;  // both header bands
-    std::vector<report::Element*> membrete;       // the company frame and its eight fields
+    std::vector<report::Element*> titulosPrecio;   // both header bands
+    std::vector<report::Element*> membrete;        // the company frame and its eight fields
     std::vector<report::DataField*> soloSiNoCero;  // the A5 client's telephone and fax
     TColumnasDetalle columnas;
     report::Label* tipo = nullptr;  // the rate cell
     std::array<report::Label*, 4> lbNeto{}, lbIva{}, lbReq{};
     std::array<report::DataField*, 4> neto{}, iva{}, req{};
-    std::vector<report::Element*> rejilla;  // frames and captions of the grid
-    report::DataField* importe = nullptr;   // IMPORTE_EU
-    report::DataField* total = nullptr;     // TOTAL_EU of the grid
-    report::ExprField* dtos = nullptr;      // LB_DTO
-    report::Label* lbTotalUnico = nullptr;  // lb_n3
+    std::vector<report::Element*> rejilla;    // frames and captions of the grid
+    report::DataField* importe = nullptr;     // IMPORTE_EU
+    report::DataField* total = nullptr;       // TOTAL_EU of the grid
+    report::ExprField* dtos = nullptr;        // LB_DTO
+    report::Label* lbTotalUnico = nullptr;    // lb_n3
     report::DataField* totalUnico = nullptr;  // t_3
     report::Label* exento = nullptr;
 };
@@ -55,11 +55,10 @@ struct Columna {
     const char* nombre;
     double left, width;
 };
-constexpr std::array<Columna, 5> kConTipo{{{"precio", 100, 22}, {"dto", 123, 10}, {"pvf", 134, 20},
-                                           {"tipo", 155, 11}, {"importe", 167, 23}}};
-constexpr std::array<Columna, 5> kTitulosConTipo{{{"tit_precio", 100, 22}, {"tit_dto", 123, 10},
-                                                  {"tit_pvf", 134, 20}, {"tit_tipo", 155, 11},
-                                                  {"tit_total", 167, 23}}};
+constexpr std::array<Columna, 5> kConTipo{
+    {{"precio", 100, 22}, {"dto", 123, 10}, {"pvf", 134, 20}, {"tipo", 155, 11}, {"importe", 167, 23}}};
+constexpr std::array<Columna, 5> kTitulosConTipo{
+    {{"tit_precio", 100, 22}, {"tit_dto", 123, 10}, {"tit_pvf", 134, 20}, {"tit_tipo", 155, 11}, {"tit_total", 167, 23}}};
 constexpr double kAnchoArticulo = 54;
 
 void mover(report::Band& b, const QString& nombre, double left, double width)
@@ -70,8 +69,8 @@ void mover(report::Band& b, const QString& nombre, double left, double width)
     }
 }
 
-report::DataField& importeEn(report::Band& b, const QString& nombre, double l, double t, double w,
-                             report::RecordSource* s, double puntos = 8)
+report::DataField& importeEn(report::Band& b, const QString& nombre, double l, double t, double w, report::RecordSource* s,
+                             double puntos = 8)
 {
     auto& f = Campo(b, nombre, l, t, w, puntos > 8 ? 5 : 4.2, s, nombre, puntos, true);
     f.align = report::Align::Right;
@@ -81,7 +80,10 @@ report::DataField& importeEn(report::Band& b, const QString& nombre, double l, d
 }  // namespace
 
 TFacturaVenta::TFacturaVenta(const TModeloFactura& modelo, const TFuentesFactura& fuentes, TEntorno entorno)
-    : Report(modelo.tituloTrabajo), modelo_(modelo), fuentes_(fuentes), entorno_(entorno),
+    : Report(modelo.tituloTrabajo),
+      modelo_(modelo),
+      fuentes_(fuentes),
+      entorno_(entorno),
       p_(std::make_unique<TPiezasFactura>())
 {
     construirPagina();
@@ -123,16 +125,16 @@ void TFacturaVenta::construirNumero(report::Band& b, double top, const QString& 
 {
     b.add<report::Shape>(QStringLiteral("marco_numero") + sufijo, 0, top, 190, 7);
     const double y = top + 1;
-    p_->etiquetaNumero[cual] = &Texto(b, QStringLiteral("lb_factura") + sufijo, 2, y, 60, 5,
-                                      QStringLiteral("Factura nº"), 10, true);
-    auto& n = Campo(b, QStringLiteral("C_FACTURA") + sufijo, 24, y, 24, 5, fuentes_.factura,
-                    QStringLiteral("C_FACTURA"), 10, true);
+    p_->etiquetaNumero[cual] = &Texto(b, QStringLiteral("lb_factura") + sufijo, 2, y, 60, 5, QStringLiteral("Factura nº"),
+                                      10, true);
+    auto& n = Campo(b, QStringLiteral("C_FACTURA") + sufijo, 24, y, 24, 5, fuentes_.factura, QStringLiteral("C_FACTURA"), 10,
+                    true);
     n.align = report::Align::Right;
     p_->numero[cual] = &n;
     p_->serie[cual] = &Texto(b, QStringLiteral("lb_serie") + sufijo, 64, y, 14, 5,
                              modelo_.credito ? QStringLiteral("CR") : QStringLiteral("CT"), 10, true);
-    p_->fecha[cual] = &Texto(b, cual == 0 ? QStringLiteral("LB_FEC") : QStringLiteral("lb_fec1"), 80, y + 0.5, 80,
-                             4.2, QStringLiteral("Fecha :"));
+    p_->fecha[cual] = &Texto(b, cual == 0 ? QStringLiteral("LB_FEC") : QStringLiteral("lb_fec1"), 80, y + 0.5, 80, 4.2,
+                             QStringLiteral("Fecha :"));
     auto& pag = b.add<report::SystemData>(QStringLiteral("pagina") + sufijo, 160, y + 0.5, 28, 4.2,
                                           report::SystemData::PageNumber, QStringLiteral("Página "));
     pag.font.size = 8;
@@ -321,13 +323,13 @@ void TFacturaVenta::construirTotales()
     p_->lbTotalUnico->enabled = p_->totalUnico->enabled = false;
 
     for (const char* campo : {"DFPAGO", "d_CUENTA"}) {
-        auto& d = Campo(b, QString::fromLatin1(campo), 0, campo[0] == 'D' ? 40 : 45, 150, 4.5, f,
-                        QString::fromLatin1(campo), 9, true);
+        auto& d = Campo(b, QString::fromLatin1(campo), 0, campo[0] == 'D' ? 40 : 45, 150, 4.5, f, QString::fromLatin1(campo),
+                        9, true);
         d.font.italic = true;
     }
     if (modelo_.exento) {
-        p_->exento = &Texto(b, QStringLiteral("lb_exento"), 0, 52, 120, 6, QStringLiteral("Factura Exenta de Impuestos"),
-                            12, true);
+        p_->exento = &Texto(b, QStringLiteral("lb_exento"), 0, 52, 120, 6, QStringLiteral("Factura Exenta de Impuestos"), 12,
+                            true);
         p_->exento->font.color = kGris;
         p_->exento->enabled = false;
     }
@@ -421,7 +423,7 @@ void TFacturaVenta::antesTotales(report::BandEvent& ev)
             p_->lbReq[k]->caption = QStringLiteral("Req.") + TextoTasa(menu.TiposReq[k]) + u'%';
         }
         for (report::Element* e : std::initializer_list<report::Element*>{p_->lbNeto[k], p_->neto[k], p_->lbIva[k],
-                                                                         p_->iva[k], p_->lbReq[k], p_->req[k]})
+                                                                          p_->iva[k], p_->lbReq[k], p_->req[k]})
             e->enabled = enUso;
     }
     if (!Desglosar) {
@@ -463,9 +465,6 @@ void TFacturaVenta::Ajustar(const TPartesFactura& partes)
     }
 }
 
-double TFacturaVenta::AlturaTotalUnicoA5() const
-{
-    return report::designPixelsToMm(40, modelo_.zoomDiseno);
-}
+double TFacturaVenta::AlturaTotalUnicoA5() const { return report::designPixelsToMm(40, modelo_.zoomDiseno); }
 
 }  // namespace documents::forms

@@ -42,14 +42,14 @@ struct TModeloFactura {
     // the last page; their design zoom gives the single total's height.
     double zoomDiseno = 120;
     bool margenesLateralesCero = false;  // the invoicing form sets the side margins to 0
-    bool credito = true;  // series SerieFA; cash twins: SerieFS
+    bool credito = true;                 // series SerieFA; cash twins: SerieFS
     QString tituloTrabajo = QStringLiteral("Factura de Crédito");
     QString textoNota = QStringLiteral("Albarán nº");
     QString textoDtos = QStringLiteral("Dtos.Incl.");
-    bool columnaTipo = true;    // the rate column and its heading
-    bool logoCabecera = true;   // the logo again on the page header
-    bool fotoPie = true;        // "vendaro_pie.jpg" at the foot of the page
-    bool exento = true;         // "Factura Exenta de Impuestos"
+    bool columnaTipo = true;   // the rate column and its heading
+    bool logoCabecera = true;  // the logo again on the page header
+    bool fotoPie = true;       // "vendaro_pie.jpg" at the foot of the page
+    bool exento = true;        // "Factura Exenta de Impuestos"
     // Without the breakdown the cash twins turn off only the slots and the discount total; the
     // invoicing form turns off the rest.
     bool totalUnicoSoloRanuras = false;
@@ -60,7 +60,7 @@ struct TModeloFactura {
 // What the invoicing form fills before preparing.
 struct TPartesFactura {
     QString titulo = QStringLiteral("Factura");  // "Factura Rectificativa" for a negative total
-    bool cantidadConDecimales = false;          // position 7 of the options
+    bool cantidadConDecimales = false;           // position 7 of the options
     bool preciosConImpuesto = true;
     int opcionImpresion = 0;  // 0 all, 1 without prices, 2 without the note headings
     bool desglosar = true;    // "Desglosar Impuestos"

@@ -24,7 +24,7 @@ struct Columna {
     const char* campo;
     const char* titulo;
 };
-constexpr Columna kColumnas[] = {{"N_ALBARAN", "Nº Albarán"}, {"CLIENTE", "Cliente"},    {"FECHA", "Fecha"},
+constexpr Columna kColumnas[] = {{"N_ALBARAN", "Nº Albarán"}, {"CLIENTE", "Cliente"},     {"FECHA", "Fecha"},
                                  {"TTBASE_EU", "Imp. Base"},  {"TOTAL_EU", "Imp. Total"}, {"FACTURA", "Nº "},
                                  {"FACTURADO", "Fact?"}};
 
@@ -139,8 +139,7 @@ int TFBCLICDTO::Cargar(std::int64_t cliente)
     Query1.Open();
     Query1.SetFilterTo("");
     // The filter is written from the client's code as a number, never from the box's text.
-    Query1.SetFilterTo("CLIENTE=" + engine::FilterNumberLiteral(static_cast<double>(cliente), 0) +
-                       " .AND. FACTURADO<>'S'");
+    Query1.SetFilterTo("CLIENTE=" + engine::FilterNumberLiteral(static_cast<double>(cliente), 0) + " .AND. FACTURADO<>'S'");
     // The client's notes are reached through the client tag, so a year of notes is not
     // walked for one client; the rows are listed in note-number order.
     std::vector<std::vector<QString>> filas;
@@ -155,9 +154,8 @@ int TFBCLICDTO::Cargar(std::int64_t cliente)
         }
     }
     Query1.SetOrderToTag("DATOS_1");
-    std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) {
-        return a[0].trimmed().toLongLong() < b[0].trimmed().toLongLong();
-    });
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const auto& a, const auto& b) { return a[0].trimmed().toLongLong() < b[0].trimmed().toLongLong(); });
     Grid->setRowCount(static_cast<int>(filas.size()));
     for (int r = 0; r < static_cast<int>(filas.size()); ++r)
         for (int c = 0; c < static_cast<int>(filas[r].size()); ++c) {
@@ -214,9 +212,8 @@ void TFBCLICDTO::buscar(bool avisar)
             return;
         }
     if (!avisar) return;  // a failing seek while typing is ignored
-    platform::qt::MD()->MessageDlg(
-        QStringLiteral("Busqueda erronea :\rNo se ha localizado el registro especificado."), platform::qt::mtCustom,
-        platform::qt::mbOK);
+    platform::qt::MD()->MessageDlg(QStringLiteral("Busqueda erronea :\rNo se ha localizado el registro especificado."),
+                                   platform::qt::mtCustom, platform::qt::mbOK);
     ebuscar->clear();
 }
 

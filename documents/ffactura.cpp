@@ -17,13 +17,13 @@
 #include "documents/etiquetasimpuesto.h"
 #include "documents/impresionfactura.h"
 #include "engine/udvfds.h"
+#include "masters/botones.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/dbtext.h"
 #include "platform/qt/messagebox.h"
-#include "masters/botones.h"
 #include "shell/carpetasinicio.h"
 #include "shell/fmenu.h"
 
@@ -180,9 +180,8 @@ void TF_Facturacion::buildWidgets()
     // it when the shop keeps its sales by quarter.
     Fbusca_alb = nombrado(new datamodel::forms::TFBusca1(this), "Fbusca_alb");
     const shell::TfMenu& m = *shell::fMenu;
-    Fbusca_alb->Path = QString::fromStdString(m.OpcionesGenerales.Si(shell::Opcion::Trimestres)
-                                                  ? shell::CarpetaTrimestre(m, m.MesTrabajo)
-                                                  : shell::CarpetaAno(m));
+    Fbusca_alb->Path = QString::fromStdString(
+        m.OpcionesGenerales.Si(shell::Opcion::Trimestres) ? shell::CarpetaTrimestre(m, m.MesTrabajo) : shell::CarpetaAno(m));
 }
 
 void TF_Facturacion::buildBottom()

@@ -21,13 +21,13 @@ class QTabWidget;
 namespace datamodel::forms {
 class TFBusca1;
 class TRecNoLabel;
-}
+}  // namespace datamodel::forms
 namespace platform::qt {
 class TDBEdit;
 class TDBGrid;
 class TDBMemo;
 class TDBText;
-}
+}  // namespace platform::qt
 
 namespace documents::forms {
 
@@ -109,10 +109,10 @@ private:
 
     // Keys and buttons.
     void nueva();
-    void aceptarNota();           // the typed number, or the picker's choice
-    void selector();              // the note picker, or the ticket search
+    void aceptarNota();  // the typed number, or the picker's choice
+    void selector();     // the note picker, or the ticket search
     void buscarTicket();
-    void quitarNota();            // the list's selected entry out
+    void quitarNota();  // the list's selected entry out
     void totales();
     void aceptar();
     void cancelar();

@@ -18,10 +18,10 @@ struct TClaseFactura {
     engine::TDvDbf datamodel::TDM_TABLAS::*facturas;  // TB_FAC_CDTO / TB_FAC_CTDO
     engine::TDvDbf datamodel::TDM_TABLAS::*notas;     // TB_CDTO_CAB / TB_CTDO_CAB
     engine::TDvDbf datamodel::TDM_TABLAS::*lineas;    // TB_CDTO_DET / TB_CTDO_DET
-    const char* ordenLista;   // the tag on FACTURA that lists an invoice's notes
-    const char* ordenNumero;  // the tag on N_ALBARAN that finds a note by number
-    const char* contador;     // the invoice counter of the control record
-    const char* archivoNotas;  // the notes' file in the year folder (the picker's)
+    const char* ordenLista;                           // the tag on FACTURA that lists an invoice's notes
+    const char* ordenNumero;                          // the tag on N_ALBARAN that finds a note by number
+    const char* contador;                             // the invoice counter of the control record
+    const char* archivoNotas;                         // the notes' file in the year folder (the picker's)
 
     // Texts (UTF-8).
     const char* nombreForma;
@@ -37,12 +37,12 @@ struct TClaseFactura {
     const char* buscaTitulo;
 
     // Behaviours.
-    bool anulaSinNotas;        // F5 with no note cancels the insert (else editing goes on)
-    bool conSelector;          // the note picker of the client's pending notes
+    bool anulaSinNotas;          // F5 with no note cancels the insert (else editing goes on)
+    bool conSelector;            // the note picker of the client's pending notes
     bool numeroVacioNoHaceNada;  // Enter in an empty number box: no message, no recomputation
-    bool vaciaSiempreNumero;   // the number box is emptied after every accept, refused or not
-    bool clicQuitaNota;        // a single click in the list takes the note out
-    bool botonLotes;           // the hidden batch-print button "P" (Ctrl+Alt+M)
+    bool vaciaSiempreNumero;     // the number box is emptied after every accept, refused or not
+    bool clicQuitaNota;          // a single click in the list takes the note out
+    bool botonLotes;             // the hidden batch-print button "P" (Ctrl+Alt+M)
 };
 
 const TClaseFactura& ClaseAlbaranes();

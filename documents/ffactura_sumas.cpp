@@ -16,8 +16,7 @@ platform::Money Recargo(platform::Money base, std::int64_t tasa)
     return platform::Money::fromRaw(static_cast<std::int64_t>(cociente));
 }
 
-TSumasFactura SumarNotas(const std::vector<TImportesNota>& notas, bool recargo,
-                         const std::array<std::int64_t, 4>& tiposReq)
+TSumasFactura SumarNotas(const std::vector<TImportesNota>& notas, bool recargo, const std::array<std::int64_t, 4>& tiposReq)
 {
     TSumasFactura s;
     for (const TImportesNota& n : notas) {

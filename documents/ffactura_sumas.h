@@ -23,8 +23,7 @@ struct TSumasFactura {
 
 // `recargo`: the invoice's client pays the surcharge; `tiposReq` the year's surcharge
 // rates, percent x 10,000, by tax type 1-4.
-TSumasFactura SumarNotas(const std::vector<TImportesNota>& notas, bool recargo,
-                         const std::array<std::int64_t, 4>& tiposReq);
+TSumasFactura SumarNotas(const std::vector<TImportesNota>& notas, bool recargo, const std::array<std::int64_t, 4>& tiposReq);
 
 // base x rate / 100 at four decimals, half to even.
 platform::Money Recargo(platform::Money base, std::int64_t tasa);

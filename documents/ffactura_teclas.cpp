@@ -286,13 +286,12 @@ void TF_Facturacion::nuevoCliente()
 {
     if (!open_ || mode() != Mode::Edicion) return;
     Protegido([&] {
-        masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Clientes(this); },
-                                     [this](const QString& codigo) {
-                                         platform::guarded([&] {
-                                             facturacion_.Facturas().FieldByName("CLIENTE").SetAsInteger(
-                                                 codigo.trimmed().toLongLong());
-                                         });
-                                     });
+        masters::forms::AbrirAnidado(
+            [this] { return new masters::forms::TF_Clientes(this); },
+            [this](const QString& codigo) {
+                platform::guarded(
+                    [&] { facturacion_.Facturas().FieldByName("CLIENTE").SetAsInteger(codigo.trimmed().toLongLong()); });
+            });
     });
     CLIENTE->setFocus();
 }
@@ -302,9 +301,8 @@ void TF_Facturacion::salidaCliente()
     if (FinEdicion || !open_ || mode() != Mode::Edicion) return;
     engine::TDvDbf& f = facturacion_.Facturas();
     bool desconocido = false;
-    Protegido([&] {
-        desconocido = f.FieldByName("CLIENTE").AsInteger() != 0 && f.FieldByName("NOMBRE").AsString().empty();
-    });
+    Protegido(
+        [&] { desconocido = f.FieldByName("CLIENTE").AsInteger() != 0 && f.FieldByName("NOMBRE").AsString().empty(); });
     if (desconocido) {
         MD()->MessageDlg(kNoCliente, platform::qt::mtError, platform::qt::mbOK);
         Protegido([&] { f.FieldByName("CLIENTE").SetAsInteger(0); });

@@ -16,8 +16,8 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
-#include "documents/prn_impg.h"
 #include "datamodel/udatos.h"
+#include "documents/prn_impg.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
@@ -445,8 +445,8 @@ void Tf_impagados::borrar()
                          platform::qt::mtError, platform::qt::mbOK);
         return;
     }
-    const QString venta = QString::number(std::atoll(t.FieldByName("N_ALBARAN").AsString().c_str())) +
-                          QStringLiteral("/") + platform::qt::dbcontrol::fromAnsi(t.FieldByName("TIPO").AsString());
+    const QString venta = QString::number(std::atoll(t.FieldByName("N_ALBARAN").AsString().c_str())) + QStringLiteral("/") +
+                          platform::qt::dbcontrol::fromAnsi(t.FieldByName("TIPO").AsString());
     const QString pregunta = (pendientes ? QStringLiteral("Esta seguro de Borrar el Pte. de Cobro de la Venta : ")
                                          : QStringLiteral("Esta seguro de Borrar el Cobro de la Venta : ")) +
                              venta + QStringLiteral("\rAviso de Borrado");
@@ -490,19 +490,19 @@ void Tf_impagados::buscar()
         FBusca1->Titulo = QStringLiteral("Busqueda en el Fichero de Operaciones Ventas Ptes. de Cobro");
         FBusca1->Tabla = QStringLiteral("DATOS_I.DBF");
         FBusca1->Indice = QStringLiteral("DATOS_I.MDX");
-        FBusca1->Columnas = {QStringLiteral("Nº Ope."), QStringLiteral("Tip."), QStringLiteral("Fecha"),
+        FBusca1->Columnas = {QStringLiteral("Nº Ope."), QStringLiteral("Tip."),     QStringLiteral("Fecha"),
                              QStringLiteral("Cliente"), QStringLiteral("Importe "), QStringLiteral("Pte. Cobro")};
-        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"), QStringLiteral("FECHA"),
-                           QStringLiteral("CLIENTE"), QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
+        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"),     QStringLiteral("FECHA"),
+                           QStringLiteral("CLIENTE"),   QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
         FBusca1->Indices = {QStringLiteral("DATOS_4"), {}, QStringLiteral("DATOS_3"), QStringLiteral("DATOS_2"), {}, {}};
     } else {
         FBusca1->Titulo = QStringLiteral("Busqueda en el Fichero de Operaciones Ventas Cobrados");
         FBusca1->Tabla = QStringLiteral("DATOS_IP.DBF");
         FBusca1->Indice = QStringLiteral("DATOS_IP.MDX");
-        FBusca1->Columnas = {QStringLiteral("N. Ope"), QStringLiteral("Tipo"), QStringLiteral("Fecha C."),
+        FBusca1->Columnas = {QStringLiteral("N. Ope"),  QStringLiteral("Tipo"),    QStringLiteral("Fecha C."),
                              QStringLiteral("Cliente"), QStringLiteral("Cobrado"), QStringLiteral("Pte. Cobro")};
-        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"), QStringLiteral("FECHA_C"),
-                           QStringLiteral("CLIENTE"), QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
+        FBusca1->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("TIPO"),     QStringLiteral("FECHA_C"),
+                           QStringLiteral("CLIENTE"),   QStringLiteral("TOTAL_EU"), QStringLiteral("PTE_EU")};
         FBusca1->Indices = {QStringLiteral("DATOS_4"), {}, QStringLiteral("DATOS_0"), QStringLiteral("DATOS_2"), {}, {}};
     }
     FBusca1->Tipos = {QStringLiteral("N"), QStringLiteral("C"), QStringLiteral("D"),

@@ -23,7 +23,7 @@ class TDvDbf;
 namespace datamodel::forms {
 class TFBusca1;
 class TRecNoLabel;
-}
+}  // namespace datamodel::forms
 namespace platform::qt {
 class TDBGrid;
 }

@@ -19,8 +19,8 @@ constexpr int kColumnaImporte = 6;
 
 bool TeclaDeImporte(const QString& t)
 {
-    return t.size() == 1 && (t.at(0).isDigit() || t == QStringLiteral(",") || t == QStringLiteral(".") ||
-                             t == QStringLiteral("-"));
+    return t.size() == 1 &&
+           (t.at(0).isDigit() || t == QStringLiteral(",") || t == QStringLiteral(".") || t == QStringLiteral("-"));
 }
 }  // namespace
 
@@ -28,8 +28,8 @@ void Tf_impagados::editarCelda(const QString& inicio)
 {
     if (!open_ || Pendientes().IsEmpty()) return;
     const QModelIndex celda = DBGrid1->model()->index(DBGrid1->currentIndex().row(), kColumnaImporte);
-    ED_CELDA->setGeometry(QRect(DBGrid1->viewport()->mapTo(this, DBGrid1->visualRect(celda).topLeft()),
-                                DBGrid1->visualRect(celda).size()));
+    ED_CELDA->setGeometry(
+        QRect(DBGrid1->viewport()->mapTo(this, DBGrid1->visualRect(celda).topLeft()), DBGrid1->visualRect(celda).size()));
     ED_CELDA->setText(QString(inicio).replace(QLatin1Char('.'), QLatin1Char(',')));
     ED_CELDA->show();
     ED_CELDA->raise();

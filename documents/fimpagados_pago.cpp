@@ -16,6 +16,7 @@
 #include "documents/fimpagados.h"
 #include "documents/recibo.h"
 #include "engine/udvfds.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/dbcontrol.h"
@@ -24,7 +25,6 @@
 #include "platform/qt/puertoraw.h"
 #include "platform/qt/puertos.h"
 #include "platform/qt/reportdataset.h"
-#include "platform/core/codepage.h"
 #include "shell/fmenu.h"
 
 namespace documents::forms {
@@ -49,8 +49,9 @@ bool LeerImporte(const QString& texto, Money& importe)
 
 QString ErrorImpresora()
 {
-    return QStringLiteral("Error de Impresora :\rNo se puede imprimir el Ticket. Compruebe que la impresora de\r"
-                          "Ticket este conectada, encendida y que el puerto seleccionado\rsea el correcto.");
+    return QStringLiteral(
+        "Error de Impresora :\rNo se puede imprimir el Ticket. Compruebe que la impresora de\r"
+        "Ticket este conectada, encendida y que el puerto seleccionado\rsea el correcto.");
 }
 }  // namespace
 
@@ -78,8 +79,8 @@ void Tf_impagados::entradaPago(Modo modo)
         } else {
             LB_TITULO_PAGO->setText(QStringLiteral("Confirmación de Pagos Pendientes de la Venta Actual"));
             LB_PENDIENTE->setText(QStringLiteral("Pendiente de la Venta ") +
-                                  platform::qt::dbcontrol::fromAnsi(t.FieldByName("N_ALBARAN").AsString()) + QStringLiteral(" : ") +
-                                  Importe(Money::fromDouble(t.FieldByName("PTE_EU").AsFloat())));
+                                  platform::qt::dbcontrol::fromAnsi(t.FieldByName("N_ALBARAN").AsString()) +
+                                  QStringLiteral(" : ") + Importe(Money::fromDouble(t.FieldByName("PTE_EU").AsFloat())));
         }
         LB_CLIENTE_PAGO->setText(platform::qt::dbcontrol::fromAnsi(t.FieldByName("CLIENTE").AsString()));
     } catch (...) {
@@ -110,8 +111,7 @@ bool Tf_impagados::eventFilter(QObject* o, QEvent* e)
             ED_IMPORTE->insert(QStringLiteral(","));
             return true;
         }
-        if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QStringLiteral(",") &&
-            t != QStringLiteral("-"))
+        if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QStringLiteral(",") && t != QStringLiteral("-"))
             return true;
     }
     return false;
@@ -238,8 +238,8 @@ void Tf_impagados::reciboTicket(const DatosRecibo& datos)
         ticket.QRBand1.height = 103.0;
         const std::string carpeta = menu.DirAplicacion + "COPIA";
         std::filesystem::create_directories(carpeta);
-        const QString copia =
-            QString::fromStdString(platform::ansiToUtf8(carpeta + "/" + NombreCopia(datos.cliente) + ".pdf"));
+        const QString copia = QString::fromStdString(
+            platform::ansiToUtf8(carpeta + "/" + NombreCopia(datos.cliente) + ".pdf"));
         QString error;
         if (!ticket.exportPdf(copia, &error)) throw platform::Exception(platform::utf8ToAnsi(error.toStdString()));
         datamodel::forms::TQRStandardPreview::ShowModal(ticket, this);

@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/impresionfactura.h"
+#include "datamodel/opciones.h"
 
 #include <QCheckBox>
 #include <QWidget>
@@ -46,10 +46,20 @@ struct TTablasFactura {
 TTablasFactura Tablas(datamodel::TDM_TABLAS& dm, ClaseFactura clase)
 {
     if (clase == ClaseFactura::Albaranes)
-        return {dm.TB_FAC_CDTO, dm.TB_CDTO_CAB, dm.TB_CDTO_DET, "DATOS_5", QStringLiteral("TB_FAC_CDTO"),
-                QStringLiteral("TB_CDTO_CAB"), QStringLiteral("TB_CDTO_DET")};
-    return {dm.TB_FAC_CTDO, dm.TB_CTDO_CAB, dm.TB_CTDO_DET, "DATOS_4", QStringLiteral("TB_FAC_CTDO"),
-            QStringLiteral("TB_CTDO_CAB"), QStringLiteral("TB_CTDO_DET")};
+        return {dm.TB_FAC_CDTO,
+                dm.TB_CDTO_CAB,
+                dm.TB_CDTO_DET,
+                "DATOS_5",
+                QStringLiteral("TB_FAC_CDTO"),
+                QStringLiteral("TB_CDTO_CAB"),
+                QStringLiteral("TB_CDTO_DET")};
+    return {dm.TB_FAC_CTDO,
+            dm.TB_CTDO_CAB,
+            dm.TB_CTDO_DET,
+            "DATOS_4",
+            QStringLiteral("TB_FAC_CTDO"),
+            QStringLiteral("TB_CTDO_CAB"),
+            QStringLiteral("TB_CTDO_DET")};
 }
 
 // The detail link: the line table holds the lines of the current note only. The line
@@ -136,8 +146,7 @@ struct TDiseno {
     std::function<void(const forms::TPartesFactura&)> ajustar;
 };
 
-template <class T>
-TDiseno Crear(const TFuentesFactura& f, TEntorno e)
+template <class T> TDiseno Crear(const TFuentesFactura& f, TEntorno e)
 {
     auto r = std::make_unique<T>(f, e);
     T* p = r.get();
@@ -151,8 +160,7 @@ TDiseno CrearDiseno(DisenoFactura d, ClaseFactura clase, const TFuentesFactura& 
     switch (d) {
     case DisenoFactura::A4: return albaranes ? Crear<Tprn_f_cdto>(f, e) : Crear<Tprn_f_Ctdo>(f, e);
     case DisenoFactura::Carta: return albaranes ? Crear<Tprn_f_cdto_folio>(f, e) : Crear<Tprn_f_Ctdo_folio>(f, e);
-    case DisenoFactura::Preimpresa:
-        return albaranes ? Crear<Tprn_f_Cdto_tarven>(f, e) : Crear<Tprn_f_Ctdo_tarven>(f, e);
+    case DisenoFactura::Preimpresa: return albaranes ? Crear<Tprn_f_Cdto_tarven>(f, e) : Crear<Tprn_f_Ctdo_tarven>(f, e);
     case DisenoFactura::A5: return albaranes ? Crear<Tprn_f_cdto_a5>(f, e) : Crear<Tprn_f_Ctdo_a5>(f, e);
     case DisenoFactura::Ninguno: break;
     }
@@ -198,9 +206,8 @@ bool ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFact
     const DisenoFactura diseno = ElegirDisenoFactura(menu.VarianteTerminal, menu.TipoPapel);
     if (diseno == DisenoFactura::Ninguno) {
         // Nothing fits these settings: the user hears so instead of a print that never comes.
-        platform::qt::MD()->MessageDlg(
-            QString::fromStdString(TextoSinDisenoFactura(menu.VarianteTerminal, menu.TipoPapel)),
-            platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(TextoSinDisenoFactura(menu.VarianteTerminal, menu.TipoPapel)),
+                                       platform::qt::mtError, platform::qt::mbOK);
         return false;
     }
     PrepararFuentes(t, dm, menu.AnoTrabajo);

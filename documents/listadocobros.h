@@ -17,12 +17,12 @@ class DataSetSource;
 namespace documents::forms {
 
 struct ColumnasCobros {
-    QString tabla;            // the source's name in the sum's expression
-    QString titulo;           // page title
+    QString tabla;   // the source's name in the sum's expression
+    QString titulo;  // page title
     QString fecha, tituloFecha;
     QString importe1, titulo1;  // fourth column
     QString importe2, titulo2;  // fifth column
-    QString suma;             // the summary expression, under the column it sums
+    QString suma;               // the summary expression, under the column it sums
     bool sumaEnQuinta = true;
 };
 

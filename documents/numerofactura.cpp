@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/numerofactura.h"
+#include "datamodel/opciones.h"
 
 #include "platform/qt/reportformat.h"
 

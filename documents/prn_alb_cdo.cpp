@@ -17,7 +17,8 @@ TModeloAlbaran Tprn_albaran_cto::Modelo()
     return m;
 }
 
-Tprn_albaran_cto::Tprn_albaran_cto(const TFuentesVenta& fuentes, TEntorno entorno) : TAlbaranVenta(Modelo(), fuentes, entorno)
+Tprn_albaran_cto::Tprn_albaran_cto(const TFuentesVenta& fuentes, TEntorno entorno)
+    : TAlbaranVenta(Modelo(), fuentes, entorno)
 {
     prn_albaran_cto = this;
 }

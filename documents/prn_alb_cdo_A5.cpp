@@ -25,7 +25,8 @@ TModeloAlbaran Tprn_albaran_cto_A5::Modelo()
     return m;
 }
 
-Tprn_albaran_cto_A5::Tprn_albaran_cto_A5(const TFuentesVenta& fuentes, TEntorno entorno) : TAlbaranVenta(Modelo(), fuentes, entorno)
+Tprn_albaran_cto_A5::Tprn_albaran_cto_A5(const TFuentesVenta& fuentes, TEntorno entorno)
+    : TAlbaranVenta(Modelo(), fuentes, entorno)
 {
     prn_albaran_cto_A5 = this;
 }

@@ -20,7 +20,8 @@ TModeloAlbaran Tprn_albaran_cto_folio::Modelo()
     return m;
 }
 
-Tprn_albaran_cto_folio::Tprn_albaran_cto_folio(const TFuentesVenta& fuentes, TEntorno entorno) : TAlbaranVenta(Modelo(), fuentes, entorno)
+Tprn_albaran_cto_folio::Tprn_albaran_cto_folio(const TFuentesVenta& fuentes, TEntorno entorno)
+    : TAlbaranVenta(Modelo(), fuentes, entorno)
 {
     prn_albaran_cto_folio = this;
 }

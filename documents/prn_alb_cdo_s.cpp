@@ -30,8 +30,12 @@ Tprn_albaran_ctos::Tprn_albaran_ctos(const TFuentesVenta& fuentes, TEntorno ento
     cabeceraEn(pageHeader(), QStringLiteral("2"));
     fecha1_ = static_cast<report::Label*>(titleBand().element(QStringLiteral("LB_FEC")));
     fecha2_ = static_cast<report::Label*>(pageHeader().element(QStringLiteral("LB_FEC2")));
-    titleBand().beforePrint = [this](report::BandEvent&) { fecha1_->caption = LineaFecha(fuentes_.control, fuentes_.cabecera); };
-    pageHeader().beforePrint = [this](report::BandEvent&) { fecha2_->caption = LineaFecha(fuentes_.control, fuentes_.cabecera); };
+    titleBand().beforePrint = [this](report::BandEvent&) {
+        fecha1_->caption = LineaFecha(fuentes_.control, fuentes_.cabecera);
+    };
+    pageHeader().beforePrint = [this](report::BandEvent&) {
+        fecha2_->caption = LineaFecha(fuentes_.control, fuentes_.cabecera);
+    };
 
     columnas = ConstruirDetalle(detail(), fuentes_.lineas);
     columnas.importe->mask = QStringLiteral("##,###,##0.00");
@@ -42,7 +46,8 @@ Tprn_albaran_ctos::Tprn_albaran_ctos(const TFuentesVenta& fuentes, TEntorno ento
     s.height = 8;
     Texto(s, QStringLiteral("lb_total_venta"), 100, 2, 62, 5, QStringLiteral("Total Venta ..........................."), 10,
           true);
-    auto& total = Campo(s, QStringLiteral("TOTAL_EU"), 162, 2, 28, 5, fuentes_.cabecera, QStringLiteral("TOTAL_EU"), 10, true);
+    auto& total = Campo(s, QStringLiteral("TOTAL_EU"), 162, 2, 28, 5, fuentes_.cabecera, QStringLiteral("TOTAL_EU"), 10,
+                        true);
     total.mask = QStringLiteral("##,###,##0.00");
     total.align = report::Align::Right;
 

@@ -13,7 +13,8 @@ TModeloAlbaran Tprn_albaran_cdo::Modelo()
     return m;
 }
 
-Tprn_albaran_cdo::Tprn_albaran_cdo(const TFuentesVenta& fuentes, TEntorno entorno) : TAlbaranVenta(Modelo(), fuentes, entorno)
+Tprn_albaran_cdo::Tprn_albaran_cdo(const TFuentesVenta& fuentes, TEntorno entorno)
+    : TAlbaranVenta(Modelo(), fuentes, entorno)
 {
     prn_albaran_cdo = this;
 }

@@ -16,7 +16,8 @@ TModeloAlbaran Tprn_albaran_cdo_folio::Modelo()
     return m;
 }
 
-Tprn_albaran_cdo_folio::Tprn_albaran_cdo_folio(const TFuentesVenta& fuentes, TEntorno entorno) : TAlbaranVenta(Modelo(), fuentes, entorno)
+Tprn_albaran_cdo_folio::Tprn_albaran_cdo_folio(const TFuentesVenta& fuentes, TEntorno entorno)
+    : TAlbaranVenta(Modelo(), fuentes, entorno)
 {
     prn_albaran_cdo_folio = this;
 }

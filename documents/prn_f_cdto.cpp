@@ -4,10 +4,7 @@ namespace documents::forms {
 
 Tprn_f_cdto* prn_f_cdto_ = nullptr;
 
-TModeloFactura Tprn_f_cdto::Modelo()
-{
-    return {};
-}
+TModeloFactura Tprn_f_cdto::Modelo() { return {}; }
 
 Tprn_f_cdto::Tprn_f_cdto(const TFuentesFactura& fuentes, TEntorno entorno) : TFacturaVenta(Modelo(), fuentes, entorno)
 {

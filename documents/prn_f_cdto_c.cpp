@@ -4,7 +4,8 @@ namespace documents::forms {
 
 Tprn_f_cdtoc* prn_f_cdtoc_ = nullptr;
 
-Tprn_f_cdtoc::Tprn_f_cdtoc(const TFuentesFactura& fuentes, TEntorno entorno) : TFacturaDirecta(TModeloDirecta{true}, fuentes, entorno)
+Tprn_f_cdtoc::Tprn_f_cdtoc(const TFuentesFactura& fuentes, TEntorno entorno)
+    : TFacturaDirecta(TModeloDirecta{true}, fuentes, entorno)
 {
     prn_f_cdtoc_ = this;
 }

@@ -4,7 +4,8 @@ namespace documents::forms {
 
 Tprn_f_cdtos* prn_f_cdtos_ = nullptr;
 
-Tprn_f_cdtos::Tprn_f_cdtos(const TFuentesFactura& fuentes, TEntorno entorno) : TFacturaDirecta(TModeloDirecta{false}, fuentes, entorno)
+Tprn_f_cdtos::Tprn_f_cdtos(const TFuentesFactura& fuentes, TEntorno entorno)
+    : TFacturaDirecta(TModeloDirecta{false}, fuentes, entorno)
 {
     prn_f_cdtos_ = this;
 }

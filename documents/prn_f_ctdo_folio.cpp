@@ -15,7 +15,8 @@ TModeloFactura Tprn_f_Ctdo_folio::Modelo()
     return m;
 }
 
-Tprn_f_Ctdo_folio::Tprn_f_Ctdo_folio(const TFuentesFactura& fuentes, TEntorno entorno) : TFacturaVenta(Modelo(), fuentes, entorno)
+Tprn_f_Ctdo_folio::Tprn_f_Ctdo_folio(const TFuentesFactura& fuentes, TEntorno entorno)
+    : TFacturaVenta(Modelo(), fuentes, entorno)
 {
     prn_f_Ctdo_folio_ = this;
 }

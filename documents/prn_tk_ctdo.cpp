@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/prn_tk_ctdo.h"
+#include "datamodel/opciones.h"
 
 #include "documents/piezasticket.h"
 
@@ -99,7 +99,8 @@ void TPRN_TICKET_CTDO::construirTitulo()
     QRDBText2 = &campo(b, QStringLiteral("QRDBText2"), 53, y, 22, nullptr, QStringLiteral("C_ALBARAN"));
     LB_FEC = &etiqueta(b, QStringLiteral("LB_FEC"), 0, y += kFila, kAncho, {}, report::Align::Center);
     lb_cliente = &etiqueta(b, QStringLiteral("lb_cliente"), 0, y += kFila, kAncho, {}, report::Align::Center);
-    auto& raya = etiqueta(b, QStringLiteral("QRLabel_raya"), 0, y += kFila, kAncho, QString(64, u'_'), report::Align::Center);
+    auto& raya = etiqueta(b, QStringLiteral("QRLabel_raya"), 0, y += kFila, kAncho, QString(64, u'_'),
+                          report::Align::Center);
     raya.font.bold = true;
     // The header texts close the band, so that its height leaves out the blank ones.
     qr_cabecera1 = &etiqueta(b, QStringLiteral("qr_cabecera1"), 0, y += kFila, kAncho, {}, report::Align::Center);
@@ -121,7 +122,8 @@ void TPRN_TICKET_CTDO::construirDetalle()
     IMPORTE = &campo(d, QStringLiteral("IMPORTE"), 53, 0, 22, lineas_, QStringLiteral("IMPORTE"), kImporte);
     const double segunda = kDetalleUna;
     PVP_UNIDAD = &etiqueta(d, QStringLiteral("QRLabel_pvpunidad"), 8, segunda, 30, QStringLiteral("PVP UNIDAD"));
-    IMPORTE1 = &d.add<report::ExprField>(QStringLiteral("IMPORTE1"), 53, segunda, 22, kFila, QStringLiteral("(PVP - DTO_EU)"));
+    IMPORTE1 = &d.add<report::ExprField>(QStringLiteral("IMPORTE1"), 53, segunda, 22, kFila,
+                                         QStringLiteral("(PVP - DTO_EU)"));
     letra(*IMPORTE1).align = report::Align::Right;
     IMPORTE1->mask = kImporte;
     d.beforePrint = [this](report::BandEvent&) { antesDetalle(); };

@@ -30,12 +30,12 @@ public:
     report::DataField* QRDBText1 = nullptr;  // CANTIDAD
     report::DataField* QRDBText4 = nullptr;  // DESCRIPCIO
     report::DataField* IMPORTE = nullptr;
-    report::DataField* IMPORTE2 = nullptr;   // PVP
+    report::DataField* IMPORTE2 = nullptr;  // PVP
     report::ExprField* IMPORTE1 = nullptr;
-    report::Label* PVP_UNIDAD = nullptr;     // "PVP UNIDAD", beside IMPORTE1
+    report::Label* PVP_UNIDAD = nullptr;  // "PVP UNIDAD", beside IMPORTE1
     // Header fields: the number, the total and the four tax amounts.
-    report::DataField* QRDBText2 = nullptr;  // C_ALBARAN
-    report::DataField* total = nullptr;      // TOTAL_EU
+    report::DataField* QRDBText2 = nullptr;      // C_ALBARAN
+    report::DataField* total = nullptr;          // TOTAL_EU
     std::array<report::DataField*, 4> TT_IVA{};  // IVA1_EU .. IVA4_EU
     std::array<report::Label*, 4> lb_iva{};
     report::Label* raya_total = nullptr;  // the rule above the total

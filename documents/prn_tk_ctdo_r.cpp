@@ -69,7 +69,8 @@ void TPRN_TICKET_CTDO_R::construirTitulo()
     QRBand1 = &b;
     double y = 0;
     for (const char* campo : {"EMPRESA", "CIF", "DOMICILIO", "POBLACION"}) {
-        auto& f = b.add<report::DataField>(QString::fromLatin1(campo), 0, y, kAncho, kRenglon, control_, QString::fromLatin1(campo));
+        auto& f = b.add<report::DataField>(QString::fromLatin1(campo), 0, y, kAncho, kRenglon, control_,
+                                           QString::fromLatin1(campo));
         letra(f).align = report::Align::Center;
         y += kRenglon;
     }
@@ -79,11 +80,13 @@ void TPRN_TICKET_CTDO_R::construirTitulo()
     raya.font.bold = true;
     lb_cliente = &centrado(b, QStringLiteral("lb_cliente"), y += kRenglon);
     y += kRenglon;
-    auto& fs = b.add<report::Label>(QStringLiteral("QRLabel_factura"), 0, y, 44, kRenglon, QStringLiteral("Factura Simplificada :"));
+    auto& fs = b.add<report::Label>(QStringLiteral("QRLabel_factura"), 0, y, 44, kRenglon,
+                                    QStringLiteral("Factura Simplificada :"));
     letra(fs).align = report::Align::Right;
     serie_ = &b.add<report::Label>(QStringLiteral("gtQRLabel2"), 45, y, 8, kRenglon, QStringLiteral("F-"));
     letra(*serie_).align = report::Align::Right;
-    C_ALBARAN = &b.add<report::DataField>(QStringLiteral("C_ALBARAN"), 53, y, 22, kRenglon, nullptr, QStringLiteral("C_ALBARAN"));
+    C_ALBARAN = &b.add<report::DataField>(QStringLiteral("C_ALBARAN"), 53, y, 22, kRenglon, nullptr,
+                                          QStringLiteral("C_ALBARAN"));
     letra(*C_ALBARAN);
     LB_FEC = &centrado(b, QStringLiteral("LB_FEC"), y += kRenglon);
     for (report::Label* l : {provincia_, telefonos_, &raya, lb_cliente, LB_FEC}) l->height = kRenglon;
@@ -100,10 +103,10 @@ void TPRN_TICKET_CTDO_R::construirResumen()
     report::Band& s = summary();
     s.name = QStringLiteral("QRBand_final");
     double y = 1;
-    for (int i = 0; i < 6; ++i, y += kFila)
-        qr_final[i] = &centrado(s, QStringLiteral("qr_final%1").arg(i + 3), y);
+    for (int i = 0; i < 6; ++i, y += kFila) qr_final[i] = &centrado(s, QStringLiteral("qr_final%1").arg(i + 3), y);
     // A last mark at the right edge, so the printer feeds past the last footer text.
-    auto& punto = s.add<report::Label>(QStringLiteral("QRLabel_punto"), kAncho - 2, y - kFila, 2, kFila, QStringLiteral("."));
+    auto& punto = s.add<report::Label>(QStringLiteral("QRLabel_punto"), kAncho - 2, y - kFila, 2, kFila,
+                                       QStringLiteral("."));
     punto.font.family = QStringLiteral("Terminal");
     punto.font.size = 8;
     s.height = y + 1;

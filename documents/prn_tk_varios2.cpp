@@ -1,5 +1,5 @@
-#include "datamodel/opciones.h"
 #include "documents/prn_tk_varios2.h"
+#include "datamodel/opciones.h"
 
 #include "documents/imagenes.h"
 #include "documents/impresora.h"
@@ -11,7 +11,7 @@ namespace {
 constexpr double kZoom = 240;
 double px(double pixels) { return report::designPixelsToMm(pixels, kZoom); }
 
-constexpr double kFila = 3.9;       // one 8 pt line
+constexpr double kFila = 3.9;        // one 8 pt line
 constexpr double kFilaGrande = 5.0;  // one 11 pt line
 constexpr double kAncho = 76;
 
@@ -28,7 +28,8 @@ report::Label& etiqueta(report::Band& b, const QString& nombre, double left, dou
 }
 }  // namespace
 
-TPRN_TICKET_VARIOS2::TPRN_TICKET_VARIOS2(TEntorno entorno) : Report(QStringLiteral("Resumen de Caja (Cuadre)")), entorno_(entorno)
+TPRN_TICKET_VARIOS2::TPRN_TICKET_VARIOS2(TEntorno entorno)
+    : Report(QStringLiteral("Resumen de Caja (Cuadre)")), entorno_(entorno)
 {
     page.setCustom(76.0, 297.05);
     page.setMargins(0, 0, 0, 10);
@@ -43,7 +44,8 @@ TPRN_TICKET_VARIOS2::TPRN_TICKET_VARIOS2(TEntorno entorno) : Report(QStringLiter
     t.name = QStringLiteral("QRBand_titulo");
     const char* nombres[8] = {"lb_cab1", "lb_cab2", "lb_cab3", "lb_cab4", "lb_cab5", "lb_cab6", "LB_CAB7", "LB_CAB8"};
     for (int i = 0; i < 8; ++i)
-        lb_cab[i] = &etiqueta(t, QString::fromLatin1(nombres[i]), 0, i * kFila, kAncho, kFila, report::Align::Center, i == 0);
+        lb_cab[i] = &etiqueta(t, QString::fromLatin1(nombres[i]), 0, i * kFila, kAncho, kFila, report::Align::Center,
+                              i == 0);
     etiqueta(t, QStringLiteral("QRLabel_columnas"), 0, 8 * kFila + 1, kAncho, kFila, report::Align::Left, true).caption =
         QStringLiteral("        ARTÍCULOS                       CANT.     PVP      TOTAL");
     t.height = 9 * kFila + 2;
@@ -76,9 +78,8 @@ void TPRN_TICKET_VARIOS2::AplicarEstilo(const QString& estilo)
         double ancho;  // design pixels
     };
     static const Estilo estilos[6] = {
-        {report::Align::Left, 8, false, 301},   {report::Align::Left, 8, false, 610},
-        {report::Align::Left, 11, true, 610},   {report::Align::Right, 8, false, 610},
-        {report::Align::Center, 8, false, 610}, {report::Align::Center, 8, true, 610},
+        {report::Align::Left, 8, false, 301},  {report::Align::Left, 8, false, 610},   {report::Align::Left, 11, true, 610},
+        {report::Align::Right, 8, false, 610}, {report::Align::Center, 8, false, 610}, {report::Align::Center, 8, true, 610},
     };
     if (estilo.size() != 1 || estilo[0] < u'0' || estilo[0] > u'5') return;
     const Estilo& e = estilos[estilo[0].unicode() - u'0'];

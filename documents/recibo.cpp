@@ -6,8 +6,15 @@
 namespace documents {
 
 namespace {
-const char* const kDias[] = {"domingo", "lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\xE1" "bado"};
-const char* const kMeses[] = {"enero", "febrero", "marzo",   "abril",     "mayo",      "junio",
+const char* const kDias[] = {"domingo",
+                             "lunes",
+                             "martes",
+                             "mi\xE9rcoles",
+                             "jueves",
+                             "viernes",
+                             "s\xE1"
+                             "bado"};
+const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                               "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 const std::string kFinLinea = "\r\n";
 }  // namespace
@@ -17,18 +24,27 @@ std::string FechaLarga(platform::DateTime fecha)
     int y = 0, m = 0, d = 0;
     platform::decodeDate(fecha, y, m, d);
     // Day 0 of the date-time scale (30/12/1899) was a Saturday.
-    const long dia = ((platform::julianFromDateTime(fecha) - platform::julianFromDateTime(platform::encodeDate(1899, 12, 31))) % 7 + 7) % 7;
+    const long dia =
+        ((platform::julianFromDateTime(fecha) - platform::julianFromDateTime(platform::encodeDate(1899, 12, 31))) % 7 + 7) %
+        7;
     return std::string(kDias[dia]) + ", " + std::to_string(d) + " de " + kMeses[m - 1] + " de " + std::to_string(y);
 }
 
-std::string ReciboRaw(const DatosRecibo& r, platform::DateTime fecha, const std::string& negrita,
-                      const std::string& rojo, const std::string& corte)
+std::string ReciboRaw(const DatosRecibo& r, platform::DateTime fecha, const std::string& negrita, const std::string& rojo,
+                      const std::string& corte)
 {
     std::string out = "\x1B@";
     auto linea = [&](const std::string& texto) { out += shell::AnsiAOem(texto) + kFinLinea; };
-    if (negrita == "0") out += "\x1B" "E" + kFinLinea;
+    if (negrita == "0")
+        out +=
+            "\x1B"
+            "E" +
+            kFinLinea;
     else if (negrita == "1") out += std::string("\x1B!\x08", 3) + kFinLinea;
-    if (rojo == "0") out += "\x1B" "4";
+    if (rojo == "0")
+        out +=
+            "\x1B"
+            "4";
     else if (rojo == "1") out += std::string("\x1Br\x01", 3);
     linea("          JUSTIFICANTE DE PAGO");
     linea("          --------------------");

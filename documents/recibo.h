@@ -22,8 +22,8 @@ std::string FechaLarga(platform::DateTime fecha);
 
 // The bytes of the raw receipt. `negrita`, `rojo`, `corte`: the printer codes P_Negrita,
 // P_Projo and P_Corte. Every text line is written in the printer's OEM code page.
-std::string ReciboRaw(const DatosRecibo& r, platform::DateTime fecha, const std::string& negrita,
-                      const std::string& rojo, const std::string& corte);
+std::string ReciboRaw(const DatosRecibo& r, platform::DateTime fecha, const std::string& negrita, const std::string& rojo,
+                      const std::string& corte);
 
 // The 24 lines of the ticket layout's receipt (empty where a line is blank).
 std::array<std::string, 24> LineasRecibo(const DatosRecibo& r, platform::DateTime fecha, const std::string& empresa,

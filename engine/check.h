@@ -19,8 +19,7 @@ bool EngineChecksOn();
 }  // namespace engine
 
 #if defined(VENDARO_ENGINE_CHECKS)
-#define ENGINE_CHECK(cond, what) \
-    ((cond) ? static_cast<void>(0) : ::engine::EngineCheckFailed((what), __FILE__, __LINE__))
+#define ENGINE_CHECK(cond, what) ((cond) ? static_cast<void>(0) : ::engine::EngineCheckFailed((what), __FILE__, __LINE__))
 #else
 #define ENGINE_CHECK(cond, what) static_cast<void>(sizeof(static_cast<bool>(cond)))
 #endif

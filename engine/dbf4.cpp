@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-
 bool isMemoType(char t) { return t == 'M' || t == 'B' || t == 'G' || t == 'P'; }
 
 bool hasDecimals(const TDbfField& f) { return (f.type == 'N' || f.type == 'F') && f.decimals > 0; }
@@ -177,8 +176,7 @@ void CreateDbf(TDbfTable& table, const std::string& fileName, std::vector<TDbfFi
     table.state = DbfState::Appended;
     CloseDbf(table);
     if (ErrorCode() == 0 && memo)
-        CreateMemoFile(CompanionFileName(table.fileName, "DBT"), kNewMemoTableVersion, kNewMemoBlockSize,
-                       "CreateDbf()");
+        CreateMemoFile(CompanionFileName(table.fileName, "DBT"), kNewMemoTableVersion, kNewMemoBlockSize, "CreateDbf()");
 }
 
 void CreateMemoFile(const std::string& fileName, std::uint8_t version, std::uint16_t blockSize,
@@ -347,9 +345,9 @@ bool ValuesToRecord(TDbfTable& table, const std::uint8_t* values)
         if (!number.empty()) {
             if (number.size() > f.length) {
                 SetError(errcode::kRangeCheck, "Value " + number.substr(0, 24) + " does not fit field " + f.name + " (" +
-                                            std::string(1, f.type) + " " + std::to_string(f.length) + "," +
-                                            std::to_string(f.decimals) + ") of " + table.fileName +
-                                            " [ValuesToRecord]");
+                                                   std::string(1, f.type) + " " + std::to_string(f.length) + "," +
+                                                   std::to_string(f.decimals) + ") of " + table.fileName +
+                                                   " [ValuesToRecord]");
                 return false;
             }
             putField(field, f.length, number, true);

@@ -72,7 +72,7 @@ private:
     bool previous_;
 };
 
-std::uint16_t ErrorCode();          // the current code
+std::uint16_t ErrorCode();           // the current code
 void SetErrorCode(std::uint16_t c);  // stores a code without detail and without handling
 std::uint16_t LastReportedCode();
 bool ImmediateErrors();
@@ -99,7 +99,7 @@ void SetFileSharingMode(int mode);
 void SetFlushOnWrite();  // every record write commits the file; appends write header and EOF at once
 bool FlushOnWrite();
 void SetFlushOnWriteState(bool on);  // bulk commands turn it off for their duration and restore it
-void SetIndexFlush();  // index writes are committed at once; the program never turns it off again
+void SetIndexFlush();                // index writes are committed at once; the program never turns it off again
 bool IndexFlush();
 void SetIndexFlushState(bool on);  // benchmarks and tests measure both ways and restore it
 

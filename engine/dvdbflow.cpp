@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-
 struct FileSettings {
     bool recountOnOpen = false;
     VirtualFileHook virtualHook;
@@ -108,8 +107,7 @@ std::uint16_t readFieldDescriptor(const std::uint8_t* slot, DescriptorKind kind,
     case 'M':
     case 'N': return 0;
     default:
-        detail = "Field: " + field.name + " [" + std::string(1, type) + "] in " + fileName +
-                 " is not a valid field type";
+        detail = "Field: " + field.name + " [" + std::string(1, type) + "] in " + fileName + " is not a valid field type";
         return errcode::kInvalidFieldType;
     }
 }
@@ -126,13 +124,12 @@ void failOpen(TDbfTable& table, std::uint16_t code, const std::string& detail)
 bool recordLengthFits(TDbfTable& table, std::uint32_t fieldsEnd)
 {
     if (table.recordLength >= 1 && fieldsEnd <= table.recordLength) return true;
-    failOpen(table, errcode::kNotDbase,
-             notDbase(table.fileName, " (Record length is out of range)", " [USE/OpenDBF]"));
+    failOpen(table, errcode::kNotDbase, notDbase(table.fileName, " (Record length is out of range)", " [USE/OpenDBF]"));
     return false;
 }
 
-bool walkDescriptors(TDbfTable& table, const std::vector<std::uint8_t>& area, std::size_t slots,
-                     std::size_t slotSize, DescriptorKind kind, bool& sawTerminator)
+bool walkDescriptors(TDbfTable& table, const std::vector<std::uint8_t>& area, std::size_t slots, std::size_t slotSize,
+                     DescriptorKind kind, bool& sawTerminator)
 {
     std::uint32_t running = 1;
     sawTerminator = false;
@@ -170,8 +167,7 @@ bool readDbase2Header(TDbfTable& table, std::int64_t fileSize)
     table.headerLength = kDbase2HeaderLength;
     table.memo = false;
     if (fileSize <= 520) {
-        failOpen(table, errcode::kNotDbase,
-                 notDbase(table.fileName, "(Header is less than 521 bytes)", " [Use/OpenDBF]"));
+        failOpen(table, errcode::kNotDbase, notDbase(table.fileName, "(Header is less than 521 bytes)", " [Use/OpenDBF]"));
         return false;
     }
     table.record.assign(table.recordLength, kDbfLiveMark);
@@ -198,8 +194,7 @@ bool readDbfHeader(TDbfTable& table, std::int64_t fileSize)
     std::size_t got = 0;
     platform::WinError e = table.file.read(table.header.data(), table.header.size(), &got);
     if (e || got < table.header.size()) {
-        failOpen(table, errcode::kNotDbase,
-                 notDbase(table.fileName, " (Prolog is less than 32 bytes)", " [USE/OpenDBF]"));
+        failOpen(table, errcode::kNotDbase, notDbase(table.fileName, " (Prolog is less than 32 bytes)", " [USE/OpenDBF]"));
         return false;
     }
     if (!IsDbfVersion(table.version())) {
@@ -279,8 +274,8 @@ bool countAndDateOnly(const TDbfTable& table)
 {
     const auto& h = table.header;
     const auto& d = table.headerOnDisk;
-    return table.headerOnDiskKnown && !table.isDbase2() && h[0] == d[0] && std::equal(h.begin() + 8, h.begin() + 16, d.begin() + 8) &&
-           std::equal(h.begin() + 28, h.end(), d.begin() + 28);
+    return table.headerOnDiskKnown && !table.isDbase2() && h[0] == d[0] &&
+           std::equal(h.begin() + 8, h.begin() + 16, d.begin() + 8) && std::equal(h.begin() + 28, h.end(), d.begin() + 28);
 }
 
 platform::WinError writeCountAndDate(TDbfTable& table)
@@ -338,8 +333,8 @@ std::int32_t writeTarget(const TDbfTable& table, std::int32_t n, bool& append)
 
 void refuseTarget(const TDbfTable& table, std::int32_t n, const std::string& tag)
 {
-    SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName +
-                                   ") " + tag);
+    SetError(errcode::kRequestBeyondRange,
+             "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName + ") " + tag);
 }
 
 void markWritten(TDbfTable& table, bool append)
@@ -429,7 +424,8 @@ void catchUpCount(TDbfTable& t)
     const std::int64_t whole = (t.file.size() - t.headerLength) / t.recordLength;
     std::uint8_t b[4];
     if (whole > 0 && whole < INT32_MAX && t.file.readAt(4, b, 4) == 0) {
-        const std::uint32_t count = static_cast<std::uint32_t>(b[0] | (b[1] << 8) | (b[2] << 16)) | (std::uint32_t{b[3]} << 24);
+        const std::uint32_t count = static_cast<std::uint32_t>(b[0] | (b[1] << 8) | (b[2] << 16)) |
+                                    (std::uint32_t{b[3]} << 24);
         if (count < whole) {
             for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(whole) >> (8 * i));
             if (t.file.writeAt(4, b, 4) == 0) {
@@ -526,8 +522,8 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n)
 {
     SetErrorCode(0);
     if (n > table.recordCount || n < 1) {
-        SetError(errcode::kRequestBeyondRange, "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" +
-                                       table.fileName + ")  [GetDbfRecord]");
+        SetError(errcode::kRequestBeyondRange,
+                 "Invalid record number = " + std::to_string(n).substr(0, 6) + " (" + table.fileName + ")  [GetDbfRecord]");
         return;
     }
     table.bof = table.eof = false;

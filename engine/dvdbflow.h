@@ -64,8 +64,8 @@ using RecordHook = std::function<void(std::uint8_t* bytes, std::size_t length)>;
 
 // One open table. Move-only: it owns its file.
 struct TDbfTable {
-    std::string fileName;   // the full path as opened
-    std::string shortName;  // file name without folder, at most 12 characters (OEM when oem)
+    std::string fileName;                   // the full path as opened
+    std::string shortName;                  // file name without folder, at most 12 characters (OEM when oem)
     std::array<std::uint8_t, 32> header{};  // the prolog as last read or written
     // The prolog's bytes as this area last read them from the file or wrote them to it
     // (when known): an append's header update writes only what changed since.
@@ -77,7 +77,7 @@ struct TDbfTable {
     std::uint8_t fieldCount = 0;
     std::vector<TDbfField> fields;
     DbfState state = DbfState::Closed;
-    std::vector<std::uint8_t> record;  // the current record, recordLength bytes
+    std::vector<std::uint8_t> record;      // the current record, recordLength bytes
     std::vector<std::uint8_t> nextRecord;  // a record being read, until it is whole
     std::int32_t recordCount = 0;
     std::int32_t currentRecord = 0;

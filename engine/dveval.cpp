@@ -108,8 +108,8 @@ void Machine::readField(const ExprInstr& in)
         field = &table->fields[static_cast<std::size_t>(in.field - 1)];
     const std::uint8_t* record = field && table->recordCount > 0 ? access->RecordBuffer(area) : nullptr;
     const bool isVirtual = record && table->isVirtual;
-    const std::uint8_t* slot =
-        isVirtual ? record + ValueSlotOffset(*table, in.field) : (record ? record + field->offset : nullptr);
+    const std::uint8_t* slot = isVirtual ? record + ValueSlotOffset(*table, in.field)
+                                         : (record ? record + field->offset : nullptr);
 
     switch (in.op) {
     case ExprOp::FieldC: {
@@ -565,7 +565,8 @@ void Machine::run()
             break;
         }
         case ExprOp::Space: {
-            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(countOf(std::trunc(popNumber()))), kMaxString);
+            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(countOf(std::trunc(popNumber()))),
+                                                        kMaxString);
             std::memset(scratch, ' ', n);
             pushText(scratch, n);
             break;

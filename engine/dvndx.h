@@ -133,7 +133,7 @@ std::string IndexFileName(const TDbfTable& table, const std::string& name);
 
 // --- Opening and closing --------------------------------------------------------------------
 bool SetIndexTo(const std::string& fileName);
-void CloseIndexes();          // the current area's
+void CloseIndexes();  // the current area's
 // Every area's (program end), each with its area current so that each logs out of its
 // index semaphore; all are closed, and the first EDorvoError is raised afterwards.
 void CloseAllAreaIndexes();

@@ -244,19 +244,11 @@ int JulianToTextChars(double julian, char* out)
         p += n;
     };
     switch (style) {
-    case 0:
-        put(monthText, 2), *p++ = '/', put(dayText, 2), *p++ = '/', put(yearText, yearWidth);
-        break;
-    case 1:
-        put(yearText, yearWidth), *p++ = '.', put(monthText, 2), *p++ = '.', put(dayText, 2);
-        break;
+    case 0: put(monthText, 2), *p++ = '/', put(dayText, 2), *p++ = '/', put(yearText, yearWidth); break;
+    case 1: put(yearText, yearWidth), *p++ = '.', put(monthText, 2), *p++ = '.', put(dayText, 2); break;
     case 2:
-    case 8:
-        put(dayText, 2), *p++ = '/', put(monthText, 2), *p++ = '/', put(yearText, yearWidth);
-        break;
-    case 3:
-        put(dayText, 2), *p++ = '-', put(monthText, 2), *p++ = '-', put(yearText, yearWidth);
-        break;
+    case 8: put(dayText, 2), *p++ = '/', put(monthText, 2), *p++ = '/', put(yearText, yearWidth); break;
+    case 3: put(dayText, 2), *p++ = '-', put(monthText, 2), *p++ = '-', put(yearText, yearWidth); break;
     default:  // 4, 5, 6 and 7
         put(dayText, 2), *p++ = '.', put(monthText, 2), *p++ = '.', put(yearText, yearWidth);
         break;

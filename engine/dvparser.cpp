@@ -22,14 +22,53 @@ constexpr std::uint16_t kCompileError = 351;
 // --- Word table -------------------------------------------------------------------------
 
 enum class Word {
-    Abs, Asc, At, Cdow, Chr, Cmonth, Ctod, Date, Day, Deleted, Dow, Dtoc, Dtos, Iif, Int,
-    Left, Len, Lower, Ltrim, Max, Min, Mod, Month, Recno, Replicate, Right, Round, Rtrim,
-    Soundex, Space, Str, Stuff, Substr, Trim, Upper, Val, Year, False, True, Not, Or, And,
+    Abs,
+    Asc,
+    At,
+    Cdow,
+    Chr,
+    Cmonth,
+    Ctod,
+    Date,
+    Day,
+    Deleted,
+    Dow,
+    Dtoc,
+    Dtos,
+    Iif,
+    Int,
+    Left,
+    Len,
+    Lower,
+    Ltrim,
+    Max,
+    Min,
+    Mod,
+    Month,
+    Recno,
+    Replicate,
+    Right,
+    Round,
+    Rtrim,
+    Soundex,
+    Space,
+    Str,
+    Stuff,
+    Substr,
+    Trim,
+    Upper,
+    Val,
+    Year,
+    False,
+    True,
+    Not,
+    Or,
+    And,
 };
 
 struct WordEntry {
     Word word;
-    const char* name;               // the name of type-mismatch messages
+    const char* name;                // the name of type-mismatch messages
     std::vector<const char*> forms;  // every accepted spelling
     std::uint16_t poolBytes;
 };
@@ -149,18 +188,38 @@ std::vector<Signature> signaturesOf(Word w)
 // --- Tokens -------------------------------------------------------------------------------
 
 enum class Tok {
-    End, String, Number, Field, Word, Plus, Minus, Star, Slash, Power, Eq, Exact, Ne, Lt, Gt,
-    Le, Ge, Dollar, LParen, RParen, Comma, Invalid,
+    End,
+    String,
+    Number,
+    Field,
+    Word,
+    Plus,
+    Minus,
+    Star,
+    Slash,
+    Power,
+    Eq,
+    Exact,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Dollar,
+    LParen,
+    RParen,
+    Comma,
+    Invalid,
 };
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;            // literal text
+    std::string text;  // literal text
     double number = 0;
     const WordEntry* word = nullptr;
-    int area = 0;                // aliased field: its area
-    int fieldNumber = 0;         // 1-based
-    char fieldType = 0;          // the value type of the field (F read as N)
+    int area = 0;         // aliased field: its area
+    int fieldNumber = 0;  // 1-based
+    char fieldType = 0;   // the value type of the field (F read as N)
     ExprOp fieldOp = ExprOp::End;
 };
 
@@ -386,8 +445,7 @@ struct Compiler {
 
     // --- Grammar, loosest level first ------------------------------------------------------
     // One left-to-right level of .OR. or .AND., both of logical operands.
-    template <class Operand>
-    char parseLogical(Word word, const char* spelling, ExprOp op, Operand operand)
+    template <class Operand> char parseLogical(Word word, const char* spelling, ExprOp op, Operand operand)
     {
         char left = (this->*operand)();
         while (isWord(word)) {
@@ -479,9 +537,8 @@ struct Compiler {
     }
 
     // One left-to-right level of operators that take and give numbers only.
-    template <class Operand>
-    char parseNumeric(Tok first, ExprOp firstOp, const char* firstSpelling, Tok second, ExprOp secondOp,
-                      const char* secondSpelling, Operand operand)
+    template <class Operand> char parseNumeric(Tok first, ExprOp firstOp, const char* firstSpelling, Tok second,
+                                               ExprOp secondOp, const char* secondSpelling, Operand operand)
     {
         char left = (this->*operand)();
         while (tok.kind == first || tok.kind == second) {
@@ -503,8 +560,7 @@ struct Compiler {
     // "**" and "^" are one token, so the level has one operator.
     char parsePower()
     {
-        return parseNumeric(Tok::Power, ExprOp::Pow, "** or ^", Tok::Power, ExprOp::Pow, "** or ^",
-                            &Compiler::parsePrefix);
+        return parseNumeric(Tok::Power, ExprOp::Pow, "** or ^", Tok::Power, ExprOp::Pow, "** or ^", &Compiler::parsePrefix);
     }
 
     char parsePrefix()

@@ -47,27 +47,92 @@ ExprAreaAccess* GetExprAreaAccess();
 
 enum class ExprOp : std::uint8_t {
     End,
-    PushC, PushN, PushL,
-    FieldC, FieldN, FieldD, FieldL, FieldM,  // area 0: the area current at evaluation
-    AddNN, AddND, AddDN, AddCC,
-    SubNN, SubDN, SubDD, SubCC,
-    Mul, Div, Pow, Neg,
-    EqN, NeN, LtN, GtN, LeN, GeN,  // N,N and D,D
-    EqC, NeC, LtC, GtC, LeC, GeC, ExactC, ContainsC,
-    EqL, NeL, And, Or, Not,
-    Abs, Asc, At, Cdow, Chr, Cmonth, Ctod, Date, Day, Deleted, Dow, Dtoc, Dtos, Iif,
-    Int, Left, Len, Lower, Ltrim, Max, Min, Mod, Month, Recno, Replicate, Right, Round,
-    Rtrim, Soundex, Space, Str, Stuff, Substr, Trim, Upper, Val, Year,
+    PushC,
+    PushN,
+    PushL,
+    FieldC,
+    FieldN,
+    FieldD,
+    FieldL,
+    FieldM,  // area 0: the area current at evaluation
+    AddNN,
+    AddND,
+    AddDN,
+    AddCC,
+    SubNN,
+    SubDN,
+    SubDD,
+    SubCC,
+    Mul,
+    Div,
+    Pow,
+    Neg,
+    EqN,
+    NeN,
+    LtN,
+    GtN,
+    LeN,
+    GeN,  // N,N and D,D
+    EqC,
+    NeC,
+    LtC,
+    GtC,
+    LeC,
+    GeC,
+    ExactC,
+    ContainsC,
+    EqL,
+    NeL,
+    And,
+    Or,
+    Not,
+    Abs,
+    Asc,
+    At,
+    Cdow,
+    Chr,
+    Cmonth,
+    Ctod,
+    Date,
+    Day,
+    Deleted,
+    Dow,
+    Dtoc,
+    Dtos,
+    Iif,
+    Int,
+    Left,
+    Len,
+    Lower,
+    Ltrim,
+    Max,
+    Min,
+    Mod,
+    Month,
+    Recno,
+    Replicate,
+    Right,
+    Round,
+    Rtrim,
+    Soundex,
+    Space,
+    Str,
+    Stuff,
+    Substr,
+    Trim,
+    Upper,
+    Val,
+    Year,
 };
 
 struct ExprInstr {
     ExprOp op = ExprOp::End;
-    std::uint8_t count = 0;     // stack values consumed (STR: its argument count)
-    std::int32_t field = 0;     // field number, 1-based (field reads)
-    std::int32_t area = 0;      // area of an aliased field read, else 0
-    double number = 0;          // PushN
-    std::int32_t logical = 0;   // PushL
-    const char* text = nullptr; // PushC: the literal's text
+    std::uint8_t count = 0;      // stack values consumed (STR: its argument count)
+    std::int32_t field = 0;      // field number, 1-based (field reads)
+    std::int32_t area = 0;       // area of an aliased field read, else 0
+    double number = 0;           // PushN
+    std::int32_t logical = 0;    // PushL
+    const char* text = nullptr;  // PushC: the literal's text
     std::uint16_t textLength = 0;
     std::uint16_t literal = 0;  // PushC: index in the literal list
     // CTOD of a literal is read once per date setting: the last input and its answer.
@@ -81,16 +146,16 @@ struct ExprInstr {
 
 struct ExprCell {
     char type = 0;
-    double number = 0;          // N, D
-    std::int32_t logical = 0;   // L
-    char* text = nullptr;       // C, M: in the working pool
-    std::uint16_t length = 0;   // C, M: characters before the NUL
-    std::uint16_t mark = 0;     // pool position before the text was pushed
+    double number = 0;         // N, D
+    std::int32_t logical = 0;  // L
+    char* text = nullptr;      // C, M: in the working pool
+    std::uint16_t length = 0;  // C, M: characters before the NUL
+    std::uint16_t mark = 0;    // pool position before the text was pushed
 };
 
 struct CompiledExpr {
     std::string source;
-    char type = 0;              // C, N, D, L or M
+    char type = 0;  // C, N, D, L or M
     std::uint16_t width = 0;
     std::uint8_t decimals = 0;
     const void* result = nullptr;  // where Evaluate leaves the value

@@ -22,10 +22,7 @@ std::uint16_t g_lastFind = 0;
 std::uint16_t code16(platform::WinError e) { return EngineCode(e); }
 }  // namespace
 
-std::uint16_t EngineCode(platform::WinError error)
-{
-    return static_cast<std::uint16_t>(error > 0xFFFF ? 0xFFFF : error);
-}
+std::uint16_t EngineCode(platform::WinError error) { return static_cast<std::uint16_t>(error > 0xFFFF ? 0xFFFF : error); }
 
 // --- File names ------------------------------------------------------------------------
 
@@ -237,10 +234,7 @@ std::string UpperText(const std::string& s) { return platform::ansiUpper(s); }
 char CharUpperOf(char c) { return static_cast<char>(platform::ansiUpper(static_cast<unsigned char>(c))); }
 char CharLowerOf(char c) { return static_cast<char>(platform::ansiLower(static_cast<unsigned char>(c))); }
 
-bool StartsWithLetter(const std::string& s)
-{
-    return !s.empty() && platform::ansiIsAlpha(static_cast<unsigned char>(s[0]));
-}
+bool StartsWithLetter(const std::string& s) { return !s.empty() && platform::ansiIsAlpha(static_cast<unsigned char>(s[0])); }
 
 int Occurs(const std::string& sought, const std::string& text)
 {
@@ -293,10 +287,7 @@ std::string IntToText(long long value, int width)
     return s;
 }
 
-std::string FixedText(double value, int decimals)
-{
-    return platform::roundedDecimalText(value, decimals);
-}
+std::string FixedText(double value, int decimals) { return platform::roundedDecimalText(value, decimals); }
 
 std::string FloatToText(double value, int width, int decimals)
 {

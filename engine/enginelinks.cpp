@@ -54,9 +54,8 @@ std::uint16_t memoOpen(const std::string& baseName)
     TDbfWorkArea* a = CurrentWorkArea();
     if (!a) return errcode::kNoDatabaseInUse;
     auto state = std::make_shared<MemoFileState>();
-    const std::uint16_t code = quietly([&] {
-        OpenMemofile(a->table, state->file, baseName, a->exclusive, OpenModeOverride());
-    });
+    const std::uint16_t code = quietly(
+        [&] { OpenMemofile(a->table, state->file, baseName, a->exclusive, OpenModeOverride()); });
     if (code == 0 && state->file) a->memo = std::move(state);
     return code ? code : (a->memo ? 0 : errcode::kNoDatabaseInUse);
 }

@@ -183,7 +183,8 @@ int parseFieldWords(const std::string& fieldWords)
     search().exact = RemoveWord(" EXACT", words);
     const int field = FieldNo(words);
     if (field == 0)
-        SetError(errcode::kInvalidParameter, std::string("Unrecognized field name [") + kSearchTag + "(" + fieldWords + ")]");
+        SetError(errcode::kInvalidParameter,
+                 std::string("Unrecognized field name [") + kSearchTag + "(" + fieldWords + ")]");
     return field;
 }
 
@@ -229,8 +230,7 @@ void Poke(const std::string& text, int field, std::int32_t record)
     if (e) SetError(EngineCode(e), call);
 }
 
-bool Locate(const std::string& fieldName, const platform::Variant& value, bool noCase, std::int32_t firstRecord,
-            bool exact)
+bool Locate(const std::string& fieldName, const platform::Variant& value, bool noCase, std::int32_t firstRecord, bool exact)
 {
     TDbfWorkArea* a = AreaCheck(kSearchTag);
     if (!a) return false;
@@ -265,8 +265,8 @@ void Continue()
     scan(*a, a->table.currentRecord + 1, search().continueField, false);
 }
 
-bool LocateFields(const std::string& fieldList, const std::vector<platform::Variant>& values, bool noCase,
-                  bool stayOnMatch, bool exact)
+bool LocateFields(const std::string& fieldList, const std::vector<platform::Variant>& values, bool noCase, bool stayOnMatch,
+                  bool exact)
 {
     const TDbfWorkArea* a = CurrentWorkArea();
     const std::int32_t remembered = a ? a->table.currentRecord : 0;

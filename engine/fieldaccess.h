@@ -21,11 +21,10 @@ namespace engine {
 std::string Peek(int field, std::int32_t record);
 void Poke(const std::string& text, int field, std::int32_t record);
 
-bool Locate(const std::string& fieldName, const platform::Variant& value, bool noCase, std::int32_t firstRecord,
-            bool exact);
+bool Locate(const std::string& fieldName, const platform::Variant& value, bool noCase, std::int32_t firstRecord, bool exact);
 void Continue();
 // Fields separated by ";" and one value per field (values[i] for field i).
-bool LocateFields(const std::string& fieldList, const std::vector<platform::Variant>& values, bool noCase,
-                  bool stayOnMatch, bool exact);
+bool LocateFields(const std::string& fieldList, const std::vector<platform::Variant>& values, bool noCase, bool stayOnMatch,
+                  bool exact);
 
 }  // namespace engine

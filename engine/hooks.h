@@ -75,8 +75,9 @@ struct MemoHooks {
     std::uint16_t (*pack)(std::string& detail) = [](std::string&) { return std::uint16_t{0}; };
     // Replaces the area's memo file by an empty one of the same kind and block size:
     // 0 or the error code, with the error's text in `detail`.
-    std::uint16_t (*recreate)(const std::string& routineTag, std::string& detail) =
-        [](const std::string&, std::string&) { return std::uint16_t{0}; };
+    std::uint16_t (*recreate)(const std::string& routineTag, std::string& detail) = [](const std::string&, std::string&) {
+        return std::uint16_t{0};
+    };
     // The memo starting at `block` as text (ANSI); false when it cannot be read.
     bool (*readText)(std::int32_t block, std::string& text) = [](std::int32_t, std::string&) { return false; };
     // Copies memo `block` of work area `fromArea` into a new memo of the current area;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <queue>
 
 #include <unistd.h>
@@ -313,8 +313,8 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
                 }
                 const std::int64_t freeKB = DiskFreeKB(fileName);
                 if (freeKB >= 0 && freeKB < needed / 1024)
-                    Fail(227, "Available disk space: " + std::to_string(freeKB) + " KBytes;" + "needed: " +
-                                  std::to_string(needed / 1024) + " KBytes [MakeIndex]");
+                    Fail(227, "Available disk space: " + std::to_string(freeKB) + " KBytes;" +
+                                  "needed: " + std::to_string(needed / 1024) + " KBytes [MakeIndex]");
             }
             for (std::size_t i = 0; i < want; ++i, ++n) {
                 std::memcpy(t.record.data(), chunk.data() + i * recLen, recLen);

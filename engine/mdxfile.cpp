@@ -314,10 +314,7 @@ PathStack& Path()
     return *p;
 }
 
-std::uint16_t OpenTag::stamp() const
-{
-    return static_cast<std::uint16_t>((index->file.handle() & 0xFFFF) + 256 * number);
-}
+std::uint16_t OpenTag::stamp() const { return static_cast<std::uint16_t>((index->file.handle() & 0xFFFF) + 256 * number); }
 
 std::string OpenTag::description() const { return index->fileName + " [tag: " + name + "]"; }
 
@@ -360,9 +357,8 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
     if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
     // A count beyond what a node holds means a damaged file: refuse it before any walk.
     if (Count(out.data()) > tag.shape.M)
-        Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " +
-                      std::to_string(tag.index->area) + ", Order " + std::to_string(tag.number) + " " +
-                      tag.description() + " [GetNode]");
+        Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " + std::to_string(tag.index->area) +
+                      ", Order " + std::to_string(tag.number) + " " + tag.description() + " [GetNode]");
     if (index.cacheUsable()) index.nodes.keep(block, out);
 }
 
@@ -386,9 +382,8 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
         while (to > from && word(*before, to - kWord) == word(node, to - kWord)) to -= kWord;
         if (from == to) return;
     }
-    const platform::WinError e =
-        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from),
-                           node.data() + from, to - from);
+    const platform::WinError e = index.file.writeAt(
+        static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from), node.data() + from, to - from);
     if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
     // The cached image takes the written span only: the rest of it is the same already.
     if (before) std::memcpy(before->data() + from, node.data() + from, to - from);

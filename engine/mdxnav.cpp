@@ -77,10 +77,7 @@ void cursorFromPath(OpenTag& tag)
 
 bool onEntry(const OpenTag& tag) { return tag.pos >= 0 && tag.pos < Count(tag.node.data()); }
 // Record number and key of the cursor's entry; 0 and zero bytes when it stands on none.
-std::uint32_t entryRecord(const OpenTag& tag)
-{
-    return onEntry(tag) ? PointerAt(tag.node.data(), tag.shape.L, tag.pos) : 0;
-}
+std::uint32_t entryRecord(const OpenTag& tag) { return onEntry(tag) ? PointerAt(tag.node.data(), tag.shape.L, tag.pos) : 0; }
 const std::uint8_t* entryKey(const OpenTag& tag)
 {
     static const std::array<std::uint8_t, kMdxMaxKey + 1> none{};
@@ -257,8 +254,8 @@ void goEndOfFile(Ctx& c)
     goEndOfFile(c);
     if (code == 0) {
         code = 222;
-        detail = "Index entry names record " + std::to_string(record) + ", past the end of \"" +
-                 c.a.table->fileName + "\" (" + std::to_string(c.a.table->recordCount) + " records) [" + routine + "]";
+        detail = "Index entry names record " + std::to_string(record) + ", past the end of \"" + c.a.table->fileName +
+                 "\" (" + std::to_string(c.a.table->recordCount) + " records) [" + routine + "]";
     }
     Fail(code, detail);
 }
@@ -450,8 +447,8 @@ void syncTags(Ctx& c, bool allTags, bool freshRecord = false)
             // A unique tag holds only the first record of a key: the others stand on its entry.
             while (!tag->shape.unique && static_cast<std::int32_t>(entryRecord(*tag)) != record) {
                 if (!stepNext(*tag) || !tag->shape.equal(entryKey(*tag), key.data()))
-                    Fail(212, "Record with key: \"" + keyText(*tag, key.data()) + "\" not in index: " +
-                                  tag->description() + ". [SyncIndex-2]");
+                    Fail(212, "Record with key: \"" + keyText(*tag, key.data()) + "\" not in index: " + tag->description() +
+                                  ". [SyncIndex-2]");
             }
             std::memcpy(tag->currentKey.data(), key.data(), static_cast<std::size_t>(tag->shape.K));
         } else if (s == 1 && !c.index->naturalOrder) {
@@ -462,8 +459,7 @@ void syncTags(Ctx& c, bool allTags, bool freshRecord = false)
     }
 }
 
-template <typename R, typename F>
-R guarded(R onError, F f)
+template <typename R, typename F> R guarded(R onError, F f)
 {
     try {
         return f();
@@ -579,8 +575,7 @@ void restorePlaces(const UnlockedRead& r, int area)
 // whatever went wrong may come of bytes another desktop was writing, so it is the run
 // in the read section that reports it. The attempt starts from a clear error code, which
 // a read that stands leaves as it is, clear.
-template <typename R, typename F>
-R unlockedOrLocked(F f)
+template <typename R, typename F> R unlockedOrLocked(F f)
 {
     if (!BeginUnlockedIndexRead()) return f();
     const std::uint16_t before = ErrorCode();
@@ -693,7 +688,8 @@ void setOrderTo(int n)
             FailAlways(221, "Index not open.. (DBF=" + tableName(*a.table) + ") [" + order + "]");
         IndexState& index = *a.index;
         if (n < 0 || n > index.tagCount())
-            FailAlways(220, "Invalid Index Order Specified: SET_ORDER_TO. [" + order + "] (DBF=" + tableName(*a.table) + ")");
+            FailAlways(220,
+                       "Invalid Index Order Specified: SET_ORDER_TO. [" + order + "] (DBF=" + tableName(*a.table) + ")");
         if (n == 0) {
             index.naturalOrder = true;
             return;
@@ -737,8 +733,7 @@ bool SetOrderToTag(const std::string& name)
     try {
         const std::string wanted = TrimBoth(name).substr(0, 10);
         const AreaRef a = CurrentAreaRef("SetOrderToTag");
-        if (!a.index)
-            FailAlways(221, "Index not open. (DBF=" + tableName(*a.table) + ") [SetOrderToTag(" + wanted + ")]");
+        if (!a.index) FailAlways(221, "Index not open. (DBF=" + tableName(*a.table) + ") [SetOrderToTag(" + wanted + ")]");
         if (wanted.empty()) {
             a.index->naturalOrder = true;
             return true;
@@ -747,8 +742,8 @@ bool SetOrderToTag(const std::string& name)
             Set_Order_To(i);
             return true;
         }
-        FailAlways(220, "Invalid Index Order Specified: SET_ORDER_TO. [SetOrderToTag(" + wanted + ")] (DBF=" +
-                            tableName(*a.table) + ")");
+        FailAlways(220, "Invalid Index Order Specified: SET_ORDER_TO. [SetOrderToTag(" + wanted +
+                            ")] (DBF=" + tableName(*a.table) + ")");
     } catch (const Stop&) {
     }
     return false;
@@ -799,8 +794,7 @@ bool findKey(const std::string& input)
     gFound = false;
     try {
         const AreaRef a = CurrentAreaRef("Find");
-        if (!a.index || !a.index->slots[1])
-            FailAlways(221, "Index not open. (DBF=" + tableName(*a.table) + ") [Find]");
+        if (!a.index || !a.index->slots[1]) FailAlways(221, "Index not open. (DBF=" + tableName(*a.table) + ") [Find]");
         if (a.index->naturalOrder) Fail(254, "Cannot use Find() with index order 0 (natural order) [Find]");
         if (text.empty()) return false;
         Ctx c{a, a.index, a.index->slots[1].get()};

@@ -277,8 +277,8 @@ void writeAnchorOnly(OpenTag& tag)
 {
     IndexState& index = *tag.index;
     const std::uint32_t block = Get32(index.tagEntry(tag.number));
-    const platform::WinError e =
-        index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(), kMdxTagHeaderUsed);
+    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(),
+                                                    kMdxTagHeaderUsed);
     if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
     tag.headerChanged = false;
 }
@@ -353,12 +353,10 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         splitNode(tag, leaf.node, fresh, true);
         const std::uint32_t freshBlock = newBlock(tag);
         const int fn = Count(fresh.data());
-        if (tag.shape.compare(key, KeyAt(fresh.data(), L, fn - 1)) > 0)
-            insertAt(tag, fresh, fn, record, key);
+        if (tag.shape.compare(key, KeyAt(fresh.data(), L, fn - 1)) > 0) insertAt(tag, fresh, fn, record, key);
         else if (tag.shape.compare(key, KeyAt(leaf.node.data(), L, Count(leaf.node.data()) - 1)) <= 0)
             insertAt(tag, leaf.node, lowerBound(tag, leaf.node.data(), key), record, key);
-        else
-            insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
+        else insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
         writeNode(tag, leaf.block, leaf.node);
         writeNode(tag, freshBlock, fresh);
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, leaf.node, freshBlock, fresh);
@@ -661,7 +659,8 @@ void captureKeys()
             Captured& c = gCaptured[s];
             c = Captured{};
             if (!onRecord) {
-                std::memset(tag->currentKey.data(), tag->shape.type == 'C' ? ' ' : 0, static_cast<std::size_t>(tag->shape.K));
+                std::memset(tag->currentKey.data(), tag->shape.type == 'C' ? ' ' : 0,
+                            static_cast<std::size_t>(tag->shape.K));
                 continue;
             }
             if (!tag->shape.keyOf(tag->currentKey.data())) throw Stop{};
@@ -693,7 +692,8 @@ void checkKeys()
             if (c.record == 0 || tag->shape.unique || tag->shape.forExpr) continue;
             Key key{};
             if (!tag->shape.keyOf(key.data())) throw Stop{};
-            const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) != 0;
+            const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) !=
+                                 0;
             if (!changed && tag->shape.passes() == c.passes) continue;
             if (!findEntry(*tag, tag->currentKey.data(), c.record, way))
                 Fail(254, "Record number " + std::to_string(c.record) + " not found in index. " + tag->description() +
@@ -726,7 +726,8 @@ void compareKeys()
                     Fail(254, "Record number " + std::to_string(record) + " not found in index. " + tag->description() +
                                   " [CompareKeys]");
                 const bool passes = tag->shape.passes();
-                const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) != 0;
+                const bool changed = std::memcmp(key.data(), tag->currentKey.data(),
+                                                 static_cast<std::size_t>(tag->shape.K)) != 0;
                 // A record that starts or stops meeting the FOR condition moves in or out
                 // of the tag even when its key stayed the same.
                 if (!changed && passes == c.passes) continue;

@@ -489,10 +489,8 @@ namespace {
 bool writeNextFree(TMemoFile& memo, std::uint32_t nextFreeBlock, const std::string& routineTag)
 {
     std::uint8_t v[4];
-    if (memo.memoType == kMemoFoxPro)
-        putBe32(v, nextFreeBlock);
-    else
-        putLe32(v, nextFreeBlock);
+    if (memo.memoType == kMemoFoxPro) putBe32(v, nextFreeBlock);
+    else putLe32(v, nextFreeBlock);
     if (writeExactAt(memo.file, 0, v, 4)) {
         MemoError(memo, errcode::kDeviceWriteFault, memo.name + " [" + routineTag + "]");
         return false;
@@ -553,8 +551,7 @@ bool WriteGroupHeaderAtBlock(TMemoFile& memo, std::int32_t block, std::uint32_t 
     return WriteGroupHeader(memo, static_cast<std::int64_t>(block) * memo.blockSize, textLength);
 }
 
-std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock,
-                            const std::string& routineTag)
+std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock, const std::string& routineTag)
 {
     const std::int64_t bs = memo.blockSize;
     if (currentBlock > 0 && blocks > 0) {
@@ -630,8 +627,7 @@ bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes)
 
 // --- Memo contents --------------------------------------------------------------------------
 
-bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text,
-                  const std::string& routineTag)
+bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text, const std::string& routineTag)
 {
     const std::string where = memo.name + " Record # " + recordText(table) + " [" + routineTag + "]";
     if (!readStoredMemo(memo, block, text, false, where)) return false;
@@ -679,7 +675,8 @@ platform::WinError copyRenumbered(TDbfTable& table, const std::string& tablePath
     if (size < 0) return platform::WinError{30};
     std::vector<std::uint8_t> chunk(65536);
     for (std::int64_t at = 0; at < size;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - at, static_cast<std::int64_t>(chunk.size())));
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::int64_t>(size - at, static_cast<std::int64_t>(chunk.size())));
         if (std::uint16_t code = readExactAt(table.file, at, chunk.data(), n)) return platform::WinError{code};
         if ((e = writeAt(copy, at, chunk.data(), n))) return e;
         at += static_cast<std::int64_t>(n);
@@ -736,15 +733,14 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
             const long long block = TextToInt(TrimBoth(value));
             if (block == 0) continue;
             std::string text;
-            const std::string where =
-                name + " Memo block # " + std::to_string(block) + " Record # " + std::to_string(r) + " [PackMemo]";
+            const std::string where = name + " Memo block # " + std::to_string(block) + " Record # " + std::to_string(r) +
+                                      " [PackMemo]";
             if (!readStoredMemo(old, static_cast<std::int32_t>(block), text, true, where)) return;
             const std::int64_t p = LockMemoPadAndSeekEOF(packed, "PackMemo");
             if (p == 0) return;
             const std::int32_t newBlock = static_cast<std::int32_t>(p / packed.blockSize);
             const std::string bytes = storedMemo(packed, text);
-            if (writeAt(packed.file, static_cast<std::int64_t>(newBlock) * packed.blockSize, bytes.data(),
-                        bytes.size())) {
+            if (writeAt(packed.file, static_cast<std::int64_t>(newBlock) * packed.blockSize, bytes.data(), bytes.size())) {
                 SetError(errcode::kDeviceWriteFault, packName + " [PackMemo]");
                 return;
             }
@@ -819,9 +815,7 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo)
     memo = std::move(reopened);
 }
 
-
-std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text,
-                         const std::string& tag)
+std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text, const std::string& tag)
 {
     const std::int64_t p = LockMemoPadAndSeekEOF(memo, tag);
     if (p == 0) return 0;

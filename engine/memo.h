@@ -46,7 +46,7 @@ constexpr std::uint8_t kMemoDbase4 = 0x8B;
 constexpr std::uint8_t kMemoDbase4Level7 = 0x8C;
 constexpr std::uint8_t kMemoFoxPro = 0xF5;
 constexpr std::uint16_t kMemoDefaultBlockSize = 512;
-constexpr std::uint8_t kMemoEndMark = 0x1A;  // ends a memo without a group header
+constexpr std::uint8_t kMemoEndMark = 0x1A;         // ends a memo without a group header
 constexpr std::uint32_t kMemoOpenEnd = 2147483647;  // next free block while a stream of unknown size writes
 
 enum class BlobMode : std::uint8_t { None = 0, Read = 1, Write = 2 };
@@ -110,8 +110,7 @@ bool ReadGroupHeader(TMemoFile& memo, std::int32_t block, std::int32_t& blocks);
 bool WriteGroupHeader(TMemoFile& memo, std::int64_t position, std::uint32_t textLength);
 bool WriteGroupHeaderAtBlock(TMemoFile& memo, std::int32_t block, std::uint32_t textLength);
 // dBase IV block allocation: `blocks` 0 means not known in advance.
-std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock,
-                            const std::string& routineTag);
+std::int32_t AllocateBlocks(TMemoFile& memo, std::int32_t blocks, std::int32_t currentBlock, const std::string& routineTag);
 bool FreeBlocks(TMemoFile& memo, std::int32_t firstBlock, std::int64_t bytes);
 // Releases the memo lock, then records the error.
 void MemoError(TMemoFile& memo, std::uint16_t code, const std::string& text);
@@ -129,8 +128,7 @@ std::uint16_t WriteMemoAt(TMemoFile& memo, std::int64_t pos, const void* buffer,
 
 // --- Memo contents ----------------------------------------------------------------------
 // A memo's text as stored (OEM bytes stay OEM); block may be negative. False on error.
-bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text,
-                  const std::string& routineTag);
+bool ReadMemoText(TDbfTable& table, TMemoFile& memo, std::int32_t block, std::string& text, const std::string& routineTag);
 // A new memo from a text (trailing blanks removed); answers its block, 0 for an empty
 // text or an error.
 std::int32_t AddMemo(TDbfTable& table, TMemoFile& memo, const std::string& text);
@@ -147,7 +145,6 @@ void PackMemofile(TDbfTable& table, std::unique_ptr<TMemoFile>& memo);
 // dBase IV memo is rewritten in place when its group is large enough, any other memo goes
 // to the end of the file. Answers the new block, 0 on error; `tag` names the caller in
 // messages.
-std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text,
-                         const std::string& tag);
+std::int32_t RewriteMemo(TDbfTable& table, TMemoFile& memo, std::int32_t oldBlock, std::string text, const std::string& tag);
 
 }  // namespace engine

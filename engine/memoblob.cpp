@@ -30,13 +30,13 @@ void decideConversion(BlobDescriptor& d, const std::uint8_t* p, std::size_t n)
 
 std::string blobWhere(const TDbfTable& table, const TMemoFile& memo, const std::string& tag)
 {
-    return std::to_string(memo.blob.block) + " " + memo.name + " Record # " + std::to_string(table.currentRecord) + " [" + tag + "]";
+    return std::to_string(memo.blob.block) + " " + memo.name + " Record # " + std::to_string(table.currentRecord) + " [" +
+           tag + "]";
 }
 
 }  // namespace
 
-std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool convert, std::int32_t block,
-                                  BlobMode mode)
+std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memoPtr, bool convert, std::int32_t block, BlobMode mode)
 {
     if (MemoFieldCheck(&table, memoPtr, "CreateBlobDescriptor")) return 0;
     TMemoFile& memo = *memoPtr;
@@ -141,8 +141,7 @@ std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffe
 {
     BlobDescriptor& d = memo.blob;
     if (!d.active || d.mode != BlobMode::Write || count == 0) return 0;
-    if (d.length > 0)
-        count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(0, d.length - d.position)));
+    if (d.length > 0) count = std::min(count, static_cast<std::size_t>(std::max<std::int64_t>(0, d.length - d.position)));
     if (memo.file.seek(d.dataStart + d.position, platform::SeekFrom::Begin)) {
         MemoError(memo, errcode::kDeviceWriteFault, blobWhere(table, memo, "WriteBlobStream"));
         return 0;
@@ -180,8 +179,7 @@ std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offs
             const BlobDescriptor saved = d;
             d.conversion = 0;
             std::vector<std::uint8_t> piece(512);
-            while (d.length < 0 && ReadBlobStream(table, memo, piece.data(), piece.size()) > 0) {
-            }
+            while (d.length < 0 && ReadBlobStream(table, memo, piece.data(), piece.size()) > 0) {}
             const std::int64_t length = d.length >= 0 ? d.length : d.position;
             d = saved;
             d.length = length;

@@ -15,8 +15,7 @@ namespace engine {
 // Starts a stream on the memo file's descriptor. Read mode reads the memo at |block|; write
 // mode always starts a new memo at the end of the file and holds the memo lock until the
 // descriptor is destroyed. Answers the memo's block (0 on error).
-std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memo, bool convert, std::int32_t block,
-                                  BlobMode mode);
+std::int32_t CreateBlobDescriptor(TDbfTable& table, TMemoFile* memo, bool convert, std::int32_t block, BlobMode mode);
 std::size_t ReadBlobStream(TDbfTable& table, TMemoFile& memo, void* buffer, std::size_t count);
 std::size_t WriteBlobStream(TDbfTable& table, TMemoFile& memo, const void* buffer, std::size_t count);
 std::int64_t SeekBlobStream(TDbfTable& table, TMemoFile& memo, std::int64_t offset, platform::SeekOrigin origin);

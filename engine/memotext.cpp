@@ -191,10 +191,8 @@ int MemoTextFile::Close()
         line_.clear();
         SetErrorCode(0);
         const std::int32_t block = EditMemo(*table_, *memo_, *block_);
-        if (ErrorCode())
-            result = kWriteFailed;
-        else
-            *block_ = block;
+        if (ErrorCode()) result = kWriteFailed;
+        else *block_ = block;
     }
     CurrentMemoLines().clear();
     mode_ = Closed;

@@ -75,8 +75,8 @@ bool indexRecordHeld(TDbfWorkArea& a, std::int32_t record, const std::string& ta
     if (record > t.recordCount) RefreshRecCount(a);
     if (record <= t.recordCount) return true;
     SetErrorCode(0);  // the entry is the fault, whatever the index left in the slot
-    indexFailed(a, "Index entry names record " + std::to_string(record) + ", past the end of " + Quoted(t.fileName) +
-                       " (" + std::to_string(t.recordCount) + " records) [" + tag + "]");
+    indexFailed(a, "Index entry names record " + std::to_string(record) + ", past the end of " + Quoted(t.fileName) + " (" +
+                       std::to_string(t.recordCount) + " records) [" + tag + "]");
     return false;
 }
 
@@ -95,8 +95,7 @@ void refreshOffTheRecords(TDbfWorkArea& a)
 // that does not hold the area is put back where it stood and the move runs again in a
 // read section. Inside the unlocked attempt errors are only kept: what went wrong may
 // come of bytes another desktop was writing, so the run in the section reports it.
-template <typename Move>
-void unlockedOrLocked(TDbfWorkArea& a, Move move)
+template <typename Move> void unlockedOrLocked(TDbfWorkArea& a, Move move)
 {
     if (!Indexes().beginUnlockedRead()) return move();
     const bool rangeBehind = a.rangeBehind;

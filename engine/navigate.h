@@ -63,7 +63,7 @@ void Skip(std::int32_t count);
 void Go(std::int32_t record);
 bool GoIfValid(std::int32_t record);
 void Dbf4RawGo(std::int32_t record);  // no visibility rules (the index layer's move)
-void Dbf4RawGoEnd();                   // past the last record, EOF set (the index layer's end of file)
+void Dbf4RawGoEnd();                  // past the last record, EOF set (the index layer's end of file)
 bool dEOF();
 bool dBOF();
 void Set_Filter_To(const std::string& condition);

@@ -41,10 +41,7 @@ bool inList(const TDbfWorkArea& a, std::int32_t n)
 
 // The area's lock state and its list of held records tell the same story: records are
 // listed exactly while the state says records are held, and the append lock excludes them.
-bool lockListAgrees(const TDbfWorkArea& a)
-{
-    return (a.lockState == LockState::Records) == !a.lockedRecords.empty();
-}
+bool lockListAgrees(const TDbfWorkArea& a) { return (a.lockState == LockState::Records) == !a.lockedRecords.empty(); }
 
 // The current record must be locked on a shared table before its delete flag changes.
 TDbfWorkArea* flagCommandArea(const std::string& routine, const std::string& lockText)
@@ -117,8 +114,8 @@ void UnlockBaseByte()
     if (!a || a->table.isVirtual) return;
     const std::uint16_t code = lockRange(true, a->table, kLockBase, 1);
     if (code)
-        SetError(code, "Error attempting to UNLOCK file " + a->table.fileName + " in Workarea " +
-                           std::to_string(CurrentArea()));
+        SetError(code,
+                 "Error attempting to UNLOCK file " + a->table.fileName + " in Workarea " + std::to_string(CurrentArea()));
 }
 
 bool ALock()

@@ -141,8 +141,7 @@ void unlockHeader(const SemaphoreAreaView& area)
 class Action {
 public:
     Action(const SemaphoreAreaView& area, int action)
-        : area_(area), action_(action), name_(SemaphoreActionName(action)),
-          file_(SemaphoreFileName(area.table->fileName))
+        : area_(area), action_(action), name_(SemaphoreActionName(action)), file_(SemaphoreFileName(area.table->fileName))
     {
     }
 
@@ -210,9 +209,9 @@ void Action::ioError(platform::WinError e, const std::string& what, bool newFile
 void Action::timeout()
 {
     raise(errcode::kSemaphoreFileError, std::to_string(table().timeoutSeconds) + " second timeout, cannot read: " + file_ +
-                               "\r\n" + "Possible cause: Other user's program has terminated abnormally." + "\r\n" +
-                               "Cure: Log all users of this application off the network," + "\r\n" +
-                               "then delete " + file_);
+                                            "\r\n" + "Possible cause: Other user's program has terminated abnormally." +
+                                            "\r\n" + "Cure: Log all users of this application off the network," + "\r\n" +
+                                            "then delete " + file_);
 }
 
 void Action::takeHeaderLock()
@@ -238,8 +237,8 @@ void Action::lockRegion()
         if (attempt < kLockTries) stepWait(kLockStepMs);
     }
     raise(errcode::kSemaphoreFileError, "10 second timeout: Cannot lock index semaphore file: " + file_ + " " + name_ +
-                               "\r\nPossible cause: Network lock limit exceeded\r\n" +
-                               " Lock result code: " + std::to_string(EngineCode(e)));
+                                            "\r\nPossible cause: Network lock limit exceeded\r\n" +
+                                            " Lock result code: " + std::to_string(EngineCode(e)));
 }
 
 void Action::unlockRegion()
@@ -334,8 +333,7 @@ void Action::login()
             s.seenCounter = 0;
         } else if (code == 3 || code == 5 || code == 32 || code == 150 || code == 162 || code == 163) {
             s.file.close();
-            if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite))
-                ioError(e, "Cannot open: ");
+            if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite)) ioError(e, "Cannot open: ");
             lockRegion();
             stepWait(kLoginSettleMs);
             readOrFail();

@@ -113,9 +113,9 @@ constexpr std::uint64_t kSemaphoreLoginMark = 17;
 // What the semaphore layer needs of the current work area. The work-area layer installs
 // its own entries; without them no area holds a table and every action does nothing.
 struct SemaphoreAreaView {
-    int number = 0;                // the current work area's number
-    TDbfTable* table = nullptr;    // its table, none when the area is empty
-    bool exclusive = false;        // the table is open for this process alone
+    int number = 0;              // the current work area's number
+    TDbfTable* table = nullptr;  // its table, none when the area is empty
+    bool exclusive = false;      // the table is open for this process alone
 };
 
 struct SemaphoreHooks {

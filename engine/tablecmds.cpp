@@ -43,7 +43,6 @@ namespace engine {
 
 namespace {
 
-
 // The first error of a command, kept until the table is back in shared use.
 struct PendingError {
     std::uint16_t code = 0;
@@ -279,10 +278,7 @@ namespace {
 
 enum class CopyMode { SameLayout, SameLayoutWithMemos, Converted };
 
-bool sameFile(const std::string& a, const std::string& b)
-{
-    return platform::findExisting(a) == platform::findExisting(b);
-}
+bool sameFile(const std::string& a, const std::string& b) { return platform::findExisting(a) == platform::findExisting(b); }
 
 // The program's area (1 .. 33) that has the source open, 0 when none.
 int openSourceArea(const std::string& name, bool isVirtual)
@@ -368,8 +364,7 @@ void convertField(const TDbfField& to, std::uint8_t* target, const TDbfField& fr
             SetSlotText(target, SlotText(source), width);
         } else if (s == 'N' || s == 'F') {
             const std::string n = numberText(from, source);
-            SetSlotText(target, n.size() > width ? std::string(width, '*') : std::string(width - n.size(), ' ') + n,
-                        width);
+            SetSlotText(target, n.size() > width ? std::string(width, '*') : std::string(width - n.size(), ' ') + n, width);
         } else if (s == 'L') {
             SetSlotText(target, source[0] ? "T" : "F", width);
         } else if (s == 'D') {
@@ -413,8 +408,7 @@ void convertField(const TDbfField& to, std::uint8_t* target, const TDbfField& fr
 }
 
 // Fills the target's typed buffer from the source's current record.
-void copyRecord(TDbfWorkArea& target, TDbfWorkArea& source, int sourceArea, CopyMode mode,
-                const std::vector<int>& fieldMap)
+void copyRecord(TDbfWorkArea& target, TDbfWorkArea& source, int sourceArea, CopyMode mode, const std::vector<int>& fieldMap)
 {
     // Both buffers are read and written whole below.
     DecodeAllFields(source);
@@ -437,8 +431,7 @@ void copyRecord(TDbfWorkArea& target, TDbfWorkArea& source, int sourceArea, Copy
         const int from = fieldMap[static_cast<std::size_t>(f - 1)];
         if (from == 0) continue;
         convertField(tt.fields[static_cast<std::size_t>(f - 1)], target.values + ValueSlotOffset(tt, f),
-                     st.fields[static_cast<std::size_t>(from - 1)], source.values + ValueSlotOffset(st, from),
-                     sourceArea);
+                     st.fields[static_cast<std::size_t>(from - 1)], source.values + ValueSlotOffset(st, from), sourceArea);
     }
 }
 

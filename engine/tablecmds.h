@@ -24,7 +24,6 @@ bool Pack();
 // given; any other file is opened for the command alone and read from its first record.
 // Records are copied while `condition` (evaluated on the source record) answers true.
 // On a shared target the caller holds the append lock (ALock).
-void AppendFrom(const std::string& fileName, const std::function<bool()>& condition = {},
-                bool virtualSource = false);
+void AppendFrom(const std::string& fileName, const std::function<bool()>& condition = {}, bool virtualSource = false);
 
 }  // namespace engine

@@ -38,7 +38,8 @@ const NameTable kItalian{9, 9, "Domenica Lunedi   Martedi  MercolediGiovedi  Ven
                          "SettembreOttobre  Novembre Dicembre "};
 const NameTable kFrench{8, 9, "DimancheLundi   Mardi   MercrediJeudi   VendrediSamedi  ",
                         "Janvier  F\x82vrier  Mars     Avril    Mai      Juin     Juillet  Ao\x96t     "
-                        "SeptembreOctobre  Novembre D\x82" "cembre "};
+                        "SeptembreOctobre  Novembre D\x82"
+                        "cembre "};
 const NameTable kGerman{10, 9, "Sonntag   Montag    Dienstag  Mittwoch  DonnerstagFreitag   Samstag   ",
                         "Januar   Februar  M\x84rz     April    Mai      Juni     Juli     August   "
                         "SeptemberOktober  November Dezember "};
@@ -58,7 +59,7 @@ const NameTable kRussian{
 const NameTable& namesOf(int style)
 {
     static const std::array<const NameTable*, 9> byStyle = {&kEnglish, &kEnglish, &kEnglish, &kItalian, &kFrench,
-                                                           &kGerman,  &kSpanish, &kFrench,  &kRussian};
+                                                            &kGerman,  &kSpanish, &kFrench,  &kRussian};
     return *byStyle[static_cast<std::size_t>(std::clamp(style, 0, 8))];
 }
 

@@ -31,25 +31,25 @@ void DateStartup();
 int DateTextLength();
 
 // --- Texts ---------------------------------------------------------------------------------
-std::string BlankDate(int style);     // the style's blank form, with the current century setting
-std::string InternalBlankDate();      // "  /  /" + 4 or 2 blanks
+std::string BlankDate(int style);                         // the style's blank form, with the current century setting
+std::string InternalBlankDate();                          // "  /  /" + 4 or 2 blanks
 std::string DateToInternal(const std::string& text);      // current style -> "MM/DD/YYYY"
 std::string InternalToDate(const std::string& internal);  // "MM/DD/YYYY" -> current style
 // Checks a date text of the current style; a valid one is stored back normalised (the
 // blank form for an empty text) and the answer is true; an invalid one is left as it was.
 bool CheckDate(std::string& text);
 
-int CenturyOf(const std::string& twoDigitYear);                  // 1900, 2000, ...
-std::string CenturyDigits(const std::string& twoDigitYear);      // "19", "20", ...
+int CenturyOf(const std::string& twoDigitYear);              // 1900, 2000, ...
+std::string CenturyDigits(const std::string& twoDigitYear);  // "19", "20", ...
 std::string ExpandYear(const std::string& year);
 
 // --- Calendar ------------------------------------------------------------------------------
-int DayOfWeek(const std::string& date);    // 1 = Sunday ... 7 = Saturday; 0 when not a date
+int DayOfWeek(const std::string& date);          // 1 = Sunday ... 7 = Saturday; 0 when not a date
 std::string DayName(const std::string& date);    // OEM bytes padded to the style's day width
 std::string MonthName(const std::string& date);  // OEM bytes padded to the style's month width
 int DayOf(const std::string& date);
 int MonthOf(const std::string& date);
-int YearOf(const std::string& date);  // as written: a 2-digit year stays 2-digit
+int YearOf(const std::string& date);              // as written: a 2-digit year stays 2-digit
 std::string DateToDTOS(const std::string& date);  // "YYYYMMDD", 8 blanks for a blank date
 bool IsLeapYear(int year);
 long long FloorMod(long long a, long long c);

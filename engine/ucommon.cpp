@@ -28,10 +28,7 @@ namespace {
 
 constexpr int kMaxNumericLength = 20;
 
-bool isEditing(DataSetState s)
-{
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
-}
+bool isEditing(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey; }
 
 // Slot size of a field in the record image (0 for a type the engine does not report).
 int slotSize(const TDTField& f)
@@ -73,8 +70,7 @@ Variant SlotValue(const TDTField& f, const std::uint8_t* slot)
     case 'N':
     case 'F':
         // The value as the field would store it: rounded to its decimals.
-        if (f.decimals > 0)
-            return Variant(platform::strToFloat(platform::roundedDecimalText(SlotDouble(slot), f.decimals)));
+        if (f.decimals > 0) return Variant(platform::strToFloat(platform::roundedDecimalText(SlotDouble(slot), f.decimals)));
         return Variant(static_cast<long long>(SlotInt(slot)));
     case 'L': return Variant(slot[0] != 0);
     case 'M': return Variant(static_cast<long long>(SlotInt(slot)));
@@ -158,10 +154,10 @@ void CheckFieldDef(TDbfField& field, const std::string& owner)
         decimals = 0;
     }
     if (type == field.type && length == field.length && decimals == field.decimals) return;
-    EngineWarningFmt("Invalid field definition for %s: %s,%s,%d,%d. Will use corrected definition: %s,%s,%d,%d",
-                     {owner, field.name, std::string(1, field.type), std::to_string(field.length),
-                      std::to_string(field.decimals), field.name, std::string(1, type), std::to_string(length),
-                      std::to_string(decimals)});
+    EngineWarningFmt(
+        "Invalid field definition for %s: %s,%s,%d,%d. Will use corrected definition: %s,%s,%d,%d",
+        {owner, field.name, std::string(1, field.type), std::to_string(field.length), std::to_string(field.decimals),
+         field.name, std::string(1, type), std::to_string(length), std::to_string(decimals)});
     field.type = type;
     field.length = static_cast<std::uint8_t>(length);
     field.decimals = static_cast<std::uint8_t>(decimals);
@@ -192,10 +188,7 @@ bool ParseFieldLine(const std::string& line, bool memoAsNumber, const std::strin
 bool EngineExceptionsOff() { return SetImmediateErrors(false); }
 bool EngineExceptionsOn() { return SetImmediateErrors(true); }
 
-void EngineWarning(const std::string& text)
-{
-    platform::showSystemMessage(StrOemToAnsi(text), "", platform::mb::kOk);
-}
+void EngineWarning(const std::string& text) { platform::showSystemMessage(StrOemToAnsi(text), "", platform::mb::kOk); }
 
 void EngineWarningFmt(const std::string& format, const std::vector<std::string>& arguments)
 {
@@ -349,8 +342,7 @@ void TDvDataSet::RunReads(const std::function<void()>& work)
 bool TDvDataSet::SelectWorkArea(const std::string& routineTag)
 {
     if (workArea_ == 0) {
-        SetError(errcode::kInvalidOperation,
-                 StrOemToAnsi("Database is not open") + " [" + Name() + "." + routineTag + "]");
+        SetError(errcode::kInvalidOperation, StrOemToAnsi("Database is not open") + " [" + Name() + "." + routineTag + "]");
         platform::requestTerminate();
         return false;
     }
@@ -567,8 +559,7 @@ void TDvDataSet::WriteFieldValues(const RecordBuffer& buffer, int fieldNo)
     }
 }
 
-int TDvDataSet::DviGetFieldData(const platform::Field& field, const RecordBuffer& buffer, bool& blank,
-                                Variant* destination)
+int TDvDataSet::DviGetFieldData(const platform::Field& field, const RecordBuffer& buffer, bool& blank, Variant* destination)
 {
     blank = false;
     if (!destination) return dvi::kOk;
@@ -620,7 +611,9 @@ int TDvDataSet::DviSetFieldData(const platform::Field& field, RecordBuffer& buff
         case platform::FieldType::Time: slot = Variant(platform::timeOf(value->toDateTime())); break;
         case platform::FieldType::DateTime: slot = Variant(value->toDateTime()); break;
         case platform::FieldType::Integer:
-        case platform::FieldType::Memo: slot = Variant(static_cast<long long>(static_cast<std::int32_t>(value->toInt()))); break;
+        case platform::FieldType::Memo:
+            slot = Variant(static_cast<long long>(static_cast<std::int32_t>(value->toInt())));
+            break;
         case platform::FieldType::Float: slot = Variant(value->toDouble()); break;
         case platform::FieldType::Boolean: slot = Variant(value->toBool()); break;
         default: slot = *value; break;
@@ -857,10 +850,7 @@ std::vector<Variant> TDvDataSet::DviLookup(const std::string& keyFields, const s
     return result;
 }
 
-int TDvDataSet::DviGotoBookmark(const Bookmark& bookmark)
-{
-    return SafeGo(bookmark.empty() ? 0 : bookmark.toInt32());
-}
+int TDvDataSet::DviGotoBookmark(const Bookmark& bookmark) { return SafeGo(bookmark.empty() ? 0 : bookmark.toInt32()); }
 
 int TDvDataSet::DviSetToBookmark(Bookmark& destination)
 {

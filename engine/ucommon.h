@@ -133,8 +133,14 @@ public:
 protected:
     TDvDataSet() = default;
 
-    virtual void DoBeforeRestore() { if (BeforeRestore) BeforeRestore(*this); }
-    virtual void DoAfterRestore() { if (AfterRestore) AfterRestore(*this); }
+    virtual void DoBeforeRestore()
+    {
+        if (BeforeRestore) BeforeRestore(*this);
+    }
+    virtual void DoAfterRestore()
+    {
+        if (AfterRestore) AfterRestore(*this);
+    }
     virtual bool OpenTable(const std::string& name) = 0;
     virtual void AppendWithLock() = 0;
     virtual void DeleteWithLock() = 0;
@@ -169,8 +175,7 @@ protected:
     int DviGo(std::int32_t recNo) override { return SafeGo(recNo); }
     bool DviLocate(const std::string& keyFields, const std::vector<platform::Variant>& keyValues,
                    platform::LocateOptions options) override;
-    std::vector<platform::Variant> DviLookup(const std::string& keyFields,
-                                             const std::vector<platform::Variant>& keyValues,
+    std::vector<platform::Variant> DviLookup(const std::string& keyFields, const std::vector<platform::Variant>& keyValues,
                                              const std::string& resultFields) override;
     int DviGetBookmarkSize() override { return 4; }
     int DviGotoBookmark(const platform::Bookmark& bookmark) override;

@@ -209,8 +209,7 @@ void TDvFileDataSet::ReplaceWithLock() { WriteWithLock(Write::Replace); }
 void TDvFileDataSet::WriteWithLock(Write write)
 {
     if (!CanModify()) return;
-    static const char* const kTags[] = {"s_AppendWithLock", "s_DeleteWithLock", "s_RestoreWithLock",
-                                        "s_ReplaceWithLock"};
+    static const char* const kTags[] = {"s_AppendWithLock", "s_DeleteWithLock", "s_RestoreWithLock", "s_ReplaceWithLock"};
     static const char* const kWhat[] = {"Insert", "Delete", "Restore", "Post"};
     const int k = static_cast<int>(write);
     if (!SelectWorkArea(kTags[k])) return;
@@ -235,7 +234,7 @@ void TDvFileDataSet::WriteWithLock(Write write)
             if (code != 0) SetErrorCode(code);
             return;
         }
-        const LockFailedEvent& event = write == Write::Append   ? OnALockFailedOnInsert
+        const LockFailedEvent& event = write == Write::Append    ? OnALockFailedOnInsert
                                        : write == Write::Delete  ? OnRLockFailedOnDelete
                                        : write == Write::Restore ? OnRLockFailedOnRestore
                                                                  : OnRLockFailedOnPost;
@@ -326,8 +325,17 @@ bool TDvFileDataSet::KeptLookUpStands(const std::string& key)
 void TDvFileDataSet::KeepLookUp(const std::string& key, bool found, std::uint16_t counter)
 {
     if (State() != platform::DataSetState::Browse || Filtered()) return;
-    kept_ = KeptLookUp{true, key, CurrentTagName(), found, RecNo(), Eof(), Bof(), counter, OwnWriteSections(),
-                       platform::currentOperation(), platform::tickCountMs()};
+    kept_ = KeptLookUp{true,
+                       key,
+                       CurrentTagName(),
+                       found,
+                       RecNo(),
+                       Eof(),
+                       Bof(),
+                       counter,
+                       OwnWriteSections(),
+                       platform::currentOperation(),
+                       platform::tickCountMs()};
 }
 
 bool TDvFileDataSet::FindNear(const std::string& key)

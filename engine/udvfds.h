@@ -118,10 +118,10 @@ private:
         bool found = false;
         int recNo = 0;
         bool eof = false, bof = false;
-        std::uint16_t counter = 0;      // the change counter it was read under
-        std::uint64_t ownWrites = 0;    // engine::OwnWriteSections() then
-        std::uint64_t operation = 0;    // the operation whose counter read last confirmed it
-        std::uint64_t readTick = 0;     // when the index and the record were read
+        std::uint16_t counter = 0;    // the change counter it was read under
+        std::uint64_t ownWrites = 0;  // engine::OwnWriteSections() then
+        std::uint64_t operation = 0;  // the operation whose counter read last confirmed it
+        std::uint64_t readTick = 0;   // when the index and the record were read
     };
     bool KeptLookUpStands(const std::string& key);
     void KeepLookUp(const std::string& key, bool found, std::uint16_t counter);

@@ -110,10 +110,8 @@ std::int32_t sortedPlace(TDbfTable& t, VirtualFileState& s, const std::string& k
         const std::string k = keyAt(probe);
         if (k == key) return probe + 1;
         const bool sortsAfter = ascending ? k > key : k < key;
-        if (sortsAfter)
-            high = probe;
-        else
-            low = probe;
+        if (sortsAfter) high = probe;
+        else low = probe;
         probe = (low + high) / 2;
     }
 }
@@ -126,7 +124,7 @@ void addRecord(TDbfTable& t, VirtualFileState& s)
                         s.order == static_cast<std::uint8_t>(VFileOrder::Descending);
     if (s.order > static_cast<std::uint8_t>(VFileOrder::Descending)) {
         SetError(errcode::kLinkedListOperation, std::to_string(s.order) + " is an invalid VFile mode set for " + s.alias +
-                                       " [(AddLL) VFiles INTERNAL ERROR]");
+                                                    " [(AddLL) VFiles INTERNAL ERROR]");
         return;
     }
     if (sorted && !s.keyMaker) {
@@ -189,8 +187,8 @@ void readRecord(TDbfTable& t, VirtualFileState& s, std::int32_t n)
 {
     if (n < 1 || n > t.recordCount) {
         SetError(errcode::kRequestBeyondRange, "Attempted to position to record number " + std::to_string(n) +
-                                   "  Database record count is " + std::to_string(t.recordCount) + s.alias +
-                                   " [VFiles]");
+                                                   "  Database record count is " + std::to_string(t.recordCount) + s.alias +
+                                                   " [VFiles]");
         return;
     }
     copyToBuffer(t, *walkTo(t, s, n));
@@ -235,11 +233,13 @@ void packRecords(TDbfTable& t, VirtualFileState& s)
 void popRecord(TDbfTable& t, VirtualFileState& s)
 {
     if (t.recordCount == 0) {
-        SetError(errcode::kLinkedListOperation, "Virtual file empty - no more records to POP from " + s.alias + " [(PopRec) VFiles]");
+        SetError(errcode::kLinkedListOperation,
+                 "Virtual file empty - no more records to POP from " + s.alias + " [(PopRec) VFiles]");
         return;
     }
     if (s.order == static_cast<std::uint8_t>(VFileOrder::Insertion)) {
-        SetError(errcode::kLinkedListOperation, "Cannot POP a record in INSERTION mode from " + s.alias + " [(PopRec) VFiles]");
+        SetError(errcode::kLinkedListOperation,
+                 "Cannot POP a record in INSERTION mode from " + s.alias + " [(PopRec) VFiles]");
         return;
     }
     NodeIt it = walkTo(t, s, 1);

@@ -160,8 +160,7 @@ void Use(const UseRequest& request)
     }
     TDbfTable table;
     table.fileName = DefaultExtension(ExpandName(path), "DBF");
-    const std::string alias =
-        upperAlias(request.alias.empty() ? FileBaseName(table.fileName) : request.alias);
+    const std::string alias = upperAlias(request.alias.empty() ? FileBaseName(table.fileName) : request.alias);
     int mode = request.exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite;
     if (areas().openModeOverride != -1) mode = areas().openModeOverride;
     table.oem = !areas().ansi;
@@ -197,7 +196,7 @@ void Use(const UseRequest& request)
     } else if (request.bufferSize != needed) {
         CloseArea();
         SetError(errcode::kInvalidSize, "Database record/buffer size mismatch: " + path + " [USE()]" + "\n\r" +
-                                   "Record Size=" + num(needed) + ", Buffer Size=" + num(request.bufferSize));
+                                            "Record Size=" + num(needed) + ", Buffer Size=" + num(request.bufferSize));
         return;
     } else {
         a.values = request.buffer;
@@ -440,7 +439,6 @@ void withdrawAppended(TDbfWorkArea& a)
 }
 
 }  // namespace
-
 
 void Append()
 {

@@ -20,7 +20,7 @@
 namespace engine {
 
 constexpr int kWorkAreaCount = 35;
-constexpr int kProgramAreas = 33;   // Select(0) looks only at 1 .. 33
+constexpr int kProgramAreas = 33;  // Select(0) looks only at 1 .. 33
 constexpr int kAppendFromArea = 35;
 
 // State kept in a work area on behalf of other layers; each layer defines its own.

@@ -19,7 +19,6 @@ void ComoAnidado(const std::function<void()>& step);
 // Creates the form with `make` (under the current ContextoLlamada), shows it nested,
 // hands the text of its code box at closing to `fill` when given, and frees it; answers
 // that text.
-QString AbrirAnidado(const std::function<TMasterForm*()>& make,
-                     const std::function<void(const QString& code)>& fill = {});
+QString AbrirAnidado(const std::function<TMasterForm*()>& make, const std::function<void(const QString& code)>& fill = {});
 
 }  // namespace masters::forms

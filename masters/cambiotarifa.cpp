@@ -95,9 +95,9 @@ public:
           gemelo_(a.FieldByName(Campos(c).gemelo)),
           base_(a.FieldByName(Campos(c).base)),
           iva_(a.FieldByName("IVA")),
-          rango_(a.FieldByName(c.rango == CambioTarifa::Rango::Familias   ? "FAMILIA"
+          rango_(a.FieldByName(c.rango == CambioTarifa::Rango::Familias  ? "FAMILIA"
                                : c.rango == CambioTarifa::Rango::Codigos ? "CODIGO"
-                                                                          : "REFERENCIA")),
+                                                                         : "REFERENCIA")),
           desdeNumero_(LeerNumero(c.desde).value_or(0)),
           hastaNumero_(LeerNumero(c.hasta).value_or(0)),
           desdeTexto_(Recortar(c.desde)),
@@ -183,8 +183,8 @@ bool AplicarTarifa(const CambioTarifa& c, engine::TDvDbf& articulos, engine::TDv
     } catch (...) {
         hecho = false;
         platform::guarded([&] {
-            if (articulos.Active() && (articulos.State() == platform::DataSetState::Edit ||
-                                       articulos.State() == platform::DataSetState::Insert))
+            if (articulos.Active() &&
+                (articulos.State() == platform::DataSetState::Edit || articulos.State() == platform::DataSetState::Insert))
                 articulos.Cancel();
         });
     }

@@ -28,7 +28,7 @@ struct CambioTarifa {
     bool bajar = false;  // lower instead of raise
     double porcentaje = 0;
     Rango rango = Rango::Todos;
-    std::string desde, hasta;    // the bounds as typed (engine text), both included
+    std::string desde, hasta;   // the bounds as typed (engine text), both included
     bool conImpuestos = false;  // ModoPrecios "C": the prices typed are the ones with tax
 };
 

@@ -52,8 +52,8 @@ std::string CompletarEAN(const std::string& text, bool activa)
 std::string CodigoTienda(long long codigo)
 {
     std::string c = std::to_string(codigo < 0 ? -codigo : codigo);
-    static const char* const kPrefijos[] = {"",         "00000500000", "0000050000", "000005000", "00000500", "0000050",
-                                            "000005",   "00000",       "0000",       "000",       "00",       "0"};
+    static const char* const kPrefijos[] = {"",       "00000500000", "0000050000", "000005000", "00000500", "0000050",
+                                            "000005", "00000",       "0000",       "000",       "00",       "0"};
     const std::string body = c.size() < 12 ? std::string(kPrefijos[c.size()]) + c : c.substr(0, 12);
     return ean8(body);
 }

@@ -21,8 +21,7 @@ bool lanzar(const QString& program, const QStringList& arguments)
 bool conControl(const QString& text)
 {
     for (QChar c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return true;
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) return true;
     return false;
 }
 }  // namespace
@@ -37,8 +36,7 @@ QUrl DireccionWeb(const QString& stored)
     const QString full = scheme.match(text).hasMatch() ? text : QStringLiteral("http://") + text;
     const QUrl url(full, QUrl::StrictMode);
     const QString s = url.scheme().toLower();
-    if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) || url.host().isEmpty())
-        return {};
+    if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) || url.host().isEmpty()) return {};
     return url;
 }
 

@@ -9,8 +9,8 @@
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
-#include "platform/core/exceptions.h"
 #include "masters/consultaprecio.h"
+#include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertoraw.h"
 #include "platform/qt/puertos.h"
@@ -51,8 +51,7 @@ bool buscar(engine::TDvDbf& t, const std::string& clave)
 
 }  // namespace
 
-TFB_Articulo::TFB_Articulo(QWidget* parent)
-    : TFormBase(parent), menu_(*shell::fMenu), visor_(platform::qt::Flujo::Ninguno)
+TFB_Articulo::TFB_Articulo(QWidget* parent) : TFormBase(parent), menu_(*shell::fMenu), visor_(platform::qt::Flujo::Ninguno)
 {
     setObjectName(QStringLiteral("FB_Articulo"));
     buildWidgets();

@@ -23,8 +23,8 @@ using platform::qt::MD;
 namespace {
 
 const QString kErrorApertura = QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Clientes.");
-const QString kNadaQueImprimir =
-    QStringLiteral("Tabla de Puntos/Clientes vacia:\rNo hay registros que Imprimir para el rango seleccionado.");
+const QString kNadaQueImprimir = QStringLiteral(
+    "Tabla de Puntos/Clientes vacia:\rNo hay registros que Imprimir para el rango seleccionado.");
 constexpr int kMinimoInicial = 2000;
 
 engine::TDvDbf& clientes() { return datamodel::DM_TABLAS->TB_CLIENTES; }

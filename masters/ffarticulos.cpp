@@ -294,8 +294,7 @@ void TF_Articulos::buildLayout()
     g->addWidget(MARGEN, 4, 6);
     g->addWidget(new QLabel(QStringLiteral("%"), PN_DATOS), 4, 7);
     const QString mode = conPrecios() ? QStringLiteral("(c/imp)") : QStringLiteral("(s/imp)");
-    for (int i = 0; i < 5; ++i)
-        row(5 + i / 3, (i % 3) * 2, QStringLiteral("PVP%1 %2").arg(i + 1).arg(mode), PVPN[i]);
+    for (int i = 0; i < 5; ++i) row(5 + i / 3, (i % 3) * 2, QStringLiteral("PVP%1 %2").arg(i + 1).arg(mode), PVPN[i]);
     static const char* const kProv[] = {"Proveedor 1 :", "Proveedor 2 :", "Proveedor 3 :"};
     for (int i = 0; i < 3; ++i) {
         row(7 + i, 0, QString::fromLatin1(kProv[i]), PROV[i]);
@@ -380,8 +379,9 @@ void TF_Articulos::buildFilters()
     new TFiltroExcluye(CEdit1, [this] {
         const char sep = Menu().OpcionesGenerales.En(Opcion::SeparadorLectora);
         if (sep == '2') return QStringLiteral("|");
-        const bool porReferencia = Tabla().Active() && QString::fromStdString(Tabla().CurrentTag())
-                                                               .compare(QStringLiteral("DATOS_A4"), Qt::CaseInsensitive) == 0;
+        const bool porReferencia =
+            Tabla().Active() &&
+            QString::fromStdString(Tabla().CurrentTag()).compare(QStringLiteral("DATOS_A4"), Qt::CaseInsensitive) == 0;
         return sep == '1' && porReferencia ? QStringLiteral("Ww") : QString();
     });
 }
@@ -529,8 +529,7 @@ void TF_Articulos::despuesDeAceptar()
     Protegido([&] { referencias_->Aceptado(kind, refPrincipal_, refSecundaria_); });
     if (kind == QLatin1String("A")) {
         Protegido([this] { GuardarUltimoArticulo(FicheroUltimoArticulo(), Tabla()); });
-        if (!pn_ref->isHidden())
-            Ref_ult->setText(DeAnsi(Tabla().FieldByName("REFERENCIA").AsString()).trimmed().left(12));
+        if (!pn_ref->isHidden()) Ref_ult->setText(DeAnsi(Tabla().FieldByName("REFERENCIA").AsString()).trimmed().left(12));
     }
     Protegido([this] { Tabla().Refresh(); });
     enlazar(true);

@@ -51,8 +51,8 @@ public:
     std::array<Box*, 5> PVPN;  // PVP1..PVP5
     std::array<Box*, 3> CT;    // CT1..CT3
     std::array<Box*, 3> PROV;  // PROVEEDOR, PROVEEDOR1, PROVEEDOR2
-    Box *EXISTENCIA, *STOCK_M, *STOCK_I, *ULT_C, *ULT_V, *OF_INICIO, *OF_FINAL, *OF_PVP, *OF_PVPI, *TIPO,
-        *COMISION, *ACT_STOCK, *DISENO, *TALLA, *COLOR, *TARA, *MARGEN, *FOTO;
+    Box *EXISTENCIA, *STOCK_M, *STOCK_I, *ULT_C, *ULT_V, *OF_INICIO, *OF_FINAL, *OF_PVP, *OF_PVPI, *TIPO, *COMISION,
+        *ACT_STOCK, *DISENO, *TALLA, *COLOR, *TARA, *MARGEN, *FOTO;
     datamodel::forms::TCEdit* Edit1;  // the margin that makes a price
     QLabel *lb_iva, *LB_RECARGO, *LB_F9;
     QWidget *GB_TALLAS, *GB_FOTO;
@@ -84,9 +84,9 @@ public:
     // F9: the last new article into the record being typed.
     void CargarUltimoArticulo();
     // The bulk procedures behind the hidden buttons.
-    void NuevoCodigoInterno();      // btn_nuevo
-    void PrecioNetoDesdeBruto();    // btn_nuevo1
-    void ReferenciasSinPrefijo();   // btn_nuevo2
+    void NuevoCodigoInterno();     // btn_nuevo
+    void PrecioNetoDesdeBruto();   // btn_nuevo1
+    void ReferenciasSinPrefijo();  // btn_nuevo2
 
 protected:
     QWidget* PanelDatos() const override;
@@ -180,16 +180,16 @@ private:
     void recorrer(const std::function<void()>& step);
 
     std::unique_ptr<TReferenciasArticulo> referencias_;
-    platform::DataSource tallas_;  // the "Tallas/Colores" grid's
-    platform::DataSource vista_;   // follows the article shown: unit boxes, picture
-    std::vector<engine::TDvDbf*> propias_;  // second views this form opened
-    QString kind_;                        // "A" after F2, "M" after F4
-    QString refPrincipal_, refSecundaria_;  // as they were at F4
+    platform::DataSource tallas_;                    // the "Tallas/Colores" grid's
+    platform::DataSource vista_;                     // follows the article shown: unit boxes, picture
+    std::vector<engine::TDvDbf*> propias_;           // second views this form opened
+    QString kind_;                                   // "A" after F2, "M" after F4
+    QString refPrincipal_, refSecundaria_;           // as they were at F4
     std::map<const Box*, platform::Money> entrada_;  // a price box's value when entered
     QString proveedorEntrada_;
-    int orden_ = 0;                       // position of the "Relación" order cycle
+    int orden_ = 0;  // position of the "Relación" order cycle
     bool tallas_on_ = false;
-    Box* fechaPedida_ = nullptr;  // the date box that asked for the calendar
+    Box* fechaPedida_ = nullptr;        // the date box that asked for the calendar
     bool referenciaRechazada_ = false;  // a reference box refused its value since F5 began
 };
 

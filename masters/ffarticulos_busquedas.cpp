@@ -36,7 +36,9 @@ struct Busqueda {
 
 const Busqueda& familias()
 {
-    static const Busqueda b{"Busqueda en el Fichero de Familias", "DATOS_F.DBF", "DATOS_F.MDX",
+    static const Busqueda b{"Busqueda en el Fichero de Familias",
+                            "DATOS_F.DBF",
+                            "DATOS_F.MDX",
                             "Tabla de Familias Vacia:\rNo hay registros que buscar.",
                             {QStringLiteral("Familia"), QStringLiteral("Código")},
                             {QStringLiteral("FAMILIA"), QStringLiteral("CODIGO_F")},
@@ -48,7 +50,9 @@ const Busqueda& familias()
 
 const Busqueda& proveedores()
 {
-    static const Busqueda b{"Busqueda en el Fichero de Proveedores", "DATOS_P.DBF", "DATOS_P.MDX",
+    static const Busqueda b{"Busqueda en el Fichero de Proveedores",
+                            "DATOS_P.DBF",
+                            "DATOS_P.MDX",
                             "Tabla de Proveedores Vacia:\rNo hay registros que buscar.",
                             {QStringLiteral("Proveedor"), QStringLiteral("Código")},
                             {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")},
@@ -109,8 +113,7 @@ void TF_Articulos::calculadora(Box* box)
     double start = 0;
     Protegido([&] { start = Tabla().FieldByName(box->DataField()).AsFloat(); });
     const std::optional<double> result = platform::qt::TCalculadora::Calcular(this, start);
-    if (result && *result != 0)
-        Protegido([&] { Tabla().FieldByName(box->DataField()).SetAsFloat(*result); });
+    if (result && *result != 0) Protegido([&] { Tabla().FieldByName(box->DataField()).SetAsFloat(*result); });
     box->setFocus();
 }
 
@@ -134,7 +137,8 @@ void TF_Articulos::fechaElegida(QDate day)
     if (!fechaPedida_) return;
     if (Editando())
         Protegido([&] {
-            Tabla().FieldByName(fechaPedida_->DataField())
+            Tabla()
+                .FieldByName(fechaPedida_->DataField())
                 .SetAsDateTime(platform::encodeDate(day.year(), day.month(), day.day()));
         });
     fechaPedida_->setFocus();
@@ -189,8 +193,8 @@ void TF_Articulos::buildLookups()
         connect(b_proveedor[i], &QPushButton::clicked, this,
                 [this, field] { buscarEn(DM_TABLAS->TB_PROVEEDORES, field, false); });
     }
-    for (Box* b : {FAMILIA, PROV[0], PROV[1], PROV[2], ULT_C, ULT_V, OF_INICIO, OF_FINAL, COSTO, COSTOI, PVP0, PVP,
-                   OF_PVP, OF_PVPI, TARA, EXISTENCIA, STOCK_M, STOCK_I})
+    for (Box* b : {FAMILIA, PROV[0], PROV[1], PROV[2], ULT_C, ULT_V, OF_INICIO, OF_FINAL, COSTO, COSTOI, PVP0, PVP, OF_PVP,
+                   OF_PVPI, TARA, EXISTENCIA, STOCK_M, STOCK_I})
         b->installEventFilter(this);
     for (Box* b : PVPN) b->installEventFilter(this);
     for (Box* b : CT) b->installEventFilter(this);

@@ -33,18 +33,15 @@ struct Orden {
     const char* tag;
     const char* label;
 };
-constexpr Orden kOrdenes[] = {{"DATOS_A4", "[Referencia]"},
-                              {"DATOS_A2", "[Descripción]"},
-                              {"DATOS_A7", "[Familia]"},
-                              {"DATOS_A1", "[Código]"}};
+constexpr Orden kOrdenes[] = {
+    {"DATOS_A4", "[Referencia]"}, {"DATOS_A2", "[Descripción]"}, {"DATOS_A7", "[Familia]"}, {"DATOS_A1", "[Código]"}};
 }  // namespace
 
 void TF_Articulos::buildConnections()
 {
     using Edit = datamodel::forms::TCDBEdit;
     auto alSalir = [this](Box* b, auto rule) { connect(b, &Edit::exit, this, rule); };
-    for (Box* b : {COSTO, COSTOI, PVP0, PVP, OF_PVP, OF_PVPI})
-        connect(b, &Edit::enter, this, [this, b] { cajaEntrada(b); });
+    for (Box* b : {COSTO, COSTOI, PVP0, PVP, OF_PVP, OF_PVPI}) connect(b, &Edit::enter, this, [this, b] { cajaEntrada(b); });
     alSalir(PVP0, [this] { gemelo(PVP0, "PVP0_EU", "PVP_EU", true, false, true); });
     alSalir(PVP, [this] { gemelo(PVP, "PVP_EU", "PVP0_EU", false, false, true); });
     alSalir(COSTO, [this] { gemelo(COSTO, "COSTO_EU", "COSTOI_EU", false, true, true); });

@@ -139,9 +139,7 @@ void TF_Articulos::DESCRIPCIOExit()
 void TF_Articulos::TARAExit()
 {
     if (!regla()) return;
-    Protegido([this] {
-        Tabla().FieldByName("ETIQUETA").SetAsString(Tabla().FieldByName("D_MEDIDA").AsString());
-    });
+    Protegido([this] { Tabla().FieldByName("ETIQUETA").SetAsString(Tabla().FieldByName("D_MEDIDA").AsString()); });
 }
 
 void TF_Articulos::completar()
@@ -149,7 +147,8 @@ void TF_Articulos::completar()
     engine::TDvDbf& t = Tabla();
     auto text = [&](const char* f) { return QString::fromStdString(t.FieldByName(f).AsString()).trimmed(); };
     t.FieldByName("DESCRIPCIO").SetAsString(AAnsi(DeAnsi(t.FieldByName("DESCRIPCIO").AsString()).toUpper()));
-    if (text("REFERENCIA").isEmpty()) t.FieldByName("REFERENCIA").SetAsString(std::to_string(t.FieldByName("CODIGO").AsInteger()));
+    if (text("REFERENCIA").isEmpty())
+        t.FieldByName("REFERENCIA").SetAsString(std::to_string(t.FieldByName("CODIGO").AsInteger()));
     if (text("ACT_STOCK") != QLatin1String("S") && text("ACT_STOCK") != QLatin1String("N"))
         t.FieldByName("ACT_STOCK").SetAsString("S");
     if (text("REFERENCIA").isEmpty() && !text("REF_SECUN").isEmpty()) {

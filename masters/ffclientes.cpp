@@ -102,8 +102,8 @@ void TF_Clientes::buildWidgets()
     const bool rutas = Menu().OpcionesGenerales.Si(shell::Opcion::Rutas);
     GB_RUTAS->setVisible(rutas);
     const bool puntos = Menu().ModoPuntos == "P";
-    for (QWidget* w : {static_cast<QWidget*>(LB_PUNTOS), static_cast<QWidget*>(PUNTOS),
-                       static_cast<QWidget*>(LB_IDEM_PTOS), static_cast<QWidget*>(IDEM_PTOS)})
+    for (QWidget* w : {static_cast<QWidget*>(LB_PUNTOS), static_cast<QWidget*>(PUNTOS), static_cast<QWidget*>(LB_IDEM_PTOS),
+                       static_cast<QWidget*>(IDEM_PTOS)})
         w->setVisible(puntos);
 }
 

@@ -45,10 +45,7 @@ TF_Proveedores::TF_Proveedores(QWidget* parent)
     Iniciar();
 }
 
-void TF_Proveedores::buildLayout()
-{
-    DisponerFormulario(640, 520);
-}
+void TF_Proveedores::buildLayout() { DisponerFormulario(640, 520); }
 
 void TF_Proveedores::Listar()
 {

@@ -25,10 +25,7 @@ const QString kErrorApertura = QStringLiteral("Se ha producido un Error :\rNo se
 engine::TDvDbf& clientes() { return datamodel::DM_TABLAS->TB_CLIENTES; }
 engine::TDvDbf& fpagos() { return datamodel::DM_TABLAS->TB_FPAGOS; }
 
-QString campo(const char* nombre)
-{
-    return QString::fromStdString(::AllTrim(clientes().FieldByName(nombre).AsString()));
-}
+QString campo(const char* nombre) { return QString::fromStdString(::AllTrim(clientes().FieldByName(nombre).AsString())); }
 
 }  // namespace
 

@@ -24,8 +24,8 @@ public:
     bool ModoDescuento() const { return descuento_; }
 
     QWidget* PN_DATOS;
-    QLineEdit *ED_CODIGO, *ED_NOMBRE, *ED_DPTO, *ED_DOMICILIO, *ED_LOCALIDAD, *ED_TELEFONO, *ED_FAX, *ED_NIF,
-        *ED_CODPOSTAL, *ED_PROVINCIA, *ED_TARJETA, *ED_PUNTOS;
+    QLineEdit *ED_CODIGO, *ED_NOMBRE, *ED_DPTO, *ED_DOMICILIO, *ED_LOCALIDAD, *ED_TELEFONO, *ED_FAX, *ED_NIF, *ED_CODPOSTAL,
+        *ED_PROVINCIA, *ED_TARJETA, *ED_PUNTOS;
     QLineEdit* ED_DESCONTAR;  // "Ptos. a Descontar"
     QLineEdit* ED_RESTANTES;  // "Ptos. Restantes"
     QPushButton *BTN_F5, *BTN_F6, *BTN_F10, *BTN_ESC;

@@ -170,7 +170,8 @@ void TReferenciasPanel::Soltar()
     cancelarEdicion();
     siguiendo_ = false;
     engine::TDvDbf& r = referencias();
-    if (r.Active()) platform::guarded([&] {
+    if (r.Active())
+        platform::guarded([&] {
             if (r.IsWhileOn()) r.SetWhileTo("");
         });
 }

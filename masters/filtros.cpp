@@ -64,8 +64,7 @@ bool TFiltroImporte::eventFilter(QObject* watched, QEvent* e)
     const QChar c = text.at(0);
     if (c.isDigit() || c == QLatin1Char('-') || (coma_ && c == QLatin1Char(','))) return false;
     if (coma_ && c == QLatin1Char('.')) {
-        QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","), k->isAutoRepeat(),
-                        k->count());
+        QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, k->modifiers(), QStringLiteral(","), k->isAutoRepeat(), k->count());
         sending_ = true;
         QCoreApplication::sendEvent(watched, &comma);
         sending_ = false;

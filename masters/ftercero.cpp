@@ -108,9 +108,9 @@ void TTerceroForm::buildWidgets(bool filtros)
     Calendario = new platform::qt::TCalendarioEmergente(this);
     if (filtros) {
         auto editing = [this] { return Editando(); };
-        for (QLineEdit* e : {static_cast<QLineEdit*>(CODIGO_F), static_cast<QLineEdit*>(TELEFONO),
-                             static_cast<QLineEdit*>(FAX), static_cast<QLineEdit*>(F_PAGO),
-                             static_cast<QLineEdit*>(D_FPAGO)})
+        for (QLineEdit* e :
+             {static_cast<QLineEdit*>(CODIGO_F), static_cast<QLineEdit*>(TELEFONO), static_cast<QLineEdit*>(FAX),
+              static_cast<QLineEdit*>(F_PAGO), static_cast<QLineEdit*>(D_FPAGO)})
             new TFiltroTeclas(e, TFiltroTeclas::Digitos(), editing);
         for (QLineEdit* e : {static_cast<QLineEdit*>(ULT_COMPRA), static_cast<QLineEdit*>(CODPOSTAL)})
             new TFiltroTeclas(e, TFiltroTeclas::Fecha(), editing);

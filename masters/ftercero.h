@@ -23,8 +23,8 @@ class TTerceroForm : public TMasterForm {
     Q_OBJECT
 public:
     QWidget* PN_DATOS;
-    datamodel::forms::TCDBEdit *CODIGO_F, *NOMBRE, *DPTO, *DOMICILIO, *TELEFONO, *FAX, *LOCALIDAD, *CODPOSTAL,
-        *PROVINCIA, *F_PAGO, *D_FPAGO, *ULT_COMPRA, *NIF, *EMAIL, *WEB;
+    datamodel::forms::TCDBEdit *CODIGO_F, *NOMBRE, *DPTO, *DOMICILIO, *TELEFONO, *FAX, *LOCALIDAD, *CODPOSTAL, *PROVINCIA,
+        *F_PAGO, *D_FPAGO, *ULT_COMPRA, *NIF, *EMAIL, *WEB;
     platform::qt::TDBMemo* NOTAS;
     QPushButton *BTN_FPAGO, *BTN_EMAIL, *BTN_WEB;
     platform::qt::TCalendarioEmergente* Calendario;

@@ -16,8 +16,8 @@ void impresoraFactura(report::Report& r)
 }
 }  // namespace
 
-report::Label& Rotulo(report::Band& band, const QString& name, double left, double top, double width,
-                      const QString& caption, bool bold, double size)
+report::Label& Rotulo(report::Band& band, const QString& name, double left, double top, double width, const QString& caption,
+                      bool bold, double size)
 {
     auto& l = band.add<report::Label>(name, left, top, width, 5.0, caption);
     l.font.size = size;
@@ -25,8 +25,8 @@ report::Label& Rotulo(report::Band& band, const QString& name, double left, doub
     return l;
 }
 
-report::DataField& Campo(report::Band& band, report::RecordSource* source, const QString& field, double left,
-                         double top, double width, const QString& mask)
+report::DataField& Campo(report::Band& band, report::RecordSource* source, const QString& field, double left, double top,
+                         double width, const QString& mask)
 {
     auto& f = band.add<report::DataField>(field, left, top, width, 5.0, source, field);
     f.font.size = 9;

@@ -14,9 +14,9 @@ namespace masters::forms {
 void CabeceraListado(report::Report& r, const QString& titulo, double alto = 32);
 
 // A label or a data field of a list report in Arial `size`.
-report::Label& Rotulo(report::Band& band, const QString& name, double left, double top, double width,
-                      const QString& caption, bool bold = false, double size = 9);
-report::DataField& Campo(report::Band& band, report::RecordSource* source, const QString& field, double left,
-                         double top, double width, const QString& mask = {});
+report::Label& Rotulo(report::Band& band, const QString& name, double left, double top, double width, const QString& caption,
+                      bool bold = false, double size = 9);
+report::DataField& Campo(report::Band& band, report::RecordSource* source, const QString& field, double left, double top,
+                         double width, const QString& mask = {});
 
 }  // namespace masters::forms

@@ -1,14 +1,14 @@
 #include "masters/masterform.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <vector>
 #include <QCloseEvent>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <vector>
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
@@ -52,8 +52,7 @@ TMasterForm::~TMasterForm()
     std::vector<QPointer<QObject>> hijos;
     for (QObject* child : children())
         if (child->isWidgetType()) hijos.emplace_back(child);
-    for (const QPointer<QObject>& child : hijos)
-        delete child.data();
+    for (const QPointer<QObject>& child : hijos) delete child.data();
 }
 
 void TMasterForm::buildWidgets()
@@ -126,12 +125,13 @@ void TMasterForm::abrirTablas()
     // opened all the same, or the form would have nothing to show.
     const bool nested = Menu().ContextoLlamada == kContextoAnidado;
     open_ = Protegido([&] {
-        for (engine::TDvDbf* t : tables_) {
-            if (nested && t->Active()) continue;
-            if (!t->Active()) t->SetHideDeletedRecs(true);
-            t->Open();
-        }
-    }) && table_.Active();
+                for (engine::TDvDbf* t : tables_) {
+                    if (nested && t->Active()) continue;
+                    if (!t->Active()) t->SetHideDeletedRecs(true);
+                    t->Open();
+                }
+            }) &&
+            table_.Active();
 }
 
 void TMasterForm::cerrarTablas()

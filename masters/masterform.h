@@ -78,9 +78,9 @@ protected:
     void Iniciar();
 
     // The member's widgets.
-    virtual QWidget* PanelDatos() const = 0;           // disabled while browsing
-    virtual QWidget* PrimerCampo() const = 0;          // focused for typing
-    virtual QLineEdit* CajaCodigo() const = 0;         // read-only code box
+    virtual QWidget* PanelDatos() const = 0;              // disabled while browsing
+    virtual QWidget* PrimerCampo() const = 0;             // focused for typing
+    virtual QLineEdit* CajaCodigo() const = 0;            // read-only code box
     virtual QWidget* Rejilla() const { return nullptr; }  // grid, where the form has one
     // Prints the list report of the member.
     virtual void Listar() = 0;

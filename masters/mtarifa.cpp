@@ -36,9 +36,8 @@ template <std::size_t N> int elegido(const std::array<QRadioButton*, N>& items)
     return -1;
 }
 
-template <std::size_t N>
-QGroupBox* grupo(QWidget* parent, const char* name, const QString& title, std::array<QRadioButton*, N>& items,
-                 const QStringList& captions)
+template <std::size_t N> QGroupBox* grupo(QWidget* parent, const char* name, const QString& title,
+                                          std::array<QRadioButton*, N>& items, const QStringList& captions)
 {
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QString::fromLatin1(name));
@@ -199,7 +198,8 @@ void TM_Tarifa::Btn_aceptarClick()
     c.tarifa = elegido(Tarifas);
     c.base = elegido(Bases);
     const int operacion = elegido(Operaciones);
-    if (c.tarifa < 0) return rechazar(QStringLiteral("Tarifa no seleccionada :\rDebe seleccionar la Tarifa a Modificar."), Valor);
+    if (c.tarifa < 0)
+        return rechazar(QStringLiteral("Tarifa no seleccionada :\rDebe seleccionar la Tarifa a Modificar."), Valor);
     if (c.base < 0) return rechazar(QStringLiteral("Tarifa no seleccionada :\rDebe seleccionar el Valor Inicial."), Valor);
     if (operacion < 0)
         return rechazar(QStringLiteral("Operación no seleccionada :\rDebe seleccionar el Tipo de Operación "

@@ -1,7 +1,7 @@
 #include <QString>
 
-#include "masters/precios.h"
 #include "masters/menu.h"
+#include "masters/precios.h"
 
 namespace masters {
 

@@ -7,7 +7,8 @@
 namespace masters::forms {
 
 Tprn_Familias::Tprn_Familias(engine::TDvDbf& table)
-    : Report(QStringLiteral("Relación de Familias de Artículos")), table_(table),
+    : Report(QStringLiteral("Relación de Familias de Artículos")),
+      table_(table),
       source_(std::make_unique<report::DataSetSource>(table, QStringLiteral("TB_FAMILIAS")))
 {
     page.setPaper(report::Paper::Letter);

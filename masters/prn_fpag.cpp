@@ -7,7 +7,8 @@
 namespace masters::forms {
 
 Tprn_Fpagos::Tprn_Fpagos(engine::TDvDbf& table)
-    : Report(QStringLiteral("Relación de Formas de Pago")), table_(table),
+    : Report(QStringLiteral("Relación de Formas de Pago")),
+      table_(table),
       source_(std::make_unique<report::DataSetSource>(table, QStringLiteral("TB_FPAGOS")))
 {
     page.setPaper(report::Paper::Letter);

@@ -25,17 +25,28 @@ struct Clave {
 const std::vector<Clave>& claves()
 {
     static const std::vector<Clave> all = {
-        {"descripcion", "DESCRIPCIO", Clase::Texto}, {"familia", "FAMILIA", Clase::Entero},
-        {"iva", "IVA", Clase::Entero},               {"costos", "COSTO_EU", Clase::Importe},
-        {"costoc", "COSTOI_EU", Clase::Importe},     {"pvp", "PVP_EU", Clase::Importe},
-        {"pvpn1", "PVPN1_EU", Clase::Importe},       {"pvpn2", "PVPN2_EU", Clase::Importe},
-        {"pvpn3", "PVPN3_EU", Clase::Importe},       {"pvpn4", "PVPN4_EU", Clase::Importe},
-        {"pvpn5", "PVPN5_EU", Clase::Importe},       {"pvp0", "PVP0_EU", Clase::Importe},
-        {"pvp1", "PVP1_EU", Clase::Importe},         {"pvp2", "PVP2_EU", Clase::Importe},
-        {"pvp3", "PVP3_EU", Clase::Importe},         {"pvp4", "PVP4_EU", Clase::Importe},
-        {"pvp5", "PVP5_EU", Clase::Importe},         {"tipo", "TIPO", Clase::Texto},
-        {"comision", "COMISION", Clase::Entero},     {"diseno", "DISENO", Clase::Texto},
-        {"act_stock", "ACT_STOCK", Clase::Texto},    {"talla", "TALLA", Clase::Texto},
+        {"descripcion", "DESCRIPCIO", Clase::Texto},
+        {"familia", "FAMILIA", Clase::Entero},
+        {"iva", "IVA", Clase::Entero},
+        {"costos", "COSTO_EU", Clase::Importe},
+        {"costoc", "COSTOI_EU", Clase::Importe},
+        {"pvp", "PVP_EU", Clase::Importe},
+        {"pvpn1", "PVPN1_EU", Clase::Importe},
+        {"pvpn2", "PVPN2_EU", Clase::Importe},
+        {"pvpn3", "PVPN3_EU", Clase::Importe},
+        {"pvpn4", "PVPN4_EU", Clase::Importe},
+        {"pvpn5", "PVPN5_EU", Clase::Importe},
+        {"pvp0", "PVP0_EU", Clase::Importe},
+        {"pvp1", "PVP1_EU", Clase::Importe},
+        {"pvp2", "PVP2_EU", Clase::Importe},
+        {"pvp3", "PVP3_EU", Clase::Importe},
+        {"pvp4", "PVP4_EU", Clase::Importe},
+        {"pvp5", "PVP5_EU", Clase::Importe},
+        {"tipo", "TIPO", Clase::Texto},
+        {"comision", "COMISION", Clase::Entero},
+        {"diseno", "DISENO", Clase::Texto},
+        {"act_stock", "ACT_STOCK", Clase::Texto},
+        {"talla", "TALLA", Clase::Texto},
         {"color", "COLOR", Clase::Texto},
     };
     return all;
@@ -82,8 +93,7 @@ QString CargarUltimoArticulo(const std::string& path, platform::DataSet& article
     for (const Clave& c : claves()) {
         const bool texto = c.clase == Clase::Texto || std::string(c.key) == "comision";
         QString v = QString::fromStdString(ini.ReadString(kSeccionArticulos, c.key, texto ? "" : "0")).trimmed();
-        if (c.clase != Clase::Texto && !(v.isEmpty() && texto) && !esNumero(v, c.clase))
-            return QString::fromLatin1(c.key);
+        if (c.clase != Clase::Texto && !(v.isEmpty() && texto) && !esNumero(v, c.clase)) return QString::fromLatin1(c.key);
         values.push_back(v);
     }
     for (std::size_t i = 0; i < claves().size(); ++i) {

@@ -16,10 +16,10 @@ class TRecNoLabel;
 namespace purchasing::forms {
 
 struct BarraEstado {
-    QLabel* izquierda;                       // "StatusIzquierda"
-    QLabel* derecha;                         // "StatusDerecha"
+    QLabel* izquierda;                        // "StatusIzquierda"
+    QLabel* derecha;                          // "StatusDerecha"
     datamodel::forms::TRecNoLabel* posicion;  // "RecNoLabel", hidden
-    QHBoxLayout* fila;                       // both labels, for the form's layout
+    QHBoxLayout* fila;                        // both labels, for the form's layout
 };
 
 BarraEstado CrearBarraEstado(QWidget* form, platform::DataSource* source);

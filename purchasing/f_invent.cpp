@@ -1,7 +1,6 @@
 #include "purchasing/f_invent.h"
 
 #include <QApplication>
-#include <filesystem>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "datamodel/_func3.h"
 #include "datamodel/bleeper.h"
@@ -413,8 +413,7 @@ void Tf_inventario::salirExistencia()
 {
     if (!Editando() || !enFormulario() || PN_AVISO->isVisible()) return;
     // The next row is started, which posts the one just counted.
-    if (platform::guarded([&] { TB_TEMP.Append(); }))
-        QTimer::singleShot(0, REFERENCIA, [this] { REFERENCIA->setFocus(); });
+    if (platform::guarded([&] { TB_TEMP.Append(); })) QTimer::singleShot(0, REFERENCIA, [this] { REFERENCIA->setFocus(); });
 }
 
 void Tf_inventario::BuscarArticulo()
@@ -495,9 +494,9 @@ void Tf_inventario::onAccept()
         return;
     }
     // The count stays in progress with its rows: F5 can be pressed again.
-    informar(QString::fromStdString(r.hecho ? "No se ha podido vaciar el inventario :\r" + error +
-                                                  "\rPulse F5 para terminarlo."
-                                            : TextoFalloRecuento(r)));
+    informar(QString::fromStdString(r.hecho
+                                        ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
+                                        : TextoFalloRecuento(r)));
     estado(QStringLiteral(" Actualizando Inventario."));
     mostrarRecuento();
 }
@@ -521,8 +520,8 @@ void Tf_inventario::onCancel()
         close();
         return;
     }
-    informar(QString::fromStdString("No se ha podido cancelar el inventario :\r" + error +
-                                    "\rEl inventario sigue en curso."));
+    informar(
+        QString::fromStdString("No se ha podido cancelar el inventario :\r" + error + "\rEl inventario sigue en curso."));
     estado(QStringLiteral(" Actualizando Inventario."));
     mostrarRecuento();
 }
@@ -583,8 +582,9 @@ bool Tf_inventario::eventFilter(QObject* watched, QEvent* e)
 void Tf_inventario::closeEvent(QCloseEvent* e)
 {
     if (!AccionInventario.isEmpty()) {
-        informar(QStringLiteral("No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o "
-                                "cancelar la operación actual."));
+        informar(
+            QStringLiteral("No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o "
+                           "cancelar la operación actual."));
         e->ignore();
         return;
     }

@@ -115,10 +115,7 @@ void TF_IMP_caja::buildConnections()
     connect(Btn_Salir, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-SeleccionPor TF_IMP_caja::Seleccion() const
-{
-    return RB_FECHA->isChecked() ? SeleccionPor::Fecha : SeleccionPor::Proveedor;
-}
+SeleccionPor TF_IMP_caja::Seleccion() const { return RB_FECHA->isChecked() ? SeleccionPor::Fecha : SeleccionPor::Proveedor; }
 
 PagosListados TF_IMP_caja::Listados() const
 {
@@ -151,8 +148,8 @@ void TF_IMP_caja::AplicarSeleccion()
 
 void TF_IMP_caja::Imprimir()
 {
-    const FiltroPagos f = FiltroSeleccion(Seleccion(), Listados(), EDIT1->text().toStdString(),
-                                          EDIT2->text().toStdString(), masters::Menu().FechaTrabajo);
+    const FiltroPagos f = FiltroSeleccion(Seleccion(), Listados(), EDIT1->text().toStdString(), EDIT2->text().toStdString(),
+                                          masters::Menu().FechaTrabajo);
     if (!f.ok()) {
         platform::qt::MD()->MessageDlg(QString::fromUtf8(f.mensaje.c_str()), platform::qt::mtInformation,
                                        platform::qt::mbOK);

@@ -20,9 +20,9 @@ public:
     explicit TF_IMP_caja(QWidget* parent = nullptr);
     ~TF_IMP_caja() override;
 
-    QRadioButton *RB_PROVEEDOR, *RB_FECHA;               // "Selección"
+    QRadioButton *RB_PROVEEDOR, *RB_FECHA;                   // "Selección"
     QRadioButton *RB_TODOS, *RB_REALIZADOS, *RB_PENDIENTES;  // what to print
-    QLineEdit *EDIT1, *EDIT2;                            // "Desde", "Hasta"
+    QLineEdit *EDIT1, *EDIT2;                                // "Desde", "Hasta"
     QPushButton *Btn_Imprimir, *Btn_Salir;
 
     SeleccionPor Seleccion() const;

@@ -1,8 +1,8 @@
 #include "purchasing/fpcaja.h"
 
 #include <fcntl.h>
-#include <cctype>
 #include <unistd.h>
+#include <cctype>
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -21,8 +21,8 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
-#include "masters/ffproveedores.h"
 #include "masters/botones.h"
+#include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "masters/precios.h"
@@ -46,8 +46,8 @@ using platform::qt::MD;
 
 namespace {
 
-const QString kBloqueado =
-    QStringLiteral("Registro Bloqueado [Red Local] :\rEste Registro esta siendo editado por otro usuario.");
+const QString kBloqueado = QStringLiteral(
+    "Registro Bloqueado [Red Local] :\rEste Registro esta siendo editado por otro usuario.");
 
 constexpr const char* kNetos[4] = {"NETO1", "NETO2", "NETO3", "NETO4"};
 
@@ -83,8 +83,7 @@ TF_Pcaja::TF_Pcaja(QWidget* parent) : TFormBase(parent), table_(datamodel::DM_TA
     buildLayout();
     buildConnections();
     FBusca1->Path = QString::fromStdString(Menu().DirDatos);
-    for (std::size_t n = 0; n < 4; ++n)
-        IVA[n]->setText(masters::TextoTasa(masters::TasaIva(static_cast<long long>(n) + 1)));
+    for (std::size_t n = 0; n < 4; ++n) IVA[n]->setText(masters::TextoTasa(masters::TasaIva(static_cast<long long>(n) + 1)));
     abrirTablas();
     mostrarConsulta();
     if (open_) {
@@ -236,8 +235,8 @@ void TF_Pcaja::buildLayout()
     for (QPushButton* b : btn_calculadoraN) b->setFixedWidth(24);
 
     auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, Btn_aceptar, Btn_cancelar, Btn_Busca, Btn_Imprimir,
-                           btn_cajon, Btn_salir})
+    for (QPushButton* b :
+         {btn_insertar, Btn_borrar, Btn_modificar, Btn_aceptar, Btn_cancelar, Btn_Busca, Btn_Imprimir, btn_cajon, Btn_salir})
         botones->addWidget(b);
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
@@ -254,9 +253,7 @@ void TF_Pcaja::buildConnections()
     source_.SetAutoEdit(false);
     source_.SetDataSet(&table_);
     source_.OnDataChange = [this](platform::DataSource&, platform::Field*) { actualizarPosicion(); };
-    source_.OnStateChange = [this](platform::DataSource&) {
-        DBGrid1->setEnabled(source_.State() == DataSetState::Browse);
-    };
+    source_.OnStateChange = [this](platform::DataSource&) { DBGrid1->setEnabled(source_.State() == DataSetState::Browse); };
     connect(btn_insertar, &QPushButton::clicked, this, [this] { onAdd(); });
     connect(Btn_borrar, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(Btn_modificar, &QPushButton::clicked, this, [this] { onModify(); });
@@ -270,8 +267,7 @@ void TF_Pcaja::buildConnections()
     connect(btn_proveedor, &QPushButton::clicked, this, [this] { BuscarProveedor(); });
     connect(btn_calculadora, &QPushButton::clicked, this, [this] { Calculadora("IMPORTE_EU"); });
     for (std::size_t n = 0; n < 4; ++n) {
-        connect(btn_calculadoraN[n], &QPushButton::clicked, this,
-                [this, n] { Calculadora(kNetos[n]); });
+        connect(btn_calculadoraN[n], &QPushButton::clicked, this, [this, n] { Calculadora(kNetos[n]); });
         connect(NETO[n], &datamodel::forms::TCDBEdit::exit, this, [this] { CalcularImportes(); });
     }
     connect(IMPORTE, &datamodel::forms::TCDBEdit::enter, this, [this] { CalcularImportes(); });
@@ -292,12 +288,13 @@ void TF_Pcaja::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     open_ = platform::guarded([&] {
-        for (engine::TDvDbf* t : {&dm.TB_FPAGOS, &dm.TB_PROVEEDORES, &table_}) {
-            if (t->Active()) continue;
-            t->SetHideDeletedRecs(true);
-            t->Open();
-        }
-    }) && table_.Active();
+                for (engine::TDvDbf* t : {&dm.TB_FPAGOS, &dm.TB_PROVEEDORES, &table_}) {
+                    if (t->Active()) continue;
+                    t->SetHideDeletedRecs(true);
+                    t->Open();
+                }
+            }) &&
+            table_.Active();
 }
 
 void TF_Pcaja::cerrarTablas()
@@ -439,7 +436,8 @@ void TF_Pcaja::onAccept()
         for (const char* campo : {"PAGADO", "EFECTIVO"}) {
             platform::Field& f = table_.FieldByName(campo);
             const std::string v = ::AllTrim(f.AsString());
-            f.SetAsString(v.empty() ? "S" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))));
+            f.SetAsString(v.empty() ? "S"
+                                    : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))));
         }
         table_.Post();
     });
@@ -499,8 +497,9 @@ void TF_Pcaja::onDrawer()
 {
     const std::string puerto = ::AllTrim(Menu().PtoTicket);
     if (puerto.empty() || puerto == "Nada") {
-        informar(QStringLiteral("Puerto Impresora no definido : \rVaya  a la opción del menú utilidades/parámetros \ry "
-                                "seleccione el puerto por el que opera la Impresora de Ticket."));
+        informar(
+            QStringLiteral("Puerto Impresora no definido : \rVaya  a la opción del menú utilidades/parámetros \ry "
+                           "seleccione el puerto por el que opera la Impresora de Ticket."));
         return;
     }
     if (puerto.rfind("LPT", 0) == 0 && !PuertoParaleloListo(puerto)) {
@@ -517,10 +516,22 @@ void TF_Pcaja::navegar(void (*paso)(engine::TDvDbf&))
     if (open_ && !Editando()) platform::guarded([&] { paso(table_); });
 }
 
-void TF_Pcaja::onPrior() { navegar([](engine::TDvDbf& t) { t.Prior(); }); }
-void TF_Pcaja::onNext() { navegar([](engine::TDvDbf& t) { t.Next(); }); }
-void TF_Pcaja::onFirst() { navegar([](engine::TDvDbf& t) { t.First(); }); }
-void TF_Pcaja::onLast() { navegar([](engine::TDvDbf& t) { t.Last(); }); }
+void TF_Pcaja::onPrior()
+{
+    navegar([](engine::TDvDbf& t) { t.Prior(); });
+}
+void TF_Pcaja::onNext()
+{
+    navegar([](engine::TDvDbf& t) { t.Next(); });
+}
+void TF_Pcaja::onFirst()
+{
+    navegar([](engine::TDvDbf& t) { t.First(); });
+}
+void TF_Pcaja::onLast()
+{
+    navegar([](engine::TDvDbf& t) { t.Last(); });
+}
 
 void TF_Pcaja::MostrarCalendario()
 {

@@ -42,8 +42,8 @@ void confirmarArticulos(engine::TDvDbf& articulos)
 
 void PrepararTablaInventario(engine::TDvDbf& temp, const std::string& dirDatos)
 {
-    temp.DbfFields = {"LINEA,N,8,0",      "CODIGO,N,6,0",   "REFERENCIA,C,13,0", "DESCRIPCIO,C,50,0",
-                      "EXISTENCIA,N,8,2", "INICIAL,N,8,2",  "TALLA,C,7,0",       "COLOR,C,15,0"};
+    temp.DbfFields = {"LINEA,N,8,0",      "CODIGO,N,6,0",  "REFERENCIA,C,13,0", "DESCRIPCIO,C,50,0",
+                      "EXISTENCIA,N,8,2", "INICIAL,N,8,2", "TALLA,C,7,0",       "COLOR,C,15,0"};
     temp.IndexList = {"TEMP1,N,N,str(linea)", ""};
     temp.TableLanguage = engine::TDvTableLanguage::tlOem;
     temp.CreateIfNotFound = true;

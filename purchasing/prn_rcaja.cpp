@@ -14,11 +14,10 @@ const QString kImporte = QStringLiteral("#####0.00");
 const QString kTotal = QStringLiteral("##,###,##0.00");
 
 // mm from the left margin.
-constexpr double kFecha = 0, kMarcas = 22, kProveedor = 32, kNombre = 47, kPrimerNeto = 140, kAnchoNeto = 22,
-                 kTotalX = 232, kAnchoTotal = 27;
+constexpr double kFecha = 0, kMarcas = 22, kProveedor = 32, kNombre = 47, kPrimerNeto = 140, kAnchoNeto = 22, kTotalX = 232,
+                 kAnchoTotal = 27;
 
-template <class T>
-T& negrita(T& e, double puntos)
+template <class T> T& negrita(T& e, double puntos)
 {
     e.font.bold = true;
     e.font.size = puntos;
@@ -55,7 +54,8 @@ Tprn_r_Caja::Tprn_r_Caja(report::RecordSource* pagos, const std::array<platform:
                            14);
     titulo.font.underline = true;
     titulo.align = report::Align::Center;
-    auto columna = [&](const char* nombre, double x, double ancho, const QString& texto, report::Align a) -> auto& {
+    auto columna = [&](const char* nombre, double x, double ancho, const QString& texto, report::Align a) -> auto&
+    {
         auto& l = negrita(cabecera.add<report::Label>(QString::fromLatin1(nombre), x, 25, ancho, 5, texto), 9);
         l.align = a;
         return l;
@@ -65,17 +65,16 @@ Tprn_r_Caja::Tprn_r_Caja(report::RecordSource* pagos, const std::array<platform:
     columna("QRLabel4", kProveedor, 15, QStringLiteral("Proveedor."), report::Align::Left);
     columna("QRLabel5", kNombre, 90, QStringLiteral("Nombre / Concepto"), report::Align::Left);
     for (std::size_t n = 0; n < 4; ++n)
-        TituloNeto[n] = &columna(QStringLiteral("QRNeto%1").arg(n + 1).toLatin1().constData(),
-                                 kPrimerNeto + kAnchoNeto * static_cast<double>(n), kAnchoNeto,
-                                 QStringLiteral("Neto ") + masters::TextoTasa(tasas[n]) + QStringLiteral("%"),
-                                 report::Align::Right);
+        TituloNeto[n] = &columna(
+            QStringLiteral("QRNeto%1").arg(n + 1).toLatin1().constData(), kPrimerNeto + kAnchoNeto * static_cast<double>(n),
+            kAnchoNeto, QStringLiteral("Neto ") + masters::TextoTasa(tasas[n]) + QStringLiteral("%"), report::Align::Right);
     columna("QRLabel6", kTotalX, kAnchoTotal, QStringLiteral("Total"), report::Align::Right);
 
     report::DataBand& detalle = detail();
     detalle.name = QStringLiteral("DetailBand1");
     detalle.height = 10;
-    auto dato = [&](const char* campo, double x, double y, double ancho, const QString& mascara,
-                    report::Align a) -> auto& {
+    auto dato = [&](const char* campo, double x, double y, double ancho, const QString& mascara, report::Align a) -> auto&
+    {
         auto& d = detalle.add<report::DataField>(QStringLiteral("Dato_%1").arg(QLatin1String(campo)), x, y, ancho, 4.5,
                                                  pagos, QString::fromLatin1(campo));
         d.mask = mascara;

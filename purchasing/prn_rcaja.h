@@ -17,8 +17,7 @@ namespace purchasing::forms {
 class Tprn_r_Caja : public report::Report {
 public:
     // `pagos`: TB_PAGOS as filtered; `tasas`: the current rates of tax types 1-4.
-    Tprn_r_Caja(report::RecordSource* pagos, const std::array<platform::Money, 4>& tasas,
-                const shell::TMenuState& estado);
+    Tprn_r_Caja(report::RecordSource* pagos, const std::array<platform::Money, 4>& tasas, const shell::TMenuState& estado);
 
     report::ImageElement* QRImage1;
     std::array<report::Label*, 4> TituloNeto;  // "Neto " + rate + "%"

@@ -92,8 +92,8 @@ FiltroPagos FiltroSeleccion(SeleccionPor por, PagosListados que, const std::stri
     const auto final = h.empty() ? std::optional(fechaTrabajo) : FechaEscrita(h);
     if (!final) return {{}, textos_seleccion::FechaNoValida(false)};
     if (*inicial > *final) return {{}, textos_seleccion::FechaMayor()};
-    r.filtro = "Fecha>=" + engine::FilterDateLiteral(*inicial) + " .AND. Fecha<=" +
-               engine::FilterDateLiteral(*final) + finalPagado(que, true);
+    r.filtro = "Fecha>=" + engine::FilterDateLiteral(*inicial) + " .AND. Fecha<=" + engine::FilterDateLiteral(*final) +
+               finalPagado(que, true);
     return r;
 }
 

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -274,10 +274,8 @@ void ConsultaImpresa::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // Enter moves on from an edit box (where the shell has not made it a Tab already)
         // and prints from any other control.
-        if (qobject_cast<QLineEdit*>(focusWidget()))
-            focusNextChild();
-        else
-            Imprimir();
+        if (qobject_cast<QLineEdit*>(focusWidget())) focusNextChild();
+        else Imprimir();
         e->accept();
         return;
     }

@@ -53,8 +53,8 @@ struct ListasBusqueda {
 
 // One item of "Selección".
 struct ItemSeleccion {
-    QString texto;      // caption of the item ("por &Códigos de Clientes")
-    QString tag;        // index tag the main table takes: the listing's order
+    QString texto;  // caption of the item ("por &Códigos de Clientes")
+    QString tag;    // index tag the main table takes: the listing's order
     TipoSeleccion tipo;
     QString campo;      // field the bounds stand for: filtered on and written back by a search
     QString invertido;  // message of a reversed range
@@ -73,8 +73,8 @@ struct Miembro {
     QString vacia;  // message of a search on an empty main table
     std::vector<ItemSeleccion> items;
     QString botonImprimir = QStringLiteral("Btn_Imprimir");  // object name of the print button
-    QString pistaImprimir;                                    // and its hint
-    bool sigueAbierta = false;  // the form stays open after a print (labels)
+    QString pistaImprimir;                                   // and its hint
+    bool sigueAbierta = false;                               // the form stays open after a print (labels)
     // Creates the layout on the main table, set up for the current item.
     std::function<std::unique_ptr<report::Report>(engine::TDvDbf& principal, int item)> listado;
 };

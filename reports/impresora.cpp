@@ -10,8 +10,7 @@ namespace reports {
 void AntesDeImprimir(report::Report& listado, report::ImageElement* logo)
 {
     cash::AntesDeImprimir(listado, logo, masters::Menu());
-    if (listado.printerIndex < -1 ||
-        listado.printerIndex >= static_cast<int>(platform::qt::InstalledPrinters().size()))
+    if (listado.printerIndex < -1 || listado.printerIndex >= static_cast<int>(platform::qt::InstalledPrinters().size()))
         listado.printerIndex = -1;
 }
 

@@ -11,8 +11,8 @@ namespace {
 const QColor kPlata(0xC0, 0xC0, 0xC0);
 constexpr double kAlto = 3.6;  // one line of 8 pt
 
-report::DataField& campo(report::Band& b, report::RecordSource* s, const char* field, double left, double top,
-                         double width, const char* mask = nullptr)
+report::DataField& campo(report::Band& b, report::RecordSource* s, const char* field, double left, double top, double width,
+                         const char* mask = nullptr)
 {
     auto& f = b.add<report::DataField>(QString::fromLatin1(field), left, top, width, kAlto, s, QString::fromLatin1(field));
     f.font.size = 8;
@@ -49,8 +49,8 @@ Tprn_terceros::Tprn_terceros(engine::TDvDbf& table, const Diseno& d)
     cabecera.font.size = 12;
     cabecera.font.bold = true;
     cabecera.font.underline = true;
-    auto& fecha = h.add<report::SystemData>(QStringLiteral("QRSysData1"), 227.2, 1.3, 31, kAlto,
-                                            report::SystemData::Date, d.fecha);
+    auto& fecha = h.add<report::SystemData>(QStringLiteral("QRSysData1"), 227.2, 1.3, 31, kAlto, report::SystemData::Date,
+                                            d.fecha);
     fecha.font.bold = true;
     // Right-aligned: its box ends at 258.0 mm.
     auto& pagina = h.add<report::SystemData>(QStringLiteral("QRSysData2"), 228.0, 5.3, 30.0, kAlto,

@@ -19,8 +19,7 @@ constexpr int kListados = 2;
 constexpr int kEtiquetas = 3;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
-template <class Form>
-shell::FormOpener abrir()
+template <class Form> shell::FormOpener abrir()
 {
     return [] {
         auto form = std::make_unique<Form>(shell::fMenu);

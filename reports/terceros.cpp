@@ -37,10 +37,8 @@ Miembro MiembroTerceros(Tercero tercero, const QString& titulo, const QString& c
     Miembro m;
     m.titulo = titulo;
     m.principal = clientes ? &datamodel::TDM_TABLAS::TB_CLIENTES : &datamodel::TDM_TABLAS::TB_PROVEEDORES;
-    if (clientes)
-        m.tablas = {&datamodel::TDM_TABLAS::TB_FPAGOS, &datamodel::TDM_TABLAS::TB_CLIENTES};
-    else
-        m.tablas = {&datamodel::TDM_TABLAS::TB_PROVEEDORES};
+    if (clientes) m.tablas = {&datamodel::TDM_TABLAS::TB_FPAGOS, &datamodel::TDM_TABLAS::TB_CLIENTES};
+    else m.tablas = {&datamodel::TDM_TABLAS::TB_PROVEEDORES};
     m.tablaBusqueda = clientes ? QStringLiteral("DATOS_C.DBF") : QStringLiteral("DATOS_P.DBF");
     m.indiceBusqueda = clientes ? QStringLiteral("DATOS_C.MDX") : QStringLiteral("DATOS_P.MDX");
     m.tituloBusqueda = QStringLiteral("Busqueda en el Fichero de ") + plural;

@@ -43,7 +43,8 @@ void TBascula::Pedir()
     memo_.clear();
     esperando_ = true;
     if (!linea_.Abierta()) {
-        const std::string dispositivo = platform::qt::TablaPuertos(menu_.DispositivosPuerto).Dispositivo(::AllTrim(menu_.PtoBascula));
+        const std::string dispositivo =
+            platform::qt::TablaPuertos(menu_.DispositivosPuerto).Dispositivo(::AllTrim(menu_.PtoBascula));
         if (dispositivo.empty() || !linea_.Abrir(dispositivo)) return;
     }
     linea_.Escribir(QByteArrayLiteral("$"), 100);
@@ -58,7 +59,8 @@ void TBascula::Recibido(const QByteArray& datos)
     while (fin < memo_.size() && memo_[fin] != '\r' && memo_[fin] != '\n') ++fin;
     if (fin == memo_.size()) return;
     esperando_ = false;
-    const QString linea = QString::fromStdString(platform::ansiToUtf8(std::string(memo_.constData(), static_cast<std::size_t>(fin))));
+    const QString linea = QString::fromStdString(
+        platform::ansiToUtf8(std::string(memo_.constData(), static_cast<std::size_t>(fin))));
     const QString peso = FiltrarPeso(PesoDeLinea(linea));
     emit Peso(EsCantidad(peso) ? peso : QString());
 }

@@ -25,12 +25,12 @@ struct TDatosCopiaVentana {
 };
 
 struct TTextosCopiaVentana {
-    std::string fecha;    // LB_FEC
-    std::string cliente;  // lb_cliente
+    std::string fecha;                                    // LB_FEC
+    std::string cliente;                                  // lb_cliente
     std::string entrega, devolucion, descuento, atendio;  // qr_final1, qr_final2, qr_final2a, qr_final3
-    std::array<std::string, 5> finales;                    // qr_final4 .. qr_final8
-    std::string cupon;                                     // qr_final6a
-    std::string cabecera1, cabecera2;                      // qr_cabecera1, qr_cabecera2
+    std::array<std::string, 5> finales;                   // qr_final4 .. qr_final8
+    std::string cupon;                                    // qr_final6a
+    std::string cabecera1, cabecera2;                     // qr_cabecera1, qr_cabecera2
 };
 
 // `a` gives the screen (credit or cash), the header and footer texts and the coupon's

@@ -135,8 +135,10 @@ void TfVenta::Puntos()
 void TfVenta::CalcularTrimestre()
 {
     const int mes = menu_.MesTrabajo;
-    CarpetaTrimestre = mes <= 3 ? QStringLiteral("01") : mes <= 6 ? QStringLiteral("02") : mes <= 9 ? QStringLiteral("03")
-                                                                                                    : QStringLiteral("04");
+    CarpetaTrimestre = mes <= 3   ? QStringLiteral("01")
+                       : mes <= 6 ? QStringLiteral("02")
+                       : mes <= 9 ? QStringLiteral("03")
+                                  : QStringLiteral("04");
 }
 
 void TfVenta::RutasBusqueda()

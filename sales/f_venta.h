@@ -20,22 +20,22 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
-#include "platform/core/datalink.h"
+#include "datamodel/totalesdocumento.h"
 #include "documents/entorno.h"
+#include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
-#include "sales/filasticketwin.h"
 #include "sales/tipoventa.h"
-#include "datamodel/totalesdocumento.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -53,7 +53,7 @@ class TDM_TABLAS;
 namespace datamodel::forms {
 class TCDBEdit;
 class TRecNoLabel;
-}
+}  // namespace datamodel::forms
 namespace engine {
 class TDvDbf;
 }
@@ -64,7 +64,7 @@ namespace platform::qt {
 class TDBEdit;
 class TDBGrid;
 class TDBText;
-}
+}  // namespace platform::qt
 namespace shell {
 struct TMenuState;
 }
@@ -72,7 +72,7 @@ namespace sales {
 class TBascula;
 class TVisorVenta;
 struct TDatosCopiaVentana;
-}
+}  // namespace sales
 
 namespace sales::forms {
 
@@ -130,11 +130,11 @@ public:
     platform::qt::TDBEdit* FECHA = nullptr;
     platform::qt::TDBEdit* FACTURA = nullptr;
     datamodel::forms::TCDBEdit* CLIENTE = nullptr;  // credit screen
-    platform::qt::TDBEdit* D_NOMBRE = nullptr;   // credit screen
-    platform::qt::TDBEdit* D_PUNTOS = nullptr;   // credit screen
-    QLabel* pn_exento = nullptr;                 // credit screen
-    QPushButton* btn_busca_cli = nullptr;        // credit screen: F10 beside CLIENTE
-    QPushButton* bsSkinSpeedButton5 = nullptr;   // minimises the application
+    platform::qt::TDBEdit* D_NOMBRE = nullptr;      // credit screen
+    platform::qt::TDBEdit* D_PUNTOS = nullptr;      // credit screen
+    QLabel* pn_exento = nullptr;                    // credit screen
+    QPushButton* btn_busca_cli = nullptr;           // credit screen: F10 beside CLIENTE
+    QPushButton* bsSkinSpeedButton5 = nullptr;      // minimises the application
     QPushButton* btn_calendario = nullptr;
     QLabel* img_fecha = nullptr;
     QCalendarWidget* bsSkinMonthCalendar1 = nullptr;
@@ -152,7 +152,7 @@ public:
     // The line being entered was priced from a scale label.
     bool LineaEtiqueta() const { return lineaEtiqueta_; }
     platform::qt::TDBGrid* p_datos = nullptr;
-    QFrame* Panel2 = nullptr;  // totals
+    QFrame* Panel2 = nullptr;                   // totals
     datamodel::forms::TCDBEdit* DTO = nullptr;  // the whole sale's discount
     platform::qt::TDBText* total = nullptr;     // the sale's amount; a click ends line entry
     std::array<QLabel*, 4> lb_neto{};
@@ -306,8 +306,8 @@ private:
     void EnterEnFormulario();
 
     // --- Browsing (f_venta_lineas.cpp) --------------------------------------------------
-    bool Navegando() const;     // the header browses
-    bool LineasQuietas() const; // the lines browse
+    bool Navegando() const;      // the header browses
+    bool LineasQuietas() const;  // the lines browse
     void Mover(int tecla);
     void Btn_anteriorClick() { Mover(Qt::Key_PageUp); }
     void Btn_SiguienteClick() { Mover(Qt::Key_PageDown); }
@@ -413,14 +413,14 @@ private:
     // --- The code pickers (f_venta_elegir.cpp) ---------------------------------------------
     // A two-column search window (a name and its code) over a data folder table.
     struct TBuscaCodigo {
-        const char* objeto;        // the window's object name
-        const char* tabla;         // the table's file name, without .DBF/.MDX
+        const char* objeto;  // the window's object name
+        const char* tabla;   // the table's file name, without .DBF/.MDX
         QString titulo;
         QString columna;           // the heading of the name column
         const char* campo;         // the name field
         const char* indiceNombre;  // the tags of the name and the code
         const char* indiceCodigo;
-        const char* ancho;         // the name column's width
+        const char* ancho;  // the name column's width
     };
     // The code chosen, trimmed; empty when the window is left without one.
     QString ElegirCodigo(const TBuscaCodigo& b);
@@ -549,9 +549,9 @@ private:
     std::shared_ptr<TVisorVenta> visor_;
     TBascula* nrComm1 = nullptr;
     bool lineaEtiqueta_ = false;
-    int dtoEntrada_ = 0;         // the discount box's number when it took the focus
-    bool dtoPendiente_ = false;  // entered and not yet confirmed
-    QWidget* enfocado_ = nullptr;  // the field whose entering was last seen
+    int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
+    bool dtoPendiente_ = false;                         // entered and not yet confirmed
+    QWidget* enfocado_ = nullptr;                       // the field whose entering was last seen
     Qt::FocusReason razonFoco_ = Qt::OtherFocusReason;  // of the focus change under way
     // How deep the screen is in its own handlers: a window given back the focus while a
     // handler runs (a message box closing) leaves the focus to that handler.

@@ -28,10 +28,7 @@ constexpr int kMantenimientoArticulos = 1;
 // sub-buttons for the screens that open it from a key.
 constexpr int kBusquedaProvisional = 9;
 
-bool enCambio(platform::DataSetState s)
-{
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
-}
+bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
 
 std::string sinBlancos(const std::string& s)
 {
@@ -40,10 +37,7 @@ std::string sinBlancos(const std::string& s)
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-QString importe(double v)
-{
-    return QString::fromStdString(platform::formatFloat("#,##0.00", v)).rightJustified(8);
-}
+QString importe(double v) { return QString::fromStdString(platform::formatFloat("#,##0.00", v)).rightJustified(8); }
 
 }  // namespace
 
@@ -87,7 +81,8 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
     // A search fills the line for a look; the cash screen's double click looks at the
     // offer, and the credit screen's key works a tariff's net price out of its price.
     const bool contado = tipo_.EsContado();
-    PrecioLinea(articulos, {false, contado && origen == OrigenBusqueda::DobleClic, !contado && origen == OrigenBusqueda::Tecla},
+    PrecioLinea(articulos,
+                {false, contado && origen == OrigenBusqueda::DobleClic, !contado && origen == OrigenBusqueda::Tecla},
                 PasoPrecio::Busqueda, 1000);
     CDBEdit2->setFocus();
 }

@@ -2,8 +2,6 @@
 // customer hands over, the change, and the unpaid part of a sale opened as a pending
 // collection of a named client when pending collections are kept.
 #include <QApplication>
-#include <algorithm>
-#include <functional>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
@@ -55,10 +55,7 @@ bool filtroImporte(QWidget* w, QKeyEvent* e)
     return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
 }
 
-bool enCambio(platform::DataSetState s)
-{
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
-}
+bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
 
 QString sinBlancosFinales(const std::string& ansi)
 {
@@ -144,8 +141,8 @@ void TfVenta::DisponerCobro()
     rejillaCobro_->addWidget(btn_buscaFpag1, 2, 2);
     rejillaCobro_->addWidget(lb_fpago1, 2, 3);
     rejillaCobro_->addWidget(entrega1, 2, 4);
-    rejillaCobro_->addWidget(new QLabel(QStringLiteral("Debe indicar las Cantidad entregadas para cada forma de Cobro"), marco),
-                             3, 0, 1, 7);
+    rejillaCobro_->addWidget(
+        new QLabel(QStringLiteral("Debe indicar las Cantidad entregadas para cada forma de Cobro"), marco), 3, 0, 1, 7);
     auto* pago = qobject_cast<QBoxLayout*>(pn_total->layout());
     pago->insertWidget(0, marco, 1);
     auto* botones = pn_total->findChild<QVBoxLayout*>(QStringLiteral("pn_botones_cobro"));

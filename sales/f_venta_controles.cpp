@@ -12,8 +12,8 @@
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
-#include "platform/qt/dbedit.h"
 #include "platform/core/exceptions.h"
+#include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
 #include "sales/anchocaja.h"
@@ -64,10 +64,12 @@ void TfVenta::CrearControles()
     using platform::qt::TDBEdit;
 
     pn_botones = named(new QWidget(this), "pn_botones");
-    btn_insertar = tecla(pn_botones, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"));
+    btn_insertar = tecla(pn_botones, "btn_insertar", QStringLiteral("F2"),
+                         QStringLiteral("Añadir un registro a la tabla actual"));
     Btn_borrar = tecla(pn_botones, "Btn_borrar", QStringLiteral("F3"), QString());
     Btn_modificar = tecla(pn_botones, "Btn_modificar", QStringLiteral("F4"), QString());
-    btn_cliente = tecla(pn_botones, "btn_cliente", QStringLiteral("F5"), QStringLiteral("Registrar un nuevo cliente en la base de datos"));
+    btn_cliente = tecla(pn_botones, "btn_cliente", QStringLiteral("F5"),
+                        QStringLiteral("Registrar un nuevo cliente en la base de datos"));
     btn_factura = tecla(pn_botones, "btn_factura", QStringLiteral("F6"), QString());
     Btn_Imprimir_tr = tecla(pn_botones, "Btn_Imprimir_tr", QStringLiteral("F8"),
                             tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
@@ -79,10 +81,10 @@ void TfVenta::CrearControles()
                     QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
     // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
     // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-    Btn_Imprimir_t_copia = tecla(pn_botones, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
-                                 tipo_.EsContado()
-                                     ? QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]")
-                                     : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]"));
+    Btn_Imprimir_t_copia = tecla(
+        pn_botones, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
+        tipo_.EsContado() ? QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]")
+                          : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]"));
     btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QString());
     btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
     Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());
@@ -101,7 +103,8 @@ void TfVenta::CrearControles()
         CLIENTE = campo<TCDBEdit>(pn_op1, "CLIENTE", false);
         CLIENTE->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
         CLIENTE->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
-        btn_busca_cli = tecla(pn_op1, "btn_busca_cli", QStringLiteral("F10"), QStringLiteral("Busqueda en el Fichero de Cliente"));
+        btn_busca_cli = tecla(pn_op1, "btn_busca_cli", QStringLiteral("F10"),
+                              QStringLiteral("Busqueda en el Fichero de Cliente"));
         D_NOMBRE = campo<TDBEdit>(pn_op1, "D_NOMBRE", true);
         D_PUNTOS = campo<TDBEdit>(pn_op1, "D_PUNTOS", true);
         pn_exento = etiqueta(pn_op1, "pn_exento", QStringLiteral("EXENTO"));
@@ -129,8 +132,9 @@ void TfVenta::CrearControles()
     pn_Ref->setLineWidth(2);
     pn_Ref->setAutoFillBackground(true);
     pn_Ref->setStyleSheet(QStringLiteral("QFrame#pn_Ref { background-color: #FFFFCC; border: 2px solid darkred; }"));
-    auto* noExiste = named(new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref),
-                           "lb_noexiste");
+    auto* noExiste = named(
+        new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref),
+        "lb_noexiste");
     noExiste->setAlignment(Qt::AlignCenter);
     noExiste->setStyleSheet(QStringLiteral("color: darkred; font-size: 18px; font-weight: bold;"));
     (new QVBoxLayout(pn_Ref))->addWidget(noExiste);
@@ -144,8 +148,7 @@ void TfVenta::CrearControles()
         const QByteArray v = "lb_iva" + QByteArray::number(i + 1);
         lb_neto[static_cast<std::size_t>(i)] = etiqueta(Panel2, n.constData(), QString());
         // The design captions: the third and fourth repeat the first two.
-        lb_iva[static_cast<std::size_t>(i)] =
-            etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
+        lb_iva[static_cast<std::size_t>(i)] = etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
     }
     for (int i = 0; i < 4; ++i) {
         const QByteArray n = "NETO" + QByteArray::number(i + 1) + "_EU";
@@ -182,8 +185,8 @@ void TfVenta::Disponer()
     auto* botones = new QHBoxLayout(pn_botones);
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, Btn_Imprimir_tr, Btn_Imprimir_t,
-                           Btn_Imprimir_t_copia, Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
+    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, Btn_Imprimir_tr,
+                           Btn_Imprimir_t, Btn_Imprimir_t_copia, Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
         botones->addWidget(b);
     botones->addStretch();
     for (QPushButton* b : {Btn_inicio, Btn_anterior, Btn_Siguiente, Btn_ultimo}) botones->addWidget(b);

@@ -2,8 +2,8 @@
 // the screen's sale tables, with the columns of the shop's price mode, the quantity mask of
 // option 7, and the free labels the copy fills. The shown sale and its lines stay where they
 // were.
-#include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
+#include "datamodel/opciones.h"
 #include "datamodel/udatos.h"
 #include "documents/entorno.h"
 #include "documents/prn_tk_ctdo.h"
@@ -47,8 +47,8 @@ void Etiquetas(documents::forms::TPRN_TICKET_CTDO& copia, const TTextosCopiaVent
     copia.qr_final6a->caption = texto(t.cupon);
     copia.qr_cabecera1->caption = texto(t.cabecera1);
     copia.qr_cabecera2->caption = texto(t.cabecera2);
-    copia.QRBand1->height =
-        documents::AlturaTituloTicket(copia.qr_cabecera1->caption, copia.qr_cabecera2->caption, copia.QRBand1->height);
+    copia.QRBand1->height = documents::AlturaTituloTicket(copia.qr_cabecera1->caption, copia.qr_cabecera2->caption,
+                                                          copia.QRBand1->height);
 }
 
 }  // namespace
@@ -88,7 +88,9 @@ void TfVenta::ImprimirCopiaVentana()
     const std::string idx = ::AllTrim(menu_.IdxImpresoraTicket);
     if (idx != "-1") copia.printerIndex = static_cast<int>(platform::strToInt(idx));
     copia.EsContado = tipo_.EsContado() ? 1 : 0;
-    copia.QRDBText1->mask = datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DecimalesCantidad) ? QStringLiteral("###0.00") : QStringLiteral("######0");
+    copia.QRDBText1->mask = datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::DecimalesCantidad)
+                                ? QStringLiteral("###0.00")
+                                : QStringLiteral("######0");
     Columnas(copia, menu_.ModoPrecios);
     Etiquetas(copia, t);
 

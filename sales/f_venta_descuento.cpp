@@ -19,10 +19,7 @@
 namespace sales::forms {
 
 namespace {
-bool enCambio(platform::DataSetState s)
-{
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
-}
+bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
 }  // namespace
 
 int TfVenta::DescuentoTecleado() const { return DTO->text().trimmed().toInt(); }

@@ -75,8 +75,9 @@ void TfVenta::VisorCobro()
     // The change as its label shows it; before the payment panel has one, as the label
     // would write ImporteCambio.
     const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
-    const std::string cambio = etiqueta && !etiqueta->text().trimmed().isEmpty() ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
-                                        : ::AllTrim(visor::TextoTotal(static_cast<double>(ImporteCambio) / 10000.0));
+    const std::string cambio = etiqueta && !etiqueta->text().trimmed().isEmpty()
+                                   ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
+                                   : ::AllTrim(visor::TextoTotal(static_cast<double>(ImporteCambio) / 10000.0));
     visor_->Escribir(visor::Cobro(tipo_.EsContado(), NumeroVisor(), TotalVisor(), Str(entregado, 7, 2), cambio));
 }
 
@@ -91,8 +92,7 @@ void TfVenta::VisorOperacion(int tipo)
 bool TfVenta::EnLineas() const
 {
     QWidget* foco = QApplication::focusWidget();
-    return foco == CDBEdit1 || foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == C_DTO ||
-           foco == CDBEdit5;
+    return foco == CDBEdit1 || foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == C_DTO || foco == CDBEdit5;
 }
 
 void TfVenta::CantidadPesada(const QString& cantidad)

@@ -86,10 +86,10 @@ void TfVenta::Btn_Imprimir_AClick()
     const bool credito = !tipo_.EsContado();
     FuentesImpresion f(det_, cab_, credito ? &dm_.TB_CLIENTES : nullptr, dm_.TB_CONTROL);
     if (credito && dm_.TB_CLIENTES.Active())
-        dm_.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cab_.FieldByName("CLIENTE").AsInteger()))},
-                               {});
-    std::unique_ptr<documents::forms::TAlbaranVenta> r =
-        documents::forms::CrearAlbaranVenta(menu_.TipoPapel, credito, f.Venta(), documents::EntornoDelMenu());
+        dm_.TB_CLIENTES.Locate("CODIGO",
+                               {platform::Variant(static_cast<long long>(cab_.FieldByName("CLIENTE").AsInteger()))}, {});
+    std::unique_ptr<documents::forms::TAlbaranVenta> r = documents::forms::CrearAlbaranVenta(
+        menu_.TipoPapel, credito, f.Venta(), documents::EntornoDelMenu());
     if (!r) return;
     documents::AsignarImpresora(*r, menu_.IdxImpresoraFactura);
 
@@ -163,22 +163,22 @@ private:
     engine::TDvDbf& t_;
 };
 
-template <class Layout>
-void imprimirFacturaDirecta(datamodel::TDM_TABLAS& dm, engine::TDvDbf& cab, engine::TDvDbf& det,
-                            const shell::TMenuState& menu, bool resumen, const std::function<void(report::Report&)>& ver)
+template <class Layout> void imprimirFacturaDirecta(datamodel::TDM_TABLAS& dm, engine::TDvDbf& cab, engine::TDvDbf& det,
+                                                    const shell::TMenuState& menu, bool resumen,
+                                                    const std::function<void(report::Report&)>& ver)
 {
     FacturaAbierta abierta(dm.TB_FAC_CDTO);
     const std::string numero = FacturaDeVenta(cab);
     if (!abierta.Buscar(numero)) {
         // Never another invoice in its place.
-        platform::qt::MD()->MessageDlg(numero.empty() ? QStringLiteral("No se puede Imprimir : \rEsta venta no está facturada.")
-                                                      : QStringLiteral("No se puede Imprimir : \rNo se encuentra la factura nº ") +
-                                                            texto(numero) + QStringLiteral(" de esta venta."),
+        platform::qt::MD()->MessageDlg(numero.empty()
+                                           ? QStringLiteral("No se puede Imprimir : \rEsta venta no está facturada.")
+                                           : QStringLiteral("No se puede Imprimir : \rNo se encuentra la factura nº ") +
+                                                 texto(numero) + QStringLiteral(" de esta venta."),
                                        platform::qt::mtWarning, platform::qt::mbOK);
         return;
     }
-    report::DataSetSource notas(cab), lineas(det), factura(dm.TB_FAC_CDTO), clientes(dm.TB_CLIENTES),
-        control(dm.TB_CONTROL);
+    report::DataSetSource notas(cab), lineas(det), factura(dm.TB_FAC_CDTO), clientes(dm.TB_CLIENTES), control(dm.TB_CONTROL);
     documents::TFuentesFactura f{&notas, &lineas, &factura, &clientes, &control};
     if (dm.TB_CLIENTES.Active())
         dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cab.FieldByName("CLIENTE").AsInteger()))},

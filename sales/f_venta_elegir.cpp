@@ -29,7 +29,8 @@ QString TfVenta::ElegirCodigo(const TBuscaCodigo& b)
 
 QString TfVenta::ElegirCliente(const QString& titulo)
 {
-    return ElegirCodigo({"FBusca_Cli", "DATOS_C", titulo, QStringLiteral("Cliente"), "NOMBRE", "Datos_c2", "Datos_c1", "617"});
+    return ElegirCodigo(
+        {"FBusca_Cli", "DATOS_C", titulo, QStringLiteral("Cliente"), "NOMBRE", "Datos_c2", "Datos_c1", "617"});
 }
 
 QString TfVenta::ElegirFormaPago()

@@ -29,10 +29,7 @@ QString tasa(std::int64_t porDiezMil)
 
 }  // namespace
 
-void TfVenta::Titulo()
-{
-    setWindowTitle(menu_.ModoPrecios == "C" ? tipo_.tituloIncluidos : tipo_.tituloNetos);
-}
+void TfVenta::Titulo() { setWindowTitle(menu_.ModoPrecios == "C" ? tipo_.tituloIncluidos : tipo_.tituloNetos); }
 
 void TfVenta::TitulosImpuestos()
 {

@@ -31,8 +31,9 @@ QString sinBlancosFinales(const std::string& s)
 
 QString errorFacturas(const TipoVenta& tipo)
 {
-    return tipo.EsContado() ? QStringLiteral("Se ha producido un Error : \rNo se puede abrir el Fichero de Facturas/Clientes !")
-                            : QStringLiteral("Se ha producido un Error : \rNo se puede abrir el Fichero de Facturas !");
+    return tipo.EsContado()
+               ? QStringLiteral("Se ha producido un Error : \rNo se puede abrir el Fichero de Facturas/Clientes !")
+               : QStringLiteral("Se ha producido un Error : \rNo se puede abrir el Fichero de Facturas !");
 }
 
 }  // namespace
@@ -80,9 +81,8 @@ void TfVenta::btn_facturaClick()
     // whatever becomes of it.
     const std::string numero = FacturaDeVenta(cab_);
     try {
-        documents::AbrirFacturaAImprimir(tipo_.EsContado() ? documents::ClaseFactura::Tickets
-                                                           : documents::ClaseFactura::Albaranes,
-                                         numero);
+        documents::AbrirFacturaAImprimir(
+            tipo_.EsContado() ? documents::ClaseFactura::Tickets : documents::ClaseFactura::Albaranes, numero);
     } catch (...) {
         ReabrirVentas();
         throw;
@@ -113,13 +113,15 @@ bool TfVenta::FacturarVenta()
     case EstadoFactura::NoFacturable: MD()->Inform(textos::NoFacturable()); return false;
     case EstadoFactura::NoEncontrada:
         MD()->MessageDlg(QStringLiteral("No se puede Facturar : \rNo se encuentra la factura nº ") +
-                             texto(FacturaDeVenta(cab_)) + QStringLiteral(" de esta venta.\rLa factura no se ha modificado."),
+                             texto(FacturaDeVenta(cab_)) +
+                             QStringLiteral(" de esta venta.\rLa factura no se ha modificado."),
                          platform::qt::mtWarning, platform::qt::mbOK);
         return false;
     case EstadoFactura::Agrupada:
-        MD()->MessageDlg(QStringLiteral("No se puede Facturar : \rLa factura nº ") + numero +
-                             QStringLiteral(" incluye otras ventas además de ésta.\rModifíquela desde la Facturación de Ventas."),
-                         platform::qt::mtWarning, platform::qt::mbOK);
+        MD()->MessageDlg(
+            QStringLiteral("No se puede Facturar : \rLa factura nº ") + numero +
+                QStringLiteral(" incluye otras ventas además de ésta.\rModifíquela desde la Facturación de Ventas."),
+            platform::qt::mtWarning, platform::qt::mbOK);
         return false;
     }
     return false;

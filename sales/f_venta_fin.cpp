@@ -28,10 +28,7 @@ using shell::Opcion;
 
 namespace {
 
-bool enCambio(platform::DataSetState s)
-{
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
-}
+bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
 
 // The amount the cashier left in the pending box; the record's own when it reads as none.
 double importeDeCaja(const QString& texto, double siNo)

@@ -25,9 +25,9 @@
 #include "platform/core/values.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
+#include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
 #include "sales/etiquetabascula.h"
-#include "sales/anchocaja.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "shell/menustate.h"
@@ -43,7 +43,7 @@ namespace {
 constexpr datamodel::forms::TColor kConFoco = 0xCCFFFF;  // $FFFFCC: light cyan-yellow
 constexpr datamodel::forms::TColor kSinFoco = datamodel::forms::clWhite;
 constexpr datamodel::forms::TColor kBloqueado = 0xF0F0F0;  // button face
-constexpr unsigned short kTonoRechazo = 600;  // a key the quantity does not take
+constexpr unsigned short kTonoRechazo = 600;               // a key the quantity does not take
 
 // Trailing blanks only (cash screen) or blanks and control characters at both ends.
 std::string recorte(const std::string& s, bool soloFinal)
@@ -125,11 +125,12 @@ void TfVenta::CrearControlesLinea()
     }
     CDBEdit2->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
     btn_busca_art = new QPushButton(QStringLiteral("F10"), Panel1);
-    btn_busca_art->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1") : QStringLiteral("bsSkinSpeedButton2"));
+    btn_busca_art->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1")
+                                                   : QStringLiteral("bsSkinSpeedButton2"));
     btn_busca_art->setFocusPolicy(Qt::NoFocus);
-    btn_busca_art->setToolTip(tipo_.EsContado()
-                                  ? QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos")
-                                  : QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos"));
+    btn_busca_art->setToolTip(
+        tipo_.EsContado() ? QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos")
+                          : QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos"));
     btn_busca_art->setAutoDefault(false);
     if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout()))
         linea->insertWidget(linea->indexOf(CDBEdit2) + 1, btn_busca_art);
@@ -302,15 +303,9 @@ bool TfVenta::CDBEdit2KeyDown(QKeyEvent* e)
         BorrarLinea(true);
         return true;
     case Qt::Key_Up:
-    case Qt::Key_Down:
-        MoverLinea(e->key(), true);
-        return true;
-    case Qt::Key_F10:
-        BuscarReferencia(OrigenBusqueda::Tecla);
-        return true;
-    case Qt::Key_Insert:
-        Insertar_art();
-        return true;
+    case Qt::Key_Down: MoverLinea(e->key(), true); return true;
+    case Qt::Key_F10: BuscarReferencia(OrigenBusqueda::Tecla); return true;
+    case Qt::Key_Insert: Insertar_art(); return true;
     default: return false;
     }
 }
@@ -324,9 +319,7 @@ bool TfVenta::CDBEdit1KeyDown(QKeyEvent* e)
         BorrarLinea(false);
         return true;
     case Qt::Key_Up:
-    case Qt::Key_Down:
-        MoverLinea(e->key(), false);
-        return true;
+    case Qt::Key_Down: MoverLinea(e->key(), false); return true;
     default: return false;
     }
 }
@@ -358,8 +351,7 @@ void TfVenta::CDBEdit2Enter()
     CDBEdit2->SetColorTexto(QColor());
     LibreEditable(false);
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
-    if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
-        det_.FieldByName("CANTIDAD").SetAsFloat(1);
+    if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0) det_.FieldByName("CANTIDAD").SetAsFloat(1);
     // A weight to the gram becomes what the line keeps before it is priced.
     if (enCambio(DT_DET.State())) {
         platform::Field& cantidad = det_.FieldByName("CANTIDAD");
@@ -422,8 +414,10 @@ void TfVenta::CDBEdit2Exit()
     if (!articulos.FindExact(codigo)) return;
 
     ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
-    lb_m->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat())).rightJustified(8));
-    lb_s->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat())).rightJustified(8));
+    lb_m->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat()))
+                      .rightJustified(8));
+    lb_s->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat()))
+                      .rightJustified(8));
     imagen_stock->show();
 
     PrecioLinea(articulos, {lineaEtiqueta_, true}, PasoPrecio::Completo, 1000);
@@ -603,7 +597,8 @@ void TfVenta::C_DTOExit()
 
 void TfVenta::BorrarLinea(bool desdeReferencia)
 {
-    const QString articulo = QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
+    const QString articulo =
+        QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
     const bool acento = desdeReferencia && tipo_.EsContado();
     const QString pregunta = (acento ? QStringLiteral("Esta seguro de Borrar el Artículo : \r")
                                      : QStringLiteral("Esta seguro de Borrar el Articulo : \r")) +

@@ -121,16 +121,24 @@ void TfVenta::BuscarPrecios()
     busca.Tabla = QStringLiteral("DATOS_a.DBF");
     busca.Indice = QStringLiteral("DATOS_a.MDX");
     busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Artículos");
-    busca.Columnas = {QStringLiteral("Descripción"), QStringLiteral("Talla"), QStringLiteral("PVP"), QStringLiteral("PVP Neto"),
-                      QStringLiteral("Exist."), QStringLiteral("Ref."), QStringLiteral("Ref.Secun."), QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("DESCRIPCIO"), QStringLiteral("TALLA"), QStringLiteral("PVP0_EU"), QStringLiteral("PVP_EU"),
-                    QStringLiteral("EXISTENCIA"), QStringLiteral("REFERENCIA"), QStringLiteral("REF_SECUN"), QStringLiteral("CODIGO")};
+    busca.Columnas = {QStringLiteral("Descripción"), QStringLiteral("Talla"),  QStringLiteral("PVP"),
+                      QStringLiteral("PVP Neto"),    QStringLiteral("Exist."), QStringLiteral("Ref."),
+                      QStringLiteral("Ref.Secun."),  QStringLiteral("Código")};
+    busca.Campos = {QStringLiteral("DESCRIPCIO"), QStringLiteral("TALLA"),      QStringLiteral("PVP0_EU"),
+                    QStringLiteral("PVP_EU"),     QStringLiteral("EXISTENCIA"), QStringLiteral("REFERENCIA"),
+                    QStringLiteral("REF_SECUN"),  QStringLiteral("CODIGO")};
     busca.Tipos = {QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N"),
                    QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("R"), QStringLiteral("C")};
-    busca.Indices = {QStringLiteral("Datos_A2"), QString(), QString(), QString(), QString(), QStringLiteral("Datos_A4"),
-                     QStringLiteral("Datos_A6"), QStringLiteral("Datos_A1")};
+    busca.Indices = {QStringLiteral("Datos_A2"),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QStringLiteral("Datos_A4"),
+                     QStringLiteral("Datos_A6"),
+                     QStringLiteral("Datos_A1")};
     busca.LongCol = {QStringLiteral("240"), QStringLiteral("40"), QStringLiteral("65"), QStringLiteral("65"),
-                     QStringLiteral("40"), QStringLiteral("90"), QStringLiteral("90"), QStringLiteral("75")};
+                     QStringLiteral("40"),  QStringLiteral("90"), QStringLiteral("90"), QStringLiteral("75")};
     // A look-up only: the choice is not used.
     platform::guarded([&] { busca.Execute(); });
 }

@@ -83,9 +83,12 @@ void TfVenta::RegaloWin()
         const documents::TFuentesVenta f = tablas->fuentes();
         t = std::make_unique<documents::forms::TPRN_TICKET_CTDO_R>(f.lineas, f.cabecera, f.control, EntornoTicket());
         t->EsContado = credito ? 0 : 1;
-        t->CANTIDAD->mask = menu_.OpcionesGenerales.En(datamodel::Opcion::DecimalesCantidad) == 'S' ? QStringLiteral("###0.00") : QStringLiteral("######0");
+        t->CANTIDAD->mask = menu_.OpcionesGenerales.En(datamodel::Opcion::DecimalesCantidad) == 'S'
+                                ? QStringLiteral("###0.00")
+                                : QStringLiteral("######0");
         t->lb_cliente->caption = credito ? D_NOMBRE->text() : QStringLiteral("CLIENTE DE CONTADO");
-        t->LB_FEC->caption = QString::fromStdString(platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime())) +
+        t->LB_FEC->caption = QString::fromStdString(
+                                 platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime())) +
                              (credito ? QStringLiteral("  -  ") : QStringLiteral(" -  ")) +
                              QString::fromStdString(platform::ansiToUtf8(cab_.FieldByName("HORA").AsString()));
         t->TextosDelMenu(OperadorTicket());

@@ -2,8 +2,8 @@
 // focus; what it uses stops there, anything else goes on to the control.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"

@@ -97,7 +97,8 @@ bool TfVenta::DatosTicketWin(TDatosTicketWin& d)
     if (d.conPago) {
         d.entrega = EntregaWin("entrega", "ENTREGA", "FCOBRO");
         d.entrega1 = EntregaWin("entrega1", "ENTREGA1", "FCOBRO1");
-        if (const auto* cambio = findChild<QLabel*>(QStringLiteral("cambio")); cambio && !cambio->text().trimmed().isEmpty()) d.cambio = cambio->text();
+        if (const auto* cambio = findChild<QLabel*>(QStringLiteral("cambio")); cambio && !cambio->text().trimmed().isEmpty())
+            d.cambio = cambio->text();
         else d.cambio = report::formatMask(static_cast<double>(ImporteCambio) / 10000.0, QStringLiteral("0.00"));
     }
 

@@ -2,10 +2,10 @@
 // line is deleted, and from the keyboard while browsing).
 #include <array>
 
+#include "datamodel/totalesdocumento.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "sales/f_venta.h"
-#include "datamodel/totalesdocumento.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -64,10 +64,7 @@ TotalesVenta TfVenta::SumarLineas()
     return Totales(sumas, menu_.TiposIva, menu_.ModoPrecios, ClienteExento());
 }
 
-void TfVenta::TotalizarLineas()
-{
-    PonerTotales(cab_, SumarLineas());
-}
+void TfVenta::TotalizarLineas() { PonerTotales(cab_, SumarLineas()); }
 
 void TfVenta::RecalcularVenta()
 {

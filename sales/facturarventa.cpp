@@ -107,8 +107,9 @@ void aplicarCliente(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const shell::TMe
     platform::Money total = platform::Money::fromDouble(F(cab, "TOTAL_EU"));
     for (int k = 1; k <= 4; ++k) {
         const std::string n = std::to_string(k);
-        const std::int64_t req =
-            conRecargo ? recargo(F(cab, "NETO" + n + "_EU"), menu.TiposReq[static_cast<std::size_t>(k - 1)]) : 0;
+        const std::int64_t req = conRecargo
+                                     ? recargo(F(cab, "NETO" + n + "_EU"), menu.TiposReq[static_cast<std::size_t>(k - 1)])
+                                     : 0;
         SetF(fac, "REQ" + n + "_EU", platform::Money::fromRaw(req).toDouble());
         total += platform::Money::fromRaw(req);
     }
@@ -125,8 +126,7 @@ void rellenar(TDvDbf& fac, TDvDbf& cab, TDvDbf& clientes, const TipoVenta& tipo,
 
 // Runs `paso` on a table open with deleted records hidden; closes it afterwards when
 // `cerrar` says so (also when the step fails).
-template <class Paso>
-auto conTabla(TDvDbf& t, bool cerrar, Paso&& paso)
+template <class Paso> auto conTabla(TDvDbf& t, bool cerrar, Paso&& paso)
 {
     if (!t.Active()) {
         t.SetHideDeletedRecs(true);
@@ -260,7 +260,8 @@ TResultadoFactura ActualizarFactura(datamodel::TDM_TABLAS& dm, const TipoVenta& 
         r.estado = EstadoFactura::Agrupada;
         return r;
     }
-    const std::int64_t cliente = tipo.EsContado() ? fac.FieldByName("CLIENTE").AsInteger() : cab.FieldByName("CLIENTE").AsInteger();
+    const std::int64_t cliente = tipo.EsContado() ? fac.FieldByName("CLIENTE").AsInteger()
+                                                  : cab.FieldByName("CLIENTE").AsInteger();
     fac.Edit();
     try {
         rellenar(fac, cab, dm.TB_CLIENTES, tipo, menu, cliente, false);

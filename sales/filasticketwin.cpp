@@ -74,10 +74,11 @@ void lineas(const TDatosTicketWin& d, Filas& r)
     for (const TLineaTicketWin& l : d.lineas) {
         const double precio = bruto ? l.pvp : l.pvpn;
         const char* formato = bruto ? "%7.2n" : "%8.3n";
-        r.fila(l.descripcion, n("%7.2n", l.cantidad), n(formato, precio - l.dtoEu), n("%7.2n", bruto ? l.importe : l.importen),
-               QStringLiteral("0"));
+        r.fila(l.descripcion, n("%7.2n", l.cantidad), n(formato, precio - l.dtoEu),
+               n("%7.2n", bruto ? l.importe : l.importen), QStringLiteral("0"));
         // Every discounted line, whatever the discount setting says.
-        if (l.dtoEu != 0) r.fila(QStringLiteral("       PRECIO SIN DTO"), QString(), n(formato, precio), QString(), QString());
+        if (l.dtoEu != 0)
+            r.fila(QStringLiteral("       PRECIO SIN DTO"), QString(), n(formato, precio), QString(), QString());
     }
 }
 

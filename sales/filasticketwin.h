@@ -30,12 +30,12 @@ struct TEntregaTicketWin {
 struct TDatosTicketWin {
     bool credito = false;
     // Settings.
-    QString serie;                           // SerieFA (credit) or SerieFS (cash)
-    std::string opciones;                    // the option string
+    QString serie;         // SerieFA (credit) or SerieFS (cash)
+    std::string opciones;  // the option string
     std::string modoPrecios = "C";
     std::string modoPuntos = "N";
-    std::int64_t puntosPorTramo = 0;         // x 10,000
-    std::int64_t eurosPorTramo = 0;          // x 10,000
+    std::int64_t puntosPorTramo = 0;  // x 10,000
+    std::int64_t eurosPorTramo = 0;   // x 10,000
     QString diasValidezVale;
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
     std::array<QString, 4> cabeceras;
@@ -60,7 +60,7 @@ struct TDatosTicketWin {
 };
 
 struct TFilasTicketWin {
-    QString titulo;                  // the report's title
+    QString titulo;                   // the report's title
     std::array<QString, 8> cabecera;  // lb_cab1 .. LB_CAB8
     QStringList columna1, columna2, columna3, columna4, estilos;
     bool imprimir = false;  // false for a sale without lines: nothing is printed

@@ -10,7 +10,10 @@ namespace sales {
 
 namespace {
 
-void informar(const QString& texto) { platform::qt::MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
+void informar(const QString& texto)
+{
+    platform::qt::MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK);
+}
 
 std::string recorteDerecho(const std::string& t)
 {

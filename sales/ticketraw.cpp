@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datamodel/_func3.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/opciones.h"
-#include "datamodel/_func3.h"
 #include "sales/cupondescuento.h"
 #include "shell/ansioem.h"
 
@@ -139,8 +139,8 @@ std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVen
     const std::string provincia = recorte(e.provincia, cr);
     if (Si(a.config, 4) && !provincia.empty()) {
         const int p = static_cast<int>(provincia.size());
-        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') +
-                   codigoPostal(e.codPostal) + " " + shell::AnsiAOem(provincia));
+        r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') + codigoPostal(e.codPostal) +
+                   " " + shell::AnsiAOem(provincia));
         if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
         const std::string cif = recorte(e.cif, cr);
         if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
@@ -195,10 +195,8 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
     const std::string u = ::Str(base - l.dtoEu, 9, dec);
     const std::string importe = ::Str(bruto ? l.importe : l.importen, 9, 2);
     std::string r;
-    if (l.cantidad == 1)
-        r = linea(q + " " + d + importe);
-    else
-        r = linea(q + " " + d) + linea("      " + q + " x " + u + " ......" + importe);
+    if (l.cantidad == 1) r = linea(q + " " + d + importe);
+    else r = linea(q + " " + d) + linea("      " + q + " x " + u + " ......" + importe);
     if (a.mostrarDtos && l.dtoEu != 0) r += linea("       PRECIO SIN DTO." + ::Str(base, 9, dec));
     return r;
 }
@@ -219,8 +217,7 @@ std::string impuestos(const TAjustesTicket& a, const TVentaTicket& v)
     }
     for (std::size_t n = 0; n < 4; ++n)
         if (v.netos[n] != 0)
-            r += linea(etiqueta + tipo(n) + (n == 3 ? " % ............... " : " % ...............  ") +
-                       Importe8(v.ivas[n]));
+            r += linea(etiqueta + tipo(n) + (n == 3 ? " % ............... " : " % ...............  ") + Importe8(v.ivas[n]));
     return r;
 }
 

@@ -22,20 +22,20 @@ struct TCodigosTicket {
 
 // What the terminal and the work year say about the ticket.
 struct TAjustesTicket {
-    bool credito = false;                    // credit ticket (else cash)
+    bool credito = false;  // credit ticket (else cash)
     // Gift mode: no client block, every line as quantity, description and reference, and
     // the cash totals pass without its tax block, totals and payment.
     bool regalo = false;
-    std::string config;                      // the screen's 21 ticket switches
-    std::string opciones;                    // the option string
+    std::string config;    // the screen's 21 ticket switches
+    std::string opciones;  // the option string
     TCodigosTicket codigos;
-    std::array<std::string, 4> cabeceras;    // header texts
-    std::array<std::string, 5> finales;      // footer texts
-    bool mostrarDtos = false;                // a price-before-discount line under discounted lines
-    std::string modoPrecios = "C";           // "C": gross prices; anything else: net
-    std::string modoPuntos = "N";            // "D": the next-purchase coupon on cash tickets
-    std::int64_t puntosPorTramo = 0;         // x 10,000
-    std::int64_t eurosPorTramo = 0;          // x 10,000
+    std::array<std::string, 4> cabeceras;  // header texts
+    std::array<std::string, 5> finales;    // footer texts
+    bool mostrarDtos = false;              // a price-before-discount line under discounted lines
+    std::string modoPrecios = "C";         // "C": gross prices; anything else: net
+    std::string modoPuntos = "N";          // "D": the next-purchase coupon on cash tickets
+    std::int64_t puntosPorTramo = 0;       // x 10,000
+    std::int64_t eurosPorTramo = 0;        // x 10,000
     std::string diasValidezVale = "0";
     std::string serie;                       // series printed before the number
     std::array<std::int64_t, 4> tiposIva{};  // percent x 10,000
@@ -79,7 +79,7 @@ struct TVentaTicket {
     int operador = 0;
     double total = 0, impDto = 0;
     std::array<double, 4> netos{}, ivas{};
-    std::string cliente;  // credit: the client's name as stored
+    std::string cliente;               // credit: the client's name as stored
     std::vector<TLineaTicket> lineas;  // in the order the lines table shows them
     bool conPago = false;              // this is the screen's sale in progress
     TPagoTicket pago;

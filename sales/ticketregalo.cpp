@@ -53,9 +53,8 @@ TPasadaTicket TicketRegaloCredito(const TAjustesTicket& a, const TEmpresaTicket&
     TAjustesTicket regalo = a;
     regalo.regalo = true;
     TPasadaTicket p;
-    p.bytes = Inicializa() + Negrita(regalo) + Cabeza(regalo, e, v) + numero(regalo, v) +
-              Lineas(regalo, v) + kFin + kFin + Finales(regalo) + Atendio(regalo, e, v) + Cupon(regalo, v) +
-              Final(regalo);
+    p.bytes = Inicializa() + Negrita(regalo) + Cabeza(regalo, e, v) + numero(regalo, v) + Lineas(regalo, v) + kFin + kFin +
+              Finales(regalo) + Atendio(regalo, e, v) + Cupon(regalo, v) + Final(regalo);
     return p;
 }
 

@@ -147,10 +147,7 @@ engine::TDvDbf& TipoVenta::Cabecera(datamodel::TDM_TABLAS& dm) const
     return EsContado() ? dm.TB_CTDO_CAB : dm.TB_CDTO_CAB;
 }
 
-engine::TDvDbf& TipoVenta::Detalle(datamodel::TDM_TABLAS& dm) const
-{
-    return EsContado() ? dm.TB_CTDO_DET : dm.TB_CDTO_DET;
-}
+engine::TDvDbf& TipoVenta::Detalle(datamodel::TDM_TABLAS& dm) const { return EsContado() ? dm.TB_CTDO_DET : dm.TB_CDTO_DET; }
 
 engine::TDvDbf& TablaDe(datamodel::TDM_TABLAS& dm, const TipoVenta& tipo, Tabla tabla)
 {
@@ -180,7 +177,8 @@ const QString& TituloAvisoBorrado()
 
 QString VentaFacturada(const TipoVenta& tipo, const QString& factura)
 {
-    QString t = QStringLiteral("Información : \rEsta venta ha sido facturada.\rEsta contabilizada en la factura nº ") + factura;
+    QString t = QStringLiteral("Información : \rEsta venta ha sido facturada.\rEsta contabilizada en la factura nº ") +
+                factura;
     if (tipo.recordarFactura) t += QStringLiteral("\rRecuerde modificar la factura posteriormente");
     return t;
 }

@@ -43,10 +43,10 @@ struct TipoVenta {
     ClaseVenta clase;
     QString nombreFormulario;  // objectName of the window
     QString tituloDiseno;
-    QString tituloIncluidos;   // ModoPrecios "C"
-    QString tituloNetos;       // any other price mode
+    QString tituloIncluidos;  // ModoPrecios "C"
+    QString tituloNetos;      // any other price mode
     QString etiquetaNumero;
-    bool clientesSiempre;      // TB_CLIENTES opened whatever option 6 says
+    bool clientesSiempre;  // TB_CLIENTES opened whatever option 6 says
     std::vector<Apertura> aperturas;
     std::vector<Tabla> cierres;  // closed before the screen's own tables, in this order
     bool enlaceAlCrear;          // header-to-lines link and last sale at creation (also at activation)
@@ -60,9 +60,9 @@ struct TipoVenta {
     // F4 texts.
     QString preguntaCobro;
     QString noHayVentas;
-    bool recordarFactura;        // the invoiced notice ends with the reminder
-    bool visorAntesDeFactura;    // modify notice on the display before the invoice checks
-    bool ceroCambio;             // the change is zeroed when a modification starts
+    bool recordarFactura;      // the invoiced notice ends with the reminder
+    bool visorAntesDeFactura;  // modify notice on the display before the invoice checks
+    bool ceroCambio;           // the change is zeroed when a modification starts
     QString tituloClave;
     QString cierreRechazado;
 

@@ -1,8 +1,8 @@
 #include "sales/valedevolucion.h"
 
-#include "datamodel/opciones.h"
 #include "datamodel/_func3.h"
 #include "datamodel/atexto.h"
+#include "datamodel/opciones.h"
 #include "shell/ansioem.h"
 
 namespace sales {
@@ -64,7 +64,8 @@ TPasadaTicket ValeDevolucion(const TAjustesTicket& a, const TTextosVale& vales, 
     r += linea(" ");
     std::string moneda;
     const char opcion = datamodel::TOpciones(a.opciones).En(datamodel::Opcion::Moneda);
-    if (PalabraMoneda(opcion, moneda)) r += linea("VALE POR:        " + ::Str(-static_cast<long double>(total), 11, 2) + moneda);
+    if (PalabraMoneda(opcion, moneda))
+        r += linea("VALE POR:        " + ::Str(-static_cast<long double>(total), 11, 2) + moneda);
     const char vacias = a.config.size() >= 19 ? a.config[18] : ' ';
     if (vacias < '0' || vacias > '9') {
         p.fallo = true;

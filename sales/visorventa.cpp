@@ -28,7 +28,8 @@ bool TVisorVenta::Activo() const
 void TVisorVenta::Escribir(const std::string& trama)
 {
     if (!Activo()) return;
-    const std::string dispositivo = platform::qt::TablaPuertos(menu_.DispositivosPuerto).Dispositivo(::AllTrim(menu_.PtoVisor));
+    const std::string dispositivo =
+        platform::qt::TablaPuertos(menu_.DispositivosPuerto).Dispositivo(::AllTrim(menu_.PtoVisor));
     // The counter goes on whatever the display does: a failure is left for the next write.
     if (!dispositivo.empty() && linea_.Abrir(dispositivo))
         linea_.Escribir(QByteArray(trama.data(), static_cast<qsizetype>(trama.size())), kEsperaEscrituraMs);
@@ -59,8 +60,8 @@ std::string Operacion(bool contado, int tipo, const std::string& numero, const s
 {
     const bool nueva = tipo == 1;
     if (contado) return shell::TramaVisor({{'A', (nueva ? "NUEVA VENTA :" : "MODIFICA VENTA :") + numero}});
-    return shell::TramaVisor({{'A', (nueva ? "NUEVA VENTA :" : "MODIFICANDO OP :") + numero},
-                              {'B', "TOTAL OP->" + ::AllTrim(total)}});
+    return shell::TramaVisor(
+        {{'A', (nueva ? "NUEVA VENTA :" : "MODIFICANDO OP :") + numero}, {'B', "TOTAL OP->" + ::AllTrim(total)}});
 }
 
 std::string Borrado() { return shell::TramaBorradoVisor(); }

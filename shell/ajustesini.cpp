@@ -24,9 +24,8 @@ struct Clave {
 
 constexpr const char* kSinRed = "ERROR";  // the network key is missing
 
-const std::array<const char*, 6> kVisorPorDefecto = {"www.vendaro.es",  "PUNTOS DE VENTAS",
-                                                     "SOPORTE",         "900 000 000",
-                                                     "www.vendaro.es - 2014", "soporte@vendaro.es"};
+const std::array<const char*, 6> kVisorPorDefecto = {"www.vendaro.es", "PUNTOS DE VENTAS",      "SOPORTE",
+                                                     "900 000 000",    "www.vendaro.es - 2014", "soporte@vendaro.es"};
 const std::array<const char*, 6> kVisorClaves = {"Linea_1A", "Linea_1B", "Linea_2A", "Linea_2B", "Linea_3A", "Linea_3B"};
 const std::array<const char*, 7> kCodigosClaves = {"P_Inicializa", "P_Negrita", "P_Projo", "P_qrojo",
                                                    "P_Fuente",     "P_Corte",   "P_Cajon"};
@@ -63,8 +62,8 @@ std::vector<Clave> claves()
         c.push_back({"Ticket", "Final" + std::to_string(i + 1), "",
                      [i](TMenuState& s) -> std::string& { return s.FinalesTicket[i]; }});
     for (std::size_t i = 0; i < 6; ++i)
-        c.push_back({"Ticket", "vale" + std::to_string(i + 1), "",
-                     [i](TMenuState& s) -> std::string& { return s.TextosVale[i]; }});
+        c.push_back(
+            {"Ticket", "vale" + std::to_string(i + 1), "", [i](TMenuState& s) -> std::string& { return s.TextosVale[i]; }});
     for (std::size_t i = 0; i < kCodigosClaves.size(); ++i)
         c.push_back({"ASCII", kCodigosClaves[i], "0", [i](TMenuState& s) -> std::string& { return s.CodigosImpresora[i]; }});
     for (std::size_t i = 0; i < kVisorClaves.size(); ++i)

@@ -22,7 +22,7 @@ void RecargarAjustes(TMenuState& state, const TPreferencias& prefs, const std::s
 std::string IndiceImpresora(const std::vector<std::string>& impresoras, const std::string& nombre);
 
 // The port names a setting may hold besides "Nada" (and "USB" for the ticket port).
-inline constexpr std::array<const char*, 14> kPuertos = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+inline constexpr std::array<const char*, 14> kPuertos = {"COM1", "COM2", "COM3",  "COM4", "COM5", "COM6", "COM7",
                                                          "COM8", "COM9", "COM10", "LPT1", "LPT2", "LPT3", "LPT4"};
 
 // The configuration file's name beside the program.

@@ -18,8 +18,7 @@ void BorrarStock(engine::TDvDbf& articulos, bool inicial, const PasoMasivo& paso
 // The articles whose stock is zero (and whose initial stock is zero too, with
 // `inicialACero`) deleted in code order, then every reference whose code names no article.
 // Negative or fractional stock is not zero.
-void BorrarArticulos(engine::TDvDbf& articulos, engine::TDvDbf& referencias, bool inicialACero,
-                     const PasoMasivo& paso = {});
+void BorrarArticulos(engine::TDvDbf& articulos, engine::TDvDbf& referencias, bool inicialACero, const PasoMasivo& paso = {});
 
 // Every record's DESCRIPCIO in capitals by the Windows code page's rules (accented letters
 // and the ñ too), in record order: the description is a key, so a walk in its order would

@@ -53,7 +53,10 @@ ImpresionCajon& impresion()
     return f;
 }
 
-void informar(const QString& texto) { platform::qt::MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
+void informar(const QString& texto)
+{
+    platform::qt::MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK);
+}
 
 // The kick written to a port of the table; the printer error on any failure.
 void patear(const std::string& dispositivo, const std::string& codigo)

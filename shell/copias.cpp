@@ -38,8 +38,14 @@ platform::qt::ZipResultado asentada(platform::qt::ZipResultado r, const std::str
 
 }  // namespace
 
-std::string CarpetaDatosCopias(const TMenuState& state) { return platform::findExisting(unir(state.DirAplicacion, "Datos")); }
-std::string CarpetaCopiaPrograma(const TMenuState& state) { return platform::findExisting(unir(state.DirAplicacion, "COPIA")); }
+std::string CarpetaDatosCopias(const TMenuState& state)
+{
+    return platform::findExisting(unir(state.DirAplicacion, "Datos"));
+}
+std::string CarpetaCopiaPrograma(const TMenuState& state)
+{
+    return platform::findExisting(unir(state.DirAplicacion, "COPIA"));
+}
 std::string CarpetaDiarias(const TMenuState& state) { return platform::findExisting(unir(state.DirAplicacion, "diaria")); }
 
 const char* NombreCopia(bool soloArticulos) { return soloArticulos ? kCopiaArticulos : kCopiaCompleta; }
@@ -75,11 +81,11 @@ void CerrarTablasRestauracion()
     datamodel::TDM_TABLAS* dm = datamodel::DM_TABLAS;
     if (!dm) return;
     for (engine::TDvDbf* t :
-         {&dm->TB_CONTABLE, &dm->TB_FAMILIAS, &dm->TB_FPAGOS, &dm->TB_PAGOS, &dm->TB_CLIENTES, &dm->TB_PROVEEDORES,
-          &dm->TB_ARTICULOS, &dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_CONTROL, &dm->TB_FAC_CDTO, &dm->TB_FAC_CTDO,
-          &dm->TB_CDTO_CAB, &dm->TB_CDTO_DET, &dm->TB_PED_CAB, &dm->TB_PED_DET, &dm->TB_COMPRAS_CAB,
-          &dm->TB_COMPRAS_DET, &dm->TB_PRE_CAB, &dm->TB_PRE_DET, &dm->TB_IMPAGADOS, &dm->TB_PAGADOS,
-          &dm->TB_REFERENCIA, &dm->TB_CAJA, &dm->TB_PEDC_CAB, &dm->TB_PEDC_DET})
+         {&dm->TB_CONTABLE,  &dm->TB_FAMILIAS, &dm->TB_FPAGOS,    &dm->TB_PAGOS,   &dm->TB_CLIENTES,    &dm->TB_PROVEEDORES,
+          &dm->TB_ARTICULOS, &dm->TB_CTDO_CAB, &dm->TB_CTDO_DET,  &dm->TB_CONTROL, &dm->TB_FAC_CDTO,    &dm->TB_FAC_CTDO,
+          &dm->TB_CDTO_CAB,  &dm->TB_CDTO_DET, &dm->TB_PED_CAB,   &dm->TB_PED_DET, &dm->TB_COMPRAS_CAB, &dm->TB_COMPRAS_DET,
+          &dm->TB_PRE_CAB,   &dm->TB_PRE_DET,  &dm->TB_IMPAGADOS, &dm->TB_PAGADOS, &dm->TB_REFERENCIA,  &dm->TB_CAJA,
+          &dm->TB_PEDC_CAB,  &dm->TB_PEDC_DET})
         t->Close();
 }
 

@@ -36,7 +36,8 @@ bool EnviarCopiaSoporte(QWidget*, const std::map<std::string, std::string>& list
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     QStringList args;
-    if (!valor(lista, "subject").empty()) args << QStringLiteral("--subject") << QString::fromStdString(valor(lista, "subject"));
+    if (!valor(lista, "subject").empty())
+        args << QStringLiteral("--subject") << QString::fromStdString(valor(lista, "subject"));
     if (!valor(lista, "body").empty()) args << QStringLiteral("--body") << QString::fromStdString(valor(lista, "body"));
     QStringList adjuntos;
     for (int i = 0;; ++i) {
@@ -104,9 +105,10 @@ std::map<std::string, std::string> TF_ACTUALIZA::Mensaje() const
     return {
         {"to", kCorreoSoporte},
         {"subject", "Vendaro : Actualización VENDARO_LOCAL"},
-        {"body", "Adjunto le envio las bases de datos del VENDARO_LOCAL \r\npara su actualización a la última versión "
-                 "del Programa.\r\n\r\nCliente  : " +
-                     state_.Empresa + "\r\n" + "Versión : " + versionPrograma(this).toStdString()},
+        {"body",
+         "Adjunto le envio las bases de datos del VENDARO_LOCAL \r\npara su actualización a la última versión "
+         "del Programa.\r\n\r\nCliente  : " +
+             state_.Empresa + "\r\n" + "Versión : " + versionPrograma(this).toStdString()},
         {"attachment0", platform::findExisting(CarpetaCopiaPrograma(state_) + "/copia.zip")},
     };
 }

@@ -64,8 +64,7 @@ void TF_BCOPIA::btn_aceptarClick()
     if (fallo)
         platform::qt::MD()->MessageDlg(QStringLiteral("Error de Proceso :\rNo se ha podido borrar el fichero seleccionado."),
                                        platform::qt::mtError, platform::qt::mbOK);
-    else
-        platform::qt::MD()->Inform(QStringLiteral("Confimación :\rAcabamos de borrar el fichero seleccionado."));
+    else platform::qt::MD()->Inform(QStringLiteral("Confimación :\rAcabamos de borrar el fichero seleccionado."));
 }
 
 void TF_BCOPIA::keyPressEvent(QKeyEvent* e)

@@ -64,9 +64,8 @@ void TF_RCOPIA::conectarControles()
 void TF_RCOPIA::seleccionCambiada()
 {
     const QList<QListWidgetItem*> elegidos = FileListBox1->selectedItems();
-    Label2->setText(elegidos.isEmpty()
-                        ? QString()
-                        : QString::fromStdString(CarpetaDiarias(state_) + "/") + elegidos.front()->text());
+    Label2->setText(elegidos.isEmpty() ? QString()
+                                       : QString::fromStdString(CarpetaDiarias(state_) + "/") + elegidos.front()->text());
 }
 
 void TF_RCOPIA::Btn_aceptarClick()
@@ -82,8 +81,8 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
     CerrarTablasRestauracion();
     const Restauracion r = restaurar(Label2->text().toStdString());
     if (r.ok())
-        platform::qt::MD()->Inform(QStringLiteral(
-            "Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
+        platform::qt::MD()->Inform(
+            QStringLiteral("Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
     else if (!r.ocupado.empty())
         platform::qt::MD()->MessageDlg(QString::fromStdString(TextoTablaOcupada(r.ocupado)), platform::qt::mtError,
                                        platform::qt::mbOK);

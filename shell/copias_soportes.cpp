@@ -44,7 +44,8 @@ std::vector<std::string> SoportesMontados()
     std::vector<std::string> v;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
         const QString raiz = s.rootPath();
-        if (s.isValid() && s.isReady() && (raiz.startsWith(QLatin1String("/media/")) || raiz.startsWith(QLatin1String("/mnt/"))))
+        if (s.isValid() && s.isReady() &&
+            (raiz.startsWith(QLatin1String("/media/")) || raiz.startsWith(QLatin1String("/mnt/"))))
             v.push_back(raiz.toStdString());
     }
     return v;

@@ -65,8 +65,8 @@ void Tib_unzip::ejecutar()
     else r = restaurar(unir(carpeta, nombre));
     if (r.ok()) {
         estado(QStringLiteral(" Copia de Seguridad RESTAURADA."));
-        platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Restauración Finalizado."),
-                                       platform::qt::mtInformation, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Restauración Finalizado."), platform::qt::mtInformation,
+                                       platform::qt::mbOK);
     } else {
         estado(QStringLiteral(" Error en el proceso de RESTAURACION."));
         platform::qt::MD()->MessageDlg(r.ocupado.empty()

@@ -49,10 +49,10 @@ std::int64_t cuatroDecimales(platform::DataSet& t, const char* campo)
 const char* const kDecimales[] = {"IVA1", "IVA2", "IVA3", "IVA4", "REQ1", "REQ2", "REQ3", "REQ4", "C_EUROS"};
 // Everything else a new year takes from the year it is made from; the document counters
 // (N_CONTADO, N_CREDITO, N_PRESUP, N_PEDIDO, N_PEDIDOC, N_FACT_CO, N_FACT_CR) start at 0.
-const char* const kCopiados[] = {"EMPRESA", "DOMICILIO", "POBLACION", "COD_POSTAL", "PROVINCIA", "TELEFONO",
-                                 "FAX",     "CIF",       "ACCESO",    "MODO",       "PUNTOS",    "C_PUNTOS",
-                                 "N_FAMILIAS", "N_CLIENTES", "N_PROVEEDO", "N_FPAGO", "NIVEL", "N_ARTICULO",
-                                 "FACT_1",  "FACT_2",    "SERIE_FS",  "SERIE_FA"};
+const char* const kCopiados[] = {"EMPRESA",    "DOMICILIO",  "POBLACION",  "COD_POSTAL", "PROVINCIA", "TELEFONO",
+                                 "FAX",        "CIF",        "ACCESO",     "MODO",       "PUNTOS",    "C_PUNTOS",
+                                 "N_FAMILIAS", "N_CLIENTES", "N_PROVEEDO", "N_FPAGO",    "NIVEL",     "N_ARTICULO",
+                                 "FACT_1",     "FACT_2",     "SERIE_FS",   "SERIE_FA"};
 const char* const kContadoresDocumento[] = {"N_CONTADO", "N_CREDITO", "N_PRESUP", "N_PEDIDO",
                                             "N_PEDIDOC", "N_FACT_CO", "N_FACT_CR"};
 
@@ -78,11 +78,22 @@ Valores valoresNuevoAno(platform::DataSet& t)
 
 Valores valoresPorDefecto()
 {
-    return {{"IVA1", 21.0},           {"IVA2", 10.0},           {"IVA3", 4.0},           {"IVA4", 0.0},
-            {"REQ1", 0.0},            {"REQ2", 0.0},            {"REQ3", 0.0},           {"REQ4", 0.0},
-            {"N_CONTADO", std::int64_t{0}}, {"N_CREDITO", std::int64_t{0}}, {"N_FACT_CO", std::int64_t{0}},
-            {"N_FACT_CR", std::int64_t{0}}, {"EMPRESA", std::string(kEmpresaPorDefecto)},
-            {"NIVEL", std::int64_t{0}}, {"MODO", std::string("C")}, {"PUNTOS", std::string("N")}};
+    return {{"IVA1", 21.0},
+            {"IVA2", 10.0},
+            {"IVA3", 4.0},
+            {"IVA4", 0.0},
+            {"REQ1", 0.0},
+            {"REQ2", 0.0},
+            {"REQ3", 0.0},
+            {"REQ4", 0.0},
+            {"N_CONTADO", std::int64_t{0}},
+            {"N_CREDITO", std::int64_t{0}},
+            {"N_FACT_CO", std::int64_t{0}},
+            {"N_FACT_CR", std::int64_t{0}},
+            {"EMPRESA", std::string(kEmpresaPorDefecto)},
+            {"NIVEL", std::int64_t{0}},
+            {"MODO", std::string("C")},
+            {"PUNTOS", std::string("N")}};
 }
 
 // Inserts the year's record with these values unless it is there once the control
@@ -111,10 +122,10 @@ void crearAno(int ano, const Valores& valores)
 void comprobarRed(TMenuState& state, const std::string& carpetaPrograma)
 {
     if (::AllTrim(state.DirRed).empty() || platform::fileExists(state.DirDatos + "/control.dbf")) return;
-    platform::showSystemMessage(
-        platform::utf8ToAnsi("La ubicación especificada en parámetros de Red no existe.\r"
-                             "Ejecute de nuevo la aplicación y reconfigure la conexión a red."),
-        platform::utf8ToAnsi("Error de Conexión a la red."), platform::mb::kOk | platform::mb::kIconError);
+    platform::showSystemMessage(platform::utf8ToAnsi("La ubicación especificada en parámetros de Red no existe.\r"
+                                                     "Ejecute de nuevo la aplicación y reconfigure la conexión a red."),
+                                platform::utf8ToAnsi("Error de Conexión a la red."),
+                                platform::mb::kOk | platform::mb::kIconError);
     state.DirAplicacion = carpetaPrograma;
     state.DirDatos = state.DirAplicacion + "Datos";
 }
@@ -209,7 +220,9 @@ void RecargarEjercicio(TMenuState& state, bool modosPorDefecto)
 std::string TextoOperador(const TMenuState& state)
 {
     return "Operador Actual : " + state.OpcionesGenerales.OperadorActual() + "-" +
-           (state.OpcionesGenerales.En(Opcion::OperadorFijo) ? std::string(1, state.OpcionesGenerales.En(Opcion::OperadorFijo)) : std::string());
+           (state.OpcionesGenerales.En(Opcion::OperadorFijo)
+                ? std::string(1, state.OpcionesGenerales.En(Opcion::OperadorFijo))
+                : std::string());
 }
 
 }  // namespace shell

@@ -25,20 +25,20 @@ struct Pieza {
 
 // In tab order; four columns: 0.01-0.10, 0.20-2, 5-50, 100-500.
 constexpr std::array<Pieza, 15> kPiezas = {{{"A", 100, "0,01"},
-                                           {"B", 200, "0,02"},
-                                           {"C", 500, "0,05"},
-                                           {"D", 1000, "0,10"},
-                                           {"E", 2000, "0,20"},
-                                           {"F", 5000, "0,50"},
-                                           {"G", 10000, "1"},
-                                           {"H", 20000, "2"},
-                                           {"I", 50000, "5"},
-                                           {"J", 100000, "10"},
-                                           {"K", 200000, "20"},
-                                           {"L", 500000, "50"},
-                                           {"M", 1000000, "100"},
-                                           {"N", 2000000, "200"},
-                                           {"O", 5000000, "500"}}};
+                                            {"B", 200, "0,02"},
+                                            {"C", 500, "0,05"},
+                                            {"D", 1000, "0,10"},
+                                            {"E", 2000, "0,20"},
+                                            {"F", 5000, "0,50"},
+                                            {"G", 10000, "1"},
+                                            {"H", 20000, "2"},
+                                            {"I", 50000, "5"},
+                                            {"J", 100000, "10"},
+                                            {"K", 200000, "20"},
+                                            {"L", 500000, "50"},
+                                            {"M", 1000000, "100"},
+                                            {"N", 2000000, "200"},
+                                            {"O", 5000000, "500"}}};
 constexpr int kColumna[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
 
 // Control_numericos: only digits and backspace are typed; other characters (letters,
@@ -110,10 +110,12 @@ void LlenarPanelCaja(QFrame* panel)
     if (!panel || panel->layout()) return;
     auto* todo = new QVBoxLayout(panel);
     todo->addWidget(etiqueta(panel, nullptr, QStringLiteral("Euro Calculador - Utilidad para el Cuadre de Cajas")));
-    todo->addWidget(etiqueta(panel, nullptr,
-                             QStringLiteral("Introduzca el número exacto de monedas y billetes que tiene actualmente en la caja")));
-    todo->addWidget(etiqueta(panel, nullptr,
-                             QStringLiteral("[ Se puede acceder a esta pantalla pulsando simultaneamente las teclas CTRL + C ]")));
+    todo->addWidget(
+        etiqueta(panel, nullptr,
+                 QStringLiteral("Introduzca el número exacto de monedas y billetes que tiene actualmente en la caja")));
+    todo->addWidget(
+        etiqueta(panel, nullptr,
+                 QStringLiteral("[ Se puede acceder a esta pantalla pulsando simultaneamente las teclas CTRL + C ]")));
     auto* rejilla = new QGridLayout;
     auto* filtro = new SoloDigitos(panel);
     QWidget* anterior = nullptr;

@@ -103,9 +103,9 @@ void TFConta::conectarControles()
     connect(Btn_Busca, &QPushButton::clicked, this, [this] { buscarCarpeta(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Edit1->setText(QStringLiteral("FUNCIONAMIENTO SIN RED")); });
     const std::pair<QLineEdit*, const char*> porDefecto[] = {
-        {siNo_[2], "S"},  {siNo_[4], "S"},  {siNo_[1], "N"},  {siNo_[8], "N"}, {siNo_[7], "N"},
-        {siNo_[9], "N"},  {siNo_[6], "N"},  {siNo_[10], "N"}, {siNo_[12], "N"}, {pantalla, "N"},
-        {Bascula, "N"},   {siNo_[3], "R"},  {Fcobrov, "2"}};
+        {siNo_[2], "S"}, {siNo_[4], "S"}, {siNo_[1], "N"},  {siNo_[8], "N"},  {siNo_[7], "N"},
+        {siNo_[9], "N"}, {siNo_[6], "N"}, {siNo_[10], "N"}, {siNo_[12], "N"}, {pantalla, "N"},
+        {Bascula, "N"},  {siNo_[3], "R"}, {Fcobrov, "2"}};
     for (const auto& [e, valor] : porDefecto) {
         const QString v = QLatin1String(valor);
         alSalir(e, [this, e = e, v] { salirSiNo(e, v); });

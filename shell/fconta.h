@@ -98,8 +98,8 @@ private:
     void conectarControles();
     // A data-aware box bound to `field` of the year's record, in column `columna` of the row
     // with its caption before it (no caption: no label).
-    platform::qt::TDBEdit* campo(QGridLayout* g, int fila, const QString& caption, const char* nombre,
-                                 const char* field, int columna = 1);
+    platform::qt::TDBEdit* campo(QGridLayout* g, int fila, const QString& caption, const char* nombre, const char* field,
+                                 int columna = 1);
     QLineEdit* edicion(QGridLayout* g, int fila, const QString& caption, const char* nombre);
     QComboBox* lista(QGridLayout* g, int fila, const QString& caption, const char* nombre, const QStringList& entradas);
     QCheckBox* casilla(QWidget* padre, const QString& caption, const char* nombre);
@@ -156,13 +156,13 @@ private:
     bool bloqueoRegistro_ = false;  // this desktop holds the record lock
     bool bloqueoTabla_ = false;     // this desktop holds the append lock
     std::map<QObject*, std::function<void()>> salidas_;
-    std::string opciones_;          // the form's copy of the option string, 30 characters
-    std::string configTicket_;      // the form's copy of the ticket switches
+    std::string opciones_;      // the form's copy of the option string, 30 characters
+    std::string configTicket_;  // the form's copy of the ticket switches
 
     QTabWidget* tabs_ = nullptr;
     QPushButton* btn_aceptar = nullptr;
     QPushButton* btn_cancelar = nullptr;
-    QPushButton* BitBtn1 = nullptr;  // Actualizar
+    QPushButton* BitBtn1 = nullptr;                         // Actualizar
     std::map<std::string, platform::qt::TDBEdit*> campos_;  // by control name
 
     // Year side's own controls.
@@ -175,7 +175,7 @@ private:
     QLabel* descripcionNivel_ = nullptr;
 
     // Terminal side.
-    std::map<int, QLineEdit*> siNo_;          // option position -> yes/no edit (and busqueda)
+    std::map<int, QLineEdit*> siNo_;            // option position -> yes/no edit (and busqueda)
     std::map<int, QCheckBox*> casillasOpcion_;  // option position -> check box
     QLineEdit* OPERADOR = nullptr;
     QComboBox* c_barcode = nullptr;
@@ -206,7 +206,7 @@ private:
     QComboBox* visor_port = nullptr;
     QComboBox* pbascula_port = nullptr;
     QComboBox* papel = nullptr;
-    std::array<QLineEdit*, 3> disp_{};  // beside imp_port, visor_port, pbascula_port
+    std::array<QLineEdit*, 3> disp_{};                 // beside imp_port, visor_port, pbascula_port
     std::map<std::string, std::string> dispositivos_;  // port name -> device, as edited
     std::array<QLineEdit*, 6> visor_{};
     QLabel* pre_ticket = nullptr;

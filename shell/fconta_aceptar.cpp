@@ -25,7 +25,7 @@ void TFConta::Aceptar()
         SetI(t, "NIVEL", bloqueo->currentIndex());
         const std::string puntos = PUNTOS->text() == QLatin1String("P") ? "P"
                                    : DTOS->text() == QLatin1String("D") ? "D"
-                                                                         : "N";
+                                                                        : "N";
         SetS(t, "PUNTOS", puntos);
     }
     const std::string interruptores = interruptoresTicket();

@@ -53,14 +53,21 @@ QString TFConta::TextoNivel(int nivel)
                   "- Solo se permite ACCESO a ESTADISTICAS de Día.", kFinal[0], kFinal[1]};
         break;
     case 2:
-        lineas = {"- No se permite Acceso a Parametros.", "- No se permite MODIFICAR MATENIMIENTOS FICHEROS Principales.",
-                  "- No se permite Acceso a ESTADISTICAS.", "- No se permite Acceso a LISTADOS / INFORMES de ventas.",
-                  kFinal[0], kFinal[1]};
+        lineas = {"- No se permite Acceso a Parametros.",
+                  "- No se permite MODIFICAR MATENIMIENTOS FICHEROS Principales.",
+                  "- No se permite Acceso a ESTADISTICAS.",
+                  "- No se permite Acceso a LISTADOS / INFORMES de ventas.",
+                  kFinal[0],
+                  kFinal[1]};
         break;
     case 3:
-        lineas = {"- No se permite Acceso a Parametros.", "- No se permite Acceso a MATENIMIENTOS FICHEROS Principales.",
-                  "- No se permite Acceso a ESTADISTICAS.", "- No se permite Acceso a LISTADOS / INFORMES de ventas.",
-                  "- Solo se permite Apertura Cajón al Finalizar una Venta.", kFinal[0], kFinal[1]};
+        lineas = {"- No se permite Acceso a Parametros.",
+                  "- No se permite Acceso a MATENIMIENTOS FICHEROS Principales.",
+                  "- No se permite Acceso a ESTADISTICAS.",
+                  "- No se permite Acceso a LISTADOS / INFORMES de ventas.",
+                  "- Solo se permite Apertura Cajón al Finalizar una Venta.",
+                  kFinal[0],
+                  kFinal[1]};
         break;
     case 4:
         lineas = {"- No se permite Acceso a Parametros.",

@@ -40,8 +40,7 @@ QLabel* texto(QWidget* padre, const QString& t)
 
 }  // namespace
 
-TDBEdit* TFConta::campo(QGridLayout* g, int fila, const QString& caption, const char* nombre, const char* field,
-                        int columna)
+TDBEdit* TFConta::campo(QGridLayout* g, int fila, const QString& caption, const char* nombre, const char* field, int columna)
 {
     auto* e = new TDBEdit(g->parentWidget());
     e->setObjectName(QLatin1String(nombre));
@@ -62,8 +61,7 @@ QLineEdit* TFConta::edicion(QGridLayout* g, int fila, const QString& caption, co
     return e;
 }
 
-QComboBox* TFConta::lista(QGridLayout* g, int fila, const QString& caption, const char* nombre,
-                          const QStringList& entradas)
+QComboBox* TFConta::lista(QGridLayout* g, int fila, const QString& caption, const char* nombre, const QStringList& entradas)
 {
     auto* c = new QComboBox(g->parentWidget());
     c->setObjectName(QLatin1String(nombre));
@@ -271,8 +269,8 @@ void TFConta::crearTicketsImpresos(QWidget* tab)
         vale_[i] = edicion(g, fila++, QString(), n.toLatin1().constData());
         vale_[i]->setMaxLength(40);
     }
-    g->addWidget(new QLabel(QStringLiteral("Texto para Facturas y Albaranes (Información Adicional Empresa)"), tab),
-                 fila++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Texto para Facturas y Albaranes (Información Adicional Empresa)"), tab), fila++,
+                 0, 1, 2);
     campo(g, fila++, QString(), "FACT_1", "FACT_1");
     campo(g, fila++, QString(), "FACT_2", "FACT_2");
     QStringList tipos;
@@ -284,13 +282,14 @@ void TFConta::crearTicketsImpresos(QWidget* tab)
 void TFConta::crearTickets1(QWidget* tab)
 {
     QGridLayout* g = rejilla(tab);
-    const char* captions[] = {"Nombre Empresa",   "Domicilio",        "Población",           "Cod.Postal / Provincia",
-                              "Teléfono",         "CIF / NIF",        "Linea Separación",    "Nº Ticket",
-                              "Operador / Vendedor", "Linea Separación", "Fecha Venta",      "Hora Venta",
-                              "Linea Separación", "Linea Separación", "Linea Separación",    "Entrega",
-                              "Devolucion",       "Empleado"};
+    const char* captions[] = {
+        "Nombre Empresa", "Domicilio",        "Población",        "Cod.Postal / Provincia", "Teléfono",
+        "CIF / NIF",      "Linea Separación", "Nº Ticket",        "Operador / Vendedor",    "Linea Separación",
+        "Fecha Venta",    "Hora Venta",       "Linea Separación", "Linea Separación",       "Linea Separación",
+        "Entrega",        "Devolucion",       "Empleado"};
     for (int i = 0; i < 18; ++i) {
-        TK_[i] = casilla(tab, QString::fromUtf8(captions[i]), QStringLiteral("TK_%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData());
+        TK_[i] = casilla(tab, QString::fromUtf8(captions[i]),
+                         QStringLiteral("TK_%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1().constData());
         g->addWidget(TK_[i], i % 9, i / 9);
     }
     tk_ln = edicion(g, 9, QStringLiteral("Lineas entre Tickets"), "tk_ln");
@@ -321,16 +320,22 @@ void TFConta::crearTickets2(QWidget* tab)
     const Selector selectores[] = {
         {"p_inicializa", "Inicializa la Impresora :", {"0: CHR(27)+CHR(64)"}},
         {"p_negrita", "Inicializa Emphatizado :", {"0: CHR(27)+CHR(69)", "1: CHR(27)+\"!\"+CHR(8) (Epson)"}},
-        {"p_projo", "Inicializa color rojo :",
-         {"0: CHR(27)+CHR(52)", "1: CHR(27)+\"r\"+CHR(1)", "2: CHR(27)+CHR(114)+CHR(1)", "3: CHR(27)+CHR(114)+CHR(49) (Epson)"}},
-        {"p_qrojo", "Quita color rojo :",
-         {"0: CHR(27)+CHR(53)", "1: CHR(27)+\"r\"+CHR(0)", "2: CHR(27)+CHR(114)+CHR(0)", "3: CHR(27)+CHR(114)+CHR(48) (Epson)"}},
+        {"p_projo",
+         "Inicializa color rojo :",
+         {"0: CHR(27)+CHR(52)", "1: CHR(27)+\"r\"+CHR(1)", "2: CHR(27)+CHR(114)+CHR(1)",
+          "3: CHR(27)+CHR(114)+CHR(49) (Epson)"}},
+        {"p_qrojo",
+         "Quita color rojo :",
+         {"0: CHR(27)+CHR(53)", "1: CHR(27)+\"r\"+CHR(0)", "2: CHR(27)+CHR(114)+CHR(0)",
+          "3: CHR(27)+CHR(114)+CHR(48) (Epson)"}},
         {"p_fuente", "Selecciona Fuentes 7 x 7 :", {"0: SIN CONTROL", "0: CHR(27)+CHR(77)"}},
-        {"p_corte", "Corte de Papel :",
+        {"p_corte",
+         "Corte de Papel :",
          {"0: CHR(27)+\"i\"", "1: CHR(27)+\"m\"", "2: CHR(27)+\"n\"", "3: CHR(29)+CHR(86)+CHR(48)",
           "4: CHR(29)+CHR(86)+CHR(49)", "5: CHR(29)+CHR(86)+CHR(65)+CHR(0)", "6: CHR(29)+CHR(86)+CHR(66)+CHR(0) (Epson)",
           "7: Sin corte de Papel"}},
-        {"p_cajon", "Apertura Cajon Portamoneda :",
+        {"p_cajon",
+         "Apertura Cajon Portamoneda :",
          {"0: CHR(27)+CHR(112)+CHR(0)+CHR(60)+CHR(240)", "1: CHR(27)+\"p\"+CHR(0)+CHR(25)+CHR(250)",
           "2: CHR(27)+\"p\"+CHR(1)+CHR(25)+CHR(250)", "3: CHR(27)+\"P\"+CHR(0)+CHR(100)+CHR(250)",
           "4: CHR(27)+CHR(112)+CHR(0)+CHR(50)+CHR(50)", "5: CHR(27)+CHR(112)+CHR(1)+CHR(50)+CHR(50)",
@@ -351,7 +356,8 @@ void TFConta::crearTickets2(QWidget* tab)
         for (QComboBox* c : codigos_) c->setCurrentIndex(0);
     });
     g->addWidget(porDefecto, 8, 1);
-    auto* nota = texto(tab, QStringLiteral("Consulte el manual de su impresora de tickets para elegir las secuencias correctas."));
+    auto* nota = texto(
+        tab, QStringLiteral("Consulte el manual de su impresora de tickets para elegir las secuencias correctas."));
     nota->setStyleSheet(QStringLiteral("color: red"));
     g->addWidget(nota, 9, 0, 1, 2);
 }
@@ -465,10 +471,10 @@ void TFConta::crearSeguridad(QWidget* tab)
     clave->setEchoMode(QLineEdit::Password);
     Mayusculas(clave);
     ACCESO = clave;
-    bloqueo = lista(g, 2, QStringLiteral("Nivel de Seguridad :"), "bloqueo",
-                    {QStringLiteral("0 - [SIN RESTRICCION]"), QStringLiteral("1 - [BAJO]         "),
-                     QStringLiteral("2 - [NORMAL] "), QStringLiteral("3 - [MEDIO]     "), QStringLiteral("4 - [ALTO]      "),
-                     QStringLiteral("5 - [EXTREMO]  ")});
+    bloqueo = lista(
+        g, 2, QStringLiteral("Nivel de Seguridad :"), "bloqueo",
+        {QStringLiteral("0 - [SIN RESTRICCION]"), QStringLiteral("1 - [BAJO]         "), QStringLiteral("2 - [NORMAL] "),
+         QStringLiteral("3 - [MEDIO]     "), QStringLiteral("4 - [ALTO]      "), QStringLiteral("5 - [EXTREMO]  ")});
     descripcionNivel_ = texto(tab, QStringLiteral("- Se permite el acceso  casi total a la mayoria de las operaciones de la "
                                                   "aplicación"));
     descripcionNivel_->setObjectName(QStringLiteral("lb_nivel"));

@@ -68,8 +68,8 @@ std::int64_t mayorNumero(engine::TDvDbf& t, const char* campo)
 void TFConta::Actualizar()
 {
     engine::TDvDbf& control = datamodel::DM_TABLAS->TB_CONTROL;
-    if (!control.Active() || (control.State() != platform::DataSetState::Edit &&
-                              control.State() != platform::DataSetState::Insert))
+    if (!control.Active() ||
+        (control.State() != platform::DataSetState::Edit && control.State() != platform::DataSetState::Insert))
         return;
     for (const Contador& c : kContadores) {
         engine::TDvDbf& t = datamodel::DM_TABLAS->*c.tabla;

@@ -80,7 +80,9 @@ void TFConta::activarTerminal()
     if (platform::fileExists(carpeta_ + kFicheroAjustes)) leerFichero();
 
     for (int i = 0; i < 18; ++i) TK_[i]->setChecked(i < static_cast<int>(configTicket_.size()) && configTicket_[i] == 'S');
-    const auto interruptor = [this](int pos) { return pos <= static_cast<int>(configTicket_.size()) ? configTicket_[pos - 1] : ' '; };
+    const auto interruptor = [this](int pos) {
+        return pos <= static_cast<int>(configTicket_.size()) ? configTicket_[pos - 1] : ' ';
+    };
     tk_r->setChecked(interruptor(20) == 'S');
     TK_N->setChecked(interruptor(21) == 'S');
     tk_ln->setText(interruptor(19) == ' ' ? QString() : QString(QLatin1Char(interruptor(19))));
@@ -115,7 +117,8 @@ void TFConta::leerFichero()
             pre_facturas1->setText(indice);
         }
     }
-    for (std::size_t i = 0; i < visor_.size(); ++i) visor_[i]->setText(q(ini.ReadString("Visor", kVisorClaves[i], kVisorPorDefecto[i])));
+    for (std::size_t i = 0; i < visor_.size(); ++i)
+        visor_[i]->setText(q(ini.ReadString("Visor", kVisorClaves[i], kVisorPorDefecto[i])));
     dto->setText(q(ini.ReadString("Descuento", "P_Dto", "0")));
     for (std::size_t i = 0; i < codigos_.size(); ++i) {
         bool numero = false;
@@ -279,7 +282,8 @@ void TFConta::ajustesTerminal(const std::string& interruptores, const std::strin
     state_.IdxImpresoraFactura = s(pre_facturas1->text());
     state_.ImpresoraTicket = s(pre_ticket->text());
     state_.ImpresoraFactura = s(pre_facturas->text());
-    for (std::size_t i = 0; i < codigos_.size(); ++i) state_.CodigosImpresora[i] = std::to_string(codigos_[i]->currentIndex());
+    for (std::size_t i = 0; i < codigos_.size(); ++i)
+        state_.CodigosImpresora[i] = std::to_string(codigos_[i]->currentIndex());
 }
 
 }  // namespace shell::forms

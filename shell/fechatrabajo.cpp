@@ -54,9 +54,6 @@ bool CrearCarpetasFecha(const TMenuState& state)
     return anoNuevo;
 }
 
-std::string FechaIncorrectaText()
-{
-    return "FeCha Incorrecta : :\rDebe Introducir la fecha en formato (dd/mm/aaaa).";
-}
+std::string FechaIncorrectaText() { return "FeCha Incorrecta : :\rDebe Introducir la fecha en formato (dd/mm/aaaa)."; }
 
 }  // namespace shell

@@ -29,8 +29,8 @@ public:
     bool abiertas() const { return abiertas_; }
 
 protected:
-    TFHerramienta(TMenuState& state, QWidget* parent, const char* nombre, const QString& titulo,
-                  const QString& explicacion, bool referencias, const char* ficheroReferencias = "datos_r.dbf");
+    TFHerramienta(TMenuState& state, QWidget* parent, const char* nombre, const QString& titulo, const QString& explicacion,
+                  bool referencias, const char* ficheroReferencias = "datos_r.dbf");
 
     // Two check boxes as one choice, the first checked.
     void crearCasillas(const QString& primera, const QString& segunda);

@@ -5,8 +5,7 @@
 namespace shell::forms {
 
 FiltroTeclas::FiltroTeclas(QString admitidos, bool mayusculas, bool puntoAComa, int maximo, QObject* parent)
-    : QValidator(parent), admitidos_(std::move(admitidos)), mayusculas_(mayusculas), puntoAComa_(puntoAComa),
-      maximo_(maximo)
+    : QValidator(parent), admitidos_(std::move(admitidos)), mayusculas_(mayusculas), puntoAComa_(puntoAComa), maximo_(maximo)
 {
 }
 

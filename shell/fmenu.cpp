@@ -168,8 +168,7 @@ void TfMenu::conectar()
         connect(btn_[n - 1], &QPushButton::clicked, this, [this, n] { BTN_1Click(n); });
     connect(btn_[kSeccionCajon - 1], &QPushButton::clicked, this, [this] { BTN_11Click(); });
     connect(btn_[kSeccionFecha - 1], &QPushButton::clicked, this, [this] { BTN_12Click(); });
-    for (int n = 1; n <= kSubBotones; ++n)
-        connect(sbtn_[n - 1], &QPushButton::clicked, this, [this, n] { SBTN_Click(n); });
+    for (int n = 1; n <= kSubBotones; ++n) connect(sbtn_[n - 1], &QPushButton::clicked, this, [this, n] { SBTN_Click(n); });
     auto pulsar = [this](const char* nombre, auto handler) {
         auto* b = centralWidget()->findChild<QToolButton*>(QLatin1String(nombre));
         connect(b, &QToolButton::clicked, this, handler);

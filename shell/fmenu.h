@@ -85,14 +85,14 @@ private:
 
     std::array<QPushButton*, 12> btn_{};
     std::array<QPushButton*, 8> sbtn_{};
-    QLabel* torre_ = nullptr;        // LB_TORRE
-    QLabel* panelNo_ = nullptr;      // Panel_no
-    QLabel* sol_ = nullptr;          // imagen_sol
-    QLabel* sol1_ = nullptr;         // Imagen_sol1
-    QLabel* empresa_ = nullptr;      // LB_EMPRESA
-    QLabel* version_ = nullptr;      // lb_version
-    QFrame* informacion_ = nullptr;  // pn_informacion
-    QFrame* caja_ = nullptr;         // pn_caja
+    QLabel* torre_ = nullptr;          // LB_TORRE
+    QLabel* panelNo_ = nullptr;        // Panel_no
+    QLabel* sol_ = nullptr;            // imagen_sol
+    QLabel* sol1_ = nullptr;           // Imagen_sol1
+    QLabel* empresa_ = nullptr;        // LB_EMPRESA
+    QLabel* version_ = nullptr;        // lb_version
+    QFrame* informacion_ = nullptr;    // pn_informacion
+    QFrame* caja_ = nullptr;           // pn_caja
     std::array<QLabel*, 4> status_{};  // statusp_0, 1, 2 and 4
     QToolButton* cpRed_ = nullptr;
     QToolButton* cpNo_ = nullptr;

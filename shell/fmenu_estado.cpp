@@ -40,7 +40,8 @@ void TfMenu::EscribirFecha(const platform::DateTime& fecha) { status_[1]->setTex
 void TfMenu::EscribirOperador()
 {
     const TOpciones& o = OpcionesGenerales;
-    const QString fijo = o.En(shell::Opcion::OperadorFijo) ? QString(QLatin1Char(o.En(shell::Opcion::OperadorFijo))) : QString();
+    const QString fijo = o.En(shell::Opcion::OperadorFijo) ? QString(QLatin1Char(o.En(shell::Opcion::OperadorFijo)))
+                                                           : QString();
     status_[0]->setText(QStringLiteral("Operador Actual : ") + QString::fromStdString(o.OperadorActual()) +
                         QLatin1Char('-') + fijo);
 }

@@ -20,11 +20,11 @@ QLabel* texto(QWidget* padre, const char* nombre, const QStringList& lineas)
 TFMENUINFO::TFMENUINFO(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TFMENUINFO"));
-    lb_si = texto(this, "lb_si",
-                  {QStringLiteral("La aplicación HA REALIZADO de forma "),
-                   QStringLiteral("automatica la copia de seguridad de  los"), QStringLiteral("datos."),
-                   QStringLiteral("Usted tiene  activada esta  opción en el "),
-                   QStringLiteral("módulo de parametros de la aplicación.")});
+    lb_si = texto(
+        this, "lb_si",
+        {QStringLiteral("La aplicación HA REALIZADO de forma "), QStringLiteral("automatica la copia de seguridad de  los"),
+         QStringLiteral("datos."), QStringLiteral("Usted tiene  activada esta  opción en el "),
+         QStringLiteral("módulo de parametros de la aplicación.")});
     lb_no = texto(this, "lb_no",
                   {QStringLiteral("La aplicación NO HA REALIZADO de forma "),
                    QStringLiteral("automatica   la  copia de   seguridad  de  los"), QStringLiteral("datos."),

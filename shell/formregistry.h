@@ -27,13 +27,13 @@ std::string NoDisponibleText(const std::string& nombre);
 // Forms opened from the main window outside the section table, under section 0.
 namespace extra {
 inline constexpr int kSeccion = 0;
-inline constexpr int kNotaCopias = 1;       // information note of the status pictures
-inline constexpr int kAvisoEtiquetas = 2;   // notice when the label program is missing
-inline constexpr int kNovedades = 3;        // version history
-inline constexpr int kImportacionXls = 4;   // the modeless article import ("fxls")
-inline constexpr int kCuadreCaja = 5;       // fills the cash-count panel, when it has one
-inline constexpr int kListadoContado = 6;   // sales listing of the cash sales (TF_IMP_ACTDO)
-inline constexpr int kListadoCredito = 7;   // sales listing of the credit sales (TF_IMP_ACDTO)
+inline constexpr int kNotaCopias = 1;           // information note of the status pictures
+inline constexpr int kAvisoEtiquetas = 2;       // notice when the label program is missing
+inline constexpr int kNovedades = 3;            // version history
+inline constexpr int kImportacionXls = 4;       // the modeless article import ("fxls")
+inline constexpr int kCuadreCaja = 5;           // fills the cash-count panel, when it has one
+inline constexpr int kListadoContado = 6;       // sales listing of the cash sales (TF_IMP_ACTDO)
+inline constexpr int kListadoCredito = 7;       // sales listing of the credit sales (TF_IMP_ACDTO)
 inline constexpr int kListadoPtesFacturar = 8;  // credit notes pending invoicing (TF_IMP_ACDTO1)
 }  // namespace extra
 

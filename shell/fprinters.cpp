@@ -8,11 +8,11 @@
 
 namespace shell::forms {
 
-TF_Printers::TF_Printers(const std::vector<std::string>& impresoras, int modo, int indice, QWidget* parent)
-    : QDialog(parent)
+TF_Printers::TF_Printers(const std::vector<std::string>& impresoras, int modo, int indice, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TF_Printers"));
-    setWindowTitle(modo == 0 ? QStringLiteral("Seleccion Impresora Tickets") : QStringLiteral("Seleccion Impresora Facturas"));
+    setWindowTitle(modo == 0 ? QStringLiteral("Seleccion Impresora Tickets")
+                             : QStringLiteral("Seleccion Impresora Facturas"));
     auto* todo = new QVBoxLayout(this);
     for (const char* t : {"A continuación se listan todas las impresoras", "que Windows tiene actualmente configurada.",
                           "Seleccione Usted la que desea usar para la tarea indicada."})

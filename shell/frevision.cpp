@@ -155,8 +155,7 @@ void TFrevision::btn_aceptarClick()
     completar(LT_CDTO);
     RevisarLineas(dm().TB_CDTO_CAB, dm().TB_CDTO_DET, TextosCredito(), memo, marcador(LT_CDTO_D));
     completar(LT_CDTO_D);
-    for (const std::string& linea : memo)
-        bsSkinMemo1->appendPlainText(QString::fromStdString(platform::ansiToUtf8(linea)));
+    for (const std::string& linea : memo) bsSkinMemo1->appendPlainText(QString::fromStdString(platform::ansiToUtf8(linea)));
 }
 
 void TFrevision::showEvent(QShowEvent* e)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndx.h"
@@ -254,7 +253,8 @@ bool Tf_sort::reindexar()
     for (const std::string& nombre : TablasOrdenacion()) {
         if (n == 1)
             paso(Label1,
-                 kBorrado + (state_.Restringido ? QStringLiteral(" : * NO AUTORIZADO *") : QStringLiteral(" : *** COMPLETO ***")),
+                 kBorrado +
+                     (state_.Restringido ? QStringLiteral(" : * NO AUTORIZADO *") : QStringLiteral(" : *** COMPLETO ***")),
                  nullptr, 0);
         if (n >= 1) paso(Label2, kReorganiza + QStringLiteral(" : ") + QString::fromStdString(nombre), nullptr, 0);
         engine::TDvDbf& t = tabla(nombre);

@@ -89,9 +89,8 @@ constexpr FuncionMenu kTabla[] = {
 constexpr std::pair<int, int> kVaciados[] = {{8, 5}};
 
 const std::array<const char*, kSecciones> kCaptions = {
-    " ARTÍCULOS",    " PROVEEDORES",   " CLIENTES   ",      "MOVIMIENTOS",
-    " FACTURAS  ",   " ESTADISTICAS",  " CONTROL CAJA",     " UTILIDADES      ",
-    " MANTENIMIENTO", " INFORMACIÓN  ", " ABRIR CAJÓN ",     " FECHA              ",
+    " ARTÍCULOS",    " PROVEEDORES",      " CLIENTES   ",   "MOVIMIENTOS",    " FACTURAS  ",   " ESTADISTICAS",
+    " CONTROL CAJA", " UTILIDADES      ", " MANTENIMIENTO", " INFORMACIÓN  ", " ABRIR CAJÓN ", " FECHA              ",
 };
 
 std::string recortado(const std::string& s)

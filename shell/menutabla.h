@@ -42,7 +42,7 @@ enum class Alrededor {
     Recarga,       // the terminal settings are read again after the form closes
 };
 
-inline constexpr int kSinControl = -1;           // no access check
+inline constexpr int kSinControl = -1;            // no access check
 inline constexpr int kCualquierRestringido = -2;  // refused for every restricted login
 
 struct FuncionMenu {
@@ -58,7 +58,7 @@ struct FuncionMenu {
     const char* programa = nullptr;   // sibling program started instead of the form when present
     const char* argumento = nullptr;  // its argument; nullptr with a program: the transfer key
     Alrededor alrededor = Alrededor::Nada;
-    const char* forma = "";           // the form it opens
+    const char* forma = "";  // the form it opens
 };
 
 // Captions of BTN_1 .. BTN_12, blanks as shown on the buttons.

@@ -5,10 +5,10 @@
 
 namespace shell {
 
+using datamodel::CompletarOpciones;
 using datamodel::kOpcionesLongitud;
 using datamodel::kOpcionesPorDefecto;
 using datamodel::Opcion;
 using datamodel::TOpciones;
-using datamodel::CompletarOpciones;
 
 }  // namespace shell

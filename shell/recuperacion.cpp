@@ -31,8 +31,7 @@ int limpiarEn(const std::string& carpeta)
     std::error_code ec;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         const std::string nombre = it->path().filename().string();
-        if (!it->is_regular_file(ec) || nombre == platform::kSwapJournal || !platform::IsProgramTemporary(nombre))
-            continue;
+        if (!it->is_regular_file(ec) || nombre == platform::kSwapJournal || !platform::IsProgramTemporary(nombre)) continue;
         if (platform::openByOther(it->path().string())) continue;  // somebody's run at work
         if (!platform::deleteFile(it->path().string())) ++quitados;
     }

@@ -17,8 +17,8 @@ struct MarcadorRevision {
 };
 
 struct TextosRevision {
-    std::string cabecera;    // "* Ticket nº " / "* Albaran N º "
-    std::string sinCabecera; // "* Ticket  nº " / "* Albarán  nº "
+    std::string cabecera;     // "* Ticket nº " / "* Albaran N º "
+    std::string sinCabecera;  // "* Ticket  nº " / "* Albarán  nº "
 };
 const TextosRevision& TextosContado();
 const TextosRevision& TextosCredito();

@@ -9,8 +9,6 @@ namespace shell {
 
 namespace {
 
-
-
 std::string texto(engine::TDvDbf& t, const char* campo) { return t.FieldByName(campo).AsString(); }
 
 // A code written as a decimal number, or none for any other text.
@@ -47,8 +45,7 @@ void pasarReferencias(engine::TDvDbf& articulos, engine::TDvDbf& referencias, Re
     while (!referencias.Eof()) {
         if (paso) paso();
         const std::optional<std::int64_t> codigo = codigoDe(texto(referencias, "CODIGO"));
-        if (AllTrim(texto(referencias, "REFERENCIA")).empty() || !codigo ||
-            !articulos.Find(std::to_string(*codigo))) {
+        if (AllTrim(texto(referencias, "REFERENCIA")).empty() || !codigo || !articulos.Find(std::to_string(*codigo))) {
             referencias.Delete();  // the table is then on the next reference
             ++r.borradas;
             continue;

@@ -16,20 +16,20 @@
 #include "engine/ucommon.h"
 #include "engine/vfiles.h"
 #include "engine/workarea.h"
-#include "platform/core/events.h"
 #include "platform/core/codepage.h"
+#include "platform/core/events.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
-#include "platform/qt/operaciones.h"
 #include "platform/qt/appstyle.h"
 #include "platform/qt/dvmsg.h"
 #include "platform/qt/messagebox.h"
+#include "platform/qt/operaciones.h"
 #include "platform/qt/printers.h"
 #include "platform/qt/systemmessagebox.h"
 #include "platform/qt/traducciones.h"
 #include "shell/ajustesini.h"
-#include "shell/ayudaenlinea.h"
 #include "shell/argumento.h"
+#include "shell/ayudaenlinea.h"
 #include "shell/ejercicio.h"
 #include "shell/entertab.h"
 #include "shell/espera.h"
@@ -90,7 +90,8 @@ void prepararTerminal(TfMenu& m, const Arranque& a)
     m.VarianteTerminal = 0;
     m.SonidoAviso.clear();
     const std::string sonido = platform::findExisting(a.carpeta + "vendaro.wav");
-    if (platform::fileExists(sonido)) m.SonidoAviso = QFileInfo(QString::fromStdString(sonido)).absoluteFilePath().toStdString();
+    if (platform::fileExists(sonido))
+        m.SonidoAviso = QFileInfo(QString::fromStdString(sonido)).absoluteFilePath().toStdString();
 
     const ArgumentoTerminal arg = LeerArgumento(a.argumentos);
     m.VarianteTerminal = arg.VarianteTerminal;
@@ -184,7 +185,7 @@ void endProgram()
     Preferencias = nullptr;
     preferencias().reset();
     datamodel::FreeDataModule();  // its tables closed while the engine is still whole
-    engine::ShutdownAreas();  // index semaphore logouts, memo and table files closed
+    engine::ShutdownAreas();      // index semaphore logouts, memo and table files closed
     engine::VFilesShutdown();
 }
 

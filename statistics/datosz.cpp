@@ -84,7 +84,10 @@ datamodel::TableDecl DeclaracionDatosZ(DisenoZ diseno)
     return t;
 }
 
-std::string RutaDatosZ(const std::string& dirDatos, int ano) { return dirDatos + "/" + std::to_string(ano) + "/datos_z.dbf"; }
+std::string RutaDatosZ(const std::string& dirDatos, int ano)
+{
+    return dirDatos + "/" + std::to_string(ano) + "/datos_z.dbf";
+}
 
 void ConfigurarDatosZ(engine::TDvDbf& tabla, DisenoZ diseno, const std::string& ruta)
 {
@@ -118,9 +121,10 @@ std::string TextoNoSeBorra(const std::string& ruta)
 void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, const std::vector<ArticuloZ>& articulos)
 {
     for (const ArticuloZ& a : articulos) {
-        const std::pair<const char*, bool> sumas[] = {
-            {"TT_CTDO_EU", cabe(a.importeContado, 9)}, {"TT_CDTO_EU", cabe(a.importeCredito, 9)},
-            {"UDS_CTDO", cabe(a.unidadesContado, 8)},  {"UDS_CDTO", cabe(a.unidadesCredito, 8)}};
+        const std::pair<const char*, bool> sumas[] = {{"TT_CTDO_EU", cabe(a.importeContado, 9)},
+                                                      {"TT_CDTO_EU", cabe(a.importeCredito, 9)},
+                                                      {"UDS_CTDO", cabe(a.unidadesContado, 8)},
+                                                      {"UDS_CDTO", cabe(a.unidadesCredito, 8)}};
         for (const auto& s : sumas)
             if (!s.second) throw ErrorResumen(TextoSumaAncha(s.first, a.codigo));
     }

@@ -44,7 +44,7 @@ struct ArticuloZ {
     std::string referencia, descripcion;  // Windows code page
     int familia = 0;
     int iva = 0;
-    bool hayContado = false, hayCredito = false;  // a column stays blank without lines of its kind
+    bool hayContado = false, hayCredito = false;          // a column stays blank without lines of its kind
     std::int64_t importeContado = 0, importeCredito = 0;  // cents
     std::int64_t unidadesContado = 0, unidadesCredito = 0;
     std::string talla, color;

@@ -94,8 +94,7 @@ bool Tf_cajazf::Tallas() const { return shell::fMenu && shell::fMenu->OpcionesGe
 bool Tf_cajazf::Opciones(PeticionZ& p)
 {
     if (!LeerFamilia(fam->text().toStdString(), p.familia)) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(TextoFamiliaMal()), platform::qt::mtError,
-                                       platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(TextoFamiliaMal()), platform::qt::mtError, platform::qt::mbOK);
         fam->setFocus();
         return false;
     }

@@ -8,9 +8,8 @@ namespace statistics::forms {
 
 Tf_cajazf_dev::Tf_cajazf_dev(QWidget* parent)
     : TResumenArticulos(LineasZ::Devoluciones, DisenoZ::Diez,
-                        {QStringLiteral("Resumen de Devoluciones entre Fechas"), "Fact.Simp.", "Uds.Fact.S.",
-                         "PVP.Fact.S.", QStringLiteral("Resumen de Devoluciones"),
-                         QStringLiteral("Devoluciones Entre Fechas"), 22},
+                        {QStringLiteral("Resumen de Devoluciones entre Fechas"), "Fact.Simp.", "Uds.Fact.S.", "PVP.Fact.S.",
+                         QStringLiteral("Resumen de Devoluciones"), QStringLiteral("Devoluciones Entre Fechas"), 22},
                         parent)
 {
     setObjectName(QStringLiteral("f_cajazf_dev"));

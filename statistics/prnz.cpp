@@ -9,8 +9,7 @@ namespace {
 
 const QString kMascara = QStringLiteral("###,##0.00");
 
-template <class T>
-T& estilo(T& e, double puntos, bool negrita, report::Align alineacion = report::Align::Left)
+template <class T> T& estilo(T& e, double puntos, bool negrita, report::Align alineacion = report::Align::Left)
 {
     e.font.size = puntos;
     e.font.bold = negrita;
@@ -39,24 +38,23 @@ Tprn_z::Tprn_z(report::RecordSource* z, const shell::TMenuState& estado) : Repor
     estilo(cabecera.add<report::SystemData>(QStringLiteral("pagina"), 233.8, 6, 21.4, 4, report::SystemData::PageNumber,
                                             QStringLiteral("Página ")),
            8, true, report::Align::Right);
-    titulo = &estilo(cabecera.add<report::Label>(QStringLiteral("titulo"), 40.2, 8, 180.2, 7,
-                                                 QStringLiteral("(Resumen del día (Z)")),
-                     14, true, report::Align::Center);
+    titulo = &estilo(
+        cabecera.add<report::Label>(QStringLiteral("titulo"), 40.2, 8, 180.2, 7, QStringLiteral("(Resumen del día (Z)")), 14,
+        true, report::Align::Center);
     titulo->font.underline = true;
     struct Titulo {
         const char* nombre;
         double izquierda;
         const char* texto;
     };
-    const Titulo titulos[] = {{"codigo", 1.5, "Referencia"},  {"QRLabel1", 33.6, "Artículo"},
-                              {"QRLabel6", 100.9, "Talla"},   {"QRLabel7", 120.4, "Color"},
-                              {"QRLabel2", 153.6, "Uds. Fact."}, {"QRLabel4", 175.0, "Uds.Alb."},
-                              {"lb_iva1", 196.0, "Imp. Fact."}, {"QRLabel5", 219.8, "Imp.Alb."},
-                              {"QRLabel3", 248.7, "Total"}};
+    const Titulo titulos[] = {
+        {"codigo", 1.5, "Referencia"},    {"QRLabel1", 33.6, "Artículo"},    {"QRLabel6", 100.9, "Talla"},
+        {"QRLabel7", 120.4, "Color"},     {"QRLabel2", 153.6, "Uds. Fact."}, {"QRLabel4", 175.0, "Uds.Alb."},
+        {"lb_iva1", 196.0, "Imp. Fact."}, {"QRLabel5", 219.8, "Imp.Alb."},   {"QRLabel3", 248.7, "Total"}};
     for (const Titulo& t : titulos) {
-        auto& l = estilo(cabecera.add<report::Label>(QString::fromLatin1(t.nombre), t.izquierda, 28, 20, 5,
-                                                     QString::fromUtf8(t.texto)),
-                         10, true);
+        auto& l = estilo(
+            cabecera.add<report::Label>(QString::fromLatin1(t.nombre), t.izquierda, 28, 20, 5, QString::fromUtf8(t.texto)),
+            10, true);
         if (QLatin1String(t.nombre) == QLatin1String("QRLabel6")) QRLabel6 = &l;
         if (QLatin1String(t.nombre) == QLatin1String("QRLabel7")) QRLabel7 = &l;
     }

@@ -63,9 +63,9 @@ TResumenArticulos::TResumenArticulos(LineasZ lineas, DisenoZ diseno, const Texto
         const char* texto;
         int ancho;
     };
-    const Titulo titulos[] = {{"REFERENCIA", "Referencia", 100},       {"DESCRIPCIO", "Descripción", 240},
-                              {"UDS_CDTO", "Uds.Alb.", 65},           {"UDS_CTDO", textos.udsContado, 85},
-                              {"TT_CDTO_EU", "PVP.Alb.", 70},         {"TT_CTDO_EU", textos.pvpContado, 80},
+    const Titulo titulos[] = {{"REFERENCIA", "Referencia", 100}, {"DESCRIPCIO", "Descripción", 240},
+                              {"UDS_CDTO", "Uds.Alb.", 65},      {"UDS_CTDO", textos.udsContado, 85},
+                              {"TT_CDTO_EU", "PVP.Alb.", 70},    {"TT_CTDO_EU", textos.pvpContado, 80},
                               {"TT_EU", "TT.Venta", 75}};
     for (const Titulo& t : titulos) {
         platform::qt::TDBGridColumn c;

@@ -28,7 +28,7 @@ public:
         const char* seleccionContado;  // the radio group's cash item
         const char* udsContado;        // the cash columns' titles
         const char* pvpContado;
-        QString tituloTicket;          // after nine blanks
+        QString tituloTicket;  // after nine blanks
         QString tituloListado;
         int blancosTotal;  // before "Total  : " on the ticket's total line
     };
@@ -39,7 +39,7 @@ public:
     QRadioButton *Seleccion_0, *Seleccion_1, *Seleccion_2;
     platform::qt::TDBGrid* DBGrid_z;
     TitulosResumen* Titulos;  // the grid's title row
-    QLabel* bsSkinLabel1;  // the total label; hidden on a summary without one
+    QLabel* bsSkinLabel1;     // the total label; hidden on a summary without one
     engine::TDvDbf temp_z;
 
     platform::Money Total() const { return total_; }

@@ -62,8 +62,8 @@ protected:
     // A title click on a summary grid: every title back to its colour and the clicked one
     // white; the work table re-sorted on the column's field into the one-tag index file
     // `indice` of its folder. A calculated column is only recoloured.
-    static void OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla,
-                                 int columna, const std::string& carpeta, const std::string& indice);
+    static void OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla, int columna,
+                                 const std::string& carpeta, const std::string& indice);
 
     void onPrint() override;
     void onDrawer() override;

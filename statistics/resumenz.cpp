@@ -101,8 +101,7 @@ private:
         }
     }
 
-    void anadir(Articulos& articulos, int codigo, double importe, double cantidad,
-                platform::Field& familia)
+    void anadir(Articulos& articulos, int codigo, double importe, double cantidad, platform::Field& familia)
     {
         auto [it, nuevo] = articulos.try_emplace(codigo);
         ArticuloZ& a = it->second;

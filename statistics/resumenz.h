@@ -54,7 +54,6 @@ ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, std
 
 // The whole computation after the old work files are gone: the sums written into a new
 // "datos_z.dbf" at `ruta`, with `diseno`'s fields.
-ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, const std::string& ruta,
-                          DisenoZ diseno);
+ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, const std::string& ruta, DisenoZ diseno);
 
 }  // namespace statistics

@@ -22,9 +22,9 @@ cash::TicketDatos DatosTicketZ(engine::TDvDbf& tabla, const QString& titulo, con
     tabla.DisableControls();
     try {
         for (tabla.First(); !tabla.Eof(); tabla.Next())
-            d.lineas.push_back({ImprimirLineaTicket(
-                tabla.FieldByName("UDS_CTDO").AsFloat() + tabla.FieldByName("UDS_CDTO").AsFloat(),
-                tabla.FieldByName("DESCRIPCIO").AsString(), tabla.FieldByName("TT_EU").AsFloat())});
+            d.lineas.push_back(
+                {ImprimirLineaTicket(tabla.FieldByName("UDS_CTDO").AsFloat() + tabla.FieldByName("UDS_CDTO").AsFloat(),
+                                     tabla.FieldByName("DESCRIPCIO").AsString(), tabla.FieldByName("TT_EU").AsFloat())});
     } catch (...) {
         tabla.EnableControls();
         throw;

@@ -5,7 +5,10 @@
 namespace platform {
 
 namespace {
-bool isEditState(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey; }
+bool isEditState(DataSetState s)
+{
+    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
+}
 
 template <class T> bool contains(const std::vector<T*>& v, T* x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace

@@ -459,15 +459,13 @@ bool DataSet::GetPriorRecord(int& shift)
 void DataSet::FillNext()
 {
     int shift = 0;
-    while (recordCount_ < bufferCount_ && GetNextRecord(shift)) {
-    }
+    while (recordCount_ < bufferCount_ && GetNextRecord(shift)) {}
 }
 
 void DataSet::FillPrior()
 {
     int shift = 0;
-    while (recordCount_ < bufferCount_ && GetPriorRecord(shift)) {
-    }
+    while (recordCount_ < bufferCount_ && GetPriorRecord(shift)) {}
 }
 
 void DataSet::FillWindow(void (DataSet::*fill)())
@@ -954,7 +952,8 @@ void DataSet::NotifyDataSources(DataEvent event, Field* field, int distance)
 {
     auto sources = dataSources_;
     for (DataSource* s : sources)
-        if (std::find(dataSources_.begin(), dataSources_.end(), s) != dataSources_.end()) s->DataEvent(event, field, distance);
+        if (std::find(dataSources_.begin(), dataSources_.end(), s) != dataSources_.end())
+            s->DataEvent(event, field, distance);
 }
 
 }  // namespace platform

@@ -25,12 +25,36 @@ namespace platform {
 class DataSource;
 class DataLink;
 
-enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter, NewValue, OldValue, CurValue, BlockRead, InternalCalc, Opening };
+enum class DataSetState {
+    Inactive,
+    Browse,
+    Edit,
+    Insert,
+    SetKey,
+    CalcFields,
+    Filter,
+    NewValue,
+    OldValue,
+    CurValue,
+    BlockRead,
+    InternalCalc,
+    Opening
+};
 enum class GetMode { Current, Next, Prior };
 enum class GetResult { Ok, Bof, Eof, Error };
 enum class BookmarkFlag { Current, Bof, Eof, Inserted };
 enum class DataAction { Fail, Abort, Retry };
-enum class DataEvent { FieldChange, RecordChange, DataSetChange, DataSetScroll, LayoutChange, UpdateRecord, UpdateState, CheckBrowseMode, FocusControl };
+enum class DataEvent {
+    FieldChange,
+    RecordChange,
+    DataSetChange,
+    DataSetScroll,
+    LayoutChange,
+    UpdateRecord,
+    UpdateState,
+    CheckBrowseMode,
+    FocusControl
+};
 
 enum class ResyncMode : unsigned { None = 0, Exact = 1, Center = 2 };
 constexpr ResyncMode operator|(ResyncMode a, ResyncMode b) { return ResyncMode(unsigned(a) | unsigned(b)); }
@@ -148,7 +172,8 @@ public:
     virtual bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues, LocateOptions options);
     // The result fields' values (one per name) of the record found, without moving;
     // empty when nothing is found.
-    virtual std::vector<Variant> Lookup(const std::string& keyFields, const std::vector<Variant>& keyValues, const std::string& resultFields);
+    virtual std::vector<Variant> Lookup(const std::string& keyFields, const std::vector<Variant>& keyValues,
+                                        const std::string& resultFields);
 
     // --- Editing ----------------------------------------------------------------------
     void Insert();
@@ -182,8 +207,7 @@ public:
     Field* FindField(const std::string& fieldName) const;  // without regard to case
     Field& FieldByName(const std::string& fieldName) const;
     // A persistent field owned by the dataset; kind Calculated for calculated fields.
-    template <class F>
-    F& AddField(const std::string& fieldName, FieldKind kind = FieldKind::Data, int size = 0)
+    template <class F> F& AddField(const std::string& fieldName, FieldKind kind = FieldKind::Data, int size = 0)
     {
         auto f = std::make_unique<F>();
         F& ref = *f;
@@ -319,7 +343,10 @@ protected:
 private:
     friend class DataSource;
     friend class DataLink;
-    void fire(const NotifyEvent& e) { if (e) e(*this); }
+    void fire(const NotifyEvent& e)
+    {
+        if (e) e(*this);
+    }
     void CheckOperation(const std::function<void()>& operation, const ErrorEvent& onError);
     void GoToEnd(bool first);
     void BeginInsertAppend();

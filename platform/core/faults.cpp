@@ -17,7 +17,7 @@ struct State {
     long at = 0;
     WinError error = winerr::kSuccess;
     bool lasting = false;
-    int stopFd = -1;  // a stop, not a failure, when set
+    int stopFd = -1;    // a stop, not a failure, when set
     bool full = false;  // only writes that grow a file fail
     long failed = 0;
     std::string failedPath;

@@ -103,10 +103,7 @@ int Field::DisplayWidth() const
     return size_ > 0 ? size_ : 10;
 }
 
-bool Field::CanModify() const
-{
-    return !readOnly_ && kind_ == FieldKind::Data && dataset_ && dataset_->CanModify();
-}
+bool Field::CanModify() const { return !readOnly_ && kind_ == FieldKind::Data && dataset_ && dataset_->CanModify(); }
 
 bool Field::GetData(Variant& value) const
 {

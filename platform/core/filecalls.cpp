@@ -43,8 +43,8 @@ FileCallCounts fileCalls()
 
 const char* fileCallName(FileCall kind)
 {
-    static const char* const names[] = {"open", "close", "read", "write", "lock", "locktest",
-                                        "seek", "size", "truncate", "commit", "map"};
+    static const char* const names[] = {"open", "close", "read",     "write",  "lock", "locktest",
+                                        "seek", "size",  "truncate", "commit", "map"};
     const auto i = static_cast<std::size_t>(kind);
     return i < kFileCallKinds ? names[i] : "";
 }

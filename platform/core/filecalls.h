@@ -14,7 +14,7 @@
 namespace platform {
 
 enum class FileCall : std::size_t {
-    Open,      // open, and the stat of the file that follows it
+    Open,  // open, and the stat of the file that follows it
     Close,
     Read,      // read and pread
     Write,     // write and pwrite
@@ -24,8 +24,8 @@ enum class FileCall : std::size_t {
     Size,      // fstat: size and last-write time
     Truncate,
     Commit,
-    Map,       // mmap, mremap, munmap and the checks before mapping
-    Count_     // the number of kinds
+    Map,    // mmap, mremap, munmap and the checks before mapping
+    Count_  // the number of kinds
 };
 
 constexpr std::size_t kFileCallKinds = static_cast<std::size_t>(FileCall::Count_);

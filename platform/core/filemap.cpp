@@ -3,11 +3,11 @@
 // plain reads and writes are in files.cpp.
 #include "platform/core/files.h"
 
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
-#include <linux/magic.h>
 
 #include <algorithm>
 
@@ -65,7 +65,8 @@ WinError File::writeMapped(std::int64_t offset, const void* buf, std::size_t n)
     const auto page = static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
     const std::int64_t firstNew = (was + page - 1) / page * page;
     if (!committing_ && length_ > firstNew) countFileCall(FileCall::Map);
-    if (!committing_ && length_ > firstNew) ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
+    if (!committing_ && length_ > firstNew)
+        ::madvise(map_ + firstNew, static_cast<std::size_t>(length_ - firstNew), MADV_POPULATE_WRITE);
     return e;
 }
 

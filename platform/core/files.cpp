@@ -434,8 +434,7 @@ WinError File::writeThrough(std::int64_t offset, const void* buf, std::size_t n)
                                : ::pwrite(fd_, p + total, n - total, static_cast<off_t>(offset) + static_cast<off_t>(total));
         if (w < 0) {
             if (errno == EINTR) continue;
-            return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? winerr::kWriteError
-                                                                        : winErrorFromErrno(errno);
+            return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? winerr::kWriteError : winErrorFromErrno(errno);
         }
         if (w == 0) return winerr::kWriteError;
         total += static_cast<std::size_t>(w);

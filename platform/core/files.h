@@ -132,7 +132,7 @@ private:
 // Returns the path as it exists on disk; for a path that does not exist, its existing
 // folders as they are on disk followed by the rest as given (where a new file would go).
 std::string findExisting(const std::string& path);
-bool fileExists(const std::string& path);      // a regular file, name matched without case
+bool fileExists(const std::string& path);       // a regular file, name matched without case
 bool directoryExists(const std::string& path);  // likewise for a folder
 WinError deleteFile(const std::string& path);
 WinError renameFile(const std::string& from, const std::string& to);

@@ -42,7 +42,7 @@ std::string readBytes(const std::string& path)
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     std::string bytes;
-    struct stat st{};
+    struct stat st {};
     countFileCall(FileCall::Size);
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // As long as the file said it was: one read, unless it is cut short meanwhile.
@@ -156,7 +156,7 @@ void writeLines(const std::string& path, const Lines& lines)
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) unableToWrite(path);
-    struct stat st{};
+    struct stat st {};
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0;
     for (std::size_t done = 0; ok && done < bytes.size();) {

@@ -33,10 +33,7 @@ std::string Money::toText() const
     return (raw_ < 0 ? "-" : "") + std::to_string(a / 10000) + "." + frac;
 }
 
-Money Money::operator*(Money o) const
-{
-    return fromRaw(divideHalfEven(static_cast<__int128>(raw_) * o.raw_, 10000));
-}
+Money Money::operator*(Money o) const { return fromRaw(divideHalfEven(static_cast<__int128>(raw_) * o.raw_, 10000)); }
 
 Money Money::divide(Money o, bool* failed) const
 {

@@ -8,7 +8,12 @@ namespace platform {
 class Money {
 public:
     constexpr Money() = default;
-    static constexpr Money fromRaw(std::int64_t raw) { Money m; m.raw_ = raw; return m; }
+    static constexpr Money fromRaw(std::int64_t raw)
+    {
+        Money m;
+        m.raw_ = raw;
+        return m;
+    }
     static Money fromDouble(double value);
     std::int64_t raw() const { return raw_; }
     double toDouble() const { return static_cast<double>(raw_) / 10000.0; }
@@ -21,7 +26,11 @@ public:
     Money operator*(Money o) const;
     // Division by zero gives zero and sets *failed when given.
     Money divide(Money o, bool* failed = nullptr) const;
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
+    Money& operator+=(Money o)
+    {
+        raw_ += o.raw_;
+        return *this;
+    }
     bool operator==(const Money&) const = default;
 
 private:

@@ -49,8 +49,9 @@ std::size_t MemoryStream::Write(const void* buffer, std::size_t count)
 
 std::int64_t MemoryStream::Seek(std::int64_t offset, SeekOrigin origin)
 {
-    std::int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? static_cast<std::int64_t>(pos_)
-                                                                                        : static_cast<std::int64_t>(data_.size());
+    std::int64_t base = origin == SeekOrigin::Begin     ? 0
+                        : origin == SeekOrigin::Current ? static_cast<std::int64_t>(pos_)
+                                                        : static_cast<std::int64_t>(data_.size());
     std::int64_t p = std::max<std::int64_t>(0, base + offset);
     pos_ = static_cast<std::size_t>(p);
     return p;

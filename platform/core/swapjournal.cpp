@@ -161,7 +161,8 @@ std::string readAll(int fd)
     std::string text;
     char buf[4096];
     ssize_t n;
-    while ((n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0) text.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(text.size()))) > 0)
+        text.append(buf, static_cast<std::size_t>(n));
     return text;
 }
 
@@ -324,8 +325,7 @@ bool IsProgramTemporary(const std::string& name)
     if (name == kSwapJournal) return true;
     if (name.size() > 1 && name[0] == '.' && endsWithNoCase(name, kSwapAside)) return true;
     // The archive layer's files in progress: ".<name>.XXXXXX".
-    if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.' &&
-        uniqueLetters(name, name.size() - 6, 6))
+    if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.' && uniqueLetters(name, name.size() - 6, 6))
         return true;
     // The engine's private copies: "<prefix>XXXXXX.TMP" and the memo pack's "$$$" file.
     for (const char* prefix : {"PACK", "MDX", "DVP"}) {

@@ -363,10 +363,7 @@ std::string formatDateTime(const std::string& format, DateTime dt)
 
 std::string dateToStr(DateTime dt) { return formatDateTime(formatSettings().shortDateFormat, dt); }
 
-std::string dateTimeToStr(DateTime dt)
-{
-    return dateToStr(dt) + " " + formatDateTime(formatSettings().longTimeFormat, dt);
-}
+std::string dateTimeToStr(DateTime dt) { return dateToStr(dt) + " " + formatDateTime(formatSettings().longTimeFormat, dt); }
 
 bool tryStrToDate(const std::string& text, DateTime& out)
 {

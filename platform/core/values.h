@@ -75,8 +75,8 @@ std::string trimBlanks(const std::string& text);
 // Format patterns: "0" digit, "#" optional digit, "." decimal point, "," thousands,
 // up to three sections "positive;negative;zero", text in quotes copied.
 std::string formatFloat(const std::string& format, double value);
-std::string floatToStr(double value);  // up to 15 significant digits
-double strToFloat(const std::string& text);  // either separator accepted; EConvertError
+std::string floatToStr(double value);            // up to 15 significant digits
+double strToFloat(const std::string& text);      // either separator accepted; EConvertError
 std::int64_t strToInt(const std::string& text);  // EConvertError
 
 // Date patterns: d dd m mm yy yyyy h hh n nn s ss, "/" and ":" the separators of the

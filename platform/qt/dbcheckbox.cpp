@@ -7,8 +7,7 @@ namespace platform::qt {
 
 TDBCheckBox::TDBCheckBox(QWidget* parent) : TDBCheckBox(QString(), parent) {}
 
-TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent)
+TDBCheckBox::TDBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldValue(); };
     link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldValue(); };

@@ -35,9 +35,9 @@ void TDBEdit::showFieldText()
         setText(QString());
         return;
     }
-    const int length = maxLength_ > 0                                                          ? maxLength_
+    const int length = maxLength_ > 0                                                  ? maxLength_
                        : f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size()
-                                                                                         : 32767;
+                                                                                       : 32767;
     const QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
     // The limit is for typing: a value the field holds is never cut to it.
     const int limite = std::max(length, static_cast<int>(t.size()));

@@ -1,9 +1,9 @@
 #include "platform/qt/dbgrid.h"
 
-#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/core/dataset.h"
 #include "platform/qt/dbcontrol.h"

@@ -64,7 +64,8 @@ void TDBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         foco.QStyleOption::operator=(opt);
         foco.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
         foco.state |= QStyle::State_KeyboardFocusChange;
-        foco.backgroundColor = opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        foco.backgroundColor = opt.palette.color(
+            QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &foco, painter, widget);
     }
     painter->restore();

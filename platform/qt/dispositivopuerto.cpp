@@ -1,8 +1,8 @@
 #include "platform/qt/dispositivopuerto.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace platform::qt {
 

@@ -84,17 +84,29 @@ QChar ShowDialogBox(const QString& caption, const QString& kind, const QString& 
     const QChar k = kind.isEmpty() ? QChar() : kind.at(0).toUpper();
     QStyle::StandardPixmap iconKind = QStyle::SP_MessageBoxInformation;
     int a = 0;
-    if (k == QLatin1Char('!')) { a = 32; iconKind = QStyle::SP_MessageBoxWarning; }
-    else if (k == QLatin1Char('?')) { a = 32; iconKind = QStyle::SP_MessageBoxQuestion; }
-    else if (k == QLatin1Char('A')) { a = 32; iconKind = QStyle::SP_DesktopIcon; }
-    else if (k == QLatin1Char('H')) { a = 32; iconKind = QStyle::SP_MessageBoxCritical; }
-    else if (k == QLatin1Char('I')) { a = 32; iconKind = QStyle::SP_MessageBoxInformation; }
+    if (k == QLatin1Char('!')) {
+        a = 32;
+        iconKind = QStyle::SP_MessageBoxWarning;
+    } else if (k == QLatin1Char('?')) {
+        a = 32;
+        iconKind = QStyle::SP_MessageBoxQuestion;
+    } else if (k == QLatin1Char('A')) {
+        a = 32;
+        iconKind = QStyle::SP_DesktopIcon;
+    } else if (k == QLatin1Char('H')) {
+        a = 32;
+        iconKind = QStyle::SP_MessageBoxCritical;
+    } else if (k == QLatin1Char('I')) {
+        a = 32;
+        iconKind = QStyle::SP_MessageBoxInformation;
+    }
 
     const QFontMetrics fm(f);
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 800, 600);
     const QStringList lines = message.split(QLatin1Char(';'));
     int w = 0;
-    for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(QStringLiteral("  ") + line + QStringLiteral("  ")));
+    for (const QString& line : lines)
+        w = std::max(w, fm.horizontalAdvance(QStringLiteral("  ") + line + QStringLiteral("  ")));
     int e = (a ? a + 20 : 10) + 10;
     if (screen.width() < e) e = screen.width();
     w = std::min(w, screen.width() - e);
@@ -102,7 +114,8 @@ QChar ShowDialogBox(const QString& caption, const QString& kind, const QString& 
 
     QStringList captions = list.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     int bw = 0;
-    for (const QString& c : captions) bw = std::max(bw, fm.horizontalAdvance(QStringLiteral("W") + withoutAmpersand(c) + QStringLiteral("W")));
+    for (const QString& c : captions)
+        bw = std::max(bw, fm.horizontalAdvance(QStringLiteral("W") + withoutAmpersand(c) + QStringLiteral("W")));
     const int bh = fm.height() + 10;
     const int rowWidth = (bw + 10) * static_cast<int>(captions.size()) - 10;
 

@@ -109,8 +109,7 @@ private:
 
 void installQtProgressWindow()
 {
-    platform::setProgressWindowMaker(
-        [](const std::string& caption) { return std::make_unique<QtProgressWindow>(caption); });
+    platform::setProgressWindowMaker([](const std::string& caption) { return std::make_unique<QtProgressWindow>(caption); });
 }
 
 }  // namespace platform::qt

@@ -32,18 +32,18 @@ signals:
 
 protected:
     // The key map. Each does nothing unless the form says otherwise; Esc leaves.
-    virtual void onAdd() {}       // F2
-    virtual void onDelete() {}    // F3
-    virtual void onModify() {}    // F4
-    virtual void onAccept() {}    // F5
-    virtual void onCancel() {}    // F6
-    virtual void onSearch() {}    // F9, F10
-    virtual void onPrint() {}     // F11
-    virtual void onDrawer() {}    // F12
-    virtual void onPrior() {}     // PgUp
-    virtual void onNext() {}      // PgDn
-    virtual void onFirst() {}     // Home (when no edit box takes it)
-    virtual void onLast() {}      // End (likewise)
+    virtual void onAdd() {}              // F2
+    virtual void onDelete() {}           // F3
+    virtual void onModify() {}           // F4
+    virtual void onAccept() {}           // F5
+    virtual void onCancel() {}           // F6
+    virtual void onSearch() {}           // F9, F10
+    virtual void onPrint() {}            // F11
+    virtual void onDrawer() {}           // F12
+    virtual void onPrior() {}            // PgUp
+    virtual void onNext() {}             // PgDn
+    virtual void onFirst() {}            // Home (when no edit box takes it)
+    virtual void onLast() {}             // End (likewise)
     virtual void onLeave() { close(); }  // Esc
 
     // True while a record is being inserted or edited; the form then refuses to close.

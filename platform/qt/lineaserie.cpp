@@ -2,8 +2,8 @@
 
 #include "platform/qt/dispositivopuerto.h"
 
-#include <QSerialPort>
 #include <termios.h>
+#include <QSerialPort>
 
 namespace platform::qt {
 
@@ -30,7 +30,7 @@ int baudiosDe(speed_t s)
 AjustesLinea leerAjustes(int fd)
 {
     AjustesLinea a;
-    termios t {};
+    termios t{};
     if (fd < 0 || ::tcgetattr(fd, &t) != 0) return a;
     a.baudios = baudiosDe(::cfgetospeed(&t));
     switch (t.c_cflag & CSIZE) {
@@ -48,8 +48,7 @@ AjustesLinea leerAjustes(int fd)
 
 }  // namespace
 
-TLineaSerie::TLineaSerie(Flujo flujo, QObject* parent)
-    : QObject(parent), flujo_(flujo), puerto_(new QSerialPort(this))
+TLineaSerie::TLineaSerie(Flujo flujo, QObject* parent) : QObject(parent), flujo_(flujo), puerto_(new QSerialPort(this))
 {
     connect(puerto_, &QSerialPort::readyRead, this, [this] {
         const QByteArray datos = puerto_->readAll();

@@ -26,11 +26,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::Timer:
-            platform::beginOperation();
-            break;
-        default:
-            break;
+        case QEvent::Timer: platform::beginOperation(); break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

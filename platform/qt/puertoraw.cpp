@@ -2,11 +2,7 @@
 
 #include "platform/qt/dispositivopuerto.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <fcntl.h>
-#include <csignal>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -14,6 +10,10 @@
 #include <sys/un.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 
 namespace platform::qt {
 
@@ -40,9 +40,8 @@ public:
             sigset_t pipe;
             sigemptyset(&pipe);
             sigaddset(&pipe, SIGPIPE);
-            const timespec nada {0, 0};
-            while (sigtimedwait(&pipe, nullptr, &nada) > 0) {
-            }
+            const timespec nada{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &nada) > 0) {}
         }
         pthread_sigmask(SIG_SETMASK, &antes_, nullptr);
     }
@@ -87,7 +86,7 @@ bool TPuertoRaw::Abrir(const std::string& dispositivo)
         return false;
     }
     if (::isatty(fd_)) {
-        termios t {};
+        termios t{};
         if (::tcgetattr(fd_, &t) == 0) {
             t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
             t.c_cflag |= CLOCAL;
@@ -99,7 +98,7 @@ bool TPuertoRaw::Abrir(const std::string& dispositivo)
 
 bool TPuertoRaw::conectar(const std::string& ruta)
 {
-    sockaddr_un dir {};
+    sockaddr_un dir{};
     dir.sun_family = AF_UNIX;
     if (ruta.size() >= sizeof(dir.sun_path)) {
         errno = ENAMETOOLONG;
@@ -142,7 +141,7 @@ bool TPuertoRaw::Escribir(const std::string& bytes, int esperaMs)
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return fallo("write");
-        pollfd p {fd_, POLLOUT, 0};
+        pollfd p{fd_, POLLOUT, 0};
         const int r = ::poll(&p, 1, static_cast<int>(queda.count()));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return fallo("poll");

@@ -89,10 +89,7 @@ ExprField::ExprField(QString n, double l, double t, double w, double h, const QS
     setExpression(expression);
 }
 
-bool ExprField::setExpression(const QString& text)
-{
-    return expr_.compile(text);
-}
+bool ExprField::setExpression(const QString& text) { return expr_.compile(text); }
 
 QString ExprField::printedText(const PrintContext& ctx) const
 {
@@ -272,20 +269,17 @@ Report::~Report() = default;
 
 void Report::addSource(RecordSource* s)
 {
-    if (s && std::find(extraSources_.begin(), extraSources_.end(), s) == extraSources_.end())
-        extraSources_.push_back(s);
+    if (s && std::find(extraSources_.begin(), extraSources_.end(), s) == extraSources_.end()) extraSources_.push_back(s);
 }
 
 namespace {
-template <class F>
-void forEachBand(Band& b, const F& f)
+template <class F> void forEachBand(Band& b, const F& f)
 {
     f(b);
     if (Band* c = b.childIfAny()) forEachBand(*c, f);
 }
 
-template <class F>
-void forEachDataBand(DataBand& d, const F& f)
+template <class F> void forEachDataBand(DataBand& d, const F& f)
 {
     forEachBand(d, f);
     forEachBand(d.heading(), f);
@@ -302,8 +296,7 @@ class Runner {
 public:
     explicit Runner(Report& r) : r_(r) {}
 
-    template <class F>
-    void forEachReportBand(const F& f)
+    template <class F> void forEachReportBand(const F& f)
     {
         forEachBand(r_.title_, f);
         forEachBand(r_.header_, f);
@@ -333,7 +326,10 @@ private:
     QString groupKey(const Group& g) const;
     void accumulate(DataBand& d);
     double footerReserve();
-    double contentBottom() { return r_.page.rollPaper ? 1e9 : r_.page.paperHeight() - r_.page.bottomMargin - footerReserve(); }
+    double contentBottom()
+    {
+        return r_.page.rollPaper ? 1e9 : r_.page.paperHeight() - r_.page.bottomMargin - footerReserve();
+    }
     double columnWidth() const
     {
         const PageSetup& p = r_.page;
@@ -588,19 +584,10 @@ Element* Report::findElement(const QString& name) const
     return found;
 }
 
-PreparedReport Report::prepare()
-{
-    return Runner(*this).run();
-}
+PreparedReport Report::prepare() { return Runner(*this).run(); }
 
-bool Report::print(QString* error)
-{
-    return prepare().print(printerIndex, error);
-}
+bool Report::print(QString* error) { return prepare().print(printerIndex, error); }
 
-bool Report::exportPdf(const QString& fileName, QString* error)
-{
-    return prepare().writePdf(fileName, error);
-}
+bool Report::exportPdf(const QString& fileName, QString* error) { return prepare().writePdf(fileName, error); }
 
 }  // namespace report

@@ -165,8 +165,8 @@ struct BandEvent {
     Report& report;
     Band& band;
     int page;
-    bool lastPage;          // known for page footers; false elsewhere
-    RecordSource* record;   // the innermost source being walked, or none
+    bool lastPage;         // known for page footers; false elsewhere
+    RecordSource* record;  // the innermost source being walked, or none
     bool print = true;
 };
 
@@ -185,8 +185,7 @@ public:
     bool enabled = true;
     std::function<void(BandEvent&)> beforePrint;
 
-    template <class T, class... Args>
-    T& add(Args&&... args)
+    template <class T, class... Args> T& add(Args&&... args)
     {
         auto e = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *e;
@@ -287,8 +286,7 @@ public:
 
     // Finds an element of any band by name (case-insensitive).
     Element* findElement(const QString& name) const;
-    template <class T>
-    T* element(const QString& name) const { return dynamic_cast<T*>(findElement(name)); }
+    template <class T> T* element(const QString& name) const { return dynamic_cast<T*>(findElement(name)); }
 
     // Runs the layout: hooks, sources from their first record, pages.
     PreparedReport prepare();

@@ -11,10 +11,7 @@ DataSetSource::DataSetSource(platform::DataSet& dataSet, QString name)
 {
 }
 
-DataSetSource::~DataSetSource()
-{
-    walkEnded();
-}
+DataSetSource::~DataSetSource() { walkEnded(); }
 
 void DataSetSource::first()
 {
@@ -31,10 +28,7 @@ void DataSetSource::next()
     if (ds_.Active()) ds_.Next();
 }
 
-bool DataSetSource::eof() const
-{
-    return !ds_.Active() || ds_.Eof();
-}
+bool DataSetSource::eof() const { return !ds_.Active() || ds_.Eof(); }
 
 void DataSetSource::walkEnded()
 {
@@ -48,10 +42,7 @@ platform::Field* DataSetSource::find(const QString& field) const
     return ds_.Active() ? ds_.FindField(field.toStdString()) : nullptr;
 }
 
-bool DataSetSource::hasField(const QString& field) const
-{
-    return find(field) != nullptr;
-}
+bool DataSetSource::hasField(const QString& field) const { return find(field) != nullptr; }
 
 QString DataSetSource::text(const QString& field) const
 {

@@ -178,15 +178,9 @@ bool Expression::compile(const QString& text)
     return error_.isEmpty();
 }
 
-QString Expression::singleName() const
-{
-    return root_ && root_->kind == Node::Field ? root_->name : QString();
-}
+QString Expression::singleName() const { return root_ && root_->kind == Node::Field ? root_->name : QString(); }
 
-Money Expression::evaluate(const FieldResolver& fields) const
-{
-    return eval(root_.get(), fields);
-}
+Money Expression::evaluate(const FieldResolver& fields) const { return eval(root_.get(), fields); }
 
 void Expression::accumulate(const FieldResolver& fields)
 {

@@ -31,7 +31,7 @@ QStringList maskSections(const QString& mask)
 
 struct MaskToken {
     enum Kind { Literal, Digit, Point } kind;
-    QString text;       // Literal
+    QString text;           // Literal
     bool required = false;  // Digit: "0"
 };
 
@@ -233,10 +233,9 @@ QString formatSpec(const QString& pattern, double value)
 namespace {
 const char* const kDays[] = {"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
 const char* const kShortDays[] = {"lun", "mar", "mié", "jue", "vie", "sáb", "dom"};
-const char* const kMonths[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
-                               "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
-const char* const kShortMonths[] = {"ene", "feb", "mar", "abr", "may", "jun",
-                                    "jul", "ago", "sep", "oct", "nov", "dic"};
+const char* const kMonths[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
+                               "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
+const char* const kShortMonths[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
 
 int runLength(const QString& p, int i)
 {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFont>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,9 +20,12 @@ struct Substitute {
 // Metric-compatible faces from fonts-liberation2. "MS Sans Serif" is a proportional sans
 // serif, closest in width to Arial; "Terminal" is a fixed-pitch OEM face, so a fixed-pitch one.
 const Substitute kSubstitutes[] = {
-    {"Arial", "Liberation Sans"},           {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"}, {"Terminal", "Liberation Mono"},
-    {"Courier New", "Liberation Mono"},     {"Courier", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Terminal", "Liberation Mono"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
     {"Times New Roman", "Liberation Serif"},
 };
 }  // namespace
@@ -56,9 +59,18 @@ void PageSetup::setPaper(Paper p)
 {
     paper = p;
     switch (p) {
-    case Paper::A4: width = 210; length = 297; break;
-    case Paper::Letter: width = 215.9; length = 279.4; break;
-    case Paper::A5: width = 148; length = 210; break;
+    case Paper::A4:
+        width = 210;
+        length = 297;
+        break;
+    case Paper::Letter:
+        width = 215.9;
+        length = 279.4;
+        break;
+    case Paper::A5:
+        width = 148;
+        length = 210;
+        break;
     case Paper::Custom: break;
     }
 }
@@ -138,9 +150,7 @@ void PreparedReport::paintPage(int index, QPainter& p) const
             p.setPen(outline(it));
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
-        case PageItem::Image:
-            p.drawImage(r, it.image);
-            break;
+        case PageItem::Image: p.drawImage(r, it.image); break;
         case PageItem::RichText: {
             auto doc = richTextDocument(it.html.isEmpty() ? it.text : it.html, !it.html.isEmpty(), it.font, it.rect.width());
             p.translate(r.topLeft());
@@ -212,9 +222,8 @@ QPageLayout printerLayoutFor(const Page& page)
     // A printer wants its paper upright and the orientation apart.
     bool landscape = page.width > page.height;
     QSizeF upright = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-    return QPageLayout(QPageSize(upright, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 }  // namespace
 

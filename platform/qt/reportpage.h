@@ -47,8 +47,8 @@ enum class Paper { A4, Letter, A5, Custom };
 
 struct PageSetup {
     Paper paper = Paper::A4;
-    double width = 210;    // mm, portrait
-    double length = 297;   // mm, portrait
+    double width = 210;   // mm, portrait
+    double length = 297;  // mm, portrait
     bool landscape = false;
     double leftMargin = 10, topMargin = 10, rightMargin = 10, bottomMargin = 10;
     int columns = 1;
@@ -69,12 +69,12 @@ struct PageItem {
     QRectF rect;
     QString text;
     Font font;
-    int flags = 0;         // Qt alignment and wrap flags
-    bool clip = false;     // clipped to rect
-    QColor background;     // invalid: transparent
+    int flags = 0;      // Qt alignment and wrap flags
+    bool clip = false;  // clipped to rect
+    QColor background;  // invalid: transparent
     QColor pen = Qt::black;
-    double penWidth = 0.2; // mm; 0: no outline
-    QColor brush;          // invalid: no fill
+    double penWidth = 0.2;  // mm; 0: no outline
+    QColor brush;           // invalid: no fill
     QImage image;
     QString html;  // RichText: the text as HTML when it is not plain (text then holds it plain)
     // Painted: draws in layout units with the origin at rect's corner.

@@ -11,15 +11,9 @@ bool RecordSource::isNumeric(const QString& field) const
     return numeric;
 }
 
-NeedDataSource::NeedDataSource(NeedData callback, QString name)
-    : callback_(std::move(callback)), name_(std::move(name))
-{
-}
+NeedDataSource::NeedDataSource(NeedData callback, QString name) : callback_(std::move(callback)), name_(std::move(name)) {}
 
-void NeedDataSource::first()
-{
-    next();
-}
+void NeedDataSource::first() { next(); }
 
 void NeedDataSource::next()
 {
@@ -34,10 +28,7 @@ QVariant NeedDataSource::value(const QString& field) const
     return {};
 }
 
-bool NeedDataSource::hasField(const QString& field) const
-{
-    return value(field).isValid();
-}
+bool NeedDataSource::hasField(const QString& field) const { return value(field).isValid(); }
 
 QString NeedDataSource::text(const QString& field) const
 {
@@ -46,10 +37,7 @@ QString NeedDataSource::text(const QString& field) const
     return v.toString();
 }
 
-double NeedDataSource::number(const QString& field) const
-{
-    return value(field).toDouble();
-}
+double NeedDataSource::number(const QString& field) const { return value(field).toDouble(); }
 
 QDate NeedDataSource::date(const QString& field) const
 {

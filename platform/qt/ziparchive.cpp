@@ -29,8 +29,8 @@ namespace {
 constexpr std::size_t kBloque = 1 << 20;
 
 struct Pendiente {
-    fs::path ruta;      // the file on disk
-    std::string nombre; // its entry name
+    fs::path ruta;       // the file on disk
+    std::string nombre;  // its entry name
     std::uintmax_t tamano = 0;
 };
 
@@ -335,8 +335,8 @@ bool leerIndice(unzFile uf, std::vector<Entrada>& entradas)
         unz_file_info info;
         if (unzGetCurrentFileInfo(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
         std::string nombre(info.size_filename + 1, '\0');
-        if (unzGetCurrentFileInfo(uf, &info, nombre.data(), static_cast<uLong>(nombre.size()), nullptr, 0, nullptr,
-                                  0) != UNZ_OK)
+        if (unzGetCurrentFileInfo(uf, &info, nombre.data(), static_cast<uLong>(nombre.size()), nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             return false;
         nombre.resize(info.size_filename);
         Entrada e;
@@ -455,8 +455,8 @@ public:
             if (++cabecera_ == kCabeceraCifrado) {
                 // The last byte of the header repeats the CRC's (or with a trailing
                 // descriptor, the time's) high byte: a wrong password shows here.
-                const unsigned char esperado = static_cast<unsigned char>(
-                    (e_.bandera & 8) ? (e_.fecha >> 8) & 0xff : (e_.crc >> 24) & 0xff);
+                const unsigned char esperado = static_cast<unsigned char>((e_.bandera & 8) ? (e_.fecha >> 8) & 0xff
+                                                                                           : (e_.crc >> 24) & 0xff);
                 if (*p != esperado) {
                     claveMala_ = true;
                     return false;
@@ -521,7 +521,8 @@ bool claveDelArchivo(unzFile uf, const std::vector<Entrada>& entradas, const std
 {
     // No password at all opens no encrypted entry.
     if (clave.empty())
-        return std::none_of(entradas.begin(), entradas.end(), [](const Entrada& e) { return !e.carpeta && (e.bandera & 1); });
+        return std::none_of(entradas.begin(), entradas.end(),
+                            [](const Entrada& e) { return !e.carpeta && (e.bandera & 1); });
     int cifradas = 0, buenas = 0;
     int paso = unzGoToFirstFile(uf);
     for (const Entrada& e : entradas) {
@@ -534,8 +535,8 @@ bool claveDelArchivo(unzFile uf, const std::vector<Entrada>& entradas, const std
                     ClaveZip k(clave);
                     unsigned char ultimo = 0;
                     for (unsigned char c : cab) ultimo = k.descifrar(c);
-                    const unsigned char esperado = static_cast<unsigned char>(
-                        (e.bandera & 8) ? (e.fecha >> 8) & 0xff : (e.crc >> 24) & 0xff);
+                    const unsigned char esperado = static_cast<unsigned char>((e.bandera & 8) ? (e.fecha >> 8) & 0xff
+                                                                                              : (e.crc >> 24) & 0xff);
                     ++cifradas;
                     if (ultimo == esperado) ++buenas;
                 }

@@ -18,15 +18,15 @@ namespace platform::qt {
 
 enum class ZipResultado {
     Ok,
-    Cancelado,         // the cancel flag was raised during the run
-    SinArchivo,        // the archive is missing or cannot be created where asked
-    NoEsZip,           // not a readable ZIP file
-    ErrorEscritura,    // a file could not be written (disk full, folder missing, no rights)
-    ErrorLectura,      // a file to archive could not be read
-    DatosErroneos,     // damaged data (CRC or inflate error, more data than declared)
-    ClaveErronea,      // the password does not open the archive (its encryption header says so)
-    EntradaInsegura,   // an entry with an absolute path or ".." (nothing was written)
-    NombreInvalido,    // a name too long for the file system, or two entries for one file (nothing was written)
+    Cancelado,        // the cancel flag was raised during the run
+    SinArchivo,       // the archive is missing or cannot be created where asked
+    NoEsZip,          // not a readable ZIP file
+    ErrorEscritura,   // a file could not be written (disk full, folder missing, no rights)
+    ErrorLectura,     // a file to archive could not be read
+    DatosErroneos,    // damaged data (CRC or inflate error, more data than declared)
+    ClaveErronea,     // the password does not open the archive (its encryption header says so)
+    EntradaInsegura,  // an entry with an absolute path or ".." (nothing was written)
+    NombreInvalido,   // a name too long for the file system, or two entries for one file (nothing was written)
 };
 const char* TextoResultado(ZipResultado r);
 
@@ -44,8 +44,8 @@ struct ZipProgreso {
 };
 
 struct ZipOpciones {
-    std::string clave;            // the archive password; empty: entries not encrypted
-    int nivel = kZipNormal;       // deflate level 1-9
+    std::string clave;       // the archive password; empty: entries not encrypted
+    int nivel = kZipNormal;  // deflate level 1-9
     ZipProgreso progreso;
     // Which files (writing) or entries (extracting) take part, by their name relative to
     // the folder with "/" separators; every one when empty.
@@ -56,8 +56,8 @@ struct ZipOpciones {
 };
 
 // Writes `archivo` with every file under `base` (its subfolders walked, hidden files
-// included, links followed: a link that leads nowhere or into a loop fails the run) whose name matches one of `mascaras` (Windows wildcards, "*.*" matches every
-// name), mask by mask in that order, each stored under its path relative to `base`.
+// included, links followed: a link that leads nowhere or into a loop fails the run) whose name matches one of `mascaras`
+// (Windows wildcards, "*.*" matches every name), mask by mask in that order, each stored under its path relative to `base`.
 ZipResultado CrearZip(const std::string& archivo, const std::string& base, const std::vector<std::string>& mascaras,
                       const ZipOpciones& opciones);
 

@@ -47,8 +47,9 @@ Files cleanTree()
         {"engine/mid.h", "#pragma once\n#include \"engine/low.h\"\n"},
         {"engine/mid.cpp", "#include \"engine/mid.h\"\n#include \"engine/low.h\"\n"},
         {"engine/top.cpp", "#include \"engine/mid.h\"\n"},
-        {"engine/CMakeLists.txt", "add_library(engine STATIC low.cpp)\n"
-                                  "target_link_libraries(engine PUBLIC platform_core)\n"},
+        {"engine/CMakeLists.txt",
+         "add_library(engine STATIC low.cpp)\n"
+         "target_link_libraries(engine PUBLIC platform_core)\n"},
         {"datamodel/tables.cpp", "#include \"engine/mid.h\"\n#include \"platform/qt/form.h\"\n"},
         {"datamodel/CMakeLists.txt", "target_link_libraries(datamodel PUBLIC engine platform_qt Qt6::Widgets)\n"},
         {"shell/menu.cpp", "#include \"datamodel/tables.h\"\n"},
@@ -112,8 +113,7 @@ TEST(layers, eachBrokenRuleFailsAndIsNamed)
          {{"engine/low.cpp", "#include \"engine/low.h\"\n#include \"engine/mid.h\"\n"}},
          "include loop between units low, mid"},
         {"a loop through three units",
-         {{"engine/low.cpp", "#include \"engine/low.h\"\n#include \"engine/top.h\"\n"},
-          {"engine/top.h", "#pragma once\n"}},
+         {{"engine/low.cpp", "#include \"engine/low.h\"\n#include \"engine/top.h\"\n"}, {"engine/top.h", "#pragma once\n"}},
          "include loop between units low, mid, top (e.g. low -> top -> mid -> low)"},
         {"the README lists a unit above one it includes",
          {{"README.md", "| `engine/mid` | x |\n| `engine/low` | x |\n| `engine/top` | x |\n"}},
@@ -137,9 +137,10 @@ TEST(layers, includesInCommentsAndOtherFoldersAreNotRead)
 {
     testsupport::ScratchDir dir;
     writeTree(dir.path(), cleanTree());
-    writeTree(dir.path(), {{"engine/low.cpp", "#include \"engine/low.h\"\n"
-                                              "// #include \"datamodel/tables.h\" once did this here\n"
-                                              "/* #include \"engine/mid.h\" */\n"},
+    writeTree(dir.path(), {{"engine/low.cpp",
+                            "#include \"engine/low.h\"\n"
+                            "// #include \"datamodel/tables.h\" once did this here\n"
+                            "/* #include \"engine/mid.h\" */\n"},
                            {"build/gen/engine/x.cpp", "#include \"datamodel/tables.h\"\n"}});
     const testsupport::ProgramResult r = checkLayers(dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -80,7 +80,10 @@ protected:
     Values venta(int n, double total, double e, int f, double e1 = 0, int f1 = 0)
     {
         ++numero_;
-        return {{"N_ALBARAN", numero_}, {"C_ALBARAN", std::to_string(numero_)}, {"FECHA", dia(n)}, {"TOTAL_EU", total}, {"ENTREGA", e}, {"FCOBRO", f}, {"ENTREGA1", e1}, {"FCOBRO1", f1}};
+        return {{"N_ALBARAN", numero_}, {"C_ALBARAN", std::to_string(numero_)},
+                {"FECHA", dia(n)},      {"TOTAL_EU", total},
+                {"ENTREGA", e},         {"FCOBRO", f},
+                {"ENTREGA1", e1},       {"FCOBRO1", f1}};
     }
     Values caja(int n, double cambio, const std::string& cerrada, double contado = 0) const
     {
@@ -98,7 +101,8 @@ protected:
     std::vector<std::vector<std::string>> formas() const
     {
         std::vector<std::vector<std::string>> all;
-        for (auto& r : masterstest::records(yearFile("datos_fp.dbf"))) all.push_back({r.at("CODIGO"), r.at("FPAGO"), r.at("IMPORTE")});
+        for (auto& r : masterstest::records(yearFile("datos_fp.dbf")))
+            all.push_back({r.at("CODIGO"), r.at("FPAGO"), r.at("IMPORTE")});
         return all;
     }
     // Bytes of a file, to see that nothing was written.
@@ -130,30 +134,46 @@ protected:
     void diaCompleto(bool conCajas = true)
     {
         formasDePago();
-        escribir(dm->TB_CTDO_CAB, {venta(0, 15.40, 20.00, 0),          // change 4.60
-                                   venta(0, 30.00, 10.00, 0, 20.00, 1),  // cash and card
-                                   venta(0, -10.00, -10.00, 0),          // return in cash
-                                   venta(0, 15.40, 10.00, 0, 10.00, 3),  // two cash payments, change 4.60
-                                   venta(0, 12.00, 12.00, 2),            // paid with a voucher
-                                   venta(0, -5.00, -5.00, 1),            // return by card
-                                   venta(1, 99.00, 99.00, 0),            // another day
-                                   venta(0, 500.00, 500.00, 0)},         // deleted
-                   1);
-        escribir(dm->TB_CDTO_CAB, {venta(0, 50.00, 0, 0),        // pending, nothing paid
-                                   venta(0, 40.00, 50.00, 3),    // cash method, change 10
-                                   venta(0, -8.00, -8.00, 3),    // return in cash
-                                   venta(0, -6.00, -6.00, 9),    // return by a method without record
-                                   venta(0, 25.00, 25.00, 4),    // cheque
+        escribir(dm->TB_CTDO_CAB,
+                 {venta(0, 15.40, 20.00, 0),            // change 4.60
+                  venta(0, 30.00, 10.00, 0, 20.00, 1),  // cash and card
+                  venta(0, -10.00, -10.00, 0),          // return in cash
+                  venta(0, 15.40, 10.00, 0, 10.00, 3),  // two cash payments, change 4.60
+                  venta(0, 12.00, 12.00, 2),            // paid with a voucher
+                  venta(0, -5.00, -5.00, 1),            // return by card
+                  venta(1, 99.00, 99.00, 0),            // another day
+                  venta(0, 500.00, 500.00, 0)},         // deleted
+                 1);
+        escribir(dm->TB_CDTO_CAB, {venta(0, 50.00, 0, 0),      // pending, nothing paid
+                                   venta(0, 40.00, 50.00, 3),  // cash method, change 10
+                                   venta(0, -8.00, -8.00, 3),  // return in cash
+                                   venta(0, -6.00, -6.00, 9),  // return by a method without record
+                                   venta(0, 25.00, 25.00, 4),  // cheque
                                    venta(-1, 70.00, 70.00, 0)});
         escribir(dm->TB_IMPAGADOS, {{{"TIPO", std::string("CT")}, {"FECHA", dia(0)}, {"PTE_EU", 7.50}},
                                     {{"TIPO", std::string("CR")}, {"FECHA", dia(0)}, {"PTE_EU", 50.00}},
                                     {{"TIPO", std::string("XX")}, {"FECHA", dia(0)}, {"PTE_EU", 3.00}},
                                     {{"TIPO", std::string("CT")}, {"FECHA", dia(1)}, {"PTE_EU", 4.00}}});
-        escribir(dm->TB_PAGADOS,
-                 {{{"TIPO", std::string("CT")}, {"FECHA", dia(-3)}, {"FECHA_C", dia(0)}, {"TOTAL_EU", 20.00}, {"INCREMENTA", std::string("S")}},
-                  {{"TIPO", std::string("CR")}, {"FECHA", dia(-3)}, {"FECHA_C", dia(0)}, {"TOTAL_EU", 30.00}, {"INCREMENTA", std::string("N")}},
-                  {{"TIPO", std::string("XX")}, {"FECHA", dia(-3)}, {"FECHA_C", dia(0)}, {"TOTAL_EU", 99.00}, {"INCREMENTA", std::string("S")}},
-                  {{"TIPO", std::string("CT")}, {"FECHA", dia(0)}, {"FECHA_C", dia(1)}, {"TOTAL_EU", 8.00}, {"INCREMENTA", std::string("S")}}});
+        escribir(dm->TB_PAGADOS, {{{"TIPO", std::string("CT")},
+                                   {"FECHA", dia(-3)},
+                                   {"FECHA_C", dia(0)},
+                                   {"TOTAL_EU", 20.00},
+                                   {"INCREMENTA", std::string("S")}},
+                                  {{"TIPO", std::string("CR")},
+                                   {"FECHA", dia(-3)},
+                                   {"FECHA_C", dia(0)},
+                                   {"TOTAL_EU", 30.00},
+                                   {"INCREMENTA", std::string("N")}},
+                                  {{"TIPO", std::string("XX")},
+                                   {"FECHA", dia(-3)},
+                                   {"FECHA_C", dia(0)},
+                                   {"TOTAL_EU", 99.00},
+                                   {"INCREMENTA", std::string("S")}},
+                                  {{"TIPO", std::string("CT")},
+                                   {"FECHA", dia(0)},
+                                   {"FECHA_C", dia(1)},
+                                   {"TOTAL_EU", 8.00},
+                                   {"INCREMENTA", std::string("S")}}});
         escribir(dm->TB_PAGOS,
                  {{{"FECHA", dia(0)}, {"IMPORTE_EU", 10.00}, {"PAGADO", std::string("S")}, {"EFECTIVO", std::string("S")}},
                   {{"FECHA", dia(0)}, {"IMPORTE_EU", 4.00}, {"PAGADO", std::string("")}, {"EFECTIVO", std::string("N")}},

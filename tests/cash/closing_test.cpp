@@ -45,7 +45,6 @@ std::string importe(const std::string& disco)
 
 }  // namespace
 
-
 TEST_F(closing, count_sums_typed_pieces)
 {
     escribir(dm->TB_CAJA, {caja(0, 0, "N")});
@@ -107,13 +106,14 @@ TEST_F(closing, count_ticket_fills_boxes_then_opens_the_drawer)
     press(c.bsSkinButton3);
     for (QLineEdit* e : c.Cajas) EXPECT_FALSE(e->text().isEmpty()) << e->objectName().toStdString();
     EXPECT_EQ(c.Cajas[3]->text(), QStringLiteral("0"));
-    const char* labels[15] = {"Monedas    1 cts :", "Monedas    2 cts :", "Monedas    5 cts :", "Monedas   10 cts :",
-                              "Monedas   20 cts :", "Monedas   50 cts :", "Monedas    1 \xd5   :", "Monedas    2 \xd5   :",
-                              "Billetes   5 \xd5   :", "Billetes  10 \xd5   :", "Billetes  20 \xd5   :",
-                              "Billetes  50 \xd5   :", "Billetes 100 \xd5   :", "Billetes 200 \xd5   :",
-                              "Billetes 500 \xd5   :"};
+    const char* labels[15] = {
+        "Monedas    1 cts :",    "Monedas    2 cts :",    "Monedas    5 cts :",    "Monedas   10 cts :",
+        "Monedas   20 cts :",    "Monedas   50 cts :",    "Monedas    1 \xd5   :", "Monedas    2 \xd5   :",
+        "Billetes   5 \xd5   :", "Billetes  10 \xd5   :", "Billetes  20 \xd5   :", "Billetes  50 \xd5   :",
+        "Billetes 100 \xd5   :", "Billetes 200 \xd5   :", "Billetes 500 \xd5   :"};
     std::string expected = "\x1b@Recuento Efectivo Caja\r\n\r\nFECHA  : " + texto(0) + "\r\n\r\n";
-    for (int i = 0; i < 15; ++i) expected += std::string(labels[i]) + (i == 0 ? "       7" : i == 10 ? "       3" : "       0") + "\r\n";
+    for (int i = 0; i < 15; ++i)
+        expected += std::string(labels[i]) + (i == 0 ? "       7" : i == 10 ? "       3" : "       0") + "\r\n";
     expected += "\r\nTotal efectivo   :   60,07 \x80\r\n\r\n\r\n\r\n\r\n\x1bi";
     expected += shell::SecuenciaCajon("1") + "\r\n";
     EXPECT_EQ(pty.take(), expected);
@@ -167,17 +167,19 @@ TEST_F(closing, summary_ticket_after_recomputing_the_day)
         auto linea = [&](const char* label, const char* campo) {
             return std::string(label) + importe(r.at(campo)) + " \x80\r\n";
         };
-        std::string expected = "\x1b@RESUMEN DE CAJA\r\n\r\nFECHA  : " + texto(0) + "\r\n\r\n" +
-                               linea("Ventas - F.Simplicadas:", "CONTADO_EU") + linea("Ventas - Albaranes    :", "CREDITO_EU") +
-                               linea("Pendientes de Cobro   :", "P_COBRO_EU") + linea("Pendientes Cobrados   :", "COBRADO_EU") +
-                               "\r\n" + linea("Pagos por Caja        :", "PAGOS_EU") +
-                               linea("Cambio dia Anterior   :", "CAMBIO_EU") + linea("Caja Total del D\xa1" "a    :", "CAJA_EU") +
-                               "\r\n" + linea("Ventas en Efectivo    :", "CONTA_EU") +
-                               linea("Otras Formas de Cobro :", "OTROS_EU") + linea("Efectivo en Caja      :", "EFECTIVO") +
-                               "\r\n" +
-                               linea(vales == 'S' ? "Vales Dev. Emitidos   :" : "Devoluciones Emitidas :", "DEV_SAL") +
-                               linea("Vales Dev. Recibidos  :", "DEV_ENT") + "\r\n" +
-                               linea("Recuento Cuadre Caja  :", "REAL");
+        std::string expected =
+            "\x1b@RESUMEN DE CAJA\r\n\r\nFECHA  : " + texto(0) + "\r\n\r\n" +
+            linea("Ventas - F.Simplicadas:", "CONTADO_EU") + linea("Ventas - Albaranes    :", "CREDITO_EU") +
+            linea("Pendientes de Cobro   :", "P_COBRO_EU") + linea("Pendientes Cobrados   :", "COBRADO_EU") + "\r\n" +
+            linea("Pagos por Caja        :", "PAGOS_EU") + linea("Cambio dia Anterior   :", "CAMBIO_EU") +
+            linea(
+                "Caja Total del D\xa1"
+                "a    :",
+                "CAJA_EU") +
+            "\r\n" + linea("Ventas en Efectivo    :", "CONTA_EU") + linea("Otras Formas de Cobro :", "OTROS_EU") +
+            linea("Efectivo en Caja      :", "EFECTIVO") + "\r\n" +
+            linea(vales == 'S' ? "Vales Dev. Emitidos   :" : "Devoluciones Emitidas :", "DEV_SAL") +
+            linea("Vales Dev. Recibidos  :", "DEV_ENT") + "\r\n" + linea("Recuento Cuadre Caja  :", "REAL");
         for (int i = 0; i < 10; ++i) expected += "\r\n";
         EXPECT_EQ(pty.take(), expected) << vales;
     }

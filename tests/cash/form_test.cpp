@@ -85,8 +85,11 @@ TEST_F(record, form_closed_mark_keys)
     struct Case {
         QString typed;
         const char* stored;
-    } cases[] = {{QStringLiteral("x1"), "N"}, {QStringLiteral("s"), "S"}, {QStringLiteral("zn"), "N"},
-                 {QStringLiteral("S"), "S"}, {QStringLiteral("n?"), "N"}};
+    } cases[] = {{QStringLiteral("x1"), "N"},
+                 {QStringLiteral("s"), "S"},
+                 {QStringLiteral("zn"), "N"},
+                 {QStringLiteral("S"), "S"},
+                 {QStringLiteral("n?"), "N"}};
     for (const Case& c : cases) {
         cell(*f, TF_resultado::cCerrada);
         type(*f, c.typed);
@@ -149,8 +152,8 @@ TEST_F(record, form_counted_cash_held)
     f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
     typeIn(*f, f->bsSkinDBEdit1, QStringLiteral("9"));
     f->bsSkinButton1->setFocus();
-    EXPECT_TRUE(boxes.texts().contains(masterstest::shown(
-        "Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
+    EXPECT_TRUE(boxes.texts().contains(
+        masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
     EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
 }
@@ -237,8 +240,9 @@ TEST_F(record, form_unpaid_sale_red)
     const int rows = grid->model()->rowCount();
     ASSERT_EQ(rows, 5);
     for (int row = 0; row < rows; ++row) {
-        const QRect r = grid->visualRect(grid->model()->index(row, 0)).united(
-            grid->visualRect(grid->model()->index(row, grid->model()->columnCount() - 1))).intersected(shot.rect());
+        const QRect r = grid->visualRect(grid->model()->index(row, 0))
+                            .united(grid->visualRect(grid->model()->index(row, grid->model()->columnCount() - 1)))
+                            .intersected(shot.rect());
         bool seen = false;
         for (int y = r.top(); y <= r.bottom() && !seen; ++y)
             for (int x = r.left(); x <= r.right() && !seen; ++x) {
@@ -279,8 +283,8 @@ TEST_F(record, form_recompute_held_day)
     sobre(0);
     f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
     press(f->bsSkinButton1);
-    EXPECT_TRUE(boxes.texts().contains(masterstest::shown(
-        "Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
+    EXPECT_TRUE(boxes.texts().contains(
+        masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
 }
 

@@ -90,7 +90,6 @@ void press(QPushButton* b)
 
 }  // namespace
 
-
 TEST_F(closing, range_three_days_with_both_lines_and_the_sums)
 {
     dias();
@@ -104,8 +103,7 @@ TEST_F(closing, range_three_days_with_both_lines_and_the_sums)
     const std::string text = driver.text();
     for (const char* s : {"Resumenes de Cajas", "Fecha Emisión :", "Página 1", "Fecha", "Fact.Simp.", "Albaranes",
                           "Pagos Caja", "Pend.Cobros", "Pend.Cobrado", "Cambio Dia", "Caja Total", "Efect.Caja",
-                          "Cobro Efect.", "Cobro Otros", "Vales Ent.", "Vales Sal.", "Req. F.S.", "Req. Alb.",
-                          "Recuento"})
+                          "Cobro Efect.", "Cobro Otros", "Vales Ent.", "Vales Sal.", "Req. F.S.", "Req. Alb.", "Recuento"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
     for (int n : {-1, 0, 1}) {
         EXPECT_NE(text.find(texto(n)), std::string::npos) << n;
@@ -145,8 +143,8 @@ TEST_F(closing, range_empty_cash_table_says_so)
     press(f->BOTON_RESUMEN);
     EXPECT_EQ(driver.dialogs, 0);
     EXPECT_EQ(driver.previews, 0);
-    EXPECT_TRUE(boxes.texts().contains(
-        masterstest::shown("Tabla de Resumenes de Cajas Vacia :\rNo hay registros que Imprimir.")));
+    EXPECT_TRUE(
+        boxes.texts().contains(masterstest::shown("Tabla de Resumenes de Cajas Vacia :\rNo hay registros que Imprimir.")));
 }
 
 TEST_F(closing, range_logo_and_invoice_printer_before_printing)

@@ -25,9 +25,9 @@ TEST_F(record, day_figures_stored)
     const Row day = cajas().at(disco(0));
     EXPECT_EQ(day.at("REAL"), real);
     const std::map<std::string, std::string> expected = {
-        {"CONTADO_EU", "57.80"}, {"CREDITO_EU", "101.00"}, {"CAJA_EU", "158.80"}, {"P_COBRO_EU", "57.50"},
+        {"CONTADO_EU", "57.80"}, {"CREDITO_EU", "101.00"}, {"CAJA_EU", "158.80"},   {"P_COBRO_EU", "57.50"},
         {"COBRADO_EU", "50.00"}, {"PAGOS_EU", "14.00"},    {"CAMBIO_EU", "100.00"}, {"CERRADA", "N"},
-        {"OTROS_EU", "40.00"},   {"CONTA_EU", "62.80"},    {"DEV_ENT", "12.00"},   {"DEV_SAL", "-29.00"},
+        {"OTROS_EU", "40.00"},   {"CONTA_EU", "62.80"},    {"DEV_ENT", "12.00"},    {"DEV_SAL", "-29.00"},
         {"EFECTIVO", "172.80"},  {"REQ_F", "0.62"},        {"REQ_A", "1.45"}};
     for (const auto& [field, value] : expected) EXPECT_EQ(day.at(field), value) << field;
     // The split the form shows beside the lines.
@@ -57,9 +57,9 @@ TEST_F(record, methods_work_table)
     c.Abrir();
     sobre(0);
     c.RecalcularCaja();
-    const std::vector<std::vector<std::string>> expected = {
-        {"0", "", "30.00"},      {"1", "TARJETA", "15.00"}, {"2", "VALE", "12.00"},
-        {"3", "METALICO", "52.00"}, {"4", "TALON", "25.00"},   {"9", "", "-6.00"}};
+    const std::vector<std::vector<std::string>> expected = {{"0", "", "30.00"},      {"1", "TARJETA", "15.00"},
+                                                            {"2", "VALE", "12.00"},  {"3", "METALICO", "52.00"},
+                                                            {"4", "TALON", "25.00"}, {"9", "", "-6.00"}};
     auto all = formas();
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::stoi(a[0]) < std::stoi(b[0]); });
     EXPECT_EQ(all, expected);

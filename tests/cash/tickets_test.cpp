@@ -124,7 +124,8 @@ protected:
     // What the short ticket puts on the port between the initialise sequence and the cut.
     static std::string cortoBytes()
     {
-        return "RESUMEN DE CAJA\r\n\r\nCaja Total del D\xa1" "a    :1.234,50 \x80\r\n\r\n\r\n";
+        return "RESUMEN DE CAJA\r\n\r\nCaja Total del D\xa1"
+               "a    :1.234,50 \x80\r\n\r\n\r\n";
     }
 };
 
@@ -140,8 +141,8 @@ TEST_F(tickets, amountsAndPesetas)
         std::int64_t raw;
         std::int64_t pesetas;
     };
-    for (const Case& c : {Case{600700, 9995}, Case{0, 0}, Case{10000, 166}, Case{2500000, 41596},
-                          Case{7500000, 124790}, Case{-2500000, -41596}, Case{-600700, -9995}}) {
+    for (const Case& c : {Case{600700, 9995}, Case{0, 0}, Case{10000, 166}, Case{2500000, 41596}, Case{7500000, 124790},
+                          Case{-2500000, -41596}, Case{-600700, -9995}}) {
         EXPECT_EQ(platform::EurosAPesetas(platform::Money::fromRaw(c.raw)), c.pesetas) << c.raw;
     }
 }
@@ -156,10 +157,16 @@ TEST_F(tickets, everyCutSelectorOnAPty)
         std::string bytes;
     };
     const std::vector<Case> cases = {
-        {"0", "\x1bi"},        {"1", "\x1bm"},        {"2", "\x1bn"},
-        {"3", "\x1dV0"},       {"4", "\x1dV1"},       {"5", std::string("\x1dVA\x00", 4)},
-        {"6", std::string("\x1dVB\x00", 4)},          {"7", ""},
-        {"", ""},              {"00", ""},
+        {"0", "\x1bi"},
+        {"1", "\x1bm"},
+        {"2", "\x1bn"},
+        {"3", "\x1dV0"},
+        {"4", "\x1dV1"},
+        {"5", std::string("\x1dVA\x00", 4)},
+        {"6", std::string("\x1dVB\x00", 4)},
+        {"7", ""},
+        {"", ""},
+        {"00", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.corte);
@@ -203,7 +210,14 @@ TEST_F(tickets, emphasisColourAndFontSelectors)
         std::array<const char*, 4> sel;  // negrita, projo, qrojo, fuente
         std::string on, colour, off, font;
     };
-    for (const Case& c : {Case{{"0", "0", "0", "0"}, "\x1b" "E\r\n", "\x1b" "4", "\x1b" "5", ""},
+    for (const Case& c : {Case{{"0", "0", "0", "0"},
+                               "\x1b"
+                               "E\r\n",
+                               "\x1b"
+                               "4",
+                               "\x1b"
+                               "5",
+                               ""},
                           Case{{"1", "1", "1", "1"}, "\x1b!\x08\r\n", "\x1br\x01", std::string("\x1br\x00", 3), "\x1bM"},
                           Case{{"2", "9", "", "0"}, "", "", "", ""}}) {
         menu->CodigosImpresora = {"0", c.sel[0], c.sel[1], c.sel[2], c.sel[3], "7", "0"};
@@ -219,7 +233,8 @@ TEST_F(tickets, companyHeadCentredAndControlLeftAsFound)
     EXPECT_EQ(cash::BytesCabecera({"ABCDEFGHIJKLM", "", "", "", "", 0}), std::string(14, ' ') + "ABCDEFGHIJKLM\r\n\r\n");
     EXPECT_EQ(cash::BytesCabecera({"", "", "", "", "", 0}), "\r\n");
 
-    empresa({{"EMPRESA", std::string("  TIENDA ESPA\xd1" "A  ")},
+    empresa({{"EMPRESA", std::string("  TIENDA ESPA\xd1"
+                                     "A  ")},
              {"DOMICILIO", std::string("C/ MAYOR 1")},
              {"POBLACION", std::string("   ")},
              {"PROVINCIA", std::string("MADRID")},
@@ -231,8 +246,10 @@ TEST_F(tickets, companyHeadCentredAndControlLeftAsFound)
     TicketDatos d;
     d.lineas = {{QStringLiteral("x")}};
     // "TIENDA ESPAÑA" is 13 characters: 13.5 blanks, to the even 14; "ñ" is A5h in OEM.
-    const std::string cabecera = std::string(14, ' ') + "TIENDA ESPA\xa5" "A\r\n" + std::string(15, ' ') +
-                                 "C/ MAYOR 1\r\n" + std::string(14, ' ') + "28001 MADRID\r\n" +
+    const std::string cabecera = std::string(14, ' ') +
+                                 "TIENDA ESPA\xa5"
+                                 "A\r\n" +
+                                 std::string(15, ' ') + "C/ MAYOR 1\r\n" + std::string(14, ' ') + "28001 MADRID\r\n" +
                                  "             CIF:  B12345678\r\n\r\n";
     ASSERT_FALSE(dm->TB_CONTROL.Active());
     ASSERT_EQ(cash::TicketResumen(m, d, *menu), cash::ResultadoTicket::Impreso);

@@ -14,13 +14,13 @@ TEST(barcode, gtinCheckDigits)
         int check;
     };
     const Case cases[] = {
-        {"841234567890", 5},  // EAN-13 8412345678905
-        {"400638133393", 1},  // EAN-13 4006381333931
-        {"590123412345", 7},  // EAN-13 5901234123457
-        {"9638507", 4},       // EAN-8 96385074
-        {"7351353", 7},       // EAN-8 73513537
-        {"03600029145", 2},   // UPC-A 036000291452
-        {"000000000000", 0},  // a sum that is a multiple of 10 gives 0
+        {"841234567890", 5},   // EAN-13 8412345678905
+        {"400638133393", 1},   // EAN-13 4006381333931
+        {"590123412345", 7},   // EAN-13 5901234123457
+        {"9638507", 4},        // EAN-8 96385074
+        {"7351353", 7},        // EAN-8 73513537
+        {"03600029145", 2},    // UPC-A 036000291452
+        {"000000000000", 0},   // a sum that is a multiple of 10 gives 0
         {"1001234500001", 7},  // GTIN-14 10012345000017
     };
     for (const Case& c : cases) EXPECT_EQ(gtinCheckDigit(c.digits), c.check) << c.digits;
@@ -37,9 +37,19 @@ TEST(barcode, ean13ModulesOfAKnownCode)
     // First digit 8: left half in sets A B A B B A.
     EXPECT_EQ(ean13Parity(8), "ABABBA");
     const std::string expected = std::string("101") +
-                                 "0100011" "0110011" "0010011" "0100001" "0011101" "0110001" +
+                                 "0100011"
+                                 "0110011"
+                                 "0010011"
+                                 "0100001"
+                                 "0011101"
+                                 "0110001" +
                                  "01010" +
-                                 "1010000" "1000100" "1001000" "1110100" "1110010" "1001110" +
+                                 "1010000"
+                                 "1000100"
+                                 "1001000"
+                                 "1110100"
+                                 "1110010"
+                                 "1001110" +
                                  "101";
     EXPECT_EQ(s->modules, expected);
     EXPECT_EQ(s->guards.substr(0, 3), "111");
@@ -54,8 +64,17 @@ TEST(barcode, ean8ModulesOfAKnownCode)
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->ean13);
     EXPECT_EQ(s->digits, "96385074");
-    const std::string expected = std::string("101") + "0001011" "0101111" "0111101" "0110111" +
-                                 "01010" + "1001110" "1110010" "1000100" "1011100" + "101";
+    const std::string expected = std::string("101") +
+                                 "0001011"
+                                 "0101111"
+                                 "0111101"
+                                 "0110111" +
+                                 "01010" +
+                                 "1001110"
+                                 "1110010"
+                                 "1000100"
+                                 "1011100" +
+                                 "101";
     EXPECT_EQ(s->modules, expected);
 }
 
@@ -80,8 +99,8 @@ TEST(barcode, eanNumberSetsAndParityTable)
 TEST(barcode, eanWrongInput)
 {
     // Lengths other than 7, 8, 12, 13 and characters other than digits cannot be drawn.
-    for (const char* text : {"", "123456", "123456789", "1234567890", "12345678901",
-                             "12345678901234", "84123456789A", "8412 4567890", "abcdefgh"})
+    for (const char* text : {"", "123456", "123456789", "1234567890", "12345678901", "12345678901234", "84123456789A",
+                             "8412 4567890", "abcdefgh"})
         EXPECT_FALSE(eanSymbol(text)) << text;
     // A wrong check digit is drawn as given.
     const auto wrong = eanSymbol("8412345678901");
@@ -113,19 +132,24 @@ TEST(barcode, code39Table)
         EXPECT_FALSE(code39InSet(c));
         EXPECT_EQ(code39Pattern(c), "nnnnnnnnn");
     }
-    EXPECT_EQ(code39Elements("A"), "nwnnwnwnnn" "wnnnnwnnwn" "nwnnwnwnnn");
+    EXPECT_EQ(code39Elements("A"),
+              "nwnnwnwnnn"
+              "wnnnnwnnwn"
+              "nwnnwnwnnn");
 }
 
 TEST(barcode, interleavedTable)
 {
-    const char* digits[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw",
-                            "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    const char* digits[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
     for (int d = 0; d < 10; ++d) EXPECT_EQ(interleavedPattern(char('0' + d)), digits[d]);
     EXPECT_EQ(interleavedPattern('X'), "nnnnn");
     EXPECT_EQ(interleavedText("123"), "0123");
     EXPECT_EQ(interleavedText("1234"), "1234");
     // '3' '8' interleaved: bars of 3 (wwnnn) with spaces of 8 (wnnwn).
-    EXPECT_EQ(interleavedElements("38"), "nnnn" "wwwnnnnwnn" "wnn");
+    EXPECT_EQ(interleavedElements("38"),
+              "nnnn"
+              "wwwnnnnwnn"
+              "wnn");
 }
 
 TEST(barcode, itf14Text)
@@ -143,8 +167,7 @@ TEST(barcode, itf14Text)
 
 TEST(barcode, postnet)
 {
-    const char* digits[] = {"TTSSS", "SSSTT", "SSTST", "SSTTS", "STSST",
-                            "STSTS", "STTSS", "TSSST", "TSSTS", "TSTSS"};
+    const char* digits[] = {"TTSSS", "SSSTT", "SSTST", "SSTTS", "STSST", "STSTS", "STTSS", "TSSST", "TSSTS", "TSTSS"};
     for (int d = 0; d < 10; ++d) {
         EXPECT_EQ(postnetPattern(char('0' + d)), digits[d]);
         const std::string p = postnetPattern(char('0' + d));
@@ -212,8 +235,7 @@ TEST(barcode, code128Encoding)
         {"odd run of digits leaves C", "12345", false, {105, 12, 34, 100, 21}},
         {"four digits in the middle switch to C", "AB123456", false, {104, 33, 34, 99, 12, 34, 56}},
         {"three digits stay in B", "A123", false, {104, 33, 17, 18, 19}},
-        {"EAN-128 has FNC1 after the start", "0101234567890128", true,
-         {105, 102, 1, 1, 23, 45, 67, 89, 1, 28}},
+        {"EAN-128 has FNC1 after the start", "0101234567890128", true, {105, 102, 1, 1, 23, 45, 67, 89, 1, 28}},
         {"empty text", "", false, {104}},
         {"DEL is in set B", "\x7f", false, {104, 95}},
     };

@@ -106,10 +106,7 @@ std::string sampleModules(const QImage& img, int y, int left, int module, int co
     return out;
 }
 
-QString zbarimg()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
-}
+QString zbarimg() { return QStandardPaths::findExecutable(QStringLiteral("zbarimg")); }
 
 // What the independent decoder reads from an image: "TYPE:data" lines.
 QString decode(const QImage& img)
@@ -159,8 +156,7 @@ TEST(barcode, ean13ReadBackAt300Dpi)
     // Below the data bars only the guards go on (5 modules longer).
     const std::string guardsOnly = sampleModules(img, m + barHeight + 2, 11 * m, m, 95);
     std::string expected;
-    for (std::size_t i = 0; i < 95; ++i)
-        expected += sym->guards[i] == '1' && sym->modules[i] == '1' ? '1' : '0';
+    for (std::size_t i = 0; i < 95; ++i) expected += sym->guards[i] == '1' && sym->modules[i] == '1' ? '1' : '0';
     EXPECT_EQ(guardsOnly, expected);
     // The end guard stops 5 modules below the data bars.
     EXPECT_TRUE(dark(img, (11 + 94) * m + 1, m + barHeight + 5 * m - 1));
@@ -229,8 +225,7 @@ TEST(barcode, eanMagnificationScalesTheModule)
         bc.SetText(QStringLiteral("8412345678905"));
         QImage img = render(bc, 300, 1000, 700);
         const int m = c.module;
-        EXPECT_EQ(sampleModules(img, m + 10, 11 * m, m, 95),
-                  barcode::eanSymbol("8412345678905")->modules)
+        EXPECT_EQ(sampleModules(img, m + 10, 11 * m, m, 95), barcode::eanSymbol("8412345678905")->modules)
             << c.magnification;
         EXPECT_FALSE(dark(img, (11 + 95) * m + 1, m + 10)) << c.magnification;
     }
@@ -264,8 +259,7 @@ TEST(barcode, articleFormSettingOnItsOwnArea)
     }
     // A 12-digit reference shows 13 digits, the last one the check digit.
     bc.DataChange(QStringLiteral("841234567890"));
-    EXPECT_EQ(sampleModules(bc.grab().toImage(), m + 10, 11 * m, m, 95),
-              barcode::eanSymbol("8412345678905")->modules);
+    EXPECT_EQ(sampleModules(bc.grab().toImage(), m + 10, 11 * m, m, 95), barcode::eanSymbol("8412345678905")->modules);
 }
 
 TEST(barcode, eanOwnAreaTakesItsSize)
@@ -359,8 +353,9 @@ TEST(barcode, badCharactersNeverCrash)
     // characters outside every set: each draws something or the sign, and none crashes.
     QString all;
     for (int c = 0; c < 300; ++c) all += QChar(c);
-    const QString texts[] = {QString(), QStringLiteral("0"), all, QString(500, QLatin1Char('9')),
-                             QStringLiteral("\u00f1\u00e1\u20ac"), QString(QChar(0))};
+    const QString texts[] = {
+        QString(),        QStringLiteral("0"), all, QString(500, QLatin1Char('9')), QStringLiteral("\u00f1\u00e1\u20ac"),
+        QString(QChar(0))};
     for (int t = 0; t <= static_cast<int>(TBarCodeType::EAN128); ++t) {
         for (const QString& text : texts) {
             for (int res : {0, 5, 96, 600}) {
@@ -419,8 +414,7 @@ TEST(barcode, code39LowerCaseIsAllNarrow)
     bc.SetText(QStringLiteral("a1b"));
     const std::string got = twoWidthElements(render(bc, 96, 600, 40), 20);
     const std::string star = barcode::code39Pattern('*');
-    EXPECT_EQ(got, star + "n" + "nnnnnnnnn" + "n" + barcode::code39Pattern('1') + "n" +
-                       "nnnnnnnnn" + "n" + star);
+    EXPECT_EQ(got, star + "n" + "nnnnnnnnn" + "n" + barcode::code39Pattern('1') + "n" + "nnnnnnnnn" + "n" + star);
 }
 
 TEST(barcode, code39AutoSizingScalesToTheTarget)
@@ -483,21 +477,21 @@ TEST(barcode, twoWidthModuleChoice)
     // W div (150 + 411, less 189 without clear zone), at least once when that is 0.
     const TBarCodeType c39 = TBarCodeType::Code39, i25 = TBarCodeType::Interleaved2Of5;
     const Case cases[] = {
-        {c39, 75, true, 1, 2},      // 13 x 2 + 44 = 70 <= 75 but (3, 1) needs 16 + 64
-        {c39, 80, true, 1, 3},      // (3, 1): 16 + 64 = 80
-        {c39, 75, false, 1, 3},     // without clear zone (3, 1) needs 64
-        {c39, 200, true, 2, 6},     // (8, 3) needs 60 + 180; (6, 2) 40 + 128 = 168
-        {c39, 600, true, 6, 16},    // (24, 9) needs 720, (20, 8) 624, (16, 6) 120 + 360
-        {c39, 800, true, 9, 24},    // quotient 800 div 751 = 1
-        {c39, 1600, true, 18, 48},  // quotient 2
-        {c39, 1200, false, 18, 48}, // quotient 1200 div 580 = 2
-        {i25, 30, true, 1, 2},      // (3, 1) needs 20 + 8 + 18 = 46: fallback
-        {i25, 30, false, 1, 3},     // without clear zone (3, 1) needs 26
-        {i25, 60, true, 1, 3},      // (5, 2) needs 42 + 16 + 32 = 90
-        {i25, 300, true, 6, 16},    // (20, 8) needs 360, (16, 6) 274
-        {i25, 411, true, 9, 24},    // (24, 9) just fits; quotient 411 div 561 = 0
-        {i25, 1122, true, 18, 48},  // quotient 2
-        {i25, 744, false, 18, 48},  // quotient 744 div 372 = 2
+        {c39, 75, true, 1, 2},       // 13 x 2 + 44 = 70 <= 75 but (3, 1) needs 16 + 64
+        {c39, 80, true, 1, 3},       // (3, 1): 16 + 64 = 80
+        {c39, 75, false, 1, 3},      // without clear zone (3, 1) needs 64
+        {c39, 200, true, 2, 6},      // (8, 3) needs 60 + 180; (6, 2) 40 + 128 = 168
+        {c39, 600, true, 6, 16},     // (24, 9) needs 720, (20, 8) 624, (16, 6) 120 + 360
+        {c39, 800, true, 9, 24},     // quotient 800 div 751 = 1
+        {c39, 1600, true, 18, 48},   // quotient 2
+        {c39, 1200, false, 18, 48},  // quotient 1200 div 580 = 2
+        {i25, 30, true, 1, 2},       // (3, 1) needs 20 + 8 + 18 = 46: fallback
+        {i25, 30, false, 1, 3},      // without clear zone (3, 1) needs 26
+        {i25, 60, true, 1, 3},       // (5, 2) needs 42 + 16 + 32 = 90
+        {i25, 300, true, 6, 16},     // (20, 8) needs 360, (16, 6) 274
+        {i25, 411, true, 9, 24},     // (24, 9) just fits; quotient 411 div 561 = 0
+        {i25, 1122, true, 18, 48},   // quotient 2
+        {i25, 744, false, 18, 48},   // quotient 744 div 372 = 2
     };
     for (const Case& c : cases) {
         TPrintBarcode bc;
@@ -580,11 +574,9 @@ TEST(barcode, code128OwnAreaAndSizes)
     };
     // Module Round(96 x 0.03937 x mag) >= 1; width (2q + 77 + 13) modules; 32 modules high.
     const Case cases[] = {
-        {1.0, true, 110 * 4, 32 * 4},
-        {1.0, false, 90 * 4, 32 * 4},
-        {0.2, true, 110 * 1, 32 * 1},
-        {0.1, true, 110 * 1, 32 * 1},   // kept at 0.2
-        {3.0, true, 110 * 5, 32 * 5},   // kept at 1.25: Round(4.72) = 5
+        {1.0, true, 110 * 4, 32 * 4}, {1.0, false, 90 * 4, 32 * 4},
+        {0.2, true, 110 * 1, 32 * 1}, {0.1, true, 110 * 1, 32 * 1},  // kept at 0.2
+        {3.0, true, 110 * 5, 32 * 5},                                // kept at 1.25: Round(4.72) = 5
     };
     for (const Case& c : cases) {
         TPrintBarcode bc;
@@ -652,14 +644,14 @@ TEST(barcode, postnetModesAndAutoSizing)
         int bars;
     };
     const Case cases[] = {
-        {TBarCodeType::PostNet, "12345", 32},          // check digit added
-        {TBarCodeType::PostNet, "123456789", 52},      // 9-digit mode
-        {TBarCodeType::PostNet, "12345678901", 62},    // 11-digit mode
-        {TBarCodeType::PostNet, "123456789012", 62},   // longer: no check digit
+        {TBarCodeType::PostNet, "12345", 32},         // check digit added
+        {TBarCodeType::PostNet, "123456789", 52},     // 9-digit mode
+        {TBarCodeType::PostNet, "12345678901", 62},   // 11-digit mode
+        {TBarCodeType::PostNet, "123456789012", 62},  // longer: no check digit
         {TBarCodeType::PostNetZipPlus4, "12345", 32},
         {TBarCodeType::PostNetZipPlus4, "1234567890", 52},
         {TBarCodeType::Postnet11, "12345678901", 62},
-        {TBarCodeType::PostnetZip, "1234-", 32},       // a non-digit gives short bars
+        {TBarCodeType::PostnetZip, "1234-", 32},  // a non-digit gives short bars
     };
     for (const Case& c : cases) {
         TPrintBarcode bc;
@@ -682,9 +674,8 @@ TEST(barcode, fimPatternsAndPlace)
         TBarCodeType type;
         const char* pattern;
     };
-    const Case cases[] = {{TBarCodeType::FIMA, "110010011"},
-                          {TBarCodeType::FIMB, "101101101"},
-                          {TBarCodeType::FIMC, "110101011"}};
+    const Case cases[] = {
+        {TBarCodeType::FIMA, "110010011"}, {TBarCodeType::FIMB, "101101101"}, {TBarCodeType::FIMC, "110101011"}};
     for (const Case& c : cases) {
         TPrintBarcode bc;
         bc.SetBarCodeType(c.type);
@@ -792,16 +783,14 @@ TEST(barcode, reportPageAtThePrintersResolution)
         bc.DrawBarcode(painter, 96);
     }
     QProcess p;
-    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"),
-                       QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                       dir.filePath(QStringLiteral("page"))});
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     QImage page(dir.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(page.isNull());
     // Module at 600 dpi: Round(600 x 1.23 / 95) = 8; the symbol begins 11 modules in.
     const int m = 8;
-    EXPECT_EQ(sampleModules(page, 300 + m + 40, 300 + 11 * m, m, 95),
-              barcode::eanSymbol("841234567890")->modules);
+    EXPECT_EQ(sampleModules(page, 300 + m + 40, 300 + 11 * m, m, 95), barcode::eanSymbol("841234567890")->modules);
     EXPECT_EQ(decode(page), QStringLiteral("EAN-13:8412345678905"));
 }
 
@@ -830,13 +819,19 @@ TEST(barcode, magnificationLimits)
         double read;
     };
     const Case cases[] = {
-        {TBarCodeType::EAN13, 3.0, 2.0},   {TBarCodeType::EAN, 0.5, 0.8},
-        {TBarCodeType::EAN8, 1.5, 1.5},    {TBarCodeType::EAN13, 2.0, 2.0},
-        {TBarCodeType::EAN13, 0.8, 0.8},   {TBarCodeType::Code128, 3.0, 1.25},
-        {TBarCodeType::EAN128, 0.0, 0.2},  {TBarCodeType::Code128, -1.0, 0.2},
+        {TBarCodeType::EAN13, 3.0, 2.0},
+        {TBarCodeType::EAN, 0.5, 0.8},
+        {TBarCodeType::EAN8, 1.5, 1.5},
+        {TBarCodeType::EAN13, 2.0, 2.0},
+        {TBarCodeType::EAN13, 0.8, 0.8},
+        {TBarCodeType::Code128, 3.0, 1.25},
+        {TBarCodeType::EAN128, 0.0, 0.2},
+        {TBarCodeType::Code128, -1.0, 0.2},
         {TBarCodeType::Code128, 0.33, 0.33},
-        {TBarCodeType::Code39, 3.0, 1.0},  {TBarCodeType::Interleaved2Of5, 1.5, 1.0},
-        {TBarCodeType::ITF14, 1.5, 1.0},   {TBarCodeType::PostNet, 0.5, 1.0},
+        {TBarCodeType::Code39, 3.0, 1.0},
+        {TBarCodeType::Interleaved2Of5, 1.5, 1.0},
+        {TBarCodeType::ITF14, 1.5, 1.0},
+        {TBarCodeType::PostNet, 0.5, 1.0},
         {TBarCodeType::FIMA, 1.5, 1.0},
         {TBarCodeType::EAN13, std::nan(""), 1.0},
         {TBarCodeType::EAN13, HUGE_VAL, 2.0},

@@ -14,15 +14,15 @@ private:
     void drag(QPoint from, QPoint to)
     {
         QTest::mousePress(bc_, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), bc_->mapToGlobal(QPointF(to)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), bc_->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(bc_, &move);
         QTest::mouseRelease(bc_, Qt::LeftButton, Qt::NoModifier, to);
     }
     Qt::CursorShape hover(QPoint at)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), bc_->mapToGlobal(QPointF(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), bc_->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(bc_, &move);
         return bc_->cursor().shape();
     }
@@ -59,8 +59,7 @@ private slots:
         QTest::newRow("bottom edge") << QPoint(100, 77) << QPoint(100, 97) << QRect(100, 100, 200, 100);
         QTest::newRow("left edge") << QPoint(1, 40) << QPoint(-19, 40) << QRect(80, 100, 220, 80);
         QTest::newRow("top edge") << QPoint(100, 1) << QPoint(100, 11) << QRect(100, 110, 200, 70);
-        QTest::newRow("bottom-right corner") << QPoint(197, 77) << QPoint(167, 97)
-                                             << QRect(100, 100, 170, 100);
+        QTest::newRow("bottom-right corner") << QPoint(197, 77) << QPoint(167, 97) << QRect(100, 100, 170, 100);
         QTest::newRow("top-left corner") << QPoint(1, 1) << QPoint(11, -9) << QRect(110, 90, 190, 90);
     }
     void dragEdgesResizes()

@@ -126,10 +126,8 @@ class BuscaTest : public QObject {
     }
 
     const std::vector<Client> clients = {
-        {1, "GARCIA LOPEZ", "8400000000017", "01/02/2020"},
-        {2, "D'ANGELO PAOLO", "8400000000024", "03/04/2021"},
-        {3, "MARTINEZ", "8400000000031", "05/06/2022"},
-        {4, "ANGELO RUIZ", "8400000000048", "07/08/2023"},
+        {1, "GARCIA LOPEZ", "8400000000017", "01/02/2020"}, {2, "D'ANGELO PAOLO", "8400000000024", "03/04/2021"},
+        {3, "MARTINEZ", "8400000000031", "05/06/2022"},     {4, "ANGELO RUIZ", "8400000000048", "07/08/2023"},
         {5, "PEREZ D'ANGELO", "1234", "09/10/2024"},
     };
 
@@ -324,8 +322,7 @@ private slots:
             QTest::keyClicks(v.ed_buscar, QStringLiteral("A'B\"C"));
             QTest::keyClick(v.ed_buscar, Qt::Key_F11);
             QVERIFY(none.seen);
-            QCOMPARE(none.text,
-                     QStringLiteral("Texto no válido :\nNo puede contener a la vez comillas simples y dobles."));
+            QCOMPARE(none.text, QStringLiteral("Texto no válido :\nNo puede contener a la vez comillas simples y dobles."));
             QVERIFY(!v.FilterSet());
             QCOMPARE(v.ed_buscar->text(), QStringLiteral("A'B\"C"));
         });
@@ -391,12 +388,18 @@ private slots:
         QTest::addColumn<char>("option27");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("box");
-        QTest::newRow("number") << 0 << "N" << 'N' << "a1b2*x" << "12*";
-        QTest::newRow("text") << 1 << "C" << 'N' << "ñu 1/|w" << "ÑU 1/|W";
-        QTest::newRow("date") << 3 << "D" << 'N' << "01/0a2.-" << "01/02";
-        QTest::newRow("reference, option 1") << 2 << "R" << '1' << "W1234w" << "1234";
-        QTest::newRow("reference, option 2") << 2 << "R" << '2' << "|1234W" << "1234W";
-        QTest::newRow("reference, no option") << 2 << "R" << 'N' << "|w1" << "|W1";
+        QTest::newRow("number") << 0 << "N" << 'N' << "a1b2*x"
+                                << "12*";
+        QTest::newRow("text") << 1 << "C" << 'N' << "ñu 1/|w"
+                              << "ÑU 1/|W";
+        QTest::newRow("date") << 3 << "D" << 'N' << "01/0a2.-"
+                              << "01/02";
+        QTest::newRow("reference, option 1") << 2 << "R" << '1' << "W1234w"
+                                             << "1234";
+        QTest::newRow("reference, option 2") << 2 << "R" << '2' << "|1234W"
+                                             << "1234W";
+        QTest::newRow("reference, no option") << 2 << "R" << 'N' << "|w1"
+                                              << "|W1";
     }
 
     void typedCharactersFollowTheColumnKind()
@@ -574,10 +577,10 @@ private slots:
         QTest::addColumn<QStringList>("indices");
         QTest::addColumn<QStringList>("longCol");
         QTest::addColumn<QString>("reported");
-        QTest::newRow("unknown tag") << QStringList{"NOHAY", "NOMBRE", "REF", ""}
-                                     << QStringList{"60", "300", "", "90"} << "Invalid Index Order";
-        QTest::newRow("width not a number") << QStringList{"CODIGO", "NOMBRE", "REF", ""}
-                                            << QStringList{"60", "ancho", "", "90"} << "ancho";
+        QTest::newRow("unknown tag") << QStringList{"NOHAY", "NOMBRE", "REF", ""} << QStringList{"60", "300", "", "90"}
+                                     << "Invalid Index Order";
+        QTest::newRow("width not a number")
+            << QStringList{"CODIGO", "NOMBRE", "REF", ""} << QStringList{"60", "ancho", "", "90"} << "ancho";
     }
 
     void setUpErrorsAreReportedAndTheWindowStays()
@@ -586,8 +589,7 @@ private slots:
         QFETCH(QStringList, longCol);
         QFETCH(QString, reported);
         QStringList errors;
-        platform::setExceptionReporter(
-            [&errors](const std::string& message) { errors << QString::fromStdString(message); });
+        platform::setExceptionReporter([&errors](const std::string& message) { errors << QString::fromStdString(message); });
         TFBusca1 b;
         setUpSearch(b);
         b.Indices = indices;

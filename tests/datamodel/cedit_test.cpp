@@ -79,8 +79,8 @@ private slots:
         struct {
             TColor con, sin, wantCon, wantSin;
         } cases[] = {
-            {clWhite, clWhite, clLightYellow, clWhite},            // Con_foco white was never saved
-            {0xCEFFFF, clLightYellow, clLightYellow, clWhite},     // Sin_foco $CEFFFF was never saved
+            {clWhite, clWhite, clLightYellow, clWhite},         // Con_foco white was never saved
+            {0xCEFFFF, clLightYellow, clLightYellow, clWhite},  // Sin_foco $CEFFFF was never saved
             {0xFFFFCC, clWhite, 0xFFFFCC, clWhite},
             {0xF8E4D3, 0xF8E4D3, 0xF8E4D3, 0xF8E4D3},
         };

@@ -15,9 +15,9 @@ using namespace datamodel::forms;
 namespace {
 std::unique_ptr<MemDataSet> clients(int count)
 {
-    auto ds = std::make_unique<MemDataSet>(
-        "TB_CLIENTES",
-        std::vector<MemDataSet::Column>{{"CODIGO", platform::FieldType::Integer}, {"NOMBRE", platform::FieldType::String, 10}});
+    auto ds = std::make_unique<MemDataSet>("TB_CLIENTES",
+                                           std::vector<MemDataSet::Column>{{"CODIGO", platform::FieldType::Integer},
+                                                                           {"NOMBRE", platform::FieldType::String, 10}});
     for (int i = 1; i <= count; ++i) ds->AddRow({i, std::string("Cliente ") + std::to_string(i)});
     return ds;
 }

@@ -137,10 +137,7 @@ protected:
         return "<no field " + field + ">";
     }
     // The field of a table's current record as its file holds it.
-    static std::string disk(engine::TDvDbf& t, const std::string& field)
-    {
-        return disk(t.DbfFileName(), t.RecNo(), field);
-    }
+    static std::string disk(engine::TDvDbf& t, const std::string& field) { return disk(t.DbfFileName(), t.RecNo(), field); }
 };
 
 using dstest::raisedText;

@@ -161,8 +161,7 @@ TEST_F(dmtablas, TheModuleHoldsItsComponentsClosedAndConfigured)
     EXPECT_EQ(pvp.DisplayFormat(), "##,###,##0.000");
     EXPECT_EQ(pvp.EditFormat(), "#######0.000");
     EXPECT_EQ(dm->TB_ARTICULOS.FieldByName("ULT_C").EditMask(), "99/99/9999;1; ");
-    EXPECT_EQ(dynamic_cast<platform::DateTimeField&>(dm->TB_ARTICULOS.FieldByName("ULT_C")).DisplayFormat(),
-              "dd/mm/yyyy");
+    EXPECT_EQ(dynamic_cast<platform::DateTimeField&>(dm->TB_ARTICULOS.FieldByName("ULT_C")).DisplayFormat(), "dd/mm/yyyy");
     EXPECT_EQ(dm->TB_CLIENTES.FieldByName("BANCO").Size(), 23);
     EXPECT_TRUE(dm->TB_CTDO_DET.FieldByName("REFERENCIA").Required());
     EXPECT_FALSE(dm->TB_CDTO_DET.FieldByName("REFERENCIA").Required());
@@ -345,7 +344,7 @@ TEST_F(dmtablas, ABankAccountKeepsTheFieldObjectsSize)
     dm->TEMP_CLIENTES.Close();
     const std::string b = readFile(dataFolder() + "/datos_c.dbf");
     const std::size_t banco = 32 + 32 * static_cast<std::size_t>(FindTable("TB_CLIENTES")->Column("BANCO") -
-                                                                  FindTable("TB_CLIENTES")->columns.data());
+                                                                 FindTable("TB_CLIENTES")->columns.data());
     EXPECT_EQ(b.substr(banco, 5), "BANCO");
     EXPECT_EQ(u8(b, banco + 16), 23u);
 }

@@ -21,8 +21,8 @@ TEST(routines, TrimSearchAndTests)
     struct {
         const char* text;
         bool number;
-    } numbers[] = {{" 123 ", true}, {"", false}, {"   ", false}, {"12.5", false}, {"+-", true},
-                   {"12-3", true},  {"1,5", false}, {"1 5", false}};
+    } numbers[] = {{" 123 ", true}, {"", false},    {"   ", false}, {"12.5", false},
+                   {"+-", true},    {"12-3", true}, {"1,5", false}, {"1 5", false}};
     for (const auto& n : numbers) EXPECT_EQ(IsNumber(n.text), n.number) << n.text;
 }
 

@@ -3,8 +3,7 @@
 #include "datamodel/atexto.h"
 
 namespace {
-std::string words(long double amount, bool masculino = true, const char* moneda = "Euro",
-                  const char* centavos = "Centimos")
+std::string words(long double amount, bool masculino = true, const char* moneda = "Euro", const char* centavos = "Centimos")
 {
     TLetras l;
     l.Masculino = masculino;

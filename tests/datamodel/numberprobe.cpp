@@ -15,12 +15,12 @@
 
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
-#include "tests/datamodel/fakemenu.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
+#include "tests/datamodel/fakemenu.h"
 #include "tests/support/probestep.h"
 
 namespace {

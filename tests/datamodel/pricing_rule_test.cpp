@@ -85,8 +85,7 @@ TEST(pricing, TheScreenShowsWhatIsStored)
     const struct {
         const char* nombre;
         double inicio, fin;
-    } ofertas[] = {{"open", kDia - 3, kDia}, {"expired", kDia - 9, kDia - 1}, {"blank", 0, 0},
-                   {"startOnly", kDia - 3, 0}};
+    } ofertas[] = {{"open", kDia - 3, kDia}, {"expired", kDia - 9, kDia - 1}, {"blank", 0, 0}, {"startOnly", kDia - 3, 0}};
     for (ClaseLinea clase : {ClaseLinea::Contado, ClaseLinea::Credito})
         for (const char* modo : {"C", "S"})
             for (std::int64_t tarifa = 0; tarifa <= 5; ++tarifa)
@@ -98,8 +97,8 @@ TEST(pricing, TheScreenShowsWhatIsStored)
                                     if (clase == ClaseLinea::Contado && (tarifa != 0 || exento)) continue;
                                     SCOPED_TRACE(std::string(clase == ClaseLinea::Contado ? "cash" : "credit") + " mode " +
                                                  modo + " tariff " + std::to_string(tarifa) + " offer " + o.nombre +
-                                                 (exento ? " exempt" : "") + (fijos ? " fixed" : " free prices") +
-                                                 " qty " + std::to_string(cantidad) + " dto " + std::to_string(dto));
+                                                 (exento ? " exempt" : "") + (fijos ? " fixed" : " free prices") + " qty " +
+                                                 std::to_string(cantidad) + " dto " + std::to_string(dto));
                                     const PreciosArticulo a = articulo(o.inicio, o.fin);
                                     const DocumentoPrecio d = documento(clase, modo, tarifa, exento, fijos);
                                     const LineaPrecio pantalla = enPantalla(a, d, cantidad, dto);

@@ -1,10 +1,10 @@
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QCheckBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -37,13 +37,16 @@ struct Listing {
     Listing()
     {
         for (int i = 1; i <= 150; ++i) {
-            QString d = i == 75 ? QStringLiteral("TORNILLO") : i == 140 ? QStringLiteral("Tuerca") : QStringLiteral("ARTICULO");
+            QString d = i == 75    ? QStringLiteral("TORNILLO")
+                        : i == 140 ? QStringLiteral("Tuerca")
+                                   : QStringLiteral("ARTICULO");
             src.addRow({i, d + QStringLiteral(" %1").arg(i, 3, 10, QChar(u'0'))});
         }
         r.setSource(&src);
         r.page.setMargins(10, 10, 10, 10);
         r.pageHeader().height = 10;
-        r.pageHeader().add<report::SystemData>("pagina", 150, 2, 30, 5, report::SystemData::PageNumber, QStringLiteral("Hoja "));
+        r.pageHeader().add<report::SystemData>("pagina", 150, 2, 30, 5, report::SystemData::PageNumber,
+                                               QStringLiteral("Hoja "));
         report::DataBand& d = r.detail();
         d.height = 5;
         d.add<report::DataField>("CODIGO", 0, 0, 15, 4.5, &src, "CODIGO");
@@ -224,7 +227,8 @@ private slots:
         auto wheel = [&](int dy) {
             QWidget* vp = w->QRPreview->viewport();
             QPointF at(vp->width() / 2.0, vp->height() / 2.0);
-            QWheelEvent e(at, vp->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent e(at, vp->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
             QApplication::sendEvent(vp, &e);
         };
         wheel(120);
@@ -278,7 +282,7 @@ private slots:
         w->ThumbGrid->setFocus();
         QTRY_VERIFY(w->ThumbGrid->hasFocus());
         QTest::keyClick(w->ThumbGrid, Qt::Key_F10);
-        QTest::keyClick(w->ThumbGrid, Qt::Key_F12);  // no save dialog opens
+        QTest::keyClick(w->ThumbGrid, Qt::Key_F12);                       // no save dialog opens
         QTest::keyClick(w->ThumbGrid, Qt::Key_End, Qt::ControlModifier);  // the grid's own key: its last row
         QTest::keyClick(w->ThumbGrid, Qt::Key_Return);
         QCOMPARE(l->runs, 1);  // nothing printed
@@ -373,7 +377,8 @@ private slots:
         QCOMPARE(entries(), QStringList{QStringLiteral("No se ha encontrado el texto")});
         QVERIFY(!w->SearchResultBox->isEnabled());
         search(QStringLiteral("Hoja"), true);
-        QCOMPARE(entries(), (QStringList{QStringLiteral("Página 1"), QStringLiteral("Página 2"), QStringLiteral("Página 3")}));
+        QCOMPARE(entries(),
+                 (QStringList{QStringLiteral("Página 1"), QStringLiteral("Página 2"), QStringLiteral("Página 3")}));
         // Clicking an entry goes to its page.
         QListWidgetItem* third = w->SearchResultBox->item(2);
         QTest::mouseClick(w->SearchResultBox->viewport(), Qt::LeftButton, {},

@@ -2,14 +2,14 @@
 // copies before master records and headers are posted, the transfers' price choice and
 // the deletion of an article's references, driven through the module's tables.
 #include <chrono>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <sstream>
-#include <memory>
 
-#include "platform/core/formasabiertas.h"
 #include "datamodel/_func3.h"
 #include "engine/reclocks.h"
+#include "platform/core/formasabiertas.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 
 using namespace datamodel;
@@ -35,7 +35,7 @@ TEST_F(numbering, MasterCodesComeFromTheWorkYearsControlRecord)
         const char* counter;
         const char* expected;
     } cases[] = {
-        {&dm->TB_FAMILIAS, "CODIGO_F", "N_FAMILIAS", "5"}, {&dm->TB_CLIENTES, "CODIGO", "N_CLIENTES", "11"},
+        {&dm->TB_FAMILIAS, "CODIGO_F", "N_FAMILIAS", "5"},   {&dm->TB_CLIENTES, "CODIGO", "N_CLIENTES", "11"},
         {&dm->TB_PROVEEDORES, "CODIGO", "N_PROVEEDO", "21"}, {&dm->TB_FPAGOS, "CODIGO", "N_FPAGO", "3"},
         {&dm->TB_ARTICULOS, "CODIGO", "N_ARTICULO", "100"},
     };
@@ -181,8 +181,8 @@ TEST_F(numbering, TwoDesktopsInsertingHeadersAtOnceNeverTakeTheSameNumber)
     constexpr int kEach = 40;
     std::vector<std::unique_ptr<testsupport::ProgramSession>> desktops;
     for (int i = 0; i < 2; ++i)
-        desktops.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
-            VENDARO_NUMBERPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(kEach)}));
+        desktops.push_back(std::make_unique<testsupport::ProgramSession>(
+            std::vector<std::string>{VENDARO_NUMBERPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(kEach)}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
     for (auto& desktop : desktops) desktop->release();  // both start together
@@ -224,8 +224,15 @@ TEST_F(lookups, ArticleValuesMarginNamesAndPricePerUnit)
     add(dm->TB_FAMILIAS, {{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}});
     add(dm->TB_PROVEEDORES, {{"CODIGO", 7}, {"NOMBRE", "ACME"}});
     engine::TDvDbf& a = dm->TB_ARTICULOS;
-    article({{"CODIGO", 1}, {"FAMILIA", 1}, {"PROVEEDOR", 7}, {"PROVEEDOR2", 9}, {"EXISTENCIA", 3.0}, {"COSTO_EU", 2.0},
-             {"PVP_EU", 2.5}, {"COSTOI_EU", 2.0}, {"PVP0_EU", 2.25}});
+    article({{"CODIGO", 1},
+             {"FAMILIA", 1},
+             {"PROVEEDOR", 7},
+             {"PROVEEDOR2", 9},
+             {"EXISTENCIA", 3.0},
+             {"COSTO_EU", 2.0},
+             {"PVP_EU", 2.5},
+             {"COSTOI_EU", 2.0},
+             {"PVP0_EU", 2.25}});
     EXPECT_DOUBLE_EQ(a.FieldByName("valor_eu").AsFloat(), 6.0);
     EXPECT_DOUBLE_EQ(a.FieldByName("VALOR_V_EU").AsFloat(), 7.5);
     EXPECT_EQ(a.FieldByName("margen").AsFloat(), 12);  // 12.5 to the even neighbour
@@ -240,11 +247,16 @@ TEST_F(lookups, ArticleValuesMarginNamesAndPricePerUnit)
         double margen;
         const char* text;
     } cases[] = {
-        {2.0, 2.75, 0.5, "2", 38, "    5,50  el Kg."},  {2.0, 2.5, 1.0, "2", 25, ""},
-        {0.0, 2.5, 0.25, "0", 0, "   10,00 la Unidad."}, {1.0, 2.5, 2.0, "1", 150, "    1,25  el Litro."},
-        {1.0, 2.5, 0.5, "3", 150, "    5,00  el Metro."}, {1.0, 2.5, 0.5, "4", 150, "  500,00 los 100 Ml."},
-        {1.0, 2.5, 0.5, "5", 150, ""},                     {1.0, 2.5, 0.5, "", 150, ""},
-        {1.0, 0.0, 0.5, "2", -100, ""},                    {1.0, 2500.0, 0.25, "0", 249900, "10.000,00 la Unidad."},
+        {2.0, 2.75, 0.5, "2", 38, "    5,50  el Kg."},
+        {2.0, 2.5, 1.0, "2", 25, ""},
+        {0.0, 2.5, 0.25, "0", 0, "   10,00 la Unidad."},
+        {1.0, 2.5, 2.0, "1", 150, "    1,25  el Litro."},
+        {1.0, 2.5, 0.5, "3", 150, "    5,00  el Metro."},
+        {1.0, 2.5, 0.5, "4", 150, "  500,00 los 100 Ml."},
+        {1.0, 2.5, 0.5, "5", 150, ""},
+        {1.0, 2.5, 0.5, "", 150, ""},
+        {1.0, 0.0, 0.5, "2", -100, ""},
+        {1.0, 2500.0, 0.25, "0", 249900, "10.000,00 la Unidad."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -269,8 +281,15 @@ TEST_F(lookups, HeadersAndPaymentsNameTheirPartiesOrSayWhy)
     control({});  // numbered headers: a header without a number is in no main tag
     add(dm->TB_FPAGOS, {{"CODIGO", 2}, {"FPAGO", "TARJETA"}});
     add(dm->TB_PROVEEDORES, {{"CODIGO", 7}, {"NOMBRE", "ACME"}, {"F_PAGO", 2}});
-    add(dm->TB_CLIENTES, {{"CODIGO", 5}, {"NOMBRE", "ANA"}, {"NIF", "123"}, {"TARIFA", 3}, {"DTO", 4},
-                          {"EXCENTO", "S"}, {"PUNTOS", 70}, {"BANCO", "ES00"}, {"DOMICILIO", "MAYOR 1"}});
+    add(dm->TB_CLIENTES, {{"CODIGO", 5},
+                          {"NOMBRE", "ANA"},
+                          {"NIF", "123"},
+                          {"TARIFA", 3},
+                          {"DTO", 4},
+                          {"EXCENTO", "S"},
+                          {"PUNTOS", 70},
+                          {"BANCO", "ES00"},
+                          {"DOMICILIO", "MAYOR 1"}});
     EXPECT_EQ(dm->TB_PROVEEDORES.FieldByName("D_FPAGO").AsString(), "TARJETA");
 
     add(dm->TB_PAGOS, {{"PROVEEDOR", 7}});
@@ -412,11 +431,25 @@ TEST_F(masters, HeaderCopiesDateThePartiesLastPurchase)
 
 TEST_F(masters, ATransferLineTakesThePricesItsChoiceSends)
 {
-    const std::int64_t code =
-        article({{"PROVEEDOR", 123}, {"COSTO_EU", 1.0}, {"COSTOI_EU", 1.21}, {"PVP_EU", 2.0}, {"PVP0_EU", 2.42},
-                 {"PVP1_EU", 3.1}, {"PVP2_EU", 3.2}, {"PVP3_EU", 3.3}, {"PVP4_EU", 3.4}, {"PVP5_EU", 3.5},
-                 {"PVPN1_EU", 4.1}, {"PVPN2_EU", 4.2}, {"PVPN3_EU", 4.3}, {"PVPN4_EU", 4.4}, {"PVPN5_EU", 4.5},
-                 {"OF_INICIO", date(1, 2, 2014)}, {"OF_FINAL", date(9, 2, 2014)}, {"OF_PVP", 1.5}, {"OF_PVPI", 1.8}});
+    const std::int64_t code = article({{"PROVEEDOR", 123},
+                                       {"COSTO_EU", 1.0},
+                                       {"COSTOI_EU", 1.21},
+                                       {"PVP_EU", 2.0},
+                                       {"PVP0_EU", 2.42},
+                                       {"PVP1_EU", 3.1},
+                                       {"PVP2_EU", 3.2},
+                                       {"PVP3_EU", 3.3},
+                                       {"PVP4_EU", 3.4},
+                                       {"PVP5_EU", 3.5},
+                                       {"PVPN1_EU", 4.1},
+                                       {"PVPN2_EU", 4.2},
+                                       {"PVPN3_EU", 4.3},
+                                       {"PVPN4_EU", 4.4},
+                                       {"PVPN5_EU", 4.5},
+                                       {"OF_INICIO", date(1, 2, 2014)},
+                                       {"OF_FINAL", date(9, 2, 2014)},
+                                       {"OF_PVP", 1.5},
+                                       {"OF_PVPI", 1.8}});
     add(dm->TB_REFERENCIA, {{"REFERENCIA", "X"}});
     // disco: costo, costoi, pvp, pvp0, pvp1, pvpn1, pvp5
     struct Case {
@@ -434,8 +467,14 @@ TEST_F(masters, ATransferLineTakesThePricesItsChoiceSends)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disco);
-        add(dm->TB_TRASPASO, {{"CODIGO", static_cast<long long>(code)}, {"DISCO", c.disco}, {"DISCO1", "1"},
-                              {"COSTO_EU", 9.0}, {"PVP_EU", 9.0}, {"PVP0_EU", 9.0}, {"PVP1_EU", 9.0}, {"PVPN5_EU", 9.0}});
+        add(dm->TB_TRASPASO, {{"CODIGO", static_cast<long long>(code)},
+                              {"DISCO", c.disco},
+                              {"DISCO1", "1"},
+                              {"COSTO_EU", 9.0},
+                              {"PVP_EU", 9.0},
+                              {"PVP0_EU", 9.0},
+                              {"PVP1_EU", 9.0},
+                              {"PVPN5_EU", 9.0}});
         engine::TDvDbf& t = dm->TB_TRASPASO;
         EXPECT_EQ(disk(t, "COSTO_EU"), c.costo);
         EXPECT_EQ(disk(t, "PVP_EU"), c.pvp);

@@ -33,7 +33,10 @@ protected:
         add(header, values);
         const bool compra = &header == &dm->TB_COMPRAS_CAB;
         const bool pedido = &header == &dm->TB_PED_CAB || &header == &dm->TB_PEDC_CAB;
-        const std::string number = AllTrim(header.FieldByName(compra ? "N_ALBARAN" : pedido ? "C_PEDIDO" : "C_ALBARAN").AsString());
+        const std::string number = AllTrim(header.FieldByName(compra   ? "N_ALBARAN"
+                                                              : pedido ? "C_PEDIDO"
+                                                                       : "C_ALBARAN")
+                                               .AsString());
         if (!lines.Active()) lines.Open();
         lines.SetFilterTo(compra ? "N_ALBARAN = '" + number + "'"
                                  : std::string("VAL(") + (pedido ? "N_PEDIDO" : "N_ALBARAN") + ") = " + number);
@@ -78,7 +81,8 @@ protected:
             if (d.component == t.Name()) decl = &d;
         const std::uint64_t headerLength = 32 + 32 * decl->columns.size() + 1;
         const std::uint64_t offset = engine::kLockBase + headerLength +
-                                     static_cast<std::uint64_t>(recNo - 1) * static_cast<std::uint64_t>(decl->RecordLength());
+                                     static_cast<std::uint64_t>(recNo - 1) *
+                                         static_cast<std::uint64_t>(decl->RecordLength());
         return {t.DbfFileName(), "66", std::to_string(offset), std::to_string(decl->RecordLength())};
     }
 
@@ -95,13 +99,33 @@ class lines : public SaleTest {};
 
 TEST_F(cashsale, TheDataLayerOfACashSale)
 {
-    A = article({{"REFERENCIA", "A"}, {"DESCRIPCIO", "AGUA"}, {"FAMILIA", 4}, {"IVA", 1}, {"PVP0_EU", 12.1},
-                 {"PVP_EU", 10.0}, {"COSTO_EU", 5.0}, {"COSTOI_EU", 6.05}, {"EXISTENCIA", 100.0},
-                 {"OF_INICIO", date(1, 2, 2014)}, {"OF_FINAL", date(9, 2, 2014)}, {"OF_PVPI", 9.68}, {"OF_PVP", 8.0}});
-    B = article({{"REFERENCIA", "B"}, {"DESCRIPCIO", "PAN"}, {"IVA", 2}, {"PVP0_EU", 5.5}, {"PVP_EU", 5.0},
-                 {"EXISTENCIA", 50.0}, {"ULT_V", date(1, 3, 2014)}});
-    C = article({{"REFERENCIA", "C"}, {"DESCRIPCIO", "SAL"}, {"IVA", 3}, {"PVP0_EU", 1.04}, {"PVP_EU", 1.0},
-                 {"EXISTENCIA", 7.0}, {"ACT_STOCK", "N"}});
+    A = article({{"REFERENCIA", "A"},
+                 {"DESCRIPCIO", "AGUA"},
+                 {"FAMILIA", 4},
+                 {"IVA", 1},
+                 {"PVP0_EU", 12.1},
+                 {"PVP_EU", 10.0},
+                 {"COSTO_EU", 5.0},
+                 {"COSTOI_EU", 6.05},
+                 {"EXISTENCIA", 100.0},
+                 {"OF_INICIO", date(1, 2, 2014)},
+                 {"OF_FINAL", date(9, 2, 2014)},
+                 {"OF_PVPI", 9.68},
+                 {"OF_PVP", 8.0}});
+    B = article({{"REFERENCIA", "B"},
+                 {"DESCRIPCIO", "PAN"},
+                 {"IVA", 2},
+                 {"PVP0_EU", 5.5},
+                 {"PVP_EU", 5.0},
+                 {"EXISTENCIA", 50.0},
+                 {"ULT_V", date(1, 3, 2014)}});
+    C = article({{"REFERENCIA", "C"},
+                 {"DESCRIPCIO", "SAL"},
+                 {"IVA", 3},
+                 {"PVP0_EU", 1.04},
+                 {"PVP_EU", 1.0},
+                 {"EXISTENCIA", 7.0},
+                 {"ACT_STOCK", "N"}});
     engine::TDvDbf& cab = dm->TB_CTDO_CAB;
     engine::TDvDbf& det = dm->TB_CTDO_DET;
 
@@ -110,8 +134,12 @@ TEST_F(cashsale, TheDataLayerOfACashSale)
     EXPECT_EQ(disk(cab, "N_ALBARAN"), "42");
 
     // A line priced from its article: the offer of its dates, the tax of its slot.
-    cashLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 2.0},
-              {"DESCRIPCIO", "lo que puso la pantalla"}, {"PVP", 99.0}, {"COSTO", 1.0}});
+    cashLine({{"CODIGO", static_cast<long long>(A)},
+              {"REFERENCIA", "A"},
+              {"CANTIDAD", 2.0},
+              {"DESCRIPCIO", "lo que puso la pantalla"},
+              {"PVP", 99.0},
+              {"COSTO", 1.0}});
     EXPECT_EQ(line(det, 1, "N_ALBARAN"), "42");
     EXPECT_EQ(line(det, 1, "DESCRIPCIO"), "AGUA");
     EXPECT_EQ(line(det, 1, "FAMILIA"), "4");
@@ -161,10 +189,9 @@ TEST_F(cashsale, TheDataLayerOfACashSale)
 
     // The totals of what is left: slot 2 27.50, slot 3 1.04.
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"IVA1", "21.00"},    {"IVA2", "10.00"},    {"IVA3", "4.00"},     {"IVA4", "0.00"},
-        {"NETO1_EU", "0.00"}, {"NETO2_EU", "25.00"}, {"NETO3_EU", "1.00"}, {"NETO4_EU", "0.00"},
-        {"IVA1_EU", "0.00"},  {"IVA2_EU", "2.50"},  {"IVA3_EU", "0.04"},  {"IVA4_EU", "0.00"},
-        {"TTBASE_EU", "26.00"}, {"TOTAL_EU", "28.54"}, {"IMP_DTO", "0.00"},
+        {"IVA1", "21.00"},     {"IVA2", "10.00"},    {"IVA3", "4.00"},       {"IVA4", "0.00"},      {"NETO1_EU", "0.00"},
+        {"NETO2_EU", "25.00"}, {"NETO3_EU", "1.00"}, {"NETO4_EU", "0.00"},   {"IVA1_EU", "0.00"},   {"IVA2_EU", "2.50"},
+        {"IVA3_EU", "0.04"},   {"IVA4_EU", "0.00"},  {"TTBASE_EU", "26.00"}, {"TOTAL_EU", "28.54"}, {"IMP_DTO", "0.00"},
     };
     for (const auto& [field, value] : expected) EXPECT_EQ(disk(cab, field), value) << field;
     EXPECT_EQ(dm->SiguienteLinea, 4);  // line 3 is the highest shown
@@ -213,8 +240,7 @@ TEST_F(cashsale, ALineWriteAnotherDesktopRefusesMovesNoStock)
     det.Cancel();
     det.Delete();
     EXPECT_EQ(stock(A), "100.00");
-    EXPECT_EQ(warnings,
-              (std::vector<std::string>{"Lock failed [Post]", "Lock failed [Post]", "Lock failed [Delete]"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"Lock failed [Post]", "Lock failed [Post]", "Lock failed [Delete]"}));
 }
 
 TEST_F(totals, FourTaxSlotsDiscountsAndBothPriceModes)
@@ -226,8 +252,11 @@ TEST_F(totals, FourTaxSlotsDiscountsAndBothPriceModes)
     } arts[] = {{1, 12.1, 10.0}, {2, 5.5, 5.0}, {3, 1.04, 1.0}, {4, 2.1, 2.0}, {0, 3.0, 3.0}};
     std::int64_t codes[5];
     for (int i = 0; i < 5; ++i)
-        codes[i] = article({{"REFERENCIA", std::to_string(i)}, {"IVA", arts[i].slot}, {"PVP0_EU", arts[i].pvp0},
-                            {"PVP_EU", arts[i].pvp}, {"EXISTENCIA", 100.0}});
+        codes[i] = article({{"REFERENCIA", std::to_string(i)},
+                            {"IVA", arts[i].slot},
+                            {"PVP0_EU", arts[i].pvp0},
+                            {"PVP_EU", arts[i].pvp},
+                            {"EXISTENCIA", 100.0}});
     struct Line {
         int art;
         double cantidad, dto;
@@ -237,23 +266,47 @@ TEST_F(totals, FourTaxSlotsDiscountsAndBothPriceModes)
         std::vector<std::pair<const char*, const char*>> header;
     } cases[] = {
         {"C",
-         {{"NETO1_EU", "30.00"}, {"IVA1_EU", "6.30"}, {"NETO2_EU", "13.64"}, {"IVA2_EU", "1.36"},
-          {"NETO3_EU", "1.50"}, {"IVA3_EU", "0.06"}, {"NETO4_EU", "1.81"}, {"IVA4_EU", "0.09"},
-          {"TTBASE_EU", "46.95"}, {"TOTAL_EU", "54.76"}, {"IMP_DTO", "2.00"}, {"IVA1", "21.00"},
-          {"IVA2", "10.00"}, {"IVA3", "4.00"}, {"IVA4", "5.00"}}},
+         {{"NETO1_EU", "30.00"},
+          {"IVA1_EU", "6.30"},
+          {"NETO2_EU", "13.64"},
+          {"IVA2_EU", "1.36"},
+          {"NETO3_EU", "1.50"},
+          {"IVA3_EU", "0.06"},
+          {"NETO4_EU", "1.81"},
+          {"IVA4_EU", "0.09"},
+          {"TTBASE_EU", "46.95"},
+          {"TOTAL_EU", "54.76"},
+          {"IMP_DTO", "2.00"},
+          {"IVA1", "21.00"},
+          {"IVA2", "10.00"},
+          {"IVA3", "4.00"},
+          {"IVA4", "5.00"}}},
         {"S",
-         {{"NETO1_EU", "30.00"}, {"IVA1_EU", "6.30"}, {"NETO2_EU", "13.50"}, {"IVA2_EU", "1.35"},
-          {"NETO3_EU", "1.50"}, {"IVA3_EU", "0.06"}, {"NETO4_EU", "1.80"}, {"IVA4_EU", "0.09"},
-          {"TTBASE_EU", "46.80"}, {"TOTAL_EU", "54.60"}, {"IMP_DTO", "2.00"}, {"IVA1", "21.00"},
-          {"IVA2", "10.00"}, {"IVA3", "4.00"}, {"IVA4", "5.00"}}},
+         {{"NETO1_EU", "30.00"},
+          {"IVA1_EU", "6.30"},
+          {"NETO2_EU", "13.50"},
+          {"IVA2_EU", "1.35"},
+          {"NETO3_EU", "1.50"},
+          {"IVA3_EU", "0.06"},
+          {"NETO4_EU", "1.80"},
+          {"IVA4_EU", "0.09"},
+          {"TTBASE_EU", "46.80"},
+          {"TOTAL_EU", "54.60"},
+          {"IMP_DTO", "2.00"},
+          {"IVA1", "21.00"},
+          {"IVA2", "10.00"},
+          {"IVA3", "4.00"},
+          {"IVA4", "5.00"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modo);
         menu.modo = c.modo;
         cashSale(date(3, 2, 2014));
         for (const Line& l : lineas)
-            cashLine({{"CODIGO", static_cast<long long>(codes[l.art])}, {"REFERENCIA", std::to_string(l.art)},
-                      {"CANTIDAD", l.cantidad}, {"DTO_EU", l.dto}});
+            cashLine({{"CODIGO", static_cast<long long>(codes[l.art])},
+                      {"REFERENCIA", std::to_string(l.art)},
+                      {"CANTIDAD", l.cantidad},
+                      {"DTO_EU", l.dto}});
         for (const auto& [field, value] : c.header) EXPECT_EQ(disk(dm->TB_CTDO_CAB, field), value) << field;
         EXPECT_EQ(dm->SiguienteLinea, 7);
     }
@@ -300,9 +353,18 @@ TEST_F(creditsale, AClientsTariffTheOfferForTariffZeroAndAnExemptClient)
 {
     add(dm->TB_CLIENTES, {{"CODIGO", 5}, {"NOMBRE", "BAR PEPE"}, {"TARIFA", 3}});
     add(dm->TB_CLIENTES, {{"CODIGO", 6}, {"NOMBRE", "ONG"}, {"TARIFA", 0}, {"EXCENTO", "S"}});
-    A = article({{"REFERENCIA", "A"}, {"DESCRIPCIO", "AGUA"}, {"IVA", 1}, {"PVP0_EU", 12.1}, {"PVP_EU", 10.0},
-                 {"PVP3_EU", 11.0}, {"PVPN3_EU", 9.091}, {"EXISTENCIA", 100.0}, {"OF_INICIO", date(1, 2, 2014)},
-                 {"OF_FINAL", date(9, 2, 2014)}, {"OF_PVPI", 9.68}, {"OF_PVP", 8.0}});
+    A = article({{"REFERENCIA", "A"},
+                 {"DESCRIPCIO", "AGUA"},
+                 {"IVA", 1},
+                 {"PVP0_EU", 12.1},
+                 {"PVP_EU", 10.0},
+                 {"PVP3_EU", 11.0},
+                 {"PVPN3_EU", 9.091},
+                 {"EXISTENCIA", 100.0},
+                 {"OF_INICIO", date(1, 2, 2014)},
+                 {"OF_FINAL", date(9, 2, 2014)},
+                 {"OF_PVPI", 9.68},
+                 {"OF_PVP", 8.0}});
     engine::TDvDbf& cab = dm->TB_CDTO_CAB;
     engine::TDvDbf& det = dm->TB_CDTO_DET;
     auto creditLine = [&](const Values& v) {
@@ -310,7 +372,7 @@ TEST_F(creditsale, AClientsTariffTheOfferForTariffZeroAndAnExemptClient)
         recalc(cab, [this] { dm->RecalcularTotalesCredito(); });
     };
     const Values formLine = {{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 2.0},
-                             {"DESCRIPCIO", "DE LA PANTALLA"}, {"PVP", 20.0}, {"PVPN", 16.529}};
+                             {"DESCRIPCIO", "DE LA PANTALLA"},      {"PVP", 20.0},       {"PVPN", 16.529}};
 
     // Tariff 3 inside the offer period: the tariff's prices, as the screen shows them.
     EXPECT_EQ(document(cab, det, {{"CLIENTE", 5}, {"FECHA", date(3, 2, 2014)}}), "1");
@@ -339,13 +401,16 @@ TEST_F(creditsale, AClientsTariffTheOfferForTariffZeroAndAnExemptClient)
     EXPECT_EQ(line(det, 1, "PVPN"), "10.000");
     EXPECT_EQ(line(det, 1, "IMPORTE"), "20.00");
     EXPECT_EQ(line(det, 1, "IMPORTEN"), "20.00");
-    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-             {"IVA1", "0.00"}, {"IVA2", "0.00"}, {"IVA1_EU", "0.00"}, {"NETO1_EU", "20.00"}, {"TTBASE_EU", "20.00"},
-             {"TOTAL_EU", "20.00"}})
+    for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{{"IVA1", "0.00"},
+                                                                                       {"IVA2", "0.00"},
+                                                                                       {"IVA1_EU", "0.00"},
+                                                                                       {"NETO1_EU", "20.00"},
+                                                                                       {"TTBASE_EU", "20.00"},
+                                                                                       {"TOTAL_EU", "20.00"}})
         EXPECT_EQ(disk(cab, field), value) << field;
     menu.modo = "S";
     creditLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "*"}, {"CANTIDAD", 1.0}, {"PVPN", 5.0}});
-    EXPECT_EQ(line(det, 2, "PVP"), "5.000");  // worked out with tax, then made exempt
+    EXPECT_EQ(line(det, 2, "PVP"), "5.000");    // worked out with tax, then made exempt
     EXPECT_EQ(disk(cab, "TOTAL_EU"), "25.00");  // 20.00 + 5.00: no tax taken off either line
     EXPECT_EQ(stock(A), "93.00");
 }
@@ -354,16 +419,31 @@ TEST_F(goodsreceipt, StockComesInCostsAndPricesAreUpdatedSuppliersTakeTheirSlots
 {
     add(dm->TB_PROVEEDORES, {{"CODIGO", 7}, {"NOMBRE", "ACME"}});
     A = article({{"REFERENCIA", "A"}, {"DESCRIPCIO", "AGUA"}, {"PVP_EU", 2.5}, {"EXISTENCIA", 10.0}});
-    B = article({{"REFERENCIA", "B"}, {"DESCRIPCIO", "PAN"}, {"PVP_EU", 1.0}, {"EXISTENCIA", 5.0},
-                 {"PROVEEDOR", 1}, {"PROVEEDOR1", 2}, {"PROVEEDOR2", 7}, {"CT_1", 1.1}, {"CT_1I", 1.11},
-                 {"CT_2", 2.2}, {"CT_2I", 2.22}, {"CT_3", 3.3}, {"CT_3I", 3.33}});
+    B = article({{"REFERENCIA", "B"},
+                 {"DESCRIPCIO", "PAN"},
+                 {"PVP_EU", 1.0},
+                 {"EXISTENCIA", 5.0},
+                 {"PROVEEDOR", 1},
+                 {"PROVEEDOR1", 2},
+                 {"PROVEEDOR2", 7},
+                 {"CT_1", 1.1},
+                 {"CT_1I", 1.11},
+                 {"CT_2", 2.2},
+                 {"CT_2I", 2.22},
+                 {"CT_3", 3.3},
+                 {"CT_3I", 3.33}});
     C = article({{"REFERENCIA", "C"}, {"EXISTENCIA", 7.0}, {"ACT_STOCK", "N"}, {"PROVEEDOR", 3}});
     engine::TDvDbf& cab = dm->TB_COMPRAS_CAB;
     engine::TDvDbf& det = dm->TB_COMPRAS_DET;
     document(cab, det, {{"N_ALBARAN", "ALB-001"}, {"PROVEEDOR", 7}, {"FECHA", date(5, 2, 2014)}});
     auto receiptLine = [&](std::int64_t code, const char* ref, double cantidad, double costo) {
-        add(det, {{"CODIGO", static_cast<long long>(code)}, {"REFERENCIA", ref}, {"CANTIDAD", cantidad},
-                  {"COSTO_EU", costo}, {"COSTOI_EU", costo * 1.21}, {"VENTAF_EU", costo * 2}, {"VENTAFI_EU", costo * 2.42}});
+        add(det, {{"CODIGO", static_cast<long long>(code)},
+                  {"REFERENCIA", ref},
+                  {"CANTIDAD", cantidad},
+                  {"COSTO_EU", costo},
+                  {"COSTOI_EU", costo * 1.21},
+                  {"VENTAF_EU", costo * 2},
+                  {"VENTAFI_EU", costo * 2.42}});
         dm->SiguienteLineaCompra();
     };
     receiptLine(A, "A", 6, 2.0);
@@ -372,9 +452,8 @@ TEST_F(goodsreceipt, StockComesInCostsAndPricesAreUpdatedSuppliersTakeTheirSlots
     EXPECT_EQ(line(det, 1, "VENTAO_EU", "LINEA"), "2.500");  // the sale price before the receipt
     EXPECT_EQ(dm->SiguienteLinea, 2);
     const std::vector<std::pair<const char*, const char*>> expectedA = {
-        {"EXISTENCIA", "16.00"}, {"ULT_C", "20140205"}, {"COSTO_EU", "2.000"}, {"COSTOI_EU", "2.420"},
-        {"PVP_EU", "4.000"},     {"PVP0_EU", "4.840"},  {"PROVEEDOR", "7"},    {"CT_1", "2.000"},
-        {"CT_1I", "2.420"},      {"PROVEEDOR1", "0"}};
+        {"EXISTENCIA", "16.00"}, {"ULT_C", "20140205"}, {"COSTO_EU", "2.000"}, {"COSTOI_EU", "2.420"}, {"PVP_EU", "4.000"},
+        {"PVP0_EU", "4.840"},    {"PROVEEDOR", "7"},    {"CT_1", "2.000"},     {"CT_1I", "2.420"},     {"PROVEEDOR1", "0"}};
     for (const auto& [field, value] : expectedA) EXPECT_EQ(articleField(A, field), value) << field;
 
     // Three slots taken: they shift down, the receipt's supplier goes last, even when it
@@ -382,8 +461,8 @@ TEST_F(goodsreceipt, StockComesInCostsAndPricesAreUpdatedSuppliersTakeTheirSlots
     receiptLine(B, "*B", 1, 3.0);
     EXPECT_EQ(line(det, 2, "DESCRIPCIO", "LINEA"), "");  // a "*" line keeps its own description
     const std::vector<std::pair<const char*, const char*>> expectedB = {
-        {"PROVEEDOR", "2"},  {"PROVEEDOR1", "7"}, {"PROVEEDOR2", "7"}, {"CT_1", "2.200"}, {"CT_1I", "2.220"},
-        {"CT_2", "3.300"},   {"CT_2I", "3.330"},  {"CT_3", "3.000"},   {"CT_3I", "3.630"}, {"EXISTENCIA", "6.00"}};
+        {"PROVEEDOR", "2"}, {"PROVEEDOR1", "7"}, {"PROVEEDOR2", "7"}, {"CT_1", "2.200"},  {"CT_1I", "2.220"},
+        {"CT_2", "3.300"},  {"CT_2I", "3.330"},  {"CT_3", "3.000"},   {"CT_3I", "3.630"}, {"EXISTENCIA", "6.00"}};
     for (const auto& [field, value] : expectedB) EXPECT_EQ(articleField(B, field), value) << field;
 
     // No stock kept: costs and prices still follow, the second slot takes the supplier.
@@ -411,8 +490,16 @@ TEST_F(lines, QuotesAndOrdersValueTheirLinesAndMoveNoStock)
 {
     add(dm->TB_CLIENTES, {{"CODIGO", 5}, {"NOMBRE", "BAR PEPE"}, {"TARIFA", 2}});
     add(dm->TB_CLIENTES, {{"CODIGO", 6}, {"NOMBRE", "ONG"}, {"EXCENTO", "S"}});
-    A = article({{"REFERENCIA", "A"}, {"DESCRIPCIO", "AGUA"}, {"IVA", 2}, {"PVP0_EU", 12.1}, {"PVP_EU", 10.0},
-                 {"PVP2_EU", 11.0}, {"PVPN2_EU", 10.0}, {"COSTO_EU", 4.0}, {"COSTOI_EU", 4.4}, {"EXISTENCIA", 100.0}});
+    A = article({{"REFERENCIA", "A"},
+                 {"DESCRIPCIO", "AGUA"},
+                 {"IVA", 2},
+                 {"PVP0_EU", 12.1},
+                 {"PVP_EU", 10.0},
+                 {"PVP2_EU", 11.0},
+                 {"PVPN2_EU", 10.0},
+                 {"COSTO_EU", 4.0},
+                 {"COSTOI_EU", 4.4},
+                 {"EXISTENCIA", 100.0}});
     const Values orderLine = {{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"CANTIDAD", 2.0}};
     Values formLine = orderLine;
     formLine.push_back({"DTO_EU", 0.5});
@@ -421,8 +508,8 @@ TEST_F(lines, QuotesAndOrdersValueTheirLinesAndMoveNoStock)
     document(dm->TB_PRE_CAB, dm->TB_PRE_DET, {{"CLIENTE", 5}});
     add(dm->TB_PRE_DET, formLine);
     const std::vector<std::pair<const char*, const char*>> quote = {
-        {"DESCRIPCIO", "AGUA"}, {"PVP", "11.000"},    {"PVPN", "10.000"},     {"IVA", "10.00"},
-        {"COSTO", "4.400"},     {"COSTON", "4.000"},  {"IMPORTE", "21.00"},   {"IMPORTEN", "19.00"},
+        {"DESCRIPCIO", "AGUA"}, {"PVP", "11.000"},      {"PVPN", "10.000"},   {"IVA", "10.00"},
+        {"COSTO", "4.400"},     {"COSTON", "4.000"},    {"IMPORTE", "21.00"}, {"IMPORTEN", "19.00"},
         {"BENEFICIO", "12.20"}, {"BENEFICION", "11.00"}};
     for (const auto& [field, value] : quote) EXPECT_EQ(line(dm->TB_PRE_DET, 1, field), value) << field;
 
@@ -441,8 +528,8 @@ TEST_F(lines, QuotesAndOrdersValueTheirLinesAndMoveNoStock)
 
     // A client order of an exempt client: the net price on every line.
     document(dm->TB_PEDC_CAB, dm->TB_PEDC_DET, {{"CLIENTE", 6}}, &dm->SiguienteLineaPedidoCliente);
-    for (const Values& v : {orderLine, Values{{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "#"},
-                                               {"CANTIDAD", 1.0}, {"PVP", 99.0}}}) {
+    for (const Values& v :
+         {orderLine, Values{{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "#"}, {"CANTIDAD", 1.0}, {"PVP", 99.0}}}) {
         add(dm->TB_PEDC_DET, v);
         recalc(dm->TB_PEDC_CAB, [this] { dm->RecalcularTotalesPedidoCliente(); });
     }
@@ -464,14 +551,21 @@ TEST_F(lines, QuotesAndOrdersValueTheirLinesAndMoveNoStock)
 
 TEST_F(lines, FreeLinesKeepTheirPricesAndRefusedLinesStayAsTheyAre)
 {
-    A = article({{"REFERENCIA", "A"}, {"DESCRIPCIO", "AGUA"}, {"IVA", 1}, {"PVP0_EU", 1.21}, {"PVP_EU", 1.0},
+    A = article({{"REFERENCIA", "A"},
+                 {"DESCRIPCIO", "AGUA"},
+                 {"IVA", 1},
+                 {"PVP0_EU", 1.21},
+                 {"PVP_EU", 1.0},
                  {"EXISTENCIA", 100.0}});
     const std::int64_t Z = article({{"REFERENCIA", "Z"}, {"IVA", 0}, {"PVP0_EU", 3.0}, {"PVP_EU", 3.0}});
     engine::TDvDbf& det = dm->TB_CTDO_DET;
     cashSale(date(3, 2, 2014));
 
     // "*": the missing price from the other; "#": nothing changed.
-    cashLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "*"}, {"DESCRIPCIO", "LIBRE"}, {"PVP", 12.1},
+    cashLine({{"CODIGO", static_cast<long long>(A)},
+              {"REFERENCIA", "*"},
+              {"DESCRIPCIO", "LIBRE"},
+              {"PVP", 12.1},
               {"CANTIDAD", 2.0}});
     EXPECT_EQ(line(det, 1, "DESCRIPCIO"), "LIBRE");
     EXPECT_EQ(line(det, 1, "PVPN"), "10.000");
@@ -486,7 +580,10 @@ TEST_F(lines, FreeLinesKeepTheirPricesAndRefusedLinesStayAsTheyAre)
     EXPECT_EQ(line(det, 3, "IVA"), "7.00");
     // Without option 2 the screen's description and prices stay.
     menu.opciones[1] = 'N';
-    cashLine({{"CODIGO", static_cast<long long>(A)}, {"REFERENCIA", "A"}, {"DESCRIPCIO", "OTRA"}, {"PVP", 2.42},
+    cashLine({{"CODIGO", static_cast<long long>(A)},
+              {"REFERENCIA", "A"},
+              {"DESCRIPCIO", "OTRA"},
+              {"PVP", 2.42},
               {"CANTIDAD", 1.0}});
     EXPECT_EQ(line(det, 4, "DESCRIPCIO"), "OTRA");
     EXPECT_EQ(line(det, 4, "PVP"), "2.420");
@@ -511,13 +608,20 @@ TEST_F(lines, FreeLinesKeepTheirPricesAndRefusedLinesStayAsTheyAre)
 
 TEST_F(lines, TheOfferHoldsFromItsFirstToItsLastDay)
 {
-    A = article({{"REFERENCIA", "A"}, {"IVA", 1}, {"PVP0_EU", 12.1}, {"PVP_EU", 10.0},
-                 {"OF_INICIO", date(1, 2, 2014)}, {"OF_FINAL", date(9, 2, 2014)}, {"OF_PVPI", 9.68}, {"OF_PVP", 8.0}});
+    A = article({{"REFERENCIA", "A"},
+                 {"IVA", 1},
+                 {"PVP0_EU", 12.1},
+                 {"PVP_EU", 10.0},
+                 {"OF_INICIO", date(1, 2, 2014)},
+                 {"OF_FINAL", date(9, 2, 2014)},
+                 {"OF_PVPI", 9.68},
+                 {"OF_PVP", 8.0}});
     struct Case {
         int day, month;
         const char* pvp;
         const char* pvpn;
-    } cases[] = {{31, 1, "12.100", "10.000"}, {1, 2, "9.680", "8.000"}, {9, 2, "9.680", "8.000"}, {10, 2, "12.100", "10.000"}};
+    } cases[] = {
+        {31, 1, "12.100", "10.000"}, {1, 2, "9.680", "8.000"}, {9, 2, "9.680", "8.000"}, {10, 2, "12.100", "10.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         cashSale(date(c.day, c.month, 2014));
@@ -630,8 +734,7 @@ protected:
     {
         std::string text = "stock " + stock(A) + ", lines";
         engine::TDvDbf& det = dm->TB_CTDO_DET;
-        for (det.First(); !det.Eof(); det.Next())
-            text += " " + disk(det, "N_LINEA") + ":" + disk(det, "CANTIDAD");
+        for (det.First(); !det.Eof(); det.Next()) text += " " + disk(det, "N_LINEA") + ":" + disk(det, "CANTIDAD");
         return text + ", headers " + std::to_string(dm->TB_CTDO_CAB.RecordCount());
     }
     std::string written(LockCase::Op op)
@@ -679,9 +782,8 @@ TEST_F(linelocks, ALockReleasedWhileTheWriteWaitsLetsItGoThrough)
         EXPECT_EQ(dm->TB_CTDO_DET.State(), platform::DataSetState::Browse);
         EXPECT_EQ(dm->TB_CTDO_CAB.State(), platform::DataSetState::Browse);
         if (c.op == LockCase::NewHeader) {
-          EXPECT_EQ(dm->TB_CTDO_CAB.RecordCount(), headersBefore + 1);
-        }
-        else EXPECT_EQ(outcome(), written(c.op));
+            EXPECT_EQ(dm->TB_CTDO_CAB.RecordCount(), headersBefore + 1);
+        } else EXPECT_EQ(outcome(), written(c.op));
         EXPECT_TRUE(warnings.empty()) << warnings.front();
         warnings.clear();
     }

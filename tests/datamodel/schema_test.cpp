@@ -89,8 +89,8 @@ TEST(schema, ComponentsFilesAndFolders)
     std::set<std::string> shared;
     for (const auto& [file, n] : perFile)
         if (n > 1) shared.insert(file);
-    EXPECT_EQ(shared, (std::set<std::string>{"data/datos_a.dbf", "data/datos_c.dbf", "data/datos_r.dbf",
-                                             "year/datos_pc.dbf"}));
+    EXPECT_EQ(shared,
+              (std::set<std::string>{"data/datos_a.dbf", "data/datos_c.dbf", "data/datos_r.dbf", "year/datos_pc.dbf"}));
 
     // "datos_fp.dbf" names two different files.
     EXPECT_EQ(table("TB_FPAGOS").file, "datos_fp.dbf");
@@ -108,18 +108,14 @@ TEST(schema, ComponentsFilesAndFolders)
 
 TEST(schema, ComponentSettings)
 {
-    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return !t.hideDeletedRecs; }),
-              std::set<std::string>{"TEMP_FP"});
-    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.readOnly; }),
-              std::set<std::string>{"TEMP_ARTICULOS"});
-    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return !t.autoCalcFields; }),
-              std::set<std::string>{"TEMP_CLIENTES"});
+    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return !t.hideDeletedRecs; }), std::set<std::string>{"TEMP_FP"});
+    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.readOnly; }), std::set<std::string>{"TEMP_ARTICULOS"});
+    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return !t.autoCalcFields; }), std::set<std::string>{"TEMP_CLIENTES"});
     EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.createIndex == CreateIndex::Always; }),
               (std::set<std::string>{"TB_IMPAGADOS", "TB_PAGADOS"}));
     EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.alwaysCreate; }),
               (std::set<std::string>{"TB_TRASPASO", "TEMP_FP"}));
-    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.freshAtOpen; }),
-              std::set<std::string>{"TEMP_FP"});
+    EXPECT_EQ(componentsWhere([](const TableDecl& t) { return t.freshAtOpen; }), std::set<std::string>{"TEMP_FP"});
     for (const TableDecl& t : ModuleTables()) {
         EXPECT_FALSE(t.showProgress) << t.component;
         EXPECT_FALSE(t.exclusive) << t.component;
@@ -182,8 +178,9 @@ TEST(schema, RecordLengths)
         {"TB_FPAGOS", 3, 1 + 3 + 50 + 1},
         {"TB_REFERENCIA", 6, 1 + 6 + 13 + 80 + 50 + 7 + 15},
         {"TB_CONTABLE", 14, 1 + 1 + 2 + 11 * 13 + 100},
-        {"TB_CONTROL", 79, 1 + 4 + 8 * 5 + 6 * 8 + 10 + 2 * 3 + 3 * 6 + 3 * 40 + 5 + 30 + 2 * 9 + 13 + 10 + 1 + 1 +
-                               2 * 100 + 20 * 25 + 20 * 10 + 1 + 2 + 6 + 2 + 2},
+        {"TB_CONTROL", 79,
+         1 + 4 + 8 * 5 + 6 * 8 + 10 + 2 * 3 + 3 * 6 + 3 * 40 + 5 + 30 + 2 * 9 + 13 + 10 + 1 + 1 + 2 * 100 + 20 * 25 +
+             20 * 10 + 1 + 2 + 6 + 2 + 2},
         {"TB_COMPRAS_CAB", 4, 1 + 15 + 8 + 6 + 6},
         {"TB_CAJA", 17, 1 + 8 + 15 * 9 + 1},
         {"TEMP_FP", 3, 1 + 3 + 50 + 9},
@@ -223,10 +220,8 @@ TEST(schema, SharedFilesShareTheirColumns)
     auto b = table("TEMP_CLIENTES").DbfFields();
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "banco, C, 28, 0")
-            EXPECT_EQ(b[i], "banco, C, 23, 0");
-        else
-            EXPECT_EQ(a[i], b[i]);
+        if (a[i] == "banco, C, 28, 0") EXPECT_EQ(b[i], "banco, C, 23, 0");
+        else EXPECT_EQ(a[i], b[i]);
     }
 }
 
@@ -331,10 +326,9 @@ TEST(schema, KeysAndConditions)
                                                  "TB_PRE_DET.DATOS_1", "TB_PED_DET.DATOS_1", "TB_PEDC_DET.DATOS_1"}));
     EXPECT_EQ(unique, (std::set<std::string>{"TB_FAMILIAS.DATOS_1", "TB_CLIENTES.DATOS_C1", "TB_PROVEEDORES.DATOS_P1",
                                              "TB_FPAGOS.DATOS_FP1", "TB_ARTICULOS.DATOS_A1", "TB_REFERENCIA.DATOS_1",
-                                             "TB_CONTROL.CONTROL_1", "TB_CONTABLE.CONTABLE_1",
-                                             "TB_COMPRAS_CAB.DATOS_1", "TP_COMPRAS_CAB.DATOS_1", "TB_FAC_CTDO.DATOS_1",
-                                             "TB_FAC_CDTO.DATOS_1", "TB_PRE_CAB.DATOS_1", "TB_CAJA.DATOS_1",
-                                             "TEMP_FP.DATOS"}));
+                                             "TB_CONTROL.CONTROL_1", "TB_CONTABLE.CONTABLE_1", "TB_COMPRAS_CAB.DATOS_1",
+                                             "TP_COMPRAS_CAB.DATOS_1", "TB_FAC_CTDO.DATOS_1", "TB_FAC_CDTO.DATOS_1",
+                                             "TB_PRE_CAB.DATOS_1", "TB_CAJA.DATOS_1", "TEMP_FP.DATOS"}));
     EXPECT_EQ(table("TB_ARTICULOS").tags.size(), 9u);
     EXPECT_EQ(table("TEMP_ARTICULOS").tags.size(), 7u);
     EXPECT_EQ(table("TB_PAGADOS").tags[3].name, "DATOS_0");
@@ -357,24 +351,14 @@ TEST(schema, FieldObjects)
             withObject.insert(c->name);
             // The class fits the column's type as the dataset defines the field.
             switch (c->type) {
-            case 'C':
-                EXPECT_EQ(f.fieldClass, FieldClass::TStringField);
-                break;
-            case 'D':
-                EXPECT_EQ(f.fieldClass, FieldClass::TDvDateField);
-                break;
-            case 'L':
-                EXPECT_EQ(f.fieldClass, FieldClass::TBooleanField);
-                break;
-            case 'M':
-                EXPECT_EQ(f.fieldClass, FieldClass::TMemoField);
-                break;
+            case 'C': EXPECT_EQ(f.fieldClass, FieldClass::TStringField); break;
+            case 'D': EXPECT_EQ(f.fieldClass, FieldClass::TDvDateField); break;
+            case 'L': EXPECT_EQ(f.fieldClass, FieldClass::TBooleanField); break;
+            case 'M': EXPECT_EQ(f.fieldClass, FieldClass::TMemoField); break;
             case 'N':
                 if (c->decimals > 0)
                     EXPECT_TRUE(f.fieldClass == FieldClass::TFloatField || f.fieldClass == FieldClass::TDvFloatField);
-                else
-                    EXPECT_TRUE(f.fieldClass == FieldClass::TIntegerField ||
-                                f.fieldClass == FieldClass::TDvIntegerField);
+                else EXPECT_TRUE(f.fieldClass == FieldClass::TIntegerField || f.fieldClass == FieldClass::TDvIntegerField);
                 break;
             }
             if (f.fieldClass == FieldClass::TStringField && !(t.component == "TB_CLIENTES" && c->name == "BANCO")) {
@@ -440,9 +424,8 @@ TEST(schema, FieldObjectNamesAndFormats)
             if (f.kind == FieldKind::Calculated) out.push_back(f.fieldName);
         return out;
     };
-    EXPECT_EQ(calculated(table("TB_CDTO_CAB")), (std::vector<std::string>{"CIF", "DOMICILIO", "TARIFA", "DTO_CLI",
-                                                                            "exento", "D_NOMBRE", "D_FPAGO",
-                                                                            "D_PUNTOS"}));
+    EXPECT_EQ(calculated(table("TB_CDTO_CAB")), (std::vector<std::string>{"CIF", "DOMICILIO", "TARIFA", "DTO_CLI", "exento",
+                                                                          "D_NOMBRE", "D_FPAGO", "D_PUNTOS"}));
     EXPECT_EQ(calculated(table("TEMP_ARTICULOS")),
               (std::vector<std::string>{"D_PROVEEDOR1", "D_PROVEEDOR2", "D_PROVEEDOR3"}));
     EXPECT_EQ(calculated(table("TP_COMPRAS_CAB")), std::vector<std::string>{"NOMBRE"});
@@ -490,9 +473,8 @@ TEST(schema, QuantityFormatsFollowOptionSeven)
         for (const FieldObject& f : t.fields)
             if (f.quantity != Quantity::None) quantities.insert(t.ObjectName(f));
     EXPECT_EQ(quantities, (std::set<std::string>{"TB_ARTICULOSSTOCK_M", "TB_ARTICULOSEXISTENCIA", "TB_ARTICULOSSTOCK_I",
-                                                 "TB_CTDO_DETCANTIDAD", "TB_CDTO_DETCANTIDAD",
-                                                 "TB_COMPRAS_DETCANTIDAD", "TB_PRE_DETCANTIDAD",
-                                                 "TB_PED_DETCANTIDAD", "TB_PED_DETRECIBIDO"}));
+                                                 "TB_CTDO_DETCANTIDAD", "TB_CDTO_DETCANTIDAD", "TB_COMPRAS_DETCANTIDAD",
+                                                 "TB_PRE_DETCANTIDAD", "TB_PED_DETCANTIDAD", "TB_PED_DETRECIBIDO"}));
     EXPECT_EQ(table("TB_ARTICULOS").Field("STOCK_M")->quantity, Quantity::Short);
     EXPECT_EQ(table("TB_ARTICULOS").Field("EXISTENCIA")->quantity, Quantity::Long);
 }
@@ -511,12 +493,12 @@ TEST(schema, TablePaths)
     std::set<std::string> paths;
     for (const TableDecl& t : ModuleTables()) paths.insert(TablePath(t, "/d", 2015));
     std::set<std::string> expected;
-    for (const char* f : {"datos_f", "datos_c", "datos_p", "datos_fp", "datos_a", "datos_r", "control", "datos_sp",
-                          "datos_i", "datos_ip"})
+    for (const char* f :
+         {"datos_f", "datos_c", "datos_p", "datos_fp", "datos_a", "datos_r", "control", "datos_sp", "datos_i", "datos_ip"})
         expected.insert(std::string("/d/") + f + ".dbf");
-    for (const char* f : {"datos_cc", "datos_cl", "datos_dc", "datos_dl", "datos_pc", "datos_pd", "datos_fc",
-                          "datos_fd", "datos_tc", "datos_tl", "datos_PDC", "datos_PDD", "datos_PDCC", "datos_PDCD",
-                          "datos_cj", "datos_cd", "datos_tz", "datos_fp"})
+    for (const char* f :
+         {"datos_cc", "datos_cl", "datos_dc", "datos_dl", "datos_pc", "datos_pd", "datos_fc", "datos_fd", "datos_tc",
+          "datos_tl", "datos_PDC", "datos_PDD", "datos_PDCC", "datos_PDCD", "datos_cj", "datos_cd", "datos_tz", "datos_fp"})
         expected.insert(std::string("/d/2015/") + f + ".dbf");
     EXPECT_EQ(paths, expected);
 }

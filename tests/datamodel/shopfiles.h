@@ -51,7 +51,8 @@ inline std::vector<DbfRecord> readDbf(const std::string& path)
         for (const auto& [name, length] : columns) {
             std::string text = b.substr(offset, length);
             const auto first = text.find_first_not_of(' ');
-            record.fields[name] = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+            record.fields[name] = first == std::string::npos ? ""
+                                                             : text.substr(first, text.find_last_not_of(' ') - first + 1);
             offset += length;
         }
         records.push_back(std::move(record));
@@ -120,8 +121,8 @@ inline void expectTagsEqualRebuild(datamodel::TDM_TABLAS& dm, engine::TDvDbf& t)
         std::vector<std::string> keysA, keysB;
         for (const auto& e : a) keysA.push_back(e.first);
         for (const auto& e : b) keysB.push_back(e.first);
-        EXPECT_TRUE(keysA == keysB) << t.Name() << " " << tag.name << ": keys out of order or missing ("
-                                    << a.size() << " entries, a rebuild " << b.size() << ")";
+        EXPECT_TRUE(keysA == keysB) << t.Name() << " " << tag.name << ": keys out of order or missing (" << a.size()
+                                    << " entries, a rebuild " << b.size() << ")";
         Entries sortedA = a, sortedB = b;
         std::sort(sortedA.begin(), sortedA.end());
         std::sort(sortedB.begin(), sortedB.end());

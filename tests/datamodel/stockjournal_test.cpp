@@ -42,7 +42,10 @@ protected:
         ::signal(SIGPIPE, SIG_IGN);
         control({{"N_CONTADO", 0}, {"N_ARTICULO", 0}});
         for (int i = 1; i <= kArticles; ++i)
-            ASSERT_EQ(article({{"REFERENCIA", "R" + std::to_string(i)}, {"IVA", 1}, {"PVP0_EU", 1.21}, {"PVP_EU", 1.0},
+            ASSERT_EQ(article({{"REFERENCIA", "R" + std::to_string(i)},
+                               {"IVA", 1},
+                               {"PVP0_EU", 1.21},
+                               {"PVP_EU", 1.0},
                                {"EXISTENCIA", kStartStock}}),
                       i);
         dm->TB_CLIENTES.Open();
@@ -253,16 +256,15 @@ TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
         std::vector<std::unique_ptr<testsupport::ProgramSession>> tills;
         for (int i = 1; i <= kTills; ++i)
             tills.push_back(till(i + cycle * kTills,
-                                 i % 2 ? std::to_string(stopAt(random)) : "w" + std::to_string(stopBeforeWrite(random)),
-                                 3));
+                                 i % 2 ? std::to_string(stopAt(random)) : "w" + std::to_string(stopBeforeWrite(random)), 3));
         killed += runAndKill(tills);
         nextOpen();
         const auto off = stockOff();
         ASSERT_TRUE(off.empty()) << "cycle " << cycle << ": article " << off.begin()->first << " holds "
                                  << off.begin()->second;
         if (cycle % 50 == 0) {
-            std::printf("cycle %d: %d tills killed, stock exact; datos_cl.mdx %ju bytes, datos_cc.mdx %ju\n", cycle,
-                        killed, std::filesystem::file_size(yearFolder() + "/datos_cl.mdx"),
+            std::printf("cycle %d: %d tills killed, stock exact; datos_cl.mdx %ju bytes, datos_cc.mdx %ju\n", cycle, killed,
+                        std::filesystem::file_size(yearFolder() + "/datos_cl.mdx"),
                         std::filesystem::file_size(yearFolder() + "/datos_cc.mdx"));
             std::fflush(stdout);  // a long run's figures as they come
         }
@@ -270,8 +272,7 @@ TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
     std::map<std::string, std::uintmax_t> sizes;
     for (const char* f : {"/datos_cl.mdx", "/datos_cc.mdx"}) sizes[f] = std::filesystem::file_size(yearFolder() + f);
     sizes["/datos_a.mdx"] = std::filesystem::file_size(dataFolder() + "/datos_a.mdx");
-    for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_ARTICULOS})
-        expectTagsEqualRebuild(*dm, *t);
+    for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_ARTICULOS}) expectTagsEqualRebuild(*dm, *t);
     for (const auto& [f, before] : sizes) {
         const std::string path = (f == "/datos_a.mdx" ? dataFolder() : yearFolder()) + f;
         const std::uintmax_t rebuilt = std::filesystem::file_size(path);

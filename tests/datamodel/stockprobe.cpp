@@ -51,8 +51,7 @@ void point(const char* what)
     if (++gPoint != gStop && gStopName != what) return;
     testsupport::probe::say(std::string("stopped ") + what);
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
     std::_Exit(0);
 }
 
@@ -172,7 +171,8 @@ int main(int argc, char** argv)
                 // The writes of closing (the index logouts) are not the sales' own.
                 platform::faults::disarm();
                 std::string said = "done " + std::to_string(done);
-                if (stopWrite > 0) said += " writes " + std::to_string(platform::faults::calls(platform::faults::Kind::Write));
+                if (stopWrite > 0)
+                    said += " writes " + std::to_string(platform::faults::calls(platform::faults::Kind::Write));
                 testsupport::probe::say(said);
             } catch (const std::exception& e) {
                 testsupport::probe::say("error sale " + std::to_string(done + 1) + ": " + e.what());

@@ -98,10 +98,12 @@ private slots:
             report::Align align;
             double left, width, top;
         } cases[] = {
-            {"LOPEZ", report::Align::Center, 4.2, 60.3, 1.3},   {"B12345678", report::Align::Center, 4.2, 60.3, 5.5},
+            {"LOPEZ", report::Align::Center, 4.2, 60.3, 1.3},
+            {"B12345678", report::Align::Center, 4.2, 60.3, 5.5},
             {"JUSTIFICANTE", report::Align::Center, 4.2, 60.3, 13.4},
             {"====================", report::Align::Right, 4.2, 60.3, 17.8},
-            {"125,40", report::Align::Right, 4.2, 60.3, 33.6},  {"Izquierda", report::Align::Left, 4.2, 60.3, 37.8},
+            {"125,40", report::Align::Right, 4.2, 60.3, 33.6},
+            {"Izquierda", report::Align::Left, 4.2, 60.3, 37.8},
             {"ULTIMA", report::Align::Right, 4.2, 60.3, 87.9},
         };
         for (const Case& c : cases) {

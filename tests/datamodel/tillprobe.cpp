@@ -21,13 +21,13 @@
 
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_settings.h"
-#include "tests/datamodel/sondacaja.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
+#include "tests/datamodel/sondacaja.h"
 #include "tests/support/probestep.h"
 
 namespace {
@@ -128,7 +128,6 @@ private:
     static constexpr int kAttempts = 5;
 
 public:
-
 private:
     datamodel::TDM_TABLAS& dm_;
     bool totals_;

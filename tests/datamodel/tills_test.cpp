@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 
 #include "engine/dvparser.h"
@@ -63,8 +63,11 @@ protected:
         control({{"N_CONTADO", 0}, {"N_ARTICULO", 0}});
         for (std::size_t i = 0; i < std::size(kArticles); ++i) {
             const ArticleData& a = kArticles[i];
-            const std::int64_t code = article({{"REFERENCIA", "R" + std::to_string(i + 1)}, {"IVA", a.slot},
-                                               {"PVP0_EU", a.pvp0}, {"PVP_EU", a.pvp}, {"EXISTENCIA", kStartStock}});
+            const std::int64_t code = article({{"REFERENCIA", "R" + std::to_string(i + 1)},
+                                               {"IVA", a.slot},
+                                               {"PVP0_EU", a.pvp0},
+                                               {"PVP_EU", a.pvp},
+                                               {"EXISTENCIA", kStartStock}});
             ASSERT_EQ(code, static_cast<std::int64_t>(i + 1));
         }
         // The year's tables exist before the tills come: they are network terminals.
@@ -86,7 +89,10 @@ protected:
         for (int i = 0; i < kTills; ++i)
             tills.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
                 VENDARO_TILLPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(i + 1), std::to_string(sales),
-                !totals ? "0" : filter ? "2" : "1", pinned ? "1" : "0"}));
+                !totals  ? "0"
+                : filter ? "2"
+                         : "1",
+                pinned ? "1" : "0"}));
         const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(kRunBound);
         std::string answer;
         for (int i = 0; i < kTills; ++i) {
@@ -105,14 +111,16 @@ protected:
             // On a slow folder (bounds scaled) a lock may be refused and the write tried
             // again; the files must come out right all the same.
             const std::string done = "done " + std::to_string(sales) + " notices ";
-            if (testsupport::TimeScale() > 1 && answer.rfind(done, 0) == 0) std::printf("till %d: %s\n", i + 1, answer.c_str());
+            if (testsupport::TimeScale() > 1 && answer.rfind(done, 0) == 0)
+                std::printf("till %d: %s\n", i + 1, answer.c_str());
             else EXPECT_EQ(answer, done + "0") << "till " << i + 1;
         }
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%d tills x %d sales%s%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
                     filter ? " over filtered lines" : "", pinned ? " on two processors" : "", seconds);
-        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after " << testsupport::Scaled(kRunBound).count() / 1000
-                                   << " s (first: till " << stuck.front() << ")";
+        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after "
+                                   << testsupport::Scaled(kRunBound).count() / 1000 << " s (first: till " << stuck.front()
+                                   << ")";
     }
 
     int sales_ = 0;  // each till's sales in the last run
@@ -201,7 +209,6 @@ protected:
         seen += " base " + h["TTBASE_EU"] + " total " + h["TOTAL_EU"] + " dto " + h["IMP_DTO"];
         want += " base " + money(bases) + " total " + money(all) + " dto 0.00";
     }
-
 };
 
 class tills : public TillsTest {};

@@ -37,8 +37,8 @@ protected:
         menu->AnoTrabajo = 2022;
     }
     // A pending sale: kind, number, client, date, sale amount, pending amount.
-    void pendiente(const std::string& tipo, int numero, const std::string& cliente, platform::DateTime fecha,
-                   double total, double pte)
+    void pendiente(const std::string& tipo, int numero, const std::string& cliente, platform::DateTime fecha, double total,
+                   double pte)
     {
         char n[8];
         std::snprintf(n, sizeof n, "%6d", numero);

@@ -29,12 +29,26 @@ TEST_F(collections, pendingAndCollectedListsPrintEveryRowAndTheirSums)
 {
     pendiente("CT ", 1234, "ANA", dia(1), 1500, 1250.5);
     pendiente("CR ", 7, "BOB", dia(2), 80, 50);
-    add(dm->TB_PAGADOS, {{{"TIPO", std::string("CT ")}, {"N_ALBARAN", std::string("     9")}, {"ANO", std::string("2022")},
-                          {"FECHA_C", dia(5)}, {"CLIENTE", std::string("ANA")}, {"FECHA", dia(1)}, {"PTE_EU", 10.0},
-                          {"TOTAL_EU", 20.25}, {"FPAGO", 0}, {"INCREMENTA", std::string("S")}},
-                         {{"TIPO", std::string("CR ")}, {"N_ALBARAN", std::string("123456")}, {"ANO", std::string("2022")},
-                          {"FECHA_C", dia(6)}, {"CLIENTE", std::string("BOB")}, {"FECHA", dia(2)}, {"PTE_EU", 0.0},
-                          {"TOTAL_EU", 1000.0}, {"FPAGO", 1}, {"INCREMENTA", std::string("N")}}});
+    add(dm->TB_PAGADOS, {{{"TIPO", std::string("CT ")},
+                          {"N_ALBARAN", std::string("     9")},
+                          {"ANO", std::string("2022")},
+                          {"FECHA_C", dia(5)},
+                          {"CLIENTE", std::string("ANA")},
+                          {"FECHA", dia(1)},
+                          {"PTE_EU", 10.0},
+                          {"TOTAL_EU", 20.25},
+                          {"FPAGO", 0},
+                          {"INCREMENTA", std::string("S")}},
+                         {{"TIPO", std::string("CR ")},
+                          {"N_ALBARAN", std::string("123456")},
+                          {"ANO", std::string("2022")},
+                          {"FECHA_C", dia(6)},
+                          {"CLIENTE", std::string("BOB")},
+                          {"FECHA", dia(2)},
+                          {"PTE_EU", 0.0},
+                          {"TOTAL_EU", 1000.0},
+                          {"FPAGO", 1},
+                          {"INCREMENTA", std::string("N")}}});
     engine::TDvDbf& i = dm->TB_IMPAGADOS;
     engine::TDvDbf& p = dm->TB_PAGADOS;
     i.Open();
@@ -43,7 +57,8 @@ TEST_F(collections, pendingAndCollectedListsPrintEveryRowAndTheirSums)
         auto r = documents::forms::Tprn_impagados(i);
         EXPECT_EQ(r->title, "Relación de Impagados");
         const QStringList l = lineasPdf(*r, dir.path());
-        EXPECT_TRUE(l.join('|').contains("Relación de Ventas Pendientes de Cobro") && l.join('|').contains("Página 1")) << l.join('|').toStdString();
+        EXPECT_TRUE(l.join('|').contains("Relación de Ventas Pendientes de Cobro") && l.join('|').contains("Página 1"))
+            << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("Cliente Venta Fecha Imp.Total Pte.Pago")) << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("BOB 7/CR 02/03/2022 80,00 50,00")) << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("ANA 1.234/CT 01/03/2022 1.500,00 1.250,50")) << l.join('|').toStdString();
@@ -53,7 +68,8 @@ TEST_F(collections, pendingAndCollectedListsPrintEveryRowAndTheirSums)
         auto r = documents::forms::Tprn_pagados(p);
         EXPECT_EQ(r->title, "Relación de Cobros realizados");
         const QStringList l = lineasPdf(*r, dir.path());
-        EXPECT_TRUE(l.join('|').contains("Relación Pendientes Cobrados") && l.join('|').contains("Página 1")) << l.join('|').toStdString();
+        EXPECT_TRUE(l.join('|').contains("Relación Pendientes Cobrados") && l.join('|').contains("Página 1"))
+            << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("Cliente Venta Fecha Pendiente Cobrado")) << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("ANA 9/CT 05/03/2022 10,00 20,25")) << l.join('|').toStdString();
         EXPECT_TRUE(l.contains("BOB 123.456/CR 06/03/2022 0,00 1.000,00")) << l.join('|').toStdString();

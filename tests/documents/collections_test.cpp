@@ -2,14 +2,14 @@
 // client filter, deletion behind Ctrl+B.
 #include "tests/documents/cobrosfixture.h"
 
-#include "datamodel/udatos.h"
-#include "engine/udvfds.h"
 #include "datamodel/frmview1.h"
+#include "datamodel/udatos.h"
 #include "documents/registro.h"
-#include "shell/cajon.h"
-#include "shell/formregistry.h"
+#include "engine/udvfds.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
+#include "shell/cajon.h"
+#include "shell/formregistry.h"
 
 using namespace cobrostest;
 
@@ -17,8 +17,8 @@ namespace {
 using Row = std::map<std::string, std::string>;
 Row pagado(const char* tipo, const char* n, const char* cliente, const char* fecha, const char* pte, const char* total)
 {
-    return {{"TIPO", tipo},    {"N_ALBARAN", n}, {"ANO", "2022"},    {"FECHA_C", "20220307"}, {"CLIENTE", cliente},
-            {"FECHA", fecha},  {"PTE_EU", pte},  {"TOTAL_EU", total}, {"FPAGO", "0"},           {"INCREMENTA", "S"}};
+    return {{"TIPO", tipo},   {"N_ALBARAN", n}, {"ANO", "2022"},     {"FECHA_C", "20220307"}, {"CLIENTE", cliente},
+            {"FECHA", fecha}, {"PTE_EU", pte},  {"TOTAL_EU", total}, {"FPAGO", "0"},          {"INCREMENTA", "S"}};
 }
 // The calculator, as it shows, typed into and accepted with Enter.
 class Calculadora : public QObject {
@@ -48,7 +48,7 @@ protected:
 
 Row pte(const char* tipo, const char* n, const char* cliente, const char* fecha, const char* total, const char* p)
 {
-    return {{"TIPO", tipo},   {"N_ALBARAN", n}, {"ANO", "2022"}, {"CLIENTE", cliente},
+    return {{"TIPO", tipo},   {"N_ALBARAN", n},    {"ANO", "2022"}, {"CLIENTE", cliente},
             {"FECHA", fecha}, {"TOTAL_EU", total}, {"PTE_EU", p}};
 }
 }  // namespace
@@ -90,17 +90,30 @@ TEST_F(collections, paymentsLeaveTheRowsTheAmountsGive)
         const char* restante;
     };
     const std::vector<Case> cases = {
-        {"50 with F9 stops on the first sale", Qt::Key_F9, "50",
+        {"50 with F9 stops on the first sale",
+         Qt::Key_F9,
+         "50",
          {pte("CT", "1", "ANA", "20220301", "100.00", "50.00"), pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
-         {pagado("CT", "1", "ANA", "20220301", "50.00", "50.00")}, "100.0000"},
-        {"200 with F9 clears both; the sale of the work date leaves no row", Qt::Key_F9, "200", {},
-         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")}, "-50.0000"},
-        {"F8 pays the current sale only", Qt::Key_F8, "100",
+         {pagado("CT", "1", "ANA", "20220301", "50.00", "50.00")},
+         "100.0000"},
+        {"200 with F9 clears both; the sale of the work date leaves no row",
+         Qt::Key_F9,
+         "200",
+         {},
+         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")},
+         "-50.0000"},
+        {"F8 pays the current sale only",
+         Qt::Key_F8,
+         "100",
          {pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
-         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")}, "50.0000"},
-        {"a negative amount with F8 raises what is pending", Qt::Key_F8, "-5,5",
+         {pagado("CT", "1", "ANA", "20220301", "0.00", "100.00")},
+         "50.0000"},
+        {"a negative amount with F8 raises what is pending",
+         Qt::Key_F8,
+         "-5,5",
          {pte("CT", "1", "ANA", "20220301", "100.00", "105.50"), pte("CT", "2", "ANA", "20220307", "80.00", "50.00")},
-         {pagado("CT", "1", "ANA", "20220301", "105.50", "-5.50")}, "155.5000"},
+         {pagado("CT", "1", "ANA", "20220301", "105.50", "-5.50")},
+         "155.5000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +214,8 @@ TEST_F(collections, f3DeletesOnlyAfterCtrlB)
     EXPECT_TRUE(form.BTN_F3->isEnabled());
     boxes.answers.push_back(Qt::Key_Escape);
     key(form, Qt::Key_F3);
-    EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Pte. de Cobro de la Venta : 12/CT\rAviso de Borrado")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{shown("Esta seguro de Borrar el Pte. de Cobro de la Venta : 12/CT\rAviso de Borrado")});
     EXPECT_EQ(pendientes().size(), 1u);
     key(form, Qt::Key_F3);
     EXPECT_TRUE(pendientes().empty());

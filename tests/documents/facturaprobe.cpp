@@ -65,8 +65,9 @@ int main(int argc, char** argv)
                 if (command == "waitaccept") testsupport::probe::awaitRelease();
                 using R = documents::TFacturacion::Resultado;
                 const R r = factura.Aceptar();
-                testsupport::probe::say(r == R::Hecha ? "stored " + factura.NumeroFactura()
-                                                      : r == R::SinNotas ? "empty" : "refused");
+                testsupport::probe::say(r == R::Hecha      ? "stored " + factura.NumeroFactura()
+                                        : r == R::SinNotas ? "empty"
+                                                           : "refused");
             } else if (command == "cancel") {
                 factura.Cancelar();
                 testsupport::probe::say("cancelled");

@@ -70,11 +70,13 @@ protected:
         });
     }
 
-    void cliente(int codigo, const std::string& nombre, const std::string& recargo = "N",
-                 const std::string& excento = "N")
+    void cliente(int codigo, const std::string& nombre, const std::string& recargo = "N", const std::string& excento = "N")
     {
-        filas("TB_CLIENTES", {{{"CODIGO", codigo}, {"NOMBRE", nombre}, {"NIF", "B0000000" + std::to_string(codigo)},
-                               {"RECARGO", recargo}, {"EXCENTO", excento}}});
+        filas("TB_CLIENTES", {{{"CODIGO", codigo},
+                               {"NOMBRE", nombre},
+                               {"NIF", "B0000000" + std::to_string(codigo)},
+                               {"RECARGO", recargo},
+                               {"EXCENTO", excento}}});
     }
     // A delivery note of a client, with its amounts in tax slot 1 (base 100 x n, tax 21 %).
     void nota(int numero, int cliente, const std::string& factura = "        ", double base = 100)
@@ -93,8 +95,8 @@ protected:
                                {"FACTURADO", std::string(factura.find_first_not_of(' ') == std::string::npos ? "" : "S")}}});
     }
     // A line of a note: quantity, reference, description, gross and net price, discount per unit.
-    void linea(int nota, int n, const std::string& ref, const std::string& desc, double cantidad, double pvp,
-               double pvpn, double dtoEu = 0, int tipo = 1)
+    void linea(int nota, int n, const std::string& ref, const std::string& desc, double cantidad, double pvp, double pvpn,
+               double dtoEu = 0, int tipo = 1)
     {
         filas("TB_CDTO_DET", {{{"N_ALBARAN", std::to_string(nota)},
                                {"N_LINEA", n},

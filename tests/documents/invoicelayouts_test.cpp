@@ -5,8 +5,8 @@
 #include "documents/prn_f_cdto.h"
 #include "documents/prn_f_cdto_a5.h"
 #include "documents/prn_f_cdto_c.h"
-#include "documents/prn_f_cdto_s.h"
 #include "documents/prn_f_cdto_folio.h"
+#include "documents/prn_f_cdto_s.h"
 #include "documents/prn_f_cdto_tarv.h"
 #include "documents/prn_f_ctdo.h"
 #include "documents/prn_f_ctdo_a5.h"
@@ -23,8 +23,8 @@ namespace {
 
 QStringList columnasLinea()
 {
-    return {"C_ALBARAN", "CANTIDAD", "REFERENCIA", "DESCRIPCIO", "PVP", "PVPN", "DTO", "DTO_EU", "T_IVA", "IMPORTE",
-            "IMPORTEN", "CODIGO"};
+    return {"C_ALBARAN", "CANTIDAD", "REFERENCIA", "DESCRIPCIO", "PVP",      "PVPN",
+            "DTO",       "DTO_EU",   "T_IVA",      "IMPORTE",    "IMPORTEN", "CODIGO"};
 }
 
 class invoicelayouts : public doctest::VentaTest {
@@ -65,16 +65,13 @@ protected:
 
     MemorySource notas{QStringLiteral("TB_CDTO_CAB"), {"C_ALBARAN"}};
     MemorySource lineasFac{QStringLiteral("TB_CDTO_DET"), columnasLinea()};
-    MemorySource factura{QStringLiteral("TB_FAC_CDTO"),
-                         {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU", "IVA1_EU",
-                          "IVA2_EU", "IVA3_EU", "IVA4_EU", "REQ1_EU", "REQ2_EU", "REQ3_EU", "REQ4_EU", "TOTAL_EU",
-                          "DFPAGO", "d_CUENTA"}};
+    MemorySource factura{
+        QStringLiteral("TB_FAC_CDTO"),
+        {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU", "IVA1_EU", "IVA2_EU", "IVA3_EU",
+         "IVA4_EU", "REQ1_EU", "REQ2_EU", "REQ3_EU", "REQ4_EU", "TOTAL_EU", "DFPAGO", "d_CUENTA"}};
 };
 
-bool contiene(const QString& texto, const QString& patron)
-{
-    return texto.contains(QRegularExpression(patron));
-}
+bool contiene(const QString& texto, const QString& patron) { return texto.contains(QRegularExpression(patron)); }
 
 }  // namespace
 
@@ -92,16 +89,17 @@ TEST_F(invoicelayouts, ThreeNotesOverTwoPages)
     ASSERT_EQ(p.size(), 2) << p.join(QStringLiteral("\n----\n")).toStdString();
     const QString primera = p[0], segunda = p[1];
 
-    for (const char* t : {"FERRETERIA LOPEZ S.L.", "B12345678", "Inscrita en el Registro Mercantil",
-                          "Gracias por su compra", "TALLERES GARCIA", "COMPRAS", "A87654321", "08001", "Factura",
-                          "Página 1", "Uds.", "Referencia", "Artículo", "Precio", "%Dto.", "Precio F.", "%IVA", "Total"})
+    for (const char* t : {"FERRETERIA LOPEZ S.L.", "B12345678", "Inscrita en el Registro Mercantil", "Gracias por su compra",
+                          "TALLERES GARCIA", "COMPRAS", "A87654321", "08001", "Factura", "Página 1", "Uds.", "Referencia",
+                          "Artículo", "Precio", "%Dto.", "Precio F.", "%IVA", "Total"})
         EXPECT_TRUE(primera.contains(QString::fromUtf8(t))) << t << "\n" << primera.toStdString();
     EXPECT_TRUE(contiene(primera, QStringLiteral("Factura nº\\s+125\\s+FA\\s+ALCALA a lunes, 7\\s+de marzo\\s+de\\s+2022")))
         << primera.toStdString();
     EXPECT_TRUE(contiene(primera, QStringLiteral("Albarán nº\\s+A-1001")));
     // A line: quantity, reference, description, price 3 decimals, discount, net price 3, rate, amount 2.
-    EXPECT_TRUE(contiene(primera,
-                         QStringLiteral("\\n\\s*2\\s+RA-1001-1\\s+ARTICULO 1 DE A-1001\\s+12,100\\s+0\\s+12,100\\s+21,00\\s+24,20\\n")))
+    EXPECT_TRUE(contiene(
+        primera,
+        QStringLiteral("\\n\\s*2\\s+RA-1001-1\\s+ARTICULO 1 DE A-1001\\s+12,100\\s+0\\s+12,100\\s+21,00\\s+24,20\\n")))
         << primera.toStdString();
 
     // The second page: the page header, no company or client.
@@ -152,12 +150,12 @@ TEST_F(invoicelayouts, TotalsPrintOnceOnTheLastPageInEveryRun)
             ASSERT_EQ(con.size(), 1u) << "run " << run;
             EXPECT_EQ(con.front(), out.pageCount()) << "run " << run;
             if (run > 1) {
-              EXPECT_EQ(out.pageCount(), paginasAntes);
+                EXPECT_EQ(out.pageCount(), paginasAntes);
             }
             paginasAntes = out.pageCount();
         }
         if (n == 3) {
-          EXPECT_EQ(paginasAntes, 1);
+            EXPECT_EQ(paginasAntes, 1);
         }
     }
 }
@@ -169,8 +167,8 @@ TEST_F(invoicelayouts, OneNoteOnOnePage)
     r.Ajustar({});
     const QStringList p = paginas(texto(r));
     ASSERT_EQ(p.size(), 1);
-    for (const char* t : {"TALLERES GARCIA", "Página 1", "Albarán nº", "ARTICULO 4 DE 77", "Importe", "1.000,00",
-                          "Neto 21%", "600,00", "Iva 21%", "126,00", "Req.5,2%", "TOTAL", "1.260,00"})
+    for (const char* t : {"TALLERES GARCIA", "Página 1", "Albarán nº", "ARTICULO 4 DE 77", "Importe", "1.000,00", "Neto 21%",
+                          "600,00", "Iva 21%", "126,00", "Req.5,2%", "TOTAL", "1.260,00"})
         EXPECT_TRUE(p[0].contains(QString::fromUtf8(t))) << t << "\n" << p[0].toStdString();
 }
 
@@ -225,8 +223,8 @@ TEST_F(invoicelayouts, SlotLabelsAndRateHeadingByRegime)
         char regimen;
         const char *impuesto, *cabeza;
     };
-    for (const Caso& c : {Caso{'P', "Iva ", "%IVA"}, Caso{'I', "IGIC ", "%IGIC"}, Caso{'C', "IPSI ", "%IPSI"},
-                          Caso{'N', "neto1", "%IGI"}}) {
+    for (const Caso& c :
+         {Caso{'P', "Iva ", "%IVA"}, Caso{'I', "IGIC ", "%IGIC"}, Caso{'C', "IPSI ", "%IPSI"}, Caso{'N', "neto1", "%IGI"}}) {
         SCOPED_TRACE(c.regimen);
         std::string o = "NNNNNNNNNNNNPNNNNNNNNNNNNNNNNN";
         o[12] = c.regimen;
@@ -315,7 +313,7 @@ TEST_F(invoicelayouts, TitleExemptionAndSingleTotal)
 
 TEST_F(invoicelayouts, DiscountTotalAddsEveryNote)
 {
-    nota(QStringLiteral("1"), 3, 1, 1.0);   // 3 lines of 2 units, 1,00 off each unit
+    nota(QStringLiteral("1"), 3, 1, 1.0);  // 3 lines of 2 units, 1,00 off each unit
     nota(QStringLiteral("2"), 2, 1, 0.5);
     struct Caso {
         bool bruto;
@@ -466,7 +464,7 @@ TEST_F(invoicelayouts, A5TotalsOnceOnTheLastPageWhateverTheLineCount)
             ASSERT_EQ(con.size(), 1u) << "run " << run;
             EXPECT_EQ(con.front(), out.pageCount()) << "run " << run;
             if (run > 1) {
-              EXPECT_EQ(out.pageCount(), paginasAntes);
+                EXPECT_EQ(out.pageCount(), paginasAntes);
             }
             paginasAntes = out.pageCount();
             const std::vector<int> ultimaLinea = out.findText(QStringLiteral("ARTICULO %1 DE 1").arg(n), true);
@@ -537,8 +535,8 @@ TEST_F(invoicelayouts, A5MembersWithTheirOwnTexts)
 
 TEST_F(invoicelayouts, PrePrintedStationeryCarriesDataOnly)
 {
-    clientes = MemorySource(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "CODIGO", "NIF", "DOMICILIO", "LOCALIDAD",
-                                                            "CODPOSTAL", "PROVINCIA"});
+    clientes = MemorySource(QStringLiteral("TB_CLIENTES"),
+                            {"NOMBRE", "CODIGO", "NIF", "DOMICILIO", "LOCALIDAD", "CODPOSTAL", "PROVINCIA"});
     clientes.addRow({QStringLiteral("TALLERES GARCIA"), QStringLiteral("C0042"), QStringLiteral("A87654321"),
                      QStringLiteral("AV. DEL SOL 12"), QStringLiteral("TORREJON"), 8001, QStringLiteral("MADRID")});
     clientes.first();
@@ -597,8 +595,8 @@ TEST_F(invoicelayouts, PrePrintedStationeryCarriesDataOnly)
 TEST_F(invoicelayouts, DirectInvoiceOfAnExemptClientsSale)
 {
     clientes = MemorySource(QStringLiteral("TB_CLIENTES"), {"NOMBRE", "NIF", "EXCENTO", "D_FPAGO"});
-    clientes.addRow({QStringLiteral("EMBAJADA"), QStringLiteral("X1234567"), QStringLiteral("S"),
-                     QStringLiteral("GIRO A 60 DIAS")});
+    clientes.addRow(
+        {QStringLiteral("EMBAJADA"), QStringLiteral("X1234567"), QStringLiteral("S"), QStringLiteral("GIRO A 60 DIAS")});
     clientes.first();
     menu.ImprimirMembrete = "N";  // no switch on this layout: the company prints all the same
     nota(QStringLiteral("A-9"), 44);
@@ -618,7 +616,8 @@ TEST_F(invoicelayouts, DirectInvoiceOfAnExemptClientsSale)
     EXPECT_TRUE(contiene(p[0], QStringLiteral("Factura nº\\s+125\\s+FA")));
     EXPECT_TRUE(contiene(p[0], QStringLiteral("Albaran de Credito nº\\s+A-9")));
     EXPECT_TRUE(contiene(p[0], QStringLiteral("PVP\\s+%Dto.\\s+PVF\\s+Total"))) << p[0].toStdString();
-    EXPECT_TRUE(contiene(p[0], QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9\\s+12,100\\s+0\\s+12,100\\s+24,20\\n")))
+    EXPECT_TRUE(
+        contiene(p[0], QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9\\s+12,100\\s+0\\s+12,100\\s+24,20\\n")))
         << p[0].toStdString();
     EXPECT_FALSE(p[1].contains(QStringLiteral("Albaran de Credito")));
     EXPECT_TRUE(contiene(p[1], QStringLiteral("\\n\\s+PORTES INCLUIDOS\\s*\\n")));
@@ -631,8 +630,8 @@ TEST_F(invoicelayouts, DirectInvoiceOfAnExemptClientsSale)
 
 TEST_F(invoicelayouts, DirectInvoiceWithItsTaxSummaryOnEveryPage)
 {
-    factura = MemorySource(QStringLiteral("TB_FAC_CDTO"), {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "IVA1_EU",
-                                                           "REQ1_EU", "TOTAL_EU"});
+    factura = MemorySource(QStringLiteral("TB_FAC_CDTO"),
+                           {"C_FACTURA", "FECHA", "IMPORTE_EU", "NETO1_EU", "IVA1_EU", "REQ1_EU", "TOTAL_EU"});
     factura.addRow({QStringLiteral("     126"), QDate(2022, 3, 8), 1210.0, 1000.0, 210.0, 52.0, 1200.0});
     factura.first();
     const auto textos = TFacturaDirecta::TextosDeFactura(factura);
@@ -658,7 +657,8 @@ TEST_F(invoicelayouts, DirectInvoiceWithItsTaxSummaryOnEveryPage)
         }
         const QString todo = p.join(QString());
         EXPECT_TRUE(contiene(todo, QStringLiteral("ARTICULO 1 DE A-9\\s+12,100\\s+0\\s+12,100\\s+24,20")));
-        EXPECT_EQ(contiene(todo, QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9")), opcion != 1) << todo.toStdString();
+        EXPECT_EQ(contiene(todo, QStringLiteral("\\n\\s*2\\s+RA-9-1\\s+ARTICULO 1 DE A-9")), opcion != 1)
+            << todo.toStdString();
         EXPECT_EQ(todo.contains(QStringLiteral("**")), opcion == 2);
         EXPECT_TRUE(todo.contains(QStringLiteral("PORTES INCLUIDOS")));
     }

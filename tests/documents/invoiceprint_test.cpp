@@ -3,8 +3,8 @@
 // the shop sees in the preview or on its printer.
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <fstream>
 #include <iterator>
@@ -145,10 +145,7 @@ void blanquear(const std::string& path, const std::string& campo)
     ADD_FAILURE() << "no field " << campo;
 }
 
-bool contiene(const QString& texto, const QString& patron)
-{
-    return texto.contains(QRegularExpression(patron));
-}
+bool contiene(const QString& texto, const QString& patron) { return texto.contains(QRegularExpression(patron)); }
 
 }  // namespace
 
@@ -160,15 +157,12 @@ TEST_F(invoiceprint, layout_by_variant_and_paper)
         DisenoFactura diseno;
     };
     const Caso casos[] = {
-        {0, "A4", DisenoFactura::A4},          {0, "LETTER", DisenoFactura::Carta},
-        {1, "A4", DisenoFactura::Preimpresa},  {0, "A5", DisenoFactura::A5},
-        {0, "A5s", DisenoFactura::A5},         {1, "A5", DisenoFactura::A5},
-        {3, "A5s", DisenoFactura::A5},         {5, "A5", DisenoFactura::A5},
-        {1, "LETTER", DisenoFactura::Ninguno}, {2, "A4", DisenoFactura::Ninguno},
-        {3, "A4", DisenoFactura::Ninguno},     {4, "A4", DisenoFactura::Ninguno},
-        {5, "A4", DisenoFactura::Ninguno},     {2, "LETTER", DisenoFactura::Ninguno},
-        {5, "LETTER", DisenoFactura::Ninguno}, {0, "a4", DisenoFactura::Ninguno},
-        {0, "", DisenoFactura::Ninguno},
+        {0, "A4", DisenoFactura::A4},      {0, "LETTER", DisenoFactura::Carta},   {1, "A4", DisenoFactura::Preimpresa},
+        {0, "A5", DisenoFactura::A5},      {0, "A5s", DisenoFactura::A5},         {1, "A5", DisenoFactura::A5},
+        {3, "A5s", DisenoFactura::A5},     {5, "A5", DisenoFactura::A5},          {1, "LETTER", DisenoFactura::Ninguno},
+        {2, "A4", DisenoFactura::Ninguno}, {3, "A4", DisenoFactura::Ninguno},     {4, "A4", DisenoFactura::Ninguno},
+        {5, "A4", DisenoFactura::Ninguno}, {2, "LETTER", DisenoFactura::Ninguno}, {5, "LETTER", DisenoFactura::Ninguno},
+        {0, "a4", DisenoFactura::Ninguno}, {0, "", DisenoFactura::Ninguno},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ElegirDisenoFactura(c.variante, c.papel), c.diseno) << c.variante << " " << c.papel;
@@ -236,12 +230,17 @@ TEST_F(invoiceprint, each_choice_of_the_options_binds_its_columns_and_totals)
     // Gross: 12,100 a unit and a discount total of sum(PVP*cantidad) - sum(importe) over both
     // notes (4 x 1,00); net: 10,000 a unit and sum(cantidad * DTO_eu).
     const Caso casos[] = {
-        {"gross with the summary", {0, true, false},
+        {"gross with the summary",
+         {0, true, false},
          {"Precio", "12,100", "24,20", "6,050", "5,050", "Neto 21%", "Iva 21%", "Dtos.Incl.", "4,00", "Albarán nº"},
          {"10,000", "Total Venta"}},
-        {"net with the summary", {0, true, true}, {"Precio", "10,000", "20,00", "5,000", "4,000", "Neto 21%", "4,00"},
+        {"net with the summary",
+         {0, true, true},
+         {"Precio", "10,000", "20,00", "5,000", "4,000", "Neto 21%", "4,00"},
          {"12,100", "Total Venta"}},
-        {"prices hidden, summary kept", {1, true, false}, {"MARTILLO", "Neto 21%", "Iva 21%", "Albarán nº"},
+        {"prices hidden, summary kept",
+         {1, true, false},
+         {"MARTILLO", "Neto 21%", "Iva 21%", "Albarán nº"},
          {"Precio", "12,100", "24,20", "%Dto."}},
         {"no note headings", {2, true, false}, {"MARTILLO", "12,100", "Neto 21%"}, {"Albarán nº"}},
         {"single total", {0, false, false}, {"Total Venta", "242,00", "12,100"}, {"Neto 21%", "Iva 21%", "Dtos.Incl."}},
@@ -471,7 +470,8 @@ TEST_F(invoiceprint, the_note_invoicing_form_prints_with_f11_at_once_and_in_batc
         form.bsSkinButton2->click();
         ASSERT_EQ(impresas.size(), 3u);
         for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(contiene(impresas[i], QStringLiteral("Factura nº\\s+%1\\b").arg(41 + i))) << impresas[i].toStdString();
+            EXPECT_TRUE(contiene(impresas[i], QStringLiteral("Factura nº\\s+%1\\b").arg(41 + i)))
+                << impresas[i].toStdString();
         EXPECT_TRUE(impresas[2].contains(QStringLiteral("ESCOBA")));
         EXPECT_FALSE(impresas[2].contains(QStringLiteral("MARTILLO")));
         EXPECT_EQ(p.previas.size(), 1);

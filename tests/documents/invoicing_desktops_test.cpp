@@ -41,7 +41,8 @@ TEST_F(invoicing, twoDesktopsStoreDifferentNumbersAndRestampTheirNotes)
     for (const Row& f : facturas()) porNumero[f.at("FACTURA")] = f.at("C_CLIENTE") + " " + f.at("IMPORTE_EU");
     EXPECT_EQ(porNumero, (std::map<std::string, std::string>{{"16", "0 30.00"}, {"17", "2 30.00"}}));
     // The form's notes, stamped with the proposal 16, now carry the number stored, 17.
-    EXPECT_EQ(enlaces(), (std::map<std::string, std::string>{{"101", "17/S"}, {"102", "17/S"}, {"103", "16/S"}, {"104", "/N"}}));
+    EXPECT_EQ(enlaces(),
+              (std::map<std::string, std::string>{{"101", "17/S"}, {"102", "17/S"}, {"103", "16/S"}, {"104", "/N"}}));
     EXPECT_EQ(counter("N_FACT_CR"), "17");
 }
 

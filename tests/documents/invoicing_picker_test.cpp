@@ -73,25 +73,28 @@ TEST_F(invoicing, pickerOfAClientWithNothingPendingSaysSo)
 TEST_F(invoicing, pickerListsTheClientsPendingNotesAndTakesTheRowsChosen)
 {
     // Client 1: 101, 103 and 105 pending, 102 invoiced; client 2: 104 pending.
-    notas({{105, 1, 50, 10.5}, {101, 1, 10, 2.1}, {102, 1, 20, 4.2, 0, 0, "3", "S"}, {103, 1, 30, 6.3},
-           {104, 2, 40, 8.4}});
+    notas({{105, 1, 50, 10.5}, {101, 1, 10, 2.1}, {102, 1, 20, 4.2, 0, 0, "3", "S"}, {103, 1, 30, 6.3}, {104, 2, 40, 8.4}});
     struct Caso {
         const char* nombre;
         std::function<void(TFBCLICDTO&)> eleccion;
         QStringList tomadas;
     };
     const Caso casos[] = {
-        {"one row, the current one", [](TFBCLICDTO& p) {
+        {"one row, the current one",
+         [](TFBCLICDTO& p) {
              QTest::keyClick(p.Grid, Qt::Key_Down);
              QTest::keyClick(p.Grid, Qt::Key_Return);
-         }, {"103"}},
-        {"two rows selected", [](TFBCLICDTO& p) {
+         },
+         {"103"}},
+        {"two rows selected",
+         [](TFBCLICDTO& p) {
              p.Grid->selectionModel()->select(p.Grid->model()->index(2, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
              p.Grid->selectionModel()->select(p.Grid->model()->index(0, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
              QTest::keyClick(p.ebuscar, Qt::Key_Return);
-         }, {"101", "105"}},
+         },
+         {"101", "105"}},
         {"every row", [](TFBCLICDTO& p) { QTest::mouseClick(p.btn_todos, Qt::LeftButton); }, {"101", "103", "105"}},
         {"none", [](TFBCLICDTO& p) { QTest::keyClick(p.Grid, Qt::Key_Escape); }, {}},
     };

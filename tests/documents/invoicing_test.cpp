@@ -23,7 +23,13 @@ TEST_F(invoicing, acceptedInvoiceHoldsTheSumsOfItsNotesAndTheSurchargeOfItsOwnCl
     // Note 101 belongs to the surcharge client; taken into the plain client's invoice last,
     // its post leaves the client table on the surcharge client, which must not count.
     const CasoRecargo casos[] = {
-        {"surcharge client", QStringLiteral("1"), {QStringLiteral("101"), QStringLiteral("102")}, "5.20", "0.14", "137.34", "1"},
+        {"surcharge client",
+         QStringLiteral("1"),
+         {QStringLiteral("101"), QStringLiteral("102")},
+         "5.20",
+         "0.14",
+         "137.34",
+         "1"},
         {"plain client", QStringLiteral("2"), {QStringLiteral("102"), QStringLiteral("101")}, "0.00", "0.00", "132.00", "2"},
         {"no client", QString(), {QStringLiteral("101"), QStringLiteral("102")}, "0.00", "0.00", "132.00", "0"},
     };
@@ -173,7 +179,8 @@ TEST_F(invoicing, deleteAndModifyShowTheLawNoticeAndChangeNothing)
         key(form, k);
         ASSERT_EQ(boxes.seen.size(), n + 1);
         EXPECT_EQ(boxes.seen.back().title, "VENDARO_LOCAL");
-        EXPECT_TRUE(boxes.seen.back().text.startsWith(shown("Aviso : \r\rDesde el pasado 11/10/2021, \"La Ley General Tributaria\"")))
+        EXPECT_TRUE(boxes.seen.back().text.startsWith(
+            shown("Aviso : \r\rDesde el pasado 11/10/2021, \"La Ley General Tributaria\"")))
             << boxes.seen.back().text.toStdString();
         EXPECT_EQ(form.ModoFactura, "Consulta");
     }
@@ -193,8 +200,7 @@ TEST_F(invoicing, unknownClientIsRefusedAndClosingWhileInsertingIsRefused)
     EXPECT_EQ(dm->TB_FAC_CDTO.FieldByName("CLIENTE").AsInteger(), 0);
     EXPECT_EQ(focusName(form), "CLIENTE");
     key(form, Qt::Key_Escape);
-    EXPECT_EQ(boxes.texts().back(),
-              shown("No se puede cerrar la ventana : \rSe está insertando/editando un registro."));
+    EXPECT_EQ(boxes.texts().back(), shown("No se puede cerrar la ventana : \rSe está insertando/editando un registro."));
     EXPECT_TRUE(form.isVisible());
     key(form, Qt::Key_F6);
     key(form, Qt::Key_Escape);

@@ -11,14 +11,27 @@ TEST_F(collections, longDateNamesTheDayAndMonth)
 {
     EXPECT_EQ(documents::FechaLarga(platform::encodeDate(2022, 3, 7)), "lunes, 7 de marzo de 2022");
     EXPECT_EQ(documents::FechaLarga(platform::encodeDate(2026, 12, 16)), "mi\xE9rcoles, 16 de diciembre de 2026");
-    EXPECT_EQ(documents::FechaLarga(platform::encodeDate(2000, 1, 1)), "s\xE1" "bado, 1 de enero de 2000");
+    EXPECT_EQ(documents::FechaLarga(platform::encodeDate(2000, 1, 1)),
+              "s\xE1"
+              "bado, 1 de enero de 2000");
 }
 
 TEST_F(collections, copyNameStaysAPlainFileName)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ANA", "ANA"}, {"../x", "__x"}, {"a/b", "a_b"}, {"a\\b", "a_b"}, {"..", "_"},
-        {".oculto", "oculto"}, {"...", "_."}, {"", "recibo"}, {"  ", "recibo"}, {"SR. GARC\xCD" "A", "SR. GARC\xCD" "A"},
+        {"ANA", "ANA"},
+        {"../x", "__x"},
+        {"a/b", "a_b"},
+        {"a\\b", "a_b"},
+        {"..", "_"},
+        {".oculto", "oculto"},
+        {"...", "_."},
+        {"", "recibo"},
+        {"  ", "recibo"},
+        {"SR. GARC\xCD"
+         "A",
+         "SR. GARC\xCD"
+         "A"},
     };
     for (const auto& [cliente, nombre] : cases) EXPECT_EQ(documents::NombreCopia(cliente), nombre) << cliente;
 }
@@ -39,19 +52,40 @@ TEST_F(collections, rawReceiptReachesThePortByteForByte)
     ASSERT_TRUE(form.BTN_RECIBO->isVisible());
     QTest::mouseClick(form.BTN_RECIBO, Qt::LeftButton);
     const std::string crlf = "\r\n";
-    std::string esperado = std::string("\x1B@") + std::string("\x1B!\x08", 3) + crlf + "\x1B" "4";
-    for (const char* l : {"          JUSTIFICANTE DE PAGO", "          --------------------", "", "JOS\x90", "",
-                          "Fecha   : lunes, 7 de marzo de 2022", "----------------------------------------", "",
-                          " Pendiente Total..............   150,00", " Importe Abonado.............. 1.200,00",
-                          " Pendiente Restante........... -1.050,00", "----------------------------------------", "",
-                          "  Le rogamos guarde el presente recibo", "  como justificante del pago efectuado.", "",
-                          "  El presente recibo no es valido sin el", "         correspondiente sello del",
-                          "             establecimiento.", "", "", "", "", "", ""})
+    std::string esperado = std::string("\x1B@") + std::string("\x1B!\x08", 3) + crlf +
+                           "\x1B"
+                           "4";
+    for (const char* l : {"          JUSTIFICANTE DE PAGO",
+                          "          --------------------",
+                          "",
+                          "JOS\x90",
+                          "",
+                          "Fecha   : lunes, 7 de marzo de 2022",
+                          "----------------------------------------",
+                          "",
+                          " Pendiente Total..............   150,00",
+                          " Importe Abonado.............. 1.200,00",
+                          " Pendiente Restante........... -1.050,00",
+                          "----------------------------------------",
+                          "",
+                          "  Le rogamos guarde el presente recibo",
+                          "  como justificante del pago efectuado.",
+                          "",
+                          "  El presente recibo no es valido sin el",
+                          "         correspondiente sello del",
+                          "             establecimiento.",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          ""})
         esperado += std::string(l) + crlf;
     esperado += "\x1Bn" + crlf;
     EXPECT_EQ(lpt.take(), esperado);
     EXPECT_TRUE(form.BTN_RECIBO->isEnabled());  // another copy may be printed
-    EXPECT_TRUE(boxes.texts() == QStringList{shown("¿Aplicamos el pago Introducido?")}) << boxes.texts().join("|").toStdString();
+    EXPECT_TRUE(boxes.texts() == QStringList{shown("¿Aplicamos el pago Introducido?")})
+        << boxes.texts().join("|").toStdString();
 }
 
 TEST_F(collections, rawReceiptOnAPortThatCannotBeOpenedShowsThePrinterError)
@@ -89,15 +123,26 @@ TEST_F(collections, ticketReceiptPrintsAllItsLinesAndKeepsAPdfCopyInsideCopia)
         Previews previews;
         QTest::mouseClick(form.BTN_RECIBO, Qt::LeftButton);
         ASSERT_EQ(previews.shown.size(), 1);
-        const QStringList lineas = {"TIENDA PEPA", "B12345678", "JUSTIFICANTE DE PAGO", "====================",
-                                    "Fecha :07/03/2022", QString::fromStdString(cliente), "Pendiente Total :", "150,00",
-                                    "Importe Abonado :", "120,00", "Pendiente Restante :", "30,00",
-                                    "------------------", "Le rogamos guarde el presente",
-                                    "recibo como justificante del", "pago efectuado", "------------------",
+        const QStringList lineas = {"TIENDA PEPA",
+                                    "B12345678",
+                                    "JUSTIFICANTE DE PAGO",
+                                    "====================",
+                                    "Fecha :07/03/2022",
+                                    QString::fromStdString(cliente),
+                                    "Pendiente Total :",
+                                    "150,00",
+                                    "Importe Abonado :",
+                                    "120,00",
+                                    "Pendiente Restante :",
+                                    "30,00",
+                                    "------------------",
+                                    "Le rogamos guarde el presente",
+                                    "recibo como justificante del",
+                                    "pago efectuado",
+                                    "------------------",
                                     "GRACIAS POR SU VISITA!"};
         QStringList vistas;
-        for (const QString& l : previews.shown.at(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            vistas << l.simplified();
+        for (const QString& l : previews.shown.at(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) vistas << l.simplified();
         EXPECT_EQ(vistas, lineas);
         const std::string archivo = dir.path() + "/COPIA/" + copia;
         ASSERT_TRUE(std::filesystem::exists(archivo));

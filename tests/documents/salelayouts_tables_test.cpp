@@ -21,12 +21,22 @@ class salelayouts : public dmtest::ShopTest {};
 
 TEST_F(salelayouts, CreditSaleFromTheShopsTables)
 {
-    control({{"N_CREDITO", 0}, {"EMPRESA", "FERRETERIA LOPEZ"}, {"CIF", "B12345678"}, {"POBLACION", "ALCALA"},
-             {"COD_POSTAL", 8001}, {"PROVINCIA", "MADRID"}, {"TELEFONO", 918887766}, {"FACT_1", "PIE UNO"}});
-    add(dm->TB_CLIENTES, {{"CODIGO", 6}, {"NOMBRE", "ONG AYUDA"}, {"NIF", "G11111111"}, {"CODPOSTAL", 8001},
-                          {"EXCENTO", "S"}});
-    const std::int64_t a = article({{"REFERENCIA", "8412345678905"}, {"DESCRIPCIO", "MARTILLO"}, {"IVA", 1},
-                                    {"PVP0_EU", 12.1}, {"PVP_EU", 10.0}, {"EXISTENCIA", 100.0}});
+    control({{"N_CREDITO", 0},
+             {"EMPRESA", "FERRETERIA LOPEZ"},
+             {"CIF", "B12345678"},
+             {"POBLACION", "ALCALA"},
+             {"COD_POSTAL", 8001},
+             {"PROVINCIA", "MADRID"},
+             {"TELEFONO", 918887766},
+             {"FACT_1", "PIE UNO"}});
+    add(dm->TB_CLIENTES,
+        {{"CODIGO", 6}, {"NOMBRE", "ONG AYUDA"}, {"NIF", "G11111111"}, {"CODPOSTAL", 8001}, {"EXCENTO", "S"}});
+    const std::int64_t a = article({{"REFERENCIA", "8412345678905"},
+                                    {"DESCRIPCIO", "MARTILLO"},
+                                    {"IVA", 1},
+                                    {"PVP0_EU", 12.1},
+                                    {"PVP_EU", 10.0},
+                                    {"EXISTENCIA", 100.0}});
     engine::TDvDbf& cab = dm->TB_CDTO_CAB;
     engine::TDvDbf& det = dm->TB_CDTO_DET;
     dm->SiguienteLinea = 0;
@@ -35,8 +45,12 @@ TEST_F(salelayouts, CreditSaleFromTheShopsTables)
     det.Open();
     det.SetFilterTo("VAL(N_ALBARAN) = " + numero);
     for (int i = 0; i < 30; ++i)
-        add(det, {{"CODIGO", static_cast<long long>(a)}, {"REFERENCIA", "8412345678905"}, {"CANTIDAD", 2.0},
-                  {"DESCRIPCIO", "MARTILLO"}, {"PVP", 12.1}, {"PVPN", 10.0}});
+        add(det, {{"CODIGO", static_cast<long long>(a)},
+                  {"REFERENCIA", "8412345678905"},
+                  {"CANTIDAD", 2.0},
+                  {"DESCRIPCIO", "MARTILLO"},
+                  {"PVP", 12.1},
+                  {"PVPN", 10.0}});
     add(det, {{"CODIGO", static_cast<long long>(a)}, {"REFERENCIA", "**"}, {"DESCRIPCIO", "ENTREGA EN OBRA"}});
     cab.Edit();
     dm->RecalcularTotalesCredito();
@@ -59,9 +73,10 @@ TEST_F(salelayouts, CreditSaleFromTheShopsTables)
     const QStringList p = doctest::paginas(doctest::pdfTexto(file));
     ASSERT_GE(p.size(), 1);
     const QString todo = p.join(QString());
-    for (const QString& s : {QStringLiteral("FERRETERIA LOPEZ"), QStringLiteral("ONG AYUDA"), QStringLiteral("G11111111"),
-                             QStringLiteral("08001"), QStringLiteral("PIE UNO"), QStringLiteral("Nº : A-") + QString::fromStdString(numero),
-                             QStringLiteral("Venta Exenta de Impuesto"), QStringLiteral("ENTREGA EN OBRA")})
+    for (const QString& s :
+         {QStringLiteral("FERRETERIA LOPEZ"), QStringLiteral("ONG AYUDA"), QStringLiteral("G11111111"),
+          QStringLiteral("08001"), QStringLiteral("PIE UNO"), QStringLiteral("Nº : A-") + QString::fromStdString(numero),
+          QStringLiteral("Venta Exenta de Impuesto"), QStringLiteral("ENTREGA EN OBRA")})
         EXPECT_TRUE(todo.contains(s)) << s.toStdString() << "\n" << todo.toStdString();
     EXPECT_TRUE(todo.contains(QRegularExpression(QStringLiteral("ALCALA a lunes, 3\\s+de febrero\\s+de\\s+2014"))));
     // The exempt client's lines as the module priced them, 30 of them, and the text line without

@@ -39,10 +39,7 @@ protected:
     }
 };
 
-bool contiene(const QString& texto, const QString& patron)
-{
-    return texto.contains(QRegularExpression(patron));
-}
+bool contiene(const QString& texto, const QString& patron) { return texto.contains(QRegularExpression(patron)); }
 
 }  // namespace
 
@@ -61,10 +58,27 @@ TEST_F(salelayouts, CreditSaleOfSixtyLinesOnA4)
     const QString primera = p.first(), ultima = p.last();
 
     // Title block: company (letterhead on), client, title, number with its series, date, headings.
-    for (const char* t : {"FERRETERIA LOPEZ S.L.", "B12345678", "C/ MAYOR 5", "Inscrita en el Registro Mercantil",
-                          "Gracias por su compra", "TALLERES GARCIA", "COMPRAS", "A87654321", "AV. DEL SOL 12",
-                          "TORREJON", "08001", "Albarán", "Nº : FA-125", "Página 1", "Uds.", "Referencia", "Artículo",
-                          "Precio", "%Dto.", "Precio F.", "Total"})
+    for (const char* t : {"FERRETERIA LOPEZ S.L.",
+                          "B12345678",
+                          "C/ MAYOR 5",
+                          "Inscrita en el Registro Mercantil",
+                          "Gracias por su compra",
+                          "TALLERES GARCIA",
+                          "COMPRAS",
+                          "A87654321",
+                          "AV. DEL SOL 12",
+                          "TORREJON",
+                          "08001",
+                          "Albarán",
+                          "Nº : FA-125",
+                          "Página 1",
+                          "Uds.",
+                          "Referencia",
+                          "Artículo",
+                          "Precio",
+                          "%Dto.",
+                          "Precio F.",
+                          "Total"})
         EXPECT_TRUE(primera.contains(QString::fromUtf8(t))) << t << "\n" << primera.toStdString();
     EXPECT_TRUE(contiene(primera, QStringLiteral("ALCALA a lunes, 7\\s+de marzo\\s+de\\s+2022")));
     // Each line with its masks: quantity "###,##0", price 3 decimals, net price 2, amount 3.
@@ -194,7 +208,8 @@ TEST_F(salelayouts, EachMemberByPaperWithItsOwnTexts)
         const QString t = texto(*r);
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.titulo)));
         EXPECT_TRUE(contiene(t, QString::fromUtf8(c.numero).replace(QStringLiteral(" "), QStringLiteral("\\s*"))))
-            << c.numero << "\n" << t.toStdString();
+            << c.numero << "\n"
+            << t.toStdString();
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.dtos))) << t.toStdString();
         EXPECT_EQ(t.contains(QStringLiteral("TALLERES GARCIA")), c.cliente);
         EXPECT_EQ(t.contains(QStringLiteral("FERRETERIA LOPEZ")), c.empresa);
@@ -217,7 +232,8 @@ TEST_F(salelayouts, MembersDifferInTheirBlocksAndFooters)
         EXPECT_FALSE(t.contains(QStringLiteral("CONTADO : 100,00")));
     }
     {  // A4 cash invoice: the company's postal code in five digits, the payment lines.
-        control = doctest::MemorySource(QStringLiteral("TB_CONTROL"), {"EMPRESA", "POBLACION", "COD_POSTAL", "TELEFONO", "FAX"});
+        control = doctest::MemorySource(QStringLiteral("TB_CONTROL"),
+                                        {"EMPRESA", "POBLACION", "COD_POSTAL", "TELEFONO", "FAX"});
         control.addRow({QStringLiteral("KIOSCO"), QStringLiteral("SITGES"), 8870, 0, 938887766});
         control.first();
         Tprn_albaran_cto r(fuentes(false), entorno());
@@ -308,9 +324,8 @@ TEST_F(salelayouts, LetterheadFollowsTheSetting)
         bool empresa;
     };
     const Caso casos[] = {
-        {"A4", true, "S", true},      {"A4", true, "N", false},      {"A4", true, "Si", false},
-        {"A4", false, "N", false},    {"LETTER", true, "N", false},  {"LETTER", false, "N", true},
-        {"A5", false, "N", true},
+        {"A4", true, "S", true},      {"A4", true, "N", false},     {"A4", true, "Si", false}, {"A4", false, "N", false},
+        {"LETTER", true, "N", false}, {"LETTER", false, "N", true}, {"A5", false, "N", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.papel) + (c.credito ? " credit " : " cash ") + c.membrete);
@@ -384,9 +399,9 @@ TEST_F(salelayouts, PrintOptionsAndTheSingleTotal)
         bool desglosar;
         bool precios, desglose, unico;
     };
-    for (const Caso& c : {Caso{0, true, true, true, false}, Caso{0, false, true, false, true},
-                          Caso{1, true, false, true, false}, Caso{1, false, false, false, true},
-                          Caso{2, true, false, false, false}}) {
+    for (const Caso& c :
+         {Caso{0, true, true, true, false}, Caso{0, false, true, false, true}, Caso{1, true, false, true, false},
+          Caso{1, false, false, false, true}, Caso{2, true, false, false, false}}) {
         SCOPED_TRACE(std::to_string(c.opcion) + (c.desglosar ? " breakdown" : " single"));
         Tprn_albaran_cdo r(fuentes(), entorno());
         TPartesVenta p = partes();
@@ -436,9 +451,9 @@ TEST_F(salelayouts, PaymentLines)
         const char* importe;
         const char* linea;
     };
-    for (const Caso& c : {Caso{"CONTADO", "50,00", "CONTADO : 50,00"}, Caso{"TARJETA  ", "12", "TARJETA : 12"},
-                          Caso{"TARJETA", "", ""}, Caso{"TARJETA", "0", ""}, Caso{"TARJETA", "0,00", ""},
-                          Caso{"TARJETA", "  ", ""}})
+    for (const Caso& c :
+         {Caso{"CONTADO", "50,00", "CONTADO : 50,00"}, Caso{"TARJETA  ", "12", "TARJETA : 12"}, Caso{"TARJETA", "", ""},
+          Caso{"TARJETA", "0", ""}, Caso{"TARJETA", "0,00", ""}, Caso{"TARJETA", "  ", ""}})
         EXPECT_EQ(LineaPago(QString::fromUtf8(c.forma), QString::fromUtf8(c.importe)), QString::fromUtf8(c.linea));
 }
 

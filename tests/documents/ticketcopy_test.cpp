@@ -71,11 +71,12 @@ TEST_F(ticketcopy, SaleWithPriceBreakdownAndDiscount)
     ASSERT_FALSE(filas.isEmpty());
     EXPECT_EQ(filas.first().trimmed(), QStringLiteral("BAZAR SOL"));
     // Heading, lines, total, taxes and footer, in this order.
-    const char* orden[] = {"BAZAR SOL",       "C/ LUNA 1",         "ELDA",           "B11111111",
-                           "03600 - ALICANTE", "965554433",         "FS-",            "07/03/2022",
-                           "CLIENTE DE CONTADO", "MARTILLO",        "PVP UNIDAD",     "PVP SIN DTO.",
-                           "CLAVOS",          "Importe Total :",   "Imp. 21% :",     "Imp. 5,2% :",
-                           "LE ATENDIO ANA",  "GRACIAS POR SU VISITA"};
+    const char* orden[] = {"BAZAR SOL",   "C/ LUNA 1",        "ELDA",
+                           "B11111111",   "03600 - ALICANTE", "965554433",
+                           "FS-",         "07/03/2022",       "CLIENTE DE CONTADO",
+                           "MARTILLO",    "PVP UNIDAD",       "PVP SIN DTO.",
+                           "CLAVOS",      "Importe Total :",  "Imp. 21% :",
+                           "Imp. 5,2% :", "LE ATENDIO ANA",   "GRACIAS POR SU VISITA"};
     qsizetype desde = 0;
     for (const char* s : orden) {
         const qsizetype en = x.indexOf(QString::fromUtf8(s), desde);
@@ -112,8 +113,8 @@ TEST_F(ticketcopy, BandRulesBySettings)
         char opcion15;
         int pvpUnidad, sinDto, reglas, tasas;
     };
-    for (const Caso& c : {Caso{"S", "S", 'S', 1, 1, 2, 3}, Caso{"N", "S", 'S', 0, 1, 2, 3},
-                          Caso{"", "N", 'X', 1, 0, 2, 3}, Caso{"S", "", 'N', 1, 1, 1, 0}}) {
+    for (const Caso& c : {Caso{"S", "S", 'S', 1, 1, 2, 3}, Caso{"N", "S", 'S', 0, 1, 2, 3}, Caso{"", "N", 'X', 1, 0, 2, 3},
+                          Caso{"S", "", 'N', 1, 1, 1, 0}}) {
         SCOPED_TRACE(std::string(c.desglose) + "/" + c.dtos + "/" + c.opcion15);
         menu.DesglosePrecioUnitario = c.desglose;
         menu.MostrarDtos = c.dtos;
@@ -142,9 +143,9 @@ TEST_F(ticketcopy, BandRulesBySettings)
 
 TEST_F(ticketcopy, TaxCaptionsInShortestForm)
 {
-    for (const auto& [tipo, texto] : {std::pair{210000LL, "Imp. 21% :"}, std::pair{52000LL, "Imp. 5,2% :"},
-                                      std::pair{5000LL, "Imp. 0,5% :"}, std::pair{123456LL, "Imp. 12,3456% :"},
-                                      std::pair{0LL, "Imp. 0% :"}})
+    for (const auto& [tipo, texto] :
+         {std::pair{210000LL, "Imp. 21% :"}, std::pair{52000LL, "Imp. 5,2% :"}, std::pair{5000LL, "Imp. 0,5% :"},
+          std::pair{123456LL, "Imp. 12,3456% :"}, std::pair{0LL, "Imp. 0% :"}})
         EXPECT_EQ(CaptionImpuesto(tipo), QString::fromUtf8(texto));
 }
 
@@ -155,10 +156,11 @@ TEST_F(ticketcopy, TitleBandHeightByHeaderTexts)
         const char *uno, *dos;
         double alto;
     };
-    const Caso casos[] = {{"", "", 39.6}, {"BIENVENIDOS", "", 44.1}, {"BIENVENIDOS", "IVA INCLUIDO", 49.2},
-                          {"  ", "IVA INCLUIDO", 77}};
+    const Caso casos[] = {
+        {"", "", 39.6}, {"BIENVENIDOS", "", 44.1}, {"BIENVENIDOS", "IVA INCLUIDO", 49.2}, {"  ", "IVA INCLUIDO", 77}};
     for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(AlturaTituloTicket(QString::fromUtf8(c.uno), QString::fromUtf8(c.dos), 77), c.alto) << c.uno << c.dos;
+        EXPECT_DOUBLE_EQ(AlturaTituloTicket(QString::fromUtf8(c.uno), QString::fromUtf8(c.dos), 77), c.alto)
+            << c.uno << c.dos;
 
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.uno) + "|" + c.dos);
@@ -179,7 +181,8 @@ TEST_F(ticketcopy, TitleBandHeightByHeaderTexts)
             const double esperado = c.alto == 77 ? diseno : c.alto;
             EXPECT_NEAR(martillo.front()->rect.top(), esperado, 1e-6);
             // The header texts set print.
-            EXPECT_EQ(items(out, QStringLiteral("BIENVENIDOS")).size(), QString::fromUtf8(c.uno).trimmed().isEmpty() ? 0u : 1u);
+            EXPECT_EQ(items(out, QStringLiteral("BIENVENIDOS")).size(),
+                      QString::fromUtf8(c.uno).trimmed().isEmpty() ? 0u : 1u);
             EXPECT_EQ(items(out, QStringLiteral("IVA INCLUIDO")).size(), std::strlen(c.dos) ? 1u : 0u);
         }
     }

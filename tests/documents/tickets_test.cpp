@@ -60,9 +60,9 @@ TEST_F(tickets, GiftTicketHeadingNumberAndLinesWithoutPrices)
     // Without the ticket picture the ticket starts with the company's name.
     ASSERT_FALSE(filas.isEmpty());
     EXPECT_EQ(filas.first().trimmed(), QStringLiteral("BAZAR SOL"));
-    for (const char* s : {"B11111111", "C/ LUNA 1", "03001 - ALICANTE", "965554433 / 965554434", "CLIENTE DE CONTADO",
-                          "07/03/2022 - 12:30", "BIENVENIDOS", "IVA INCLUIDO", "LE ATENDIO MARIA", "GRACIAS POR SU VISITA",
-                          "HASTA PRONTO"})
+    for (const char* s :
+         {"B11111111", "C/ LUNA 1", "03001 - ALICANTE", "965554433 / 965554434", "CLIENTE DE CONTADO", "07/03/2022 - 12:30",
+          "BIENVENIDOS", "IVA INCLUIDO", "LE ATENDIO MARIA", "GRACIAS POR SU VISITA", "HASTA PRONTO"})
         EXPECT_TRUE(x.simplified().contains(QString::fromUtf8(s))) << s << "\n" << x.toStdString();
     EXPECT_TRUE(x.contains(QRegularExpression(QStringLiteral("Factura Simplificada :\\s+FS-\\s*4711")))) << x.toStdString();
     EXPECT_TRUE(x.contains(QRegularExpression(QStringLiteral("\\n\\s*2\\s+ARTICULO 1\\s*\\n"))));
@@ -164,7 +164,8 @@ TEST_F(tickets, SaleTicketRowsInEachStyle)
         t.ListaEstilos << e;
     };
     fila(QStringLiteral("GRACIAS"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("5"));
-    fila(QStringLiteral("TORNILLO 4MM"), QStringLiteral("3"), QStringLiteral("0,50"), QStringLiteral("1,50"), QStringLiteral("0"));
+    fila(QStringLiteral("TORNILLO 4MM"), QStringLiteral("3"), QStringLiteral("0,50"), QStringLiteral("1,50"),
+         QStringLiteral("0"));
     fila(QStringLiteral("TOTAL 1,50"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("2"));
     fila(QStringLiteral("SIGUE GRANDE"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QString());
     fila(QStringLiteral("A LA DERECHA"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("3"));
@@ -187,10 +188,10 @@ TEST_F(tickets, SaleTicketRowsInEachStyle)
         double ancho;  // design pixels
     };
     const Caso casos[] = {
-        {"GRACIAS", Qt::AlignHCenter, 8, true, 610},       {"TORNILLO 4MM", Qt::AlignLeft, 8, false, 301},
-        {"TOTAL 1,50", Qt::AlignLeft, 11, true, 610},       {"SIGUE GRANDE", Qt::AlignLeft, 11, true, 610},
-        {"A LA DERECHA", Qt::AlignRight, 8, false, 610},   {"CENTRADO", Qt::AlignHCenter, 8, false, 610},
-        {"ANCHO", Qt::AlignLeft, 8, false, 610},           {"DESCONOCIDO", Qt::AlignLeft, 8, false, 610},
+        {"GRACIAS", Qt::AlignHCenter, 8, true, 610},     {"TORNILLO 4MM", Qt::AlignLeft, 8, false, 301},
+        {"TOTAL 1,50", Qt::AlignLeft, 11, true, 610},    {"SIGUE GRANDE", Qt::AlignLeft, 11, true, 610},
+        {"A LA DERECHA", Qt::AlignRight, 8, false, 610}, {"CENTRADO", Qt::AlignHCenter, 8, false, 610},
+        {"ANCHO", Qt::AlignLeft, 8, false, 610},         {"DESCONOCIDO", Qt::AlignLeft, 8, false, 610},
     };
     double arriba = 0;
     for (const Caso& c : casos) {

@@ -61,8 +61,8 @@ protected:
         menu.IdxImpresoraFactura = "-1";
         control.addRow({2014, QStringLiteral("FERRETERIA LOPEZ S.L.    "), QStringLiteral("B12345678"),
                         QStringLiteral("C/ MAYOR 5"), QStringLiteral("ALCALA"), 28801, QStringLiteral("MADRID"), 918887766,
-                        0, QStringLiteral("Inscrita en el Registro Mercantil de Madrid"), QStringLiteral("Gracias por su compra"),
-                        QStringLiteral("PEPE")});
+                        0, QStringLiteral("Inscrita en el Registro Mercantil de Madrid"),
+                        QStringLiteral("Gracias por su compra"), QStringLiteral("PEPE")});
         control.first();
         clientes.addRow({QStringLiteral("TALLERES GARCIA"), QStringLiteral("COMPRAS"), QStringLiteral("A87654321"),
                          QStringLiteral("AV. DEL SOL 12"), QStringLiteral("TORREJON"), 8001, QStringLiteral("MADRID"),
@@ -86,8 +86,8 @@ protected:
     void lineasDe(int n)
     {
         for (int i = 1; i <= n; ++i)
-            linea({2, QStringLiteral("REF%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("ARTICULO %1").arg(i), 12.1, 10,
-                   0, 0, 24.2, 20});
+            linea({2, QStringLiteral("REF%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("ARTICULO %1").arg(i), 12.1, 10, 0,
+                   0, 24.2, 20});
     }
     documents::TFuentesVenta fuentes(bool credito = true)
     {
@@ -128,11 +128,12 @@ protected:
     MemorySource cab{QStringLiteral("TB_CDTO_CAB"),
                      {"N_ALBARAN", "C_ALBARAN", "FECHA", "TTBASE_EU", "NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU",
                       "IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU", "TOTAL_EU", "HORA"}};
-    MemorySource clientes{QStringLiteral("TB_CLIENTES"), {"NOMBRE", "DPTO", "NIF", "DOMICILIO", "LOCALIDAD", "CODPOSTAL",
-                                                          "PROVINCIA", "TELEFONO", "FAX", "EXCENTO"}};
-    MemorySource control{QStringLiteral("TB_CONTROL"), {"REFERENCIA", "EMPRESA", "CIF", "DOMICILIO", "POBLACION",
-                                                        "COD_POSTAL", "PROVINCIA", "TELEFONO", "FAX", "FACT_1", "FACT_2",
-                                                        "EMP1"}};
+    MemorySource clientes{
+        QStringLiteral("TB_CLIENTES"),
+        {"NOMBRE", "DPTO", "NIF", "DOMICILIO", "LOCALIDAD", "CODPOSTAL", "PROVINCIA", "TELEFONO", "FAX", "EXCENTO"}};
+    MemorySource control{QStringLiteral("TB_CONTROL"),
+                         {"REFERENCIA", "EMPRESA", "CIF", "DOMICILIO", "POBLACION", "COD_POSTAL", "PROVINCIA", "TELEFONO",
+                          "FAX", "FACT_1", "FACT_2", "EMP1"}};
 };
 
 }  // namespace doctest

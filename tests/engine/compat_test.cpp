@@ -78,8 +78,8 @@ protected:
     // Writes an OEM table through the engine: create, open, one append per row.
     std::string writeTable(const std::string& euroName)
     {
-        std::vector<TDbfField> fields = {{"NOMBRE", 'C', 30, 0},  {"CANTIDAD", 'N', 7, 0}, {"IMPORTE", 'N', 10, 2},
-                                         {"PESO", 'F', 8, 3},     {"FECHA", 'D', 8, 0},    {"ACTIVO", 'L', 1, 0},
+        std::vector<TDbfField> fields = {{"NOMBRE", 'C', 30, 0}, {"CANTIDAD", 'N', 7, 0}, {"IMPORTE", 'N', 10, 2},
+                                         {"PESO", 'F', 8, 3},    {"FECHA", 'D', 8, 0},    {"ACTIVO", 'L', 1, 0},
                                          {"NOTAS", 'M', 10, 0}};
         const std::string path = dir.file("ventas.dbf");
         TDbfTable t;
@@ -192,7 +192,6 @@ TEST_F(compat, OgrinfoReadsWhatTheEngineWrote)
 }
 
 // --- Memo files ---------------------------------------------------------------------------
-
 
 namespace {
 
@@ -326,8 +325,8 @@ TEST_F(compat, OgrinfoShowsTheMemoBlocksTheEngineWrote)
         const char* names[] = {"UNO", "DOS", "TRES", "CUATRO", "FLUJO"};
         for (int r = 0; r < 5; ++r) {
             const std::int32_t block = memofixture::storedBlock(dbf, r + 1);
-            expected << "OGRFeature(notas):" << r << "\n  NOMBRE (String) = " << names[r] << "\n  NOTAS (String) = "
-                     << (block ? std::to_string(block) : "(null)") << "\n\n";
+            expected << "OGRFeature(notas):" << r << "\n  NOMBRE (String) = " << names[r]
+                     << "\n  NOTAS (String) = " << (block ? std::to_string(block) : "(null)") << "\n\n";
         }
         EXPECT_GT(memofixture::storedBlock(dbf, 5), 0);
         const std::size_t first = result.output.find("OGRFeature(");
@@ -363,7 +362,10 @@ TEST_F(compat, XbaseIndexWalksTheEnginesCharacterTags)
     for (int i = 0; i < 3000; ++i) {
         seed = seed * 1103515245u + 12345u;
         const std::string code = std::to_string(seed % 1000);
-        rows.push_back({code, i % 3 == 0 ? "Pe\xf1" "a " + code : "nombre " + code});
+        rows.push_back({code, i % 3 == 0 ? "Pe\xf1"
+                                           "a " +
+                                               code
+                                         : "nombre " + code});
     }
     TDbfTable& t = areas.create(1, dir.file("arts.dbf"), {{"CODIGO", 'C', 6, 0}, {"NOMBRE", 'C', 20, 0}}, rows);
     t.oem = true;

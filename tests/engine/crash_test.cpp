@@ -298,9 +298,9 @@ TEST_F(tills, killsAtRandomPointsLoseNothingAndLeaveNoShortTag)
             if (ack.records.empty() || random() % 2 == 0 || it->second.version >= 99) {
                 ASSERT_EQ(dead->ask("append C" + std::to_string(serial) + " " + std::to_string(serial)), "stopped");
             } else {
-                ASSERT_EQ(dead->ask("rewrite " + std::to_string(it->second.record) + " " +
-                                    std::to_string(it->second.version + 1)),
-                          "stopped");
+                ASSERT_EQ(
+                    dead->ask("rewrite " + std::to_string(it->second.record) + " " + std::to_string(it->second.version + 1)),
+                    "stopped");
             }
         } else {
             // A run of appends killed after some of them reported: wherever it then is.
@@ -345,8 +345,7 @@ TEST_F(tills, killsAtRandomPointsLoseNothingAndLeaveNoShortTag)
         CloseArea();
         if (::testing::Test::HasFailure()) break;
     }
-    std::cout << cycles << " kills in " << msSince(start) << " ms; the slowest next writer took " << slowest
-              << " ms\n";
+    std::cout << cycles << " kills in " << msSince(start) << " ms; the slowest next writer took " << slowest << " ms\n";
 }
 
 namespace {
@@ -360,7 +359,8 @@ TEST_F(aftercrash, aDeadCountOverAWholeIndexLeavesTheIndexAsItWas)
 {
     {
         auto t = till();
-        for (int i = 1; i <= 40; ++i) ASSERT_EQ(t->ask("append W" + std::to_string(i) + " " + std::to_string(i)).substr(0, 2), "A ");
+        for (int i = 1; i <= 40; ++i)
+            ASSERT_EQ(t->ask("append W" + std::to_string(i) + " " + std::to_string(i)).substr(0, 2), "A ");
     }
     ASSERT_FALSE(std::filesystem::exists(semFile));  // the last one out erased it
     const std::string before = dir.read("ventas.mdx");

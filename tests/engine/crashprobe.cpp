@@ -50,8 +50,7 @@ void stopHere(Stop where)
     gStop = Stop::None;
     std::cout << "stopped" << std::endl;
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
     std::_Exit(0);
 }
 

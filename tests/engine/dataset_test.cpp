@@ -391,8 +391,7 @@ TEST_F(dataset, calculatedFieldsFollowEveryRecordWhileTheirHandlerMovesAnotherDa
     };
     art.Open();
     std::string seen;
-    for (; !art.Eof(); art.Next())
-        seen += art.FieldByName("CODIGO").AsString() + family.AsString() + twice.AsString() + " ";
+    for (; !art.Eof(); art.Next()) seen += art.FieldByName("CODIGO").AsString() + family.AsString() + twice.AsString() + " ";
     EXPECT_EQ(seen, "XF36 YF12 ZF24 ");
     EXPECT_GE(calls, 3);
     EXPECT_EQ(fam.RecNo(), 2);
@@ -490,10 +489,16 @@ TEST_F(dataset, textIsKeptInTheTablesCharacterSet)
     LoggedTable t("T", oem, log);
     t.Open();
     t.Edit();
-    t.FieldByName("CODIGO").SetAsString("\xD1" "and\xFA");  // ANSI
+    t.FieldByName("CODIGO").SetAsString(
+        "\xD1"
+        "and\xFA");  // ANSI
     t.Post();
-    EXPECT_EQ(diskRecord(oem, 1).substr(0, 7), " \xA5" "and\xA3 ");  // OEM on disk
-    EXPECT_EQ(t.FieldByName("CODIGO").AsString(), "\xD1" "and\xFA");
+    EXPECT_EQ(diskRecord(oem, 1).substr(0, 7),
+              " \xA5"
+              "and\xA3 ");  // OEM on disk
+    EXPECT_EQ(t.FieldByName("CODIGO").AsString(),
+              "\xD1"
+              "and\xFA");
     t.Close();
 
     t.TableLanguage = TDvTableLanguage::tlAnsi;

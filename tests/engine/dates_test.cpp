@@ -21,9 +21,9 @@ protected:
 
 struct StyleCase {
     int style;
-    const char* text;      // 31 December 1999 in the style
-    const char* blank4;    // blank form, century on
-    const char* blank2;    // blank form, century off
+    const char* text;    // 31 December 1999 in the style
+    const char* blank4;  // blank form, century on
+    const char* blank2;  // blank form, century off
 };
 const StyleCase kStyles[] = {
     {0, "12/31/1999", "  /  /    ", "  /  /  "}, {1, "1999.12.31", "    .  .  ", "  .  .  "},
@@ -73,17 +73,17 @@ TEST_F(dates, CenturyWindow)
         const char* internal;
         const char* back;
     } cases[] = {
-        {"1/2/26", true, "02/01/2026", "01/02/2026"},   // 26 < 56: the 2000s
+        {"1/2/26", true, "02/01/2026", "01/02/2026"},  // 26 < 56: the 2000s
         {"1/2/60", true, "02/01/1960", "01/02/1960"},
-        {"1/2/56", true, "02/01/1956", "01/02/1956"},   // the window's first year
-        {"1/2/55", true, "02/01/2055", "01/02/2055"},   // and its last
+        {"1/2/56", true, "02/01/1956", "01/02/1956"},  // the window's first year
+        {"1/2/55", true, "02/01/2055", "01/02/2055"},  // and its last
         {"1/2/5", true, "02/01/2005", "01/02/2005"},
         {"1/2/123", true, "02/01/0123", "01/02/0123"},
         {"1/2/26", false, "02/01/26", "01/02/26"},
         {" 5/ 3/2024", true, "03/05/2024", "05/03/2024"},
         {" 5 / 3 / 2024", true, "03/05/2002", "05/03/2002"},  // only 10 characters are read
-        {"5-3-2024", true, "03/05/2024", "05/03/2024"},  // any separator is read
-        {"20240305", true, "20240305", nullptr},         // no separator: unchanged
+        {"5-3-2024", true, "03/05/2024", "05/03/2024"},       // any separator is read
+        {"20240305", true, "20240305", nullptr},              // no separator: unchanged
         {"31/12/1999 and more", true, "12/31/1999", "31/12/1999"},
     };
     SetDateStyle(2);
@@ -194,11 +194,13 @@ TEST_F(dates, WeekDaysAndNames)
     EXPECT_EQ(MonthName("01.09.2000"), "Septiembre");
     SetDateStyle(4);
     EXPECT_EQ(MonthName("01.02.2000"), "F\x82vrier  ");
-    EXPECT_EQ(MonthName("01.12.2000"), "D\x82" "cembre ");
+    EXPECT_EQ(MonthName("01.12.2000"),
+              "D\x82"
+              "cembre ");
     EXPECT_EQ(MonthName("01.08.2000"), "Ao\x96t     ");
     SetDateStyle(8);
     EXPECT_EQ(DayName("02.01.2000"), "\x82\xAE\xE1\xAA\xE0\xA5\xE1\xA5\xAD\xEC\xA5");  // Sunday, 11 wide
-    EXPECT_EQ(MonthName("01.09.2000"), "\x91\xA5\xAD\xE2\xEF\xA1\xE0\xEC");          // September, 8 wide
+    EXPECT_EQ(MonthName("01.09.2000"), "\x91\xA5\xAD\xE2\xEF\xA1\xE0\xEC");            // September, 8 wide
 }
 
 TEST_F(dates, PartsOfADate)
@@ -241,8 +243,8 @@ TEST_F(dates, SettingsAndCalendar)
     EXPECT_EQ(today.dayOfWeek, local.tm_wday + 1);
 
     std::tm when{};
-    when.tm_year = 2024 - 1900, when.tm_mon = 1, when.tm_mday = 29, when.tm_hour = 13, when.tm_min = 5,
-    when.tm_sec = 9, when.tm_isdst = -1;
+    when.tm_year = 2024 - 1900, when.tm_mon = 1, when.tm_mday = 29, when.tm_hour = 13, when.tm_min = 5, when.tm_sec = 9,
+    when.tm_isdst = -1;
     FileStampParts p = FileStampToDate(std::mktime(&when));
     EXPECT_EQ(p.year, 2024);
     EXPECT_EQ(p.month, 2);

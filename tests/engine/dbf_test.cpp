@@ -83,9 +83,9 @@ TEST_F(dbf, EveryAcceptedVersionOpens)
         EXPECT_EQ(t.recordCount, 2);
         EXPECT_EQ(t.currentRecord, 1);
         EXPECT_FALSE(t.bof || t.eof);
-        const std::uint16_t expectedHeader =
-            version == 0x02 ? 521 : (version == 0x04 || version == 0x8C) ? 68 + 48 * img.fields.size() + 1
-                                                                         : 32 + 32 * img.fields.size() + 1;
+        const std::uint16_t expectedHeader = version == 0x02                        ? 521
+                                             : (version == 0x04 || version == 0x8C) ? 68 + 48 * img.fields.size() + 1
+                                                                                    : 32 + 32 * img.fields.size() + 1;
         EXPECT_EQ(t.headerLength, expectedHeader);
         ASSERT_EQ(t.fieldCount, img.fields.size());
         std::uint16_t offset = 1;
@@ -115,8 +115,7 @@ TEST_F(dbf, MemoTypesAndLongLevel7Names)
 {
     DbfImage img;
     img.version = 0x8C;
-    img.fields = {{"DESCRIPCION_LARGA_DEL_ARTICULO", 'C', 4, 0}, {"B1", 'b', 10, 0}, {"G1", 'G', 10, 0},
-                  {"P1", 'p', 10, 0}};
+    img.fields = {{"DESCRIPCION_LARGA_DEL_ARTICULO", 'C', 4, 0}, {"B1", 'b', 10, 0}, {"G1", 'G', 10, 0}, {"P1", 'p', 10, 0}};
     img.records = {std::string(35, ' ')};
     TDbfTable t;
     openImage(t, img);
@@ -203,8 +202,7 @@ TEST_F(dbf, MissingFileAndRaisedErrors)
     t.fileName = dir.file("nada");
     OpenDbf(t);
     EXPECT_EQ(ErrorCode(), 2);
-    EXPECT_EQ(LastErrorText(), "Error # 2 (File not found)\r\nFailure to open " + dir.file("nada.DBF") +
-                                   " [USE/OpenDbf]");
+    EXPECT_EQ(LastErrorText(), "Error # 2 (File not found)\r\nFailure to open " + dir.file("nada.DBF") + " [USE/OpenDbf]");
 
     // Raised at once, the first report names the field; the file is already closed.
     DbfImage img;
@@ -255,11 +253,11 @@ TEST_F(dbf, EmptyTableAndRecordNumbers)
     EXPECT_EQ(t.currentRecord, 0);
     EXPECT_TRUE(t.bof && t.eof);
     GetDbfRecord(t, 1);
-    EXPECT_EQ(LastErrorText(), "Error # 212 (Request beyond range)\r\nInvalid record number = 1 (" + dir.file("t.dbf") +
-                                   ")  [GetDbfRecord]");
+    EXPECT_EQ(LastErrorText(),
+              "Error # 212 (Request beyond range)\r\nInvalid record number = 1 (" + dir.file("t.dbf") + ")  [GetDbfRecord]");
     GetDbfRecord(t, -1234567);
-    EXPECT_EQ(LastErrorText(), "Error # 212 (Request beyond range)\r\nInvalid record number = -12345 (" +
-                                   dir.file("t.dbf") + ")  [GetDbfRecord]");
+    EXPECT_EQ(LastErrorText(), "Error # 212 (Request beyond range)\r\nInvalid record number = -12345 (" + dir.file("t.dbf") +
+                                   ")  [GetDbfRecord]");
     EXPECT_TRUE(t.bof && t.eof);
     CloseDbf(t);
 }
@@ -280,8 +278,8 @@ TEST_F(dbf, CountLargerThanTheData)
     GetDbfRecord(t, 2);
     EXPECT_EQ(ErrorCode(), 0);
     GetDbfRecord(t, 4);
-    EXPECT_EQ(LastErrorText(), "Error # 213 (End of file found unexpectedly)\r\nFile:  " + dir.file("t.dbf") +
-                                   "  [GetDbfRecord]");
+    EXPECT_EQ(LastErrorText(),
+              "Error # 213 (End of file found unexpectedly)\r\nFile:  " + dir.file("t.dbf") + "  [GetDbfRecord]");
     EXPECT_EQ(t.currentRecord, 2);
     CloseDbf(t);
 
@@ -470,13 +468,17 @@ TEST_F(dbf, OemTablesStoreOemBytes)
     TDbfTable t;
     openImage(t, img);
     t.oem = true;
-    const std::string ansi = " Pe\xF1" "a\x80 ";  // "Peña€" in Windows-1252
+    const std::string ansi =
+        " Pe\xF1"
+        "a\x80 ";  // "Peña€" in Windows-1252
     std::copy(ansi.begin(), ansi.end(), t.record.begin());
     AppendDbfRecord(t);
     EXPECT_EQ(recordText(t), ansi) << "the buffer stays ANSI";
     CloseDbf(t);
     const std::string disk = dir.read("t.dbf");
-    EXPECT_EQ(disk.substr(t.headerLength, 7), " Pe\xA4" "a\xD5 ");  // code page 858
+    EXPECT_EQ(disk.substr(t.headerLength, 7),
+              " Pe\xA4"
+              "a\xD5 ");  // code page 858
     t.fileName = dir.file("t.dbf");
     OpenDbf(t);
     t.oem = true;
@@ -500,13 +502,20 @@ TEST_F(dbf, RecordHooksSeeTheBytesAfterTheFlag)
     t.readHook = [](std::uint8_t* b, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) b[i] ^= 0x20;
     };
-    const std::string ansi = " \xF1" "ab ";
+    const std::string ansi =
+        " \xF1"
+        "ab ";
     std::copy(ansi.begin(), ansi.end(), t.record.begin());
     AppendDbfRecord(t);
-    EXPECT_EQ(seenByWrite, "\xA4" "ab ") << "OEM before the write hook";
+    EXPECT_EQ(seenByWrite,
+              "\xA4"
+              "ab ")
+        << "OEM before the write hook";
     EXPECT_EQ(recordText(t), ansi);
     CloseDbf(t);
-    EXPECT_EQ(dir.read("t.dbf").substr(t.headerLength, 5), std::string(" \x84" "AB\0", 5));
+    EXPECT_EQ(dir.read("t.dbf").substr(t.headerLength, 5), std::string(" \x84"
+                                                                       "AB\0",
+                                                                       5));
 }
 
 TEST_F(dbf, Dbase2HeaderWrite)

@@ -18,8 +18,8 @@ struct FieldSpec {
 struct DbfImage {
     std::uint8_t version = 0x03;
     std::vector<FieldSpec> fields;
-    std::vector<std::string> records;         // whole records, delete flag first
-    std::optional<std::uint32_t> count;        // header count (default: records.size())
+    std::vector<std::string> records;           // whole records, delete flag first
+    std::optional<std::uint32_t> count;         // header count (default: records.size())
     std::optional<std::uint16_t> headerLength;  // default: the natural length
     std::optional<std::uint16_t> recordLength;  // default: 1 + the field lengths
     bool terminator = true;

@@ -52,7 +52,10 @@ struct Row {
 const std::vector<Row> kRows = {
     {"A1", 1, 12.5, "CAF\xC9 \xD1U", "01/02/2024", true, "", false},
     {"B2", -7, 0.05, "a\xF1o", "  /  /    ", false, "nota de b", false},
-    {"C3", 9999, 99999.99, "PI\xD1" "A", "29/02/2000", true, "", true},
+    {"C3", 9999, 99999.99,
+     "PI\xD1"
+     "A",
+     "29/02/2000", true, "", true},
     {"D4", 0, -3.25, "", "31/12/1999", false, "otra nota", false},
 };
 

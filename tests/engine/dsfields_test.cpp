@@ -38,9 +38,11 @@ TEST_F(dsfields, definitionsAndRecordSizeComeFromTheTable)
     EXPECT_EQ(t.BookmarkSize(), 4);
     EXPECT_EQ(t.FieldOffsets(), (std::vector<int>{1, 12, 20, 28, 32}));
     using platform::FieldType;
-    const std::vector<std::tuple<std::string, FieldType, int, int>> want = {
-        {"CODIGO", FieldType::String, 10, 1}, {"FECHA", FieldType::Date, 0, 2}, {"PRECIO", FieldType::Float, 8, 3},
-        {"NUM", FieldType::Integer, 6, 4},    {"PAGADA", FieldType::Boolean, 0, 5}};
+    const std::vector<std::tuple<std::string, FieldType, int, int>> want = {{"CODIGO", FieldType::String, 10, 1},
+                                                                            {"FECHA", FieldType::Date, 0, 2},
+                                                                            {"PRECIO", FieldType::Float, 8, 3},
+                                                                            {"NUM", FieldType::Integer, 6, 4},
+                                                                            {"PAGADA", FieldType::Boolean, 0, 5}};
     ASSERT_EQ(t.GetFieldDefs().Count(), 5);
     for (int i = 0; i < 5; ++i) {
         const platform::FieldDef& d = t.GetFieldDefs()[i];
@@ -180,8 +182,9 @@ TEST_F(dsfields, fieldListLinesAreCheckedAndCorrected)
     messages.clear();
     TDbfField f;
     ParseFieldLine("a, N, 10, 9", false, "TB_X", f);
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Invalid field definition for TB_X: a,N,10,9. Will use corrected definition: a,N,10,8"}));
+    EXPECT_EQ(
+        messages,
+        (std::vector<std::string>{"Invalid field definition for TB_X: a,N,10,9. Will use corrected definition: a,N,10,8"}));
     EXPECT_FALSE(ParseFieldLine("hueco, X, 1, 0", false, "TB_X", f));
     ASSERT_TRUE(ParseFieldLine("notas, M, 10, 0", true, "TB_X", f));
     EXPECT_EQ(std::string(1, f.type) + std::to_string(f.length), "N10");

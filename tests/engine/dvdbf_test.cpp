@@ -124,8 +124,7 @@ TEST_F(dvdbf, indexListPairsBecomeTagDefinitions)
         {{"DATOS_1,F,T,codigo_f", "", "DATOS_2,F,F,familia"}, {{"DATOS_1", "codigo_f", "", false, true}}},
         {{"UNO"}, {}},
         // Name cut to 10, flags only "T", key and FOR cut to 220.
-        {{"NOMBRELARGO12,T,X," + longKey, "precio>0"},
-         {{"NOMBRELARG", longKey.substr(0, 220), "precio>0", true, false}}},
+        {{"NOMBRELARGO12,T,X," + longKey, "precio>0"}, {{"NOMBRELARG", longKey.substr(0, 220), "precio>0", true, false}}},
         {{"SOLO", ""}, {{"SOLO", "", "", false, false}}},
     };
     for (const Case& c : cases) {
@@ -350,13 +349,11 @@ TEST_F(dvdbf, findExactWantsTheWholeKeyAndFindTakesAPrefix)
         const char* shown;
     };
     const Case cases[] = {
-        {"AB", true, true, "AB"},
-        {"ABC", true, true, "ABC"},
-        {"ABX", true, false, "X"},   // not found: the last record is shown
-        {"A", true, false, "X"},     // only "A" and blanks would match
-        {"ABC", false, true, "ABC"},
-        {"A", false, true, "AB"},    // prefix: the first key beginning with it
-        {"ZZ", false, false, "X"},   // past the end: the last record
+        {"AB", true, true, "AB"},    {"ABC", true, true, "ABC"},
+        {"ABX", true, false, "X"},                              // not found: the last record is shown
+        {"A", true, false, "X"},                                // only "A" and blanks would match
+        {"ABC", false, true, "ABC"}, {"A", false, true, "AB"},  // prefix: the first key beginning with it
+        {"ZZ", false, false, "X"},                              // past the end: the last record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.exact ? " exact" : ""));
@@ -421,8 +418,8 @@ TEST_F(dvdbf, aDateRangeFilterAsTheFormsWriteItSelectsTheRecordsOfTheRange)
     for (const auto& d : days) t.AppendRecord({Variant(++n), Variant(platform::encodeDate(d[2], d[1], d[0]))});
     t.AppendRecord({Variant(++n), Variant()});
 
-    const std::string filter = "fecha>=" + FilterDateLiteral(platform::encodeDate(2024, 1, 1)) + " .AND. fecha<=" +
-                               FilterDateLiteral(platform::encodeDate(2024, 12, 31));
+    const std::string filter = "fecha>=" + FilterDateLiteral(platform::encodeDate(2024, 1, 1)) +
+                               " .AND. fecha<=" + FilterDateLiteral(platform::encodeDate(2024, 12, 31));
     t.SetFilterTo(filter);
     EXPECT_TRUE(t.Filtered());
     EXPECT_EQ(t.Filter(), filter);
@@ -575,15 +572,22 @@ TEST_F(dvdbf, memoFieldsAreReadAndWrittenAsStreamsInTheTablesCharacterSet)
     t.Open();
     t.AppendRecord({Variant("A1")});
     t.Edit();
-    t.FieldByName("NOTAS").SetAsString("Ma\xF1" "ana");
+    t.FieldByName("NOTAS").SetAsString(
+        "Ma\xF1"
+        "ana");
     EXPECT_TRUE(t.Modified());
     t.Post();
     t.AppendRecord({Variant("A2")});
     t.Close();
     // OEM on disk: the n with tilde is A4h.
-    EXPECT_NE(dir.read("notas.dbt").find("Ma\xA4" "ana"), std::string::npos);
+    EXPECT_NE(dir.read("notas.dbt")
+                  .find("Ma\xA4"
+                        "ana"),
+              std::string::npos);
     t.Open();
-    EXPECT_EQ(t.FieldByName("NOTAS").AsString(), "Ma\xF1" "ana");
+    EXPECT_EQ(t.FieldByName("NOTAS").AsString(),
+              "Ma\xF1"
+              "ana");
     t.Next();
     EXPECT_EQ(t.FieldByName("NOTAS").AsString(), "");
     // Writing from browse state puts the dataset into editing; Post stores the block.
@@ -820,4 +824,3 @@ TEST_F(dvdbfLocks, deletesAndInsertsMeetingHeldLocksAreAbortedWithTheirNotice)
     EXPECT_EQ(t.RecCount(), 3);
     EXPECT_EQ(messages.size(), 1u);
 }
-

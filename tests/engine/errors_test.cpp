@@ -38,8 +38,9 @@ TEST_F(errors, TextTable)
         {266, "Error # 266 (Invalid size)"},
         {1006, "Error # 1006 (Undefined error)"},
         {1103, "Error # 1103 (Invalid Operation )"},
-        {1202, "Error # 1202 (Semaphore file error. Possible solutions: log into network or load SHARE.EXE "
-               "before running Windows)"},
+        {1202,
+         "Error # 1202 (Semaphore file error. Possible solutions: log into network or load SHARE.EXE "
+         "before running Windows)"},
         {1300, "Error # 1300 (File format not supported)"},
         {1301, "Error # 1301 (Undefined error)"},
         {65535, "Error # 65535 (Undefined error)"},
@@ -96,7 +97,8 @@ TEST_F(errors, ImmediateHandlingWithoutRaiseHaltsTheProgram)
             SetImmediateErrors(true);
             SetError(32, "Opening datos_a.dbf");
         },
-        ::testing::ExitedWithCode(32), "\\[Program halted\\.\\|Error # 32 \\(File sharing violation\\)\r\nOpening datos_a\\.dbf\\]");
+        ::testing::ExitedWithCode(32),
+        "\\[Program halted\\.\\|Error # 32 \\(File sharing violation\\)\r\nOpening datos_a\\.dbf\\]");
 }
 
 TEST_F(errors, CheckedMemory)
@@ -120,5 +122,8 @@ TEST_F(errors, StartupState)
     EXPECT_EQ(DecimalSeparator(), ',');
     EXPECT_EQ(ThousandSeparator(), '.');
     EXPECT_EQ(FileSharingMode(), 18);
-    EXPECT_EQ(StrOemToAnsi(StrAnsiToOem("\xF1" "and\xFA")), "\xF1" "and\xFA");
+    EXPECT_EQ(StrOemToAnsi(StrAnsiToOem("\xF1"
+                                        "and\xFA")),
+              "\xF1"
+              "and\xFA");
 }

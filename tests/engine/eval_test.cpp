@@ -304,7 +304,7 @@ TEST_F(eval, SecondRecord)
 TEST_F(eval, LogicalFieldLetters)
 {
     areas.open(9, "LOGICOS", {{"L", 'L', 1, 0}});
-    const std::pair<const char*, bool> cases[] = {{"T", true}, {"t", true}, {"Y", true}, {"y", true},
+    const std::pair<const char*, bool> cases[] = {{"T", true},  {"t", true},  {"Y", true},  {"y", true},
                                                   {"F", false}, {"N", false}, {" ", false}, {"?", false}};
     for (const auto& [letter, expected] : cases) {
         areas.append(9, {letter});
@@ -357,8 +357,13 @@ TEST_F(eval, MemoFields)
 
 TEST_F(eval, VirtualFileArea)
 {
-    testexpr::MemArea& v = areas.open(6, "VIRTUAL", {{"NOMBRE", 'C', 10, 0}, {"PRECIO", 'N', 10, 2}, {"CANT", 'N', 5, 0},
-                                                     {"FECHA", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"MEMO", 'M', 10, 0}});
+    testexpr::MemArea& v = areas.open(6, "VIRTUAL",
+                                      {{"NOMBRE", 'C', 10, 0},
+                                       {"PRECIO", 'N', 10, 2},
+                                       {"CANT", 'N', 5, 0},
+                                       {"FECHA", 'D', 8, 0},
+                                       {"OK", 'L', 1, 0},
+                                       {"MEMO", 'M', 10, 0}});
     areas.append(6, {"PAN", "1.25", "12", "20240115", "T", "7"});
     v.values.assign(ValuesSize(v.table), 0);
     RecordToValues(v.table, v.values.data());

@@ -35,8 +35,8 @@ TEST(eval, EvaluatingAllocatesNothing)
     testexpr::MemAreas areas;
     areas.open(8, "VENTAS", {{"FECHA", 'D', 8, 0}, {"NOMBRE", 'C', 20, 0}, {"TOTAL", 'N', 10, 2}});
     for (int i = 0; i < 50; ++i) areas.append(8, {"202406" + std::to_string(10 + i % 20), "CLIENTE", "12.50"});
-    for (const char* text : {"Fecha>=ctod('01/01/2024') .AND. Fecha<=ctod('31/12/2024')",
-                             "UPPER(NOMBRE) + DTOS(FECHA)", "TOTAL * 2 > 10 .AND. 'CLI' $ NOMBRE"}) {
+    for (const char* text : {"Fecha>=ctod('01/01/2024') .AND. Fecha<=ctod('31/12/2024')", "UPPER(NOMBRE) + DTOS(FECHA)",
+                             "TOTAL * 2 > 10 .AND. 'CLI' $ NOMBRE"}) {
         SCOPED_TRACE(text);
         CompiledExpr* e = AssignExpr(text);
         ASSERT_NE(e, nullptr);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/dvcommon.h"
-#include "engine/hooks.h"
 #include "engine/dvparser.h"
+#include "engine/hooks.h"
 #include "tests/engine/memareas.h"
 
 using namespace engine;
@@ -19,9 +19,17 @@ protected:
         areas.open(3, "AGENDA", {{"DATE", 'C', 6, 0}});
         areas.open(5, "A_VERY_LONG_ALIAS", {{"X", 'C', 1, 0}});
         areas.open(1, "ALBARANES",
-                   {{"NOMBRE", 'C', 30, 0}, {"CODIGO", 'C', 10, 0}, {"NUM1", 'N', 10, 3}, {"NUM2", 'N', 8, 2},
-                    {"FECHA", 'D', 8, 0}, {"FECHA2", 'D', 8, 0}, {"ACTIVO", 'L', 1, 0}, {"NOTAS", 'M', 10, 0},
-                    {"C_ALBARAN", 'C', 10, 0}, {"N_ALBARAN", 'C', 8, 0}, {"N_LINEA", 'N', 4, 0},
+                   {{"NOMBRE", 'C', 30, 0},
+                    {"CODIGO", 'C', 10, 0},
+                    {"NUM1", 'N', 10, 3},
+                    {"NUM2", 'N', 8, 2},
+                    {"FECHA", 'D', 8, 0},
+                    {"FECHA2", 'D', 8, 0},
+                    {"ACTIVO", 'L', 1, 0},
+                    {"NOTAS", 'M', 10, 0},
+                    {"C_ALBARAN", 'C', 10, 0},
+                    {"N_ALBARAN", 'C', 8, 0},
+                    {"N_LINEA", 'N', 4, 0},
                     {"IMPORTE", 'F', 12, 2}});
     }
 
@@ -218,8 +226,7 @@ TEST_F(expr, ErrorContextWindow)
     // Detected at the 70th character of 120: the 51 characters ending there.
     const std::string text = "'" + std::string(60, 'A') + "' + XXXXX + '" + std::string(45, 'B') + "'";
     ASSERT_EQ(text.size(), 120u);
-    EXPECT_EQ(refusal(text),
-              "Error in expression : Syntax error\r\n[..." + text.substr(19, 51) + "...]\r\n [AssignExpr]");
+    EXPECT_EQ(refusal(text), "Error in expression : Syntax error\r\n[..." + text.substr(19, 51) + "...]\r\n [AssignExpr]");
 
     // Within the first 50 characters: the window starts at the beginning.
     const std::string early = "XXXXX + '" + std::string(100, 'C') + "'";
@@ -254,8 +261,8 @@ TEST_F(expr, LongTextsAndParserStack)
     ASSERT_NE(e, nullptr) << TakeErrorDetail();
     FreeExpr(e);
     const std::string tooLong = sum + "+12";
-    EXPECT_EQ(refusal(tooLong), "Error in expression : Syntax error\r\n[..." + tooLong.substr(204, 51) +
-                                    "...]\r\n [AssignExpr]");
+    EXPECT_EQ(refusal(tooLong),
+              "Error in expression : Syntax error\r\n[..." + tooLong.substr(204, 51) + "...]\r\n [AssignExpr]");
 
     // Names and numbers are at most 80 characters.
     EXPECT_EQ(refusal(std::string(81, 'A')).substr(0, 34), "Error in expression : Syntax error");
@@ -283,8 +290,7 @@ TEST_F(expr, PrecedenceInTheCode)
     EXPECT_EQ(ops("-2 ^ 2"), (std::vector<O>{O::PushN, O::Neg, O::PushN, O::Pow, O::End}));
     EXPECT_EQ(ops("2 ** 3"), ops("2 ^ 3"));
     EXPECT_EQ(ops("+NUM1"), ops("NUM1"));
-    EXPECT_EQ(ops(".T. .OR. .F. .AND. ACTIVO"),
-              (std::vector<O>{O::PushL, O::PushL, O::FieldL, O::And, O::Or, O::End}));
+    EXPECT_EQ(ops(".T. .OR. .F. .AND. ACTIVO"), (std::vector<O>{O::PushL, O::PushL, O::FieldL, O::And, O::Or, O::End}));
     EXPECT_EQ(ops(".NOT. ACTIVO = ACTIVO"), (std::vector<O>{O::FieldL, O::Not, O::FieldL, O::EqL, O::End}));
     EXPECT_EQ(ops("1 + 2 * 3 - 4"),
               (std::vector<O>{O::PushN, O::PushN, O::PushN, O::Mul, O::AddNN, O::PushN, O::SubNN, O::End}));
@@ -358,8 +364,9 @@ TEST_F(expr, RaiseModeThrowsTheFullText)
         AssignExpr("NOMBRE + 1");
         ADD_FAILURE() << "no exception";
     } catch (const EDorvoError& e) {
-        EXPECT_EQ(std::string(e.what()), "Error # 351 (Undefined error)\r\nError in expression : PARSER:Type mismatch "
-                                         "in expression \"+\"\r\n[NOMBRE + 1]\r\n [AssignExpr]");
+        EXPECT_EQ(std::string(e.what()),
+                  "Error # 351 (Undefined error)\r\nError in expression : PARSER:Type mismatch "
+                  "in expression \"+\"\r\n[NOMBRE + 1]\r\n [AssignExpr]");
     }
 }
 

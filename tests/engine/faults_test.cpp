@@ -24,7 +24,7 @@ namespace pf = platform::faults;
 namespace {
 
 constexpr int kBaseRecords = 60;
-constexpr int kRewritten = 5;  // the record of the rewrite case
+constexpr int kRewritten = 5;   // the record of the rewrite case
 constexpr int kRunLength = 12;  // appends of the splitting case
 
 bool BaseDeleted(int n) { return n % 7 == 0; }
@@ -142,10 +142,10 @@ const Operation kPack{"pack", [](Model& m, bool) { return PackAll(m); }};
 struct Outcome {
     bool acknowledged = false;  // the operation reported success
     bool threw = false;
-    long failedCalls = 0;       // calls made to fail during the operation
-    long failedAtClose = 0;     // and while closing
+    long failedCalls = 0;    // calls made to fail during the operation
+    long failedAtClose = 0;  // and while closing
     std::uint16_t closeError = 0;
-    std::string failedFile;     // extension of the file of the first failed call ("MDX")
+    std::string failedFile;  // extension of the file of the first failed call ("MDX")
 };
 
 class faults : public stresscheck::SharedTableTest {
@@ -312,8 +312,8 @@ protected:
             for (const KindRow& k : kKinds) {
                 for (long n = 1; n <= calls[k.kind]; ++n) {
                     for (const bool lasting : {false, true}) {
-                        SCOPED_TRACE(std::string(k.name) + " " + std::to_string(n) + " of " +
-                                     std::to_string(calls[k.kind]) + (lasting ? ", from then on" : ", once"));
+                        SCOPED_TRACE(std::string(k.name) + " " + std::to_string(n) + " of " + std::to_string(calls[k.kind]) +
+                                     (lasting ? ", from then on" : ", once"));
                         Model m = BaseModel();
                         const Outcome run = runOnce(op, sharing.shared, m, [&] { pf::arm(k.kind, n, k.error, lasting); });
                         // Unflushed, the writes of an exclusive table are only sure once it

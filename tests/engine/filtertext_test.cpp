@@ -42,10 +42,10 @@ TEST_F(filtertext, TypedTextsSelectExactlyWhatTheyContain)
         std::vector<std::string> codes;
     } cases[] = {
         {"PAN", {"PAN", "PANES"}},
-        {"O'NE", {"O'NEIL"}},                  // an apostrophe: written in double quotes
-        {"I\"A", {"DI\"AZ"}},                  // a double quote: written in single quotes
-        {"')+1", {"X')+1"}},                   // text that looks like expression is only text
-        {"'\"", {"refused"}},                  // both quote characters: refused, never pasted
+        {"O'NE", {"O'NEIL"}},  // an apostrophe: written in double quotes
+        {"I\"A", {"DI\"AZ"}},  // a double quote: written in single quotes
+        {"')+1", {"X')+1"}},   // text that looks like expression is only text
+        {"'\"", {"refused"}},  // both quote characters: refused, never pasted
         {"ZZZ", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(matching(c.typed), c.codes) << c.typed;

@@ -77,7 +77,10 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
 {
     open(1, salesTable(), true);
     ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
-    const char* notes[] = {"sin nota", ("Entregar por la ma\xF1" "ana"), "", "pagado en efectivo"};
+    const char* notes[] = {"sin nota",
+                           ("Entregar por la ma\xF1"
+                            "ana"),
+                           "", "pagado en efectivo"};
     int n = 0;
     for (const char* note : notes) {
         ClearRecord();
@@ -90,7 +93,9 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
     Go(2);
     std::string text;
     ASSERT_TRUE(Memos().readText(SlotInt(FieldAddress(4)), text));
-    EXPECT_EQ(text, "Entregar por la ma\xF1" "ana");  // ANSI again after the OEM file
+    EXPECT_EQ(text,
+              "Entregar por la ma\xF1"
+              "ana");  // ANSI again after the OEM file
     // A memo field is an expression of its own (the language takes it only whole).
     CompiledExpr* memoExpr = Expressions().compile("NOTAS");
     ASSERT_NE(memoExpr, nullptr) << LastErrorText();
@@ -98,7 +103,9 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
     Go(4);
     EXPECT_EQ(std::string(static_cast<const char*>(Expressions().evaluate(memoExpr))), "pagado en efectivo");
     Expressions().release(memoExpr);
-    Set_Filter_To("AT('ma\xF1" "ana',NOTAS)<>0");  // refused, and said so
+    Set_Filter_To(
+        "AT('ma\xF1"
+        "ana',NOTAS)<>0");  // refused, and said so
     EXPECT_EQ(ErrorCode(), 351);
     EXPECT_NE(LastErrorText().find("Type mismatch"), std::string::npos);
     CloseArea();
@@ -114,8 +121,8 @@ TEST_F(integration, memosThroughTheWorkAreaAndInExpressions)
 // deleted records hidden by the area are passed over, Find moves the area.
 TEST_F(integration, movesFollowTheControllingTag)
 {
-    const std::string path =
-        tableWith("arts.dbf", {{"PERA", 3, false}, {"MANZA", 1, false}, {"BORRA", 9, true}, {"UVA", 2, false}, {"KIWI", 5, false}});
+    const std::string path = tableWith(
+        "arts.dbf", {{"PERA", 3, false}, {"MANZA", 1, false}, {"BORRA", 9, true}, {"UVA", 2, false}, {"KIWI", 5, false}});
     open(1, path, true);
     ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO"}, {"NUM", "NUM", "", true, false}}, ""));
     EXPECT_EQ(visible(), (std::vector<std::int32_t>{3, 5, 2, 1, 4}));

@@ -92,8 +92,8 @@ TEST_F(keys, NumToNumKeyFormatsWithTheDecimals)
 TEST_F(keys, NumericKeysOrderLikeTheirValues)
 {
     // The edge list, each written as its own text and decimals.
-    const std::vector<std::pair<std::string, int>> ladder = {
-        {"-12.5", 1}, {"-5", 0}, {"0", 0}, {"0.05", 2}, {"0.5", 1}, {"1", 0}, {"12.5", 1}, {"100", 0}};
+    const std::vector<std::pair<std::string, int>> ladder = {{"-12.5", 1}, {"-5", 0}, {"0", 0},    {"0.05", 2},
+                                                             {"0.5", 1},   {"1", 0},  {"12.5", 1}, {"100", 0}};
     for (std::size_t i = 0; i < ladder.size(); ++i) {
         for (std::size_t j = 0; j < ladder.size(); ++j) {
             std::uint8_t a[kNumKeyLength], b[kNumKeyLength];
@@ -104,9 +104,10 @@ TEST_F(keys, NumericKeysOrderLikeTheirValues)
         }
     }
     // A wide spread across signs and magnitudes, through NumToNumKey with 0 to 4 decimals.
-    const std::vector<double> values = {-98765432.1, -1e6, -12345.67, -1000, -100, -99.99, -12.5, -5, -1, -0.5,
-                                        -0.05, -0.001, 0, 0.001, 0.0105, 0.05, 0.5, 0.99, 1, 1.5, 9.99, 10,
-                                        10.01, 12.5, 99, 100, 100.5, 1234.5, 99999.99, 1e6, 123456789.12};
+    const std::vector<double> values = {-98765432.1, -1e6, -12345.67, -1000,  -100,     -99.99, -12.5,       -5,
+                                        -1,          -0.5, -0.05,     -0.001, 0,        0.001,  0.0105,      0.05,
+                                        0.5,         0.99, 1,         1.5,    9.99,     10,     10.01,       12.5,
+                                        99,          100,  100.5,     1234.5, 99999.99, 1e6,    123456789.12};
     for (int decimals = 0; decimals <= 4; ++decimals) {
         std::vector<std::array<std::uint8_t, kNumKeyLength>> k(values.size());
         std::vector<double> shown(values.size());
@@ -209,11 +210,10 @@ TEST_F(keys, DateTextsOfTheStyles)
         const char* blank;
     };
     const Case cases[] = {
-        {2, true, "01/01/2024", "  /  /    "}, {2, false, "01/01/24", "  /  /  "},
-        {3, false, "01-01-24", "  -  -  "},     {1, false, "24.01.01", "  .  .  "},
-        {1, true, "2024.01.01", "    .  .  "},  {0, true, "01/01/2024", "  /  /    "},
-        {4, true, "01.01.2024", "  .  .    "},  {6, false, "01.01.24", "  .  .  "},
-        {7, true, "01.01.2024", "  .  .    "},  {8, true, "01/01/2024", "  /  /    "},
+        {2, true, "01/01/2024", "  /  /    "}, {2, false, "01/01/24", "  /  /  "},    {3, false, "01-01-24", "  -  -  "},
+        {1, false, "24.01.01", "  .  .  "},    {1, true, "2024.01.01", "    .  .  "}, {0, true, "01/01/2024", "  /  /    "},
+        {4, true, "01.01.2024", "  .  .    "}, {6, false, "01.01.24", "  .  .  "},    {7, true, "01.01.2024", "  .  .    "},
+        {8, true, "01/01/2024", "  /  /    "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

@@ -66,8 +66,8 @@ TEST_F(mdx, oneTagOnAnEmptyTable)
     ASSERT_EQ(file.size(), 4096u);
 
     std::string header = emptyHeader("datos");
-    header[28] = 1;   // one tag
-    header[32] = 8;   // block counter: the file's 8 blocks, the next free one
+    header[28] = 1;  // one tag
+    header[32] = 8;  // block counter: the file's 8 blocks, the next free one
     header[512 + 17] = 1;
     std::string entry(32, '\0');
     entry[0] = 6;
@@ -93,10 +93,9 @@ TEST_F(mdx, tagHeaderFieldsForEachKind)
 {
     areas.create(1, dir.file("t.dbf"), {{"NOMBRE", 'C', 40, 0}, {"PRECIO", 'N', 10, 2}, {"FECHA", 'D', 8, 0}},
                  {{"ANA", "1.50", "20240101"}});
-    ASSERT_TRUE(MakeIndex({{"NOMBRE", "UPPER(NOMBRE)", "PRECIO > 1", true, true},
-                           {"PRECIO", "PRECIO"},
-                           {"FECHA", "FECHA", "", true, false}},
-                          ""));
+    ASSERT_TRUE(MakeIndex(
+        {{"NOMBRE", "UPPER(NOMBRE)", "PRECIO > 1", true, true}, {"PRECIO", "PRECIO"}, {"FECHA", "FECHA", "", true, false}},
+        ""));
     const std::string file = readFile(dir.file("t.mdx"));
     struct Expect {
         int tag;
@@ -260,8 +259,10 @@ TEST_F(mdx, openingRefusesDamagedFiles)
     const Case cases[] = {
         {"header only", good.substr(0, 2048), 222, "Unable to open index: " + name + " [OpenIndex/Set_Index_To]"},
         {"short", good.substr(0, 3000), 222, "Unable to open index: " + name + " [OpenIndex/Set_Index_To]"},
-        {"key type", badType, 222, "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]"},
-        {"key text", badKey, 222, "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]"},
+        {"key type", badType, 222,
+         "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]"},
+        {"key text", badKey, 222,
+         "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]"},
         {"key length", badLength, 266, "Incorrect key length: Must be 1 to 100. " + name + " [OpenIndex/Set_Index_To]"},
     };
     for (const Case& c : cases) {
@@ -286,7 +287,8 @@ TEST_F(mdx, aKeyWhoseLengthChangesOnABlankRecordIsRefused)
     ASSERT_TRUE(MakeIndex({{"T", "TRIM(CODIGO)"}}, ""));
     EXPECT_THROW(SetIndexTo(""), EDorvoError);
     EXPECT_EQ(ErrorCode(), 266);
-    EXPECT_EQ(TakeErrorDetail(), "Incorrect key length: Must be 1 to 100. " + dir.file("t.mdx") + " [OpenIndex/Set_Index_To]");
+    EXPECT_EQ(TakeErrorDetail(),
+              "Incorrect key length: Must be 1 to 100. " + dir.file("t.mdx") + " [OpenIndex/Set_Index_To]");
 }
 
 TEST_F(mdx, damagedNodeIsReportedNotWalked)

@@ -77,13 +77,16 @@ TEST_F(mdxbuild, oemTablesKeepOemKeyBytes)
 {
     TDbfTable& t = areas.create(1, dir.file("t.dbf"), {{"NOMBRE", 'C', 4, 0}}, {});
     t.oem = true;
-    areas.append(1, {"\xd1" "ABA"});  // Ñ in ANSI; on disk as OEM 0xA5
+    areas.append(1, {"\xd1"
+                     "ABA"});  // Ñ in ANSI; on disk as OEM 0xA5
     areas.append(1, {"ZETA"});
     ASSERT_TRUE(MakeIndex({{"NOMBRE", "NOMBRE"}}, ""));
     const auto e = leafEntries(readFile(dir.file("t.mdx")), 1);
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].second, "ZETA");  // OEM 0xA5 sorts after the letters
-    EXPECT_EQ(e[1].second, "\xa5" "ABA");
+    EXPECT_EQ(e[1].second,
+              "\xa5"
+              "ABA");
 }
 
 TEST_F(mdxbuild, sortRunsGiveTheSameFileAsAnInMemorySortAndLeaveNoRunFile)
@@ -92,8 +95,8 @@ TEST_F(mdxbuild, sortRunsGiveTheSameFileAsAnInMemorySortAndLeaveNoRunFile)
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 20000; ++i) rows.push_back({std::to_string(rng() % 5000), std::to_string(rng() % 1000)});
     areas.create(1, dir.file("t.dbf"), {{"CODIGO", 'C', 6, 0}, {"CANT", 'N', 6, 0}}, rows);
-    const std::vector<TagDefinition> tags = {{"CODIGO", "CODIGO"}, {"CANT", "CANT", "", true, false},
-                                             {"UNICO", "CODIGO", "", false, true}};
+    const std::vector<TagDefinition> tags = {
+        {"CODIGO", "CODIGO"}, {"CANT", "CANT", "", true, false}, {"UNICO", "CODIGO", "", false, true}};
     const std::string tmp = dir.file("tmp");
     ASSERT_EQ(platform::createDirectory(tmp), 0u);
     const char* oldTmp = std::getenv("TMPDIR");
@@ -104,14 +107,16 @@ TEST_F(mdxbuild, sortRunsGiveTheSameFileAsAnInMemorySortAndLeaveNoRunFile)
     static std::string watched;
     watched = tmp;
     seen.clear();
-    SetIndexProgress([] {
-        std::vector<platform::FoundFile> f;
-        platform::findFiles(watched, "*", f);
-        seen.push_back(f.size());
-    }, 10);
+    SetIndexProgress(
+        [] {
+            std::vector<platform::FoundFile> f;
+            platform::findFiles(watched, "*", f);
+            seen.push_back(f.size());
+        },
+        10);
     ASSERT_TRUE(MakeIndex(tags, "runs"));
     SetIndexProgress(nullptr, 0);
-    EXPECT_EQ(seen.size(), 30u);  // 10 calls per tag
+    EXPECT_EQ(seen.size(), 30u);                                 // 10 calls per tag
     EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0u);  // the run file existed
     std::vector<platform::FoundFile> left;
     platform::findFiles(tmp, "*", left);
@@ -128,8 +133,9 @@ TEST_F(mdxbuild, sortRunsGiveTheSameFileAsAnInMemorySortAndLeaveNoRunFile)
     EXPECT_TRUE(a == b);
     auto codes = leafEntries(a, 1);
     EXPECT_EQ(codes.size(), 20000u);
-    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(),
-                               [](auto& x, auto& y) { return x.second < y.second || (x.second == y.second && x.first < y.first); }));
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(), [](auto& x, auto& y) {
+        return x.second < y.second || (x.second == y.second && x.first < y.first);
+    }));
 }
 
 TEST_F(mdxbuild, progressTicksExactlyTheRegisteredCount)

@@ -139,7 +139,10 @@ struct NodeView {
     }
     int count() const { return le16(file, at); }
     std::uint32_t pointer(int j) const { return le32(file, at + 8 + static_cast<std::size_t>(j * L)); }
-    std::string key(int j) const { return file.substr(at + 12 + static_cast<std::size_t>(j * L), static_cast<std::size_t>(K)); }
+    std::string key(int j) const
+    {
+        return file.substr(at + 12 + static_cast<std::size_t>(j * L), static_cast<std::size_t>(K));
+    }
     std::uint32_t trailing() const { return pointer(count()); }
 };
 

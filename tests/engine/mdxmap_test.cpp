@@ -133,7 +133,7 @@ TEST_F(mdxmap, anExclusiveTableWritesTheSameBytesAsASharedOne)
     CloseAllAreas();
     const std::string mapped = testmdx::readFile(dir.file("exclusiva/ventas.mdx"));
     const std::string written = testmdx::readFile(dir.file("compartida/ventas.mdx"));
-    EXPECT_GT(mapped.size(), before + 300 * 1024);  // hundreds of nodes appended
+    EXPECT_GT(mapped.size(), before + 300 * 1024);              // hundreds of nodes appended
     EXPECT_EQ(testmdx::le32(mapped, 32), mapped.size() / 512);  // the block counter
     std::size_t at = 0;
     while (at < std::min(mapped.size(), written.size()) && mapped[at] == written[at]) ++at;

@@ -26,9 +26,8 @@ protected:
     {
         table = &areas.create(1, dir.file("gente.dbf"), {{"NOMBRE", 'C', 10, 0}, {"SALDO", 'N', 8, 2}, {"ALTA", 'D', 8, 0}},
                               rows);
-        ASSERT_TRUE(MakeIndexAndOpen({{"NOMBRE", "NOMBRE"}, {"SALDO", "SALDO"}, {"ALTA", "ALTA"},
-                                      {"NOMBRE_DES", "NOMBRE", "", true, false}},
-                                     ""));
+        ASSERT_TRUE(MakeIndexAndOpen(
+            {{"NOMBRE", "NOMBRE"}, {"SALDO", "SALDO"}, {"ALTA", "ALTA"}, {"NOMBRE_DES", "NOMBRE", "", true, false}}, ""));
     }
     std::int32_t recno() const { return table->currentRecord; }
     std::string name() const { return std::string(table->record.begin() + 1, table->record.begin() + 11); }
@@ -40,14 +39,17 @@ TEST_F(mdxseek, everyTagWalksInKeyOrderBothWays)
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 6000; ++i) {
         char date[9];
-        std::snprintf(date, sizeof date, "%04d%02d%02d", 1990 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 12),
-                      1 + static_cast<int>(rng() % 28));
+        std::snprintf(date, sizeof date, "%04d%02d%02d", 1990 + static_cast<int>(rng() % 30),
+                      1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28));
         rows.push_back({std::to_string(rng() % 3000), std::to_string(static_cast<int>(rng() % 20000) - 10000) + ".5",
                         i % 97 == 0 ? "" : date});
     }
     table = &areas.create(1, dir.file("t.dbf"), {{"CODIGO", 'C', 8, 0}, {"SALDO", 'N', 9, 1}, {"ALTA", 'D', 8, 0}}, rows);
-    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO"}, {"SALDO", "SALDO", "", true, false}, {"ALTA", "ALTA"},
-                                  {"UNICO", "CODIGO", "", false, true}, {"POSIT", "CODIGO", "SALDO > 0"},
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO"},
+                                  {"SALDO", "SALDO", "", true, false},
+                                  {"ALTA", "ALTA"},
+                                  {"UNICO", "CODIGO", "", false, true},
+                                  {"POSIT", "CODIGO", "SALDO > 0"},
                                   {"MEZCLA", "DTOS(ALTA)+CODIGO", "", true, false}},
                                  ""));
     // The expected order, computed from the field values.
@@ -72,8 +74,9 @@ TEST_F(mdxseek, everyTagWalksInKeyOrderBothWays)
     stable(expected[1], [&](auto a, auto b) { return saldo(a) > saldo(b); });
     stable(expected[2], [&](auto a, auto b) { return alta(a) < alta(b); });
     expected[3] = expected[0];
-    expected[3].erase(std::unique(expected[3].begin(), expected[3].end(), [&](auto a, auto b) { return code(a) == code(b); }),
-                      expected[3].end());
+    expected[3].erase(
+        std::unique(expected[3].begin(), expected[3].end(), [&](auto a, auto b) { return code(a) == code(b); }),
+        expected[3].end());
     std::erase_if(expected[4] = expected[0], [&](auto r) { return !(saldo(r) > 0); });
     stable(expected[5], [&](auto a, auto b) { return dtos(a) + code(a) > dtos(b) + code(b); });
 
@@ -97,15 +100,10 @@ TEST_F(mdxseek, findOnCharacterKeys)
         bool found;
         std::int32_t record;  // where the table stands afterwards
     } cases[] = {
-        {"SM", false, true, 3},       // SM + 8 blanks sorts before SMITH
-        {"SMI", false, true, 2},      // first of the equal keys
-        {"SMITH", true, true, 2},
-        {"SM", true, true, 3},
-        {"SMI", true, false, 6},      // miss: end of file
-        {"TO", false, true, 1},
-        {"ZZ", false, false, 6},
-        {"A", false, true, 4},
-        {"0", false, false, 6},
+        {"SM", false, true, 3},                                                      // SM + 8 blanks sorts before SMITH
+        {"SMI", false, true, 2},                                                     // first of the equal keys
+        {"SMITH", true, true, 2}, {"SM", true, true, 3},   {"SMI", true, false, 6},  // miss: end of file
+        {"TO", false, true, 1},   {"ZZ", false, false, 6}, {"A", false, true, 4},   {"0", false, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.exact ? " exact" : ""));
@@ -159,7 +157,8 @@ TEST_F(mdxseek, findOnNumericAndDateKeys)
         const char* text;
         bool found;
         std::int32_t record;
-    } numbers[] = {{"12", true, 1}, {"12.00", true, 1}, {"-3.5", true, 2}, {"12.5", true, 3}, {"13", false, 5}, {"1", false, 5}};
+    } numbers[] = {{"12", true, 1},   {"12.00", true, 1}, {"-3.5", true, 2},
+                   {"12.5", true, 3}, {"13", false, 5},   {"1", false, 5}};
     for (const Case& c : numbers) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Find(c.text), c.found);
@@ -240,7 +239,8 @@ TEST_F(mdxseek, chosingTheOrder)
 
     Set_Order_To(5);  // errors stay in the slot
     EXPECT_EQ(ErrorCode(), 220);
-    EXPECT_EQ(TakeErrorDetail(), "Invalid Index Order Specified: SET_ORDER_TO. [Set_Order_To(5)] (DBF=" + table->shortName + ")");
+    EXPECT_EQ(TakeErrorDetail(),
+              "Invalid Index Order Specified: SET_ORDER_TO. [Set_Order_To(5)] (DBF=" + table->shortName + ")");
     EXPECT_EQ(CurrentOrder(), 1);
     CloseIndexes();
     Set_Order_To(1);
@@ -315,8 +315,8 @@ TEST_F(mdxseek, syncPutsEveryCursorOnTheCurrentRecord)
     table->record[1] = 'Z';
     SyncIndex(false);
     EXPECT_EQ(ErrorCode(), 212);
-    EXPECT_EQ(TakeErrorDetail(), "Key: \"Z         \" not in index: " + dir.file("gente.mdx") +
-                                     " [tag: NOMBRE]. [SyncIndex-1] Record: 3");
+    EXPECT_EQ(TakeErrorDetail(),
+              "Key: \"Z         \" not in index: " + dir.file("gente.mdx") + " [tag: NOMBRE]. [SyncIndex-1] Record: 3");
 }
 
 // Another desktop appends a record and its key: this area sees the new entry once the

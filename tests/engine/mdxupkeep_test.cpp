@@ -246,7 +246,6 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
     }
 }
 
-
 // A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
 // and 32: the new node goes at the end of the file, which grows by 1024 bytes, the block
 // counter follows the file's length, and the parent gets the node as its trailing child.
@@ -379,7 +378,7 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         }
         const std::int32_t total = RecCount();
         EXPECT_EQ(total, 2 * kRounds * kEach);
-        EXPECT_EQ(other.ask("walk"), std::to_string(total));  // the other saw my keys
+        EXPECT_EQ(other.ask("walk"), std::to_string(total));          // the other saw my keys
         EXPECT_EQ(static_cast<std::int32_t>(walk(1).size()), total);  // and I saw theirs
         EXPECT_EQ(static_cast<std::int32_t>(walk(2).size()), total);
         // Every round holds records of both, so the file alternates at least once a round.

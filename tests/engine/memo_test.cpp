@@ -212,7 +212,8 @@ TEST_F(memo, GetMemoSplitsLines)
     const Case cases[] = {
         {std::string(300, 'x'), {{std::string(254, 'x'), LineEnd::None}}, std::string(46, 'x')},
         {words, {{std::string(200, 'a') + " ", LineEnd::None}}, std::string(100, 'b')},
-        {"uno\r\ndos\x8D\ntres\rcuatro", {{"uno", LineEnd::Hard}, {"dos", LineEnd::Soft}, {"tres", LineEnd::Hard}},
+        {"uno\r\ndos\x8D\ntres\rcuatro",
+         {{"uno", LineEnd::Hard}, {"dos", LineEnd::Soft}, {"tres", LineEnd::Hard}},
          "cuatro"},
     };
     for (const Case& c : cases) {
@@ -352,7 +353,8 @@ void writePackFixture(const testsupport::ScratchDir& d, const Format& f, MemoTab
     writeFiles(d, f, {record("A", 0), record("B", 0), record("C", 0, true), record("D", 0)});
     open(t, d, f);
     std::vector<std::int32_t> blocks;
-    for (int i = 0; i < 10; ++i) blocks.push_back(AddMemo(t.table, *t.memo, "memo " + std::to_string(i) + std::string(i * 100, '#')));
+    for (int i = 0; i < 10; ++i)
+        blocks.push_back(AddMemo(t.table, *t.memo, "memo " + std::to_string(i) + std::string(i * 100, '#')));
     // Record order refers to memos 7, 2 and 9 (D has none).
     texts = {"memo 7" + std::string(700, '#'), "memo 2" + std::string(200, '#'), "memo 9" + std::string(900, '#')};
     const std::int32_t refs[] = {blocks[7], blocks[2], blocks[9]};

@@ -26,9 +26,9 @@
 using namespace engine;
 using platform::FileCall;
 using platform::FileCallCounts;
-using testsupport::ProgramSession;
 using sharedtable::code;
 using sharedtable::join;
+using testsupport::ProgramSession;
 
 namespace {
 

@@ -15,7 +15,8 @@ protected:
     // 1 ABC 1, 2 ABD 2 (deleted), 3 XYZ 3, 4 ABD 4, 5 ABD 5
     void openSample(bool exclusive = true)
     {
-        path = tableWith("t.dbf", {{"ABC", 1, false}, {"ABD", 2, true}, {"XYZ", 3, false}, {"ABD", 4, false}, {"ABD", 5, false}});
+        path = tableWith("t.dbf",
+                         {{"ABC", 1, false}, {"ABD", 2, true}, {"XYZ", 3, false}, {"ABD", 4, false}, {"ABD", 5, false}});
         open(1, path, exclusive);
         ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
     }
@@ -69,10 +70,14 @@ TEST_F(search, aTextSearchMatchesTheStartOfTheFieldUnlessExact)
         std::int32_t record;
     };
     const Case cases[] = {
-        {"CODIGO", "XY", false, false, true, 3},   {"CODIGO", "XY", false, true, false, 6},
-        {"codigo", "XYZ", false, true, true, 3},   {"CODIGO", "xy", false, false, false, 6},
-        {"CODIGO", "xy", true, false, true, 3},    {"CODIGO", "AB  ", false, false, true, 1},
-        {"NUM", 4, false, false, true, 4},         {"NUM", 7, false, false, false, 6},
+        {"CODIGO", "XY", false, false, true, 3},
+        {"CODIGO", "XY", false, true, false, 6},
+        {"codigo", "XYZ", false, true, true, 3},
+        {"CODIGO", "xy", false, false, false, 6},
+        {"CODIGO", "xy", true, false, true, 3},
+        {"CODIGO", "AB  ", false, false, true, 1},
+        {"NUM", 4, false, false, true, 4},
+        {"NUM", 7, false, false, false, 6},
         {"CODIGO EXACT", "X", false, false, true, 3},  // only the first word counts
     };
     for (const Case& c : cases) {

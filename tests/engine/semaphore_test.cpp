@@ -74,8 +74,8 @@ protected:
         for (int b : bytes) raw.push_back(static_cast<char>(b));
         dir.write("datos.@S@", raw);
         if (yesterday)
-            std::filesystem::last_write_time(semFile, std::filesystem::file_time_type::clock::now() -
-                                                            std::chrono::hours(24));
+            std::filesystem::last_write_time(semFile,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
     }
 
     void login(int area)
@@ -129,8 +129,7 @@ TEST_F(semaphore, Names)
 {
     EXPECT_EQ(SemaphoreFileName("/datos/Articulo.DBF"), "/datos/Articulo.@S@");
     EXPECT_EQ(SemaphoreFileName("/datos/clientes.dbf"), "/datos/clientes.@S@");
-    const std::vector<std::string> names = {"LOGIN",   "LOGOUT",        "INCREAD",
-                                            "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
+    const std::vector<std::string> names = {"LOGIN", "LOGOUT", "INCREAD", "DECREAD", "LOCKSEMAPHORE", "UNLOCKSEMAPHORE"};
     for (int action = 0; action < 6; ++action) EXPECT_EQ(SemaphoreActionName(action), names[action]);
 }
 
@@ -292,8 +291,7 @@ TEST_F(semaphore, BracketsNestAndRefuseAnExtraClose)
         EXPECT_EQ(record(), c.inside);
         c.bracket(false);
         EXPECT_EQ(record()[1], 0);
-        EXPECT_EQ(raised([&] { c.bracket(false); }),
-                  kInternalErrorText + "Non-symmetrical Lock-Unlock [" + c.routine + "]");
+        EXPECT_EQ(raised([&] { c.bracket(false); }), kInternalErrorText + "Non-symmetrical Lock-Unlock [" + c.routine + "]");
         EXPECT_EQ(ErrorCode(), 254);
         // The counter is back at 0: the next bracket works as the first one did.
         c.bracket(true);
@@ -424,12 +422,12 @@ TEST_F(semaphore, LockWaitsGiveUpWithTheirTexts)
 
     // Another desktop holding the table's header lock keeps LOGIN out.
     {
-        testsupport::ProbeHolder header({table, std::to_string(platform::fmode::kSharedReadWrite),
-                                         std::to_string(0x40000000u), "1"});
+        testsupport::ProbeHolder header(
+            {table, std::to_string(platform::fmode::kSharedReadWrite), std::to_string(0x40000000u), "1"});
         ASSERT_EQ(header.greeting(), "ready 0 0");
         platform::requestTerminate();
-        EXPECT_EQ(raised([this] { login(1); }), kSemaphoreErrorText + "Cannot lock database for: " + semFile +
-                                                     " Action=LOGIN [Database Semaphore]");
+        EXPECT_EQ(raised([this] { login(1); }),
+                  kSemaphoreErrorText + "Cannot lock database for: " + semFile + " Action=LOGIN [Database Semaphore]");
         platform::resetTerminateRequest();
     }
     EXPECT_FALSE(SemaphoreLoggedIn());  // a failed login leaves the area logged out

@@ -26,8 +26,7 @@ std::string flat(std::string text)
     return text;
 }
 
-template <typename F>
-std::string attempt(F&& f)
+template <typename F> std::string attempt(F&& f)
 {
     try {
         f();

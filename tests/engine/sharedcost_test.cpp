@@ -30,9 +30,9 @@
 #include "tests/support/testsupport.h"
 
 using namespace engine;
-using testsupport::ProgramSession;
 using sharedtable::code;
 using sharedtable::join;
+using testsupport::ProgramSession;
 
 namespace {
 
@@ -493,9 +493,8 @@ TEST_F(sharedcost, ATableCutShortUnderAWalkIsReportedOrWalkedToItsNewEnd)
         std::int32_t standOn;
         std::int32_t keep;
     };
-    const Case cases[] = {{"cut ahead of the walk", 40, 70},
-                          {"cut at the record stood on", 40, 39},
-                          {"cut behind the walk", 60, 30}};
+    const Case cases[] = {
+        {"cut ahead of the walk", 40, 70}, {"cut at the record stood on", 40, 39}, {"cut behind the walk", 60, 30}};
     for (const Case& c : cases) {
         for (int order : {1, 0}) {
             for (int step : {1, -1}) {
@@ -631,7 +630,8 @@ TEST_F(sharedcost, CallsOfEachOperationStayWithinTheirBounds)
         for (const Case& c : cases) {
             const double per = callsPer(100, c.run);
             EXPECT_EQ(ErrorCode(), 0) << c.what << ": " << LastErrorText();
-            EXPECT_LE(per, exclusive ? c.exclusiveAtMost : c.sharedAtMost) << c.what << (exclusive ? " exclusive" : " shared");
+            EXPECT_LE(per, exclusive ? c.exclusiveAtMost : c.sharedAtMost)
+                << c.what << (exclusive ? " exclusive" : " shared");
             std::printf("%s %s: %.2f\n", exclusive ? "exclusive" : "shared", c.what, per);
         }
         CloseAllAreas();
@@ -732,7 +732,9 @@ std::string fileBytes(const std::string& path)
 
 std::uint32_t headerCount(const std::string& bytes)
 {
-    auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])); };
+    auto b = [&](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]));
+    };
     return b(4) | (b(5) << 8) | (b(6) << 16) | (b(7) << 24);
 }
 

@@ -22,8 +22,9 @@ TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
     constexpr int kWrites = 150;
     std::vector<std::unique_ptr<testsupport::ProgramSession>> desktops;
     for (int d = 0; d < kDesktops; ++d)
-        desktops.push_back(std::make_unique<testsupport::ProgramSession>(std::vector<std::string>{
-            VENDARO_STRESSPROBE, path, std::to_string(d + 1), std::to_string(kWrites), std::to_string(1000 + d), "deletes"}));
+        desktops.push_back(std::make_unique<testsupport::ProgramSession>(
+            std::vector<std::string>{VENDARO_STRESSPROBE, path, std::to_string(d + 1), std::to_string(kWrites),
+                                     std::to_string(1000 + d), "deletes"}));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
     for (auto& desktop : desktops) desktop->release();

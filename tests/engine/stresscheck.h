@@ -118,8 +118,8 @@ inline ::testing::AssertionResult Whole(const Stored& s)
     if (s.num != stresstable::Num(desktop, n, s.version))
         return ::testing::AssertionFailure() << s.code << ": NUM " << s.num << " for version " << s.version;
     if (!s.memoRead || s.memo != stresstable::MemoText(s.code, s.version))
-        return ::testing::AssertionFailure() << s.code << ": memo of version " << s.version << " reads \""
-                                             << s.memo.substr(0, 60) << "\"";
+        return ::testing::AssertionFailure()
+               << s.code << ": memo of version " << s.version << " reads \"" << s.memo.substr(0, 60) << "\"";
     return ::testing::AssertionSuccess();
 }
 

@@ -81,8 +81,7 @@ protected:
     // notas.dbf (NOMBRE C(10), NOTAS M) of the format, with one record per row:
     // name, memo text ("" for none), deleted.
     std::string memoTable(const testsupport::ScratchDir& d, const memofixture::Format& f,
-                                 const std::vector<std::tuple<std::string, std::string, bool>>& rows,
-                                 std::uint16_t blockSize = 512)
+                          const std::vector<std::tuple<std::string, std::string, bool>>& rows, std::uint16_t blockSize = 512)
     {
         memofixture::writeFiles(d, f, {}, blockSize);
         const std::string path = d.file("notas.dbf");
@@ -125,12 +124,13 @@ TEST_F(pack, KeepsLiveRecordsInOrderWithTheirMemosInEveryFormat)
     for (const memofixture::Format& f : memofixture::kFormats) {
         SCOPED_TRACE(f.name);
         testsupport::ScratchDir d;  // each format in a folder of its own
-        const std::string path = memoTable(d, f, {{"UNO", "primera nota", false},
-                                               {"DOS", "borrada " + longText, true},
-                                               {"TRES", "", false},
-                                               {"CUATRO", "cuarta nota", true},
-                                               {"CINCO", "quinta " + longText, false},
-                                               {"SEIS", "sexta", false}});
+        const std::string path = memoTable(d, f,
+                                           {{"UNO", "primera nota", false},
+                                            {"DOS", "borrada " + longText, true},
+                                            {"TRES", "", false},
+                                            {"CUATRO", "cuarta nota", true},
+                                            {"CINCO", "quinta " + longText, false},
+                                            {"SEIS", "sexta", false}});
         const std::string before = d.read("notas.dbf");
         const std::size_t memoBefore = d.read(f.memoFile).size();
         open(1, path);  // shared
@@ -176,8 +176,8 @@ TEST_F(pack, ASecondPackOfATableHeldAloneFindsItAndItsMemos)
 {
     const memofixture::Format& f = memofixture::kFormats[0];
     testsupport::ScratchDir d;
-    const std::string path = memoTable(d, f, {{"UNO", "primera", true}, {"DOS", "segunda", false},
-                                           {"TRES", "tercera", false}});
+    const std::string path = memoTable(d, f,
+                                       {{"UNO", "primera", true}, {"DOS", "segunda", false}, {"TRES", "tercera", false}});
     open(1, path, true);  // held alone: no reopening between the packs
     ASSERT_TRUE(Pack()) << LastErrorText();
     EXPECT_EQ(codes(), (std::vector<std::string>{"DOS", "TRES"}));
@@ -345,8 +345,8 @@ TEST_F(zap, LeavesAnEmptyTableAndAnEmptyMemoFileOfTheSameKind)
         SCOPED_TRACE(std::string(c.format.name) + " " + std::to_string(c.blockSize));
         testsupport::ScratchDir fresh;
         memofixture::writeFiles(fresh, c.format, {}, c.blockSize);
-        const std::string path =
-            memoTable(dir, c.format, {{"UNO", std::string(700, 'a'), false}, {"DOS", "dos", true}}, c.blockSize);
+        const std::string path = memoTable(dir, c.format, {{"UNO", std::string(700, 'a'), false}, {"DOS", "dos", true}},
+                                           c.blockSize);
         open(1, path);  // shared
         EXPECT_TRUE(Zap()) << LastErrorText();
         EXPECT_EQ(ErrorCode(), 0);
@@ -439,7 +439,8 @@ TEST_F(appendfrom, SameLayoutWithMemosCopiesTheMemosIntoTheTargetsMemoFile)
     const memofixture::Format& f = memofixture::kFormats[1];
     testsupport::ScratchDir other;
     memofixture::writeFiles(other, f, {});  // an empty notas.dbf elsewhere: the target
-    const std::string source = memoTable(dir, f, {{"UNO", "nota uno", false}, {"DOS", "", false}, {"TRES", "nota tres", false}});
+    const std::string source = memoTable(dir, f,
+                                         {{"UNO", "nota uno", false}, {"DOS", "", false}, {"TRES", "nota tres", false}});
     open(1, other.file("notas.dbf"), true);
     AppendFrom(source);
     EXPECT_EQ(ErrorCode(), 0) << LastErrorText();
@@ -460,7 +461,7 @@ TEST_F(appendfrom, DifferentLayoutsFollowTheConversionTable)
     struct Pair {
         const char* name;
         TDbfField from, to;
-        std::function<void(std::uint8_t*, int)> set;                // fills the source slot
+        std::function<void(std::uint8_t*, int)> set;          // fills the source slot
         std::function<void(const std::uint8_t*, int)> check;  // checks the target slot
     };
     auto field = [](const char* name, char type, int length, int decimals = 0) {
@@ -480,9 +481,7 @@ TEST_F(appendfrom, DifferentLayoutsFollowTheConversionTable)
     auto fillDouble = [](double v) { return [v](std::uint8_t* slot, int) { SetSlotDouble(slot, v); }; };
     auto fillBool = [](bool v) { return [v](std::uint8_t* slot, int) { slot[0] = v ? 1 : 0; }; };
     auto intIs = [](std::int32_t v) { return [v](const std::uint8_t* slot, int) { EXPECT_EQ(SlotInt(slot), v); }; };
-    auto doubleIs = [](double v) {
-        return [v](const std::uint8_t* slot, int) { EXPECT_DOUBLE_EQ(SlotDouble(slot), v); };
-    };
+    auto doubleIs = [](double v) { return [v](const std::uint8_t* slot, int) { EXPECT_DOUBLE_EQ(SlotDouble(slot), v); }; };
     auto boolIs = [](bool v) { return [v](const std::uint8_t* slot, int) { EXPECT_EQ(slot[0], v ? 1 : 0); }; };
     auto memoIs = [](std::string v) {
         return [v](const std::uint8_t* slot, int) {

@@ -28,8 +28,7 @@ struct Line {
 
 // Lines of three documents entered interleaved, some with a zero amount (outside the
 // filter NUM>0). Record n is kLines[n - 1].
-const std::vector<Line> kLines = {{"D3", 4}, {"D1", 5}, {"D2", 3}, {"D1", 0},
-                                  {"D3", 0}, {"D2", 0}, {"D1", 7}, {"D3", 6}};
+const std::vector<Line> kLines = {{"D3", 4}, {"D1", 5}, {"D2", 3}, {"D1", 0}, {"D3", 0}, {"D2", 0}, {"D1", 7}, {"D3", 6}};
 
 std::string padded(const std::string& doc) { return doc + std::string(6 - doc.size(), ' '); }
 
@@ -535,8 +534,8 @@ TEST_F(tills, aTagNamingRecordsPastTheEndIsReportedByTheWalksThatMeetThem)
 TEST_F(tills, aRecordWithARepeatedKeyStandsOnItsUniqueTagsEntry)
 {
     // Records 2, 3 and 5 share the key B; the unique tag keeps only record 2's entry.
-    const std::string path = tableWith("unica.dbf", {{"A", 1, false}, {"B", 2, false}, {"B", 3, false},
-                                                     {"C", 4, false}, {"B", 5, false}});
+    const std::string path = tableWith(
+        "unica.dbf", {{"A", 1, false}, {"B", 2, false}, {"B", 3, false}, {"C", 4, false}, {"B", 5, false}});
     open(1, path, true);
     ASSERT_TRUE(MakeIndexAndOpen({{"NUM", "NUM", "", false, false}, {"UNICA", "CODIGO", "", false, true}}, ""));
     CloseArea();
@@ -559,8 +558,8 @@ TEST_F(tills, aRecordWithARepeatedKeyStandsOnItsUniqueTagsEntry)
         EXPECT_TRUE(dEOF());
 
         // Going to such records with the unique tag controlling, then a step either way.
-        const std::tuple<std::int32_t, int, std::int32_t> moves[] = {{3, 1, 4}, {5, 1, 4}, {2, 1, 4},
-                                                                     {5, -1, 1}, {3, -1, 1}};
+        const std::tuple<std::int32_t, int, std::int32_t> moves[] = {
+            {3, 1, 4}, {5, 1, 4}, {2, 1, 4}, {5, -1, 1}, {3, -1, 1}};
         for (const auto& [record, step, landing] : moves) {
             Go(record);
             EXPECT_EQ(ErrorCode(), 0) << "Go(" << record << "): " << LastErrorText();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "engine/dvcommon.h"
@@ -53,7 +53,10 @@ TEST_F(utils, TrimPadRepeat)
     EXPECT_EQ(IntToText(42, 5), "   42");
     EXPECT_EQ(IntToText(-123456, 3), "-123456");
     EXPECT_EQ(IfText(true, "a", "b"), "a");
-    EXPECT_EQ(UpperText("pi\xF1" "a"), "PI\xD1" "A");
+    EXPECT_EQ(UpperText("pi\xF1"
+                        "a"),
+              "PI\xD1"
+              "A");
     EXPECT_TRUE(StartsWithLetter("\xF1u"));
     EXPECT_FALSE(StartsWithLetter("1a"));
     EXPECT_FALSE(StartsWithLetter(""));
@@ -66,9 +69,9 @@ TEST_F(utils, FloatToTextRoundsHalfAwayFromZero)
         int width, dec;
         const char* text;
     } cases[] = {
-        {0.125, 0, 2, "0,13"}, {2.5, 0, 0, "3"},      {-2.5, 0, 0, "-3"},     {2.675, 0, 2, "2,68"},
-        {1.005, 0, 2, "1,01"}, {-0.001, 0, 2, "0,00"}, {1234.5, 10, 2, "   1234,50"},
-        {99.995, 0, 2, "100,00"}, {7, 4, 0, "   7"},
+        {0.125, 0, 2, "0,13"},         {2.5, 0, 0, "3"},         {-2.5, 0, 0, "-3"},
+        {2.675, 0, 2, "2,68"},         {1.005, 0, 2, "1,01"},    {-0.001, 0, 2, "0,00"},
+        {1234.5, 10, 2, "   1234,50"}, {99.995, 0, 2, "100,00"}, {7, 4, 0, "   7"},
     };
     for (const auto& c : cases) EXPECT_EQ(FloatToText(c.v, c.width, c.dec), c.text) << c.v;
     SetNumberSeparators('.', ',');
@@ -94,8 +97,8 @@ TEST_F(utils, NumberTexts)
         const char* in;
         const char* norm;
     } cases[] = {
-        {"1.234,56", "1234.56"}, {"$ 12", "12"},   {"  +-,5", "-0.5"}, {"-", ""},   {",75", "0.75"},
-        {"12 34", "12"},         {"1-2", "1"},     {"3,", "3"},        {"", ""},    {"--4", "-4"},
+        {"1.234,56", "1234.56"}, {"$ 12", "12"}, {"  +-,5", "-0.5"}, {"-", ""}, {",75", "0.75"},
+        {"12 34", "12"},         {"1-2", "1"},   {"3,", "3"},        {"", ""},  {"--4", "-4"},
     };
     for (const auto& c : cases) {
         std::string s = c.in;

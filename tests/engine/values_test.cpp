@@ -39,8 +39,7 @@ protected:
     static std::string todayBytes()
     {
         CalendarDay d = Today();
-        return std::string{static_cast<char>((d.year - 1900) & 0xFF), static_cast<char>(d.month),
-                           static_cast<char>(d.day)};
+        return std::string{static_cast<char>((d.year - 1900) & 0xFF), static_cast<char>(d.month), static_cast<char>(d.day)};
     }
     static std::string descriptor(const std::string& name, char type, int length, int decimals)
     {
@@ -79,8 +78,8 @@ std::string recordText(const TDbfTable& t) { return std::string(t.record.begin()
 
 TEST_F(create, NewTableBytesAndAppends)
 {
-    std::vector<TDbfField> fields = {{" Codigo ", 'c', 6, 0},  {"PRECIO", 'N', 8, 2}, {"PESO", 'F', 7, 3},
-                                     {"FECHA", 'D', 10, 2},    {"ACTIVO", 'L', 5, 0}, {"NOTAS", 'M', 0, 0}};
+    std::vector<TDbfField> fields = {{" Codigo ", 'c', 6, 0}, {"PRECIO", 'N', 8, 2}, {"PESO", 'F', 7, 3},
+                                     {"FECHA", 'D', 10, 2},   {"ACTIVO", 'L', 5, 0}, {"NOTAS", 'M', 0, 0}};
     TDbfTable t;
     CreateDbf(t, dir.file("t.dbf"), fields);
     ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
@@ -136,8 +135,8 @@ TEST_F(create, NewTableBytesAndAppends)
     AppendDbfRecord(t);
     const std::string second = "*         -3.00  0.000        F        27";
     disk = dir.read("t.dbf");
-    EXPECT_EQ(disk, expected.substr(0, 4) + std::string("\x02\0\0\0", 4) + expected.substr(8, 217) + first + second +
-                        "\x1A");
+    EXPECT_EQ(disk,
+              expected.substr(0, 4) + std::string("\x02\0\0\0", 4) + expected.substr(8, 217) + first + second + "\x1A");
 
     // And they read back as they were given.
     GetDbfRecord(t, 1);
@@ -251,12 +250,11 @@ TEST_F(create, MemoFilesOfEachKind)
     EXPECT_EQ(fox.substr(8), std::string(504, '\0'));
 
     CreateMemoFile(dir.file("notas_largas.dbt"), 0x8B, 1024, "test");
-    EXPECT_EQ(dir.read("notas_largas.dbt"),
-              std::string("\x01\0\0\0\0\0\0\0notas_la\0\0\x02\x01\0\x04\0\0", 24));
+    EXPECT_EQ(dir.read("notas_largas.dbt"), std::string("\x01\0\0\0\0\0\0\0notas_la\0\0\x02\x01\0\x04\0\0", 24));
 
     CreateMemoFile(dir.file("no/folder/m.dbt"), 0x8B, 512, "CreateDbf()");
-    EXPECT_EQ(LastErrorText(), "Error # 3 (Path not found)\r\nCannot create memo file " + dir.file("no/folder/m.dbt") +
-                                   " [CreateDbf()]");
+    EXPECT_EQ(LastErrorText(),
+              "Error # 3 (Path not found)\r\nCannot create memo file " + dir.file("no/folder/m.dbt") + " [CreateDbf()]");
     CreateMemoFile(dir.file("zero"), 0xF5, 0, "test");
     EXPECT_EQ(ErrorCode(), 220);
     EXPECT_FALSE(platform::fileExists(dir.file("zero.FPT")));
@@ -334,10 +332,8 @@ TEST_F(values, NumbersFromDiskIgnoreTheDecimalSeparator)
         std::int32_t bv;
         std::int32_t mv;
     } cases[] = {
-        {"   12.50", "        -42", "         7", 12.5, -42, 7},
-        {"        ", "           ", "          ", 0, 0, 0},
-        {"********", "        12.", "         0", 0, 12, 0},
-        {"  12abc", " 2147483648", "00012", 12, 2147483647, 12},
+        {"   12.50", "        -42", "         7", 12.5, -42, 7},  {"        ", "           ", "          ", 0, 0, 0},
+        {"********", "        12.", "         0", 0, 12, 0},      {"  12abc", " 2147483648", "00012", 12, 2147483647, 12},
         {"-0.5", "-9999999999", "abc", -0.5, -2147483647 - 1, 0},
     };
     auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
@@ -364,13 +360,20 @@ TEST_F(values, LogicalsMemosAndText)
     }
     v.assign(v.size(), 0);
     v[ValueSlotOffset(t, 1)] = 7;
-    SetSlotText(v.data() + ValueSlotOffset(t, 2), "Pe\xF1" "as y m\xE1s", 4);
+    SetSlotText(v.data() + ValueSlotOffset(t, 2),
+                "Pe\xF1"
+                "as y m\xE1s",
+                4);
     ASSERT_TRUE(ValuesToRecord(t, v.data()));
-    EXPECT_EQ(recordText(t), " TPe\xF1" "a         0");
+    EXPECT_EQ(recordText(t),
+              " TPe\xF1"
+              "a         0");
     v[ValueSlotOffset(t, 2)] = 200;  // a length byte larger than the field is cut to it
     SetSlotInt(v.data() + ValueSlotOffset(t, 3), 1234567890);
     ASSERT_TRUE(ValuesToRecord(t, v.data()));
-    EXPECT_EQ(recordText(t), " TPe\xF1" "a1234567890");
+    EXPECT_EQ(recordText(t),
+              " TPe\xF1"
+              "a1234567890");
     RecordToValues(t, v.data());
     EXPECT_EQ(v[ValueSlotOffset(t, 2)], 4);
     EXPECT_EQ(SlotInt(v.data() + ValueSlotOffset(t, 3)), 1234567890);
@@ -417,10 +420,9 @@ TEST_F(values, DatesInEveryStyle)
         const char* text;
         const char* disk;
     } cases[] = {
-        {"29/02/2024", "20240229"}, {"31/02/2024", "        "}, {"29/02/2023", "        "},
-        {"1/2/26", "20260201"},     {"1/2/60", "19600201"},     {"", "        "},
-        {"  /  /  ", "        "},   {"  -  -    ", "        "}, {"  .  .  ", "        "},
-        {"          ", "        "}, {"hoy", "        "},         {"99/99/9999", "        "},
+        {"29/02/2024", "20240229"}, {"31/02/2024", "        "}, {"29/02/2023", "        "}, {"1/2/26", "20260201"},
+        {"1/2/60", "19600201"},     {"", "        "},           {"  /  /  ", "        "},   {"  -  -    ", "        "},
+        {"  .  .  ", "        "},   {"          ", "        "}, {"hoy", "        "},        {"99/99/9999", "        "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -38,7 +38,8 @@ protected:
         t.recordLength = recordLength;
         t.record.assign(recordLength ? recordLength : 64, 0);
         SetVirtualFileOrder(t, order, "LISTA");
-        if (keyed) SetKeyMaker(t, [](const std::uint8_t* r) { return std::string(reinterpret_cast<const char*>(r + 1), 3); });
+        if (keyed)
+            SetKeyMaker(t, [](const std::uint8_t* r) { return std::string(reinterpret_cast<const char*>(r + 1), 3); });
         VirtualOperation(t, VirtualOp::Start);
     }
     void add(const std::string& text)
@@ -135,8 +136,11 @@ TEST_F(vfiles, SortedFilesPlaceRecordsByKey)
         {VFileOrder::Descending, {"30a", "20a", "10a"}, "35x", {"35x", "30a", "20a", "10a"}, 1},
         {VFileOrder::Descending, {"30a", "20a", "10a"}, "05x", {"30a", "20a", "10a", "05x"}, 4},
         {VFileOrder::Descending, {"30a", "20a", "10a"}, "25x", {"30a", "25x", "20a", "10a"}, 2},
-        {VFileOrder::Ascending, {"10a", "20a", "30a", "40a", "50a", "60a", "70a"}, "45x",
-         {"10a", "20a", "30a", "40a", "45x", "50a", "60a", "70a"}, 5},
+        {VFileOrder::Ascending,
+         {"10a", "20a", "30a", "40a", "50a", "60a", "70a"},
+         "45x",
+         {"10a", "20a", "30a", "40a", "45x", "50a", "60a", "70a"},
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added);

@@ -48,9 +48,15 @@ TEST_F(workarea, everyCommandOnAnEmptyAreaNamesItselfAndTheArea)
         void (*run)();
     };
     const Case cases[] = {
-        {"GoTop", [] { GoTop(); }},        {"RecCount", [] { RecCount(); }},    {"FieldCount()", [] { FieldCount(); }},
-        {"Append", [] { Append(); }},      {"Replace", [] { Replace(); }},      {"SKIP()", [] { Skip(1); }},
-        {"RLock", [] { RLock(); }},        {"DeleteRec", [] { DeleteRec(); }},  {"GO()", [] { Go(1); }},
+        {"GoTop", [] { GoTop(); }},
+        {"RecCount", [] { RecCount(); }},
+        {"FieldCount()", [] { FieldCount(); }},
+        {"Append", [] { Append(); }},
+        {"Replace", [] { Replace(); }},
+        {"SKIP()", [] { Skip(1); }},
+        {"RLock", [] { RLock(); }},
+        {"DeleteRec", [] { DeleteRec(); }},
+        {"GO()", [] { Go(1); }},
         {"Set_Filter_To", [] { Set_Filter_To("NUM=1"); }},
     };
     Select(3);
@@ -336,9 +342,8 @@ TEST_F(workarea, writesRunTheIndexUpkeepInsideTheLockBracket)
     setText(1, "Z");
     Replace();
     CloseArea();
-    const std::vector<std::string> expected = {"read(",           ")read",      "lock(", "append keys", ")lock",
-                                               "read(",           ")read",      "lock(", "capture keys A",
-                                               "replace keys Z", ")lock",      "close"};
+    const std::vector<std::string> expected = {"read(", ")read", "lock(",          "append keys",    ")lock", "read(",
+                                               ")read", "lock(", "capture keys A", "replace keys Z", ")lock", "close"};
     EXPECT_EQ(g_calls, expected);
 }
 

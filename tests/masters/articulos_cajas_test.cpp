@@ -17,8 +17,8 @@
 using masters::forms::TF_Articulos;
 using masters::forms::TF_Familias;
 using masterstest::articles;
-using masterstest::whenShown;
 using masterstest::shown;
+using masterstest::whenShown;
 
 namespace {
 

@@ -170,14 +170,30 @@ TEST_F(articles, searchColumnsFollowTheOptions)
         QStringList campos, tags, tipos, anchos;
     };
     const std::vector<Caso> casos = {
-        {'N', 'R', {"REFERENCIA", "DESCRIPCIO", "CODIGO"}, {"Datos_2", "Datos_3", "Datos_4"}, {"R", "C", "N"},
+        {'N',
+         'R',
+         {"REFERENCIA", "DESCRIPCIO", "CODIGO"},
+         {"Datos_2", "Datos_3", "Datos_4"},
+         {"R", "C", "N"},
          {"100", "517", "75"}},
-        {'N', 'A', {"DESCRIPCIO", "REFERENCIA", "CODIGO"}, {"Datos_3", "Datos_2", "Datos_4"}, {"C", "R", "N"},
+        {'N',
+         'A',
+         {"DESCRIPCIO", "REFERENCIA", "CODIGO"},
+         {"Datos_3", "Datos_2", "Datos_4"},
+         {"C", "R", "N"},
          {"517", "100", "75"}},
-        {'S', 'R', {"REFERENCIA", "DESCRIPCIO", "TALLA", "COLOR", "CODIGO"}, {"Datos_2", "Datos_3", "", "", "Datos_4"},
-         {"R", "C", "C", "N", "N"}, {"100", "390", "57", "70", "75"}},
-        {'S', 'A', {"DESCRIPCIO", "REFERENCIA", "TALLA", "COLOR", "CODIGO"}, {"Datos_3", "Datos_2", "", "", "Datos_4"},
-         {"C", "R", "C", "N", "N"}, {"390", "100", "57", "70", "75"}},
+        {'S',
+         'R',
+         {"REFERENCIA", "DESCRIPCIO", "TALLA", "COLOR", "CODIGO"},
+         {"Datos_2", "Datos_3", "", "", "Datos_4"},
+         {"R", "C", "C", "N", "N"},
+         {"100", "390", "57", "70", "75"}},
+        {'S',
+         'A',
+         {"DESCRIPCIO", "REFERENCIA", "TALLA", "COLOR", "CODIGO"},
+         {"Datos_3", "Datos_2", "", "", "Datos_4"},
+         {"C", "R", "C", "N", "N"},
+         {"390", "100", "57", "70", "75"}},
     };
     articulos({{{"CODIGO", 1}, {"REFERENCIA", "R1"}}});
     for (const Caso& c : casos) {
@@ -230,8 +246,11 @@ TEST_F(articles, bulkButtonsDoEveryArticleOnceWhateverTheListOrder)
     menu->BotonesAltaExtra = true;
     std::vector<Values> rows;
     for (int n = 1; n <= 12; ++n)
-        rows.push_back({{"CODIGO", n}, {"REFERENCIA", "A" + std::to_string(100 - n)}, {"IVA", 1 + n % 3},
-                        {"PVP0_EU", 121.0}, {"PVP_EU", 0.0}});
+        rows.push_back({{"CODIGO", n},
+                        {"REFERENCIA", "A" + std::to_string(100 - n)},
+                        {"IVA", 1 + n % 3},
+                        {"PVP0_EU", 121.0},
+                        {"PVP_EU", 0.0}});
     articulos(rows);
     TF_Articulos form;
     showActive(form);
@@ -318,8 +337,8 @@ TEST_F(articles, thirdBulkButtonDropsTheReaderPrefixThenCopiesTheNetPrice)
     EXPECT_EQ(rows[1].at("REF_SECUN"), "");  // equal to the main one now
     EXPECT_EQ(rows[2].at("REFERENCIA"), "8410003");
     EXPECT_EQ(rows[3].at("REFERENCIA"), "W8410001");
-    EXPECT_EQ(boxes.texts(),
-              QStringList({masterstest::shown("Referencia Duplicada:\rEsta referencia esta asignada al artículo\rcuyo código es : 1")}));
+    EXPECT_EQ(boxes.texts(), QStringList({masterstest::shown(
+                                 "Referencia Duplicada:\rEsta referencia esta asignada al artículo\rcuyo código es : 1")}));
     EXPECT_EQ(rows[0].at("PVP0_EU"), "10.000");
     EXPECT_EQ(rows[1].at("PVP0_EU"), "20.000");
     EXPECT_EQ(rows[2].at("PVP0_EU"), "30.000");

@@ -15,8 +15,8 @@ using masterstest::shown;
 namespace {
 struct Caso {
     const char* name;
-    const char* modo;     // ModoPrecios
-    const char* recargo;  // AplicaRecargo
+    const char* modo;                                        // ModoPrecios
+    const char* recargo;                                     // AplicaRecargo
     std::vector<std::pair<const char*, const char*>> typed;  // box, text (in this order)
     std::map<std::string, std::string> expected;             // field of datos_a.dbf
 };
@@ -31,22 +31,41 @@ const std::vector<Caso>& casos()
         {"tariffZeroNet", "S", "N", {{"PVP", "100"}}, {{"PVP0_EU", "121.000"}, {"PVP_EU", "100.000"}}},
         {"costWithSurcharge", "C", "S", {{"COSTO", "100"}}, {{"COSTO_EU", "100.000"}, {"COSTOI_EU", "126.200"}}},
         {"costWithoutSurcharge", "S", "N", {{"COSTO", "100"}}, {{"COSTO_EU", "100.000"}, {"COSTOI_EU", "121.000"}}},
-        {"taxBoxDropsTheSurcharge", "C", "S", {{"COSTO", "100"}, {"IVA", "1"}},
+        {"taxBoxDropsTheSurcharge",
+         "C",
+         "S",
+         {{"COSTO", "100"}, {"IVA", "1"}},
          {{"COSTO_EU", "100.000"}, {"COSTOI_EU", "121.000"}}},
         {"costWithTaxOnlyGivesTheNet", "C", "N", {{"COSTOI", "121"}}, {{"COSTO_EU", "100.000"}, {"COSTOI_EU", "121.000"}}},
-        {"costWithTaxAndSurchargeGivesTheNet", "C", "S", {{"COSTOI", "126.2"}},
+        {"costWithTaxAndSurchargeGivesTheNet",
+         "C",
+         "S",
+         {{"COSTOI", "126.2"}},
          {{"COSTO_EU", "100.000"}, {"COSTOI_EU", "126.200"}}},
-        {"marginMakesThePrice", "C", "N", {{"COSTO", "100"}, {"Edit1", "50"}},
+        {"marginMakesThePrice",
+         "C",
+         "N",
+         {{"COSTO", "100"}, {"Edit1", "50"}},
          {{"COSTOI_EU", "121.000"}, {"PVP0_EU", "181.500"}, {"PVP_EU", "150.000"}}},
-        {"marginUsesTheTaxAlone", "C", "S", {{"COSTO", "100"}, {"Edit1", "50"}},
+        {"marginUsesTheTaxAlone",
+         "C",
+         "S",
+         {{"COSTO", "100"}, {"Edit1", "50"}},
          {{"COSTOI_EU", "121.000"}, {"PVP0_EU", "181.500"}}},
         {"supplierCostGross", "C", "N", {{"CT3", "12.1"}}, {{"CT_3I", "12.100"}, {"CT_3", "10.000"}}},
         {"supplierCostNet", "S", "N", {{"CT1", "10"}}, {{"CT_1", "10.000"}, {"CT_1I", "12.100"}}},
         {"offerNetGivesGross", "C", "N", {{"OF_PVP", "10"}}, {{"OF_PVP", "10.000"}, {"OF_PVPI", "12.100"}}},
         {"offerGrossGivesNet", "S", "N", {{"OF_PVPI", "12.1"}}, {{"OF_PVP", "10.000"}, {"OF_PVPI", "12.100"}}},
-        {"roundsHalfToEvenAtTheFourthDecimal", "C", "N", {{"IVA", "3"}, {"PVP0", "1"}},
+        {"roundsHalfToEvenAtTheFourthDecimal",
+         "C",
+         "N",
+         {{"IVA", "3"}, {"PVP0", "1"}},
          {{"PVP0_EU", "1.000"}, {"PVP_EU", "0.962"}}},
-        {"exemptTaxTypeLeavesPricesEqual", "C", "N", {{"IVA", "4"}, {"PVP2", "7"}}, {{"PVP2_EU", "7.000"}, {"PVPN2_EU", "7.000"}}},
+        {"exemptTaxTypeLeavesPricesEqual",
+         "C",
+         "N",
+         {{"IVA", "4"}, {"PVP2", "7"}},
+         {{"PVP2_EU", "7.000"}, {"PVPN2_EU", "7.000"}}},
     };
     return all;
 }
@@ -100,13 +119,19 @@ TEST_F(articles, tariffBoxesAreBoundByThePriceMode)
 
 TEST_F(articles, leavingAnUnchangedPriceKeepsItsTwin)
 {
-    articulos({{{"CODIGO", 1}, {"REFERENCIA", "R1"}, {"DESCRIPCIO", "UNO"}, {"IVA", 1}, {"PVP0_EU", 121.0},
-                {"PVP_EU", 99.0}, {"COSTO_EU", 100.0}, {"COSTOI_EU", 0.0}}});
+    articulos({{{"CODIGO", 1},
+                {"REFERENCIA", "R1"},
+                {"DESCRIPCIO", "UNO"},
+                {"IVA", 1},
+                {"PVP0_EU", 121.0},
+                {"PVP_EU", 99.0},
+                {"COSTO_EU", 100.0},
+                {"COSTOI_EU", 0.0}}});
     TF_Articulos form;
     showActive(form);
     key(form, Qt::Key_F4);
     ASSERT_TRUE(form.Editando());
-    QTest::mouseClick(form.PVP0, Qt::LeftButton);  // entered and left as it was
+    QTest::mouseClick(form.PVP0, Qt::LeftButton);   // entered and left as it was
     QTest::mouseClick(form.COSTO, Qt::LeftButton);  // its twin is 0: computed all the same
     QTest::mouseClick(form.TIPO, Qt::LeftButton);
     EXPECT_EQ(dm->TB_ARTICULOS.FieldByName("PVP_EU").AsFloat(), 99.0);
@@ -194,8 +219,14 @@ TEST_F(articles, offerDatesInTheWrongOrderAreCleared)
 
 TEST_F(articles, anotherFirstSupplierClearsItsCost)
 {
-    articulos({{{"CODIGO", 1}, {"REFERENCIA", "R1"}, {"PROVEEDOR", 5}, {"CT_1", 10.0}, {"CT_1I", 12.1},
-                {"PROVEEDOR1", 6}, {"CT_2", 3.0}, {"CT_2I", 3.63}}});
+    articulos({{{"CODIGO", 1},
+                {"REFERENCIA", "R1"},
+                {"PROVEEDOR", 5},
+                {"CT_1", 10.0},
+                {"CT_1I", 12.1},
+                {"PROVEEDOR1", 6},
+                {"CT_2", 3.0},
+                {"CT_2I", 3.63}}});
     TF_Articulos form;
     showActive(form);
     key(form, Qt::Key_F4);

@@ -30,8 +30,7 @@ TEST_F(files, clientLockedByAnotherDesktopIsNeitherChangedNorDeleted)
 
     boxes.seen.clear();
     key(form, Qt::Key_F3);  // Yes to the question, then refused
-    EXPECT_EQ(boxes.texts(),
-              QStringList({shown("Esta seguro de Borrar el Cliente : LUIS\rAviso de Borrado"), locked}));
+    EXPECT_EQ(boxes.texts(), QStringList({shown("Esta seguro de Borrar el Cliente : LUIS\rAviso de Borrado"), locked}));
     EXPECT_EQ(dir.read("Datos/datos_c.dbf"), before);
     EXPECT_TRUE(engineNotices.empty());
 

@@ -84,7 +84,12 @@ TEST_F(pricecheck, priceTextsAndTicketLine)
     EXPECT_EQ(masters::LineaTicketArticulo("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 12.5), "ABCDEFGHIJKLMNOPQRSTUVWX    12.50\r\n");
     EXPECT_EQ(masters::LineaTicketArticulo("PAN", 1), "PAN                          1.00\r\n");
     // Text in the printer's code page: "ñ" is A4h.
-    EXPECT_EQ(masters::LineaTicketArticulo("PI\xd1" "A", 2), std::string("PI\xa5" "A") + std::string(20, ' ') + "     2.00\r\n");
+    EXPECT_EQ(masters::LineaTicketArticulo("PI\xd1"
+                                           "A",
+                                           2),
+              std::string("PI\xa5"
+                          "A") +
+                  std::string(20, ' ') + "     2.00\r\n");
     EXPECT_EQ(masters::SaltoLineasTicket(), "\r\n\r\n\r\n\r\n\r\n");
 }
 
@@ -143,8 +148,8 @@ TEST_F(pricecheck, offerLineInsideAndOutsideItsDates)
                           Case{"no dates", 0, 0, false, false}}) {
         SCOPED_TRACE(c.what);
         const std::string referencia = "7700" + std::to_string(++codigo);
-        Values campos{{"CODIGO", codigo}, {"DESCRIPCIO", "CAFE"}, {"PVP_EU", 10.0}, {"PVP0_EU", 12.1},
-                      {"OF_PVP", 8.0}, {"OF_PVPI", 9.68}};
+        Values campos{{"CODIGO", codigo}, {"DESCRIPCIO", "CAFE"}, {"PVP_EU", 10.0},
+                      {"PVP0_EU", 12.1},  {"OF_PVP", 8.0},        {"OF_PVPI", 9.68}};
         if (c.fechas) {
             campos.push_back({"OF_INICIO", platform::Variant(dia(c.inicio))});
             campos.push_back({"OF_FINAL", platform::Variant(dia(c.fin))});
@@ -160,7 +165,8 @@ TEST_F(pricecheck, offerLineInsideAndOutsideItsDates)
         if (c.oferta) {
             const QString desde = QString::fromStdString(platform::dateToStr(dia(c.inicio)));
             const QString hasta = QString::fromStdString(platform::dateToStr(dia(c.fin)));
-            EXPECT_EQ(form.LB_OFERTA->text(), QStringLiteral("Artículo en Oferta desde el ") + desde + QStringLiteral(" hasta el ") + hasta);
+            EXPECT_EQ(form.LB_OFERTA->text(),
+                      QStringLiteral("Artículo en Oferta desde el ") + desde + QStringLiteral(" hasta el ") + hasta);
             EXPECT_EQ(form.LB_PRECIO_OFERTA->text(), QStringLiteral("    9,68"));
             EXPECT_EQ(form.height(), TFB_Articulo::kAltoConOferta);
             EXPECT_EQ(visor.take(), kPantallaPvp + "    9,68\r");
@@ -219,8 +225,10 @@ TEST_F(pricecheck, noDisplayPortOpensNothing)
 
 TEST_F(pricecheck, ticketLineAndLineFeeds)
 {
-    chocolate({{"DESCRIPCIO", "CHOCOLATE CON ALMENDRAS Y AVELLANAS"}, {"PVP0_EU", 12.5},
-               {"OF_INICIO", platform::Variant(menu->FechaTrabajo)}, {"OF_FINAL", platform::Variant(menu->FechaTrabajo)},
+    chocolate({{"DESCRIPCIO", "CHOCOLATE CON ALMENDRAS Y AVELLANAS"},
+               {"PVP0_EU", 12.5},
+               {"OF_INICIO", platform::Variant(menu->FechaTrabajo)},
+               {"OF_FINAL", platform::Variant(menu->FechaTrabajo)},
                {"OF_PVPI", 9.0}});
     PtyPair impresora(dir.path());
     menu->DispositivosPuerto["LPT2"] = impresora.device();

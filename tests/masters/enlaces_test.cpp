@@ -1,6 +1,6 @@
 // The web and e-mail buttons: what is handed to which program, and what never is.
-#include "datamodel/cdbedit.h"
 #include "masters/enlaces.h"
+#include "datamodel/cdbedit.h"
 #include "masters/ffproveedores.h"
 #include "tests/masters/mastersfixture.h"
 

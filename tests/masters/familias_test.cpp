@@ -201,7 +201,8 @@ TEST_F(files, tableThatCannotOpenLeavesTheFormForLeavingOnly)
 
 TEST_F(files, searchWindowPutsTheFormOnTheFamilyChosen)
 {
-    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}}, {{"CODIGO_F", 2}, {"FAMILIA", "FRUTAS"}},
+    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}},
+                          {{"CODIGO_F", 2}, {"FAMILIA", "FRUTAS"}},
                           {{"CODIGO_F", 3}, {"FAMILIA", "LIMPIEZA"}}});
     TF_Familias form;
     showActive(form);

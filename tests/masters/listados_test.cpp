@@ -34,7 +34,8 @@ QString pdfText(report::Report& r)
 
 void expectAll(const QString& text, const QStringList& parts)
 {
-    for (const QString& part : parts) EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin:\n" << text.toStdString();
+    for (const QString& part : parts)
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\nin:\n" << text.toStdString();
 }
 
 using masterstest::Previews;
@@ -43,7 +44,8 @@ using masterstest::Previews;
 
 TEST_F(files, familyAndPaymentListsPrintEveryRecord)
 {
-    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}}, {{"CODIGO_F", 2}, {"FAMILIA", "FRUTAS"}},
+    add(dm->TB_FAMILIAS, {{{"CODIGO_F", 1}, {"FAMILIA", "BEBIDAS"}},
+                          {{"CODIGO_F", 2}, {"FAMILIA", "FRUTAS"}},
                           {{"CODIGO_F", 3}, {"FAMILIA", "LIMPIEZA"}}});
     add(dm->TB_FPAGOS, {{{"CODIGO", 1}, {"FPAGO", "CONTADO"}}, {{"CODIGO", 234}, {"FPAGO", "TARJETA"}}});
     engine::TDvDbf& families = dm->TB_FAMILIAS;
@@ -55,8 +57,8 @@ TEST_F(files, familyAndPaymentListsPrintEveryRecord)
     EXPECT_EQ(fam.title, "Relación de Familias de Artículos");
     EXPECT_EQ(fam.page.paper, report::Paper::Letter);
     const QString f = pdfText(fam);
-    expectAll(f, {"Relación de Familias (Artículos)", "Fecha Emisión :", "Página 1", "Código",
-                  "Descripción de la Familia", "BEBIDAS", "LIMPIEZA"});
+    expectAll(f, {"Relación de Familias (Artículos)", "Fecha Emisión :", "Página 1", "Código", "Descripción de la Familia",
+                  "BEBIDAS", "LIMPIEZA"});
     const QStringList lines = f.split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (line.contains(QLatin1String("FRUTAS"))) {
@@ -71,39 +73,68 @@ TEST_F(files, familyAndPaymentListsPrintEveryRecord)
     Tprn_Fpagos fp(dm->TB_FPAGOS);
     EXPECT_EQ(fp.title, "Relación de Formas de Pago");
     EXPECT_EQ(fp.page.paper, report::Paper::Letter);
-    expectAll(pdfText(fp), {"Relación de Formas de Pago", "Descripción de la Forma de Pago", "CONTADO", "TARJETA",
-                            "234"});
+    expectAll(pdfText(fp), {"Relación de Formas de Pago", "Descripción de la Forma de Pago", "CONTADO", "TARJETA", "234"});
 }
 
 TEST_F(files, articleListPrintsCodesAndReferences)
 {
-    add(dm->TB_ARTICULOS, {{{"CODIGO", 12345}, {"DESCRIPCIO", "AGUA MINERAL 1L"}, {"REFERENCIA", "8410000000011"}, {"REF_SECUN", "AGUA1"}},
-                           {{"DESCRIPCIO", "PAN DE MOLDE"}, {"REFERENCIA", "8410000000028"}}});
+    add(dm->TB_ARTICULOS,
+        {{{"CODIGO", 12345}, {"DESCRIPCIO", "AGUA MINERAL 1L"}, {"REFERENCIA", "8410000000011"}, {"REF_SECUN", "AGUA1"}},
+         {{"DESCRIPCIO", "PAN DE MOLDE"}, {"REFERENCIA", "8410000000028"}}});
     dm->TB_ARTICULOS.Open();
     Tprn_Articulos art(dm->TB_ARTICULOS);
     EXPECT_EQ(art.title, "Relación de Articulos");
     EXPECT_EQ(art.page.paper, report::Paper::A4);
-    expectAll(pdfText(art), {"Relación de Artículos", "Código", "Artículo", "Referencia", "Ref. Secun.",
-                             "12.345", "AGUA MINERAL 1L", "8410000000011", "AGUA1", "PAN DE MOLDE", "8410000000028"});
+    expectAll(pdfText(art), {"Relación de Artículos", "Código", "Artículo", "Referencia", "Ref. Secun.", "12.345",
+                             "AGUA MINERAL 1L", "8410000000011", "AGUA1", "PAN DE MOLDE", "8410000000028"});
 }
 
 TEST_F(files, partySheetsPrintTheirFields)
 {
     add(dm->TB_FPAGOS, {{{"CODIGO", 2}, {"FPAGO", "RECIBO"}}});
-    add(dm->TB_PROVEEDORES, {{{"CODIGO", 7}, {"NOMBRE", "DISTRIBUCIONES SUR"}, {"NIF", "B12345678"}, {"DPTO", "COMPRAS"},
-                              {"DOMICILIO", "CALLE MAYOR 1"}, {"LOCALIDAD", "SEVILLA"}, {"PROVINCIA", "SEVILLA"},
-                              {"WEB", "www.sur.example"}, {"EMAIL", "pedidos@sur.example"}}});
-    add(dm->TB_CLIENTES, {{{"CODIGO", 9}, {"NOMBRE", "ANA GIL"}, {"TARIFA", 3}, {"DTO", 5}, {"F_PAGO", 2},
-                           {"BANCO", "ES12 3456"}, {"RECARGO", "S"}, {"EXCENTO", "N"}, {"LOCALIDAD", "CADIZ"}}});
+    add(dm->TB_PROVEEDORES, {{{"CODIGO", 7},
+                              {"NOMBRE", "DISTRIBUCIONES SUR"},
+                              {"NIF", "B12345678"},
+                              {"DPTO", "COMPRAS"},
+                              {"DOMICILIO", "CALLE MAYOR 1"},
+                              {"LOCALIDAD", "SEVILLA"},
+                              {"PROVINCIA", "SEVILLA"},
+                              {"WEB", "www.sur.example"},
+                              {"EMAIL", "pedidos@sur.example"}}});
+    add(dm->TB_CLIENTES, {{{"CODIGO", 9},
+                           {"NOMBRE", "ANA GIL"},
+                           {"TARIFA", 3},
+                           {"DTO", 5},
+                           {"F_PAGO", 2},
+                           {"BANCO", "ES12 3456"},
+                           {"RECARGO", "S"},
+                           {"EXCENTO", "N"},
+                           {"LOCALIDAD", "CADIZ"}}});
     dm->TB_FPAGOS.Open();
     dm->TB_PROVEEDORES.Open();
     Tprn_proveedores1 prv(dm->TB_PROVEEDORES);
     EXPECT_EQ(prv.title, "Relación de Proveedores");
     EXPECT_EQ(prv.page.paper, report::Paper::Letter);
-    expectAll(pdfText(prv), {"Proveedor :", "DISTRIBUCIONES SUR", "Código :", "C.I.F. :", "B12345678", "Dpto. :",
-                             "COMPRAS", "Domicilio :", "CALLE MAYOR 1", "Localidad :", "Provincia :", "SEVILLA",
-                             "Cod. Postal :", "Teléfono :", "Fax :", "Web :", "www.sur.example", "Email :",
-                             "pedidos@sur.example", "Notas :"});
+    expectAll(pdfText(prv), {"Proveedor :",
+                             "DISTRIBUCIONES SUR",
+                             "Código :",
+                             "C.I.F. :",
+                             "B12345678",
+                             "Dpto. :",
+                             "COMPRAS",
+                             "Domicilio :",
+                             "CALLE MAYOR 1",
+                             "Localidad :",
+                             "Provincia :",
+                             "SEVILLA",
+                             "Cod. Postal :",
+                             "Teléfono :",
+                             "Fax :",
+                             "Web :",
+                             "www.sur.example",
+                             "Email :",
+                             "pedidos@sur.example",
+                             "Notas :"});
     dm->TB_CLIENTES.Open();
     Tprn_clientes1 cli(dm->TB_CLIENTES);
     EXPECT_EQ(cli.title, "Relación de Clientes");

@@ -28,9 +28,9 @@ TEST_F(points, earnedAreWholeStepsTimesPointsPerStep)
     struct Case {
         std::int64_t importe, euros, puntos, ganados;
     };
-    for (const Case& c : {Case{573000, 100000, 2, 10}, Case{99900, 100000, 5, 0}, Case{200000, 100000, 3, 6},
-                          Case{100000, 100000, 1, 1}, Case{199999, 100000, 4, 4}, Case{573000, 0, 2, 0},
-                          Case{573000, -100000, 2, 0}, Case{-250000, 100000, 2, -4}}) {
+    for (const Case& c :
+         {Case{573000, 100000, 2, 10}, Case{99900, 100000, 5, 0}, Case{200000, 100000, 3, 6}, Case{100000, 100000, 1, 1},
+          Case{199999, 100000, 4, 4}, Case{573000, 0, 2, 0}, Case{573000, -100000, 2, 0}, Case{-250000, 100000, 2, -4}}) {
         EXPECT_EQ(masters::PuntosGanados(c.importe, c.euros, c.puntos), c.ganados) << c.importe << " / " << c.euros;
     }
 }

@@ -19,7 +19,12 @@ protected:
     void SetUp() override
     {
         MastersTest::SetUp();
-        add(dm->TB_CLIENTES, {{{"CODIGO", 5}, {"NOMBRE", "LUIS"}, {"NIF", "12345678Z"}, {"LOCALIDAD", "CADIZ"}, {"IDEM_PTOS", kTarjeta}, {"PUNTOS", 100}},
+        add(dm->TB_CLIENTES, {{{"CODIGO", 5},
+                               {"NOMBRE", "LUIS"},
+                               {"NIF", "12345678Z"},
+                               {"LOCALIDAD", "CADIZ"},
+                               {"IDEM_PTOS", kTarjeta},
+                               {"PUNTOS", 100}},
                               {{"CODIGO", 6}, {"NOMBRE", "ANA"}, {"IDEM_PTOS", "1000000000002"}, {"PUNTOS", 2000}},
                               {{"CODIGO", 7}, {"NOMBRE", "PEDRO"}, {"IDEM_PTOS", "1000000000003"}, {"PUNTOS", 2500}},
                               {{"CODIGO", 8}, {"NOMBRE", "MARIA"}, {"PUNTOS", 3100}},

@@ -80,23 +80,23 @@ TEST_F(references, eanCompletionAndInStoreCodeCases)
         {"12345670", true, "12345670"},            // eight: its own check digit again
         {"12345671", true, "12345670"},
         {"96385074", true, "96385074"},
-        {"12345", true, "12345"},                  // other lengths as typed
+        {"12345", true, "12345"},  // other lengths as typed
         {"123456", true, "123456"},
         {"123456789", true, "123456789"},
         {"1234567890", true, "1234567890"},
-        {"12345678901", true, "12345678901"},      // eleven: no twelfth digit, as typed
-        {"ABC1234", true, "ABC1234"},              // not numeric
-        {"123-567", true, "123-567"},              // a sign among the seven digits: as typed
-        {"  1234567 ", true, "12345670"},          // the trimmed text
-        {"841234567890", false, "841234567890"},   // option off: as typed
+        {"12345678901", true, "12345678901"},     // eleven: no twelfth digit, as typed
+        {"ABC1234", true, "ABC1234"},             // not numeric
+        {"123-567", true, "123-567"},             // a sign among the seven digits: as typed
+        {"  1234567 ", true, "12345670"},         // the trimmed text
+        {"841234567890", false, "841234567890"},  // option off: as typed
         {"8412345678901", false, "8412345678901"},
         {"1234567", false, "1234567"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(masters::CompletarEAN(c.typed, c.on), c.kept) << c.typed << (c.on ? " on" : " off");
 
-    const std::pair<long long, const char*> tienda[] = {
-        {7, "50000074"}, {42, "50000425"}, {1541, "50015412"}, {123456, "51234560"}, {999999, "59999997"}, {0, "50000005"}};
+    const std::pair<long long, const char*> tienda[] = {{7, "50000074"},      {42, "50000425"},     {1541, "50015412"},
+                                                        {123456, "51234560"}, {999999, "59999997"}, {0, "50000005"}};
     for (const auto& [code, expected] : tienda) EXPECT_EQ(masters::CodigoTienda(code), expected) << code;
     EXPECT_TRUE(masters::EsNumerica("+12-3"));
     EXPECT_FALSE(masters::EsNumerica(""));
@@ -143,8 +143,9 @@ TEST_F(references, eachReferenceBoxCompletesUnderItsOwnOption)
                                              c + ":" + (mainOn ? "7654321" : "76543210"), c + ":" + other};
         std::sort(expected.begin(), expected.end());
         auto found = rows();
-        found.erase(std::remove_if(found.begin(), found.end(), [&](const std::string& s) { return s.rfind(c + ":", 0) != 0; }),
-                    found.end());
+        found.erase(
+            std::remove_if(found.begin(), found.end(), [&](const std::string& s) { return s.rfind(c + ":", 0) != 0; }),
+            found.end());
         EXPECT_EQ(found, expected);
     }
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();

@@ -55,8 +55,8 @@ protected:
     std::string bytes() const { return dir.read("Datos/datos_a.dbf"); }
     static Values precios(int code, Values extra = {})
     {
-        Values v = {{"CODIGO", code}, {"IVA", 1}, {"COSTO_EU", 10.0}, {"COSTOI_EU", 10.0}, {"PVP0_EU", 20.0},
-                    {"PVP_EU", 20.0}};
+        Values v = {{"CODIGO", code},    {"IVA", 1},        {"COSTO_EU", 10.0},
+                    {"COSTOI_EU", 10.0}, {"PVP0_EU", 20.0}, {"PVP_EU", 20.0}};
         for (const char* f : {"PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU", "PVPN1_EU", "PVPN2_EU", "PVPN3_EU",
                               "PVPN4_EU", "PVPN5_EU"})
             v.push_back({f, 10.0});
@@ -125,8 +125,8 @@ TEST_F(tariff, priceRuleInBothModesFromATariffOrTheCost)
 TEST_F(tariff, eachRangeKindWithItsBoundsAndDefaults)
 {
     const std::vector<std::pair<int, std::pair<int, const char*>>> shop = {
-        {1, {1, "A1"}}, {2, {2, "AZ"}}, {3, {3, "B"}}, {4, {4, "B1"}}, {5, {999, "0123"}}, {20, {5, "ZZZZ"}},
-        {999999, {0, "w1"}}};
+        {1, {1, "A1"}},     {2, {2, "AZ"}},    {3, {3, "B"}},      {4, {4, "B1"}},
+        {5, {999, "0123"}}, {20, {5, "ZZZZ"}}, {999999, {0, "w1"}}};
     struct Caso {
         const char* name;
         int rango;

@@ -5,8 +5,8 @@
 
 #include "datamodel/cdbedit.h"
 #include "masters/ffarticulos.h"
-#include "platform/qt/dbgrid.h"
 #include "platform/core/events.h"
+#include "platform/qt/dbgrid.h"
 #include "purchasing/f_invent.h"
 #include "purchasing/inventario.h"
 #include "purchasing/registro.h"
@@ -113,8 +113,7 @@ TEST_F(inventory, countedStockReplacesTheArticlesStock)
     boxes.seen.clear();
 
     key(form, Qt::Key_F5);  // Yes; a trailing empty row is posted and skipped
-    EXPECT_EQ(boxes.texts(),
-              QStringList{shown("Finalizamos el proceso de Actualización de Inventario? \rActualización")});
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Finalizamos el proceso de Actualización de Inventario? \rActualización")});
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(errors.empty()) << errors.front();
     const std::map<std::string, std::string> expected = {{"1", "5.00"}, {"2", "0.00"}, {"3", "3.00"}, {"4", "2.00"}};
@@ -152,8 +151,7 @@ TEST_F(inventory, aCountLeftUnfinishedIsResumedAndF6ThrowsItAway)
         EXPECT_EQ(form.AccionInventario, "A");
         key(form, Qt::Key_F6);  // Yes
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(boxes.texts().last(),
-                  shown("Cancelamos el proceso de actualización de Inventario? \rCancelación"));
+        EXPECT_EQ(boxes.texts().last(), shown("Cancelamos el proceso de actualización de Inventario? \rCancelación"));
     }
     EXPECT_EQ(filas(), 0u);
     const std::map<std::string, std::string> expected = {{"1", "7.00"}, {"2", "3.00"}, {"3", "10.00"}, {"4", "2.00"}};

@@ -21,10 +21,11 @@ inline std::string dbfread(const std::string& path, const std::vector<std::strin
 {
     std::string list;
     for (const auto& f : fields) list += (list.empty() ? "'" : ",'") + f + "'";
-    const std::string script = "import sys, dbfread\n"
-                               "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
-                               "    print('|'.join(f + '=' + str(r[f]) for f in [" +
-                               list + "]))\n";
+    const std::string script =
+        "import sys, dbfread\n"
+        "for r in dbfread.DBF(sys.argv[1], encoding='cp850'):\n"
+        "    print('|'.join(f + '=' + str(r[f]) for f in [" +
+        list + "]))\n";
     const testsupport::ProgramResult r = testsupport::runProgram({"/usr/bin/python3", "-c", script, path});
     return r.exitCode == 0 ? r.output : "dbfread failed";
 }
@@ -80,10 +81,7 @@ protected:
         tasas(21, 10, 4, 0);
     }
     // The work year's four tax rates, in percent.
-    void tasas(int a, int b, int c, int d)
-    {
-        menu->TiposIva = {a * 10000LL, b * 10000LL, c * 10000LL, d * 10000LL};
-    }
+    void tasas(int a, int b, int c, int d) { menu->TiposIva = {a * 10000LL, b * 10000LL, c * 10000LL, d * 10000LL}; }
     std::string year(const std::string& name) const
     {
         return menu->DirDatos + "/" + std::to_string(menu->AnoTrabajo) + "/" + name;

@@ -107,7 +107,8 @@ TEST_F(tillpayments, theSelectionWritesItsFilterFromTheParsedBounds)
         {SeleccionPor::Proveedor, "9", "3", t::ProveedorMayor()},
     };
     for (const Refused& r : refused) {
-        const purchasing::FiltroPagos f = purchasing::FiltroSeleccion(r.por, PagosListados::Todos, r.desde, r.hasta, trabajo);
+        const purchasing::FiltroPagos f = purchasing::FiltroSeleccion(r.por, PagosListados::Todos, r.desde, r.hasta,
+                                                                      trabajo);
         EXPECT_FALSE(f.ok()) << r.desde;
         EXPECT_EQ(f.mensaje, r.mensaje) << r.desde;
         EXPECT_EQ(f.filtro, "") << r.desde;
@@ -131,9 +132,9 @@ TEST_F(tillpayments, theListingShowsItsPaymentsSumsAndTheCurrentRates)
     EXPECT_EQ(filtro, "proveedor>=0 .AND. proveedor<=999999");
     ASSERT_EQ(previews.shown.size(), 1);
     const QString all = previews.shown[0];
-    for (const char* text : {"Control de Gastos (Pagos a Proveedores)", "Neto 18%", "Neto 10%", "Neto 4%", "Neto 0%",
-                             "Nombre / Concepto", "ACME", "PROVEEDOR INEXISTENTE", "PAGO 1", "PAGO 2", "PAGO 20",
-                             "110,00", "23,10", "188,10", "50,00", "5,00"})
+    for (const char* text :
+         {"Control de Gastos (Pagos a Proveedores)", "Neto 18%", "Neto 10%", "Neto 4%", "Neto 0%", "Nombre / Concepto",
+          "ACME", "PROVEEDOR INEXISTENTE", "PAGO 1", "PAGO 2", "PAGO 20", "110,00", "23,10", "188,10", "50,00", "5,00"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text << "\n" << all.toStdString();
     EXPECT_TRUE(boxes.seen.empty());
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "datamodel/cdbedit.h"
 #include "platform/qt/report.h"
@@ -83,9 +83,9 @@ TEST_F(tillpayments, aPaymentTypedByKeysIsStoredWithItsTaxesRatesAndFlags)
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
     EXPECT_TRUE(errors.empty()) << errors.front();
     // EFECTIVO left blank became "S"; the rates are stored with the payment.
-    EXPECT_EQ(purchasingtest::dbfread(year("datos_cj.dbf"), {"FECHA", "PROVEEDOR", "CONCEPTO", "NETO1", "NETO2",
-                                                             "IVA1", "IVA2", "IVA3", "IVA4", "IVA1_EU", "IVA2_EU",
-                                                             "IMPORTE_EU", "PAGADO", "EFECTIVO"}),
+    EXPECT_EQ(purchasingtest::dbfread(year("datos_cj.dbf"),
+                                      {"FECHA", "PROVEEDOR", "CONCEPTO", "NETO1", "NETO2", "IVA1", "IVA2", "IVA3", "IVA4",
+                                       "IVA1_EU", "IVA2_EU", "IMPORTE_EU", "PAGADO", "EFECTIVO"}),
               "FECHA=2024-03-15|PROVEEDOR=7|CONCEPTO=Recibo de la luz|NETO1=100.0|NETO2=50.0|IVA1=21.0|IVA2=10.0|"
               "IVA3=4.0|IVA4=0.0|IVA1_EU=21.0|IVA2_EU=5.0|IMPORTE_EU=176.0|PAGADO=N|EFECTIVO=S\n");
 
@@ -154,7 +154,8 @@ TEST_F(tillpayments, aPaymentHeldByAnotherDesktopIsNeitherChangedNorDeleted)
     EXPECT_EQ(boxes.texts(), QStringList{locked});
     boxes.seen.clear();
     key(form, Qt::Key_F3);  // Yes to the question, then refused
-    EXPECT_EQ(boxes.texts(), QStringList({shown("Esta seguro de Borrar el Pago por Caja : AGUA\rAviso de Borrado"), locked}));
+    EXPECT_EQ(boxes.texts(),
+              QStringList({shown("Esta seguro de Borrar el Pago por Caja : AGUA\rAviso de Borrado"), locked}));
     EXPECT_EQ(dir.read("Datos/" + std::to_string(menu->AnoTrabajo) + "/datos_cj.dbf"), before);
 
     // Let go, it is deleted; while this desktop modifies one, the other is refused.
@@ -252,7 +253,8 @@ TEST_F(tillpayments, closingWhileTypingAPaymentIsRefused)
     key(form, Qt::Key_F2);
     key(form, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(boxes.texts(), QStringList{shown("No se puede cerrar la ventana :\rSe está insertando/editando un registro.")});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{shown("No se puede cerrar la ventana :\rSe está insertando/editando un registro.")});
     key(form, Qt::Key_F6);
     EXPECT_EQ(dm->TB_PAGOS.RecordCount(), 0);
 }

@@ -117,7 +117,8 @@ TEST_F(parties, theMainWindowOpensTheListingsAndLabelsOfItsSections)
         int seccion, boton;
         QString forma;
     };
-    const std::vector<Caso> casos = {{3, 2, "TF_IMP_CLI"}, {3, 3, "TF_IMP_CLI1"}, {2, 2, "TF_IMP_PRV"}, {2, 3, "TF_IMP_PRV1"}};
+    const std::vector<Caso> casos = {
+        {3, 2, "TF_IMP_CLI"}, {3, 3, "TF_IMP_CLI1"}, {2, 2, "TF_IMP_PRV"}, {2, 3, "TF_IMP_PRV1"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma.toStdString());
         QString visto;

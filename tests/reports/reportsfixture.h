@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "datamodel/frmview1.h"
-#include "engine/udvfds.h"
 #include "datamodel/qrprev.h"
+#include "engine/udvfds.h"
 #include "tests/masters/mastersfixture.h"
 
 namespace reportstest {
@@ -112,8 +112,14 @@ protected:
     void tresTerceros()
     {
         for (engine::TDvDbf* t : {&dm->TB_CLIENTES, &dm->TB_PROVEEDORES})
-            add(*t, {{{"CODIGO", 1234}, {"NOMBRE", "ALVAREZ"}, {"NIF", "12345678Z"}, {"DOMICILIO", "MAYOR 1"},
-                      {"TELEFONO", 912345678}, {"FAX", 912345679}, {"LOCALIDAD", "MADRID"}, {"CODPOSTAL", 28001},
+            add(*t, {{{"CODIGO", 1234},
+                      {"NOMBRE", "ALVAREZ"},
+                      {"NIF", "12345678Z"},
+                      {"DOMICILIO", "MAYOR 1"},
+                      {"TELEFONO", 912345678},
+                      {"FAX", 912345679},
+                      {"LOCALIDAD", "MADRID"},
+                      {"CODPOSTAL", 28001},
                       {"PROVINCIA", "MADRID"}},
                      {{"CODIGO", 2}, {"NOMBRE", "BENITO"}, {"LOCALIDAD", "SORIA"}},
                      {{"CODIGO", 3}, {"NOMBRE", "CASAS"}}});

@@ -9,9 +9,9 @@
 
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
-#include "reports/tiposeleccion.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_prv.h"
+#include "reports/tiposeleccion.h"
 #include "tests/reports/reportsfixture.h"
 
 namespace {
@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
-        add(dm->TB_CLIENTES, {tercero(3, "GARCIA LOPEZ"), tercero(1, "PEREZ"), tercero(12, "ALVAREZ"),
-                              tercero(7, "O'BRIEN"), tercero(5, "BAR \"EL SOL\""), tercero(9, "1 ZAPATERIA")});
+        add(dm->TB_CLIENTES, {tercero(3, "GARCIA LOPEZ"), tercero(1, "PEREZ"), tercero(12, "ALVAREZ"), tercero(7, "O'BRIEN"),
+                              tercero(5, "BAR \"EL SOL\""), tercero(9, "1 ZAPATERIA")});
     }
     // Item `n` of "Selección" chosen with the mouse.
     static void item(reports::forms::ConsultaImpresa& form, int n)
@@ -51,7 +51,7 @@ protected:
     {
         QStringList todos;
         if (pages.shown.empty()) return todos;
-        static const QStringList conocidos = {"GARCIA LOPEZ", "PEREZ",         "ALVAREZ",
+        static const QStringList conocidos = {"GARCIA LOPEZ", "PEREZ",          "ALVAREZ",
                                               "O'BRIEN",      "BAR \"EL SOL\"", "1 ZAPATERIA"};
         for (const QString& t : pages.texts(pages.shown.size() - 1))
             if (conocidos.contains(t)) todos << t;
@@ -138,14 +138,10 @@ TEST_F(selection, rangesSelectWhatTheyNameQuotesIncluded)
         QStringList listados;
     };
     const std::vector<Caso> casos = {
-        {0, "3", "3", {"GARCIA LOPEZ"}},
-        {0, "  5", "7", {"BAR \"EL SOL\"", "O'BRIEN"}},
-        {0, "10", "", {"ALVAREZ"}},
-        {1, "PEREZ", "PEREZ", {"PEREZ"}},
-        {1, "O'B", "O'BRIEN", {"O'BRIEN"}},
-        {1, "BAR \"", "BAR \"EL SOL\"", {"BAR \"EL SOL\""}},
-        {1, "N", "", {"O'BRIEN", "PEREZ"}},
-        {1, "X", "Z", {}},
+        {0, "3", "3", {"GARCIA LOPEZ"}},    {0, "  5", "7", {"BAR \"EL SOL\"", "O'BRIEN"}},
+        {0, "10", "", {"ALVAREZ"}},         {1, "PEREZ", "PEREZ", {"PEREZ"}},
+        {1, "O'B", "O'BRIEN", {"O'BRIEN"}}, {1, "BAR \"", "BAR \"EL SOL\"", {"BAR \"EL SOL\""}},
+        {1, "N", "", {"O'BRIEN", "PEREZ"}}, {1, "X", "Z", {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.desde.toStdString());

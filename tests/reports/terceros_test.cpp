@@ -33,10 +33,8 @@ TEST_F(parties, bothListingsPrintThePartiesWithTheirFieldsAndMasks)
         c.tabla->Open();
         c.tabla->SetOrderToTag(c.tabla == &dm->TB_CLIENTES ? "Datos_C1" : "Datos_P1");
         std::unique_ptr<report::Report> r;
-        if (c.tabla == &dm->TB_CLIENTES)
-            r = std::make_unique<Tprn_clientes>(*c.tabla);
-        else
-            r = std::make_unique<Tprn_proveedores>(*c.tabla);
+        if (c.tabla == &dm->TB_CLIENTES) r = std::make_unique<Tprn_clientes>(*c.tabla);
+        else r = std::make_unique<Tprn_proveedores>(*c.tabla);
         r->printDate = QDateTime(QDate(2026, 3, 7), QTime(10, 0));
         const report::PreparedReport p = r->prepare();
         c.tabla->Close();
@@ -48,16 +46,17 @@ TEST_F(parties, bothListingsPrintThePartiesWithTheirFieldsAndMasks)
         const report::Page& page = p.pages[0];
         const QStringList texts = page.texts();
         // Header, then the three parties in code order.
-        const QStringList esperados = {c.cabecera,   c.fecha + "07/03/2026",
-                                       "Página 1",   "BENITO",
-                                       "2",          "SORIA",
-                                       "CASAS",      "3",
-                                       "ALVAREZ",    "12345678Z",
-                                       "1.234",      "MAYOR 1",
-                                       "Tlf.1 :",    report::formatMask(912345678, "###.###.###"),
-                                       "Fax :",      report::formatMask(912345679, "###.###.###"),
-                                       "28001",      "MADRID"};
-        for (const QString& t : esperados) EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
+        const QStringList esperados = {c.cabecera, c.fecha + "07/03/2026",
+                                       "Página 1", "BENITO",
+                                       "2",        "SORIA",
+                                       "CASAS",    "3",
+                                       "ALVAREZ",  "12345678Z",
+                                       "1.234",    "MAYOR 1",
+                                       "Tlf.1 :",  report::formatMask(912345678, "###.###.###"),
+                                       "Fax :",    report::formatMask(912345679, "###.###.###"),
+                                       "28001",    "MADRID"};
+        for (const QString& t : esperados)
+            EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join('|').toStdString();
         EXPECT_LT(texts.indexOf("BENITO"), texts.indexOf("CASAS"));
         EXPECT_LT(texts.indexOf("CASAS"), texts.indexOf("ALVAREZ"));
         // Positions: the paper's margin plus the band's place.
@@ -111,7 +110,8 @@ TEST_F(parties, thePrinterIsTheInvoicePrinterOrTheDefaultQueue)
         int esperado;
     };
     // No machine of the tests has 99 printers: that position prints on the default queue.
-    for (const Caso& c : std::vector<Caso>{{"-1", -1}, {"99", -1}, {"0", platform::qt::InstalledPrinters().empty() ? -1 : 0}}) {
+    for (const Caso& c :
+         std::vector<Caso>{{"-1", -1}, {"99", -1}, {"0", platform::qt::InstalledPrinters().empty() ? -1 : 0}}) {
         SCOPED_TRACE(c.indice);
         menu->IdxImpresoraFactura = c.indice;
         dm->TB_PROVEEDORES.Open();

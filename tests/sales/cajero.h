@@ -62,7 +62,8 @@ inline bool PanelEncima(TfVenta& v, QWidget* panel, QString& porque)
                            QPoint(g.left() + 3, g.bottom() - 3), QPoint(g.right() - 3, g.top() + 3)}) {
         QWidget* arriba = v.childAt(p);
         if (arriba != panel && !panel->isAncestorOf(arriba))
-            return porque = QStringLiteral("covered by ") + (arriba ? arriba->objectName() : QStringLiteral("nothing")), false;
+            return porque = QStringLiteral("covered by ") + (arriba ? arriba->objectName() : QStringLiteral("nothing")),
+                   false;
     }
     return true;
 }
@@ -94,7 +95,12 @@ inline QStringList Recortados(TfVenta& v, const std::map<QString, QString>& masL
         if (texto.isEmpty() || texto.contains(QLatin1Char('\n'))) return;
         const int hace = w->fontMetrics().horizontalAdvance(texto);
         if (hace > sitio)
-            malos << QStringLiteral("%1: \"%2\" (%3 / %4 in %5, min %6)").arg(w->objectName(), texto).arg(hace).arg(sitio).arg(w->width()).arg(w->minimumWidth());
+            malos << QStringLiteral("%1: \"%2\" (%3 / %4 in %5, min %6)")
+                         .arg(w->objectName(), texto)
+                         .arg(hace)
+                         .arg(sitio)
+                         .arg(w->width())
+                         .arg(w->minimumWidth());
     };
     for (QLineEdit* e : v.findChildren<QLineEdit*>()) {
         if (!e->isVisible()) continue;

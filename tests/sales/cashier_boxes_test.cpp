@@ -18,16 +18,27 @@ std::map<QString, QString> MasLargos()
 {
     const QString importe = QStringLiteral("-99.999,99");
     std::map<QString, QString> m = {
-        {QStringLiteral("N_ALBARAN"), QStringLiteral("999999")}, {QStringLiteral("OPERADOR"), QStringLiteral("99")},
-        {QStringLiteral("FECHA"), QStringLiteral("30/12/2014")},  {QStringLiteral("FACTURA"), QStringLiteral("00000000")},
-        {QStringLiteral("CLIENTE"), QStringLiteral("999999")},    {QStringLiteral("CDBEdit1"), QStringLiteral("-99,999")},
+        {QStringLiteral("N_ALBARAN"), QStringLiteral("999999")},
+        {QStringLiteral("OPERADOR"), QStringLiteral("99")},
+        {QStringLiteral("FECHA"), QStringLiteral("30/12/2014")},
+        {QStringLiteral("FACTURA"), QStringLiteral("00000000")},
+        {QStringLiteral("CLIENTE"), QStringLiteral("999999")},
+        {QStringLiteral("CDBEdit1"), QStringLiteral("-99,999")},
         {QStringLiteral("CDBEdit2"), QStringLiteral("8410000000017")},
-        {QStringLiteral("CDBEdit4"), QStringLiteral("999.999,999")}, {QStringLiteral("C_DTO"), QStringLiteral("-99")},
-        {QStringLiteral("CDBEdit5"), QStringLiteral("99.999.999,99")}, {QStringLiteral("DTO"), QStringLiteral("-99")},
-        {QStringLiteral("total"), importe},  {QStringLiteral("TTVENTA"), importe}, {QStringLiteral("entrega"), importe},
-        {QStringLiteral("entrega1"), importe}, {QStringLiteral("cambio"), importe}, {QStringLiteral("FCOBRO"), QStringLiteral("999")},
-        {QStringLiteral("FCOBRO1"), QStringLiteral("999")}, {QStringLiteral("IMP_PTE"), importe},
-        {QStringLiteral("lb_m"), importe},   {QStringLiteral("lb_s"), importe},
+        {QStringLiteral("CDBEdit4"), QStringLiteral("999.999,999")},
+        {QStringLiteral("C_DTO"), QStringLiteral("-99")},
+        {QStringLiteral("CDBEdit5"), QStringLiteral("99.999.999,99")},
+        {QStringLiteral("DTO"), QStringLiteral("-99")},
+        {QStringLiteral("total"), importe},
+        {QStringLiteral("TTVENTA"), importe},
+        {QStringLiteral("entrega"), importe},
+        {QStringLiteral("entrega1"), importe},
+        {QStringLiteral("cambio"), importe},
+        {QStringLiteral("FCOBRO"), QStringLiteral("999")},
+        {QStringLiteral("FCOBRO1"), QStringLiteral("999")},
+        {QStringLiteral("IMP_PTE"), importe},
+        {QStringLiteral("lb_m"), importe},
+        {QStringLiteral("lb_s"), importe},
         {QStringLiteral("lb_fpago"), QStringLiteral("PAGO EN  EFECTIVO")},
     };
     for (int i = 1; i <= 4; ++i) {
@@ -47,7 +58,8 @@ class CashierBoxesTest : public QObject {
     static void sinRecortes(TfVenta& v, const char* momento)
     {
         const QStringList malos = Recortados(v, MasLargos());
-        QVERIFY2(malos.isEmpty(), qPrintable(QString::fromLatin1(momento) + QStringLiteral(": ") + malos.join(QStringLiteral("; "))));
+        QVERIFY2(malos.isEmpty(),
+                 qPrintable(QString::fromLatin1(momento) + QStringLiteral(": ") + malos.join(QStringLiteral("; "))));
         QCOMPARE(v.size(), QSize(800, 600));
     }
 
@@ -93,7 +105,8 @@ private slots:
             Captura(v, pantalla + QStringLiteral("-lineas"));
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             // The breakdown: the base and the tax of each rate under its caption.
-            const QString neto1 = QString::fromStdString(platform::formatFloat("#,##0.00", cab.FieldByName("NETO1_EU").AsFloat()));
+            const QString neto1 = QString::fromStdString(
+                platform::formatFloat("#,##0.00", cab.FieldByName("NETO1_EU").AsFloat()));
             QCOMPARE(v.importe_neto[0]->text(), neto1);
             QVERIFY(neto1 != QStringLiteral("0,00"));
             QCOMPARE(v.importe_iva[1]->text(),
@@ -109,7 +122,8 @@ private slots:
             // The total: large, bold, in the colour it has while browsing too.
             QVERIFY(v.total->font().bold());
             QVERIFY(QFontInfo(v.total->font()).pixelSize() >= 2 * QFontInfo(QApplication::font()).pixelSize());
-            QCOMPARE(v.total->text(), QString::fromStdString(platform::formatFloat("#,##0.00", cab.FieldByName("TOTAL_EU").AsFloat())));
+            QCOMPARE(v.total->text(),
+                     QString::fromStdString(platform::formatFloat("#,##0.00", cab.FieldByName("TOTAL_EU").AsFloat())));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(v.pn_total->isVisible());

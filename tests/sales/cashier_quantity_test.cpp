@@ -18,10 +18,7 @@ class CashierQuantityTest : public QObject {
 
 private slots:
     void initTestCase() { EstiloDelPrograma(); }
-    void init()
-    {
-        oido = std::make_unique<Tonos>();
-    }
+    void init() { oido = std::make_unique<Tonos>(); }
     void cleanup()
     {
         oido.reset();

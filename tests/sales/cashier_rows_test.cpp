@@ -47,10 +47,9 @@ private slots:
     {
         QFETCH(int, boton);
         QFETCH(bool, desdeReferencia);
-        const std::map<QString, QString> descripciones = {
-            {QStringLiteral("1001"), QStringLiteral("CAMISA")},
-            {QStringLiteral("2003"), QStringLiteral("PASADA")},
-            {QStringLiteral("#3"), QStringLiteral("QUESO")}};
+        const std::map<QString, QString> descripciones = {{QStringLiteral("1001"), QStringLiteral("CAMISA")},
+                                                          {QStringLiteral("2003"), QStringLiteral("PASADA")},
+                                                          {QStringLiteral("#3"), QStringLiteral("QUESO")}};
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             NuevaVenta(v);

@@ -131,8 +131,7 @@ private slots:
         QCOMPARE(std::llround(lineas[0].importe * 100), camisa);
         QCOMPARE(std::llround(lineas[1].importe * 100), queso);
         for (const std::string& trozo : {fila("     1", "QUESO").substr(0, 31) + importe(queso) + "\r\n",
-                                         fila(" 1.250", "CAMISA"),
-                                         L("       1.250 x     12.10 ......" + importe(camisa))})
+                                         fila(" 1.250", "CAMISA"), L("       1.250 x     12.10 ......" + importe(camisa))})
             QVERIFY2(contiene(cabecera, trozo), (cabecera + "\n--- lacks ---\n" + trozo).c_str());
         // The ticket's total is the sum of its lines.
         const std::size_t enTotal = totales.find("      IMPORTE TOTAL .........");

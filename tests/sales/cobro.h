@@ -105,8 +105,11 @@ inline std::vector<std::map<std::string, std::string>> RegistrosCrudos(const std
     std::ifstream f(ruta, std::ios::binary);
     if (!f) return r;
     const std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto u16 = [&](std::size_t i) { return std::size_t(static_cast<unsigned char>(b[i])) | std::size_t(static_cast<unsigned char>(b[i + 1])) << 8; };
-    const std::size_t registros = std::size_t(static_cast<unsigned char>(b[4])) | std::size_t(static_cast<unsigned char>(b[5])) << 8 |
+    auto u16 = [&](std::size_t i) {
+        return std::size_t(static_cast<unsigned char>(b[i])) | std::size_t(static_cast<unsigned char>(b[i + 1])) << 8;
+    };
+    const std::size_t registros = std::size_t(static_cast<unsigned char>(b[4])) |
+                                  std::size_t(static_cast<unsigned char>(b[5])) << 8 |
                                   std::size_t(static_cast<unsigned char>(b[6])) << 16;
     const std::size_t cabecera = u16(8), longitud = u16(10);
     std::vector<std::pair<std::string, std::size_t>> campos;
@@ -130,8 +133,8 @@ inline std::vector<Pendiente> Pendientes(Tienda& t)
 {
     std::vector<Pendiente> r;
     for (auto& reg : RegistrosCrudos(t.menu->DirDatos + "/datos_i.dbf"))
-        r.push_back({reg["TIPO"], reg["N_ALBARAN"], reg["ANO"], reg["CLIENTE"], reg["FECHA"],
-                     std::stod(reg["PTE_EU"]), std::stod(reg["TOTAL_EU"])});
+        r.push_back({reg["TIPO"], reg["N_ALBARAN"], reg["ANO"], reg["CLIENTE"], reg["FECHA"], std::stod(reg["PTE_EU"]),
+                     std::stod(reg["TOTAL_EU"])});
     return r;
 }
 

@@ -67,14 +67,16 @@ TEST(Copia, CreditCopyOfAReturnedSaleByteForByte)
 {
     const Caso c = devolucion(true);
     const std::string esperado =
-        std::string("\x1b@") + "\x1b" "E\r\n" + kEmpresa + L(" ") + L("CLIENTE N") + L(" ") + L(" ") +
-        L("              Bienvenidos") + L("                Linea dos") + kSep + L("Fact. Simplificada : FA-27") +
-        L("Operador: 3") + kSep + L("14/12/2026") + L("10:30") + kRaya + kLineas + kRaya +
-        L(" Neto  21.00 % ...............    -20,25") + kRaya + L(" IVA   21.00 % ...............     -4,25") + kRaya +
-        L("      IMPORTE TOTAL .........     -24,50") + kRaya + L("      EFECTIVO...............     -24.50") +
-        L("      CAMBIO/DEV. ...........       0,00") + kRaya + L("                Final uno") +
-        L("                Final dos") + L("               Final tres") + "\r\n" + L(" LE ATENDIO ANA") +
-        "\r\n\r\n" + "\x1bi";
+        std::string("\x1b@") +
+        "\x1b"
+        "E\r\n" +
+        kEmpresa + L(" ") + L("CLIENTE N") + L(" ") + L(" ") + L("              Bienvenidos") +
+        L("                Linea dos") + kSep + L("Fact. Simplificada : FA-27") + L("Operador: 3") + kSep + L("14/12/2026") +
+        L("10:30") + kRaya + kLineas + kRaya + L(" Neto  21.00 % ...............    -20,25") + kRaya +
+        L(" IVA   21.00 % ...............     -4,25") + kRaya + L("      IMPORTE TOTAL .........     -24,50") + kRaya +
+        L("      EFECTIVO...............     -24.50") + L("      CAMBIO/DEV. ...........       0,00") + kRaya +
+        L("                Final uno") + L("                Final dos") + L("               Final tres") + "\r\n" +
+        L(" LE ATENDIO ANA") + "\r\n\r\n" + "\x1bi";
     const TPasadaTicket p = TicketCompleto(c.a, c.e, c.v);
     EXPECT_FALSE(p.fallo);
     EXPECT_EQ(p.bytes, esperado);
@@ -87,8 +89,10 @@ TEST(Copia, CashCopyOfAReturnedSaleWritesBothPasses)
     c.a.eurosPorTramo = -300000;
     c.a.puntosPorTramo = 50000;
     c.a.diasValidezVale = "30";
-    const std::string cabecera = std::string("\x1b@") + "\x1b" "E\r\n" + kEmpresa + L(" ") +
-                                 L("              Bienvenidos") + L("                Linea dos") +
+    const std::string cabecera = std::string("\x1b@") +
+                                 "\x1b"
+                                 "E\r\n" +
+                                 kEmpresa + L(" ") + L("              Bienvenidos") + L("                Linea dos") +
                                  L("               Linea tres") + L("              Linea cuatro") + kSep +
                                  L("Factura Rectificativa : FS-27") + L("Operador: 3") + kSep + L("14/12/2026") +
                                  L("10:30") + kRaya + kLineas;
@@ -98,8 +102,8 @@ TEST(Copia, CashCopyOfAReturnedSaleWritesBothPasses)
     EXPECT_TRUE(contiene(t, L("      IMPORTE TOTAL .........     -24,50") + kRaya + "      EFECTIVO"));
     EXPECT_TRUE(contiene(t, kRaya + "\r\n" + L("                Final uno") + L("                Final dos") +
                                 L("               Final tres") + L("              Final cuatro") +
-                                L("              Final cinco") + L(" LE ATENDIO ANA") +
-                                L("             **************") + L("         5 % DTO EN SU PROXIMA COMPRA.")));
+                                L("              Final cinco") + L(" LE ATENDIO ANA") + L("             **************") +
+                                L("         5 % DTO EN SU PROXIMA COMPRA.")));
     EXPECT_TRUE(contiene(t, "\r\n\r\n\x1bi"));
 }
 
@@ -130,29 +134,35 @@ const std::string kIva = L(" IVA   21.00 % ...............     -4,25");
 std::vector<CasoCopia> casosCopia()
 {
     return {
-        {"netBasesWithOption24", [](Caso&) {},
-         {kRaya + L(" Neto  21.00 % ...............    -20,25") + kRaya + kIva}, {"VALE DE DEVOLUC"}},
-        {"onlyTheRuleAndTaxLinesWithout24", [](Caso& c) { c.a.opciones[23] = 'N'; },
-         {kLineas + kRaya + kIva + kRaya}, {" Neto "}},
-        {"neverAVoucherLinesAndTotals", [](Caso&) {},
-         {kLineas, "IMPORTE TOTAL"}, {"VALE DE DEVOLUC", "VALE POR"}},
+        {"netBasesWithOption24",
+         [](Caso&) {},
+         {kRaya + L(" Neto  21.00 % ...............    -20,25") + kRaya + kIva},
+         {"VALE DE DEVOLUC"}},
+        {"onlyTheRuleAndTaxLinesWithout24",
+         [](Caso& c) { c.a.opciones[23] = 'N'; },
+         {kLineas + kRaya + kIva + kRaya},
+         {" Neto "}},
+        {"neverAVoucherLinesAndTotals", [](Caso&) {}, {kLineas, "IMPORTE TOTAL"}, {"VALE DE DEVOLUC", "VALE POR"}},
         {"paidWithOneMethodOnePaymentLine",
-         [](Caso& c) { c.v.pago.entrega1 = {"0", 0, "TARJETA"}; },
-         {L("      EFECTIVO...............     -24.50") + L("      CAMBIO/DEV. ...........       0,00")}, {"TARJETA"}},
+         [](Caso& c) {
+             c.v.pago.entrega1 = {"0", 0, "TARJETA"};
+         },
+         {L("      EFECTIVO...............     -24.50") + L("      CAMBIO/DEV. ...........       0,00")},
+         {"TARJETA"}},
         {"twoMethodsTwoLines",
          [](Caso& c) {
              c.v.pago.entrega = {"-20", -20, "EFECTIVO"};
              c.v.pago.entrega1 = {"-4.5", -4.5, "TARJETA"};
          },
-         {L("      EFECTIVO...............     -20.00") + L("      TARJETA................      -4.50")}, {}},
+         {L("      EFECTIVO...............     -20.00") + L("      TARJETA................      -4.50")},
+         {}},
         {"anOlderSaleHasNoPayment", [](Caso& c) { c.v.conPago = false; }, {}, {"EFECTIVO", "CAMBIO/DEV."}},
         {"operatorLineBySwitch9", [](Caso& c) { c.a.config[8] = 'N'; }, {}, {"Operador:"}},
     };
 }
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Casos, CopiaTabla,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(casosCopia())),
+INSTANTIATE_TEST_SUITE_P(Casos, CopiaTabla, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(casosCopia())),
                          [](const testing::TestParamInfo<std::tuple<bool, CasoCopia>>& i) {
                              return std::string(std::get<0>(i.param) ? "credit_" : "cash_") + std::get<1>(i.param).nombre;
                          });

@@ -24,7 +24,9 @@ Caso caso(bool credito)
     c.e.empleados[2] = "  ANA  ";
     c.d.fecha = "14/12/2026";
     c.d.hora = "10:30:15";
-    c.d.cliente = "PE\xd1" "A S.L.";
+    c.d.cliente =
+        "PE\xd1"
+        "A S.L.";
     c.d.enCurso = true;
     c.d.entrega = 20;
     c.d.entrega1 = 5.5;
@@ -43,7 +45,9 @@ TEST(CopiaVentana, SaleBeingEnteredOnEachScreen)
         const Caso c = caso(credito);
         const TTextosCopiaVentana t = TextosCopiaVentana(c.a, c.e, c.d);
         EXPECT_EQ(t.fecha, credito ? "14/12/2026  -  10:30:15" : "14/12/2026  -   10:30:15");
-        EXPECT_EQ(t.cliente, credito ? "PE\xd1" "A S.L." : "CLIENTE DE CONTADO");
+        EXPECT_EQ(t.cliente, credito ? "PE\xd1"
+                                       "A S.L."
+                                     : "CLIENTE DE CONTADO");
         EXPECT_EQ(t.entrega, "      Entrega :            25.50");
         EXPECT_EQ(t.devolucion, "   Devoluci\xf3n :          1,00");
         EXPECT_EQ(t.descuento, "Dto. Incluido :             2.00");

@@ -22,7 +22,6 @@ namespace {
 const std::vector<Venta> kVenta = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
 const std::vector<Venta> kDevolucion = {{{{"A", -2}}, "", 3, 1}};
 
-
 // The printed lines of a PDF, blanks squeezed.
 QStringList lineasPdf(const QString& file)
 {
@@ -191,7 +190,9 @@ private slots:
         d.TB_CONTROL.Open();
         QVERIFY(d.TB_CONTROL.FindExact(std::to_string(Tienda::kAno)));
         d.TB_CONTROL.Edit();
-        d.TB_CONTROL.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+        d.TB_CONTROL.FieldByName("EMPRESA").SetAsString(
+            "TIENDA PE\xd1"
+            "A");
         d.TB_CONTROL.FieldByName("EMP3").SetAsString("ANA");
         d.TB_CONTROL.Post();
         d.TB_CONTROL.Close();

@@ -24,8 +24,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>

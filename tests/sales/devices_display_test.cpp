@@ -77,7 +77,8 @@ private slots:
             QCOMPARE(visor.take(), pantalla({{'A', "FACTURA"}, {'B', hoy(*tienda)}}));
             const std::string numero = v.N_ALBARAN->text().toStdString();
             QCOMPARE(numero, std::string("2"));
-            const std::string total = QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
+            const std::string total =
+                QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
             QVERIFY(total != "0,00");
 
             // F4 on the run's last sale: the change notice.
@@ -93,9 +94,9 @@ private slots:
             cab.FieldByName("ENTREGA1").SetAsFloat(0);
             v.ImporteCambio = 25000;
             v.VisorCobro();
-            QCOMPARE(visor.take(), contado ? pantalla({{'A', "TOTAL :" + total}, {'B', "E:  20.00/D:2,50"}})
-                                           : pantalla({{'A', "OP.PERSON. :2"}, {'A', "TOTAL :" + total},
-                                                       {'B', "E :  20.00/D :2,50"}}));
+            QCOMPARE(visor.take(),
+                     contado ? pantalla({{'A', "TOTAL :" + total}, {'B', "E:  20.00/D:2,50"}})
+                             : pantalla({{'A', "OP.PERSON. :2"}, {'A', "TOTAL :" + total}, {'B', "E :  20.00/D :2,50"}}));
             v.VisorOperacion(1);
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "NUEVA VENTA :2"}})
                                            : pantalla({{'A', "NUEVA VENTA :2"}, {'B', "TOTAL OP->" + total}}));
@@ -143,7 +144,8 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(visor.take(), pantalla({{'A', "FACTURA"}, {'B', hoy(*tienda)}}));
-            const std::string total = QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
+            const std::string total =
+                QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
             // Not the run's last sale: only its payment may change, after the question.
             QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Y).isEmpty());
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "FACTURA :2"}, {'B', "IMPORTE :" + total}})

@@ -44,12 +44,18 @@ private slots:
     void theWeightIsFilteredIntoAQuantity()
     {
         const std::pair<const char*, const char*> casos[] = {
-            {"ST,GS,=  1.250kg", "1,250"}, {"W0.500", "0,500"}, {"P-0.100", "-0,100"}, {"=12/3", "12/3"},
-            {"X 2.5 kg", "2,5"},           {"ERROR", ""},       {"", ""},
+            {"ST,GS,=  1.250kg", "1,250"},
+            {"W0.500", "0,500"},
+            {"P-0.100", "-0,100"},
+            {"=12/3", "12/3"},
+            {"X 2.5 kg", "2,5"},
+            {"ERROR", ""},
+            {"", ""},
         };
         for (const auto& [linea, cantidad] : casos)
             QCOMPARE(sales::FiltrarPeso(sales::PesoDeLinea(QString::fromLatin1(linea))), QString::fromLatin1(cantidad));
-        for (const char* si : {"1,250", "0,500", "-0,100", "12", ",5"}) QVERIFY2(sales::EsCantidad(QString::fromLatin1(si)), si);
+        for (const char* si : {"1,250", "0,500", "-0,100", "12", ",5"})
+            QVERIFY2(sales::EsCantidad(QString::fromLatin1(si)), si);
         for (const char* no : {"", ",", "-", "12/3", "1,2,3", "1-2", "--1", "/"})
             QVERIFY2(!sales::EsCantidad(QString::fromLatin1(no)), no);
     }
@@ -144,7 +150,8 @@ private slots:
             QTest::keyClick(&v, Qt::Key_F9);
         }));
         QCOMPARE(bascula.take(), std::string());
-        QCOMPARE(boxes.texts, QStringList{platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(false))});
+        QCOMPARE(boxes.texts,
+                 QStringList{platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(false))});
     }
 };
 

@@ -34,7 +34,9 @@ Guardado Leer(Tienda& t)
         for (tabla.First(); !tabla.Eof(); tabla.Next()) {
             const std::int64_t venta = std::stoll("0" + ::AllTrim(tabla.FieldByName("N_ALBARAN").AsString()));
             if (std::string(fichero) == "datos_cc.dbf") g.cabeceras.insert(venta);
-            else g.lineas.emplace_back(venta, tabla.FieldByName("CODIGO").AsInteger(), tabla.FieldByName("CANTIDAD").AsFloat());
+            else
+                g.lineas.emplace_back(venta, tabla.FieldByName("CODIGO").AsInteger(),
+                                      tabla.FieldByName("CANTIDAD").AsFloat());
         }
         tabla.Close();
     }
@@ -84,10 +86,9 @@ class DiskFullTest : public QObject {
             const std::int64_t numero = v.Tipo().Cabecera(tienda->dm()).FieldByName("N_ALBARAN").AsInteger();
             std::size_t guardadas = 0;
             for (const auto& linea : Leer(*tienda).lineas) guardadas += std::get<0>(linea) == numero;
-            QVERIFY2(guardadas == tomadas, qPrintable(QStringLiteral("sale %1: lines stored %2, taken %3")
-                                                          .arg(numero)
-                                                          .arg(guardadas)
-                                                          .arg(tomadas)));
+            QVERIFY2(
+                guardadas == tomadas,
+                qPrintable(QStringLiteral("sale %1: lines stored %2, taken %3").arg(numero).arg(guardadas).arg(tomadas)));
             // A screen whose F2 failed still shows the sale before: counted once.
             tomadasPorVenta[numero] = tomadas;
         }));
@@ -110,9 +111,8 @@ class DiskFullTest : public QObject {
             QVERIFY2(surtido->Existencia(a.clave) == esperada,
                      qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave)));
         }
-        QVERIFY2(g.lineas.size() == aceptadas(), qPrintable(caso + QStringLiteral(": lines stored %1, taken %2")
-                                                                     .arg(g.lineas.size())
-                                                                     .arg(aceptadas())));
+        QVERIFY2(g.lineas.size() == aceptadas(),
+                 qPrintable(caso + QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size()).arg(aceptadas())));
     }
 
 private slots:

@@ -14,12 +14,12 @@
 namespace salestest {
 
 struct Impreso {
-    bool visto = false;      // the preview showed
-    int paginas = 0;         // pages of the previewed document
-    QString titulo;          // the report's title
+    bool visto = false;          // the preview showed
+    int paginas = 0;             // pages of the previewed document
+    QString titulo;              // the report's title
     double ancho = 0, alto = 0;  // the first page, mm
-    QStringList texto;       // each page's text
-    QStringList opciones;    // the items the options form offered
+    QStringList texto;           // each page's text
+    QStringList opciones;        // the items the options form offered
     bool netosVisibles = true;
     std::function<void()> enVista;  // run while the preview shows
 };

@@ -109,8 +109,10 @@ private slots:
     {
         QTest::addColumn<QString>("factura");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("number not there") << "5" << "No se puede Imprimir : \nNo se encuentra la factura nº 5 de esta venta.";
-        QTest::newRow("no number") << "" << "No se puede Imprimir : \nEsta venta no está facturada.";
+        QTest::newRow("number not there") << "5"
+                                          << "No se puede Imprimir : \nNo se encuentra la factura nº 5 de esta venta.";
+        QTest::newRow("no number") << ""
+                                   << "No se puede Imprimir : \nEsta venta no está facturada.";
     }
     void aMissingInvoiceIsSaidAndNothingPrints()
     {

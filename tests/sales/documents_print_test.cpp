@@ -68,10 +68,10 @@ private slots:
             const char *papel, *disposicion;
             double ancho, alto;
         } casos[] = {
-            {2, "A4", "Tprn_albaran_cdo", 210, 297},         {2, "LETTER", "Tprn_albaran_cdo_folio", 215.9, 279.4},
-            {2, "A5", "Tprn_albaran_cdo_A5", 210, 148},      {2, "A5s", "Tprn_albaran_cdo_A5", 210, 148},
-            {1, "A4", "Tprn_albaran_cto", 210, 297},         {1, "LETTER", "Tprn_albaran_cto_folio", 215.9, 279.4},
-            {1, "A5", "Tprn_albaran_cto_A5", 210, 148},      {1, "A5s", "Tprn_albaran_cto_A5", 210, 148},
+            {2, "A4", "Tprn_albaran_cdo", 210, 297},    {2, "LETTER", "Tprn_albaran_cdo_folio", 215.9, 279.4},
+            {2, "A5", "Tprn_albaran_cdo_A5", 210, 148}, {2, "A5s", "Tprn_albaran_cdo_A5", 210, 148},
+            {1, "A4", "Tprn_albaran_cto", 210, 297},    {1, "LETTER", "Tprn_albaran_cto_folio", 215.9, 279.4},
+            {1, "A5", "Tprn_albaran_cto_A5", 210, 148}, {1, "A5s", "Tprn_albaran_cto_A5", 210, 148},
         };
         for (const auto& c : casos)
             QTest::newRow((std::string(c.boton == 1 ? "cash " : "credit ") + c.papel).c_str())
@@ -109,13 +109,15 @@ private slots:
                 // The lines' prices and amounts only with the first option.
                 QVERIFY2(todo.contains(QStringLiteral("1,21")) == (opcion == 0), qPrintable(caso + "\n" + todo));
                 // The totals on the last page only, and never with the third option.
-                for (int p = 0; p + 1 < i.paginas; ++p) QVERIFY2(!i.texto[p].contains(QStringLiteral("72,60")), qPrintable(caso));
+                for (int p = 0; p + 1 < i.paginas; ++p)
+                    QVERIFY2(!i.texto[p].contains(QStringLiteral("72,60")), qPrintable(caso));
                 QVERIFY2(i.texto.last().contains(QStringLiteral("72,60")) == (opcion != 2),
                          qPrintable(caso + "\n" + i.texto.last()));
                 // The payment lines on A4 only, with the totals; an amount of 0,00 has none.
                 QVERIFY2(todo.contains(QStringLiteral("CONTADO : 100,00")) == (a4 && opcion != 2),
                          qPrintable(caso + "\n" + i.texto.last()));
-                QVERIFY2(i.texto.last().contains(QStringLiteral("CONTADO : 100,00")) == (a4 && opcion != 2), qPrintable(caso));
+                QVERIFY2(i.texto.last().contains(QStringLiteral("CONTADO : 100,00")) == (a4 && opcion != 2),
+                         qPrintable(caso));
                 QVERIFY(!todo.contains(QStringLiteral("TARJETA")));
             }
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));

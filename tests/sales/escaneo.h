@@ -11,8 +11,7 @@ namespace salestest {
 inline void HastaReposo()
 {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {
-    }
+    for (int i = 0; i < 100 && d->processEvents(QEventLoop::AllEvents); ++i) {}
 }
 
 // `cantidad` empty: 1.

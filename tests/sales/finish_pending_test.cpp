@@ -12,10 +12,7 @@ class FinishPendingTest : public QObject {
     std::unique_ptr<Tienda> tienda;
     std::unique_ptr<Surtido> surtido;
 
-    std::string hoy() const
-    {
-        return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString();
-    }
+    std::string hoy() const { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString(); }
 
     // F4 on the shown sale when it is not the run's last one: yes to changing its payment.
     static void CambiarCobro(TfVenta& v)
@@ -43,30 +40,58 @@ private slots:
     void theUnpaidPartIsRecordedForItsClient_data()
     {
         QTest::addColumn<int>("boton");
-        QTest::addColumn<QString>("cantidad");   // of CAMISA, 12,10 each
+        QTest::addColumn<QString>("cantidad");  // of CAMISA, 12,10 each
         QTest::addColumn<QString>("entrega");
-        QTest::addColumn<QString>("cliente");    // typed into IMP_CLIENTE (cash)
-        QTest::addColumn<QString>("segunda");    // amount of a payment-only change the same day; "" none
+        QTest::addColumn<QString>("cliente");  // typed into IMP_CLIENTE (cash)
+        QTest::addColumn<QString>("segunda");  // amount of a payment-only change the same day; "" none
         QTest::addColumn<bool>("registro");
         QTest::addColumn<double>("pte");
         QTest::addColumn<double>("total");
-        QTest::addColumn<QString>("nombre");     // CLIENTE as stored, trimmed
-        QTest::newRow("cash, part paid, client typed") << 1 << "2" << "10" << "JUAN PEREZ" << "" << true << 14.20 << 24.20
-                                                       << "JUAN PEREZ";
-        QTest::newRow("cash, part paid, no client") << 1 << "2" << "10" << "" << "" << false << 0.0 << 0.0 << "";
-        QTest::newRow("cash, paid in full") << 1 << "2" << "30" << "" << "" << false << 0.0 << 0.0 << "";
-        QTest::newRow("credit, nothing paid") << 2 << "2" << "" << "" << "" << true << 24.20 << 24.20 << "CLIENTE N";
-        QTest::newRow("credit, paid exactly") << 2 << "2" << "24,20" << "" << "" << false << 0.0 << 0.0 << "";
-        QTest::newRow("cash, a return paid nothing") << 1 << "-1" << "" << "ANA" << "" << true << -12.10 << -12.10
-                                                     << "ANA";
-        QTest::newRow("cash, a return paid out") << 1 << "-1" << "-12,10" << "ANA" << "" << false << 0.0 << 0.0 << "";
-        QTest::newRow("cash, a second finish edits the record") << 1 << "2" << "10" << "JUAN PEREZ" << "20" << true << 4.20
-                                                                << 24.20 << "JUAN PEREZ";
-        QTest::newRow("credit, a second finish edits the record") << 2 << "2" << "" << "" << "5" << true << 19.20 << 24.20
-                                                                  << "CLIENTE N";
-        QTest::newRow("cash, a change that pays it in full") << 1 << "2" << "10" << "JUAN PEREZ" << "24,20" << false << 0.0
-                                                             << 0.0 << "";
-        QTest::newRow("credit, a change that pays it in full") << 2 << "2" << "" << "" << "30" << false << 0.0 << 0.0 << "";
+        QTest::addColumn<QString>("nombre");  // CLIENTE as stored, trimmed
+        QTest::newRow("cash, part paid, client typed") << 1 << "2"
+                                                       << "10"
+                                                       << "JUAN PEREZ"
+                                                       << "" << true << 14.20 << 24.20 << "JUAN PEREZ";
+        QTest::newRow("cash, part paid, no client") << 1 << "2"
+                                                    << "10"
+                                                    << ""
+                                                    << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, paid in full") << 1 << "2"
+                                            << "30"
+                                            << ""
+                                            << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("credit, nothing paid") << 2 << "2"
+                                              << ""
+                                              << ""
+                                              << "" << true << 24.20 << 24.20 << "CLIENTE N";
+        QTest::newRow("credit, paid exactly") << 2 << "2"
+                                              << "24,20"
+                                              << ""
+                                              << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, a return paid nothing") << 1 << "-1"
+                                                     << ""
+                                                     << "ANA"
+                                                     << "" << true << -12.10 << -12.10 << "ANA";
+        QTest::newRow("cash, a return paid out") << 1 << "-1"
+                                                 << "-12,10"
+                                                 << "ANA"
+                                                 << "" << false << 0.0 << 0.0 << "";
+        QTest::newRow("cash, a second finish edits the record") << 1 << "2"
+                                                                << "10"
+                                                                << "JUAN PEREZ"
+                                                                << "20" << true << 4.20 << 24.20 << "JUAN PEREZ";
+        QTest::newRow("credit, a second finish edits the record") << 2 << "2"
+                                                                  << ""
+                                                                  << ""
+                                                                  << "5" << true << 19.20 << 24.20 << "CLIENTE N";
+        QTest::newRow("cash, a change that pays it in full") << 1 << "2"
+                                                             << "10"
+                                                             << "JUAN PEREZ"
+                                                             << "24,20" << false << 0.0 << 0.0 << "";
+        QTest::newRow("credit, a change that pays it in full") << 2 << "2"
+                                                               << ""
+                                                               << ""
+                                                               << "30" << false << 0.0 << 0.0 << "";
     }
     void theUnpaidPartIsRecordedForItsClient()
     {

@@ -32,13 +32,13 @@ private slots:
     void aSaleIsPaidAndFinishedByKeys_data()
     {
         QTest::addColumn<int>("boton");
-        QTest::addColumn<QString>("formas");     // FormasCobroVenta
-        QTest::addColumn<QString>("metodo");     // typed into FCOBRO ("T": the card's code)
-        QTest::addColumn<QString>("importe");    // into entrega
+        QTest::addColumn<QString>("formas");   // FormasCobroVenta
+        QTest::addColumn<QString>("metodo");   // typed into FCOBRO ("T": the card's code)
+        QTest::addColumn<QString>("importe");  // into entrega
         QTest::addColumn<QString>("metodo1");
         QTest::addColumn<QString>("importe1");
-        QTest::addColumn<QString>("nombre");     // lb_fpago after leaving FCOBRO
-        QTest::addColumn<bool>("tarjeta");       // FCOBRO stored as the card's code (else 0)
+        QTest::addColumn<QString>("nombre");  // lb_fpago after leaving FCOBRO
+        QTest::addColumn<bool>("tarjeta");    // FCOBRO stored as the card's code (else 0)
         QTest::addColumn<QString>("incrementa");
         QTest::addColumn<double>("entrega");
         QTest::addColumn<double>("entrega1");
@@ -47,15 +47,31 @@ private slots:
         for (int boton : {1, 2}) {
             const char* pantalla = boton == 1 ? "cash" : "credit";
             const QString sinRegistrar = boton == 1 ? QStringLiteral("Sin registrar") : QStringLiteral("Sin Registrar");
-            QTest::addRow("%s, cash, 30", pantalla) << boton << "2" << "" << "30" << "" << "" << "PAGO EN  EFECTIVO"
-                                                    << false << "S" << 30.0 << 0.0 << "    5,80";
-            QTest::addRow("%s, card and cash", pantalla) << boton << "2" << "T" << "20" << "0" << "10,5" << "TARJETA"
-                                                         << true << "N" << 20.0 << 10.5 << "    6,30";
+            QTest::addRow("%s, cash, 30", pantalla) << boton << "2"
+                                                    << ""
+                                                    << "30"
+                                                    << ""
+                                                    << ""
+                                                    << "PAGO EN  EFECTIVO" << false << "S" << 30.0 << 0.0 << "    5,80";
+            QTest::addRow("%s, card and cash", pantalla) << boton << "2"
+                                                         << "T"
+                                                         << "20"
+                                                         << "0"
+                                                         << "10,5"
+                                                         << "TARJETA" << true << "N" << 20.0 << 10.5 << "    6,30";
             QTest::addRow("%s, a code that does not exist", pantalla)
-                << boton << "2" << "77" << "24.20" << "" << "" << sinRegistrar << false << "S" << 24.20 << 0.0
-                << "    0,00";
-            QTest::addRow("%s, one method a sale", pantalla) << boton << "1" << "" << "20" << "" << "" << "PAGO EN  EFECTIVO"
-                                                             << false << "S" << 20.0 << 0.0 << "   -4,20";
+                << boton << "2"
+                << "77"
+                << "24.20"
+                << ""
+                << "" << sinRegistrar << false << "S" << 24.20 << 0.0 << "    0,00";
+            QTest::addRow("%s, one method a sale", pantalla)
+                << boton << "1"
+                << ""
+                << "20"
+                << ""
+                << ""
+                << "PAGO EN  EFECTIVO" << false << "S" << 20.0 << 0.0 << "   -4,20";
         }
     }
     void aSaleIsPaidAndFinishedByKeys()

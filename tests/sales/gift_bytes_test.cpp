@@ -74,12 +74,19 @@ TEST(bytes, CreditGiftTicketWholeTicket)
     const Caso c = venta(true);
     const TPasadaTicket p = TicketRegaloCredito(c.a, c.e, c.v);
     EXPECT_FALSE(p.fallo);
-    const std::string esperado =
-        std::string("\x1b@") + "\x1b" "E\r\n" + kEmpresa + kSep + "\x1b" "4" + L("Fact. Simplificada : FA-27") +
-        L("Operador: 3") + kSep + L("14/12/2026") + L("10:30") + "\x1b" "5" + kRaya + "\x1bM" +
-        L("     2 MARTILLO                ") + L("        REF:R-001") + L("     1 TORNILLO 4MM            ") +
-        L("        REF:T4") + L("") + L("") + L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") +
-        kCupon + L("") + L("") + "\x1dV0";
+    const std::string esperado = std::string("\x1b@") +
+                                 "\x1b"
+                                 "E\r\n" +
+                                 kEmpresa + kSep +
+                                 "\x1b"
+                                 "4" +
+                                 L("Fact. Simplificada : FA-27") + L("Operador: 3") + kSep + L("14/12/2026") + L("10:30") +
+                                 "\x1b"
+                                 "5" +
+                                 kRaya + "\x1bM" + L("     2 MARTILLO                ") + L("        REF:R-001") +
+                                 L("     1 TORNILLO 4MM            ") + L("        REF:T4") + L("") + L("") +
+                                 L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") + kCupon +
+                                 L("") + L("") + "\x1dV0";
     EXPECT_EQ(p.bytes, esperado);
     // No price, amount or total anywhere.
     for (const char* s : {"22", "12.00", "30,00", "TOTAL", "CAMBIO", "EFECTIVO", "IVA"})
@@ -93,7 +100,11 @@ TEST(bytes, CreditGiftNumberAndRed)
     struct Rojo {
         std::string projo, qrojo, on, off;
     };
-    const std::vector<Rojo> casos = {{"0", "0", "\x1b" "4", "\x1b" "5"},
+    const std::vector<Rojo> casos = {{"0", "0",
+                                      "\x1b"
+                                      "4",
+                                      "\x1b"
+                                      "5"},
                                      {"1", "1", "\x1br\x01", std::string("\x1br\0", 3)},
                                      {"2", "2", "", ""},
                                      {"3", "3", "", ""}};
@@ -124,13 +135,25 @@ TEST(bytes, CashGiftTicketTwoPasses)
     const TPasadaTicket pie = TotalesTicket(c.a, c.e, c.v);
     EXPECT_FALSE(cabeza.fallo);
     EXPECT_FALSE(pie.fallo);
-    EXPECT_EQ(cabeza.bytes, std::string("\x1b@") + "\x1b" "E\r\n" + "\x1b" "4" + kEmpresa + kSep +
-                                L("Factura Simplificada :  FS-27") + L("Operador: 3") + kSep + L("14/12/2026") +
-                                L("10:30") + "\x1b" "5" + kRaya + "\x1bM" + L("     2 MARTILLO                ") +
-                                L("        REF: R-001") + L("     1 TORNILLO 4MM            ") + L("        REF: T4"));
+    EXPECT_EQ(cabeza.bytes, std::string("\x1b@") +
+                                "\x1b"
+                                "E\r\n" +
+                                "\x1b"
+                                "4" +
+                                kEmpresa + kSep + L("Factura Simplificada :  FS-27") + L("Operador: 3") + kSep +
+                                L("14/12/2026") + L("10:30") +
+                                "\x1b"
+                                "5" +
+                                kRaya + "\x1bM" + L("     2 MARTILLO                ") + L("        REF: R-001") +
+                                L("     1 TORNILLO 4MM            ") + L("        REF: T4"));
     // Three empty lines after the lines, red around the footer, the coupon at exactly 30,00.
-    EXPECT_EQ(pie.bytes, L("") + L("") + L("") + "\x1b" "4" + L(std::string(10, ' ') + "Gracias por su visita") +
-                             L(" LE ATENDIO Lucia") + kCupon + "\x1b" "5" + L("") + L("") + "\x1dV0");
+    EXPECT_EQ(pie.bytes, L("") + L("") + L("") +
+                             "\x1b"
+                             "4" +
+                             L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") + kCupon +
+                             "\x1b"
+                             "5" +
+                             L("") + L("") + "\x1dV0");
     // Out of gift mode the same passes carry prices, totals and payment.
     c.a.regalo = false;
     const std::string venta = CabeceraTicket(c.a, c.e, c.v).bytes + TotalesTicket(c.a, c.e, c.v).bytes;
@@ -187,9 +210,9 @@ TEST(bytes, CouponFromTheThresholdOn)
         std::int64_t umbral;
         bool debido;
     };
-    for (const Cupon& c : {Cupon{"D", 30.00, 300000, true}, Cupon{"D", 29.99, 300000, false},
-                           Cupon{"D", 30.0001, 300000, true}, Cupon{"P", 30.00, 300000, false},
-                           Cupon{"D", 0, 0, true}, Cupon{"D", -0.01, 0, false}, Cupon{"N", 100, 0, false}})
+    for (const Cupon& c :
+         {Cupon{"D", 30.00, 300000, true}, Cupon{"D", 29.99, 300000, false}, Cupon{"D", 30.0001, 300000, true},
+          Cupon{"P", 30.00, 300000, false}, Cupon{"D", 0, 0, true}, Cupon{"D", -0.01, 0, false}, Cupon{"N", 100, 0, false}})
         EXPECT_EQ(CuponDebido(c.modo, c.total, c.umbral), c.debido) << c.modo << " " << c.total;
     for (bool credito : {true, false}) {
         Caso c = venta(credito);

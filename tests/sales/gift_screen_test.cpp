@@ -25,7 +25,6 @@ namespace {
 
 const std::vector<Venta> kVentas = {{{{"A", 2}, {"B", 1}}, "", 3, 1}};
 
-
 // The clock time at printing, the one thing of the ticket a test cannot know.
 std::string sinHora(const std::string& b)
 {
@@ -50,7 +49,9 @@ class GiftScreenTest : public QObject {
     void empresa()
     {
         QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
-            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMPRESA").SetAsString(
+                "TIENDA PE\xd1"
+                "A");
             c.FieldByName("EMP3").SetAsString("ANA");
         }));
     }
@@ -110,13 +111,19 @@ private slots:
         const std::string ref = credito ? "        REF:" : "        REF: ";
         const std::string cuponLineas = L("             **************") + L("         10 % DTO EN SU PROXIMA COMPRA.") +
                                         L("         VALIDEZ 15 DIAS.") + L("             **************");
-        const std::string esperado =
-            std::string("\x1b@") + "\x1b" "E\r\n" + L(std::string(14, ' ') + "TIENDA PE\xa5" "A") + L(" ") +
-            L(std::string(14, ' ') + "Bienvenidos") + kSep +
-            L(credito ? "Fact. Simplificada : FA-1" : "Factura Simplificada :  FS-1") + L("Operador: 3") + kSep + L(fecha) +
-            L("HH:MM") + kRaya + L("     1 ARTICULO B              ") + L(ref + "B") + L("     2 ARTICULO A              ") +
-            L(ref + "A") + L("") + L("") + (credito ? "" : L("")) + L(" LE ATENDIO ANA") + (cupon ? cuponLineas : "") +
-            L("") + L("") + L("") + L("") + L("") + "\x1bi";
+        const std::string esperado = std::string("\x1b@") +
+                                     "\x1b"
+                                     "E\r\n" +
+                                     L(std::string(14, ' ') +
+                                       "TIENDA PE\xa5"
+                                       "A") +
+                                     L(" ") + L(std::string(14, ' ') + "Bienvenidos") + kSep +
+                                     L(credito ? "Fact. Simplificada : FA-1" : "Factura Simplificada :  FS-1") +
+                                     L("Operador: 3") + kSep + L(fecha) + L("HH:MM") + kRaya +
+                                     L("     1 ARTICULO B              ") + L(ref + "B") +
+                                     L("     2 ARTICULO A              ") + L(ref + "A") + L("") + L("") +
+                                     (credito ? "" : L("")) + L(" LE ATENDIO ANA") + (cupon ? cuponLineas : "") + L("") +
+                                     L("") + L("") + L("") + L("") + "\x1bi";
         QCOMPARE(sinHora(regalo), esperado);
         for (const char* precio : {"1.21", "2.42", "4,84", "IMPORTE", "TOTAL", "IVA"})
             QVERIFY2(regalo.find(precio) == std::string::npos, precio);
@@ -135,8 +142,9 @@ private slots:
                 QTest::keyClick(&v, Qt::Key_F8);
                 QVERIFY(!v.ModoRegalo);
             }));
-            QCOMPARE(boxes.texts,
-                     QStringList{platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(boton == 2))});
+            QCOMPARE(
+                boxes.texts,
+                QStringList{platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(boton == 2))});
         }
         PtyPair ticket(tienda->dir.path());
         tienda->menu->PtoTicket = "COM10";
@@ -162,7 +170,8 @@ private slots:
         QTest::addColumn<double>("alto");
         QTest::newRow("cash, first header text") << 1 << QStringLiteral("Bienvenidos") << QString() << 44.1;
         QTest::newRow("credit, no header text") << 2 << QString() << QStringLiteral("  ") << 39.6;
-        QTest::newRow("cash, both header texts") << 1 << QStringLiteral("Bienvenidos") << QStringLiteral("IVA INCLUIDO") << 49.2;
+        QTest::newRow("cash, both header texts")
+            << 1 << QStringLiteral("Bienvenidos") << QStringLiteral("IVA INCLUIDO") << 49.2;
         QTest::newRow("credit, second only") << 2 << QString() << QStringLiteral("IVA INCLUIDO") << -1.0;
     }
     void f8WithUsbPrintsTheGiftLayout()
@@ -215,7 +224,8 @@ private slots:
         const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(fecha, dia + (credito ? QStringLiteral("  -  ") : QStringLiteral(" -  ")) + hora);
         QCOMPARE(banda, alto < 0 ? diseno : alto);
-        QVERIFY(programa(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+215(\\.\\d+)? x 84[12](\\.\\d+)? pts"))));
+        QVERIFY(programa(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Page size:\\s+215(\\.\\d+)? x 84[12](\\.\\d+)? pts"))));
         const QString x = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         const QString palabras = x.simplified();
         qsizetype desde = 0;

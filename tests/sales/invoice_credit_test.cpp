@@ -33,11 +33,21 @@ class InvoiceCreditTest : public QObject {
         tienda->menu->TiposReq = {52000, 14000, 5000, 0};
         Cambiar(cabeceras(), "N_ALBARAN", "2",
                 {{"FECHA", platform::Variant(platform::encodeDate(2014, 5, 6))},
-                 {"NETO1_EU", 100.0}, {"IVA1", 21.0}, {"IVA1_EU", 21.0},
-                 {"NETO2_EU", 10.0}, {"IVA2", 9.5}, {"IVA2_EU", 0.95},
-                 {"NETO3_EU", 20.0}, {"IVA3", 10.5}, {"IVA3_EU", 2.1},
-                 {"NETO4_EU", 0.0}, {"IVA4", 0.0}, {"IVA4_EU", 0.0},
-                 {"TTBASE_EU", 130.0}, {"TOTAL_EU", 154.05}, {"DTO", 3}});
+                 {"NETO1_EU", 100.0},
+                 {"IVA1", 21.0},
+                 {"IVA1_EU", 21.0},
+                 {"NETO2_EU", 10.0},
+                 {"IVA2", 9.5},
+                 {"IVA2_EU", 0.95},
+                 {"NETO3_EU", 20.0},
+                 {"IVA3", 10.5},
+                 {"IVA3_EU", 2.1},
+                 {"NETO4_EU", 0.0},
+                 {"IVA4", 0.0},
+                 {"IVA4_EU", 0.0},
+                 {"TTBASE_EU", 130.0},
+                 {"TOTAL_EU", 154.05},
+                 {"DTO", 3}});
         Cambiar(control(), "REFERENCIA", std::to_string(Tienda::kAno), {{"N_FACT_CR", 41}});
     }
 
@@ -89,14 +99,24 @@ private slots:
         QCOMPARE(f.at("FECHA"), std::string("06/05/2014"));
         QCOMPARE(f.at("FPAGO"), std::string("4"));
         QCOMPARE(f.at("DTO"), std::string("3"));
-        const std::pair<const char*, double> cifras[] = {
-            {"NETO1_EU", 100}, {"NETO2_EU", 10}, {"NETO3_EU", 20}, {"NETO4_EU", 0}, {"IMPORTE_EU", 130},
-            {"IVA1_EU", 21},   {"IVA2_EU", 0.95}, {"IVA3_EU", 2.1}, {"IVA4_EU", 0},
-            // Whole rates, halves to the even neighbour: 9.5 -> 10, 10.5 -> 10.
-            {"IVA1", 21},      {"IVA2", 10},      {"IVA3", 10},     {"IVA4", 0}};
+        const std::pair<const char*, double> cifras[] = {{"NETO1_EU", 100},
+                                                         {"NETO2_EU", 10},
+                                                         {"NETO3_EU", 20},
+                                                         {"NETO4_EU", 0},
+                                                         {"IMPORTE_EU", 130},
+                                                         {"IVA1_EU", 21},
+                                                         {"IVA2_EU", 0.95},
+                                                         {"IVA3_EU", 2.1},
+                                                         {"IVA4_EU", 0},
+                                                         // Whole rates, halves to the even neighbour: 9.5 -> 10, 10.5 -> 10.
+                                                         {"IVA1", 21},
+                                                         {"IVA2", 10},
+                                                         {"IVA3", 10},
+                                                         {"IVA4", 0}};
         for (const auto& [campo, valor] : cifras) QVERIFY2(qFuzzyCompare(1 + Num(f, campo), 1 + valor), campo);
         for (int k = 0; k < 4; ++k)
-            QVERIFY2(qFuzzyCompare(1 + Num(f, "REQ" + std::to_string(k + 1) + "_EU"), 1 + req[k]), qPrintable(QString::number(k)));
+            QVERIFY2(qFuzzyCompare(1 + Num(f, "REQ" + std::to_string(k + 1) + "_EU"), 1 + req[k]),
+                     qPrintable(QString::number(k)));
         QVERIFY(qFuzzyCompare(Num(f, "TOTAL_EU"), total));
         // The rates of the surcharge are not written.
         QCOMPARE(Num(f, "REQ1"), 0.0);
@@ -169,8 +189,8 @@ private slots:
         Cliente(*tienda, 1, "S", 4);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) { F6(v, {Qt::Key_Return, Qt::Key_Escape}); }));
         // The note changed after it was invoiced.
-        Cambiar(cabeceras(), "N_ALBARAN", "2", {{"NETO1_EU", 200.0}, {"IVA1_EU", 42.0}, {"TTBASE_EU", 230.0},
-                                                 {"TOTAL_EU", 275.05}, {"DTO", 0}});
+        Cambiar(cabeceras(), "N_ALBARAN", "2",
+                {{"NETO1_EU", 200.0}, {"IVA1_EU", 42.0}, {"TTBASE_EU", 230.0}, {"TOTAL_EU", 275.05}, {"DTO", 0}});
         Cliente(*tienda, 1, "N", 7);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QVERIFY(v.btn_factura->isHidden());  // the key still works while browsing
@@ -199,8 +219,9 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QStringList>("textos");
-        const QStringList agrupada{kPregunta, QStringLiteral("No se puede Facturar : \nLa factura nº 42 incluye otras ventas "
-                                                             "además de ésta.\nModifíquela desde la Facturación de Ventas.")};
+        const QStringList agrupada{kPregunta,
+                                   QStringLiteral("No se puede Facturar : \nLa factura nº 42 incluye otras ventas "
+                                                  "además de ésta.\nModifíquela desde la Facturación de Ventas.")};
         QTest::newRow("credit grouped invoice") << 2 << "agrupada" << agrupada;
         QTest::newRow("credit invoice not there")
             << 2 << "perdida"
@@ -276,11 +297,10 @@ private slots:
         QVERIFY(ajena.Active());
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             // The cash screen's client search: the first client.
-            const auto busqueda =
-                Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([](datamodel::forms::TfrmVisor1& b) {
-                    QTest::keyClick(b.ed_buscar, Qt::Key_Home);
-                    QTest::keyClick(b.ed_buscar, Qt::Key_Return);
-                });
+            const auto busqueda = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([](datamodel::forms::TfrmVisor1& b) {
+                QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+                QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+            });
             const QStringList textos = F6(v, {Qt::Key_Return, Qt::Key_Return});
             QCOMPARE(textos.size(), 2);
             QCOMPARE(textos.last(), texto);
@@ -300,8 +320,7 @@ private slots:
         engine::TDvDbf ajena;
         ajena.SetDbfFileName(cabeceras());
         ajena.Open();
-        for (ajena.First(); !ajena.Eof() && ajena.FieldByName("N_ALBARAN").AsInteger() != 2; ajena.Next()) {
-        }
+        for (ajena.First(); !ajena.Eof() && ajena.FieldByName("N_ALBARAN").AsInteger() != 2; ajena.Next()) {}
         QVERIFY(ajena.RLock());
         AbridorFicticio abridor(tienda->dm());
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {

@@ -74,8 +74,7 @@ int main(int argc, char** argv)
                 }
                 if (rc == 0) testsupport::probe::say("done " + hechas + " notices " + std::to_string(avisos));
                 std::string linea;
-                while (std::getline(std::cin, linea) && linea != "quit") {
-                }
+                while (std::getline(std::cin, linea) && linea != "quit") {}
             }
         } catch (const std::exception& e) {
             testsupport::probe::say(std::string("error ") + e.what());

@@ -4,8 +4,8 @@
 // stock as the files hold them afterwards.
 #include "platform/core/events.h"
 #include "sales/filaoferta.h"
-#include "tests/support/dibujo.h"
 #include "tests/sales/surtido.h"
+#include "tests/support/dibujo.h"
 
 using namespace salestest;
 
@@ -134,7 +134,8 @@ private slots:
             QVERIFY(pinta);
             QAbstractItemModel* m = v.p_datos->model();
             for (int r = 0; r < m->rowCount(); ++r)
-                if (pinta->ColorTexto(m->index(r, 2)) == QColor(Qt::red)) rojas << m->index(r, 1).data().toString().trimmed();
+                if (pinta->ColorTexto(m->index(r, 2)) == QColor(Qt::red))
+                    rojas << m->index(r, 1).data().toString().trimmed();
         }));
         QCOMPARE(rojas, QStringList{QStringLiteral("2002")});
 
@@ -147,14 +148,10 @@ private slots:
             const char* articulo;
         };
         const std::vector<Esperada> esperadas = {
-            {"1001", "CAMISA", 2, 12.10, 24.20, "", "CAMISA"},
-            {"8410000000017", "CAMISA", 1, 12.10, 12.10, "", "CAMISA"},
-            {"2002", "OFERTA", 1, 6.05, 6.05, "S", "OFERTA"},
-            {"2003", "PASADA", 1, 2.42, 2.42, "", "PASADA"},
-            {"#07", "QUESO", 1, 12.50, 12.50, "", "QUESO"},
-            {"#07", "QUESO", 1, 12.505, 12.51, "", "QUESO"},
-            {"#3", "QUESO", 3, 4.50, 13.50, "", "QUESO"},
-            {"*", "REGALO", 1, 3.50, 3.50, "", "VARIOS"},
+            {"1001", "CAMISA", 2, 12.10, 24.20, "", "CAMISA"}, {"8410000000017", "CAMISA", 1, 12.10, 12.10, "", "CAMISA"},
+            {"2002", "OFERTA", 1, 6.05, 6.05, "S", "OFERTA"},  {"2003", "PASADA", 1, 2.42, 2.42, "", "PASADA"},
+            {"#07", "QUESO", 1, 12.50, 12.50, "", "QUESO"},    {"#07", "QUESO", 1, 12.505, 12.51, "", "QUESO"},
+            {"#3", "QUESO", 3, 4.50, 13.50, "", "QUESO"},      {"*", "REGALO", 1, 3.50, 3.50, "", "VARIOS"},
         };
         QCOMPARE(lineas.size(), esperadas.size());
         double suma = 0;

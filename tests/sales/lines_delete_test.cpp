@@ -10,10 +10,7 @@ class LinesDeleteTest : public QObject {
     std::unique_ptr<Surtido> surtido;
 
 private slots:
-    void init()
-    {
-        TiendaConSurtido(tienda, surtido);
-    }
+    void init() { TiendaConSurtido(tienda, surtido); }
     void cleanup()
     {
         surtido.reset();

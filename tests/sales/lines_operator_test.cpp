@@ -85,7 +85,9 @@ private slots:
             }
             QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
             QCOMPARE(cab.FieldByName("OPERADOR").AsInteger(), std::int64_t(operador));
-            for (const QString& t : textos(v)) QVERIFY2(!t.contains(QStringLiteral("CLAVE"), Qt::CaseInsensitive) && !t.contains(QStringLiteral("MISMA")), qPrintable(t));
+            for (const QString& t : textos(v))
+                QVERIFY2(!t.contains(QStringLiteral("CLAVE"), Qt::CaseInsensitive) && !t.contains(QStringLiteral("MISMA")),
+                         qPrintable(t));
         }));
         QCOMPARE(caja.titulo, boton == 1 ? QStringLiteral("Creación de Venta [Factura Simplificada]")
                                          : QStringLiteral("Creación de Ventas [Albarán]"));

@@ -116,8 +116,9 @@ class LoadKillTest : public QObject {
             QVERIFY(!l.borrado);
             const std::int64_t n = std::stoll(l["N_ALBARAN"]);
             QVERIFY(n >= 1 && n <= ultimo);
-            QVERIFY2(lineas[n].emplace(std::stoi(l["N_LINEA"]), std::pair{l["REFERENCIA"], Centesimas(l["CANTIDAD"])}).second,
-                     ("line " + l["N_LINEA"] + " of sale " + l["N_ALBARAN"] + " twice").c_str());
+            QVERIFY2(
+                lineas[n].emplace(std::stoi(l["N_LINEA"]), std::pair{l["REFERENCIA"], Centesimas(l["CANTIDAD"])}).second,
+                ("line " + l["N_LINEA"] + " of sale " + l["N_ALBARAN"] + " twice").c_str());
         }
         for (const auto& [n, vistas] : informe.lineas)
             for (const LineaVista& v : vistas) {
@@ -135,16 +136,18 @@ class LoadKillTest : public QObject {
             const long long vendida = e.vendida.count(codigo) ? e.vendida.at(codigo) : 0;
             const long long diferencia = e.guardada.at(codigo) - (std::llround(a.existencia * 100) - vendida);
             const long long margen = cortado.count(codigo) ? cortado.at(codigo) : 0;
-            QVERIFY2(std::llabs(diferencia) <= margen, (std::string(a.clave) + ": the stock is " + std::to_string(diferencia) +
-                                                       " hundredths off its lines, the cut writes " + std::to_string(margen))
-                                                          .c_str());
+            QVERIFY2(std::llabs(diferencia) <= margen,
+                     (std::string(a.clave) + ": the stock is " + std::to_string(diferencia) +
+                      " hundredths off its lines, the cut writes " + std::to_string(margen))
+                         .c_str());
         }
     }
 
     void ComprobarEtiquetas()
     {
         auto& d = tienda->dm();
-        for (engine::TDvDbf* t : {&d.TB_CTDO_CAB, &d.TB_CTDO_DET, &d.TB_CDTO_CAB, &d.TB_CDTO_DET, &d.TB_ARTICULOS, &d.TB_CONTROL})
+        for (engine::TDvDbf* t :
+             {&d.TB_CTDO_CAB, &d.TB_CTDO_DET, &d.TB_CDTO_CAB, &d.TB_CDTO_DET, &d.TB_ARTICULOS, &d.TB_CONTROL})
             QCOMPARE(EtiquetasComoReconstruidas(d, *t), std::string());
     }
 
@@ -230,11 +233,12 @@ private slots:
             for (const auto& [n, v] : i.lineas) lineas += v.size();
         long long cortadas = 0;
         for (const auto& [codigo, c] : stockCortado) cortadas += c;
-        qInfo("%d kills: %zu sales finished, %zu given up, %zu lines seen; %d kills after a finish, %lld hundredths in "
-              "cut line writes",
-              ciclos, informes[0].terminadas.size() + informes[1].terminadas.size(),
-              informes[0].abandonadas.size() + informes[1].abandonadas.size(), lineas,
-              cortes[0].numerosSinInforme + cortes[1].numerosSinInforme, cortadas);
+        qInfo(
+            "%d kills: %zu sales finished, %zu given up, %zu lines seen; %d kills after a finish, %lld hundredths in "
+            "cut line writes",
+            ciclos, informes[0].terminadas.size() + informes[1].terminadas.size(),
+            informes[0].abandonadas.size() + informes[1].abandonadas.size(), lineas,
+            cortes[0].numerosSinInforme + cortes[1].numerosSinInforme, cortadas);
     }
     void cleanup()
     {

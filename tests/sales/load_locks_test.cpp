@@ -17,9 +17,9 @@
 class QWindowSystemInterface {
 public:
     class AsynchronousDelivery;
-    template <typename Delivery>
-    static bool handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                               const QString& text = QString(), bool autorep = false, ushort count = 1);
+    template <typename Delivery> static bool handleKeyEvent(QWindow* window, QEvent::Type t, int k,
+                                                            Qt::KeyboardModifiers mods, const QString& text = QString(),
+                                                            bool autorep = false, ushort count = 1);
 };
 
 using namespace salestest;
@@ -30,7 +30,7 @@ void Escribir(QWindow* w, Qt::Key tecla, const QString& texto)
 {
     for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(w, t, tecla, Qt::NoModifier,
-                                                                                           texto);
+                                                                                             texto);
 }
 
 // What the screen got while a write waited: paints and keys.
@@ -108,8 +108,8 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             Tienda::Tecla(v, Qt::Key_F2);
             venta = v.VentaEnCurso;
-            Teclear(QString());                 // the operator
-            Teclear(QStringLiteral("2"));       // the quantity
+            Teclear(QString());            // the operator
+            Teclear(QStringLiteral("2"));  // the quantity
             Teclear(QStringLiteral("1001"), false);
             auto otro = std::make_unique<testsupport::ProbeHolder>(
                 BloqueoDeArticulo(*tienda, surtido->codigos.at("CAMISA")));

@@ -64,7 +64,8 @@ class LoadTillsTest : public QObject {
             QVERIFY(!l.borrado);
             const std::int64_t n = std::stoll(l["N_ALBARAN"]);
             QVERIFY2(guardadas.count(n), ("a line of sale " + l["N_ALBARAN"] + " not stored").c_str());
-            QVERIFY(lineas[n].emplace(std::stoi(l["N_LINEA"]), std::pair{l["REFERENCIA"], Centesimas(l["CANTIDAD"])}).second);
+            QVERIFY(
+                lineas[n].emplace(std::stoi(l["N_LINEA"]), std::pair{l["REFERENCIA"], Centesimas(l["CANTIDAD"])}).second);
         }
         for (const auto& [n, vistas] : informe.lineas) {
             if (!guardadas.count(n)) continue;
@@ -121,10 +122,12 @@ private slots:
         const Existencias e = ExistenciasYLineas(tienda.menu->DirDatos, tienda.anoDir());
         for (const Articulo& a : Articulos()) {
             const std::string codigo = std::to_string(surtido.codigos.at(a.clave));
-            QCOMPARE(e.guardada.at(codigo), std::llround(a.existencia * 100) - (e.vendida.count(codigo) ? e.vendida.at(codigo) : 0));
+            QCOMPARE(e.guardada.at(codigo),
+                     std::llround(a.existencia * 100) - (e.vendida.count(codigo) ? e.vendida.at(codigo) : 0));
         }
         auto& d = tienda.dm();
-        for (engine::TDvDbf* t : {&d.TB_CTDO_CAB, &d.TB_CTDO_DET, &d.TB_CDTO_CAB, &d.TB_CDTO_DET, &d.TB_ARTICULOS, &d.TB_CONTROL})
+        for (engine::TDvDbf* t :
+             {&d.TB_CTDO_CAB, &d.TB_CTDO_DET, &d.TB_CDTO_CAB, &d.TB_CDTO_DET, &d.TB_ARTICULOS, &d.TB_CONTROL})
             QCOMPARE(EtiquetasComoReconstruidas(d, *t), std::string());
         QCOMPARE(tienda.avisosMotor, std::vector<std::string>());
     }

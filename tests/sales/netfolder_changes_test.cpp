@@ -62,11 +62,13 @@ private slots:
             Escanear(v, "1001");  // the look-ups kept from the first scan
             QCOMPARE(LoVisto(*tienda).familia, std::string("ROPA"));
 
-            testsupport::ProgramSession oficina({VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
+            testsupport::ProgramSession oficina(
+                {VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
             QCOMPARE(oficina.next(), std::string("ready"));
             QCOMPARE(oficina.ask("familia 1 PRENDAS"), std::string("ok"));
             QCOMPARE(oficina.ask("fpago 1 BIZUM"), std::string("ok"));
-            QCOMPARE(oficina.ask("precio " + std::to_string(surtido->codigos.at("CAMISA")) + " 14.52 12"), std::string("ok"));
+            QCOMPARE(oficina.ask("precio " + std::to_string(surtido->codigos.at("CAMISA")) + " 14.52 12"),
+                     std::string("ok"));
 
             Escanear(v, "1001");
             const Visto despues = LoVisto(*tienda);

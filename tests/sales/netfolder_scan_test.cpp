@@ -77,10 +77,9 @@ private slots:
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},       {FileCall::Close, 0, 0},      {FileCall::Read, 650, 780},
-            {FileCall::Write, 124, 124},  {FileCall::Lock, 80, 80},     {FileCall::Size, 110, 140},
-            {FileCall::Seek, 0, 0},       {FileCall::Truncate, 0, 0},   {FileCall::Map, 0, 0},
-            {FileCall::Commit, 20, 20},
+            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 650, 780}, {FileCall::Write, 124, 124},
+            {FileCall::Lock, 80, 80}, {FileCall::Size, 110, 140}, {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
+            {FileCall::Map, 0, 0},    {FileCall::Commit, 20, 20},
         };
         for (const Tope& t : topes)
             QVERIFY2(suma.of(t.clase) >= t.minimo && suma.of(t.clase) <= t.maximo,

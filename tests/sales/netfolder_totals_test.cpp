@@ -49,7 +49,8 @@ std::string Diferencias(engine::TDvDbf& cab, const TotalesVenta& esperados)
     std::string d;
     auto mirar = [&](const char* campo, double esperado) {
         const double tiene = cab.FieldByName(campo).AsFloat();
-        if (tiene != esperado) d += std::string(" ") + campo + " " + std::to_string(tiene) + " != " + std::to_string(esperado);
+        if (tiene != esperado)
+            d += std::string(" ") + campo + " " + std::to_string(tiene) + " != " + std::to_string(esperado);
     };
     static const char* const kCuota[] = {"IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU"};
     static const char* const kBase[] = {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU"};
@@ -114,7 +115,8 @@ private slots:
             const std::string previas = Diferencias(cab, TotalesDelFichero(*tienda, venta));
             QVERIFY2(previas.empty(), previas.c_str());
 
-            testsupport::ProgramSession oficina({VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
+            testsupport::ProgramSession oficina(
+                {VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
             QCOMPARE(oficina.next(), std::string("ready"));
             const std::string r = oficina.ask("cantidad " + std::to_string(venta) + " 2 5");
             QVERIFY2(r.rfind("ok ", 0) == 0, r.c_str());

@@ -112,8 +112,8 @@ int main(int argc, char** argv)
         datamodel::CreateDataModule();
         datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
         try {
-            for (engine::TDvDbf* t : {&dm.TB_CONTROL, &dm.TB_FAMILIAS, &dm.TB_FPAGOS, &dm.TB_ARTICULOS, &dm.TB_CTDO_CAB,
-                                      &dm.TB_CTDO_DET})
+            for (engine::TDvDbf* t :
+                 {&dm.TB_CONTROL, &dm.TB_FAMILIAS, &dm.TB_FPAGOS, &dm.TB_ARTICULOS, &dm.TB_CTDO_CAB, &dm.TB_CTDO_DET})
                 t->Open();
             dm.TB_ARTICULOS.SetOrderToTag("DATOS_A1");
             say("ready");

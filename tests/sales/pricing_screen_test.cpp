@@ -25,7 +25,8 @@ datamodel::LineaPrecio guardada(Tienda& t, const char* fichero, std::int64_t ven
     det.SetHideDeletedRecs(true);
     datamodel::LineaPrecio l;
     for (det.First(); !det.Eof(); det.Next())
-        if (std::stoll("0" + ::AllTrim(det.FieldByName("N_ALBARAN").AsString())) == venta) l = datamodel::LeerLineaPrecio(det);
+        if (std::stoll("0" + ::AllTrim(det.FieldByName("N_ALBARAN").AsString())) == venta)
+            l = datamodel::LeerLineaPrecio(det);
     det.Close();
     return l;
 }
@@ -98,9 +99,9 @@ private slots:
         };
         const Caso casos[] = {
             {1, "C", "", "1001", 12.10, 10.00},
-            {1, "C", "", "2002", 6.05, 5.00},   // on offer today
-            {1, "C", "", "2003", 2.42, 2.00},   // its offer is over
-            {2, "C", "", "2002", 6.05, 5.00},   // tariff 0: the offer
+            {1, "C", "", "2002", 6.05, 5.00},  // on offer today
+            {1, "C", "", "2003", 2.42, 2.00},  // its offer is over
+            {2, "C", "", "2002", 6.05, 5.00},  // tariff 0: the offer
             {2, "C", "TARIFA TRES", "2002", 6.655, 5.50},
             {2, "C", "TARIFA TRES", "1001", 9.68, 8.00},
             {2, "C", "EXENTO", "1001", 10.00, 10.00},
@@ -154,7 +155,8 @@ private slots:
             Teclear(QString());  // the operator
             if (v.CLIENTE) {
                 v.CLIENTE->selectAll();
-                Teclear(cliente.isEmpty() ? QStringLiteral("0") : QString::number(surtido->clientes.at(cliente.toStdString())));
+                Teclear(cliente.isEmpty() ? QStringLiteral("0")
+                                          : QString::number(surtido->clientes.at(cliente.toStdString())));
             }
             venta = v.VentaEnCurso;
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
@@ -218,9 +220,13 @@ private slots:
         QString totalVisto;
         std::string bytes;
         QVERIFY(tienda->Pantalla(pantalla, [&](TfVenta& v) {
-            const QString codigo = cliente.isEmpty() ? QStringLiteral("0") : QString::number(surtido->clientes.at(cliente.toStdString()));
-            numero = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}, {QStringLiteral("1,5"), QStringLiteral("2002")},
-                                      {QStringLiteral("-1"), QStringLiteral("2003")}, {QStringLiteral("3"), QStringLiteral("#07")}},
+            const QString codigo = cliente.isEmpty() ? QStringLiteral("0")
+                                                     : QString::number(surtido->clientes.at(cliente.toStdString()));
+            numero = HastaElCobro(v,
+                                  {{QStringLiteral("2"), QStringLiteral("1001")},
+                                   {QStringLiteral("1,5"), QStringLiteral("2002")},
+                                   {QStringLiteral("-1"), QStringLiteral("2003")},
+                                   {QStringLiteral("3"), QStringLiteral("#07")}},
                                   codigo);
             QAbstractItemModel* rejilla = v.p_datos->model();
             for (int fila = 0; fila < rejilla->rowCount(); ++fila) {

@@ -103,8 +103,7 @@ int main(int argc, char** argv)
                         testsupport::probe::say("done sold " + lista(vendidas) + " abandoned " + lista(abandonadas) +
                                                 " notices " + std::to_string(avisos));
                     std::string linea;
-                    while (std::getline(std::cin, linea) && linea != "quit") {
-                    }
+                    while (std::getline(std::cin, linea) && linea != "quit") {}
                 }
             }
         }

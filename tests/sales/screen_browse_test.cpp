@@ -66,9 +66,8 @@ private slots:
                 QStringList lineas;
             };
             const Paso pasos[] = {
-                {Qt::Key_PageUp, 2, {"C"}},          {Qt::Key_PageUp, 1, {"B", "A"}},
-                {Qt::Key_PageUp, 1, {"B", "A"}},     {Qt::Key_End, 3, {"C", "B", "A"}},
-                {Qt::Key_PageDown, 3, {"C", "B", "A"}}, {Qt::Key_Home, 1, {"B", "A"}},
+                {Qt::Key_PageUp, 2, {"C"}},        {Qt::Key_PageUp, 1, {"B", "A"}},        {Qt::Key_PageUp, 1, {"B", "A"}},
+                {Qt::Key_End, 3, {"C", "B", "A"}}, {Qt::Key_PageDown, 3, {"C", "B", "A"}}, {Qt::Key_Home, 1, {"B", "A"}},
                 {Qt::Key_PageDown, 2, {"C"}},
             };
             for (const Paso& p : pasos) {
@@ -110,13 +109,12 @@ private slots:
         QFETCH(QString, titulo);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QString visto;
-            const auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(
-                [&](datamodel::forms::TfrmVisor1& b) {
-                    visto = b.windowTitle();
-                    QVERIFY(!v.Btn_Busca->isEnabled());
-                    QTest::keyClick(b.ed_buscar, Qt::Key_Home);
-                    QTest::keyClick(b.ed_buscar, Qt::Key_Return);
-                });
+            const auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([&](datamodel::forms::TfrmVisor1& b) {
+                visto = b.windowTitle();
+                QVERIFY(!v.Btn_Busca->isEnabled());
+                QTest::keyClick(b.ed_buscar, Qt::Key_Home);
+                QTest::keyClick(b.ed_buscar, Qt::Key_Return);
+            });
             QTest::keyClick(&v, Qt::Key_F10);
             QVERIFY(*hecho);
             QCOMPARE(visto, titulo);
@@ -191,10 +189,11 @@ private slots:
             QTest::keyClick(&v, Qt::Key_F3);
             QVERIFY(box.seen);
             QCOMPARE(box.title, QStringLiteral("VENDARO_LOCAL"));
-            QCOMPARE(box.text, QStringLiteral("Aviso : \n\nDesde el pasado 11/10/2021, \"La Ley General Tributaria\",\nen sus "
-                                              "medidas de prevención y lucha contra el fraude fiscal,\nno permite el borrado o "
-                                              "modificación de transacciones ya registradas.\n\nEsta operación ya ha sido "
-                                              "contabilizada."));
+            QCOMPARE(box.text,
+                     QStringLiteral("Aviso : \n\nDesde el pasado 11/10/2021, \"La Ley General Tributaria\",\nen sus "
+                                    "medidas de prevención y lucha contra el fraude fiscal,\nno permite el borrado o "
+                                    "modificación de transacciones ya registradas.\n\nEsta operación ya ha sido "
+                                    "contabilizada."));
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
             QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("3"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{"C", "B", "A"}));
@@ -225,11 +224,13 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::addColumn<QString>("texto");
         QTest::newRow("cash") << 1
-                              << QStringLiteral("No se puede cerrar la ventana : \nSe está insertando/editando una Venta.\nPara "
-                                                "fnalizar la venta pulse la tecla ESCAPE de su teclado en cantidad.");
+                              << QStringLiteral(
+                                     "No se puede cerrar la ventana : \nSe está insertando/editando una Venta.\nPara "
+                                     "fnalizar la venta pulse la tecla ESCAPE de su teclado en cantidad.");
         QTest::newRow("credit") << 2
-                                << QStringLiteral("No se puede cerrar la ventana : \nSe está insertando/editando una Venta.\nPara "
-                                                  "finalizar la venta pulse la tecla ESCAPE de su teclado en cantidad.");
+                                << QStringLiteral(
+                                       "No se puede cerrar la ventana : \nSe está insertando/editando una Venta.\nPara "
+                                       "finalizar la venta pulse la tecla ESCAPE de su teclado en cantidad.");
     }
     void closingWhileASaleIsEditedIsRefused()
     {

@@ -60,10 +60,12 @@ private slots:
         const QString cash = QStringLiteral("Se ha producido un Error :\nNo se puede abrir el Fichero de ");
         const QString credit = QStringLiteral("Se ha producido un error : \nNo se puede abrir el Fichero de ");
         QTest::newRow("cash lines") << 1 << QStringLiteral("2014/datos_cl.dbf") << cash + QStringLiteral("Ventas Detalles.");
-        QTest::newRow("cash headers") << 1 << QStringLiteral("2014/datos_cc.dbf") << cash + QStringLiteral("Ventas Cabecera.");
+        QTest::newRow("cash headers") << 1 << QStringLiteral("2014/datos_cc.dbf")
+                                      << cash + QStringLiteral("Ventas Cabecera.");
         QTest::newRow("cash control") << 1 << QStringLiteral("control.dbf") << cash + QStringLiteral("Parametros.");
         QTest::newRow("cash articles") << 1 << QStringLiteral("datos_a.dbf") << cash + QStringLiteral("Artículos.");
-        QTest::newRow("credit lines") << 2 << QStringLiteral("2014/datos_dl.dbf") << credit + QStringLiteral("Ventas Detalles.");
+        QTest::newRow("credit lines") << 2 << QStringLiteral("2014/datos_dl.dbf")
+                                      << credit + QStringLiteral("Ventas Detalles.");
         QTest::newRow("credit families") << 2 << QStringLiteral("datos_f.dbf")
                                          << credit + QStringLiteral("Familias de Artículos.");
     }
@@ -98,7 +100,8 @@ private slots:
         auto visto = vigilarAviso(aviso);
         QVERIFY(!tienda->Pantalla(1, [](TfVenta&) {}));
         QVERIFY(*visto);
-        QCOMPARE(aviso.texto, QStringLiteral("Se ha producido un Error :\nNo se puede abrir el Fichero de Ventas Cabecera."));
+        QCOMPARE(aviso.texto,
+                 QStringLiteral("Se ha producido un Error :\nNo se puede abrir el Fichero de Ventas Cabecera."));
         sinTablasAbiertas();
 
         // Once it lets go, the screen opens on the last sale.
@@ -115,7 +118,8 @@ private slots:
         const auto visto = vigilarAviso(aviso);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QVERIFY(*visto);
-            QCOMPARE(aviso.texto, QStringLiteral("Se ha producido un error : \nNo se puede abrir el Fichero de Parametros."));
+            QCOMPARE(aviso.texto,
+                     QStringLiteral("Se ha producido un error : \nNo se puede abrir el Fichero de Parametros."));
             QCOMPARE(v.statusp_1->text(), QStringLiteral(" Error: Tabla cerrada"));
             QVERIFY(!v.TablasAbiertas());
             tienda->menu->UltimaVentaCredito = 0;

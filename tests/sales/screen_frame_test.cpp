@@ -37,10 +37,18 @@ private slots:
         QTest::addColumn<QString>("modo");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("numero");
-        QTest::newRow("cash C") << 1 << "C" << "Ventas - Fact. Simplificada (Importes Imp. Incluidos)" << "Fact. Simplif.:";
-        QTest::newRow("cash S") << 1 << "S" << "Ventas - Fact. Simplificada (Importes Imp. Netos)" << "Fact. Simplif.:";
-        QTest::newRow("credit C") << 2 << "C" << "Ventas - Albaranes (Importes Imp. Incluidos)" << "Albarán :";
-        QTest::newRow("credit S") << 2 << "S" << "Ventas - Albaranes (Importes Imp. Netos)" << "Albarán :";
+        QTest::newRow("cash C") << 1 << "C"
+                                << "Ventas - Fact. Simplificada (Importes Imp. Incluidos)"
+                                << "Fact. Simplif.:";
+        QTest::newRow("cash S") << 1 << "S"
+                                << "Ventas - Fact. Simplificada (Importes Imp. Netos)"
+                                << "Fact. Simplif.:";
+        QTest::newRow("credit C") << 2 << "C"
+                                  << "Ventas - Albaranes (Importes Imp. Incluidos)"
+                                  << "Albarán :";
+        QTest::newRow("credit S") << 2 << "S"
+                                  << "Ventas - Albaranes (Importes Imp. Netos)"
+                                  << "Albarán :";
     }
     void captionsAndPriceColumnsFollowThePriceMode()
     {
@@ -54,14 +62,17 @@ private slots:
             QCOMPARE(v.objectName(), boton == 1 ? QStringLiteral("f_vcdo") : QStringLiteral("f_vtdo"));
             QCOMPARE(v.windowTitle(), titulo);
             QCOMPARE(v.lb_numero->text(), numero);
-            QCOMPARE(QString::fromStdString(v.CDBEdit4->DataField()), netos ? QStringLiteral("PVPN") : QStringLiteral("PVP"));
-            QCOMPARE(QString::fromStdString(v.CDBEdit5->DataField()), netos ? QStringLiteral("IMPORTEN") : QStringLiteral("IMPORTE"));
+            QCOMPARE(QString::fromStdString(v.CDBEdit4->DataField()),
+                     netos ? QStringLiteral("PVPN") : QStringLiteral("PVP"));
+            QCOMPARE(QString::fromStdString(v.CDBEdit5->DataField()),
+                     netos ? QStringLiteral("IMPORTEN") : QStringLiteral("IMPORTE"));
             const auto& columnas = v.p_datos->Columns();
             QCOMPARE(columnas.size(), std::size_t(7));
             QCOMPARE(columnas[3].title, netos ? QStringLiteral("PVP(Neto)") : QStringLiteral("PVP"));
             QCOMPARE(QString::fromStdString(columnas[3].fieldName), netos ? QStringLiteral("PVPN") : QStringLiteral("PVP"));
             QCOMPARE(columnas[5].title, netos ? QStringLiteral("Total(Neto)") : QStringLiteral("Total"));
-            QCOMPARE(QString::fromStdString(columnas[5].fieldName), netos ? QStringLiteral("IMPORTEN") : QStringLiteral("IMPORTE"));
+            QCOMPARE(QString::fromStdString(columnas[5].fieldName),
+                     netos ? QStringLiteral("IMPORTEN") : QStringLiteral("IMPORTE"));
             QCOMPARE(columnas[0].title, QStringLiteral("Uds."));
             QCOMPARE(columnas[2].title, QStringLiteral("Artículo"));
         }));
@@ -254,7 +265,8 @@ private slots:
         QFETCH(QString, final);
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Trimestres, opcion11);
         tienda->menu->MesTrabajo = mes;
-        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) { QVERIFY2(v.RutaBusqueda().endsWith(final), qPrintable(v.RutaBusqueda())); }));
+        QVERIFY(tienda->Pantalla(
+            1, [&](TfVenta& v) { QVERIFY2(v.RutaBusqueda().endsWith(final), qPrintable(v.RutaBusqueda())); }));
     }
 
     void pendingCollectionsFollowOption6_data()

@@ -31,7 +31,10 @@ class ModifyTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    std::int64_t& ultima(int boton) { return boton == 1 ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito; }
+    std::int64_t& ultima(int boton)
+    {
+        return boton == 1 ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito;
+    }
     std::string cabecera(int boton) const { return tienda->anoDir() + (boton == 1 ? "/datos_cc.dbf" : "/datos_dc.dbf"); }
 
     // The screen after F4 opened the shown sale for a full change.
@@ -160,13 +163,14 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::addColumn<bool>("vacia");
         QTest::addColumn<QString>("texto");
-        const QString denegado = QStringLiteral("Permiso Denegado : \nEste Usuario no esta autorizado para Modificar Ventas.");
+        const QString denegado = QStringLiteral(
+            "Permiso Denegado : \nEste Usuario no esta autorizado para Modificar Ventas.");
         QTest::newRow("cash option 5 B") << 1 << false << denegado;
         QTest::newRow("credit option 5 B") << 2 << false << denegado;
         QTest::newRow("cash empty table") << 1 << true
                                           << QStringLiteral("No se puede Modificar :\nNo hay ninguna venta en la tabla.");
-        QTest::newRow("credit empty table") << 2 << true
-                                            << QStringLiteral("No se puede Modificar : \nNo hay ninguna venta en la tabla.");
+        QTest::newRow("credit empty table")
+            << 2 << true << QStringLiteral("No se puede Modificar : \nNo hay ninguna venta en la tabla.");
     }
     void refusalsOfAFullChange()
     {
@@ -203,7 +207,8 @@ private slots:
         QTest::addColumn<QString>("factura");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("facturada");
-        const QString nota = QStringLiteral("Información : \nEsta venta ha sido facturada.\nEsta contabilizada en la factura nº 00000012");
+        const QString nota = QStringLiteral(
+            "Información : \nEsta venta ha sido facturada.\nEsta contabilizada en la factura nº 00000012");
         const QString noFacturable = QStringLiteral("Información : \nEsta venta esta marcada como no facturable.");
         QTest::newRow("cash invoiced") << 1 << QStringLiteral("00000012") << nota << true;
         QTest::newRow("credit invoiced") << 2 << QStringLiteral("00000012")

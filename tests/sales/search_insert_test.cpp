@@ -43,10 +43,14 @@ private slots:
         QTest::addColumn<QString>("referencia");
         QTest::addColumn<double>("pvp");
         QTest::addColumn<QString>("oferta");
-        QTest::newRow("cash") << 1 << "QUESO" << "#07" << 11.00 << "";
-        QTest::newRow("cash, on offer: tariff 0") << 1 << "OFERTA" << "2002" << 7.26 << "";
-        QTest::newRow("credit, on offer") << 2 << "OFERTA" << "2002" << 6.05 << "S";
-        QTest::newRow("credit") << 2 << "CAMISA" << "1001" << 12.10 << "";
+        QTest::newRow("cash") << 1 << "QUESO"
+                              << "#07" << 11.00 << "";
+        QTest::newRow("cash, on offer: tariff 0") << 1 << "OFERTA"
+                                                  << "2002" << 7.26 << "";
+        QTest::newRow("credit, on offer") << 2 << "OFERTA"
+                                          << "2002" << 6.05 << "S";
+        QTest::newRow("credit") << 2 << "CAMISA"
+                                << "1001" << 12.10 << "";
     }
     void theArticleLeftCurrentFillsTheLine()
     {

@@ -28,14 +28,13 @@ class SearchReferenceTest : public QObject {
     // Answers the search window by typing `buscar` in its box and Enter.
     static std::shared_ptr<bool> Elegir(const QString& buscar, QString* titulo = nullptr, QStringList* columnas = nullptr)
     {
-        return Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(
-            [=](datamodel::forms::TfrmVisor1& b) {
-                if (titulo) *titulo = b.windowTitle();
-                if (columnas)
-                    for (const auto& c : b.grid->Columns()) *columnas << c.title;
-                if (!buscar.isEmpty()) QTest::keyClicks(b.ed_buscar, buscar);
-                QTest::keyClick(b.ed_buscar, buscar.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-            });
+        return Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([=](datamodel::forms::TfrmVisor1& b) {
+            if (titulo) *titulo = b.windowTitle();
+            if (columnas)
+                for (const auto& c : b.grid->Columns()) *columnas << c.title;
+            if (!buscar.isEmpty()) QTest::keyClicks(b.ed_buscar, buscar);
+            QTest::keyClick(b.ed_buscar, buscar.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
     }
 
 private slots:
@@ -66,12 +65,13 @@ private slots:
         QTest::newRow("cash, F10") << 1 << "" << 0 << "2002" << 7.26 << 6.00 << "" << false << 6.05 << "S";
         QTest::newRow("cash, button") << 1 << "" << 1 << "2002" << 7.26 << 6.00 << "" << true << 6.05 << "S";
         QTest::newRow("cash, double click") << 1 << "" << 2 << "2002" << 6.05 << 5.00 << "S" << false << 6.05 << "S";
-        QTest::newRow("cash, double click, offer over") << 1 << "" << 2 << "2003" << 2.42 << 2.00 << "" << false << 2.42 << "";
+        QTest::newRow("cash, double click, offer over")
+            << 1 << "" << 2 << "2003" << 2.42 << 2.00 << "" << false << 2.42 << "";
         // The credit search takes the client's tariff: the key works out the net price.
-        QTest::newRow("credit tariff 3, F10") << 2 << "TARIFA TRES" << 0 << "2002" << 6.655 << 6.655 / 1.21 << ""
-                                             << false << 6.655 << "";
-        QTest::newRow("credit tariff 3, button") << 2 << "TARIFA TRES" << 1 << "2002" << 6.655 << 5.50 << "" << true
-                                                << 6.655 << "";
+        QTest::newRow("credit tariff 3, F10")
+            << 2 << "TARIFA TRES" << 0 << "2002" << 6.655 << 6.655 / 1.21 << "" << false << 6.655 << "";
+        QTest::newRow("credit tariff 3, button")
+            << 2 << "TARIFA TRES" << 1 << "2002" << 6.655 << 5.50 << "" << true << 6.655 << "";
         QTest::newRow("credit exempt, F10") << 2 << "EXENTO" << 0 << "1001" << 10.00 << 10.00 << "" << false << 10.00 << "";
     }
     void theChosenReferenceFillsTheLineThenEnterPricesIt()
@@ -138,8 +138,8 @@ private slots:
         QTest::addColumn<char>("tallas");
         QTest::addColumn<char>("busqueda");
         QTest::addColumn<QStringList>("columnas");  // the window marks the column it is ordered by
-        QTest::newRow("sizes, reference first") << 'S' << 'R'
-                                                << QStringList{"[Referencia]", "Descripción", "Talla", "Color", "Código"};
+        QTest::newRow("sizes, reference first")
+            << 'S' << 'R' << QStringList{"[Referencia]", "Descripción", "Talla", "Color", "Código"};
         QTest::newRow("no sizes, description first") << 'N' << 'A' << QStringList{"[Descripción]", "Referencia", "Código"};
     }
     void theColumnsFollowTheOptions()

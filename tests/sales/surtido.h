@@ -15,8 +15,8 @@ namespace salestest {
 struct Articulo {
     const char* clave;  // the name tests use
     std::vector<const char*> referencias;
-    int tipoIva;  // 1-4
-    double pvp0, pvp;  // tariff 0 with and without tax
+    int tipoIva;         // 1-4
+    double pvp0, pvp;    // tariff 0 with and without tax
     double pvp3, pvpn3;  // tariff 3
     double existencia;
     int ofertaDesde = 0, ofertaHasta = 0;  // days from today; both 0: no offer dates
@@ -142,7 +142,8 @@ inline std::vector<LineaGuardada> LineasGuardadas(Tienda& t, const char* fichero
                           det.FieldByName("DTO").AsFloat(), det.FieldByName("CODIGO").AsInteger()});
     }
     det.Close();
-    std::sort(lineas.begin(), lineas.end(), [](const LineaGuardada& a, const LineaGuardada& b) { return a.linea < b.linea; });
+    std::sort(lineas.begin(), lineas.end(),
+              [](const LineaGuardada& a, const LineaGuardada& b) { return a.linea < b.linea; });
     return lineas;
 }
 

@@ -26,7 +26,9 @@ class TicketFinishTest : public QObject {
             c.FieldByName("PROVINCIA").SetAsString("MADRID");
             c.FieldByName("TELEFONO").SetAsInteger(915551234);
             c.FieldByName("CIF").SetAsString("B12345678");
-            c.FieldByName("EMP3").SetAsString("Luc\xed" "a");
+            c.FieldByName("EMP3").SetAsString(
+                "Luc\xed"
+                "a");
             c.FieldByName("N_CONTADO").SetAsInteger(26);
         }));
     }
@@ -92,23 +94,25 @@ private slots:
         QVERIFY(enFecha != std::string::npos);
         const std::string hora = cabecera.substr(enFecha + fecha.size() + 2, 5);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(QString::fromStdString(hora)).hasMatch());
-        const std::string esperada = std::string("\x1b@") + "\x1b" "E\r\n" + L("            FERRETERIA LOPEZ") +
-                                     L("              C/ Mayor, 5") + L("                 Alcal\xa0") +
-                                     L("              28001 MADRID") + L("             Tlf:  915551234") +
-                                     L("             CIF:  B12345678") + L(" ") + L("              Bienvenidos") + kSep +
-                                     L("Factura Simplificada :  FS-27") + L("Operador: 3") + kSep + L(fecha) + L(hora) +
-                                     kRaya +
+        const std::string esperada = std::string("\x1b@") +
+                                     "\x1b"
+                                     "E\r\n" +
+                                     L("            FERRETERIA LOPEZ") + L("              C/ Mayor, 5") +
+                                     L("                 Alcal\xa0") + L("              28001 MADRID") +
+                                     L("             Tlf:  915551234") + L("             CIF:  B12345678") + L(" ") +
+                                     L("              Bienvenidos") + kSep + L("Factura Simplificada :  FS-27") +
+                                     L("Operador: 3") + kSep + L(fecha) + L(hora) + kRaya +
                                      // The lines in the order the sale's grid shows them, the last typed first.
                                      L("     1 PASADA                       2.42") + L("     2 CAMISA                  ") +
                                      L("           2 x     12.10 ......    24.20");
         QCOMPARE(cabecera, esperada);
-        const std::string fin = kRaya + L(" Neto  21.00 % ...............     22,00") + kRaya +
-                                L(" IVA   21.00 % ...............      4,62") + kRaya +
-                                L("      IMPORTE TOTAL .........      26,62") + kRaya +
-                                L("      EFECTIVO...............      30.00") +
-                                L("      CAMBIO/DEV. ...........       3,38") + kRaya + "\r\n" +
-                                L("          Gracias por su visita") + L(" LE ATENDIO Luc\xed" "a") +
-                                "\r\n\r\n\r\n\r\n\r\n" + "\x1bi";
+        const std::string fin =
+            kRaya + L(" Neto  21.00 % ...............     22,00") + kRaya + L(" IVA   21.00 % ...............      4,62") +
+            kRaya + L("      IMPORTE TOTAL .........      26,62") + kRaya + L("      EFECTIVO...............      30.00") +
+            L("      CAMBIO/DEV. ...........       3,38") + kRaya + "\r\n" + L("          Gracias por su visita") +
+            L(" LE ATENDIO Luc\xed"
+              "a") +
+            "\r\n\r\n\r\n\r\n\r\n" + "\x1bi";
         QCOMPARE(totales, fin);
     }
 

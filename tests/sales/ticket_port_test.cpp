@@ -1,13 +1,13 @@
 // The sale ticket on its port: both passes of a cash ticket reaching a socat pty named in
 // [Puertos], a credit ticket in a FIFO standing in for a port (an ordinary file is refused),
 // and every port that prints nothing with what the cashier is told.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertos.h"

@@ -25,7 +25,9 @@ class TicketScreenTest : public QObject {
     void empresa()
     {
         QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
-            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMPRESA").SetAsString(
+                "TIENDA PE\xd1"
+                "A");
             c.FieldByName("EMP3").SetAsString("ANA");
         }));
     }
@@ -44,7 +46,9 @@ private slots:
         empresa();
         tienda->menu->PtoTicket = "COM10";
         tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
-        tienda->menu->CabecerasTicket[0] = "Espa\xc3\xb1" "a";  // as the settings hold it
+        tienda->menu->CabecerasTicket[0] =
+            "Espa\xc3\xb1"
+            "a";  // as the settings hold it
         BoxWatch boxes;
         std::string b;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
@@ -52,10 +56,15 @@ private slots:
             b = ticket.take();
         }));
         QCOMPARE(boxes.texts, QStringList());
-        QVERIFY(b.rfind("\x1b@\x1b" "E\r\n", 0) == 0);
+        QVERIFY(b.rfind("\x1b@\x1b"
+                        "E\r\n",
+                        0) == 0);
         QVERIFY(b.find("\x1b@", 1) == std::string::npos);
-        QVERIFY(contiene(b, "            TIENDA PE\xa5" "A\r\n"));
-        QVERIFY(contiene(b, std::string(17, ' ') + "Espa\xa4" "a\r\n"));
+        QVERIFY(contiene(b,
+                         "            TIENDA PE\xa5"
+                         "A\r\n"));
+        QVERIFY(contiene(b, std::string(17, ' ') + "Espa\xa4"
+                                                   "a\r\n"));
         QVERIFY(contiene(b, credito ? "Fact. Simplificada :  FA-1\r\n" : "Factura Simplificada :  FS-1\r\n"));
         QCOMPARE(contiene(b, "Operador: 3\r\n"), !credito);
         QCOMPARE(contiene(b, " \r\nCLIENTE N\r\n \r\n"), credito);

@@ -17,8 +17,8 @@ struct Fila {
 };
 void PrintTo(const Fila& f, std::ostream* os)
 {
-    *os << '[' << f.c1.toStdString() << '|' << f.c2.toStdString() << '|' << f.c3.toStdString() << '|'
-        << f.c4.toStdString() << '|' << f.estilo.toStdString() << ']';
+    *os << '[' << f.c1.toStdString() << '|' << f.c2.toStdString() << '|' << f.c3.toStdString() << '|' << f.c4.toStdString()
+        << '|' << f.estilo.toStdString() << ']';
 }
 
 std::vector<Fila> filas(const TFilasTicketWin& f)
@@ -29,7 +29,8 @@ std::vector<Fila> filas(const TFilasTicketWin& f)
     EXPECT_EQ(f.columna4.size(), f.columna1.size());
     EXPECT_EQ(f.estilos.size(), f.columna1.size());
     for (qsizetype i = 0; i < f.columna1.size(); ++i)
-        r.push_back({f.columna1.value(i), f.columna2.value(i), f.columna3.value(i), f.columna4.value(i), f.estilos.value(i)});
+        r.push_back(
+            {f.columna1.value(i), f.columna2.value(i), f.columna3.value(i), f.columna4.value(i), f.estilos.value(i)});
     return r;
 }
 
@@ -90,14 +91,11 @@ TEST(rows, CashSaleWithDiscountTaxesPaymentAndCoupon)
     const TFilasTicketWin f = FilasTicketWin(ventaContado());
     EXPECT_TRUE(f.imprimir);
     EXPECT_EQ(f.titulo, QStringLiteral("Factura Simplificada"));
-    const std::array<QString, 8> cabecera = {QStringLiteral("FERRETERIA LOPEZ"),
-                                             QStringLiteral("C/ Mayor, 5"),
-                                             QStringLiteral("CIF : B12345678"),
-                                             QStringLiteral("CP. : 08001 MADRID"),
-                                             QStringLiteral("TLF.: 915551234"),
-                                             QStringLiteral("Fact. Simplificada Nº FS-27"),
-                                             QStringLiteral("14/12/2026   10:30:15"),
-                                             QString()};
+    const std::array<QString, 8> cabecera = {
+        QStringLiteral("FERRETERIA LOPEZ"),      QStringLiteral("C/ Mayor, 5"),
+        QStringLiteral("CIF : B12345678"),       QStringLiteral("CP. : 08001 MADRID"),
+        QStringLiteral("TLF.: 915551234"),       QStringLiteral("Fact. Simplificada Nº FS-27"),
+        QStringLiteral("14/12/2026   10:30:15"), QString()};
     EXPECT_EQ(f.cabecera, cabecera);
     const std::vector<Fila> esperadas = {
         texto("Bienvenidos", "5"),
@@ -197,8 +195,9 @@ TEST(rows, CreditSaleOnNetPricesAndItsVariants)
         char letra;
         const char* cabecera;
     };
-    for (const Regimen& r : {Regimen{'I', "IGIC %      Base Imp.     Cuota"}, Regimen{'C', "IPSI %      Base Imp.     Cuota"},
-                             Regimen{'N', "           Base Imp.     Cuota"}}) {
+    for (const Regimen& r :
+         {Regimen{'I', "IGIC %      Base Imp.     Cuota"}, Regimen{'C', "IPSI %      Base Imp.     Cuota"},
+          Regimen{'N', "           Base Imp.     Cuota"}}) {
         d.opciones = opciones({{13, r.letra}, {15, 'S'}});
         f = FilasTicketWin(d);
         const qsizetype i = f.columna1.indexOf(QStringLiteral("DESGLOSE"));

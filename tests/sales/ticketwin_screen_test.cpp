@@ -34,13 +34,15 @@ QString programa(const QString& p, const QStringList& args)
 class TicketWinScreenTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
-    QStringList pdfs;      // the tickets printed, as PDF files
-    QStringList titulos;   // their report titles
+    QStringList pdfs;     // the tickets printed, as PDF files
+    QStringList titulos;  // their report titles
 
     void empresa()
     {
         QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
-            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMPRESA").SetAsString(
+                "TIENDA PE\xd1"
+                "A");
             c.FieldByName("DOMICILIO").SetAsString("C/ MAYOR 5");
             c.FieldByName("CIF").SetAsString("B12345678");
             c.FieldByName("COD_POSTAL").SetAsInteger(8001);
@@ -85,7 +87,9 @@ private slots:
         tienda->menu->PtoTicket = "USB";
         tienda->menu->OpcionesGenerales.Poner(13, 'P');
         tienda->menu->OpcionesGenerales.Poner(15, 'S');
-        tienda->menu->CabecerasTicket[0] = "Espa\xc3\xb1" "a";
+        tienda->menu->CabecerasTicket[0] =
+            "Espa\xc3\xb1"
+            "a";
         tienda->menu->FinalesTicket[0] = "GRACIAS";
     }
     void cleanup()
@@ -123,11 +127,15 @@ private slots:
         QCOMPARE(antes, std::int64_t(1));
         QCOMPARE(despues, antes);
         QCOMPARE(pdfs.size(), 2);
-        QCOMPARE(titulos, QStringList(2, credito ? QStringLiteral("Fact. Simplificada") : QStringLiteral("Factura Simplificada")));
+        QCOMPARE(titulos,
+                 QStringList(2, credito ? QStringLiteral("Fact. Simplificada") : QStringLiteral("Factura Simplificada")));
         const QString info = programa(QStringLiteral("pdfinfo"), {pdfs[0]});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+215(\\.\\d+)? x 84[12](\\.\\d+)? pts"))), qPrintable(info));
-        const QString viejo = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfs[0], QStringLiteral("-")});
-        const QString actual = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfs[1], QStringLiteral("-")});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+215(\\.\\d+)? x 84[12](\\.\\d+)? pts"))),
+                 qPrintable(info));
+        const QString viejo = programa(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdfs[0], QStringLiteral("-")});
+        const QString actual = programa(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-layout"), pdfs[1], QStringLiteral("-")});
         const QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         const QString serie = credito ? QStringLiteral("FA") : QStringLiteral("FS");
         // The header captions, the column heading, the rows in order.

@@ -4,35 +4,35 @@
 // the data module as the counter writes them; the main window's settings as a test sets
 // them; and helpers that drive a sale screen opened from the main window's registry.
 #include <QApplication>
-#include <QDate>
 #include <QCalendarWidget>
+#include <QDate>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "datamodel/_func3.h"
+#include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/udvfds.h"
-#include "datamodel/cdbedit.h"
 #include "engine/workarea.h"
-#include "platform/qt/dbedit.h"
 #include "platform/core/codepage.h"
 #include "platform/core/sysmsg.h"
+#include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
 #include "sales/ventas.h"

@@ -3,8 +3,8 @@
 // client's own discount is proposed, a restricted login is held to its cap.
 #include "datamodel/qrprev.h"
 #include "platform/qt/dbtext.h"
-#include "tests/support/ptypair.h"
 #include "tests/sales/cabeceras.h"
+#include "tests/support/ptypair.h"
 
 using namespace salestest;
 
@@ -148,7 +148,7 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::addColumn<char>("automatica");  // option 8
         QTest::addColumn<char>("directa");     // option 10
-        QTest::addColumn<int>("veces");  // the ticket's head printed
+        QTest::addColumn<int>("veces");        // the ticket's head printed
         QTest::newRow("cash, automatic tickets") << 1 << 'S' << 'N' << 1;
         QTest::newRow("cash, direct invoicing") << 1 << 'S' << 'S' << 0;
         QTest::newRow("cash, no automatic tickets") << 1 << 'N' << 'N' << 0;

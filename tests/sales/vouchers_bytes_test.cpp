@@ -23,11 +23,18 @@ TAjustesTicket ajustes(bool credito, char moneda = '0')
 }
 
 // vale3 blank, vale5 of blanks only, vale2 with blanks around and an accent.
-const TTextosVale kVales = {"Cambio en 15 d\xed" "as", "  Con su ticket  ", "", "SIN DEVOLUCION DE DINERO", "   ",
-                            "Gracias"};
+const TTextosVale kVales = {
+    "Cambio en 15 d\xed"
+    "as",
+    "  Con su ticket  ",
+    "",
+    "SIN DEVOLUCION DE DINERO",
+    "   ",
+    "Gracias"};
 
-const std::string kTextos = L("Cambio en 15 d\xa1" "as") + L("  Con su ticket  ") + L("SIN DEVOLUCION DE DINERO") +
-                            L("Gracias");
+const std::string kTextos = L("Cambio en 15 d\xa1"
+                              "as") +
+                            L("  Con su ticket  ") + L("SIN DEVOLUCION DE DINERO") + L("Gracias");
 
 }  // namespace
 
@@ -36,8 +43,8 @@ TEST(Vale, CreditVoucherByteForByte)
     const TPasadaTicket p = ValeDevolucion(ajustes(true), kVales, -12.5);
     EXPECT_FALSE(p.fallo);
     EXPECT_EQ(p.bytes, L("          VALE DE DEVOLUCI\xe0N") + kRaya + kTextos + L(" ") +
-                           L("* doce euro con cincuenta centimos") + L(" ") +
-                           L("VALE POR:              12.50 Euros") + "\r\n\r\n" + "\x1bi");
+                           L("* doce euro con cincuenta centimos") + L(" ") + L("VALE POR:              12.50 Euros") +
+                           "\r\n\r\n" + "\x1bi");
 }
 
 TEST(Vale, CashVoucherByteForByte)
@@ -69,12 +76,13 @@ TEST_P(ValeMoneda, AmountLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Monedas, ValeMoneda,
-                         ::testing::Values(std::pair<char, const char*>{'0', " Euros"}, std::pair<char, const char*>{'1', " Dolares"},
-                                           std::pair<char, const char*>{'2', " Pesos"}, std::pair<char, const char*>{'3', " Colon"},
-                                           std::pair<char, const char*>{'4', " Pesos"}, std::pair<char, const char*>{'5', " CVEsc"},
-                                           std::pair<char, const char*>{'6', nullptr}, std::pair<char, const char*>{'N', nullptr},
-                                           std::pair<char, const char*>{'-', nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Monedas, ValeMoneda,
+    ::testing::Values(std::pair<char, const char*>{'0', " Euros"}, std::pair<char, const char*>{'1', " Dolares"},
+                      std::pair<char, const char*>{'2', " Pesos"}, std::pair<char, const char*>{'3', " Colon"},
+                      std::pair<char, const char*>{'4', " Pesos"}, std::pair<char, const char*>{'5', " CVEsc"},
+                      std::pair<char, const char*>{'6', nullptr}, std::pair<char, const char*>{'N', nullptr},
+                      std::pair<char, const char*>{'-', nullptr}));
 
 TEST(Vale, OptionStringTooShortForTheCurrencyPrintsNoAmountLine)
 {
@@ -138,12 +146,31 @@ TEST(Vale, WindowsVoucherLines)
     v.numero = 31;
     v.fecha = "05/03/2026";
     v.total = -12.5;
-    const std::array<std::string, 24> esperado = {
-        "FERRETERIA LOPEZ", "C/ Mayor, 5", "Alcal\xe1 ", "08001 - BARCELONA ", std::string(40, '-'),
-        "VALE DE DEVOLUCI\xd3N :  FA-31", std::string(30, '='), "Fecha   : 05/03/2026", std::string(40, '-'), "",
-        "Cambio en 15 d\xed" "as", "  Con su ticket  ", "", "SIN DEVOLUCION DE DINERO", "   ", "Gracias", "",
-        "VALE POR:  ", "doce euro con cincuenta centimos", "      12.50 Euros", "",
-        "ES IMPRESCINDIBLE LA PRESENTACI\xd3N", "DEL VALE PARA SU CANJE !! ", ""};
+    const std::array<std::string, 24> esperado = {"FERRETERIA LOPEZ",
+                                                  "C/ Mayor, 5",
+                                                  "Alcal\xe1 ",
+                                                  "08001 - BARCELONA ",
+                                                  std::string(40, '-'),
+                                                  "VALE DE DEVOLUCI\xd3N :  FA-31",
+                                                  std::string(30, '='),
+                                                  "Fecha   : 05/03/2026",
+                                                  std::string(40, '-'),
+                                                  "",
+                                                  "Cambio en 15 d\xed"
+                                                  "as",
+                                                  "  Con su ticket  ",
+                                                  "",
+                                                  "SIN DEVOLUCION DE DINERO",
+                                                  "   ",
+                                                  "Gracias",
+                                                  "",
+                                                  "VALE POR:  ",
+                                                  "doce euro con cincuenta centimos",
+                                                  "      12.50 Euros",
+                                                  "",
+                                                  "ES IMPRESCINDIBLE LA PRESENTACI\xd3N",
+                                                  "DEL VALE PARA SU CANJE !! ",
+                                                  ""};
     EXPECT_EQ(LineasValeVentana(v, e, kVales), esperado);
 
     v.credito = false;

@@ -24,7 +24,6 @@ namespace {
 const std::vector<Venta> kDevolucion = {{{{"A", -2}}, "", 3, 1}};
 const std::vector<Venta> kDosDevoluciones = {{{{"A", -2}}, "", 3, 1}, {{{"B", -1}}, "", 3, 1}};
 
-
 QString pdfTexto(const QString& file)
 {
     QProcess p;
@@ -46,7 +45,14 @@ class VouchersScreenTest : public QObject {
         tienda->menu->ConfigImpresion = "NNNNNNNSNNNNNNNNNN2NN";
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         tienda->menu->OpcionesGenerales.Poner(26, moneda);
-        tienda->menu->TextosVale = {"V\xc3\xa1lido 15 d\xc3\xad" "as", "", "   ", "Gracias", "", ""};
+        tienda->menu->TextosVale = {
+            "V\xc3\xa1lido 15 d\xc3\xad"
+            "as",
+            "",
+            "   ",
+            "Gracias",
+            "",
+            ""};
         tienda->menu->PtoTicket = "COM10";
         tienda->menu->DispositivosPuerto = {{"COM10", ticket.device()}};
     }
@@ -59,10 +65,11 @@ class VouchersScreenTest : public QObject {
 
     static std::string vale(bool credito, const std::string& importe)
     {
-        return L(credito ? "          VALE DE DEVOLUCI\xe0N" : "            VALE DE DEVOLUCION") +
-               L(std::string(40, '-')) + L("V\xa0lido 15 d\xa1" "as") + L("Gracias") + L(" ") +
-               (credito ? std::string() : L(" ")) + L("* dos euro con cuarenta y dos centimos") + L(" ") + importe +
-               "\r\n\r\n" + "\x1bi";
+        return L(credito ? "          VALE DE DEVOLUCI\xe0N" : "            VALE DE DEVOLUCION") + L(std::string(40, '-')) +
+               L("V\xa0lido 15 d\xa1"
+                 "as") +
+               L("Gracias") + L(" ") + (credito ? std::string() : L(" ")) + L("* dos euro con cuarenta y dos centimos") +
+               L(" ") + importe + "\r\n\r\n" + "\x1bi";
     }
 
 private slots:
@@ -161,8 +168,7 @@ private slots:
         // A port whose device cannot be opened, then no port at all.
         tienda->menu->DispositivosPuerto = {{"COM10", tienda->dir.file("no/existe/tty")}};
         const QString error = platform::qt::TMessageBox::displayText(sales::textos_ticket::ErrorImpresora());
-        const QString sinPuerto =
-            platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(boton == 2));
+        const QString sinPuerto = platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(boton == 2));
         BoxWatch boxes;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::mouseClick(v.btn_dev, Qt::LeftButton);
@@ -230,7 +236,9 @@ private slots:
         const bool credito = boton == 2;
         tienda->Abrir(kDosDevoluciones, kDosDevoluciones);
         QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
-            c.FieldByName("EMPRESA").SetAsString("TIENDA PE\xd1" "A");
+            c.FieldByName("EMPRESA").SetAsString(
+                "TIENDA PE\xd1"
+                "A");
             c.FieldByName("POBLACION").SetAsString("ALCAL\xc1");
             c.FieldByName("COD_POSTAL").SetAsInteger(8001);
             c.FieldByName("PROVINCIA").SetAsString("BARCELONA");
@@ -238,7 +246,14 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(17, 'S');
         // The Windows voucher reads in euros whatever option 26 says.
         tienda->menu->OpcionesGenerales.Poner(26, '1');
-        tienda->menu->TextosVale = {"V\xc3\xa1lido 15 d\xc3\xad" "as", "", "", "", "", "Gracias"};
+        tienda->menu->TextosVale = {
+            "V\xc3\xa1lido 15 d\xc3\xad"
+            "as",
+            "",
+            "",
+            "",
+            "",
+            "Gracias"};
         tienda->menu->PtoTicket = "USB";
         const QString pdf = QString::fromStdString(tienda->dir.file("vale.pdf"));
         int impresos = 0;

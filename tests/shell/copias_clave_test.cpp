@@ -277,4 +277,3 @@ TEST_F(crafted, namesTooLongRepeatedOrALyingSizeGiveTheRestoresMessageAndChangeN
         fs::remove(copia() + "COPIA.ZIP");
     }
 }
-

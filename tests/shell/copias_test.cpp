@@ -429,8 +429,8 @@ TEST_F(backup, aDailyCopyChosenByKeysIsRestoredWithTheTablesClosed)
         QTest::keyClick(lista, Qt::Key_Return);
         EXPECT_EQ(cajas.textos,
                   cajasDe({TF_RCOPIA::PreguntaText(),
-                               QStringLiteral("Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha "
-                                              "seleccionada.")}));
+                           QStringLiteral("Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha "
+                                          "seleccionada.")}));
     }
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     EXPECT_FALSE(form.isVisible());
@@ -449,7 +449,7 @@ TEST_F(backup, deletingADailyCopyKeepsTheFormOpenAndAFailedDeleteIsSaid)
         Cajas cajas({Qt::Key_Y});
         QTest::keyClick(lista, Qt::Key_Return);
         EXPECT_EQ(cajas.textos, cajasDe({TF_BCOPIA::PreguntaText(),
-                                             QStringLiteral("Confimación :\rAcabamos de borrar el fichero seleccionado.")}));
+                                         QStringLiteral("Confimación :\rAcabamos de borrar el fichero seleccionado.")}));
     }
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(fs::exists(program() + "diaria/2026-3-5.zip"));
@@ -459,9 +459,8 @@ TEST_F(backup, deletingADailyCopyKeepsTheFormOpenAndAFailedDeleteIsSaid)
         // The same name again: its file is gone, and the user is told.
         Cajas cajas({Qt::Key_Y});
         QTest::keyClick(lista, Qt::Key_Return);
-        EXPECT_EQ(cajas.textos.value(1),
-                  platform::qt::TMessageBox::displayText(
-                      QStringLiteral("Error de Proceso :\rNo se ha podido borrar el fichero seleccionado.")));
+        EXPECT_EQ(cajas.textos.value(1), platform::qt::TMessageBox::displayText(QStringLiteral(
+                                             "Error de Proceso :\rNo se ha podido borrar el fichero seleccionado.")));
     }
     {
         Cajas cajas({Qt::Key_N});
@@ -532,7 +531,8 @@ TEST_F(backup, theLastFullBackupGoesToSupportThroughTheMailProgram)
         EXPECT_EQ(cajas.textos, cajasDe({TF_ACTUALIZA::PreguntaText()}));
     }
     const std::string argumentos = leerTuberia(fifo);
-    EXPECT_NE(argumentos.find("--subject\n--\nVendaro : Actualización VENDARO_LOCAL\n--\n"), std::string::npos) << argumentos;
+    EXPECT_NE(argumentos.find("--subject\n--\nVendaro : Actualización VENDARO_LOCAL\n--\n"), std::string::npos)
+        << argumentos;
     EXPECT_NE(argumentos.find("Cliente  : TIENDA PRUEBA"), std::string::npos) << argumentos;
     EXPECT_NE(argumentos.find("--attach\n--\n" + copia() + "COPIA.ZIP\n--\n"), std::string::npos) << argumentos;
     EXPECT_NE(argumentos.find(std::string(kCorreoSoporte) + "\n--\n"), std::string::npos) << argumentos;

@@ -215,7 +215,10 @@ TEST(devices, ansi_text_becomes_oem_for_a_ticket_printer)
 {
     const std::pair<std::string, std::string> casos[] = {
         {"", ""},
-        {"Espa\xF1" "a", "Espa\xA4" "a"},
+        {"Espa\xF1"
+         "a",
+         "Espa\xA4"
+         "a"},
         {"NI\xD1O \x80", "NI\xA5O \xD5"},
         {std::string("AB\0CD", 5), "AB"},
         {"plain 123", "plain 123"},
@@ -373,10 +376,11 @@ TEST(devices, the_main_window_writes_its_idle_texts_and_opens_the_drawer_through
         BoxWatch boxes;
         // The 5-second timer's ticks while the main window is the active one.
         for (int i = 0; i < 4; ++i) menu.Timer1Timer();
-        EXPECT_EQ(visor.take(), "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r"
-                                "\x1b@\x0c\x1bQA        TRES\r\x1bQB       CUATRO\r"
-                                "\x1b@\x0c\x1bQA        CINCO\r\x1bQB        SEIS\r"
-                                "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r");
+        EXPECT_EQ(visor.take(),
+                  "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r"
+                  "\x1b@\x0c\x1bQA        TRES\r\x1bQB       CUATRO\r"
+                  "\x1b@\x0c\x1bQA        CINCO\r\x1bQB        SEIS\r"
+                  "\x1b@\x0c\x1bQA        UNO\r\x1bQB        DOS\r");
         auto* linea = menu.findChild<platform::qt::TLineaSerie*>(QStringLiteral("visor"));
         ASSERT_NE(linea, nullptr);
         EXPECT_FALSE(linea->AjustesAlAbrir().xonXoff);

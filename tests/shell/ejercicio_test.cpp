@@ -19,15 +19,16 @@ TEST_F(settings, FirstStartOnAnEmptyDataFolderMakesTheDefaultYear)
     state.TiposReq = {1, 2, 3, 4};
     CargarParametros(state, program());
     EXPECT_FALSE(dm->TB_CONTROL.Active());
-    const auto all = records({"IVA1", "IVA2", "IVA3", "IVA4", "REQ1", "N_CONTADO", "N_PRESUP", "EMPRESA", "ACCESO",
-                              "NIVEL", "MODO", "PUNTOS", "SERIE_FS", "SERIE_FA", "CIF"});
+    const auto all = records({"IVA1", "IVA2", "IVA3", "IVA4", "REQ1", "N_CONTADO", "N_PRESUP", "EMPRESA", "ACCESO", "NIVEL",
+                              "MODO", "PUNTOS", "SERIE_FS", "SERIE_FA", "CIF"});
     ASSERT_EQ(all.size(), 1u);
     const auto& [year, r] = *all.begin();
     EXPECT_EQ(year, "2026");
     const std::map<std::string, std::string> expected = {
-        {"IVA1", "21.00"}, {"IVA2", "10.00"}, {"IVA3", "4.00"}, {"IVA4", "0.00"}, {"REQ1", "0.00"}, {"N_CONTADO", "0"},
-        {"N_PRESUP", "0"}, {"EMPRESA", kEmpresaPorDefecto}, {"ACCESO", ""}, {"NIVEL", "0"}, {"MODO", "C"},
-        {"PUNTOS", "N"}, {"SERIE_FS", ""}, {"SERIE_FA", ""}, {"CIF", ""}};
+        {"IVA1", "21.00"}, {"IVA2", "10.00"},  {"IVA3", "4.00"},  {"IVA4", "0.00"},
+        {"REQ1", "0.00"},  {"N_CONTADO", "0"}, {"N_PRESUP", "0"}, {"EMPRESA", kEmpresaPorDefecto},
+        {"ACCESO", ""},    {"NIVEL", "0"},     {"MODO", "C"},     {"PUNTOS", "N"},
+        {"SERIE_FS", ""},  {"SERIE_FA", ""},   {"CIF", ""}};
     EXPECT_EQ(r, expected);
     EXPECT_EQ(state.TiposIva, (std::array<std::int64_t, 4>{210000, 100000, 40000, 0}));
     EXPECT_EQ(state.TiposReq, (std::array<std::int64_t, 4>{0, 0, 0, 0}));
@@ -48,16 +49,49 @@ TEST_F(settings, FirstStartOnAnEmptyDataFolderMakesTheDefaultYear)
 
 TEST_F(settings, ANewYearIsMadeFromThePreviousOneWithDocumentCountersAt0)
 {
-    Values previous = {{"IVA1", 21.0}, {"IVA2", 10.0}, {"IVA3", 5.5}, {"IVA4", 0.0}, {"REQ1", 5.2}, {"REQ2", 1.4},
-                       {"REQ3", 0.5}, {"REQ4", 0.0}, {"N_CONTADO", 812}, {"N_CREDITO", 95}, {"N_PRESUP", 7},
-                       {"N_PEDIDO", 3}, {"N_PEDIDOC", 11}, {"N_FACT_CO", 40}, {"N_FACT_CR", 22}, {"N_FAMILIAS", 12},
-                       {"N_CLIENTES", 340}, {"N_PROVEEDO", 28}, {"N_FPAGO", 4}, {"N_ARTICULO", 1520},
-                       {"EMPRESA", "ULTRAMARINOS PEPA"}, {"DOMICILIO", "C/ MAYOR 1"}, {"POBLACION", "SORIA"},
-                       {"COD_POSTAL", 42001}, {"PROVINCIA", "SORIA"}, {"TELEFONO", 975000000}, {"FAX", 975000001},
-                       {"CIF", "B42000000"}, {"ACCESO", "JEFE"}, {"NIVEL", 3}, {"MODO", "S"}, {"PUNTOS", "P"},
-                       {"C_PUNTOS", 5}, {"C_EUROS", 12.5}, {"FACT_1", "Inscrita en el registro"}, {"FACT_2", "Tomo 1"},
-                       {"EMP1", "ANA"}, {"EMP20", "LUIS"}, {"ACCESO01", "ANA1"}, {"ACCESO10", "DIEZ"},
-                       {"ACCESO20", "VEINTE"}, {"SERIE_FS", "TS"}, {"SERIE_FA", "TA"}};
+    Values previous = {{"IVA1", 21.0},
+                       {"IVA2", 10.0},
+                       {"IVA3", 5.5},
+                       {"IVA4", 0.0},
+                       {"REQ1", 5.2},
+                       {"REQ2", 1.4},
+                       {"REQ3", 0.5},
+                       {"REQ4", 0.0},
+                       {"N_CONTADO", 812},
+                       {"N_CREDITO", 95},
+                       {"N_PRESUP", 7},
+                       {"N_PEDIDO", 3},
+                       {"N_PEDIDOC", 11},
+                       {"N_FACT_CO", 40},
+                       {"N_FACT_CR", 22},
+                       {"N_FAMILIAS", 12},
+                       {"N_CLIENTES", 340},
+                       {"N_PROVEEDO", 28},
+                       {"N_FPAGO", 4},
+                       {"N_ARTICULO", 1520},
+                       {"EMPRESA", "ULTRAMARINOS PEPA"},
+                       {"DOMICILIO", "C/ MAYOR 1"},
+                       {"POBLACION", "SORIA"},
+                       {"COD_POSTAL", 42001},
+                       {"PROVINCIA", "SORIA"},
+                       {"TELEFONO", 975000000},
+                       {"FAX", 975000001},
+                       {"CIF", "B42000000"},
+                       {"ACCESO", "JEFE"},
+                       {"NIVEL", 3},
+                       {"MODO", "S"},
+                       {"PUNTOS", "P"},
+                       {"C_PUNTOS", 5},
+                       {"C_EUROS", 12.5},
+                       {"FACT_1", "Inscrita en el registro"},
+                       {"FACT_2", "Tomo 1"},
+                       {"EMP1", "ANA"},
+                       {"EMP20", "LUIS"},
+                       {"ACCESO01", "ANA1"},
+                       {"ACCESO10", "DIEZ"},
+                       {"ACCESO20", "VEINTE"},
+                       {"SERIE_FS", "TS"},
+                       {"SERIE_FA", "TA"}};
     controlRecord("2025", previous);
     CargarParametros(state, program());
 
@@ -70,8 +104,7 @@ TEST_F(settings, ANewYearIsMadeFromThePreviousOneWithDocumentCountersAt0)
     for (const auto& [name, value] : made) {
         SCOPED_TRACE(name);
         const bool documentCounter = name == "N_CONTADO" || name == "N_CREDITO" || name == "N_PRESUP" ||
-                                     name == "N_PEDIDO" || name == "N_PEDIDOC" || name == "N_FACT_CO" ||
-                                     name == "N_FACT_CR";
+                                     name == "N_PEDIDO" || name == "N_PEDIDOC" || name == "N_FACT_CO" || name == "N_FACT_CR";
         EXPECT_EQ(value, documentCounter ? "0" : old.at(name));
     }
     EXPECT_EQ(made.at("N_CLIENTES"), "340");
@@ -109,19 +142,26 @@ TEST_F(settings, TheYearsRecordMapsOntoTheSettings)
         std::function<void(const TMenuState&)> check;
     };
     const std::vector<Case> cases = {
-        {"rates in fixed point, halves to even", {{"IVA1", 21.0}, {"IVA2", 7.25}, {"REQ1", 5.2}, {"C_EUROS", 0.05}},
+        {"rates in fixed point, halves to even",
+         {{"IVA1", 21.0}, {"IVA2", 7.25}, {"REQ1", 5.2}, {"C_EUROS", 0.05}},
          [](const TMenuState& s) {
              EXPECT_EQ(s.TiposIva, (std::array<std::int64_t, 4>{210000, 72500, 0, 0}));
              EXPECT_EQ(s.TiposReq[0], 52000);
              EXPECT_EQ(s.EurosPorTramo, 500);
          }},
-        {"blank series give FS and FA", {{"SERIE_FS", "  "}},
+        {"blank series give FS and FA",
+         {{"SERIE_FS", "  "}},
          [](const TMenuState& s) {
              EXPECT_EQ(s.SerieFS, "FS");
              EXPECT_EQ(s.SerieFA, "FA");
          }},
-        {"stored series, key, level and company", {{"SERIE_FS", "B"}, {"SERIE_FA", "C1"}, {"ACCESO", "JEFE"},
-                                                   {"NIVEL", 5}, {"EMPRESA", "  TIENDA  "}, {"C_PUNTOS", 10}},
+        {"stored series, key, level and company",
+         {{"SERIE_FS", "B"},
+          {"SERIE_FA", "C1"},
+          {"ACCESO", "JEFE"},
+          {"NIVEL", 5},
+          {"EMPRESA", "  TIENDA  "},
+          {"C_PUNTOS", 10}},
          [](const TMenuState& s) {
              EXPECT_EQ(s.SerieFS, "B");
              EXPECT_EQ(s.SerieFA, "C1");
@@ -130,12 +170,14 @@ TEST_F(settings, TheYearsRecordMapsOntoTheSettings)
              EXPECT_EQ(s.Empresa, "TIENDA");
              EXPECT_EQ(s.PuntosPorTramo, 100000);
          }},
-        {"empty modes at start-up", {{"MODO", ""}, {"PUNTOS", ""}},
+        {"empty modes at start-up",
+         {{"MODO", ""}, {"PUNTOS", ""}},
          [](const TMenuState& s) {
              EXPECT_EQ(s.ModoPrecios, "C");
              EXPECT_EQ(s.ModoPuntos, "N");
          }},
-        {"empty record", {},
+        {"empty record",
+         {},
          [](const TMenuState& s) {
              EXPECT_EQ(s.TiposIva, (std::array<std::int64_t, 4>{0, 0, 0, 0}));
              EXPECT_EQ(s.ClaveAcceso, "");

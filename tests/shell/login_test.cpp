@@ -34,9 +34,8 @@ public:
         saved_ = ::dup(2);
         ::dup2(::fileno(file_), 2);
         captured() = {};
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            captured() += text.toStdString() + "\n";
-        });
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { captured() += text.toStdString() + "\n"; });
     }
     ~LogCapture() { stop(); }
     std::string stop()
@@ -72,8 +71,12 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        controlRecord("2026", {{"ACCESO", "JEFE"}, {"ACCESO03", "OPE3"}, {"ACCESO05", "JEFE"}, {"ACCESO10", "DIEZ"},
-                               {"ACCESO12", "DOCE"}, {"NIVEL", 4}});
+        controlRecord("2026", {{"ACCESO", "JEFE"},
+                               {"ACCESO03", "OPE3"},
+                               {"ACCESO05", "JEFE"},
+                               {"ACCESO10", "DIEZ"},
+                               {"ACCESO12", "DOCE"},
+                               {"NIVEL", 4}});
         CargarParametros(state, program());
     }
 
@@ -164,7 +167,9 @@ TEST_F(login, KeysTypedAtTheForm)
                 enter(form);  // from the key to the button
                 enter(form);  // accepts
                 break;
-            case Leave::Button: QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BtnAceptar")), Qt::LeftButton); break;
+            case Leave::Button:
+                QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("BtnAceptar")), Qt::LeftButton);
+                break;
             case Leave::Esc: QTest::keyClick(form.focusWidget(), Qt::Key_Escape); break;
             case Leave::Close: form.close(); break;
             case Leave::Done: form.accept(); break;

@@ -41,8 +41,8 @@ TEST_F(check, headersDifferingFromTheirLinesBeyondTheToleranceEitherWayAndLinesW
         {2, 100.0, {104.0}},       // by 4: within the tolerance
         {3, 100.0, {90.0}},        // the header larger by 10: reported too
         {4, 12.5, {12.5}},
-        {5, 0.3, {0.1, 0.2}},      // summed in fixed point: equal
-        {6, 4.0, {}},              // no lines, within the tolerance
+        {5, 0.3, {0.1, 0.2}},  // summed in fixed point: equal
+        {6, 4.0, {}},          // no lines, within the tolerance
     };
     for (const auto& c : contado) {
         cabecera("TB_CTDO_CAB", c.numero, c.total);
@@ -61,14 +61,19 @@ TEST_F(check, headersDifferingFromTheirLinesBeyondTheToleranceEitherWayAndLinesW
     EXPECT_EQ(cajas.vistas(), 0);
     EXPECT_FALSE(hijo<QPushButton>(form, "btn_aceptar")->isVisible());
     const QStringList esperado = {
-        QStringLiteral("* Ticket nº 1"),     QStringLiteral("   Importes  Cabecera   : 100"),
+        QStringLiteral("* Ticket nº 1"),
+        QStringLiteral("   Importes  Cabecera   : 100"),
         QStringLiteral("   Importes  Detalles   : 106"),
-        QStringLiteral("* Ticket nº 3"),     QStringLiteral("   Importes  Cabecera   : 100"),
+        QStringLiteral("* Ticket nº 3"),
+        QStringLiteral("   Importes  Cabecera   : 100"),
         QStringLiteral("   Importes  Detalles   : 90"),
-        QStringLiteral("* Ticket  nº 9"),    QStringLiteral("  Existe en Detalle y no existe en Cabecera."),
-        QStringLiteral("* Albaran N º 1"),   QStringLiteral("   Importes  Cabecera   : 50"),
+        QStringLiteral("* Ticket  nº 9"),
+        QStringLiteral("  Existe en Detalle y no existe en Cabecera."),
+        QStringLiteral("* Albaran N º 1"),
+        QStringLiteral("   Importes  Cabecera   : 50"),
         QStringLiteral("   Importes  Detalles   : 56,5"),
-        QStringLiteral("* Albarán  nº 8"),   QStringLiteral("  Existe en Detalle y no existe en Cabecera."),
+        QStringLiteral("* Albarán  nº 8"),
+        QStringLiteral("  Existe en Detalle y no existe en Cabecera."),
     };
     EXPECT_EQ(memo(form), esperado) << memo(form).join(QLatin1Char('|')).toStdString();
     // It runs once per opening: Enter again adds nothing.
@@ -115,8 +120,9 @@ TEST_F(check, aNetworkDesktopWithoutTheSaleFilesSaysSoForEachAndCloses)
     QApplication::processEvents();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(cajas.textos,
-              (QStringList{caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Tickets Cabecera.")),
-                           caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Tickets Detalles.")),
-                           caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Albaranes Cabecera.")),
-                           caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Albaranes Detalles."))}));
+              (QStringList{
+                  caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Tickets Cabecera.")),
+                  caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Tickets Detalles.")),
+                  caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Albaranes Cabecera.")),
+                  caja(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Albaranes Detalles."))}));
 }

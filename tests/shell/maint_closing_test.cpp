@@ -55,8 +55,10 @@ TEST_F(closing, theInitialStockTakesTheCurrentStockWithItsDecimalsAndFamilyNames
 
     EXPECT_EQ(cajas.vistas(), 0);
     EXPECT_FALSE(form.isVisible());
-    const std::map<int, std::pair<int, std::string>> esperado = {
-        {1, {1250, "FRUTA Y VERDURA"}}, {2, {-300, "FRUTA Y VERDURA"}}, {3, {725, "FRUTA Y VERDURA"}}, {4, {250, "SIN DEFINIR"}}};
+    const std::map<int, std::pair<int, std::string>> esperado = {{1, {1250, "FRUTA Y VERDURA"}},
+                                                                 {2, {-300, "FRUTA Y VERDURA"}},
+                                                                 {3, {725, "FRUTA Y VERDURA"}},
+                                                                 {4, {250, "SIN DEFINIR"}}};
     EXPECT_EQ(articulos(), esperado);
     EXPECT_EQ(hijo<QProgressBar>(form, "grealizado")->value(), 4);
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
@@ -108,8 +110,10 @@ TEST_F(closing, killedPartWayIsReportedAtEachStartUntilARunFinishesIt)
     ASSERT_EQ(fin.rfind("done 1 ", 0), 0u) << fin;
     const long escrituras = std::stol(fin.substr(7));
     ASSERT_GT(escrituras, 4);
-    const std::map<int, std::pair<int, std::string>> esperado = {
-        {1, {1250, "FRUTA Y VERDURA"}}, {2, {-300, "FRUTA Y VERDURA"}}, {3, {725, "FRUTA Y VERDURA"}}, {4, {250, "SIN DEFINIR"}}};
+    const std::map<int, std::pair<int, std::string>> esperado = {{1, {1250, "FRUTA Y VERDURA"}},
+                                                                 {2, {-300, "FRUTA Y VERDURA"}},
+                                                                 {3, {725, "FRUTA Y VERDURA"}},
+                                                                 {4, {250, "SIN DEFINIR"}}};
 
     // Killed before every write it makes: before its mark nothing has changed and nothing
     // is said; after it, each start says so until a run gets to the end.
@@ -128,14 +132,14 @@ TEST_F(closing, killedPartWayIsReportedAtEachStartUntilARunFinishesIt)
         const bool marcado = fs::exists(state.DirDatos + "/" + shell::kMarcaCierre);
         marcados += marcado;
         if (!marcado) {
-          EXPECT_EQ(articulos(), inicial);
+            EXPECT_EQ(articulos(), inicial);
         }
         for (int inicio = 0; inicio < 2; ++inicio) {
             Cajas cajas;
             shell::RevisarCarpetaDatos(state);
             ASSERT_EQ(cajas.vistas(), marcado ? 1 : 0);
             if (marcado) {
-              EXPECT_EQ(cajas.textos[0], caja(QString::fromStdString(shell::AvisoCierreInterrumpido())));
+                EXPECT_EQ(cajas.textos[0], caja(QString::fromStdString(shell::AvisoCierreInterrumpido())));
             }
         }
         {

@@ -26,10 +26,14 @@ TEST_F(menu, theMaintenanceSubButtonsOpenTheirForms)
         {1, false, "Tf_sort", {}},
         {4, false, "TF_M_Desastre", {}},
         {5, false, "TF_Cierre", {}},
-        {1, true, "Tf_sort",
+        {1,
+         true,
+         "Tf_sort",
          {caja(QStringLiteral("Es preferible que ejecute este proceso desde el servidor central.\rLa velocidad y "
                               "seguridad en el proceso sera mucho\rmayor que desde este terminal."))}},
-        {5, true, "",
+        {5,
+         true,
+         "",
          {caja(QStringLiteral("Ejecute este proceso desde el servidor central.\rLa velocidad y seguridad en el "
                               "proceso sera mucho\rmayor que desde este terminal."))}},
     };

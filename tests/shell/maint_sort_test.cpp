@@ -30,7 +30,8 @@ std::vector<Registro> registros(const std::string& ruta)
     std::ifstream f(platform::findExisting(ruta), std::ios::binary);
     const std::string b{std::istreambuf_iterator<char>(f), {}};
     auto u16 = [&](std::size_t at) {
-        return static_cast<std::size_t>(static_cast<unsigned char>(b.at(at)) | (static_cast<unsigned char>(b.at(at + 1)) << 8));
+        return static_cast<std::size_t>(static_cast<unsigned char>(b.at(at)) |
+                                        (static_cast<unsigned char>(b.at(at + 1)) << 8));
     };
     const std::size_t cuenta = u16(4) | (u16(6) << 16), cabecera = u16(8), largo = u16(10);
     std::vector<Registro> v;
@@ -76,7 +77,8 @@ protected:
                     Propia::Values v;
                     for (const auto& c : d.columns) {
                         const datamodel::FieldObject* f = d.Field(c.name);
-                        if (!f || f->fieldClass == datamodel::FieldClass::None || f->kind != datamodel::FieldKind::Data) continue;
+                        if (!f || f->fieldClass == datamodel::FieldClass::None || f->kind != datamodel::FieldKind::Data)
+                            continue;
                         if (c.type == 'M') continue;
                         v.emplace_back(c.name, valor(c, i));
                     }
@@ -170,8 +172,7 @@ TEST_F(pack, packRemovesTheDeletedRecordsOfEveryTableAndRebuildsEveryTag)
     EXPECT_EQ(hijo<QLabel>(form, "Label3")->text(), QStringLiteral("Borrando Ficheros de Bloqueos : *** COMPLETADO ***"));
     EXPECT_EQ(hijo<QLabel>(form, "Label1")->text(),
               QStringLiteral("Borrado definitivo de registros eliminados : *** COMPLETO ***"));
-    EXPECT_EQ(hijo<QLabel>(form, "Label2")->text(),
-              QStringLiteral("Reorganización de ficheros de Indices : TB_PEDC_DET"));
+    EXPECT_EQ(hijo<QLabel>(form, "Label2")->text(), QStringLiteral("Reorganización de ficheros de Indices : TB_PEDC_DET"));
     const std::pair<const char*, int> gauges[] = {
         {"ProgressBar4", 28}, {"ProgressBar3", 27}, {"ProgressBar2", 26}, {"ProgressBar1", 26}};
     for (const auto& [nombre, valor] : gauges) {

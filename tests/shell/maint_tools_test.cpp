@@ -42,8 +42,8 @@ protected:
     void referencia(const std::string& ref, const std::string& codigo, const std::string& descripcion,
                     const std::string& familia = "")
     {
-        propia("TB_REFERENCIA")->add(
-            {{"REFERENCIA", ref}, {"CODIGO", codigo}, {"DESCRIPCIO", descripcion}, {"FAMILIA", familia}});
+        propia("TB_REFERENCIA")
+            ->add({{"REFERENCIA", ref}, {"CODIGO", codigo}, {"DESCRIPCIO", descripcion}, {"FAMILIA", familia}});
     }
     // The live (not deleted) records of a table, in record order.
     template <class F> void cadaVivo(const std::string& componente, F&& f)
@@ -82,17 +82,18 @@ protected:
 
 TEST_F(tools, resynchronisationMendsPlantedFaultsAndASecondRunFindsNothing)
 {
-    articulo({{"CODIGO", 1}, {"REFERENCIA", "8400001"}, {"REF_SECUN", "8400011"}, {"DESCRIPCIO", "PERA"}, {"D_FAM", "FRUTA"}});
+    articulo(
+        {{"CODIGO", 1}, {"REFERENCIA", "8400001"}, {"REF_SECUN", "8400011"}, {"DESCRIPCIO", "PERA"}, {"D_FAM", "FRUTA"}});
     articulo({{"CODIGO", 2}, {"REFERENCIA", "8400002"}, {"DESCRIPCIO", "ACEITE"}, {"D_FAM", "ALIMENTACIÓN"}});
     articulo({{"CODIGO", 3}, {"REFERENCIA", ""}, {"DESCRIPCIO", "BOLSA"}});  // no main reference: nothing added
     articulo({{"CODIGO", 4}, {"REFERENCIA", "8400004"}, {"DESCRIPCIO", "ZUMO"}, {"D_FAM", "BEBIDAS"}});
     articulo({{"CODIGO", 5}, {"REFERENCIA", "8400005"}, {"REF_SECUN", "8400055"}, {"DESCRIPCIO", "CAMIÓN"}});
     referencia("8400001", "1", "PERA", "FRUTA");
     referencia("8400011", "1", "PERA VIEJA", "FRUTA");  // refreshed, counted nowhere
-    referencia("", "2", "SIN TEXTO");                    // blank reference: deleted
-    referencia("8409999", "77", "HUÉRFANA");             // no article: deleted
-    referencia("8400002", "4", "ZUMO", "BEBIDAS");       // another article's main reference: taken over
-    referencia("8400004", "AB", "ZUMO", "BEBIDAS");      // a code that is no number: no article
+    referencia("", "2", "SIN TEXTO");                   // blank reference: deleted
+    referencia("8409999", "77", "HUÉRFANA");            // no article: deleted
+    referencia("8400002", "4", "ZUMO", "BEBIDAS");      // another article's main reference: taken over
+    referencia("8400004", "AB", "ZUMO", "BEBIDAS");     // a code that is no number: no article
 
     {
         Cajas cajas;
@@ -105,9 +106,8 @@ TEST_F(tools, resynchronisationMendsPlantedFaultsAndASecondRunFindsNothing)
                                                        "añadido 3 referencias nuevas")));
     }
     const std::set<Ref> esperadas = {
-        {"8400001", "1", "PERA", "FRUTA"},      {"8400011", "1", "PERA", "FRUTA"},
-        {"8400002", "2", "ACEITE", "ALIMENTACIÓN"}, {"8400004", "4", "ZUMO", "BEBIDAS"},
-        {"8400005", "5", "CAMIÓN", ""},         {"8400055", "5", "CAMIÓN", ""},
+        {"8400001", "1", "PERA", "FRUTA"},   {"8400011", "1", "PERA", "FRUTA"}, {"8400002", "2", "ACEITE", "ALIMENTACIÓN"},
+        {"8400004", "4", "ZUMO", "BEBIDAS"}, {"8400005", "5", "CAMIÓN", ""},    {"8400055", "5", "CAMIÓN", ""},
     };
     EXPECT_EQ(referencias(), esperadas);
 
@@ -115,7 +115,8 @@ TEST_F(tools, resynchronisationMendsPlantedFaultsAndASecondRunFindsNothing)
     TF_desastre form(state);
     comenzar(form);
     ASSERT_EQ(cajas.vistas(), 1);
-    EXPECT_EQ(cajas.textos[0], caja(QStringLiteral("Sincronización Finalizada :\rNo se han detectado errores en el proceso.")));
+    EXPECT_EQ(cajas.textos[0],
+              caja(QStringLiteral("Sincronización Finalizada :\rNo se han detectado errores en el proceso.")));
     EXPECT_EQ(referencias(), esperadas);
 }
 
@@ -175,7 +176,8 @@ TEST_F(tools, theTwoChoicesActAsOneAndNoChoiceIsRefused)
     EXPECT_FALSE(dos->isChecked());
     QTest::keyClick(&form, Qt::Key_Return);
     ASSERT_EQ(cajas.vistas(), 1);
-    EXPECT_EQ(cajas.textos[0], caja(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar.")));
+    EXPECT_EQ(cajas.textos[0],
+              caja(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar.")));
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(hijo<QPushButton>(form, "btn_aceptar")->isVisible());
     EXPECT_EQ(existencias(), (std::map<int, std::pair<int, int>>{{1, {300, 500}}}));
@@ -236,7 +238,8 @@ TEST_F(tools, capitalsReachEveryArticleAndReferenceWithAccentsAndTheEnye)
 {
     // Enough records that a walk in description order would meet some twice.
     std::vector<std::string> descripciones = {"camión pequeño", "Ñandú de peluche", "año nuevo", "zumo de piña"};
-    for (int i = 0; i < 40; ++i) descripciones.push_back(std::string(1, static_cast<char>('a' + i % 26)) + "rtículo " + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        descripciones.push_back(std::string(1, static_cast<char>('a' + i % 26)) + "rtículo " + std::to_string(i));
     int codigo = 0;
     for (const std::string& d : descripciones) {
         ++codigo;
@@ -254,8 +257,7 @@ TEST_F(tools, capitalsReachEveryArticleAndReferenceWithAccentsAndTheEnye)
     cadaVivo("TB_ARTICULOS", [&](engine::TDvDbf& t) { arts.push_back(campo(t, "DESCRIPCIO")); });
     cadaVivo("TB_REFERENCIA", [&](engine::TDvDbf& t) { refs.push_back(campo(t, "DESCRIPCIO")); });
     std::vector<std::string> esperadas;
-    for (const std::string& d : descripciones)
-        esperadas.push_back(QString::fromStdString(d).toUpper().toStdString());
+    for (const std::string& d : descripciones) esperadas.push_back(QString::fromStdString(d).toUpper().toStdString());
     EXPECT_EQ(arts, esperadas);
     EXPECT_EQ(refs, esperadas);
     EXPECT_EQ(arts[0], "CAMIÓN PEQUEÑO");

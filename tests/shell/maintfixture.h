@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/formasabiertas.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_schema.h"
 #include "platform/core/codepage.h"
+#include "platform/core/formasabiertas.h"
 #include "platform/qt/messagebox.h"
 #include "tests/shell/cajas.h"
 #include "tests/shell/shellfixture.h"

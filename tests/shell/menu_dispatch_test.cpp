@@ -52,7 +52,10 @@ struct SinFormas {
 class MenuDispatchTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { SetEsperaHook([](int) {}); }
+    void init()
+    {
+        SetEsperaHook([](int) {});
+    }
     void cleanup()
     {
         SetEsperaHook(nullptr);
@@ -65,10 +68,14 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("programa");
         QTest::addColumn<QString>("argumento");
-        QTest::newRow("supplier labels") << 2 << 3 << "rotulex.exe" << "ZDR_PRV";
-        QTest::newRow("client labels") << 3 << 3 << "rotulex.exe" << "ZDR_CLI";
-        QTest::newRow("shop transfers") << 8 << 4 << "VENDAMOVEDOR.EXE" << "otra clave";
-        QTest::newRow("label button") << 0 << 0 << "rotulex.exe" << "ZD1";
+        QTest::newRow("supplier labels") << 2 << 3 << "rotulex.exe"
+                                         << "ZDR_PRV";
+        QTest::newRow("client labels") << 3 << 3 << "rotulex.exe"
+                                       << "ZDR_CLI";
+        QTest::newRow("shop transfers") << 8 << 4 << "VENDAMOVEDOR.EXE"
+                                        << "otra clave";
+        QTest::newRow("label button") << 0 << 0 << "rotulex.exe"
+                                      << "ZD1";
     }
     void siblingProgramGetsExactlyItsArgument()
     {

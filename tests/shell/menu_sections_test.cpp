@@ -155,8 +155,8 @@ private slots:
     void sectionButtonsCarryTheirCaptions()
     {
         TfMenu w;
-        const char* captions[] = {" ARTÍCULOS",    " PROVEEDORES",   " CLIENTES   ", "MOVIMIENTOS",
-                                  " FACTURAS  ",   " ESTADISTICAS",  " CONTROL CAJA", " UTILIDADES      ",
+        const char* captions[] = {" ARTÍCULOS",     " PROVEEDORES",   " CLIENTES   ",  "MOVIMIENTOS",
+                                  " FACTURAS  ",    " ESTADISTICAS",  " CONTROL CAJA", " UTILIDADES      ",
                                   " MANTENIMIENTO", " INFORMACIÓN  ", " ABRIR CAJÓN ", " FECHA              "};
         for (int s = 1; s <= 12; ++s)
             QCOMPARE(boton(w, QStringLiteral("BTN_%1").arg(s))->text(), QString::fromUtf8(captions[s - 1]));

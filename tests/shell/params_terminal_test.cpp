@@ -135,18 +135,23 @@ TEST_F(params, TheFileIsWrittenInItsFixedKeyOrder)
     preferencias();
     dir.write(kFicheroAjustes, "");  // the file exists and holds nothing yet
     formulario([&](TFConta& f) { aceptar(f); });
-    std::vector<std::string> expected = {"[Red] Directorio Applicacion", "[Opciones] Pto. Impresora Ticket",
-                                         "[Opciones] Pto. Visor", "[Opciones] Pto. Bascula", "[Opciones] Papel",
-                                         "[Opciones] Fiscal", "[Opciones] Cobros", "[Ticket] Config_Impresion"};
+    std::vector<std::string> expected = {"[Red] Directorio Applicacion",
+                                         "[Opciones] Pto. Impresora Ticket",
+                                         "[Opciones] Pto. Visor",
+                                         "[Opciones] Pto. Bascula",
+                                         "[Opciones] Papel",
+                                         "[Opciones] Fiscal",
+                                         "[Opciones] Cobros",
+                                         "[Ticket] Config_Impresion"};
     for (int i = 1; i <= 4; ++i) expected.push_back("[Ticket] Cabecera" + std::to_string(i));
     for (int i = 1; i <= 5; ++i) expected.push_back("[Ticket] Final" + std::to_string(i));
     for (int i = 1; i <= 6; ++i) expected.push_back("[Ticket] vale" + std::to_string(i));
-    for (const char* k : {"[Ticket] desglose", "[Ticket] desglose1", "[Basucula] Activada", "[Impresora] Ticket",
-                          "[Impresora] Factura", "[Impresora] Diseno", "[TPV] General", "[ASCII] P_Inicializa",
-                          "[ASCII] P_Negrita", "[ASCII] P_Projo", "[ASCII] P_qrojo", "[ASCII] P_Fuente", "[ASCII] P_Corte",
-                          "[ASCII] P_Cajon", "[Pantalla] 800_600", "[Visor] Linea_1A", "[Visor] Linea_1B",
-                          "[Visor] Linea_2A", "[Visor] Linea_2B", "[Visor] Linea_3A", "[Visor] Linea_3B",
-                          "[Descuento] P_Dto", "[Descuento] D_Dto"})
+    for (const char* k :
+         {"[Ticket] desglose",  "[Ticket] desglose1", "[Basucula] Activada",  "[Impresora] Ticket", "[Impresora] Factura",
+          "[Impresora] Diseno", "[TPV] General",      "[ASCII] P_Inicializa", "[ASCII] P_Negrita",  "[ASCII] P_Projo",
+          "[ASCII] P_qrojo",    "[ASCII] P_Fuente",   "[ASCII] P_Corte",      "[ASCII] P_Cajon",    "[Pantalla] 800_600",
+          "[Visor] Linea_1A",   "[Visor] Linea_1B",   "[Visor] Linea_2A",     "[Visor] Linea_2B",   "[Visor] Linea_3A",
+          "[Visor] Linea_3B",   "[Descuento] P_Dto",  "[Descuento] D_Dto"})
         expected.push_back(k);
     EXPECT_EQ(claves(program() + kFicheroAjustes), expected);
     // What a first accept writes: the form's own display texts and the default switches.
@@ -258,11 +263,11 @@ TEST_F(params, YesNoBoxesTakeOnlyTheirLettersAndFillTheirDefaultWhenLeftEmpty)
             const char* typed;
             const char* shown;
         };
-        for (const Case& c : {Case{"PVP_FIJO", "", "S"}, Case{"APAGAR", "", "S"}, Case{"OPE_FIJO", "", "N"},
-                              Case{"IMP_AUTO", "x", "N"}, Case{"IMPAGADOS", "s", "S"}, Case{"busqueda", "", "R"},
-                              Case{"busqueda", "a", "A"}, Case{"Fcobrov", "3", "2"}, Case{"Fcobrov", "1", "1"},
-                              Case{"pantalla", "", "N"}, Case{"Bascula", "Q", "N"}, Case{"tallas", "", ""},
-                              Case{"dto", "12a5", "125"}, Case{"dias", "123", "12"}}) {
+        for (const Case& c :
+             {Case{"PVP_FIJO", "", "S"}, Case{"APAGAR", "", "S"}, Case{"OPE_FIJO", "", "N"}, Case{"IMP_AUTO", "x", "N"},
+              Case{"IMPAGADOS", "s", "S"}, Case{"busqueda", "", "R"}, Case{"busqueda", "a", "A"}, Case{"Fcobrov", "3", "2"},
+              Case{"Fcobrov", "1", "1"}, Case{"pantalla", "", "N"}, Case{"Bascula", "Q", "N"}, Case{"tallas", "", ""},
+              Case{"dto", "12a5", "125"}, Case{"dias", "123", "12"}}) {
             SCOPED_TRACE(std::string(c.name) + " <- " + c.typed);
             teclear(f, c.name, QLatin1String(c.typed));
             EXPECT_EQ(w(f, c.name)->text(), QLatin1String(c.shown));

@@ -39,24 +39,42 @@ TEST_F(params, EveryYearRecordFieldRoundTripsThroughTheForm)
         std::string control, field, typed, stored;
     };
     std::vector<Case> cases = {
-        {"EMPRESA", "EMPRESA", "TIENDA NUEVA", "TIENDA NUEVA"}, {"DOMICILIO", "DOMICILIO", "C/ SOL 2", "C/ SOL 2"},
-        {"POBLACION", "POBLACION", "LEON", "LEON"},             {"COD_POSTAL", "COD_POSTAL", "24001", "24001"},
-        {"PROVINCIA", "PROVINCIA", "LEON", "LEON"},             {"TELEFONO", "TELEFONO", "987111222", "987111222"},
-        {"FAX", "FAX", "987111223", "987111223"},               {"CIF", "CIF", "b24000000", "B24000000"},
-        {"MODO", "MODO", "s", "S"},                             {"IVA1", "IVA1", "21,5", "21.50"},
-        {"IVA2", "IVA2", "10", "10.00"},                        {"iva3", "IVA3", "4.5", "4.50"},
-        {"iva4", "IVA4", "0", "0.00"},                          {"REQ1", "REQ1", "5,2", "5.20"},
-        {"REQ2", "REQ2", "1,4", "1.40"},                        {"REQ3", "REQ3", "0,5", "0.50"},
-        {"REQ4", "REQ4", "0", "0.00"},                          {"N_FAMILIAS", "N_FAMILIAS", "12", "12"},
-        {"N_CLIENTES", "N_CLIENTES", "340", "340"},             {"N_PROVEEDO", "N_PROVEEDO", "28", "28"},
-        {"N_FPAGO", "N_FPAGO", "4", "4"},                       {"N_ARTICULO", "N_ARTICULO", "1520", "1520"},
-        {"N_CONTADO", "N_CONTADO", "812", "812"},               {"N_CREDITO", "N_CREDITO", "95", "95"},
-        {"N_FACT_CO", "N_FACT_CO", "40", "40"},                 {"N_FACT_CR", "N_FACT_CR", "22", "22"},
-        {"N_PRESUP", "N_PRESUP", "7", "7"},                     {"N_PEDIDO", "N_PEDIDO", "3", "3"},
-        {"N_PEDIDOC", "N_PEDIDOC", "11", "11"},                 {"SERIE_FS", "SERIE_FS", "TS", "TS"},
-        {"SERIE_FA", "SERIE_FA", "TA", "TA"},                   {"FACT_1", "FACT_1", "Inscrita en Leon", "Inscrita en Leon"},
-        {"FACT_2", "FACT_2", "Tomo 1", "Tomo 1"},               {"ACCESO", "ACCESO", "jefe", "JEFE"},
-        {"C_PUNTOS", "C_PUNTOS", "5", "5"},                     {"C_EUROS", "C_EUROS", "12,5", "12.50"},
+        {"EMPRESA", "EMPRESA", "TIENDA NUEVA", "TIENDA NUEVA"},
+        {"DOMICILIO", "DOMICILIO", "C/ SOL 2", "C/ SOL 2"},
+        {"POBLACION", "POBLACION", "LEON", "LEON"},
+        {"COD_POSTAL", "COD_POSTAL", "24001", "24001"},
+        {"PROVINCIA", "PROVINCIA", "LEON", "LEON"},
+        {"TELEFONO", "TELEFONO", "987111222", "987111222"},
+        {"FAX", "FAX", "987111223", "987111223"},
+        {"CIF", "CIF", "b24000000", "B24000000"},
+        {"MODO", "MODO", "s", "S"},
+        {"IVA1", "IVA1", "21,5", "21.50"},
+        {"IVA2", "IVA2", "10", "10.00"},
+        {"iva3", "IVA3", "4.5", "4.50"},
+        {"iva4", "IVA4", "0", "0.00"},
+        {"REQ1", "REQ1", "5,2", "5.20"},
+        {"REQ2", "REQ2", "1,4", "1.40"},
+        {"REQ3", "REQ3", "0,5", "0.50"},
+        {"REQ4", "REQ4", "0", "0.00"},
+        {"N_FAMILIAS", "N_FAMILIAS", "12", "12"},
+        {"N_CLIENTES", "N_CLIENTES", "340", "340"},
+        {"N_PROVEEDO", "N_PROVEEDO", "28", "28"},
+        {"N_FPAGO", "N_FPAGO", "4", "4"},
+        {"N_ARTICULO", "N_ARTICULO", "1520", "1520"},
+        {"N_CONTADO", "N_CONTADO", "812", "812"},
+        {"N_CREDITO", "N_CREDITO", "95", "95"},
+        {"N_FACT_CO", "N_FACT_CO", "40", "40"},
+        {"N_FACT_CR", "N_FACT_CR", "22", "22"},
+        {"N_PRESUP", "N_PRESUP", "7", "7"},
+        {"N_PEDIDO", "N_PEDIDO", "3", "3"},
+        {"N_PEDIDOC", "N_PEDIDOC", "11", "11"},
+        {"SERIE_FS", "SERIE_FS", "TS", "TS"},
+        {"SERIE_FA", "SERIE_FA", "TA", "TA"},
+        {"FACT_1", "FACT_1", "Inscrita en Leon", "Inscrita en Leon"},
+        {"FACT_2", "FACT_2", "Tomo 1", "Tomo 1"},
+        {"ACCESO", "ACCESO", "jefe", "JEFE"},
+        {"C_PUNTOS", "C_PUNTOS", "5", "5"},
+        {"C_EUROS", "C_EUROS", "12,5", "12.50"},
     };
     // Operators 1-10 and 11-20: names as typed, keys in capitals.
     for (int i = 1; i <= 20; ++i) {
@@ -108,8 +126,14 @@ TEST_F(params, EveryYearRecordFieldRoundTripsThroughTheForm)
 
 TEST_F(params, TheFormShowsTheStoredRecordAndOperatorKeysMasked)
 {
-    controlRecord("2026", {{"EMPRESA", "ULTRAMARINOS PEPA"}, {"IVA1", 21.0}, {"N_CREDITO", 95}, {"ACCESO", "JEFE"},
-                           {"ACCESO01", "ANA1"}, {"EMP1", "ANA"}, {"MODO", ""}, {"PUNTOS", ""}});
+    controlRecord("2026", {{"EMPRESA", "ULTRAMARINOS PEPA"},
+                           {"IVA1", 21.0},
+                           {"N_CREDITO", 95},
+                           {"ACCESO", "JEFE"},
+                           {"ACCESO01", "ANA1"},
+                           {"EMP1", "ANA"},
+                           {"MODO", ""},
+                           {"PUNTOS", ""}});
     state.NivelSeguridad = 2;
     formulario([&](TFConta& f) {
         EXPECT_EQ(w(f, "EMPRESA")->text(), QStringLiteral("ULTRAMARINOS PEPA"));
@@ -130,8 +154,10 @@ TEST_F(params, TheFormShowsTheStoredRecordAndOperatorKeysMasked)
         QComboBox* nivel = w<QComboBox>(f, "bloqueo");
         nivel->setFocus();
         QTest::keyClick(nivel, Qt::Key_Down);
-        EXPECT_TRUE(w<QLabel>(f, "lb_nivel")->text().startsWith(QStringLiteral("- No se permite Acceso a Parametros.\n"
-                                                                                "- No se permite Acceso a MATENIMIENTOS")));
+        EXPECT_TRUE(w<QLabel>(f, "lb_nivel")
+                        ->text()
+                        .startsWith(QStringLiteral("- No se permite Acceso a Parametros.\n"
+                                                   "- No se permite Acceso a MATENIMIENTOS")));
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible());
     });
@@ -232,7 +258,8 @@ TEST_F(params, ASecondDesktopHoldingTheRecordTurnsTheFormAwayWithNothingChanged)
     }
     EXPECT_FALSE(visible);
     ASSERT_EQ(cajas.vistas(), 1);
-    EXPECT_EQ(cajas.textos[0], QStringLiteral("Registro Bloqueado [Red Local] :\nOtro usuario esta modificando los paramentros."));
+    EXPECT_EQ(cajas.textos[0],
+              QStringLiteral("Registro Bloqueado [Red Local] :\nOtro usuario esta modificando los paramentros."));
     EXPECT_EQ(dir.read("Datos/control.dbf"), before);
     EXPECT_FALSE(dm->TB_CONTROL.Active());
     EXPECT_EQ(other->ask("unlock"), "unlocked");
@@ -278,7 +305,8 @@ TEST_F(params, TheRecountTakesTheHighestNumberOfEachTable)
         EXPECT_EQ(w(f, "N_CREDITO")->text(), QStringLiteral("5"));
         aceptar(f);
     });
-    EXPECT_TRUE(cajas.textos.contains(QStringLiteral("Se ha producido un Error : \nNo se puede abrir el fichero de Fact.Ctdo.")))
+    EXPECT_TRUE(
+        cajas.textos.contains(QStringLiteral("Se ha producido un Error : \nNo se puede abrir el fichero de Fact.Ctdo.")))
         << cajas.textos.join(QLatin1Char('|')).toStdString();
     const auto r = records({"N_CREDITO", "N_CONTADO", "N_CLIENTES", "N_FACT_CR", "N_PRESUP"}).find("2026")->second;
     EXPECT_EQ(r.at("N_CREDITO"), "5");
@@ -319,7 +347,8 @@ TEST_F(params, TheUtilitiesButtonOpensTheFormAndTheMainWindowFollowsIt)
     EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("LB_EMPRESA"))->text(), QStringLiteral("TIENDA NUEVA"));
     // The main window reloaded the file after the form: the operator is the accepted one.
     EXPECT_EQ(menu.OpcionesGenerales.OperadorActual(), "04");
-    EXPECT_TRUE(menu.findChild<QLabel*>(QStringLiteral("statusp_0"))->text().startsWith(QStringLiteral("Operador Actual : 04")));
+    EXPECT_TRUE(
+        menu.findChild<QLabel*>(QStringLiteral("statusp_0"))->text().startsWith(QStringLiteral("Operador Actual : 04")));
     EXPECT_EQ(records({"EMPRESA"}).find("2026")->second.at("EMPRESA"), "TIENDA NUEVA");
 }
 

@@ -18,9 +18,9 @@
 
 namespace shelltest {
 
-using shell::forms::TFConta;
-using shell::TPreferencias;
 using shell::kFicheroAjustes;
+using shell::TPreferencias;
+using shell::forms::TFConta;
 
 class params : public shelltest::ShellTest {
 protected:

@@ -121,7 +121,8 @@ protected:
         Files f;
         for (const auto& e : fs::recursive_directory_iterator(datos))
             if (e.is_regular_file() && !(own && platform::IsProgramTemporary(e.path().filename().string())))
-                f[fs::relative(e.path(), datos).generic_string()] = dir.read("Datos/" + fs::relative(e.path(), datos).string());
+                f[fs::relative(e.path(), datos).generic_string()] = dir.read("Datos/" +
+                                                                             fs::relative(e.path(), datos).string());
         return f;
     }
     static std::set<std::string> names(const Files& f)
@@ -177,7 +178,7 @@ TEST_F(restore, killedAtEveryRenameEveryFileIsOldOrEveryFileIsNew)
         EXPECT_EQ(seen, swapLeft ? "after" : "before") << line;
         ASSERT_EQ(boxes.size(), swapLeft ? 1u : 0u) << line;
         if (swapLeft) {
-          EXPECT_EQ(boxes[0].text, platform::SwapNoticeText(platform::SwapRecovery::Completed));
+            EXPECT_EQ(boxes[0].text, platform::SwapNoticeText(platform::SwapRecovery::Completed));
         }
         RecuperarCambios(datos);  // said once
         EXPECT_EQ(boxes.size(), swapLeft ? 1u : 0u) << line;
@@ -230,7 +231,8 @@ TEST_F(restore, anotherDesktopWithATableOpenRefusesItNothingChangesAndItsWriteLa
         form.findChild<QComboBox*>()->setCurrentIndex(0);  // the program's COPIA folder
         QTest::keyClick(&form, Qt::Key_Return);
         ASSERT_EQ(cajas.vistas(), 2);
-        EXPECT_EQ(cajas.textos[1], platform::qt::TMessageBox::displayText(QString::fromStdString(TextoTablaOcupada(familias))));
+        EXPECT_EQ(cajas.textos[1],
+                  platform::qt::TMessageBox::displayText(QString::fromStdString(TextoTablaOcupada(familias))));
     }
     EXPECT_EQ(snapshot(), antes);
     const std::string written = otro.ask("append");

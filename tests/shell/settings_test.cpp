@@ -30,8 +30,7 @@ constexpr const char* kDefecto = "SSRN NNNNNNSPNNNNSSSS00SS0----";
 
 // A start of the program in `dir`: the preferences object, then the start-up load.
 struct Start {
-    explicit Start(const ScratchDir& dir, std::vector<std::string> printers = {})
-        : prefs(dir.path() + "/", kFicheroAjustes)
+    explicit Start(const ScratchDir& dir, std::vector<std::string> printers = {}) : prefs(dir.path() + "/", kFicheroAjustes)
     {
         state.Impresoras = std::move(printers);
         CargarAjustesInicio(state, prefs, dir.path() + "/");
@@ -99,8 +98,9 @@ TEST_F(settings, FirstStartWithoutTheFileWritesExactlyItsThreeKeys)
 TEST_F(settings, TheLoadsReadTheFileOnce)
 {
     ScratchDir dir;
-    dir.write("Vendaro.INI", std::string("[TPV]\r\nGeneral=") + kDefecto +
-                                 "\r\n[ASCII]\r\nP_Cajon=3\r\n[Red]\r\nDirectorio Applicacion=\r\n[Opciones]\r\nPapel=A5\r\n");
+    dir.write("Vendaro.INI",
+              std::string("[TPV]\r\nGeneral=") + kDefecto +
+                  "\r\n[ASCII]\r\nP_Cajon=3\r\n[Red]\r\nDirectorio Applicacion=\r\n[Opciones]\r\nPapel=A5\r\n");
     platform::FileCallCounts at = platform::fileCalls();
     TPreferencias prefs(dir.path() + "/", kFicheroAjustes);
     platform::FileCallCounts spent = platform::fileCalls() - at;
@@ -167,7 +167,8 @@ TEST_F(settings, StartUpLoadCases)
         std::function<void(const Start&, const std::string& file)> check;
     };
     const std::vector<Case> cases = {
-        {"missing keys take their defaults", "",
+        {"missing keys take their defaults",
+         "",
          {},
          [](const Start& s, const std::string&) {
              EXPECT_EQ(s.state.TipoPapel, "A4");
@@ -185,13 +186,15 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.LineasVisor[0], "");
              EXPECT_EQ(s.state.LineasVisor[1], "PUNTOS DE VENTAS");
          }},
-        {"blank option string", "[TPV]\r\nGeneral=     \r\n",
+        {"blank option string",
+         "[TPV]\r\nGeneral=     \r\n",
          {},
          [](const Start& s, const std::string& file) {
              EXPECT_EQ(s.state.OpcionesGenerales.Texto(), kDefecto);
              EXPECT_NE(file.find(std::string("General=") + kDefecto + "\r\n"), std::string::npos);
          }},
-        {"overlong option string keeps 30 characters", "[TPV]\r\nGeneral=SSRN NNNNNNSPNNNNSSSS10SS0----XYZ\r\n",
+        {"overlong option string keeps 30 characters",
+         "[TPV]\r\nGeneral=SSRN NNNNNNSPNNNNSSSS10SS0----XYZ\r\n",
          {},
          [](const Start& s, const std::string& file) {
              EXPECT_EQ(s.state.OpcionesGenerales.Texto(), "SSRN NNNNNNSPNNNNSSSS10SS0----");
@@ -215,13 +218,16 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.OpcionesGenerales.Texto(), kDefecto);
              EXPECT_EQ(s.state.OpcionesGenerales.OperadorActual(), "00");
          }},
-        {"empty Cobros", "[Opciones]\r\nCobros=\r\n",
+        {"empty Cobros",
+         "[Opciones]\r\nCobros=\r\n",
          {},
          [](const Start& s, const std::string&) { EXPECT_EQ(s.state.FormasCobroVenta, "2"); }},
-        {"blank Cobros", "[Opciones]\r\nCobros=   \r\n",
+        {"blank Cobros",
+         "[Opciones]\r\nCobros=   \r\n",
          {},
          [](const Start& s, const std::string&) { EXPECT_EQ(s.state.FormasCobroVenta, "2"); }},
-        {"one payment method", "[Opciones]\r\nCobros=1\r\n",
+        {"one payment method",
+         "[Opciones]\r\nCobros=1\r\n",
          {},
          [](const Start& s, const std::string&) { EXPECT_EQ(s.state.FormasCobroVenta, "1"); }},
         {"installed printers by exact name",
@@ -239,10 +245,12 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.IdxImpresoraTicket, "-1");
              EXPECT_EQ(s.state.IdxImpresoraFactura, "-1");
          }},
-        {"no printer installed", "[Impresora]\r\nTicket=TM-T20\r\n",
+        {"no printer installed",
+         "[Impresora]\r\nTicket=TM-T20\r\n",
          {},
          [](const Start& s, const std::string&) { EXPECT_EQ(s.state.IdxImpresoraTicket, "-1"); }},
-        {"network folder used as stored", "[Red]\r\nDirectorio Applicacion=/srv/tienda/\r\n",
+        {"network folder used as stored",
+         "[Red]\r\nDirectorio Applicacion=/srv/tienda/\r\n",
          {},
          [](const Start& s, const std::string& file) {
              EXPECT_EQ(s.state.DirRed, "/srv/tienda/");
@@ -250,7 +258,8 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.DirDatos, "/srv/tienda/Datos");
              EXPECT_NE(file.find("Directorio Applicacion=/srv/tienda/\r\n"), std::string::npos);
          }},
-        {"blank network folder is a stand-alone desktop, not rewritten", "[Red]\r\nDirectorio Applicacion=   \r\n",
+        {"blank network folder is a stand-alone desktop, not rewritten",
+         "[Red]\r\nDirectorio Applicacion=   \r\n",
          {},
          [](const Start& s, const std::string& file) {
              EXPECT_EQ(s.state.DirRed, "");
@@ -269,7 +278,8 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.AplicaRecargo, "S");
              EXPECT_EQ(s.state.DtoMaximoOperador, "10");
          }},
-        {"ticket texts", "[Ticket]\r\nCabecera1=ULTRAMARINOS PEPA\r\nFinal5=GRACIAS\r\nvale6=VALE\r\ndesglose=S\r\n",
+        {"ticket texts",
+         "[Ticket]\r\nCabecera1=ULTRAMARINOS PEPA\r\nFinal5=GRACIAS\r\nvale6=VALE\r\ndesglose=S\r\n",
          {},
          [](const Start& s, const std::string&) {
              EXPECT_EQ(s.state.CabecerasTicket[0], "ULTRAMARINOS PEPA");
@@ -277,13 +287,15 @@ TEST_F(settings, StartUpLoadCases)
              EXPECT_EQ(s.state.TextosVale[5], "VALE");
              EXPECT_EQ(s.state.DesglosePrecioUnitario, "S");
          }},
-        {"port devices", "[Puertos]\r\nCOM1=/dev/pts/7\r\nlpt2=/dev/usb/lp0\r\nCOM3=\r\n",
+        {"port devices",
+         "[Puertos]\r\nCOM1=/dev/pts/7\r\nlpt2=/dev/usb/lp0\r\nCOM3=\r\n",
          {},
          [](const Start& s, const std::string&) {
              const std::map<std::string, std::string> expected = {{"COM1", "/dev/pts/7"}, {"LPT2", "/dev/usb/lp0"}};
              EXPECT_EQ(s.state.DispositivosPuerto, expected);
          }},
-        {"blank drawer code", "[ASCII]\r\nP_Cajon= \r\n",
+        {"blank drawer code",
+         "[ASCII]\r\nP_Cajon= \r\n",
          {},
          [](const Start& s, const std::string& file) {
              EXPECT_EQ(s.prefs.CodigoCajon, "0");
@@ -320,11 +332,11 @@ TEST_F(settings, TheReloadReadsItsKeysAgainAndTakesTheStoredOptionString)
     EXPECT_EQ(s.DirRed, "/srv/x/");
     EXPECT_EQ(s.DirAplicacion, aplicacion);  // the parameters form sets the folders itself
     EXPECT_EQ(s.IdxImpresoraTicket, "1");
-    EXPECT_EQ(s.IdxImpresoraFactura, "-1");  // not in the list taken at start-up
-    EXPECT_EQ(s.DisenoFactura, "0");         // read at start-up only
-    EXPECT_EQ(s.BasculaActivada, "N");       // likewise
-    EXPECT_EQ(s.CodigosImpresora[6], "5");   // the main window's copy of the drawer code
-    EXPECT_EQ(start.prefs.CodigoCajon, "0"); // the drawer routine's stays for the run
+    EXPECT_EQ(s.IdxImpresoraFactura, "-1");   // not in the list taken at start-up
+    EXPECT_EQ(s.DisenoFactura, "0");          // read at start-up only
+    EXPECT_EQ(s.BasculaActivada, "N");        // likewise
+    EXPECT_EQ(s.CodigosImpresora[6], "5");    // the main window's copy of the drawer code
+    EXPECT_EQ(start.prefs.CodigoCajon, "0");  // the drawer routine's stays for the run
 
     // A network key removed meanwhile is written back empty, as at start-up.
     dir.write("Vendaro.INI", "[TPV]\r\nGeneral=X\r\n");
@@ -338,8 +350,7 @@ TEST_F(settings, ThePrinterListIsThePrintSystemsInItsOrder)
     std::vector<std::string> expected;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) expected.push_back(name.toStdString());
     EXPECT_EQ(platform::qt::InstalledPrinters(), expected);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(IndiceImpresora(expected, expected[i]), std::to_string(i));
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(IndiceImpresora(expected, expected[i]), std::to_string(i));
 }
 
 TEST_F(settings, AFileThatCannotBeWrittenFailsTheStart)

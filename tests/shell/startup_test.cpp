@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -151,7 +151,8 @@ private slots:
                                              QString::fromStdString(arr.w.OpcionesGenerales.OperadorActual()) +
                                              QLatin1Char('-') + QLatin1Char(arr.w.OpcionesGenerales.En(1)));
         QCOMPARE(arr.texto("statusp_4"), QStringLiteral("Seguridad : %1").arg(arr.w.NivelSeguridad));
-        QVERIFY(arr.texto("lb_version").contains(QRegularExpression(QStringLiteral("^Versión : \\d+\\.\\d+\\.\\d+\\.\\d+$"))));
+        QVERIFY(
+            arr.texto("lb_version").contains(QRegularExpression(QStringLiteral("^Versión : \\d+\\.\\d+\\.\\d+\\.\\d+$"))));
         QCOMPARE(arr.w.CarpetaPrograma, arr.carpeta.toStdString());
     }
 
@@ -171,7 +172,9 @@ private slots:
         QTemporaryDir dir;
         Servicios s;
         Cajas cajas;
-        { Arranca primera(dir.path()); }
+        {
+            Arranca primera(dir.path());
+        }
         QVERIFY(s.copias.isEmpty());
         Arranca segunda(dir.path());
         QCOMPARE(s.copias, QStringList{dir.path() + QStringLiteral("/diaria/2024-3-12.zip")});
@@ -195,7 +198,9 @@ private slots:
         QTemporaryDir dir;
         Servicios s;
         Cajas cajas;
-        { Arranca primera(dir.path()); }
+        {
+            Arranca primera(dir.path());
+        }
         Arranca nuevo(dir.path(), QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
         QVERIFY(nuevo.existe("Datos/2025"));
         QCOMPARE(cajas.vistas(), 2);

@@ -2,14 +2,14 @@
 // A stand-in for a program the main window starts: a shell script that writes how many
 // arguments it got and each of them to a pipe the test reads, so the test waits for the
 // program's own signal, never for a time.
-#include <QDir>
-#include <QFile>
-#include <QString>
-#include <QStringList>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace shelltest {
 
@@ -26,8 +26,9 @@ public:
         QFile f(carpeta + QLatin1Char('/') + nombre);
         f.open(QIODevice::WriteOnly);
         // Shell built-ins only: the tests may leave nothing else on PATH.
-        f.write("#!/bin/sh\n"
-                "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; echo fin; } > \"${0%/*}/salida.fifo\"\n");
+        f.write(
+            "#!/bin/sh\n"
+            "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; echo fin; } > \"${0%/*}/salida.fifo\"\n");
         if (salida != 0) f.write(QStringLiteral("echo 'Acceso denegado'\nexit %1\n").arg(salida).toUtf8());
         f.close();
         if (ejecutable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);

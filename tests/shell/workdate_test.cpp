@@ -71,10 +71,9 @@ TEST_F(workdate, OnlyAWholeCalendarDateIsTaken)
         const char* text;
         bool valid;
     };
-    const Case cases[] = {{"15/03/2025", true},  {"29/02/2024", true},  {"31/12/1999", true},
-                          {"31/02/2024", false}, {"29/02/2023", false}, {"00/01/2024", false},
-                          {"15/13/2024", false}, {"5/3/2025", false},   {"15/03/25", false},
-                          {"", false},           {"15-03-2025", false}, {"15/03/2025/", false}};
+    const Case cases[] = {{"15/03/2025", true},  {"29/02/2024", true},  {"31/12/1999", true},  {"31/02/2024", false},
+                          {"29/02/2023", false}, {"00/01/2024", false}, {"15/13/2024", false}, {"5/3/2025", false},
+                          {"15/03/25", false},   {"", false},           {"15-03-2025", false}, {"15/03/2025/", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto f = LeerFechaTrabajo(c.text);
@@ -143,8 +142,13 @@ TEST_F(workdate, TheDialogOpensOnTodayAndTheCalendarFillsTheField)
 
 TEST_F(workdate, ANewYearGetsItsFolderAndARecordCopiedFromThePreviousYear)
 {
-    controlRecord("2024", {{"IVA1", 21.0}, {"N_CONTADO", 812}, {"N_CREDITO", 95}, {"N_CLIENTES", 340},
-                           {"EMPRESA", "ULTRAMARINOS PEPA"}, {"MODO", "S"}, {"PUNTOS", "P"}});
+    controlRecord("2024", {{"IVA1", 21.0},
+                           {"N_CONTADO", 812},
+                           {"N_CREDITO", 95},
+                           {"N_CLIENTES", 340},
+                           {"EMPRESA", "ULTRAMARINOS PEPA"},
+                           {"MODO", "S"},
+                           {"PUNTOS", "P"}});
     shelltest::Cajas cajas;
     abrirYTeclear(QStringLiteral("15/03/2025"), Qt::Key_Return);
 
@@ -158,9 +162,9 @@ TEST_F(workdate, ANewYearGetsItsFolderAndARecordCopiedFromThePreviousYear)
 
     const auto all = records({"N_CONTADO", "N_CREDITO", "N_CLIENTES", "EMPRESA", "MODO", "PUNTOS"});
     ASSERT_EQ(all.size(), 2u);
-    const std::map<std::string, std::string> expected = {{"N_CONTADO", "0"},   {"N_CREDITO", "0"},
+    const std::map<std::string, std::string> expected = {{"N_CONTADO", "0"},    {"N_CREDITO", "0"},
                                                          {"N_CLIENTES", "340"}, {"EMPRESA", "ULTRAMARINOS PEPA"},
-                                                         {"MODO", "S"},        {"PUNTOS", "P"}};
+                                                         {"MODO", "S"},         {"PUNTOS", "P"}};
     EXPECT_EQ(all.find("2025")->second, expected);
     EXPECT_EQ(state.Empresa, "ULTRAMARINOS PEPA");
     EXPECT_EQ(state.TiposIva[0], 210000);
@@ -187,8 +191,10 @@ TEST_F(workdate, TheQuarterFolderFollowsOption11)
         const char* folder;
         bool made;
     };
-    const Case cases[] = {{'S', "15/08/2024", "Datos/2024/03", true}, {'S', "31/03/2024", "Datos/2024/01", true},
-                          {'S', "01/10/2024", "Datos/2024/04", true}, {'N', "15/05/2024", "Datos/2024/02", false}};
+    const Case cases[] = {{'S', "15/08/2024", "Datos/2024/03", true},
+                          {'S', "31/03/2024", "Datos/2024/01", true},
+                          {'S', "01/10/2024", "Datos/2024/04", true},
+                          {'N', "15/05/2024", "Datos/2024/02", false}};
     controlRecord("2024", {{"IVA1", 21.0}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);

@@ -16,17 +16,18 @@
 #include "statistics/resumenz.h"
 #include "tests/statistics/zfixture.h"
 
-using statistics::forms::TResumenArticulos;
-using statistics::forms::TResumenFechas;
 using statistics::forms::Tf_cajazf;
 using statistics::forms::Tf_cajazf_dev;
 using statistics::forms::Tf_cajazf_reg;
+using statistics::forms::TResumenArticulos;
+using statistics::forms::TResumenFechas;
 
 namespace statstest {
 
 namespace {
 
-const std::string kCabecera12 = "CODIGO|R_CODIGO|REFERENCIA|DESCRIPCIO|FAMILIA|IVA|TT_CTDO_EU|TT_CDTO_EU|UDS_CTDO|UDS_CDTO|TALLA|COLOR";
+const std::string kCabecera12 =
+    "CODIGO|R_CODIGO|REFERENCIA|DESCRIPCIO|FAMILIA|IVA|TT_CTDO_EU|TT_CDTO_EU|UDS_CTDO|UDS_CDTO|TALLA|COLOR";
 // The engine writes a number field that a post leaves unassigned as 0, so a column of
 // a kind without lines holds 0.00 where the file of the original left blanks.
 const std::string kCabecera10 = "CODIGO|R_CODIGO|REFERENCIA|DESCRIPCIO|FAMILIA|IVA|TT_CTDO_EU|TT_CDTO_EU|UDS_CTDO|UDS_CDTO";
@@ -50,26 +51,49 @@ TEST_F(z, sale_kinds_families_and_gifts_in_the_work_file)
         const char* total;
     };
     const Caso casos[] = {
-        {"todas", 0, "", false,
+        {"todas",
+         0,
+         "",
+         false,
          {f101 + "30.33|30.34|2.00|2.00||", f102 + "30.00|0.00|1.00|0.00||", f201 + "0.00|0.00|2.00|0.00||",
           f202 + "20.00|0.00|1.00|1.00||", f203 + "0.00|0.00|0.00|-1.00||"},
          "Total Ventas :    110.67"},
-        {"tickets", 1, "", false,
+        {"tickets",
+         1,
+         "",
+         false,
          {f101 + "30.33|0.00|2.00|0.00||", f102 + "30.00|0.00|1.00|0.00||", f201 + "0.00|0.00|2.00|0.00||",
           f202 + "20.00|0.00|1.00|0.00||"},
          "Total Ventas :     80.33"},
-        {"notes", 2, "", false,
+        {"notes",
+         2,
+         "",
+         false,
          {f101 + "0.00|30.34|0.00|2.00||", f202 + "0.00|0.00|0.00|1.00||", f203 + "0.00|0.00|0.00|-1.00||"},
          "Total Ventas :     30.34"},
-        {"family 07", 0, "07", false, {f101 + "30.33|30.34|2.00|2.00||", f102 + "30.00|0.00|1.00|0.00||"},
+        {"family 07",
+         0,
+         "07",
+         false,
+         {f101 + "30.33|30.34|2.00|2.00||", f102 + "30.00|0.00|1.00|0.00||"},
          "Total Ventas :     90.67"},
-        {"family 7", 0, "7", false, {f101 + "30.33|30.34|2.00|2.00||", f102 + "30.00|0.00|1.00|0.00||"},
+        {"family 7",
+         0,
+         "7",
+         false,
+         {f101 + "30.33|30.34|2.00|2.00||", f102 + "30.00|0.00|1.00|0.00||"},
          "Total Ventas :     90.67"},
         // The label keeps the sales of the whole range while only the gifts are listed.
-        {"gifts", 0, "", true,
+        {"gifts",
+         0,
+         "",
+         true,
          {f201 + "0.00|0.00|2.00|0.00||", f202 + "0.00|0.00|0.00|1.00||", f203 + "0.00|0.00|0.00|-1.00||"},
          "Total Ventas :    110.67"},
-        {"gifts of family 12", 0, "12", true,
+        {"gifts of family 12",
+         0,
+         "12",
+         true,
          {f201 + "0.00|0.00|2.00|0.00||", f202 + "0.00|0.00|0.00|1.00||", f203 + "0.00|0.00|0.00|-1.00||"},
          "Total Ventas :     20.00"},
     };
@@ -117,8 +141,7 @@ TEST_F(z, returns_and_gifts_summaries)
     // Only the tickets: the credit columns stay blank.
     marcar(reg->Seleccion_1);
     calcular(*reg, -2, 1);
-    EXPECT_EQ(filasZ(),
-              (std::vector<std::string>{kCabecera10, "201|201|LLA01|" + desc50() + "|12|1|0.00|0.00|2.00|0.00"}));
+    EXPECT_EQ(filasZ(), (std::vector<std::string>{kCabecera10, "201|201|LLA01|" + desc50() + "|12|1|0.00|0.00|2.00|0.00"}));
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
@@ -196,9 +219,9 @@ TEST_F(z, a_family_that_is_not_a_code_is_refused_before_anything_goes)
         boxes.seen.clear();
         f->fam->setText(QString::fromLatin1(mal));  // pasted: the box takes digits only when typed
         calcular(*f, -2, 1);
-        EXPECT_EQ(boxes.texts(), QStringList{shown(
-                                     "Información Incompleta :\rLa Familia debe ser un código de hasta tres cifras.\r"
-                                     "Déjela en blanco para todas las Familias.")});
+        EXPECT_EQ(boxes.texts(),
+                  QStringList{shown("Información Incompleta :\rLa Familia debe ser un código de hasta tres cifras.\r"
+                                    "Déjela en blanco para todas las Familias.")});
         EXPECT_EQ(filasZ(), antes);
         EXPECT_FALSE(imprimible(*f));
     }
@@ -269,7 +292,8 @@ TEST_F(z, a_stale_work_file_that_cannot_be_removed_gets_no_sums)
     calcular(*f, -2, 1);
     platform::faults::disarm();
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts().front().startsWith(QStringLiteral("Error de Borrado :\nNo se puede borrar el fichero de trabajo ")))
+    EXPECT_TRUE(
+        boxes.texts().front().startsWith(QStringLiteral("Error de Borrado :\nNo se puede borrar el fichero de trabajo ")))
         << boxes.texts().front().toStdString();
     EXPECT_EQ(cashtest::CajaTest::bytes(rutaZ()), bytes);
     EXPECT_FALSE(f->Calculado());

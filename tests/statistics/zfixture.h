@@ -2,8 +2,8 @@
 // The per-article summaries over a small shop: cash and credit lines of two families
 // around the fixture's day (sales, returns, zero-amount lines), written straight into the
 // year's line files, and the work table "datos_z.dbf" read back with python3-dbfread.
-#include <QDateEdit>
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -114,8 +114,7 @@ for r in t:
     }
 
     // A computation from day `desde` to day `hasta` typed on the form and Enter pressed.
-    template <class F>
-    void calcular(F& f, int desde, int hasta)
+    template <class F> void calcular(F& f, int desde, int hasta)
     {
         f.Fecha_i->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(desde));
         f.Fecha_f->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(hasta));
@@ -123,8 +122,7 @@ for r in t:
         QTest::keyClick(f.Fecha_f, Qt::Key_Return);
     }
 
-    template <class F>
-    std::unique_ptr<F> abrir()
+    template <class F> std::unique_ptr<F> abrir()
     {
         auto f = std::make_unique<F>(shell::fMenu);
         f->resize(800, 600);
@@ -167,7 +165,11 @@ for r in t:
     }
     static QColor fondo(statistics::forms::TResumenArticulos& f, int columna)
     {
-        return f.DBGrid_z->horizontalHeader()->model()->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
+        return f.DBGrid_z->horizontalHeader()
+            ->model()
+            ->headerData(columna, Qt::Horizontal, Qt::BackgroundRole)
+            .value<QBrush>()
+            .color();
     }
     std::unique_ptr<testsupport::PtyPair> pty_;
 };

@@ -16,12 +16,12 @@
 #include "tests/statistics/zfixture.h"
 #include "tests/support/memorysource.h"
 
-using statistics::forms::TResumenArticulos;
-using statistics::forms::TResumenFechas;
 using statistics::forms::Tf_cajazf;
 using statistics::forms::Tf_cajazf_dev;
 using statistics::forms::Tf_cajazf_reg;
 using statistics::forms::Tprn_z;
+using statistics::forms::TResumenArticulos;
+using statistics::forms::TResumenFechas;
 
 namespace statstest {
 
@@ -54,9 +54,13 @@ TEST_F(z, a_title_click_sorts_the_rows_and_the_ticket_follows)
     titulo(*f, 1);  // "Descripción"
     bool tmp = false;
     for (const auto& e : std::filesystem::directory_iterator(yearFile("")))
-        tmp = tmp || QString::fromStdString(e.path().filename().string()).compare(QStringLiteral("TMP_1.MDX"), Qt::CaseInsensitive) == 0;
+        tmp =
+            tmp ||
+            QString::fromStdString(e.path().filename().string()).compare(QStringLiteral("TMP_1.MDX"), Qt::CaseInsensitive) ==
+                0;
     EXPECT_TRUE(tmp);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(fondo(*f, c), c == 1 ? QColor(Qt::white) : statistics::forms::TitulosResumen::Fondo()) << c;
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(fondo(*f, c), c == 1 ? QColor(Qt::white) : statistics::forms::TitulosResumen::Fondo()) << c;
     key(*f, Qt::Key_F11);
     const std::string porDescripcion = fila("  2.00", "BOLSO", "    20.00") + fila("  4.00", "CAMISA", "    60.67") +
                                        fila(" -1.00", "CINTURON", "     0.00") + fila("  2.00", largo(), "     0.00") +
@@ -65,7 +69,8 @@ TEST_F(z, a_title_click_sorts_the_rows_and_the_ticket_follows)
 
     // The calculated total only changes the colours.
     titulo(*f, 6);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(fondo(*f, c), c == 6 ? QColor(Qt::white) : statistics::forms::TitulosResumen::Fondo()) << c;
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(fondo(*f, c), c == 6 ? QColor(Qt::white) : statistics::forms::TitulosResumen::Fondo()) << c;
     key(*f, Qt::Key_F11);
     EXPECT_EQ(pty_->take(), ticket("Resumen de Ventas", porDescripcion, "                Total Ventas :    110.67"));
 
@@ -100,7 +105,9 @@ TEST_F(z, the_returns_and_gifts_tickets)
 TEST_F(z, the_layout_with_and_without_sizes_and_colours)
 {
     tienda();
-    escribir(dm->TB_ARTICULOS, {{{"CODIGO", 101}, {"REFERENCIA", std::string("CAM01")}, {"TALLA", std::string("XL")},
+    escribir(dm->TB_ARTICULOS, {{{"CODIGO", 101},
+                                 {"REFERENCIA", std::string("CAM01")},
+                                 {"TALLA", std::string("XL")},
                                  {"COLOR", std::string("ROJO")}}});
     struct Caso {
         char opcion14;
@@ -113,15 +120,15 @@ TEST_F(z, the_layout_with_and_without_sizes_and_colours)
         menu->OpcionesGenerales.Asignar(opciones);
         auto f = abrir<Tf_cajazf>();
         calcular(*f, -2, 1);
-        EXPECT_EQ(filasZ().at(1), "101|101|CAM01|CAMISA|7|1|30.33|30.34|2.00|2.00|" +
-                                      std::string(c.tallas ? "XL|ROJO" : "|"));
+        EXPECT_EQ(filasZ().at(1),
+                  "101|101|CAM01|CAMISA|7|1|30.33|30.34|2.00|2.00|" + std::string(c.tallas ? "XL|ROJO" : "|"));
         masterstest::Previews previews;
         key(*f, Qt::Key_F12);
         ASSERT_EQ(previews.shown.size(), 1);
         const QString t = previews.shown.front();
-        for (const char* s : {"(Resumen Entre Fechas (Z)", "Fecha Emisión :", "Página 1", "Referencia", "Artículo",
-                              "Uds. Fact.", "Uds.Alb.", "Imp. Fact.", "Imp.Alb.", "Total", "CAM01", "CAMISA", "60,67",
-                              "30,33", "30,34", "110,67", "80,33"})
+        for (const char* s :
+             {"(Resumen Entre Fechas (Z)", "Fecha Emisión :", "Página 1", "Referencia", "Artículo", "Uds. Fact.", "Uds.Alb.",
+              "Imp. Fact.", "Imp.Alb.", "Total", "CAM01", "CAMISA", "60,67", "30,33", "30,34", "110,67", "80,33"})
             EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
         for (const char* s : {"Talla", "Color", "XL", "ROJO"}) EXPECT_EQ(t.contains(QString::fromUtf8(s)), c.tallas) << s;
     }

@@ -15,11 +15,10 @@ inline double TimeScale()
     return f >= 1 ? f : 1;
 }
 
-template <class Rep, class Period>
-std::chrono::milliseconds Scaled(std::chrono::duration<Rep, Period> bound)
+template <class Rep, class Period> std::chrono::milliseconds Scaled(std::chrono::duration<Rep, Period> bound)
 {
-    return std::chrono::milliseconds(static_cast<std::int64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(bound).count() * TimeScale()));
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(bound).count() * TimeScale()));
 }
 
 }  // namespace testsupport

@@ -24,9 +24,9 @@ public:
     };
 
     std::vector<Column> columns;
-    std::vector<Row> rows;   // record number = index + 1
-    bool refuseLock = false; // posts and deletes fail
-    int writes = 0;          // records written (posted, added or deleted)
+    std::vector<Row> rows;    // record number = index + 1
+    bool refuseLock = false;  // posts and deletes fail
+    int writes = 0;           // records written (posted, added or deleted)
 
     MemDataSet(std::string name, std::vector<Column> cols) : columns(std::move(cols)) { SetName(std::move(name)); }
     ~MemDataSet() override { CloseDestroying(); }
@@ -280,7 +280,9 @@ private:
 class MemBlobStream : public platform::MemoryStream {
 public:
     MemBlobStream(MemDataSet& ds, platform::Field& field, std::string bytes, bool writing)
-        : MemoryStream(writing ? std::string() : std::move(bytes)), ds_(ds), field_(field), writing_(writing) {}
+        : MemoryStream(writing ? std::string() : std::move(bytes)), ds_(ds), field_(field), writing_(writing)
+    {
+    }
     ~MemBlobStream() override
     {
         if (!writing_) return;

@@ -16,11 +16,14 @@ public:
     void addRow(const QVariantList& values) { rows_.push_back(values); }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // Keeps only the rows for which `keep` holds, as a filter or master link would.
-    template <class F>
-    void setFilter(F keep) { filter_ = keep; }
+    template <class F> void setFilter(F keep) { filter_ = keep; }
 
     QString name() const override { return name_; }
-    void first() override { pos_ = -1; next(); }
+    void first() override
+    {
+        pos_ = -1;
+        next();
+    }
     void next() override
     {
         ++pos_;

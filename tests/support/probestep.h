@@ -23,8 +23,7 @@ inline void say(const std::string& line) { std::cout << line << std::endl; }
 
 // Calls `take` until it answers true, sleeping a moment between tries so the holder
 // gets the processor; false when `bound` passed first.
-template <class Take>
-bool retryWithin(Take&& take, std::chrono::milliseconds bound = kLockBound)
+template <class Take> bool retryWithin(Take&& take, std::chrono::milliseconds bound = kLockBound)
 {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!take()) {

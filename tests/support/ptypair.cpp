@@ -1,14 +1,14 @@
 #include "tests/support/ptypair.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -26,7 +26,7 @@ int remainingMs(std::chrono::steady_clock::time_point deadline)
 
 PtyPair::PtyPair(const std::string& folder)
 {
-    static std::atomic<int> serial {0};
+    static std::atomic<int> serial{0};
     // Names unique in the machine: the serial-port layer may lock a device by its name.
     const std::string stem = folder + "/pty" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
     device_ = stem + "a";
@@ -48,7 +48,7 @@ PtyPair::PtyPair(const std::string& folder)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string said;
     while (said.find("starting data transfer loop") == std::string::npos) {
-        pollfd pf {log_, POLLIN, 0};
+        pollfd pf{log_, POLLIN, 0};
         if (::poll(&pf, 1, remainingMs(deadline)) <= 0) throw std::runtime_error("socat did not start: " + said);
         char buf[512];
         const ssize_t n = ::read(log_, buf, sizeof buf);
@@ -74,7 +74,7 @@ bool PtyPair::read(std::string& out, std::size_t count, std::chrono::seconds bou
 {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (pending_.size() < count) {
-        pollfd pf {far_, POLLIN, 0};
+        pollfd pf{far_, POLLIN, 0};
         if (::poll(&pf, 1, remainingMs(deadline)) <= 0) break;
         char buf[1024];
         const ssize_t n = ::read(far_, buf, sizeof buf);
@@ -99,7 +99,7 @@ std::string PtyPair::take()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::size_t at;
     while ((at = pending_.find(marker)) == std::string::npos) {
-        pollfd pf {far_, POLLIN, 0};
+        pollfd pf{far_, POLLIN, 0};
         if (::poll(&pf, 1, remainingMs(deadline)) <= 0) throw std::runtime_error("marker never came back");
         char buf[1024];
         const ssize_t r = ::read(far_, buf, sizeof buf);

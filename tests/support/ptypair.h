@@ -25,8 +25,7 @@ public:
     // before are all there and nothing is waited for by the clock.
     std::string take();
     // Reads the test's end until `count` bytes came (false when the deadline passed).
-    bool read(std::string& out, std::size_t count,
-              std::chrono::seconds bound = std::chrono::seconds(30));
+    bool read(std::string& out, std::size_t count, std::chrono::seconds bound = std::chrono::seconds(30));
     // Sends bytes from the test's end to the program.
     void send(const std::string& bytes);
 

@@ -169,10 +169,7 @@ ProbeHolder::ProbeHolder(const std::vector<std::string>& args)
 
 ProbeHolder::~ProbeHolder() { (void)endPiped(pid_, toChild_, -1, "q\n"); }
 
-ProgramSession::ProgramSession(const std::vector<std::string>& args)
-{
-    pid_ = spawnPiped(args, toChild_, fromChild_);
-}
+ProgramSession::ProgramSession(const std::vector<std::string>& args) { pid_ = spawnPiped(args, toChild_, fromChild_); }
 
 ProgramSession::~ProgramSession() { finish(); }
 

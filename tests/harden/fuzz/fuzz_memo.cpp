@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(PathOf("notas.dbf"), MemoTableBytes(version, fieldTexts));
     std::remove(PathOf("notas.dbt").c_str());
     std::remove(PathOf("notas.fpt").c_str());
-    WriteBytes(PathOf(version == engine::kMemoFoxPro ? "notas.fpt" : "notas.dbt"), data + kMemoPrefix,
-               size - kMemoPrefix);
+    WriteBytes(PathOf(version == engine::kMemoFoxPro ? "notas.fpt" : "notas.dbt"), data + kMemoPrefix, size - kMemoPrefix);
     engine::SetErrorCode(0);
 
     engine::TDbfTable t;

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::remove(PathOf("tabla.mdx").c_str());
         // A memo file of the kind the version byte asks for, so the open goes on to the records.
         if (size > 0 && (data[0] & 0x80))
-            Step([&] { engine::CreateMemoFile(PathOf("tabla." + engine::MemoFileExtension(data[0])), data[0], 512, "fuzz"); });
+            Step([&] {
+                engine::CreateMemoFile(PathOf("tabla." + engine::MemoFileExtension(data[0])), data[0], 512, "fuzz");
+            });
         engine::SetErrorCode(0);
     };
 

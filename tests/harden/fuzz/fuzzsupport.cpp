@@ -144,9 +144,8 @@ void openExclusive(const std::string& path)
 void MakeSampleTable(const std::string& folder)
 {
     static const char* const kFruits[] = {"PERA", "MANZANA", "UVA", "KIWI", "LIMON", "MANGO", "ñAME", "ZZ", "A"};
-    std::vector<engine::TDbfField> fields = {field("CODIGO", 'C', 8),  field("NUM", 'N', 6),
-                                             field("PRECIO", 'N', 9, 2), field("FECHA", 'D', 8),
-                                             field("ACTIVO", 'L', 1),  field("NOTAS", 'M', 10)};
+    std::vector<engine::TDbfField> fields = {field("CODIGO", 'C', 8), field("NUM", 'N', 6),    field("PRECIO", 'N', 9, 2),
+                                             field("FECHA", 'D', 8),  field("ACTIVO", 'L', 1), field("NOTAS", 'M', 10)};
     const std::string path = folder + "/muestra.dbf";
     engine::TDbfTable t;
     engine::CreateDbf(t, path, fields);
@@ -218,7 +217,8 @@ std::string MemoTableBytes(std::uint8_t version, const std::string& fieldTexts)
     for (int r = 0; r < 4; ++r) {
         std::string name = "NOMBRE" + std::to_string(r + 1);
         name.resize(10, ' ');
-        img.records.push_back(std::string(1, r == 3 ? '*' : ' ') + name + fieldTexts.substr(static_cast<std::size_t>(r) * 10, 10));
+        img.records.push_back(std::string(1, r == 3 ? '*' : ' ') + name +
+                              fieldTexts.substr(static_cast<std::size_t>(r) * 10, 10));
     }
     return img.bytes();
 }

@@ -36,15 +36,19 @@ void tableSeeds()
     seed("table", ++n, ReadBytes(PathOf("otra.dbf")));
     const std::vector<testdbf::FieldSpec> every = {
         {"TEXTO", 'C', 12, 0}, {"CANT", 'N', 5, 0}, {"IMPORTE", 'F', 10, 3}, {"DIA", 'D', 8, 0}, {"SI", 'L', 1, 0}};
-    auto row = [](char flag, std::string text, const std::string& cant, const std::string& importe,
-                  const std::string& dia, char si) {
+    auto row = [](char flag, std::string text, const std::string& cant, const std::string& importe, const std::string& dia,
+                  char si) {
         text.resize(12, ' ');
         return std::string(1, flag) + text + std::string(5 - cant.size(), ' ') + cant +
                std::string(10 - importe.size(), ' ') + importe + dia + std::string(1, si);
     };
     const std::vector<std::string> rows = {row(' ', "Uno", "12", "12.345", "20240229", 'T'),
                                            row('*', "Dos", "-7", "0.000", "        ", 'F'),
-                                           row(' ', "\xA4" "and" "\xA3", "*****", "-1.500", "19991231", '?')};
+                                           row(' ',
+                                               "\xA4"
+                                               "and"
+                                               "\xA3",
+                                               "*****", "-1.500", "19991231", '?')};
     for (std::uint8_t version : {0x03, 0x04, 0x02}) {
         testdbf::DbfImage img;
         img.version = version;

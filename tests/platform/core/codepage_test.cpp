@@ -29,7 +29,9 @@ TEST(codepage, AnsiUtf8IsLosslessForEveryByte)
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(utf8ToAnsi(ansiToUtf8(all)), all);
     EXPECT_EQ(utf8ToAnsi("中"), "?");
-    EXPECT_EQ(utf8ToAnsi("a\xFF" "b"), "a?b");  // malformed UTF-8
+    EXPECT_EQ(utf8ToAnsi("a\xFF"
+                         "b"),
+              "a?b");  // malformed UTF-8
 }
 
 TEST(codepage, CaseTables)

@@ -115,21 +115,58 @@ TEST(dataset, EventsComeInThePlatformsOrder)
         std::function<void(MemDataSet&)> action;
         const char* events;
     } cases[] = {
-        {"open", [](MemDataSet& d) { d.Close(); d.Open(); },
+        {"open",
+         [](MemDataSet& d) {
+             d.Close();
+             d.Open();
+         },
          "BeforeClose AfterClose BeforeOpen AfterOpen AfterScroll"},
-        {"insert and post", [](MemDataSet& d) { d.Insert(); d.FieldByName("CODIGO").SetAsInteger(99); d.Post(); },
+        {"insert and post",
+         [](MemDataSet& d) {
+             d.Insert();
+             d.FieldByName("CODIGO").SetAsInteger(99);
+             d.Post();
+         },
          "BeforeInsert BeforeScroll NewRecord AfterInsert AfterScroll BeforePost AfterPost"},
-        {"append and cancel", [](MemDataSet& d) { d.Append(); d.Cancel(); },
+        {"append and cancel",
+         [](MemDataSet& d) {
+             d.Append();
+             d.Cancel();
+         },
          "BeforeInsert BeforeScroll NewRecord AfterInsert AfterScroll BeforeCancel BeforeScroll AfterCancel AfterScroll"},
-        {"edit and post", [](MemDataSet& d) { d.Edit(); d.FieldByName("NOMBRE").SetAsString("X"); d.Post(); },
+        {"edit and post",
+         [](MemDataSet& d) {
+             d.Edit();
+             d.FieldByName("NOMBRE").SetAsString("X");
+             d.Post();
+         },
          "BeforeEdit AfterEdit BeforePost AfterPost"},
-        {"edit and cancel", [](MemDataSet& d) { d.Edit(); d.Cancel(); }, "BeforeEdit AfterEdit BeforeCancel AfterCancel"},
+        {"edit and cancel",
+         [](MemDataSet& d) {
+             d.Edit();
+             d.Cancel();
+         },
+         "BeforeEdit AfterEdit BeforeCancel AfterCancel"},
         {"delete", [](MemDataSet& d) { d.Delete(); }, "BeforeDelete BeforeScroll AfterDelete AfterScroll"},
-        {"scroll", [](MemDataSet& d) { d.Next(); d.Last(); d.First(); },
+        {"scroll",
+         [](MemDataSet& d) {
+             d.Next();
+             d.Last();
+             d.First();
+         },
          "BeforeScroll AfterScroll BeforeScroll AfterScroll BeforeScroll AfterScroll"},
-        {"edit then move posts first", [](MemDataSet& d) { d.Edit(); d.FieldByName("NOMBRE").SetAsString("Y"); d.Next(); },
+        {"edit then move posts first",
+         [](MemDataSet& d) {
+             d.Edit();
+             d.FieldByName("NOMBRE").SetAsString("Y");
+             d.Next();
+         },
          "BeforeEdit AfterEdit BeforePost AfterPost BeforeScroll AfterScroll"},
-        {"unchanged edit then move cancels", [](MemDataSet& d) { d.Edit(); d.Next(); },
+        {"unchanged edit then move cancels",
+         [](MemDataSet& d) {
+             d.Edit();
+             d.Next();
+         },
          "BeforeEdit AfterEdit BeforeCancel AfterCancel BeforeScroll AfterScroll"},
         {"cancel in browse does nothing", [](MemDataSet& d) { d.Cancel(); }, ""},
     };
@@ -365,8 +402,7 @@ TEST(dataset, CalculatedFieldsFollowEveryRecordEvenWhenTheyMoveAnotherDataset)
         EXPECT_EQ(d.State(), DataSetState::CalcFields);
         if (families.Locate("CODIGO", {d.FieldByName("FAMILIA").Value()}, {}))
             dFamilia.SetAsString(families.FieldByName("NOMBRE").AsString());
-        else
-            dFamilia.SetAsString("SIN DEFINIR");
+        else dFamilia.SetAsString("SIN DEFINIR");
     };
     families.Open();
     // A grid of three rows over the articles: every buffer keeps its own value.
@@ -416,7 +452,9 @@ TEST(dataset, FieldAssignmentsNeedAnEditingStateAndAWritableField)
     auto ds = articles(2);
     ds->AddField<IntegerField>("CODIGO").SetReadOnly(true);
     ds->AddField<StringField>("NOMBRE").SetDisplayLabel("Descripci\xF3n");
-    ds->FieldByName("CODIGO").SetDisplayLabel("C\xF3" "digo");
+    ds->FieldByName("CODIGO").SetDisplayLabel(
+        "C\xF3"
+        "digo");
     ds->Open();
     try {
         ds->FieldByName("NOMBRE").SetAsString("X");
@@ -429,7 +467,9 @@ TEST(dataset, FieldAssignmentsNeedAnEditingStateAndAWritableField)
         ds->FieldByName("CODIGO").SetAsInteger(5);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "No es posible modificar el campo 'C\xF3" "digo'");
+        EXPECT_STREQ(e.what(),
+                     "No es posible modificar el campo 'C\xF3"
+                     "digo'");
     }
     ds->Cancel();
     try {
@@ -472,8 +512,7 @@ TEST(dataset, DisableControlsCountsAndSendsThePendingChangeOnce)
     ds->DisableControls();
     ds->DisableControls();
     EXPECT_TRUE(ds->ControlsDisabled());
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-    }
+    for (ds->First(); !ds->Eof(); ds->Next()) {}
     ds->Edit();
     ds->Cancel();
     ds->EnableControls();

@@ -59,7 +59,7 @@ TEST(faults, TheNthWriteFailsAndLeavesTheFileAsItWas)
             ASSERT_TRUE(makeFile(f, dir, mapped));
             faults::arm(faults::Kind::Write, 2, winerr::kDiskFull, lasting);
             EXPECT_EQ(f.writeAt(0, "A", 1), 0u);
-            EXPECT_EQ(f.writeAt(1, "B", 1), winerr::kDiskFull);            // inside the file
+            EXPECT_EQ(f.writeAt(1, "B", 1), winerr::kDiskFull);                  // inside the file
             EXPECT_EQ(f.writeAt(10, "C", 1), lasting ? winerr::kDiskFull : 0u);  // growing it
             EXPECT_EQ(faults::failed(), lasting ? 2 : 1);
             faults::disarm();

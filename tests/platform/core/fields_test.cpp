@@ -10,13 +10,12 @@ using testsupport::MemDataSet;
 namespace {
 std::unique_ptr<MemDataSet> sample()
 {
-    auto ds = std::make_unique<MemDataSet>(
-        "TB_MUESTRA", std::vector<MemDataSet::Column>{{"TEXTO", FieldType::String, 10},
-                                                      {"ENTERO", FieldType::Integer},
-                                                      {"PRECIO", FieldType::Float},
-                                                      {"ACTIVO", FieldType::Boolean},
-                                                      {"FECHA", FieldType::Date},
-                                                      {"NOTAS", FieldType::Memo}});
+    auto ds = std::make_unique<MemDataSet>("TB_MUESTRA", std::vector<MemDataSet::Column>{{"TEXTO", FieldType::String, 10},
+                                                                                         {"ENTERO", FieldType::Integer},
+                                                                                         {"PRECIO", FieldType::Float},
+                                                                                         {"ACTIVO", FieldType::Boolean},
+                                                                                         {"FECHA", FieldType::Date},
+                                                                                         {"NOTAS", FieldType::Memo}});
     ds->AddRow({"ABC", 42, 1234.5, true, encodeDate(2024, 3, 5), "primera\r\nsegunda"});
     ds->AddRow({Variant(), Variant(), Variant(), Variant(), Variant(), Variant()});
     return ds;
@@ -34,8 +33,8 @@ TEST(fields, DefaultFieldsFollowTheDefinitionsAndGoOnClose)
         const char* name;
         FieldType type;
         int fieldNo;
-    } expected[] = {{"TEXTO", FieldType::String, 1}, {"ENTERO", FieldType::Integer, 2}, {"PRECIO", FieldType::Float, 3},
-                    {"ACTIVO", FieldType::Boolean, 4}, {"FECHA", FieldType::Date, 5},   {"NOTAS", FieldType::Memo, 6}};
+    } expected[] = {{"TEXTO", FieldType::String, 1},   {"ENTERO", FieldType::Integer, 2}, {"PRECIO", FieldType::Float, 3},
+                    {"ACTIVO", FieldType::Boolean, 4}, {"FECHA", FieldType::Date, 5},     {"NOTAS", FieldType::Memo, 6}};
     for (auto& e : expected) {
         Field& f = ds->FieldByName(e.name);
         EXPECT_EQ(f.DataType(), e.type) << e.name;
@@ -172,7 +171,9 @@ TEST(fields, TextsUseFormatsAndHandlers)
     EXPECT_EQ(precio.GetAlignment(), Alignment::Right);
     EXPECT_EQ(texto.DisplayWidth(), 10);
 
-    texto.OnGetText = [](Field& f, std::string& text, bool display) { text = display ? "<" + f.AsString() + ">" : f.AsString(); };
+    texto.OnGetText = [](Field& f, std::string& text, bool display) {
+        text = display ? "<" + f.AsString() + ">" : f.AsString();
+    };
     EXPECT_EQ(texto.DisplayText(), "<ABC>");
     EXPECT_EQ(texto.Text(), "ABC");
     texto.OnSetText = [](Field& f, const std::string& text) { f.SetAsString(text + text); };
@@ -187,10 +188,17 @@ TEST(fields, TextsUseFormatsAndHandlers)
         const char* format;
         double value;
         const char* text;
-    } floats[] = {{"#,##0.00", 1234567.891, "1.234.567,89"}, {"0.00", 0.125, "0,13"},     {"0.00", -2.675, "-2,68"},
-                  {"#,##0.00", -0.001, "0,00"},              {"0.###", 2.5, "2,5"},       {"#.##", 0.5, ",5"},
-                  {"0", 2.5, "3"},                           {"0.00 '\x80'", 3, "3,00 \x80"}, {"0.00;(0.00);'cero'", -4, "(4,00)"},
-                  {"0.00;(0.00);'cero'", 0, "cero"},         {"", 0.1, "0,1"}};
+    } floats[] = {{"#,##0.00", 1234567.891, "1.234.567,89"},
+                  {"0.00", 0.125, "0,13"},
+                  {"0.00", -2.675, "-2,68"},
+                  {"#,##0.00", -0.001, "0,00"},
+                  {"0.###", 2.5, "2,5"},
+                  {"#.##", 0.5, ",5"},
+                  {"0", 2.5, "3"},
+                  {"0.00 '\x80'", 3, "3,00 \x80"},
+                  {"0.00;(0.00);'cero'", -4, "(4,00)"},
+                  {"0.00;(0.00);'cero'", 0, "cero"},
+                  {"", 0.1, "0,1"}};
     for (auto& f : floats) EXPECT_EQ(formatFloat(f.format, f.value), f.text) << f.format << " " << f.value;
 }
 

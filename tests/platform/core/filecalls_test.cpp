@@ -30,7 +30,11 @@ TEST(filecalls, EachOperationCountsItsCalls)
     };
     const Case cases[] = {
         {"writeAt", FileCall::Write, [](File& g) { EXPECT_EQ(g.writeAt(0, "0123456789", 10), 0u); }},
-        {"readAt", FileCall::Read, [](File& g) { char b[4]; EXPECT_EQ(g.readAt(2, b, 4), 0u); }},
+        {"readAt", FileCall::Read,
+         [](File& g) {
+             char b[4];
+             EXPECT_EQ(g.readAt(2, b, 4), 0u);
+         }},
         {"seek", FileCall::Seek, [](File& g) { EXPECT_EQ(g.seek(0, SeekFrom::Begin), 0u); }},
         {"size", FileCall::Size, [](File& g) { EXPECT_EQ(g.size(), 10); }},
         {"lock", FileCall::Lock, [](File& g) { EXPECT_EQ(g.lock(100, 1), 0u); }},

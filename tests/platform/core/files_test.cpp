@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -179,12 +179,10 @@ TEST(files, OnlyAnExclusiveReadWriteOpenIsMapped)
     struct {
         int mode;
         bool mapped;
-    } table[] = {{fmode::kExclusiveReadWrite, true},
-                 {fmode::kOpenReadWrite, true},  // compatibility mode behaves as exclusive
-                 {fmode::kSharedReadWrite, false},
-                 {fmode::kOpenReadWrite | fmode::kShareDenyWrite, false},
-                 {fmode::kExclusiveRead, false},
-                 {fmode::kSharedRead, false}};
+    } table[] = {
+        {fmode::kExclusiveReadWrite, true}, {fmode::kOpenReadWrite, true},  // compatibility mode behaves as exclusive
+        {fmode::kSharedReadWrite, false},   {fmode::kOpenReadWrite | fmode::kShareDenyWrite, false},
+        {fmode::kExclusiveRead, false},     {fmode::kSharedRead, false}};
     for (const auto& row : table) {
         File f;
         ASSERT_EQ(f.open(dir.file("t.bin"), row.mode), 0u) << row.mode;

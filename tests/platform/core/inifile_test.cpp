@@ -54,11 +54,11 @@ TEST(ini, NamesMatchWithoutCaseAndAnEmptyKeyIsNotAMissingOne)
     } const cases[] = {
         {"Opciones", "Pto. Visor", "Nada", "COM2"},
         {"OPCIONES", "PTO. VISOR", "Nada", "COM2"},
-        {"Opciones", "Cobros", "2", ""},         // present and empty: empty
+        {"Opciones", "Cobros", "2", ""},               // present and empty: empty
         {"Opciones", "Pto. Bascula", "Nada", "Nada"},  // missing: the default
-        {"Opciones", "Papel", "A4", "A5"},        // blanks around key and value go
-        {"Opciones", "Fiscal", "Si", "S"},        // one pair of enclosing quotes goes
-        {"Otra", "Cobros", "2", "2"},             // the key of another section is not seen
+        {"Opciones", "Papel", "A4", "A5"},             // blanks around key and value go
+        {"Opciones", "Fiscal", "Si", "S"},             // one pair of enclosing quotes goes
+        {"Otra", "Cobros", "2", "2"},                  // the key of another section is not seen
     };
     for (const auto& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key, c.def), c.expected) << c.section << "/" << c.key;
     EXPECT_TRUE(ini.KeyExists("OPCIONES", "cobros"));
@@ -129,8 +129,8 @@ TEST(ini, ASnapshotReadsTheFileOnceAndAnswersAsKeyByKey)
     struct Case {
         const char *section, *key, *def;
     };
-    const Case cases[] = {{"Opciones", "Papel", "A4"},     {"Opciones", "Cobros", "2"},   {"Opciones", "Visor", "Nada"},
-                          {"Ticket", "Cabecera1", ""},      {"TICKET", "cabecera1", "x"}, {"Nada", "Nada", "def"}};
+    const Case cases[] = {{"Opciones", "Papel", "A4"}, {"Opciones", "Cobros", "2"},  {"Opciones", "Visor", "Nada"},
+                          {"Ticket", "Cabecera1", ""}, {"TICKET", "cabecera1", "x"}, {"Nada", "Nada", "def"}};
     platform::FileCallCounts at = platform::fileCalls();
     const platform::IniSnapshot leido(ini);
     for (const Case& c : cases)
@@ -169,7 +169,9 @@ TEST(ini, TextIsWindows1252OnDisk)
     ScratchDir dir;
     IniFile ini(dir.file("v.ini"));
     ini.WriteString("Visor", "Linea_1B", "ESPAÑA €");
-    EXPECT_EQ(dir.read("v.ini"), "[Visor]\r\nLinea_1B=ESPA\xD1" "A \x80\r\n");
+    EXPECT_EQ(dir.read("v.ini"),
+              "[Visor]\r\nLinea_1B=ESPA\xD1"
+              "A \x80\r\n");
     EXPECT_EQ(ini.ReadString("visor", "linea_1b", ""), "ESPAÑA €");
     // A line break in a value stays inside its own line.
     ini.WriteString("Visor", "Linea_2A", "uno\r\n[Red]");
@@ -180,7 +182,9 @@ TEST(ini, TextIsWindows1252OnDisk)
 TEST(ini, AByteOrderMarkBeforeTheFirstSectionIsIgnoredAndItsTextReadAsUtf8)
 {
     ScratchDir dir;
-    dir.write("v.ini", "\xEF\xBB\xBF[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xC3\x91" "A\r\n");
+    dir.write("v.ini",
+              "\xEF\xBB\xBF[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xC3\x91"
+              "A\r\n");
     IniFile ini(dir.file("v.ini"));
     EXPECT_EQ(ini.ReadString("Seguridad", "ClaveCopias", "vnd2026"), "abc1234");
     EXPECT_TRUE(ini.KeyExists("seguridad", "claveCopias"));
@@ -188,7 +192,8 @@ TEST(ini, AByteOrderMarkBeforeTheFirstSectionIsIgnoredAndItsTextReadAsUtf8)
     // The next write stores the file as every other: Windows-1252, no mark, nothing lost.
     ini.WriteString("Visor", "Linea_2A", "SOPORTE");
     EXPECT_EQ(dir.read("v.ini"),
-              "[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xD1" "A\r\nLinea_2A=SOPORTE\r\n");
+              "[Seguridad]\r\nClaveCopias=abc1234\r\n[Visor]\r\nLinea_1B=ESPA\xD1"
+              "A\r\nLinea_2A=SOPORTE\r\n");
 }
 
 TEST(ini, AFileThatCannotBeWrittenRaises)
@@ -206,7 +211,8 @@ TEST(ini, AFileThatCannotBeWrittenRaises)
         dir.write("ro.ini", "[TPV]\r\nGeneral=A\r\n");
         ASSERT_EQ(::chmod(dir.file("ro.ini").c_str(), 0444), 0);
         IniFile readOnly(dir.file("ro.ini"));
-        EXPECT_EQ(raisedBy([&] { readOnly.WriteString("TPV", "General", "B"); }), "Unable to write to " + dir.file("ro.ini"));
+        EXPECT_EQ(raisedBy([&] { readOnly.WriteString("TPV", "General", "B"); }),
+                  "Unable to write to " + dir.file("ro.ini"));
         EXPECT_EQ(dir.read("ro.ini"), "[TPV]\r\nGeneral=A\r\n");
     }
     // Nothing is left behind beside the file.

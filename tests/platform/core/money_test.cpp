@@ -9,7 +9,7 @@ TEST(money, four_decimals_half_to_even)
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{1.5, "1.5000"}, {-2.25, "-2.2500"}, {0.00005, "0.0000"},  {123456.78901, "123456.7890"}, {0, "0.0000"}};
+    } cases[] = {{1.5, "1.5000"}, {-2.25, "-2.2500"}, {0.00005, "0.0000"}, {123456.78901, "123456.7890"}, {0, "0.0000"}};
     for (const Case& c : cases) EXPECT_EQ(Money::fromDouble(c.value).toText(), c.text) << c.value;
     EXPECT_EQ((Money::fromDouble(10.5) * Money::fromDouble(3)).toText(), "31.5000");
     EXPECT_EQ((Money::fromRaw(5) * Money::fromRaw(5000)).toText(), "0.0002");   // 0.00025 -> even

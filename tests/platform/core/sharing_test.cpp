@@ -22,9 +22,9 @@ struct ShareCase {
 };
 
 static const ShareCase kShareCases[] = {
-    {fmode::kSharedReadWrite, fmode::kSharedReadWrite, true},       // two shared desktops
-    {fmode::kSharedReadWrite, fmode::kExclusiveReadWrite, false},   // exclusive while held open
-    {fmode::kExclusiveReadWrite, fmode::kSharedReadWrite, false},   // any open while held exclusive
+    {fmode::kSharedReadWrite, fmode::kSharedReadWrite, true},      // two shared desktops
+    {fmode::kSharedReadWrite, fmode::kExclusiveReadWrite, false},  // exclusive while held open
+    {fmode::kExclusiveReadWrite, fmode::kSharedReadWrite, false},  // any open while held exclusive
     {fmode::kExclusiveReadWrite, fmode::kSharedRead, false},
     {fmode::kExclusiveReadWrite, fmode::kExclusiveReadWrite, false},
     {fmode::kSharedRead, fmode::kExclusiveRead, false},

@@ -93,7 +93,9 @@ struct Table {
     std::string onDisk(int recNo, int offset, int length) const
     {
         const std::string bytes = dir.read("articulo.dbf");
-        const auto u16 = [&](std::size_t at) { return int(std::uint8_t(bytes[at])) | int(std::uint8_t(bytes[at + 1])) << 8; };
+        const auto u16 = [&](std::size_t at) {
+            return int(std::uint8_t(bytes[at])) | int(std::uint8_t(bytes[at + 1])) << 8;
+        };
         const std::size_t at = std::size_t(u16(8) + (recNo - 1) * u16(10) + offset);
         return at + length <= bytes.size() ? bytes.substr(at, std::size_t(length)) : std::string();
     }

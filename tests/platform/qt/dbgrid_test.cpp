@@ -16,9 +16,9 @@ using namespace platform::qt;
 namespace {
 std::unique_ptr<MemDataSet> articles(int count)
 {
-    auto ds = std::make_unique<MemDataSet>(
-        "TB_ARTICULOS",
-        std::vector<MemDataSet::Column>{{"CODIGO", platform::FieldType::Integer}, {"DESCRIPCIO", platform::FieldType::String, 20}});
+    auto ds = std::make_unique<MemDataSet>("TB_ARTICULOS",
+                                           std::vector<MemDataSet::Column>{{"CODIGO", platform::FieldType::Integer},
+                                                                           {"DESCRIPCIO", platform::FieldType::String, 20}});
     for (int i = 1; i <= count; ++i) ds->AddRow({i, "Articulo " + std::to_string(i)});
     return ds;
 }

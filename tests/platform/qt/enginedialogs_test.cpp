@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QDialog>
-#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -123,8 +123,8 @@ private slots:
             QChar answer;
         };
         const Case cases[] = {
-            {"&Si &No", Qt::Key_N, Qt::NoModifier, 'N'},     // the hot-key letter alone
-            {"&Si &No", Qt::Key_N, Qt::AltModifier, 'N'},    // or with Alt
+            {"&Si &No", Qt::Key_N, Qt::NoModifier, 'N'},   // the hot-key letter alone
+            {"&Si &No", Qt::Key_N, Qt::AltModifier, 'N'},  // or with Alt
             {"&Si &No", Qt::Key_S, Qt::NoModifier, 'S'},
             {"&Si &No", Qt::Key_Return, Qt::NoModifier, 'S'},  // Enter: the first button
             {"&Si &No", Qt::Key_Escape, Qt::NoModifier, 'N'},  // Esc: the second

@@ -37,11 +37,23 @@ public:
     }
 
 protected:
-    void onAdd() override { log << "F2"; setMode(Mode::Edicion); }
+    void onAdd() override
+    {
+        log << "F2";
+        setMode(Mode::Edicion);
+    }
     void onDelete() override { log << "F3"; }
     void onModify() override { log << "F4"; }
-    void onAccept() override { log << "F5"; setMode(Mode::Consulta); }
-    void onCancel() override { log << "F6"; setMode(Mode::Consulta); }
+    void onAccept() override
+    {
+        log << "F5";
+        setMode(Mode::Consulta);
+    }
+    void onCancel() override
+    {
+        log << "F6";
+        setMode(Mode::Consulta);
+    }
     void onSearch() override { log << "search"; }
     void onPrint() override { log << "F11"; }
     void onDrawer() override { log << "F12"; }
@@ -64,8 +76,8 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.a->setFocus();
-        for (int key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12, Qt::Key_PageUp,
-                        Qt::Key_PageDown})
+        for (int key :
+             {Qt::Key_F3, Qt::Key_F4, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12, Qt::Key_PageUp, Qt::Key_PageDown})
             QTest::keyClick(f.a, static_cast<Qt::Key>(key));
         QCOMPARE(f.log, (QStringList{"F3", "F4", "search", "search", "F11", "F12", "PgUp", "PgDn"}));
         // Enter moves to the next field.

@@ -4,15 +4,15 @@
 // socket are ports and get the bytes.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <cstring>
-#include <map>
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <cstring>
+#include <filesystem>
+#include <map>
 
 #include "platform/qt/dispositivopuerto.h"
 #include "platform/qt/lineaserie.h"
@@ -144,7 +144,7 @@ TEST(hostile, a_fifo_with_a_reader_and_a_local_socket_are_ports)
     const std::string sock = dir.file("sock");
     const int oyente = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(oyente, 0);
-    sockaddr_un dirSock {};
+    sockaddr_un dirSock{};
     dirSock.sun_family = AF_UNIX;
     std::strncpy(dirSock.sun_path, sock.c_str(), sizeof(dirSock.sun_path) - 1);
     ASSERT_EQ(::bind(oyente, reinterpret_cast<sockaddr*>(&dirSock), sizeof dirSock), 0);

@@ -2,13 +2,13 @@
 // made by socat, on FIFOs and on plain files (refused).
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <filesystem>
 
 #include "platform/qt/lineaserie.h"
 #include "platform/qt/puertoraw.h"
@@ -39,10 +39,22 @@ TEST(ports, every_port_name_of_the_table_has_its_usual_device_and_no_other_name_
 {
     const TablaPuertos t;
     const std::pair<const char*, const char*> casos[] = {
-        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"COM9", "/dev/ttyS8"}, {"COM10", "/dev/ttyS9"},
-        {"LPT1", "/dev/lp0"},   {"LPT4", "/dev/lp3"},   {"USB", ""},            {"Nada", ""},
-        {"", ""},               {"com1", ""},           {" COM1", ""},          {"COM1 ", ""},
-        {"COM11", ""},          {"COM0", ""},           {"LPT5", ""},           {"PRN", ""},
+        {"COM1", "/dev/ttyS0"},
+        {"COM2", "/dev/ttyS1"},
+        {"COM9", "/dev/ttyS8"},
+        {"COM10", "/dev/ttyS9"},
+        {"LPT1", "/dev/lp0"},
+        {"LPT4", "/dev/lp3"},
+        {"USB", ""},
+        {"Nada", ""},
+        {"", ""},
+        {"com1", ""},
+        {" COM1", ""},
+        {"COM1 ", ""},
+        {"COM11", ""},
+        {"COM0", ""},
+        {"LPT5", ""},
+        {"PRN", ""},
     };
     for (const auto& [nombre, dispositivo] : casos) {
         EXPECT_EQ(t.Dispositivo(nombre), dispositivo) << nombre;
@@ -52,8 +64,12 @@ TEST(ports, every_port_name_of_the_table_has_its_usual_device_and_no_other_name_
 
 TEST(ports, the_settings_name_another_device_for_a_port_of_the_table_only)
 {
-    const TablaPuertos t({{"COM3", "/dev/ttyUSB0"}, {"COM10", "/tmp/x"}, {"LPT2", "/dev/usb/lp0"},
-                          {"USB", "/tmp/usb"}, {"com4", "/tmp/c4"}, {"COM5", ""}});
+    const TablaPuertos t({{"COM3", "/dev/ttyUSB0"},
+                          {"COM10", "/tmp/x"},
+                          {"LPT2", "/dev/usb/lp0"},
+                          {"USB", "/tmp/usb"},
+                          {"com4", "/tmp/c4"},
+                          {"COM5", ""}});
     EXPECT_EQ(t.Dispositivo("COM3"), "/dev/ttyUSB0");
     EXPECT_EQ(t.Dispositivo("COM10"), "/tmp/x");
     EXPECT_EQ(t.Dispositivo("LPT2"), "/dev/usb/lp0");
@@ -71,7 +87,7 @@ TEST(ports, a_raw_write_reaches_the_far_end_of_a_tty_byte_for_byte)
     {
         const int fd = ::open(par.device().c_str(), O_RDWR | O_NOCTTY);
         ASSERT_GE(fd, 0);
-        termios t {};
+        termios t{};
         ASSERT_EQ(::tcgetattr(fd, &t), 0);
         t.c_oflag |= OPOST | ONLCR;
         ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
@@ -159,7 +175,8 @@ TEST(ports, a_serial_line_delivers_what_the_device_sends_and_a_missing_device_fa
     par.send("W0.500\r\n");
     QElapsedTimer bound;
     bound.start();
-    while (recibido.size() < 8 && bound.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    while (recibido.size() < 8 && bound.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     EXPECT_EQ(recibido, QByteArray("W0.500\r\n"));
     linea.Cerrar();
 

@@ -168,8 +168,7 @@ TEST(report, listing_over_several_pages_to_pdf)
     EXPECT_LT(at("Total provincia: 5.025,00"), at("Total general: 9.075,00"));
     EXPECT_TRUE(all.contains(QRegularExpression("Total general:\\s+9.075,00")));
     EXPECT_TRUE(all.contains(QRegularExpression("120\\s+CLIENTE 120\\s+150,00")));
-    for (int i = 1; i <= 120; ++i)
-        EXPECT_EQ(all.count(QStringLiteral("CLIENTE %1").arg(i, 3, 10, QChar(u'0'))), 1) << i;
+    for (int i = 1; i <= 120; ++i) EXPECT_EQ(all.count(QStringLiteral("CLIENTE %1").arg(i, 3, 10, QChar(u'0'))), 1) << i;
 
     // Nothing runs into the footer's reserved space.
     for (const Page& p : out.pages) {
@@ -194,7 +193,8 @@ TEST(report, pdf_is_version_1_4_with_the_paper_size)
     QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-1.4"));
     // 210 x 148 mm in points.
-    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595.") || bytes.contains("/MediaBox [0 0 595 ")) << bytes.left(2000).toStdString();
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 595.") || bytes.contains("/MediaBox [0 0 595 "))
+        << bytes.left(2000).toStdString();
 }
 
 TEST(report, a_run_again_gives_the_same_pages)
@@ -387,7 +387,7 @@ TEST(report, hooks_set_enabled_flags_that_stay_and_can_skip_a_band)
     PreparedReport out = r.prepare();
     QStringList t = out.pages[0].texts();
     EXPECT_EQ(t, (QStringList{"UNO", "1,00", "TEXTO", "2"}));  // two details printed
-    EXPECT_FALSE(pvp.enabled);  // as the last hook left it
+    EXPECT_FALSE(pvp.enabled);                                 // as the last hook left it
     (void)count;
 }
 
@@ -586,7 +586,9 @@ TEST(report, rich_text_and_painted_elements)
     notes.field = "NOTAS";
     auto& bars = r.titleBand().add<PaintedElement>("barras", 0, 0, 30, 10);
     r.titleBand().height = 10;
-    bars.paint = [](QPainter& p, const QRectF& box) { p.fillRect(QRectF(box.topLeft(), QSizeF(box.width() / 2, box.height())), Qt::black); };
+    bars.paint = [](QPainter& p, const QRectF& box) {
+        p.fillRect(QRectF(box.topLeft(), QSizeF(box.width() / 2, box.height())), Qt::black);
+    };
     PreparedReport out = r.prepare();
     EXPECT_EQ(out.findText("confirmar la hora", true), std::vector<int>{1});
     QTemporaryDir dir;

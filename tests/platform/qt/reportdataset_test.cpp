@@ -17,10 +17,11 @@ namespace {
 // 120 articles: code, description with trailing blanks, price 0.5 x code, a date in March 2022.
 std::unique_ptr<MemDataSet> articles()
 {
-    auto ds = std::make_unique<MemDataSet>("TB_ARTICULOS", std::vector<MemDataSet::Column>{{"CODIGO", FieldType::Integer},
-                                                                                           {"DESCRIP", FieldType::String, 30},
-                                                                                           {"PVP", FieldType::Float},
-                                                                                           {"FECHA", FieldType::Date}});
+    auto ds = std::make_unique<MemDataSet>("TB_ARTICULOS",
+                                           std::vector<MemDataSet::Column>{{"CODIGO", FieldType::Integer},
+                                                                           {"DESCRIP", FieldType::String, 30},
+                                                                           {"PVP", FieldType::Float},
+                                                                           {"FECHA", FieldType::Date}});
     for (int i = 1; i <= 120; ++i)
         ds->AddRow({i, "ARTICULO " + std::to_string(1000 + i) + "   ", i * 0.5, platform::encodeDate(2022, 3, 1 + i % 28)});
     return ds;
@@ -73,7 +74,8 @@ TEST(report, listing_over_a_dataset)
 
     QTemporaryDir dir;
     const QString text = pdfText(out, dir);
-    EXPECT_TRUE(text.contains(QRegularExpression("1\\s+ARTICULO 1001\\s+0,50\\s+2 de marzo\\s+1,00"))) << text.left(600).toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("1\\s+ARTICULO 1001\\s+0,50\\s+2 de marzo\\s+1,00")))
+        << text.left(600).toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("120\\s+ARTICULO 1120\\s+60,00\\s+9 de marzo\\s+120,00")));
     EXPECT_TRUE(text.contains(QRegularExpression("3.630,00")));  // 0.5 x (1 + ... + 120)
     EXPECT_TRUE(text.contains(QStringLiteral("Página %1").arg(out.pageCount())));
@@ -88,7 +90,9 @@ TEST(report, listing_over_a_dataset)
 TEST(report, dataset_texts_in_the_windows_code_page_print_as_their_letters)
 {
     MemDataSet ds("TB_CONTROL", {{"EMPRESA", FieldType::String, 30}});
-    ds.AddRow({std::string("PE\xd1" "A CAF\xc9")});
+    ds.AddRow(
+        {std::string("PE\xd1"
+                     "A CAF\xc9")});
     ds.Open();
     DataSetSource src(ds);
     EXPECT_EQ(src.text("EMPRESA").trimmed(), QStringLiteral("PEÑA CAFÉ"));

@@ -57,15 +57,14 @@ TEST(report, number_masks)
         {7, "##,##0.00", "7,00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatMask(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.printed))
-            << c.value << " " << c.mask;
+        EXPECT_EQ(formatMask(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.printed)) << c.value << " " << c.mask;
 }
 
 TEST(report, number_masks_on_money)
 {
     using platform::Money;
     EXPECT_EQ(formatMask(Money::fromDouble(1234.5678), "#,##0.00"), "1.234,57");
-    EXPECT_EQ(formatMask(Money::fromRaw(1250), "0.00"), "0,13");   // 0.125 half away from zero
+    EXPECT_EQ(formatMask(Money::fromRaw(1250), "0.00"), "0,13");  // 0.125 half away from zero
     EXPECT_EQ(formatMask(Money::fromRaw(-1250), "0.00"), "-0,13");
     EXPECT_EQ(formatMask(Money::fromRaw(-49), "0.00"), "0,00");
 }
@@ -122,14 +121,9 @@ TEST(report, expressions_in_fixed_point)
         const char* text;
         const char* value;
     } cases[] = {
-        {"(PVP - DTO_eu)", "10.2500"},
-        {"pvp*cantidad", "31.5000"},
-        {"TB_CDTO_DET.CANTIDAD * 2 + 1", "7.0000"},
-        {"-(PVP) / 4", "-2.6250"},
-        {"1 / 3", "0.3333"},
-        {"2 / 3", "0.6667"},
-        {"1 / 0", "0.0000"},
-        {"NOSUCHFIELD + 1", "1.0000"},
+        {"(PVP - DTO_eu)", "10.2500"}, {"pvp*cantidad", "31.5000"},   {"TB_CDTO_DET.CANTIDAD * 2 + 1", "7.0000"},
+        {"-(PVP) / 4", "-2.6250"},     {"1 / 3", "0.3333"},           {"2 / 3", "0.6667"},
+        {"1 / 0", "0.0000"},           {"NOSUCHFIELD + 1", "1.0000"},
     };
     for (const Case& c : cases) {
         report::Expression e;

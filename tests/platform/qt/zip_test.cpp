@@ -107,8 +107,7 @@ void cambiarBytes(const std::string& archivo, const std::string& de, const std::
 std::vector<std::string> arbol(const fs::path& raiz)
 {
     std::vector<std::string> v;
-    for (const auto& e : fs::recursive_directory_iterator(raiz))
-        v.push_back(fs::relative(e.path(), raiz).generic_string());
+    for (const auto& e : fs::recursive_directory_iterator(raiz)) v.push_back(fs::relative(e.path(), raiz).generic_string());
     std::sort(v.begin(), v.end());
     return v;
 }
@@ -123,9 +122,9 @@ TEST(zip, fullFolderOpensInUnzipWithEveryEntryDeflatedAndEncrypted)
     const std::string archivo = dir.file("COPIA.ZIP");
     ASSERT_EQ(CrearZip(archivo, base, {"*.*"}, opciones()), ZipResultado::Ok);
 
-    const std::vector<std::string> esperadas = {".oculto",          "2024/01/trimestre.dbf", "2024/datos_a.bak",
+    const std::vector<std::string> esperadas = {".oculto",           "2024/01/trimestre.dbf", "2024/datos_a.bak",
                                                 "2024/datos_cc.dbf", "DATOS_A.MDX",           "LEEME",
-                                                "control.dbf",      "datos_a.dbf",           "datos_r.dbf"};
+                                                "control.dbf",       "datos_a.dbf",           "datos_r.dbf"};
     EXPECT_EQ(listaUnzip(archivo), esperadas);
 
     for (const std::string& e : esperadas) {
@@ -201,8 +200,8 @@ TEST(zip, archiveRestoresIntoItsFolderByteForByteRecreatingFolders)
     EXPECT_DOUBLE_EQ(ultimo, 100.0);
     // No temporary file stays behind.
     EXPECT_EQ(arbol(base), (std::vector<std::string>{".oculto", "2024", "2024/01", "2024/01/trimestre.dbf",
-                                                    "2024/datos_a.bak", "2024/datos_cc.dbf", "DATOS_A.MDX", "LEEME",
-                                                    "control.dbf", "datos_a.dbf", "datos_r.dbf", "nuevo.dbf"}));
+                                                     "2024/datos_a.bak", "2024/datos_cc.dbf", "DATOS_A.MDX", "LEEME",
+                                                     "control.dbf", "datos_a.dbf", "datos_r.dbf", "nuevo.dbf"}));
 }
 
 TEST(zip, existingFilesAreFoundWhateverTheCaseAndBackslashesAreFolders)
@@ -245,9 +244,9 @@ TEST(zip, wrongPasswordChangesNoFile)
 
 TEST(zip, entriesOutsideTheFolderAreRefusedAndNothingIsWritten)
 {
-    const std::vector<std::string> malas = {"../fuera.txt",     "a/../../fuera.txt", "..\\fuera.txt", "a\\..\\..\\fuera.txt",
-                                            "/tmp/fuera.txt",   "\\fuera.txt",       "C:/fuera.txt",  "C:fuera.txt",
-                                            "a/./../../x.txt",  ".."};
+    const std::vector<std::string> malas = {
+        "../fuera.txt", "a/../../fuera.txt", "..\\fuera.txt", "a\\..\\..\\fuera.txt", "/tmp/fuera.txt",
+        "\\fuera.txt",  "C:/fuera.txt",      "C:fuera.txt",   "a/./../../x.txt",      ".."};
     for (const std::string& mala : malas) {
         ScratchDir dir;
         const fs::path base = dir.file("sub/datos");
@@ -376,12 +375,14 @@ TEST(zip, craftedNamesTooLongForTheFileSystemOrRepeatedAreRefusedAndNothingChang
         {"a name part of 256 bytes", {{"control.dbf", "nuevo"}, {std::string(252, 'a') + ".dbf", "x"}}},
         {"a folder part of 256 bytes", {{"control.dbf", "nuevo"}, {std::string(256, 'c') + "/a.dbf", "x"}}},
         {"a name of 5,000 bytes", {{"control.dbf", "nuevo"}, {std::string(5000, 'b'), "x"}}},
-        {"a name of 5,000 bytes in short parts", {{"control.dbf", "nuevo"}, {[] {
-                                                       std::string n;
-                                                       while (n.size() < 5000) n += "carpeta/";
-                                                       return n + "a.dbf";
-                                                   }(),
-                                                   "x"}}},
+        {"a name of 5,000 bytes in short parts",
+         {{"control.dbf", "nuevo"},
+          {[] {
+               std::string n;
+               while (n.size() < 5000) n += "carpeta/";
+               return n + "a.dbf";
+           }(),
+           "x"}}},
         {"a name twice", {{"control.dbf", "nuevo"}, {"datos_a.dbf", "uno"}, {"datos_a.dbf", "dos"}}},
         {"a name twice in other case", {{"2024/datos_cc.dbf", "uno"}, {"2024/DATOS_CC.DBF", "dos"}}},
     };
