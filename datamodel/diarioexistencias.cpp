@@ -47,7 +47,7 @@ std::uint32_t suma(const std::uint8_t* p)
 void texto(std::uint8_t* p, const std::string& s, std::size_t largo)
 {
     if (s.size() >= largo) throw platform::Exception("Texto demasiado largo para el diario de existencias: " + s);
-    std::memcpy(p, s.data(), s.size());
+    std::copy(s.begin(), s.end(), p);  // a fixed-width field, zero-filled beyond the text
 }
 
 std::string texto(const std::uint8_t* p, std::size_t largo)

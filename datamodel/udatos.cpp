@@ -89,7 +89,7 @@ TDM_TABLAS::TDM_TABLAS()
         const char* name;
     };
 #define COMPONENT(t) \
-    Component { &t, #t }
+    Component { &(t), #t }
     const Component components[] = {
         COMPONENT(TB_FAMILIAS),     COMPONENT(TB_CLIENTES),    COMPONENT(TEMP_CLIENTES),  COMPONENT(TB_PROVEEDORES),
         COMPONENT(TB_FPAGOS),       COMPONENT(TB_ARTICULOS),   COMPONENT(TEMP_ARTICULOS), COMPONENT(TB_REFERENCIA),

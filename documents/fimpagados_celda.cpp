@@ -3,6 +3,7 @@
 // it was. The calculator (F10 on the grid) writes its result, rounded to cents, unless 0.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <cmath>
 
 #include "datamodel/udatos.h"
 #include "documents/fimpagados.h"
@@ -62,7 +63,7 @@ void Tf_impagados::calculadora()
     engine::TDvDbf& t = Pendientes();
     const auto resultado = platform::qt::TCalculadora::Calcular(this, t.FieldByName("PTE_EU").AsFloat());
     if (!resultado) return;
-    const double redondeado = static_cast<double>(static_cast<long long>(*resultado * 100 + 0.5)) / 100;
+    const double redondeado = static_cast<double>(std::llround(*resultado * 100)) / 100;
     if (redondeado == 0) return;
     try {
         t.Edit();

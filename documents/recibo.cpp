@@ -6,14 +6,7 @@
 namespace documents {
 
 namespace {
-const char* const kDias[] = {"domingo",
-                             "lunes",
-                             "martes",
-                             "mi\xE9rcoles",
-                             "jueves",
-                             "viernes",
-                             "s\xE1"
-                             "bado"};
+const char* const kDias[] = {"domingo", "lunes", "martes", "mi\xE9rcoles", "jueves", "viernes", "s\341bado"};
 const char* const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                               "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 const std::string kFinLinea = "\r\n";

@@ -43,7 +43,7 @@ void putField(std::uint8_t* field, std::size_t length, const std::string& text, 
 {
     std::memset(field, ' ', length);
     const std::size_t n = std::min(length, text.size());
-    std::memcpy(field + (rightAligned ? length - n : 0), text.data(), n);
+    std::copy_n(text.data(), n, field + (rightAligned ? length - n : 0));
 }
 
 // "YYYYMMDD" -> the date text of the current style; 8 blanks -> the style's blank form.
@@ -141,7 +141,7 @@ void CreateDbf(TDbfTable& table, const std::string& fileName, std::vector<TDbfFi
         f.name = name;
         f.offset = static_cast<std::uint16_t>(recordLength);
         std::uint8_t* d = header.data() + 32 + 32 * i;
-        std::memcpy(d, name.data(), name.size());
+        std::copy(name.begin(), name.end(), d);
         d[11] = static_cast<std::uint8_t>(f.type);
         d[16] = f.length;
         d[17] = f.decimals;
@@ -257,7 +257,7 @@ void SetSlotText(std::uint8_t* slot, const std::string& text, std::size_t capaci
 {
     const std::size_t n = std::min({text.size(), capacity, std::size_t{255}});
     slot[0] = static_cast<std::uint8_t>(n);
-    std::memcpy(slot + 1, text.data(), n);
+    std::copy_n(text.data(), n, slot + 1);
 }
 
 double SlotDouble(const std::uint8_t* slot)

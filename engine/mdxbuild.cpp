@@ -7,6 +7,7 @@
 #include <memory>
 #include <numeric>
 #include <queue>
+#include <utility>
 
 #include <unistd.h>
 
@@ -412,7 +413,7 @@ void addTagEntry(std::uint8_t* header, const std::string& upperName, std::uint32
     std::uint8_t* e = entry(n);
     std::memset(e, 0, 32);
     Put32(e, block);
-    std::memcpy(e + 4, upperName.data(), upperName.size());
+    std::copy(upperName.begin(), upperName.end(), e + 4);
     e[19] = 2;
     e[20] = static_cast<std::uint8_t>(letter);
     RebuildTagTree(header);
@@ -448,7 +449,7 @@ bool CreateMdxHeader(const std::string& fileName)
             h[0] = 2;
             putDate(h + 1);
             const std::string base = FileBaseName(a.table->fileName).substr(0, 16);
-            std::memcpy(h + 4, base.data(), base.size());
+            std::copy(base.begin(), base.end(), h + 4);
             Put16(h + 20, 2);
             Put16(h + 22, kMdxNodeSize);
             h[24] = 1;
@@ -598,11 +599,8 @@ bool MakeIndex(const std::vector<TagDefinition>& tags, const std::string& fileNa
     if (ok) {
         for (const TagDefinition& t : tags) {
             if (TrimBoth(t.name).empty()) break;
-            if (!AddIndexTag(t)) {
-                // Each tag starts with a clear code; the caller learns of the first failure.
-                if (ok) code = ErrorCode();
-                ok = false;
-            }
+            // Each tag starts with a clear code; the caller learns of the first failure.
+            if (!AddIndexTag(t) && std::exchange(ok, false)) code = ErrorCode();
         }
     }
     CloseMdxBuild();

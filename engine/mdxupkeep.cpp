@@ -29,14 +29,14 @@ constexpr int kMaxDepth = 64;
 
 // The end of the bytes a node of `count` entries uses: header, entries, trailing pointer;
 // at most the node's size, whatever count a damaged node gives.
-int usedEnd(int L, int count)
+[[maybe_unused]] int usedEnd(int L, int count)
 {
     const long long end = 8LL + static_cast<long long>(count) * L + 4;
     return static_cast<int>(std::clamp<long long>(end, 8, kMdxNodeSize));
 }
 
 // True when the node's bytes from `from` up to `to` are all zero.
-bool zeroBetween(const Node& node, int from, int to)
+[[maybe_unused]] bool zeroBetween(const Node& node, int from, int to)
 {
     return std::all_of(node.begin() + from, node.begin() + std::max(from, to), [](std::uint8_t b) { return b == 0; });
 }
@@ -142,7 +142,7 @@ void insertAt(const OpenTag& tag, Node& node, int j, std::uint32_t pointer, cons
     const int L = tag.shape.L;
     const int n = Count(node.data());
     std::uint8_t* at = Entry(node.data(), L, j);
-    std::memmove(at + L, at, static_cast<std::size_t>((n - j) * L + 4));
+    std::memmove(at + L, at, static_cast<std::size_t>(n - j) * static_cast<std::size_t>(L) + 4);
     std::memset(at, 0, static_cast<std::size_t>(L));
     Put32(at, pointer);
     std::memcpy(at + 4, key, static_cast<std::size_t>(tag.shape.K));
@@ -155,7 +155,7 @@ void removeAt(const OpenTag& tag, Node& node, int j)
     const int L = tag.shape.L;
     const int n = Count(node.data());
     std::uint8_t* at = Entry(node.data(), L, j);
-    std::memmove(at, at + L, static_cast<std::size_t>((n - j - 1) * L + 4));
+    std::memmove(at, at + L, static_cast<std::size_t>(n - j - 1) * static_cast<std::size_t>(L) + 4);
     std::memset(Entry(node.data(), L, n - 1) + 4, 0, static_cast<std::size_t>(L));
     Put16(node.data(), static_cast<std::uint32_t>(n - 1));
     ENGINE_CHECK(zeroBetween(node, usedEnd(L, n - 1), usedEnd(L, n)), "an entry's removal zeroes the bytes it frees");
@@ -175,9 +175,10 @@ void splitNode(OpenTag& tag, Node& old, Node& fresh, bool leaf)
     const int d = n / 2;
     const int keep = n - d;
     fresh.fill(0);
-    std::memcpy(Entry(fresh.data(), L, 0), Entry(old.data(), L, keep), static_cast<std::size_t>(d * L + 4));
+    std::memcpy(Entry(fresh.data(), L, 0), Entry(old.data(), L, keep),
+                static_cast<std::size_t>(d) * static_cast<std::size_t>(L) + 4);
     Put16(fresh.data(), static_cast<std::uint32_t>(d));
-    std::memset(Entry(old.data(), L, keep), 0, static_cast<std::size_t>(d * L + 4));
+    std::memset(Entry(old.data(), L, keep), 0, static_cast<std::size_t>(d) * static_cast<std::size_t>(L) + 4);
     if (leaf) {
         Put16(old.data(), static_cast<std::uint32_t>(keep));
     } else {
@@ -429,7 +430,7 @@ void removeChild(OpenTag& tag, Way& way, int d)
         // The trailing child goes: the last entry's child takes its place, its key is
         // dropped and the separator above stays as it was.
         const std::uint32_t last = PointerAt(lv.node.data(), L, n - 1);
-        std::memset(Entry(lv.node.data(), L, n - 1), 0, static_cast<std::size_t>(L + 4));
+        std::memset(Entry(lv.node.data(), L, n - 1), 0, static_cast<std::size_t>(L) + 4);
         Put32(Entry(lv.node.data(), L, n - 1), last);
         Put16(lv.node.data(), static_cast<std::uint32_t>(n - 1));
         ENGINE_CHECK(zeroBetween(lv.node, usedEnd(L, n - 1), usedEnd(L, n)),

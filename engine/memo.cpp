@@ -88,7 +88,7 @@ std::uint32_t realNextFreeBlock(const TMemoFile& memo)
 
 // The next free block as the header holds it: big-endian in FoxPro files; 0 when it
 // cannot be read.
-std::uint32_t storedNextFree(TMemoFile& memo)
+[[maybe_unused]] std::uint32_t storedNextFree(TMemoFile& memo)
 {
     std::uint8_t v[4] = {};
     if (memo.file.readAt(0, v, 4)) return 0;

@@ -41,7 +41,10 @@ bool inList(const TDbfWorkArea& a, std::int32_t n)
 
 // The area's lock state and its list of held records tell the same story: records are
 // listed exactly while the state says records are held, and the append lock excludes them.
-bool lockListAgrees(const TDbfWorkArea& a) { return (a.lockState == LockState::Records) == !a.lockedRecords.empty(); }
+[[maybe_unused]] bool lockListAgrees(const TDbfWorkArea& a)
+{
+    return (a.lockState == LockState::Records) == !a.lockedRecords.empty();
+}
 
 // The current record must be locked on a shared table before its delete flag changes.
 TDbfWorkArea* flagCommandArea(const std::string& routine, const std::string& lockText)

@@ -302,7 +302,7 @@ std::string DayName(const std::string& date)
     const int n = DayOfWeek(date);
     if (n < 1 || n > 7) return blank;
     const NameTable& t = namesOf(DateStyle());
-    return std::string(t.days).substr(static_cast<std::size_t>((n - 1) * t.dayWidth), t.dayWidth);
+    return std::string(t.days).substr(static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(t.dayWidth), t.dayWidth);
 }
 
 std::string MonthName(const std::string& date)
@@ -312,7 +312,8 @@ std::string MonthName(const std::string& date)
     const int n = MonthOf(date);
     if (n < 1 || n > 12) return blank;
     const NameTable& t = namesOf(DateStyle());
-    return std::string(t.months).substr(static_cast<std::size_t>((n - 1) * t.monthWidth), t.monthWidth);
+    return std::string(t.months).substr(static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(t.monthWidth),
+                                        t.monthWidth);
 }
 
 int DayOf(const std::string& date) { return internalNumber(date, 3, 2); }

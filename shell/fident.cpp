@@ -48,12 +48,6 @@ TFident::TFident(TMenuState& state, QWidget* parent) : TFormBase(parent), state_
     conectarControles();
 }
 
-TFident::~TFident()
-{
-    // Focus moves while the boxes are destroyed; the form no longer answers them.
-    disconnect(qApp, nullptr, this, nullptr);
-}
-
 void TFident::crearControles()
 {
     Fecha = new QLineEdit(this);

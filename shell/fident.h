@@ -20,7 +20,6 @@ class TFident : public platform::qt::TFormBase {
     Q_OBJECT
 public:
     explicit TFident(TMenuState& state, QWidget* parent = nullptr);
-    ~TFident() override;
 
     // Accept: a text that is not a date is refused and the current work date shown again;
     // otherwise the date is set, the folders made and the dialog closes "accepted".

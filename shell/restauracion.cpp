@@ -80,7 +80,7 @@ Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& c
 
     platform::qt::ZipOpciones o = opciones;
     o.admitir = soloArticulos ? EsDeArticulos : EntraEnCopia;
-    o.sustituir = [&carpeta, &tablas](const std::vector<std::pair<std::string, std::string>>& cambios) {
+    o.sustituir = [&](const std::vector<std::pair<std::string, std::string>>& cambios) {
         ENGINE_CHECK(tablas.todas(), "restore: every table of the folder held alone before its swap");
         platform::FileSwap swap(carpeta);
         for (const auto& [temporal, destino] : cambios) swap.add(temporal, destino);

@@ -47,7 +47,7 @@ void MostrarVisorReposo(TMenuState& estado, platform::qt::TLineaSerie& visor)
     const int par = estado.ParVisorReposo >= 0 && estado.ParVisorReposo < 3 ? estado.ParVisorReposo : 0;
     const std::string dispositivo = platform::qt::TablaPuertos(estado.DispositivosPuerto).Dispositivo(puerto);
     const std::string trama = TramaVisor(
-        {{'A', textos[static_cast<std::size_t>(par * 2)]}, {'B', textos[static_cast<std::size_t>(par * 2 + 1)]}});
+        {{'A', textos[static_cast<std::size_t>(par) * 2]}, {'B', textos[static_cast<std::size_t>(par) * 2 + 1]}});
     bool bien = !dispositivo.empty() && visor.Abrir(dispositivo);
     if (bien) bien = visor.Escribir(QByteArray(trama.data(), static_cast<qsizetype>(trama.size())), kEsperaEscrituraMs);
     visor.Cerrar();

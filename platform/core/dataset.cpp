@@ -563,7 +563,7 @@ void DataSet::SetBufferCount(int count)
         return;
     }
     if (count == bufferCount_) return;
-    if (!cursorOpened_ || buffers_.size() != static_cast<std::size_t>(bufferCount_ + 1)) {
+    if (!cursorOpened_ || buffers_.size() != static_cast<std::size_t>(bufferCount_) + 1) {
         bufferCount_ = count;
         return;
     }

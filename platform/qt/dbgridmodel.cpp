@@ -68,9 +68,10 @@ bool TDBGridModel::leer(bool afresh)
     if (s != 0) {
         const int a = std::max(0, -s), b = std::min(antes - 1, ahora - 1 - s);
         grid_->desplazarFilas(a, b, s);
-        for (int r = a; r <= b; ++r)
-            if (nuevas[static_cast<std::size_t>(r + s)] == filas_[static_cast<std::size_t>(r)])
-                enSuSitio[static_cast<std::size_t>(r + s)] = true;
+        for (int r = a; r <= b; ++r) {
+            const auto destino = static_cast<std::size_t>(r) + static_cast<std::size_t>(s);  // r + s, never below 0
+            if (nuevas[destino] == filas_[static_cast<std::size_t>(r)]) enSuSitio[destino] = true;
+        }
     }
     // Rows come or go at the end of the window (a line added to a short sale).
     if (ahora < antes) {
@@ -136,7 +137,8 @@ int TDBGridModel::desplazamiento(const std::vector<std::vector<QString>>& nuevas
         if (n < 2) continue;
         int movidas = 0;
         for (int r = a; r <= b; ++r)
-            if (nuevas[static_cast<std::size_t>(r + s)] == filas_[static_cast<std::size_t>(r)]) ++movidas;
+            if (nuevas[static_cast<std::size_t>(r) + static_cast<std::size_t>(s)] == filas_[static_cast<std::size_t>(r)])
+                ++movidas;
         if (movidas >= n - 1 && movidas > quietas) return s;
     }
     return 0;

@@ -17,6 +17,15 @@ TFormBase::TFormBase(QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
+TFormBase::~TFormBase()
+{
+    // The derived form and its members are gone by now, but the boxes are deleted only
+    // after this: the focus moving off a dying box (or the application's focus signal)
+    // must not call back into what is left of the form.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 const QString& TFormBase::closeRefusedText()
 {
     static const QString text = QStringLiteral("No se puede cerrar la ventana:\rSe está insertando/editando un registro.");

@@ -16,6 +16,7 @@ public:
     enum class Mode { Consulta, Edicion };
 
     explicit TFormBase(QWidget* parent = nullptr);
+    ~TFormBase() override;
 
     Mode mode() const { return mode_; }
     static QString modeText(Mode m) { return m == Mode::Consulta ? QStringLiteral("Consulta") : QStringLiteral("Edicion"); }

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
+#include <cmath>
 
 namespace report {
 
@@ -46,7 +47,7 @@ void installFontSubstitutions()
 QFont layoutFont(const Font& f)
 {
     QFont q(substituteFamily(f.family));
-    q.setPixelSize(std::max(1, static_cast<int>(f.size * kLayoutDpi / 72.0 + 0.5)));
+    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * kLayoutDpi / 72.0))));
     q.setBold(f.bold);
     q.setItalic(f.italic);
     q.setUnderline(f.underline);
