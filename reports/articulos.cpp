@@ -139,21 +139,26 @@ bool CajasFiltro::contiene(const QWidget* w) const { return w && (w == Edit3 || 
 
 Seleccion CajasFiltro::completar(const std::string& filtro) const
 {
-    const std::pair<const char*, QLineEdit*> piezas[] = {
-        {"TIPO", Edit3}, {"DISENO", Edit4}, {"TALLA", Edit5}, {"COLOR", Edit6}};
-    std::string f = "(" + filtro + ")";
-    for (const auto& [campo, caja] : piezas) {
-        if (caja->text().trimmed().isEmpty()) continue;
-        const auto literal = engine::FilterTextLiteral(masters::AAnsi(caja->text()));
-        if (!literal) return {Seleccion::Erronea, {}, engine::FilterTextRefusedMessage()};
-        f += std::string(" .AND. ") + campo + " =" + *literal;
-    }
-    return {Seleccion::Valida, f, {}};
+    return FiltroArticulos(filtro, {masters::AAnsi(Edit3->text()), masters::AAnsi(Edit4->text()),
+                                    masters::AAnsi(Edit5->text()), masters::AAnsi(Edit6->text())});
 }
 
 }  // namespace reports::forms
 
 namespace reports {
+
+Seleccion FiltroArticulos(const std::string& filtro, const std::array<std::string, 4>& cajas)
+{
+    static const char* const campos[] = {"TIPO", "DISENO", "TALLA", "COLOR"};
+    std::string f = "(" + filtro + ")";
+    for (std::size_t i = 0; i < cajas.size(); ++i) {
+        if (cajas[i].find_first_not_of(' ') == std::string::npos) continue;
+        const auto literal = engine::FilterTextLiteral(cajas[i]);
+        if (!literal) return {Seleccion::Erronea, {}, engine::FilterTextRefusedMessage()};
+        f += std::string(" .AND. ") + campos[i] + " =" + *literal;
+    }
+    return {Seleccion::Valida, f, {}};
+}
 
 std::string CampoPrecio(int tarifa, bool netos)
 {

@@ -5,6 +5,7 @@
 // "Color" whose typed texts narrow every range. The two forms word their items and
 // messages slightly differently; `Variante` says which.
 #include <QWidget>
+#include <array>
 #include <string>
 
 #include "reports/consultaimpresa.h"
@@ -45,15 +46,18 @@ public:
     QLineEdit* Edit5;
     QLineEdit* Edit6;
     bool contiene(const QWidget* w) const;
-    // `filtro` followed by " .AND. FIELD =" and the literal of each box whose text is not
-    // empty once trimmed (the text as typed); a text holding both quote characters cannot
-    // be written and is refused with its message.
+    // FiltroArticulos of the four boxes.
     Seleccion completar(const std::string& filtro) const;
 };
 
 }  // namespace reports::forms
 
 namespace reports {
+
+// `filtro` in brackets followed by " .AND. FIELD =" and the literal of each of TIPO,
+// DISENO, TALLA and COLOR whose text (ANSI, as typed) is not empty once trimmed; a text
+// holding both quote characters cannot be written and is refused with its message.
+Seleccion FiltroArticulos(const std::string& filtro, const std::array<std::string, 4>& cajas);
 
 // The article field holding a tariff's price: tariff 0 is PVP0_EU with tax and PVP_EU
 // without; tariffs 1 to 5 are PVPn_EU with tax and PVPNn_EU without.

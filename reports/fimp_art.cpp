@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,7 +65,8 @@ void TF_IMP_ART::construir()
     DBGrid1->setFixedSize(530, 220);
     DT_ARTICULOS.SetDataSet(&Principal());
     DBGrid1->SetDataSource(&DT_ARTICULOS);
-    connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { AnadirSeleccionado(); });
+    // A click on a cell: the press has moved the table to the row; the release picks it.
+    DBGrid1->viewport()->installEventFilter(this);
 
     b_codigo = new QLineEdit(pn_selec);
     b_codigo->setObjectName(QStringLiteral("b_codigo"));
@@ -180,6 +182,9 @@ bool TF_IMP_ART::eventFilter(QObject* o, QEvent* e)
 {
     // Entering a picking box empties it.
     if (e->type() == QEvent::FocusIn && (o == b_codigo || o == b_referencia)) static_cast<QLineEdit*>(o)->clear();
+    if (e->type() == QEvent::MouseButtonRelease && o == DBGrid1->viewport() &&
+        DBGrid1->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).isValid())
+        AnadirSeleccionado();
     return ConsultaImpresa::eventFilter(o, e);
 }
 
