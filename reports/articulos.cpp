@@ -31,6 +31,7 @@ ListasBusqueda busqueda(const char* primero)
         l.columnas << QString::fromUtf8(c.titulo);
         l.indices << QString::fromUtf8(c.indice);
         l.tipos << QString::fromUtf8(c.tipo);
+        l.anchos << QString();  // automatic
     };
     const std::string p = primero;
     for (const Columna& c : columnas)

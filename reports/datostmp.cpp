@@ -1,5 +1,6 @@
 #include "reports/datostmp.h"
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/ucommon.h"
 #include "engine/udvfds.h"
@@ -37,6 +38,7 @@ void AbrirDatosTmp(engine::TDvDbf& tabla, const std::string& dirDatos)
     tabla.SetDbfFileName(platform::fileExists(ruta) ? platform::findExisting(ruta) : ruta);
     tabla.Open();
     if (!tabla.Active()) throw platform::Exception(engine::LastErrorText());
+    ENGINE_CHECK(!tabla.Exclusive(), "the picked-article work table is shared by every desktop");
     if (!tabla.Zap()) {
         const std::string error = engine::LastErrorText();
         tabla.Close();

@@ -3,9 +3,14 @@
 // fills it with the articles picked one by one and prints it; the article labels use the
 // same file. One field list serves both (a file either of them created is used by the
 // other unchanged). The file is never deleted: it is created when missing and emptied each
-// time it is opened, so it only ever holds the articles of the current print. Not opened
-// exclusively, but emptying it needs a moment of sole use: while another desktop has it
-// open the opening fails and nothing is printed.
+// time it is opened, so it only ever holds the articles of the current print.
+//
+// Between desktops (one file in the data folder): the file is missing, or holds the rows of
+// the last print of any desktop, or is being emptied and filled by one desktop. It is opened
+// shared; emptying it needs a moment of sole use, so while another desktop has it open the
+// opening fails, is reported, and nothing is printed (the last print wins otherwise). A
+// desktop that dies while filling it leaves the rows written so far; the next opening
+// empties them, so no print ever shows another print's rows.
 #include <string>
 #include <vector>
 

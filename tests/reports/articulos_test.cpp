@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datamodel/fbusca1.h"
+#include "datamodel/frmview1.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/qt/dbgrid.h"
@@ -17,6 +19,8 @@
 #include "reports/datostmp.h"
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
+#include "reports/registro.h"
+#include "shell/formregistry.h"
 #include "tests/reports/reportsfixture.h"
 
 namespace {
@@ -517,6 +521,53 @@ TEST_F(articles, theTariffFamilyLayoutsGroupAndLettersInAFamilyBoundAreRefused)
     EXPECT_EQ(descripciones(), QStringList({"LAMPARA", "MESA", "O'REILLY", "SILLA", "BANCO"}));
     // The photograph layouts have no margin.
     EXPECT_FALSE(t.contains("105,00"));
+}
+
+TEST_F(articles, f10InAFilterBoxSearchesForTheUpperBound)
+{
+    for (int n : {0, 4}) {
+        SCOPED_TRACE(n);
+        TF_IMP_ART form;
+        showActive(form);
+        item(form, n);
+        form.pn_datos->Edit5->setFocus();
+        QString titulo;
+        {
+            EnLaBusqueda elegir([&titulo, n](datamodel::forms::TfrmVisor1& v) {
+                titulo = v.windowTitle();
+                QTest::keyClicks(v.ed_buscar, n == 0 ? QStringLiteral("10") : QStringLiteral("C3"));
+                QTest::keyClick(v.ed_buscar, Qt::Key_Return);
+            });
+            key(form, Qt::Key_F10);
+            EXPECT_TRUE(elegir.visto);
+        }
+        EXPECT_EQ(titulo, "Busqueda en el Fichero de Articulos");
+        EXPECT_EQ(form.EDIT2->text(), n == 0 ? "10" : "C300");
+        EXPECT_EQ(form.EDIT1->text(), "");
+        EXPECT_EQ(form.FBusca1->Campos.first(), n == 0 ? "Codigo" : "Referencia");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(articles, theMainWindowOpensBothListingsFromTheArticlesSection)
+{
+    shell::ClearForms();
+    reports::RegisterForms();
+    for (const auto& [boton, forma] : {std::pair{3, QString("TF_IMP_ART")}, std::pair{4, QString("TF_IMP_ART1")}}) {
+        SCOPED_TRACE(forma.toStdString());
+        QString visto;
+        QTimer::singleShot(0, [&visto] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            visto = w->objectName();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(shell::OpenForm(1, boton, forma.toStdString()));
+        EXPECT_EQ(visto, forma);
+    }
+    shell::ClearForms();
+    EXPECT_FALSE(dm->TB_ARTICULOS.Active());
+    EXPECT_FALSE(dm->TB_FAMILIAS.Active());
 }
 
 }  // namespace
