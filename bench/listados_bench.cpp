@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QString>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +18,10 @@
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "reports/articulos.h"
+#include "reports/datostmp.h"
 #include "reports/eti_cli.h"
+#include "reports/prn_art1.h"
 #include "reports/prn_cli.h"
 #include "reports/tiposeleccion.h"
 
@@ -104,6 +108,111 @@ void BM_ClientLabelsToPdf(benchmark::State& state)
     aPdf<reports::forms::Tprn_eticli>(state, "Datos_C1", reports::TipoSeleccion::Codigo, "CODIGO", "etiquetas.pdf");
 }
 BENCHMARK(BM_ClientLabelsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The article listing on the shop's 200,000 articles: every article by description to PDF
+// (about 4,000 pages; under 60 s), the filter walk with the four filter boxes filled (under
+// 1 s), and 500 picked codes copied into "datos_tmp.dbf" (under 1 s).
+
+// The articles table as TF_IMP_ART leaves it for a print by description with empty bounds
+// and the filter boxes `cajas`: opened after the families, filtered, on its first record.
+void seleccionarArticulos(const std::array<std::string, 4>& cajas)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    dm.TB_ARTICULOS.SetHideDeletedRecs(true);
+    if (!dm.TB_ARTICULOS.Active()) dm.TB_ARTICULOS.Open();
+    dm.TB_ARTICULOS.SetOrderToTag("Datos_A2");
+    const platform::DateTime hoy{};
+    const reports::TipoSeleccion tipo = reports::TipoSeleccion::Nombre;
+    const reports::Seleccion s = reports::Seleccionar(tipo, "DESCRIPCIO", reports::Defecto(tipo, false, hoy),
+                                                      reports::Defecto(tipo, true, hoy));
+    dm.TB_ARTICULOS.SetFilterTo("");
+    dm.TB_ARTICULOS.SetFilterTo(reports::FiltroArticulos(s.filtro, cajas).filtro);
+    dm.TB_ARTICULOS.GoTop();
+}
+
+void cerrarArticulos()
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    dm.TB_ARTICULOS.SetFilterTo("");
+    dm.TB_ARTICULOS.Close();
+}
+
+void BM_ArticleListingByDescriptionToPdf(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    const QString pdf = QString::fromStdString(carpeta() + "/articulos.pdf");
+    bool bien = true;
+    QString error;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        for (auto _ : state) {
+            seleccionarArticulos({});
+            reports::forms::Tprn_Articulos1 listado(datamodel::DM_TABLAS->TB_ARTICULOS);
+            bien = listado.exportPdf(pdf, &error) && bien;
+            state.PauseTiming();
+            cerrarArticulos();
+            state.ResumeTiming();
+        }
+    });
+    if (!bien) state.SkipWithError(error.toStdString().c_str());
+    state.counters["kB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1024.0;
+}
+BENCHMARK(BM_ArticleListingByDescriptionToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// `cajas`: the filter boxes; no article of the shop has a type, design, size or colour.
+void caminarArticulos(benchmark::State& state, const std::array<std::string, 4>& cajas)
+{
+    tiendagrande::prepararTienda(carpeta());
+    int vistos = 0;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        for (auto _ : state) {
+            seleccionarArticulos(cajas);
+            engine::TDvDbf& t = datamodel::DM_TABLAS->TB_ARTICULOS;
+            vistos = 0;
+            for (; !t.Eof(); t.Next()) ++vistos;
+            state.PauseTiming();
+            cerrarArticulos();
+            state.ResumeTiming();
+        }
+    });
+    state.counters["records"] = vistos;
+}
+
+// The range alone: every article passes.
+void BM_ArticleFilterWalk(benchmark::State& state) { caminarArticulos(state, {}); }
+BENCHMARK(BM_ArticleFilterWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The four boxes filled: the walk reads every record and lists none.
+void BM_ArticleFilterWalkWithFilterBoxes(benchmark::State& state) { caminarArticulos(state, {"AB", "D1", "40", "ROJO"}); }
+BENCHMARK(BM_ArticleFilterWalkWithFilterBoxes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PickFiveHundredArticles(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    int copiados = 0;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+        for (auto _ : state) {
+            dm.TB_ARTICULOS.SetHideDeletedRecs(true);
+            dm.TB_ARTICULOS.Open();
+            dm.TB_ARTICULOS.SetOrderToTag("Datos_A1");
+            engine::TDvDbf tmp;
+            reports::AbrirDatosTmp(tmp, carpeta() + "/Datos");
+            copiados = 0;
+            for (int i = 1; i <= 500; ++i)
+                if (dm.TB_ARTICULOS.FindExact(std::to_string(i * 397 % tiendagrande::kArticulos + 1))) {
+                    reports::CopiarArticulo(dm.TB_ARTICULOS, tmp);
+                    ++copiados;
+                }
+            tmp.Close();
+            state.PauseTiming();
+            dm.TB_ARTICULOS.Close();
+            state.ResumeTiming();
+        }
+    });
+    if (copiados != 500) state.SkipWithError("not every picked code was copied");
+    state.counters["records"] = copiados;
+}
+BENCHMARK(BM_PickFiveHundredArticles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

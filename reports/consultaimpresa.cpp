@@ -33,21 +33,7 @@ namespace {
 // Every message of the family: an information box with one OK button.
 void aviso(const QString& texto) { platform::qt::MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 
-QLineEdit* cota(QWidget* padre, const char* nombre)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(50);
-    // Characters become capitals as they are typed; texts the form writes stay as written.
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
-        const QString mayusculas = texto.toUpper();
-        if (mayusculas == texto) return;
-        const int cursor = e->cursorPosition();
-        e->setText(mayusculas);
-        e->setCursorPosition(qMin(cursor, static_cast<int>(mayusculas.size())));
-    });
-    return e;
-}
+QLineEdit* cota(QWidget* padre, const char* nombre) { return CajaMayusculas(padre, QString::fromLatin1(nombre), 50); }
 
 QToolButton* botonBusqueda(QWidget* padre, const char* nombre)
 {
@@ -180,6 +166,11 @@ void ConsultaImpresa::elegir(int item)
     if (item < 0 || item >= static_cast<int>(m_.items.size())) return;
     const ItemSeleccion& it = m_.items[static_cast<std::size_t>(item)];
     item_ = item;
+    if (it.sinRango) {
+        if (!it.titulo.isEmpty()) setWindowTitle(it.titulo);
+        if (m_.alElegir) m_.alElegir(item);
+        return;
+    }
     engine::TDvDbf& principal = Principal();
     const std::string tag = AAnsi(it.tag);
     platform::guarded([&principal, &tag] { principal.SetOrderToTag(tag); });
@@ -191,6 +182,7 @@ void ConsultaImpresa::elegir(int item)
         e->setFixedWidth(medidas.ancho);
     }
     if (!it.titulo.isEmpty()) setWindowTitle(it.titulo);
+    if (m_.alElegir) m_.alElegir(item);
 }
 
 void ConsultaImpresa::onSearch()
@@ -203,6 +195,7 @@ void ConsultaImpresa::buscar(QLineEdit* cota)
 {
     if (cerrado_ || item_ < 0) return;
     const ItemSeleccion& it = m_.items[static_cast<std::size_t>(item_)];
+    if (it.sinRango) return;  // no bound to fill
     engine::TDvDbf& principal = Principal();
     bool vacia = true;
     if (!platform::guarded([&principal, &vacia] { vacia = principal.IsEmpty(); })) return;
@@ -240,23 +233,8 @@ bool ConsultaImpresa::Imprimir()
 {
     if (cerrado_ || item_ < 0) return false;
     const ItemSeleccion& it = m_.items[static_cast<std::size_t>(item_)];
-    const platform::DateTime fecha = masters::Menu().FechaTrabajo;
-    if (EDIT1->text().trimmed().isEmpty()) EDIT1->setText(DeAnsi(Defecto(tipo_, false, fecha)));
-    if (EDIT2->text().trimmed().isEmpty()) EDIT2->setText(DeAnsi(Defecto(tipo_, true, fecha)));
-    const Seleccion s = Seleccionar(tipo_, AAnsi(it.campo), AAnsi(EDIT1->text()), AAnsi(EDIT2->text()));
-    if (s.estado != Seleccion::Valida) {
-        aviso(s.estado == Seleccion::Invertida ? it.invertido : DeAnsi(s.mensaje));
-        EDIT1->setFocus();
-        return false;
-    }
     engine::TDvDbf& principal = Principal();
-    const std::string& filtro = s.filtro;
-    if (!platform::guarded([&principal, &filtro] {
-            principal.SetFilterTo("");
-            principal.SetFilterTo(filtro);
-            principal.GoTop();
-        }))
-        return false;
+    if (!it.sinRango && !filtrar(it)) return false;
     // The layout lives for this print only; it is freed when an error stops the preview too,
     // and the form then stays open.
     const int item = item_;
@@ -267,6 +245,27 @@ bool ConsultaImpresa::Imprimir()
     if (!impreso) return false;
     if (!m_.sigueAbierta) onLeave();
     return true;
+}
+
+bool ConsultaImpresa::filtrar(const ItemSeleccion& it)
+{
+    const platform::DateTime fecha = masters::Menu().FechaTrabajo;
+    if (EDIT1->text().trimmed().isEmpty()) EDIT1->setText(DeAnsi(Defecto(tipo_, false, fecha)));
+    if (EDIT2->text().trimmed().isEmpty()) EDIT2->setText(DeAnsi(Defecto(tipo_, true, fecha)));
+    Seleccion s = Seleccionar(tipo_, AAnsi(it.campo), AAnsi(EDIT1->text()), AAnsi(EDIT2->text()));
+    if (s.estado == Seleccion::Valida && m_.completarFiltro) s = m_.completarFiltro(s.filtro);
+    if (s.estado != Seleccion::Valida) {
+        aviso(s.estado == Seleccion::Invertida ? it.invertido : DeAnsi(s.mensaje));
+        EDIT1->setFocus();
+        return false;
+    }
+    engine::TDvDbf& principal = Principal();
+    const std::string& filtro = s.filtro;
+    return platform::guarded([&principal, &filtro] {
+        principal.SetFilterTo("");
+        principal.SetFilterTo(filtro);
+        principal.GoTop();
+    });
 }
 
 void ConsultaImpresa::keyPressEvent(QKeyEvent* e)
@@ -292,6 +291,22 @@ void ConsultaImpresa::closeEvent(QCloseEvent* e)
 {
     TFormBase::closeEvent(e);
     if (e->isAccepted()) cerrar();
+}
+
+QLineEdit* CajaMayusculas(QWidget* padre, const QString& nombre, int longitud)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    e->setMaxLength(longitud);
+    // Characters become capitals as they are typed; texts the form writes stay as written.
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& texto) {
+        const QString mayusculas = texto.toUpper();
+        if (mayusculas == texto) return;
+        const int cursor = e->cursorPosition();
+        e->setText(mayusculas);
+        e->setCursorPosition(qMin(cursor, static_cast<int>(mayusculas.size())));
+    });
+    return e;
 }
 
 }  // namespace reports::forms

@@ -60,6 +60,9 @@ struct ItemSeleccion {
     QString invertido;  // message of a reversed range
     QString titulo;     // the form's caption while the item is chosen; empty: unchanged
     ListasBusqueda busqueda;
+    // The item prints a list of its own (the member's layout knows it): no range, no filter;
+    // choosing it leaves the table's order and the bounds as they are.
+    bool sinRango = false;
 };
 
 // What a member of the family declares.
@@ -77,7 +80,15 @@ struct Miembro {
     bool sigueAbierta = false;                               // the form stays open after a print (labels)
     // Creates the layout on the main table, set up for the current item.
     std::function<std::unique_ptr<report::Report>(engine::TDvDbf& principal, int item)> listado;
+    // Optional: the member's own conditions added behind the range's filter (ANSI); an
+    // Erronea outcome is told with its message and prints nothing.
+    std::function<Seleccion(const std::string& filtro)> completarFiltro;
+    // Optional: called after an item has been chosen.
+    std::function<void(int item)> alElegir;
 };
+
+// A bound-like edit box: characters become capitals as they are typed, at most `longitud`.
+QLineEdit* CajaMayusculas(QWidget* padre, const QString& nombre, int longitud);
 
 class ConsultaImpresa : public platform::qt::TFormBase {
     Q_OBJECT
@@ -113,13 +124,16 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // The search window for a bound (F10 or its button).
+    void buscar(QLineEdit* cota);
 
 private:
     void construir();
     void abrirTablas();
     void cerrar();
     void elegir(int item);
-    void buscar(QLineEdit* cota);
+    // Defaults, range check and the main table filtered; false after telling why not.
+    bool filtrar(const ItemSeleccion& it);
 
     Miembro m_;
     QButtonGroup* grupo_;

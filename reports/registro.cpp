@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "reports/fimp_art.h"
+#include "reports/fimp_art1.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_cli1.h"
 #include "reports/fimp_prv.h"
@@ -13,10 +15,13 @@ namespace reports {
 
 namespace {
 
+constexpr int kArticulos = 1;
 constexpr int kProveedores = 2;
 constexpr int kClientes = 3;
 constexpr int kListados = 2;
 constexpr int kEtiquetas = 3;
+constexpr int kListadoArticulos = 3;
+constexpr int kListadoTarifas = 4;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -36,6 +41,8 @@ void RegisterForms()
     // Opened only when the label program is not beside the program (the main window's rule).
     shell::RegisterForm(kClientes, kEtiquetas, abrir<forms::TF_IMP_CLI1>());
     shell::RegisterForm(kProveedores, kEtiquetas, abrir<forms::TF_IMP_PRV1>());
+    shell::RegisterForm(kArticulos, kListadoArticulos, abrir<forms::TF_IMP_ART>());
+    shell::RegisterForm(kArticulos, kListadoTarifas, abrir<forms::TF_IMP_ART1>());
 }
 
 }  // namespace reports
