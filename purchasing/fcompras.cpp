@@ -1236,6 +1236,11 @@ void TF_Compras::onDelete()
     std::string error;
     try {
         Cab().Delete();
+    } catch (const platform::EAbort&) {
+        // A lock refused: the engine has said which; the user is told what it left.
+        error =
+            "Otro puesto tiene bloqueada una línea de la compra.\rLas líneas ya borradas han devuelto sus "
+            "existencias.";
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {

@@ -519,3 +519,30 @@ TEST_F(receipts, openedFromTheMovementsSectionAndF7OpensTheTillPayments)
     EXPECT_FALSE(dm->TB_COMPRAS_DET.Active());
     shell::ClearForms();
 }
+
+TEST_F(receipts, aDeletionStoppedByAHeldLineIsShownAndKeepsTheRest)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "E1", "1");
+    linea(form, "3", "R1");
+    linea(form, "2", "R2");
+    pulsar(form, Qt::Key_Escape);
+    // The other desktop holds line 1 (record 1); line 2 goes first (highest first).
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lockrec TB_COMPRAS_DET 1"), "locked");
+    pulsar(form, Qt::Key_F3);
+    ASSERT_GE(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().last(), shown("No se ha podido borrar la compra : E1\rOtro puesto tiene bloqueada una línea "
+                                          "de la compra.\rLas líneas ya borradas han devuelto sus existencias."));
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    EXPECT_EQ(cabeceras().size(), 1u);
+    EXPECT_EQ(lineasDe("E1"), (std::vector<std::string>{"1:R1:3.00"}));
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");  // the line gone took its stock back
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "7.00");
+    // Deleted again once free: all gone.
+    pulsar(form, Qt::Key_F3);
+    EXPECT_TRUE(cabeceras().empty());
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+}
