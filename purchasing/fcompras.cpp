@@ -33,6 +33,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/calculadora.h"
+#include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -239,6 +240,7 @@ void TF_Compras::buildWidgets()
                          {"VENTAFI_EU", QStringLiteral("PVP+Imp."), 70}});
 
     pn_Ref = CrearAvisoReferencia(this, "pn_Ref");
+    Calendario = new platform::qt::TCalendarioEmergente(this);
 
     barra_ = CrearBarraEstado(this, &cabecera_);
     StatusIzquierda = barra_.izquierda;
@@ -347,6 +349,12 @@ void TF_Compras::buildConnections()
         {Btn_Imprimira, [this] { onPrint(); }},
     };
     for (const auto& b : botones) connect(b.first, &QPushButton::clicked, this, b.second);
+    connect(Calendario, &platform::qt::TCalendarioEmergente::elegido, this, [this](QDate day) {
+        if (cabeceraEditando() && day.isValid())
+            platform::guarded(
+                [&] { Cab().FieldByName("FECHA").SetAsDateTime(platform::encodeDate(day.year(), day.month(), day.day())); });
+        FECHA->setFocus();
+    });
     using Caja = datamodel::forms::TCDBEdit;
     connect(N_ALBARAN, &Caja::exit, this, [this] { salirNumero(); });
     connect(PROVEEDOR, &Caja::exit, this, [this] { salirProveedor(); });
@@ -766,6 +774,20 @@ void TF_Compras::nuevoProveedor()
     PROVEEDOR->setFocus();
 }
 
+void TF_Compras::MostrarCalendario()
+{
+    if (!cabeceraEditando()) return;
+    QDate day;
+    platform::guarded([&] {
+        platform::Field& f = Cab().FieldByName("FECHA");
+        if (f.IsNull()) return;
+        int y = 0, m = 0, d = 0;
+        platform::decodeDate(f.AsDateTime(), y, m, d);
+        day = QDate(y, m, d);
+    });
+    Calendario->Mostrar(FECHA, day);
+}
+
 // --- Line entry --------------------------------------------------------------------------
 
 void TF_Compras::entrarReferencia()
@@ -814,8 +836,7 @@ void TF_Compras::llenarDesdeArticulo(bool conPrecios)
     det.FieldByName("CODIGO").SetAsInteger(I(a, "CODIGO"));
     det.FieldByName("FAMILIA").SetAsInteger(I(a, "FAMILIA"));
     det.FieldByName("REFERENCIA").SetAsString(conPrecios ? S(dm.TB_REFERENCIA, "REFERENCIA") : S(a, "REFERENCIA"));
-    if (::AllTrim(S(det, "REFERENCIA")).rfind('*', 0) != 0 || !conPrecios)
-        det.FieldByName("DESCRIPCIO").SetAsString(S(a, "DESCRIPCIO"));
+    det.FieldByName("DESCRIPCIO").SetAsString(S(a, "DESCRIPCIO"));
     det.FieldByName("COSTO_EU").SetAsFloat(D(a, "COSTO_EU"));
     if (!conPrecios) return;
     det.FieldByName("IVA").SetAsInteger(I(a, "IVA"));
@@ -1444,6 +1465,7 @@ bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
     if (k->key() == Qt::Key_F10 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (watched == REFERENCIA) BuscarArticulo();
         else if (watched == PROVEEDOR) BuscarProveedor();
+        else if (watched == FECHA) MostrarCalendario();
         else if (enLinea && watched != REFERENCIA) calculadora(static_cast<QLineEdit*>(watched));
         else return TFormBase::eventFilter(watched, e);
         return true;

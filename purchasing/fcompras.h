@@ -34,8 +34,9 @@ class TFBusca1;
 class TRecNoLabel;
 }  // namespace datamodel::forms
 namespace platform::qt {
+class TCalendarioEmergente;
 class TDBGrid;
-}
+}  // namespace platform::qt
 
 namespace purchasing::forms {
 
@@ -69,6 +70,7 @@ public:
     std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
     QLabel *img_nuevo, *img_modifica, *img_consulta, *lb_recargo;
     platform::qt::TDBGrid* DBGrid1;
+    platform::qt::TCalendarioEmergente* Calendario;
     QLabel* StatusIzquierda;
     QLabel* StatusDerecha;
     datamodel::forms::TRecNoLabel* RecNoLabel;
@@ -113,6 +115,7 @@ private:
     bool numeroDuplicado(const std::string& numero);
     void BuscarProveedor();
     void nuevoProveedor();
+    void MostrarCalendario();
 
     // Line entry
     void entrarReferencia();

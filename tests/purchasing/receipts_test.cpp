@@ -8,6 +8,7 @@
 
 #include "datamodel/cdbedit.h"
 #include "engine/filtertext.h"
+#include "masters/ffarticulos.h"
 #include "platform/core/events.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/fcompras.h"
@@ -463,6 +464,17 @@ TEST_F(receipts, restrictedLoginStaysInQuickMode)
     pulsar(form, Qt::Key_F8, Qt::AltModifier);  // refused: no article form opens
     EXPECT_TRUE(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &form);
     cabecera(form, "R-1", "1");
+    // Ins in the reference box still opens the article form to add an article.
+    enter(form, "3");
+    bool articulos = false;
+    purchasingtest::whenShown<masters::forms::TF_Articulos>([&](masters::forms::TF_Articulos& f) {
+        articulos = true;
+        f.close();
+    });
+    pulsar(form, Qt::Key_Insert);
+    EXPECT_TRUE(articulos);
+    ASSERT_EQ(focusName(form), "REFERENCIA");
+    pulsar(form, Qt::Key_Up);
     enter(form, "3");
     enter(form, "R2");  // posted at once with the article's values
     ASSERT_EQ(focusName(form), "CANTIDAD");
@@ -545,4 +557,26 @@ TEST_F(receipts, aDeletionStoppedByAHeldLineIsShownAndKeepsTheRest)
     pulsar(form, Qt::Key_F3);
     EXPECT_TRUE(cabeceras().empty());
     EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+}
+
+TEST_F(receipts, aStarReferenceKeepsTheDescriptionTyped)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "S1", "1");
+    enter(form, "0");
+    enter(form, "*VARIOS");
+    EXPECT_EQ(form.CANTIDAD->text().trimmed(), "1");  // a quantity of 0 became 1
+    ASSERT_EQ(focusName(form), "VALOR");
+    EXPECT_TRUE(form.DESCRIPCIO->focusPolicy() != Qt::NoFocus);
+    typeIn(form, form.DESCRIPCIO, "PORTES DEL ENVIO");
+    QTest::mouseClick(form.VALOR, Qt::LeftButton);
+    enter(form, "N");
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Escape);
+    const std::vector<Row> l = lineas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].at("DESCRIPCIO"), "PORTES DEL ENVIO");
+    EXPECT_EQ(l[0].at("CANTIDAD"), "1.00");
+    EXPECT_EQ(articulo("3").at("EXISTENCIA"), "0.00");  // an article that keeps no stock
 }
