@@ -21,6 +21,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "engine/check.h"
 #include "engine/filtertext.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
@@ -521,8 +522,8 @@ void TF_Compras::FiltroDetalles()
 {
     engine::TDvDbf& det = Det();
     if (!open_ || !det.Active()) return;
-    const std::string k = clave(Cab().Active() && !Cab().IsEmpty() ? S(Cab(), "N_ALBARAN")
-                                                                   : (editando(Cab()) ? S(Cab(), "N_ALBARAN") : ""));
+    const bool hay = Cab().Active() && (!Cab().IsEmpty() || editando(Cab()));
+    const std::string k = clave(hay ? S(Cab(), "N_ALBARAN") : std::string());
     // The number is the supplier's own text: it goes into the condition as a quoted
     // literal, never as typed. One that cannot be quoted shows no lines at all.
     const std::optional<std::string> literal = engine::FilterTextLiteral(k);
@@ -637,8 +638,16 @@ void TF_Compras::salirNumero()
         rehusar(anterior);
         return;
     }
-    if (CambiarNumeroLineas()) NumeroAnterior = DeAnsi(numero);
-    else rehusar(anterior);
+    if (!CambiarNumeroLineas()) {
+        rehusar(anterior);
+        return;
+    }
+    // The header follows its lines at once, so leaving the header now cannot part them.
+    NumeroAnterior = DeAnsi(numero);
+    platform::guarded([] {
+        Cab().Post();
+        Cab().Edit();
+    });
 }
 
 bool TF_Compras::CambiarNumeroLineas()
@@ -663,7 +672,10 @@ bool TF_Compras::CambiarNumeroLineas()
             det.First();
             return !det.Eof();
         };
+        const std::size_t lineas = quedan() ? static_cast<std::size_t>(det.GetFilteredCount()) : 0;
         while (quedan()) {
+            // A line that does not leave the old number would be moved for ever.
+            if (movidas.size() >= lineas) platform::Abort();
             linea = static_cast<int>(I(det, "LINEA"));
             const int rec = det.RecNo();
             det.Edit();
@@ -671,6 +683,7 @@ bool TF_Compras::CambiarNumeroLineas()
             det.Post();
             movidas.push_back(rec);
         }
+        ENGINE_CHECK(movidas.size() == lineas, "every line of the purchase is on its new number");
         hecho = true;
     } catch (...) {
         platform::guarded([&] {
@@ -690,8 +703,11 @@ bool TF_Compras::CambiarNumeroLineas()
             });
         informar(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
                      .arg(linea)
-                     .arg(vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.") : QString()));
+                     .arg(vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
+                                 : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
+                                                  "otra vez para reunirlas.")));
     }
+    ENGINE_CHECK(!editando(det), "no line is left in edit by a renumbering");
     det.EnableControls();
     FiltroDetalles();
     platform::guarded([&] { det.Refresh(); });

@@ -6,11 +6,11 @@
 // is also where the shop reprices its articles.
 //
 // Renumbering a purchase (F4 with a new number) moves its lines one by one. States: all
-// lines on the old number -> some moved -> all moved, then the header is posted with the
-// new number. A line another desktop holds stops the move, and the lines already moved are
-// put back, so the purchase is whole on its old number again. A desktop that dies in the
-// middle leaves the lines it moved on the new number and the header (not yet posted) on
-// the old one; F4 onto the new number gathers them again.
+// lines on the old number -> some moved -> all moved -> the header posted on the new
+// number at once. A line another desktop holds stops the move, and the lines already moved
+// are put back, so the purchase is whole on its old number again. A desktop that dies in
+// the middle (or a header another desktop holds) leaves the lines it moved on the new
+// number and the header on the old one; F4 onto the new number gathers them again.
 #include <QString>
 #include <array>
 #include <optional>

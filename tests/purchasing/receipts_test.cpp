@@ -381,6 +381,16 @@ TEST_F(receipts, modifyingRenumbersTheLinesOrKeepsTheOldNumber)
     for (const auto& c : cabeceras()) cabeceraN3 |= c.at("N_ALBARAN") == "N3";
     EXPECT_TRUE(cabeceraN3);
     EXPECT_EQ(articulo("2").at("EXISTENCIA"), stock);
+    // Renumbered and then abandoned with Esc in the number: header and lines stay together.
+    pulsar(form, Qt::Key_F4);
+    enter(form, "N4");
+    QTest::mouseClick(form.N_ALBARAN, Qt::LeftButton);
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(lineasDe("N4"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
+    bool cabeceraN4 = false;
+    for (const auto& c : cabeceras()) cabeceraN4 |= c.at("N_ALBARAN") == "N4";
+    EXPECT_TRUE(cabeceraN4);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
