@@ -590,3 +590,46 @@ TEST_F(receipts, aStarReferenceKeepsTheDescriptionTyped)
     EXPECT_EQ(l[0].at("CANTIDAD"), "1.00");
     EXPECT_EQ(articulo("3").at("EXISTENCIA"), "0.00");  // an article that keeps no stock
 }
+
+TEST_F(receipts, escapeInTheLineBoxesAndNumberingAfterADeletion)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "K1", "1");
+    linea(form, "1", "R1");
+    // Esc in the cost with tax goes back to the quantity; Esc in the cost ends the entry
+    // and discards the line being typed.
+    enter(form, "2");
+    enter(form, "R2");
+    enter(form);
+    enter(form);
+    ASSERT_EQ(focusName(form), "COSTOI_EU");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(focusName(form), "CANTIDAD");
+    enter(form);
+    enter(form, "R2");
+    enter(form);
+    ASSERT_EQ(focusName(form), "COSTO_EU");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R1:1.00"}));
+    // The only line deleted: the purchase stays without lines, and the next is line 1.
+    pulsar(form, Qt::Key_F4);
+    enter(form);
+    enter(form);
+    enter(form);
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts().last(), shown("Esta seguro de Borrar el Articulo : \rACEITE OLIVA\rAviso de Borrado"));
+    EXPECT_TRUE(lineasDe("K1").empty());
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(cabeceras().size(), 1u);
+    pulsar(form, Qt::Key_F4);
+    enter(form);
+    enter(form);
+    enter(form);
+    linea(form, "5", "R2");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R2:5.00"}));
+}
