@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "datamodel/_func3.h"
-#include "datamodel/bleeper.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
@@ -25,6 +24,7 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
+#include "purchasing/avisoreferencia.h"
 #include "purchasing/inventario.h"
 #include "shell/cajon.h"
 #include "shell/opciones.h"
@@ -141,14 +141,7 @@ void Tf_inventario::buildWidgets()
                              {"INICIAL", QStringLiteral("Exist. Inic."), 64},
                              {"EXISTENCIA", QStringLiteral("Exist. Actual"), 82}});
 
-    PN_AVISO = new QWidget(this);
-    PN_AVISO->setObjectName(QStringLiteral("PN_AVISO"));
-    auto* aviso = new QLabel(QStringLiteral("REFERENCIA NO ENCONTRADA\n\nPulse Esc para seguir."), PN_AVISO);
-    aviso->setAlignment(Qt::AlignCenter);
-    aviso->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #a00000;"));
-    (new QVBoxLayout(PN_AVISO))->addWidget(aviso);
-    PN_AVISO->setAutoFillBackground(true);
-    PN_AVISO->hide();
+    PN_AVISO = CrearAvisoReferencia(this, "PN_AVISO");
 
     barra_ = CrearBarraEstado(this, &source_);
     StatusIzquierda = barra_.izquierda;
@@ -392,11 +385,7 @@ void Tf_inventario::elegirReferencia(const std::string& referencia)
         return;
     }
     // Not found: the notice and the tones; the row keeps no reference.
-    PN_AVISO->setGeometry(rect().adjusted(100, 150, -100, -150));
-    PN_AVISO->raise();
-    PN_AVISO->show();
-    PN_AVISO->repaint();
-    for (int i = 0; i < 10; ++i) Bleep(900, 100);
+    MostrarAvisoReferencia(PN_AVISO, this);
     platform::guarded([&] { TB_TEMP.FieldByName("REFERENCIA").SetAsString(""); });
     REFERENCIA->clear();
     QTimer::singleShot(0, REFERENCIA, [this] { REFERENCIA->setFocus(); });

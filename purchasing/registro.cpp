@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "purchasing/f_invent.h"
+#include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
@@ -12,6 +13,7 @@ namespace purchasing {
 namespace {
 constexpr int kArticulos = 1;
 constexpr int kControlCaja = 7;
+constexpr int kMovimientos = 4;
 }  // namespace
 
 void RegisterForms()
@@ -19,6 +21,10 @@ void RegisterForms()
     // Each is created, shown modally and freed; it opens and closes its own tables.
     shell::RegisterForm(kArticulos, 8, [] {
         auto form = std::make_unique<forms::Tf_inventario>(shell::fMenu);
+        form->exec();
+    });
+    shell::RegisterForm(kMovimientos, 3, [] {
+        auto form = std::make_unique<forms::TF_Compras>(shell::fMenu);
         form->exec();
     });
     shell::RegisterForm(kControlCaja, 2, [] {

@@ -5,6 +5,7 @@
 //   lock TABLE CODE   the record of that code is sought and locked: "locked", "refused"
 //                     (another desktop holds it) or "missing"
 //   unlock            every lock of the table is released: "unlocked"
+//   lockrec TABLE N   record number N locked: "locked" or "refused"
 //
 // TABLE is a component of the data module (TB_CLIENTES, TB_FAMILIAS...), opened on first
 // use. The probe says "ready" once started and ends when its input ends.
@@ -49,6 +50,15 @@ int main(int argc, char** argv)
                 }
                 if (!table->FindExact(code)) testsupport::probe::say("missing");
                 else testsupport::probe::say(table->RLock() ? "locked" : "refused");
+            } else if (command == "lockrec") {
+                table = dm.Table(name);
+                if (!table) {
+                    testsupport::probe::say("error no table " + name);
+                    continue;
+                }
+                if (!table->Active()) table->Open();
+                table->Go(std::stoi(code));
+                testsupport::probe::say(table->RLock() ? "locked" : "refused");
             } else if (command == "unlock") {
                 if (table) table->UnLock();
                 testsupport::probe::say("unlocked");

@@ -1,0 +1,32 @@
+#include "purchasing/avisoreferencia.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "datamodel/bleeper.h"
+
+namespace purchasing::forms {
+
+QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre)
+{
+    auto* panel = new QWidget(form);
+    panel->setObjectName(QString::fromLatin1(nombre));
+    auto* aviso = new QLabel(QStringLiteral("REFERENCIA NO ENCONTRADA\n\nPulse Esc para seguir."), panel);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #a00000;"));
+    (new QVBoxLayout(panel))->addWidget(aviso);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    return panel;
+}
+
+void MostrarAvisoReferencia(QWidget* aviso, QWidget* form)
+{
+    aviso->setGeometry(form->rect().adjusted(100, 150, -100, -150));
+    aviso->raise();
+    aviso->show();
+    aviso->repaint();
+    for (int i = 0; i < 10; ++i) Bleep(900, 100);
+}
+
+}  // namespace purchasing::forms

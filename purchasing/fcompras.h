@@ -1,0 +1,164 @@
+#pragma once
+// TF_Compras: "Entrada de Mercancias", the supplier delivery notes received with their
+// goods. Each note is a purchase: a header (the supplier's own number, a date, the
+// supplier) and its lines; posting a line raises the article's stock and writes the line's
+// costs and sale prices into the article (the data module's purchase-line rules), so this
+// is also where the shop reprices its articles.
+//
+// Renumbering a purchase (F4 with a new number) moves its lines one by one. States: all
+// lines on the old number -> some moved -> all moved -> the header posted on the new
+// number at once. A line another desktop holds stops the move, and the lines already moved
+// are put back, so the purchase is whole on its old number again. A desktop that dies in
+// the middle (or a header another desktop holds) leaves the lines it moved on the new
+// number and the header on the old one; F4 onto the new number gathers them again.
+#include <QString>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/core/datalink.h"
+#include "platform/core/money.h"
+#include "platform/qt/formbase.h"
+#include "purchasing/barraestado.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace engine {
+class TDvDbf;
+}
+namespace datamodel::forms {
+class TCDBEdit;
+class TFBusca1;
+class TRecNoLabel;
+}  // namespace datamodel::forms
+namespace platform::qt {
+class TCalendarioEmergente;
+class TDBGrid;
+}  // namespace platform::qt
+
+namespace purchasing::forms {
+
+class TF_Compras : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    explicit TF_Compras(QWidget* parent = nullptr);
+    ~TF_Compras() override;
+
+    QString ModoCompra;    // "Consulta" / "Edicion"
+    QString AccionCompra;  // "A" new, "M" modified, empty otherwise
+    QString NumeroAnterior;
+    bool EscapeCabecera = false;
+    long long MargenLinea = 0;
+    QString NumeroCompraMYR;  // for the .MYR import
+    bool TablasAbiertas() const { return open_; }
+    bool ModoRapido() const;
+
+    // The line filter: the line table shows exactly the current purchase's lines.
+    void FiltroDetalles();
+    // The lines of the shown purchase moved onto the number now in the header; false
+    // (lines and header back on the old number, the line named) when one cannot be moved.
+    bool CambiarNumeroLineas();
+
+    QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_exportar, *btn_pago, *btn_articulos,
+        *btn_a_rapido, *btn_d_rapido, *Btn_Busca, *Btn_Imprimira, *btn_etiquetas;
+    QWidget *PN_CABECERA, *PN_LINEA, *PN_PROVEEDOR, *pn_Ref;
+    datamodel::forms::TCDBEdit *N_ALBARAN, *FECHA, *PROVEEDOR, *NOMBRE, *CIF;
+    datamodel::forms::TCDBEdit *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU, *VENTAF_EU, *VENTAFI_EU;
+    QLineEdit *VALOR, *DTO, *margen_o, *margen_f;
+    std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
+    QLabel *img_nuevo, *img_modifica, *img_consulta, *lb_recargo;
+    platform::qt::TDBGrid* DBGrid1;
+    platform::qt::TCalendarioEmergente* Calendario;
+    QLabel* StatusIzquierda;
+    QLabel* StatusDerecha;
+    datamodel::forms::TRecNoLabel* RecNoLabel;
+    datamodel::forms::TFBusca1 *FB_Compras, *FB_Proveedores, *FB_Articulos;
+
+protected:
+    void onAdd() override;
+    void onDelete() override;
+    void onModify() override;
+    void onSearch() override;
+    void onPrint() override;
+    void onPrior() override;
+    void onNext() override;
+    void onFirst() override;
+    void onLast() override;
+    void onLeave() override;
+    bool recordBeingEdited() const override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWidgets();
+    void buildLayout();
+    void buildConnections();
+    void abrirTablas();
+    void cerrarTablas();
+    void modoConsulta();
+    void modoEdicion();
+    void estado(const QString& text);
+    void actualizarPosicion();
+    void seguirEstadoLinea();
+    bool enFormulario() const;
+    bool lineaEditando() const;
+    bool cabeceraEditando() const;
+    void enfocar(QWidget* w);
+
+    // Header entry
+    void salirNumero();
+    void salirProveedor();
+    bool numeroDuplicado(const std::string& numero);
+    void BuscarProveedor();
+    void nuevoProveedor();
+    void MostrarCalendario();
+
+    // Line entry
+    void entrarReferencia();
+    void salirReferencia();
+    void elegirReferencia(const std::string& referencia);
+    void llenarDesdeArticulo(bool conPrecios);
+    void mostrarProveedores(bool limpiar);
+    void avisoNoEncontrada();
+    void ocultarAviso();
+    void salirValor();
+    void salirCosto();
+    void salirCostoI();
+    void salirDto();
+    void salirMargen();
+    void salirVenta();
+    void salirVentaI();
+    void pasarLinea();
+    void calcularMargen(bool ambas);
+    void borrarLinea();
+    void moverLinea(int paso);
+    void BuscarArticulo();
+    void nuevoArticulo();
+    void btn_finClick();
+    void descartarLinea();
+
+    void cambiarRapido(bool on);
+    void abrirPagos();
+    void consultaPrecio();
+    void mantenimientoArticulos();
+    void articulosConPrecios();
+    void calculadora(QLineEdit* caja);
+
+    platform::Money campo(const char* nombre);
+    void ponerCampo(const char* nombre, platform::Money valor);
+    platform::qt::TFormBase& self() { return *this; }
+
+    platform::DataSource cabecera_, lineas_;
+    BarraEstado barra_{};
+    std::array<platform::Money, 4> ValorEntrada{};  // COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU
+    bool open_ = false;
+    bool closed_ = false;
+    bool rapido_ = false;
+    bool ocupado_ = false;  // a handler is moving the focus itself
+};
+
+}  // namespace purchasing::forms

@@ -1,0 +1,635 @@
+// The goods receipt driven by keys: purchases typed line by line write stock, costs, sale
+// prices and the supplier slots into the articles; the margin, discount and surcharge
+// rules; numbers refused (blank, duplicate, unquotable) and renumbered (F4), also with a
+// line another desktop holds; deletion; the printed note; quick mode.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "engine/filtertext.h"
+#include "masters/ffarticulos.h"
+#include "platform/core/events.h"
+#include "platform/qt/dbgrid.h"
+#include "purchasing/fcompras.h"
+#include "purchasing/fpcaja.h"
+#include "purchasing/preciocompra.h"
+#include "purchasing/registro.h"
+#include "shell/formregistry.h"
+#include "tests/purchasing/purchasingfixture.h"
+
+using platform::Money;
+using purchasing::forms::TF_Compras;
+using purchasingtest::shown;
+
+class receipts : public purchasingtest::PurchasingTest {
+protected:
+    void SetUp() override
+    {
+        PurchasingTest::SetUp();
+        platform::setBeepHook([this](unsigned frequency, int ms) { tonos.emplace_back(frequency, ms); });
+        dm->lockWait.boundMs = 300;
+        add(dm->TB_PROVEEDORES,
+            {{{"CODIGO", 1LL}, {"NOMBRE", std::string("DISTRIBUCIONES NORTE")}, {"NIF", std::string("B12345678")}},
+             {{"CODIGO", 2LL}, {"NOMBRE", std::string("MAYORISTA SUR")}}});
+        // R1: the three supplier slots full (7, 8, 9); R2: all empty; "*VARIOS" an article
+        // that keeps no stock. Each reference is written with its article current.
+        const std::vector<Values> articulos = {{{"CODIGO", 1LL},
+                                                {"R_CODIGO", std::string("1")},
+                                                {"DESCRIPCIO", std::string("ACEITE OLIVA")},
+                                                {"IVA", 1LL},
+                                                {"EXISTENCIA", 4.0},
+                                                {"COSTO_EU", 8.0},
+                                                {"COSTOI_EU", 9.68},
+                                                {"PVP_EU", 12.0},
+                                                {"PVP0_EU", 14.52},
+                                                {"PROVEEDOR", 7LL},
+                                                {"PROVEEDOR1", 8LL},
+                                                {"PROVEEDOR2", 9LL},
+                                                {"CT_1", 7.0},
+                                                {"CT_2", 7.5},
+                                                {"CT_3", 7.8},
+                                                {"CT_1I", 8.47},
+                                                {"CT_2I", 9.075},
+                                                {"CT_3I", 9.438}},
+                                               {{"CODIGO", 2LL},
+                                                {"R_CODIGO", std::string("2")},
+                                                {"DESCRIPCIO", std::string("ARROZ")},
+                                                {"IVA", 2LL},
+                                                {"EXISTENCIA", 0.0},
+                                                {"COSTO_EU", 1.0},
+                                                {"COSTOI_EU", 1.1},
+                                                {"PVP_EU", 2.0},
+                                                {"PVP0_EU", 2.2}},
+                                               {{"CODIGO", 3LL},
+                                                {"R_CODIGO", std::string("3")},
+                                                {"DESCRIPCIO", std::string("SERVICIO")},
+                                                {"IVA", 1LL},
+                                                {"ACT_STOCK", std::string("N")}}};
+        const char* referencias[] = {"R1", "R2", "*VARIOS"};
+        dm->TB_ARTICULOS.Open();
+        for (std::size_t i = 0; i < articulos.size(); ++i) {
+            add(dm->TB_ARTICULOS, {articulos[i]});
+            add(dm->TB_REFERENCIA, {{{"REFERENCIA", std::string(referencias[i])}}});
+        }
+        dm->TB_ARTICULOS.Close();
+    }
+    void TearDown() override
+    {
+        platform::setBeepHook(nullptr);
+        PurchasingTest::TearDown();
+    }
+
+    // The focused box's text typed over, then Enter.
+    static void enter(TF_Compras& f, const QString& text = {})
+    {
+        reactivate(f);
+        QWidget* w = QApplication::focusWidget();
+        if (!text.isNull() && w) {
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(w, Qt::Key_Backspace);
+            QTest::keyClicks(w, text);
+        }
+        key(f, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    static void pulsar(TF_Compras& f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        key(f, k, m);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // F2, the number, the date as proposed, the supplier: the focus ends on the quantity.
+    static void cabecera(TF_Compras& f, const QString& numero, const QString& proveedor)
+    {
+        pulsar(f, Qt::Key_F2);
+        enter(f, numero);
+        enter(f);
+        enter(f, proveedor);
+    }
+    // A line typed through every box: quantity, reference, "S", cost, cost with tax,
+    // discount, margin, price, price with tax (a null text leaves the box as it stands).
+    static void linea(TF_Compras& f, const QString& cantidad, const QString& referencia, const QString& costo = {},
+                      const QString& dto = {}, const QString& margen = {}, const QString& pvp = {})
+    {
+        enter(f, cantidad);
+        enter(f, referencia);
+        enter(f);  // VALOR "S"
+        enter(f, costo);
+        enter(f);  // COSTOI_EU
+        enter(f, dto);
+        enter(f, margen);
+        enter(f, pvp);
+        enter(f);  // VENTAFI_EU posts the line
+    }
+
+    using Row = std::map<std::string, std::string>;
+    Row articulo(const std::string& codigo)
+    {
+        for (const auto& r : table("datos_a.dbf"))
+            if (r.at("CODIGO") == codigo) return r;
+        return {};
+    }
+    std::vector<Row> lineas() const { return masterstest::records(year("datos_pd.dbf")); }
+    std::vector<Row> cabeceras() const { return masterstest::records(year("datos_pc.dbf")); }
+    // Live lines of a purchase, "LINEA:REFERENCIA:CANTIDAD".
+    std::vector<std::string> lineasDe(const std::string& numero) const
+    {
+        std::vector<std::string> v;
+        for (const auto& r : lineas())
+            if (r.at("N_ALBARAN") == numero) v.push_back(r.at("LINEA") + ":" + r.at("REFERENCIA") + ":" + r.at("CANTIDAD"));
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::vector<std::pair<unsigned, int>> tonos;
+};
+
+TEST_F(receipts, ruleMRoundsTheMarginHalvesToEven)
+{
+    const struct {
+        double costo, venta;
+        long long margen;
+    } cases[] = {{10, 15, 50}, {10, 10, 0}, {0, 5, 0}, {8, 8.2, 2}, {8, 8.28, 4}, {4, 4.1, 2}, {10, 9, -10}, {3, 4, 33}};
+    for (const auto& c : cases)
+        EXPECT_EQ(purchasing::MargenLinea(Money::fromDouble(c.costo), Money::fromDouble(c.venta)), c.margen)
+            << c.costo << " " << c.venta;
+    EXPECT_EQ(purchasing::ConDescuento(Money::fromDouble(20), Money::fromDouble(10)), Money::fromDouble(18));
+    EXPECT_FALSE(purchasing::LeerPorcentaje("1,2,3"));
+    EXPECT_FALSE(purchasing::LeerPorcentaje("-"));
+    EXPECT_EQ(*purchasing::LeerPorcentaje("2,5"), Money::fromDouble(2.5));
+    EXPECT_FALSE(purchasing::LeerMargen("12,5"));
+    EXPECT_EQ(*purchasing::LeerMargen("-3"), -3);
+}
+
+TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
+{
+    TF_Compras form;
+    showActive(form);
+    EXPECT_EQ(form.windowTitle(), "Entrada de Mercancias");
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_FALSE(form.PN_LINEA->isVisible());
+    cabecera(form, "A-100", "1");
+    EXPECT_EQ(form.AccionCompra, "A");
+    EXPECT_EQ(form.NOMBRE->text().trimmed(), "DISTRIBUCIONES NORTE");
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    EXPECT_EQ(cabeceras().size(), 1u);  // leaving the supplier posted the header
+
+    // Line 1: 5 of R1 at a cost of 10,00 (12,10 with tax) and a price of 15,00.
+    enter(form, "5");
+    enter(form, "r1");
+    EXPECT_EQ(form.DESCRIPCIO->text().trimmed(), "ACEITE OLIVA");
+    EXPECT_EQ(form.margen_o->text(), "50");  // 12,00 over 8,00
+    EXPECT_EQ(form.lb_proveedor[0]->text(), "");
+    EXPECT_EQ(form.lb_costo[1]->text(), "7.5");
+    ASSERT_EQ(focusName(form), "VALOR");
+    EXPECT_EQ(form.VALOR->text(), "S");
+    enter(form);
+    enter(form, "10.00");  // a point typed is a comma
+    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "12,100");
+    enter(form);
+    enter(form);
+    enter(form);
+    enter(form, "15");
+    EXPECT_EQ(form.margen_f->text(), "50");
+    EXPECT_EQ(form.VENTAFI_EU->text().trimmed(), "18,150");
+    purchasingtest::Captura(form, QStringLiteral("tf_compras_linea"));
+    enter(form);
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    // Line 2: the same article again, "N": posted as the article now stands.
+    enter(form, "2");
+    enter(form, "R1");
+    enter(form, "N");
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Escape);  // the empty third line is discarded; the entry ends
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    EXPECT_EQ(lineasDe("A-100"), (std::vector<std::string>{"1:R1:5.00", "2:R1:2.00"}));
+    const Row a = articulo("1");
+    EXPECT_EQ(a.at("EXISTENCIA"), "11.00");  // 4 + 5 + 2
+    EXPECT_EQ(a.at("ULT_C"), "20240315");
+    EXPECT_EQ(a.at("COSTO_EU"), "10.000");
+    EXPECT_EQ(a.at("COSTOI_EU"), "12.100");
+    EXPECT_EQ(a.at("PVP_EU"), "15.000");
+    EXPECT_EQ(a.at("PVP0_EU"), "18.150");
+    // The slots shifted down twice: 7, 8, 9 -> 9, 1, 1.
+    EXPECT_EQ(a.at("PROVEEDOR") + "," + a.at("PROVEEDOR1") + "," + a.at("PROVEEDOR2"), "9,1,1");
+    EXPECT_EQ(a.at("CT_1") + "," + a.at("CT_2") + "," + a.at("CT_3"), "7.800,10.000,10.000");
+    EXPECT_EQ(a.at("CT_3I"), "12.100");
+    // An independent reader sees the same article.
+    const std::string leido = purchasingtest::dbfread(file("datos_a.dbf"),
+                                                      {"CODIGO", "EXISTENCIA", "PVP0_EU", "PROVEEDOR2"});
+    EXPECT_EQ(leido.substr(0, leido.find('\n') + 1), "CODIGO=1|EXISTENCIA=11.0|PVP0_EU=18.15|PROVEEDOR2=1\n");
+    const std::vector<Row> c = cabeceras();
+    EXPECT_EQ(c.at(0).at("C_PROVEEDO"), "1");
+}
+
+TEST_F(receipts, surchargeDiscountAndMarginBoxes)
+{
+    menu->AplicaRecargo = "S";
+    menu->TiposReq = {52000LL, 14000LL, 5000LL, 0LL};
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "B-1", "0");  // supplier 0 is accepted
+    EXPECT_TRUE(form.lb_recargo->isVisible());
+    // The typed cost takes tax and surcharge: 10 + 26,2 % = 12,62.
+    enter(form, "1");
+    enter(form, "R1");
+    enter(form);
+    enter(form, "10");
+    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "12,620");
+    // A cost with tax typed gives the net back through the same rate.
+    enter(form, "25,24");
+    EXPECT_EQ(form.COSTO_EU->text().trimmed(), "20,000");
+    // A discount of 10 on 20,00: 18,00, and 21,78 with the tax alone.
+    enter(form, "10");
+    EXPECT_EQ(form.COSTO_EU->text().trimmed(), "18,000");
+    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "21,780");
+    // A margin that is not a whole number is refused and keeps the focus.
+    ASSERT_EQ(focusName(form), "margen_f");
+    enter(form, "5-");
+    EXPECT_EQ(boxes.texts().last(), shown("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
+    ASSERT_EQ(focusName(form), "margen_f");
+    enter(form, "50");  // with a discount the margin gives the price: 27,00 and 32,67
+    EXPECT_EQ(form.VENTAF_EU->text().trimmed(), "27,000");
+    EXPECT_EQ(form.VENTAFI_EU->text().trimmed(), "32,670");
+    enter(form);
+    enter(form);
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Escape);
+    const Row a = articulo("1");
+    EXPECT_EQ(a.at("COSTO_EU") + "," + a.at("COSTOI_EU") + "," + a.at("PVP_EU") + "," + a.at("PVP0_EU"),
+              "18.000,21.780,27.000,32.670");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(receipts, badInputIsRefusedWithItsMessage)
+{
+    TF_Compras form;
+    showActive(form);
+    pulsar(form, Qt::Key_F2);
+    enter(form, "");
+    EXPECT_EQ(boxes.texts().last(), shown("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán"));
+    EXPECT_EQ(focusName(form), "N_ALBARAN");
+    enter(form, "A'1\"");
+    EXPECT_EQ(boxes.texts().last(), QString::fromUtf8(engine::FilterTextRefusedMessage()).replace('\r', '\n'));
+    EXPECT_EQ(focusName(form), "N_ALBARAN");
+    enter(form, "X1");
+    enter(form);
+    enter(form, "55");  // no supplier 55
+    EXPECT_EQ(boxes.texts().last(), shown("Proveedor no encontrado :\rNo existe ese Proveedor!"));
+    EXPECT_EQ(focusName(form), "PROVEEDOR");
+    EXPECT_EQ(form.PROVEEDOR->text().trimmed(), "0");
+    enter(form, "2");
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    // An unknown reference: the notice, ten tones, and the line cannot be posted.
+    enter(form, "3");
+    enter(form, "NOEXISTE");
+    EXPECT_TRUE(form.pn_Ref->isVisible());
+    EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
+    EXPECT_EQ(form.REFERENCIA->text(), "");
+    QTest::keyClicks(form.REFERENCIA, "R2");  // swallowed while the notice shows
+    EXPECT_EQ(form.REFERENCIA->text(), "");
+    purchasingtest::Captura(form, QStringLiteral("tf_compras_aviso"));
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.pn_Ref->isVisible());
+    EXPECT_EQ(focusName(form), "REFERENCIA");
+    // Closing while entering is refused.
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(boxes.texts().last(), shown("No se puede cerrar la ventana : \rSe está insertando/editando una Compra.\r"
+                                          "Para fnalizar la Entrada pulse la tecla ESCAPE en cantidad."));
+    pulsar(form, Qt::Key_Up);  // back on the quantity
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_TRUE(lineasDe("X1").empty());
+    // A duplicate number: the Part's text with the other purchase's date and supplier.
+    boxes.seen.clear();
+    pulsar(form, Qt::Key_F2);
+    enter(form, "X1");
+    EXPECT_EQ(boxes.texts().last(),
+              shown("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\rAlbarán de Fecha : "
+                    "15/03/2024\rdel Proveedor    : MAYORISTA SUR"));
+    EXPECT_EQ(focusName(form), "N_ALBARAN");
+    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(cabeceras().size(), 1u);
+}
+
+TEST_F(receipts, aNumberWithAQuoteShowsExactlyItsOwnLines)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "Q\"1", "1");
+    linea(form, "1", "R1");
+    pulsar(form, Qt::Key_Escape);
+    cabecera(form, "Q1", "1");
+    linea(form, "2", "R2");
+    linea(form, "3", "R2");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    pulsar(form, Qt::Key_Home);
+    dm->TB_COMPRAS_CAB.First();  // "Q\"1" sorts before "Q1"
+    QApplication::processEvents();
+    ASSERT_EQ(form.N_ALBARAN->text().trimmed(), "Q\"1");
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(form.DBGrid1->model()->index(0, 1).data().toString().trimmed(), "R1");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(receipts, modifyingRenumbersTheLinesOrKeepsTheOldNumber)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "N1", "1");
+    linea(form, "1", "R1");
+    linea(form, "2", "R2");
+    pulsar(form, Qt::Key_Escape);
+    cabecera(form, "N2", "2");
+    linea(form, "4", "R2");
+    pulsar(form, Qt::Key_Escape);
+    dm->TB_COMPRAS_CAB.First();  // N1
+    QApplication::processEvents();
+    const std::string stock = articulo("2").at("EXISTENCIA");
+
+    // F4 onto an existing number: refused, the old number back.
+    pulsar(form, Qt::Key_F4);
+    EXPECT_EQ(form.StatusDerecha->text(), " Modificando una Venta.");
+    enter(form, "N2");
+    EXPECT_TRUE(boxes.texts().last().startsWith("Albarán Duplicado :")) << boxes.texts().last().toStdString();
+    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "N1");
+    // "No" to the question: header and lines stay together on N1.
+    boxes.answers = {Qt::Key_Escape};
+    enter(form, "N9");
+    EXPECT_EQ(boxes.texts().last(), shown("¿Ha cambiado el Nº de albarán. Es correcto??."));
+    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "N1");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(lineasDe("N1"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
+    EXPECT_EQ(cabeceras().at(0).at("N_ALBARAN"), "N1");
+
+    // "Yes": the lines move, the stock stays as it was.
+    pulsar(form, Qt::Key_F4);
+    enter(form, "N3");
+    enter(form);
+    enter(form);
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_TRUE(lineasDe("N1").empty());
+    EXPECT_EQ(lineasDe("N3"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
+    bool cabeceraN3 = false;
+    for (const auto& c : cabeceras()) cabeceraN3 |= c.at("N_ALBARAN") == "N3";
+    EXPECT_TRUE(cabeceraN3);
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), stock);
+    // Renumbered and then abandoned with Esc in the number: header and lines stay together.
+    pulsar(form, Qt::Key_F4);
+    enter(form, "N4");
+    QTest::mouseClick(form.N_ALBARAN, Qt::LeftButton);
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(lineasDe("N4"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
+    bool cabeceraN4 = false;
+    for (const auto& c : cabeceras()) cabeceraN4 |= c.at("N_ALBARAN") == "N4";
+    EXPECT_TRUE(cabeceraN4);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(receipts, aLineHeldByAnotherDesktopLeavesThePurchaseOnItsOldNumber)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "L1", "1");
+    for (const char* r : {"R1", "R2", "R1"}) linea(form, "1", r);
+    pulsar(form, Qt::Key_Escape);
+    // The lines sit in records 1-3; the other desktop holds the first (the last moved).
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lockrec TB_COMPRAS_DET 1"), "locked");
+    pulsar(form, Qt::Key_F4);
+    enter(form, "L2");
+    EXPECT_TRUE(boxes.texts().last().startsWith(shown("No se puede cambiar el Nº de albarán :\rLa línea 1 ")))
+        << boxes.texts().last().toStdString();
+    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "L1");
+    pulsar(form, Qt::Key_Escape);
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    EXPECT_EQ(lineasDe("L1"), (std::vector<std::string>{"1:R1:1.00", "2:R2:1.00", "3:R1:1.00"}));
+    EXPECT_TRUE(lineasDe("L2").empty());
+    EXPECT_EQ(cabeceras().at(0).at("N_ALBARAN"), "L1");
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "6.00");
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "1.00");
+}
+
+TEST_F(receipts, deletingAPurchasePutsItsStockBack)
+{
+    TF_Compras form;
+    showActive(form);
+    pulsar(form, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts().last(), shown("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
+    cabecera(form, "D1", "1");
+    linea(form, "3", "R1");
+    linea(form, "2", "R2");
+    // Ctrl+Del on the new third line's quantity deletes the line shown (R2).
+    pulsar(form, Qt::Key_Up);
+    pulsar(form, Qt::Key_Delete, Qt::ControlModifier);
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(lineasDe("D1"), (std::vector<std::string>{"1:R1:3.00"}));
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");
+    pulsar(form, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts().last(), shown("Esta seguro de Borrar la compra : D1\rAviso de Borrado"));
+    EXPECT_TRUE(cabeceras().empty());
+    EXPECT_TRUE(lineas().empty());
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(receipts, profileBRefusesDeleteAndModify)
+{
+    std::string opciones = menu->OpcionesGenerales.Texto();
+    opciones[4] = 'B';
+    menu->OpcionesGenerales = shell::TOpciones(opciones);
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "P1", "1");
+    pulsar(form, Qt::Key_Escape);
+    pulsar(form, Qt::Key_F3);
+    EXPECT_EQ(boxes.texts().last(),
+              shown("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
+    pulsar(form, Qt::Key_F4);
+    EXPECT_EQ(boxes.texts().last(),
+              shown("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(cabeceras().size(), 1u);
+}
+
+TEST_F(receipts, restrictedLoginStaysInQuickMode)
+{
+    menu->Restringido = true;
+    TF_Compras form;
+    showActive(form);
+    EXPECT_TRUE(form.ModoRapido());
+    pulsar(form, Qt::Key_F9);
+    EXPECT_TRUE(form.ModoRapido());
+    EXPECT_TRUE(form.btn_d_rapido->isVisible());
+    EXPECT_FALSE(form.COSTO_EU->isEnabled());
+    pulsar(form, Qt::Key_F8, Qt::AltModifier);  // refused: no article form opens
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &form);
+    cabecera(form, "R-1", "1");
+    // Ins in the reference box still opens the article form to add an article.
+    enter(form, "3");
+    bool articulos = false;
+    purchasingtest::whenShown<masters::forms::TF_Articulos>([&](masters::forms::TF_Articulos& f) {
+        articulos = true;
+        f.close();
+    });
+    pulsar(form, Qt::Key_Insert);
+    EXPECT_TRUE(articulos);
+    ASSERT_EQ(focusName(form), "REFERENCIA");
+    pulsar(form, Qt::Key_Up);
+    enter(form, "3");
+    enter(form, "R2");  // posted at once with the article's values
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(lineasDe("R-1"), (std::vector<std::string>{"1:R2:3.00"}));
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "3.00");
+    EXPECT_EQ(articulo("2").at("PVP0_EU"), "2.200");
+}
+
+TEST_F(receipts, printPreviewsTheNoteWithItsTotals)
+{
+    masterstest::Previews previews;
+    control({});
+    TF_Compras form;
+    showActive(form);
+    pulsar(form, Qt::Key_F11);  // no purchase: nothing
+    EXPECT_TRUE(previews.shown.isEmpty());
+    cabecera(form, "F-7", "1");
+    linea(form, "2", "R1", "10");
+    linea(form, "1", "R2", "3");
+    pulsar(form, Qt::Key_Escape);
+    pulsar(form, Qt::Key_F11);
+    ASSERT_EQ(previews.shown.size(), 1);
+    const QString t = previews.shown.first();
+    EXPECT_TRUE(t.contains("Fecha :  viernes, 15  de marzo   de  2024 ")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Albarán nºF-7"));
+    EXPECT_TRUE(t.contains("DISTRIBUCIONES NORTE"));
+    EXPECT_TRUE(t.contains("ACEITE OLIVA"));
+    EXPECT_TRUE(t.contains("23,00"));  // 2 x 10 + 1 x 3
+    EXPECT_TRUE(t.contains("27,50"));  // 2 x 12,10 + 1 x 3,30
+    EXPECT_FALSE(dm->TB_CONTROL.Active());
+}
+
+TEST_F(receipts, openedFromTheMovementsSectionAndF7OpensTheTillPayments)
+{
+    shell::ClearForms();
+    purchasing::RegisterForms();
+    ASSERT_NE(shell::FormFor(4, 3), nullptr);
+    bool pagos = false;
+    purchasingtest::whenShown<TF_Compras>([&](TF_Compras& f) {
+        EXPECT_TRUE(f.TablasAbiertas());
+        purchasingtest::whenShown<purchasing::forms::TF_Pcaja>([&](purchasing::forms::TF_Pcaja& p) {
+            pagos = true;
+            p.close();
+        });
+        QTest::keyClick(&f, Qt::Key_F7);
+        // The suppliers' table the till payments closed is open again.
+        EXPECT_TRUE(dm->TB_PROVEEDORES.Active());
+        f.close();
+    });
+    (*shell::FormFor(4, 3))();
+    EXPECT_TRUE(pagos);
+    EXPECT_FALSE(dm->TB_COMPRAS_CAB.Active());
+    EXPECT_FALSE(dm->TB_COMPRAS_DET.Active());
+    shell::ClearForms();
+}
+
+TEST_F(receipts, aDeletionStoppedByAHeldLineIsShownAndKeepsTheRest)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "E1", "1");
+    linea(form, "3", "R1");
+    linea(form, "2", "R2");
+    pulsar(form, Qt::Key_Escape);
+    // The other desktop holds line 1 (record 1); line 2 goes first (highest first).
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lockrec TB_COMPRAS_DET 1"), "locked");
+    pulsar(form, Qt::Key_F3);
+    ASSERT_GE(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().last(), shown("No se ha podido borrar la compra : E1\rOtro puesto tiene bloqueada una línea "
+                                          "de la compra.\rLas líneas ya borradas han devuelto sus existencias."));
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    EXPECT_EQ(cabeceras().size(), 1u);
+    EXPECT_EQ(lineasDe("E1"), (std::vector<std::string>{"1:R1:3.00"}));
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");  // the line gone took its stock back
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "7.00");
+    // Deleted again once free: all gone.
+    pulsar(form, Qt::Key_F3);
+    EXPECT_TRUE(cabeceras().empty());
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+}
+
+TEST_F(receipts, aStarReferenceKeepsTheDescriptionTyped)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "S1", "1");
+    enter(form, "0");
+    enter(form, "*VARIOS");
+    EXPECT_EQ(form.CANTIDAD->text().trimmed(), "1");  // a quantity of 0 became 1
+    ASSERT_EQ(focusName(form), "VALOR");
+    EXPECT_TRUE(form.DESCRIPCIO->focusPolicy() != Qt::NoFocus);
+    typeIn(form, form.DESCRIPCIO, "PORTES DEL ENVIO");
+    QTest::mouseClick(form.VALOR, Qt::LeftButton);
+    enter(form, "N");
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Escape);
+    const std::vector<Row> l = lineas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].at("DESCRIPCIO"), "PORTES DEL ENVIO");
+    EXPECT_EQ(l[0].at("CANTIDAD"), "1.00");
+    EXPECT_EQ(articulo("3").at("EXISTENCIA"), "0.00");  // an article that keeps no stock
+}
+
+TEST_F(receipts, escapeInTheLineBoxesAndNumberingAfterADeletion)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "K1", "1");
+    linea(form, "1", "R1");
+    // Esc in the cost with tax goes back to the quantity; Esc in the cost ends the entry
+    // and discards the line being typed.
+    enter(form, "2");
+    enter(form, "R2");
+    enter(form);
+    enter(form);
+    ASSERT_EQ(focusName(form), "COSTOI_EU");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(focusName(form), "CANTIDAD");
+    enter(form);
+    enter(form, "R2");
+    enter(form);
+    ASSERT_EQ(focusName(form), "COSTO_EU");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R1:1.00"}));
+    // The only line deleted: the purchase stays without lines, and the next is line 1.
+    pulsar(form, Qt::Key_F4);
+    enter(form);
+    enter(form);
+    enter(form);
+    ASSERT_EQ(focusName(form), "CANTIDAD");
+    pulsar(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts().last(), shown("Esta seguro de Borrar el Articulo : \rACEITE OLIVA\rAviso de Borrado"));
+    EXPECT_TRUE(lineasDe("K1").empty());
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(cabeceras().size(), 1u);
+    pulsar(form, Qt::Key_F4);
+    enter(form);
+    enter(form);
+    enter(form);
+    linea(form, "5", "R2");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R2:5.00"}));
+}
