@@ -4,6 +4,7 @@
 
 #include "purchasing/f_invent.h"
 #include "purchasing/fpcaja.h"
+#include "purchasing/pedido.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -12,6 +13,7 @@ namespace purchasing {
 namespace {
 constexpr int kArticulos = 1;
 constexpr int kControlCaja = 7;
+constexpr int kMovimientos = 4;
 }  // namespace
 
 void RegisterForms()
@@ -23,6 +25,10 @@ void RegisterForms()
     });
     shell::RegisterForm(kControlCaja, 2, [] {
         auto form = std::make_unique<forms::TF_Pcaja>(shell::fMenu);
+        form->exec();
+    });
+    shell::RegisterForm(kMovimientos, 5, [] {
+        auto form = std::make_unique<forms::Tf_pedido>(shell::fMenu);
         form->exec();
     });
 }
