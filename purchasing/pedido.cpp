@@ -1,5 +1,7 @@
 #include "purchasing/pedido.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -844,6 +846,18 @@ void Tf_pedido::Insertar_art()
     CDBEdit2->setFocus();
 }
 
+void Tf_pedido::Calculadora(const char* campo)
+{
+    if (!LineaEditando()) return;
+    double inicio = 0;
+    platform::guarded([&] { inicio = det_.FieldByName(campo).AsFloat(); });
+    const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, inicio);
+    if (!r || !LineaEditando()) return;
+    // Kept to the cent, halves up, as the boxes show it.
+    const double v = std::floor(*r * 100 + 0.5) / 100;
+    if (v != 0) platform::guarded([&] { det_.FieldByName(campo).SetAsFloat(v); });
+}
+
 void Tf_pedido::CalcularTotales()
 {
     if (!CabeceraEditando()) return;
@@ -977,6 +991,10 @@ bool Tf_pedido::eventFilter(QObject* watched, QEvent* e)
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         MoverLinea(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (key == Qt::Key_F10 && (watched == CDBEdit1 || watched == CDBEdit4)) {
+        Calculadora(watched == CDBEdit1 ? "CANTIDAD" : (precioConImpuesto() ? "COSTO" : "COSTON"));
         return true;
     }
     if (watched == CDBEdit1) {

@@ -109,6 +109,7 @@ private:
     void MoverLinea(int paso);
     void Terminar();
     void empezarLinea();
+    void Calculadora(const char* campo);
     void bloquearLinea(bool bloquear);
     void llenarLinea(bool referenciaPrincipal);
     void siguienteLinea();

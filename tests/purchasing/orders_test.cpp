@@ -205,6 +205,28 @@ TEST_F(orders, aSecondaryReferenceStaysAsTypedInsTakesTheMainOneAndNoQuantityIsO
     EXPECT_EQ(cabeceras({"TOTAL_EU"}), "TOTAL_EU=72.6\n");
 }
 
+TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
+{
+    Tf_pedido form;
+    showActive(form);
+    nuevo(form);
+    linea(form, QStringLiteral("1"), QStringLiteral("A1"));
+    linea(form, QStringLiteral("1"), QStringLiteral("A2"));
+    key(form, Qt::Key_Up);  // the line typed is given up; the highest line is shown
+    EXPECT_EQ(form.CDBEdit2->text(), "A2");
+    boxes.answers = {Qt::Key_Escape};  // No: it stays
+    key(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \rTUERCAS\rAviso de Borrado")});
+    EXPECT_EQ(lineas({"REFERENCIA"}), "REFERENCIA=A1\nREFERENCIA=A2\n");
+    key(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    EXPECT_EQ(lineas({"REFERENCIA"}), "REFERENCIA=A1\n");
+    EXPECT_EQ(form.TOTAL_EU->text(), "12,10");
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(cabeceras({"TOTAL_EU"}), "TOTAL_EU=12.1\n");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(orders, escAfterThePaymentBoxLeavesAnOrderWithoutLinesAndNothingToPrint)
 {
     Tf_pedido form;
