@@ -31,14 +31,7 @@ std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-inventari
 
 std::unique_ptr<tiendaarticulos::Programa> g_programa;
 
-tiendaarticulos::Programa& programa()
-{
-    if (!g_programa) {
-        tiendaarticulos::Preparar(carpeta(), tiendagrande::kArticulos, tiendagrande::kCodigosPorArticulo);
-        g_programa = std::make_unique<tiendaarticulos::Programa>(carpeta());
-    }
-    return *g_programa;
-}
+tiendaarticulos::Programa& programa() { return tiendaarticulos::ProgramaDe(g_programa, carpeta()); }
 
 // The count typed at the counter: every tenth article, `vuelta` giving new quantities.
 void escribirRecuento(engine::TDvDbf& temp, int vuelta)

@@ -70,6 +70,17 @@ struct Programa {
     std::unique_ptr<shell::MenuSettingsView> vista;
 };
 
+// The program over the bench shop's articles in `carpeta`, the shop written and the program
+// started on first use.
+inline Programa& ProgramaDe(std::unique_ptr<Programa>& programa, const std::string& carpeta)
+{
+    if (!programa) {
+        Preparar(carpeta, tiendagrande::kArticulos, tiendagrande::kCodigosPorArticulo);
+        programa = std::make_unique<Programa>(carpeta);
+    }
+    return *programa;
+}
+
 // The program freed after the runs: the settings and the main window let go first.
 inline void Cerrar(std::unique_ptr<Programa>& programa)
 {

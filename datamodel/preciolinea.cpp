@@ -130,8 +130,17 @@ void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrec
         l.beneficion = l.importen - q * l.coston;
         break;
     case ClaseLinea::Pedido:
-        l.costo = a.costoI;
-        l.coston = a.costo;
+        // The order screen lets the cost of a free line ("*"), or of every line under
+        // option 2 "N", be typed: that cost is what the supplier is expected to charge, so
+        // it stays and its twin is worked out at the line's rate (the box shows the cost
+        // with tax in mode "C", without it otherwise). Other lines cost what the article does.
+        if (d.costosTecleados || (!l.referencia.empty() && l.referencia[0] == '*')) {
+            if (d.modoPrecios == "C") l.coston = l.costo / (1 + l.iva / 100);
+            else l.costo = l.coston + l.coston * l.iva / 100;
+        } else {
+            l.costo = a.costoI;
+            l.coston = a.costo;
+        }
         l.importe = q * l.costo;
         l.importen = q * l.coston;
         break;

@@ -39,6 +39,7 @@ struct DocumentoPrecio {
     std::string modoPrecios;                 // "C" prices with tax, "S" without
     std::array<std::int64_t, 4> tiposIva{};  // the year's four rates x 10,000
     bool preciosDelArticulo = false;         // option 2: a stored line takes the article's prices
+    bool costosTecleados = false;            // option 2 "N": every supplier-order line's cost is typed
 };
 
 // A line's own fields that the rule reads and writes.

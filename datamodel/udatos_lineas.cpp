@@ -181,6 +181,7 @@ DocumentoPrecio TDM_TABLAS::DocumentoDeLinea(LineKind kind)
     d.modoPrecios = menu.ModoPrecios();
     d.tiposIva = menu.TiposIva();
     d.preciosDelArticulo = TOpciones(menu.OpcionesGenerales()).Si(Opcion::PreciosFijos);
+    d.costosTecleados = TOpciones(menu.OpcionesGenerales()).En(Opcion::PreciosFijos) == 'N';
     return d;
 }
 

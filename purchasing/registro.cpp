@@ -5,6 +5,7 @@
 #include "purchasing/f_invent.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
+#include "purchasing/pedido.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -29,6 +30,10 @@ void RegisterForms()
     });
     shell::RegisterForm(kControlCaja, 2, [] {
         auto form = std::make_unique<forms::TF_Pcaja>(shell::fMenu);
+        form->exec();
+    });
+    shell::RegisterForm(kMovimientos, 5, [] {
+        auto form = std::make_unique<forms::Tf_pedido>(shell::fMenu);
         form->exec();
     });
 }

@@ -266,6 +266,34 @@ TEST(pricing, QuotesAndOrders)
     EXPECT_DOUBLE_EQ(l.importe, 24.20);
     EXPECT_DOUBLE_EQ(l.importen, 20.0);
     EXPECT_EQ(l.pvp, 0);
+    // A supplier order's cost typed on a free line ("*"), or on any line under option 2 "N",
+    // stays, its twin at the line's rate; other lines cost what the article does.
+    struct Tecleado {
+        const char* modo;
+        const char* referencia;
+        bool todas;
+        double costo, coston;  // typed in the mode's box
+        double esperadoCosto, esperadoCoston;
+    } const tecleados[] = {
+        {"C", "*A", false, 3.63, 0, 3.63, 3.0},
+        {"S", "*A", false, 0, 3.0, 3.63, 3.0},
+        {"S", "A", true, 0, 3.0, 3.63, 3.0},
+        {"C", "A", false, 3.63, 0, 6.05, 5.0},
+    };
+    for (const Tecleado& t : tecleados) {
+        d = documento(ClaseLinea::Pedido, t.modo, 0, false, true);
+        d.costosTecleados = t.todas;
+        l = LineaPrecio{};
+        l.referencia = t.referencia;
+        l.cantidad = 2;
+        l.costo = t.costo;
+        l.coston = t.coston;
+        ValorarLinea(l, a, d);
+        EXPECT_NEAR(l.costo, t.esperadoCosto, 1e-9) << t.modo << t.referencia;
+        EXPECT_NEAR(l.coston, t.esperadoCoston, 1e-9) << t.modo << t.referencia;
+        EXPECT_NEAR(l.importe, 2 * t.esperadoCosto, 1e-9) << t.modo << t.referencia;
+        EXPECT_NEAR(l.importen, 2 * t.esperadoCoston, 1e-9) << t.modo << t.referencia;
+    }
     // A customer order of an exempt client: the price without tax for every line.
     d = documento(ClaseLinea::PedidoCliente, "C", 3, true, true);
     for (const char* ref : {"A", "*"}) {

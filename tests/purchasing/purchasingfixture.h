@@ -4,11 +4,15 @@
 // Besides: the tax rates of the work year, dbfread's view of a table, and the modal windows
 // a form opens driven from inside their own event loop.
 #include <QApplication>
+#include <QPrinter>
 #include <QTimer>
 #include <functional>
 
 #include "datamodel/u_error.h"
 #include "platform/qt/appstyle.h"
+#include "platform/qt/report.h"
+#include "platform/qt/reportpage.h"
+#include "shell/cajon.h"
 #include "tests/masters/mastersfixture.h"
 
 namespace purchasingtest {
@@ -71,6 +75,27 @@ inline void Captura(QWidget& w, const QString& nombre, bool pantalla = true)
     ventana.grab().save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + nombre + QStringLiteral(".png"));
     ventana.resize(antes);
 }
+
+// The one-dot drawer page a "USB" ticket port prints, caught as a PDF file while it lives:
+// how many pages each printing had.
+class AperturaEnPdf {
+public:
+    explicit AperturaEnPdf(const QString& pdf)
+    {
+        shell::SetImpresionCajon([this, pdf](report::Report& r, QString* error) {
+            const report::PreparedReport out = r.prepare();
+            paginas.push_back(out.pageCount());
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return out.print(printer, error);
+        });
+    }
+    ~AperturaEnPdf() { shell::SetImpresionCajon({}); }
+    AperturaEnPdf(const AperturaEnPdf&) = delete;
+    AperturaEnPdf& operator=(const AperturaEnPdf&) = delete;
+    std::vector<int> paginas;
+};
 
 class PurchasingTest : public masterstest::MastersTest {
 protected:

@@ -210,21 +210,16 @@ TEST_F(tillpayments, f12OpensTheDrawerOnEachKindOfTicketPort)
 
     // A Windows ticket printer: the one-dot page, caught here as a PDF.
     menu->PtoTicket = "USB";
-    int paginas = 0;
     const QString pdf = QString::fromStdString(dir.file("apertura.pdf"));
-    shell::SetImpresionCajon([&](report::Report& r, QString* error) {
-        const report::PreparedReport out = r.prepare();
-        paginas = out.pageCount();
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return out.print(printer, error);
-    });
-    boxes.seen.clear();
-    key(form, Qt::Key_F12);
-    shell::SetImpresionCajon({});
+    std::vector<int> paginas;
+    {
+        purchasingtest::AperturaEnPdf apertura(pdf);
+        boxes.seen.clear();
+        key(form, Qt::Key_F12);
+        paginas = apertura.paginas;
+    }
     shell::Preferencias = nullptr;
-    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(paginas, std::vector<int>{1});
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_EQ(errores.impresora, std::vector<bool>{false});
