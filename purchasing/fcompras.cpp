@@ -206,14 +206,7 @@ void TF_Compras::buildWidgets()
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU, DTO})
         new masters::forms::TFiltroImporte(e, true);
     new masters::forms::TFiltroTeclas(margen_f, QStringLiteral("0123456789-"));
-    auto imagen = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, PN_LINEA);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    img_nuevo = imagen("img_nuevo", QStringLiteral("Nueva línea"));
-    img_modifica = imagen("img_modifica", QStringLiteral("Modificando"));
-    img_consulta = imagen("img_consulta", QStringLiteral("Consulta"));
+    estadoLinea = new EstadoLinea(PN_LINEA);
 
     PN_PROVEEDOR = new QWidget(this);
     PN_PROVEEDOR->setObjectName(QStringLiteral("PN_PROVEEDOR"));
@@ -298,10 +291,7 @@ void TF_Compras::buildLayout()
         if (x.caja != DESCRIPCIO) x.caja->setFixedWidth(x.caja == VALOR ? 24 : 90);
     }
     lin->setColumnStretch(7, 1);
-    auto* imgs = new QHBoxLayout;
-    for (QLabel* l : {img_nuevo, img_modifica, img_consulta}) imgs->addWidget(l);
-    imgs->addStretch(1);
-    lin->addLayout(imgs, 4, 0, 1, 7);
+    lin->addWidget(estadoLinea, 4, 0, 1, 7, Qt::AlignLeft);
 
     auto* prov = new QGridLayout(PN_PROVEEDOR);
     prov->addWidget(etiqueta(PN_PROVEEDOR, QStringLiteral("Proveedor")), 0, 0);
@@ -467,13 +457,7 @@ void TF_Compras::estado(const QString& text) { StatusDerecha->setText(text); }
 
 void TF_Compras::actualizarPosicion() { StatusIzquierda->setText(QStringLiteral("Registro : ") + RecNoLabel->text()); }
 
-void TF_Compras::seguirEstadoLinea()
-{
-    const DataSetState s = lineas_.State();
-    img_nuevo->setVisible(s == DataSetState::Insert);
-    img_modifica->setVisible(s == DataSetState::Edit);
-    img_consulta->setVisible(s == DataSetState::Browse);
-}
+void TF_Compras::seguirEstadoLinea() { estadoLinea->Seguir(lineas_.State()); }
 
 Money TF_Compras::campo(const char* nombre)
 {

@@ -20,6 +20,7 @@
 #include "platform/core/money.h"
 #include "platform/qt/formbase.h"
 #include "purchasing/barraestado.h"
+#include "purchasing/estadolinea.h"
 
 class QLabel;
 class QLineEdit;
@@ -68,7 +69,8 @@ public:
     datamodel::forms::TCDBEdit *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU, *VENTAF_EU, *VENTAFI_EU;
     QLineEdit *VALOR, *DTO, *margen_o, *margen_f;
     std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
-    QLabel *img_nuevo, *img_modifica, *img_consulta, *lb_recargo;
+    QLabel* lb_recargo;
+    EstadoLinea* estadoLinea;
     platform::qt::TDBGrid* DBGrid1;
     platform::qt::TCalendarioEmergente* Calendario;
     QLabel* StatusIzquierda;

@@ -187,6 +187,7 @@ void Tf_pedido::buildWidgets()
     CDBEdit5 = soloLectura(caja(Panel1, &sourceDet_, "CDBEdit5", precioConImpuesto() ? "IMPORTE" : "IMPORTEN"));
     btn_referencia = boton("btn_referencia", QStringLiteral("..."), Panel1);
     btn_calculadora = boton("btn_calculadora", QStringLiteral("..."), Panel1);
+    estadoLinea = new EstadoLinea(Panel1);
 
     DBGrid1 = new platform::qt::TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -277,6 +278,7 @@ void Tf_pedido::buildLayout()
           static_cast<QWidget*>(CDBEdit3), static_cast<QWidget*>(CDBEdit4), static_cast<QWidget*>(btn_calculadora),
           static_cast<QWidget*>(CDBEdit5)})
         lineas->addWidget(w, w == CDBEdit3 ? 1 : 0);
+    lineas->addWidget(estadoLinea);
 
     auto* totales = new QGridLayout(Panel2);
     for (std::size_t n = 0; n < 4; ++n) {
@@ -322,6 +324,7 @@ void Tf_pedido::buildConnections()
     sourceCab_.SetDataSet(&cab_);
     sourceDet_.SetDataSet(&det_);
     sourceCab_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarCabecera(); };
+    sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea->Seguir(s.State()); };
     connect(btn_insertar, &QPushButton::clicked, this, [this] { onAdd(); });
     connect(Btn_borrar, &QPushButton::clicked, this, [this] { onDelete(); });
     connect(Btn_modificar, &QPushButton::clicked, this, [this] { onModify(); });

@@ -13,6 +13,7 @@
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 #include "purchasing/barraestado.h"
+#include "purchasing/estadolinea.h"
 
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,7 @@ public:
     QPushButton *btn_proveedor, *btn_fpago;
     QLabel *lb_cobrada, *lb_pendiente, *im_notas;
     QWidget* Panel1;
+    EstadoLinea* estadoLinea;  // the three state pictures of the line
     datamodel::forms::TCDBEdit *CDBEdit1, *CDBEdit2, *CDBEdit3, *CDBEdit4, *CDBEdit5;
     QPushButton *btn_referencia, *btn_calculadora;
     platform::qt::TDBGrid* DBGrid1;

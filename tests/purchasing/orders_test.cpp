@@ -212,8 +212,17 @@ TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
     nuevo(form);
     linea(form, QStringLiteral("1"), QStringLiteral("A1"));
     linea(form, QStringLiteral("1"), QStringLiteral("A2"));
+    // One state picture at a time follows the line: a new line is being typed ...
+    auto pictures = [&form] {
+        QString shown;
+        for (const char* name : {"img_nuevo", "img_modifica", "img_consulta"})
+            if (form.findChild<QLabel*>(QString::fromLatin1(name))->isVisible()) shown += QString::fromLatin1(name);
+        return shown;
+    };
+    EXPECT_EQ(pictures(), "img_nuevo");
     key(form, Qt::Key_Up);  // the line typed is given up; the highest line is shown
     EXPECT_EQ(form.CDBEdit2->text(), "A2");
+    EXPECT_EQ(pictures(), "img_consulta");  // ... and now a line is browsed
     boxes.answers = {Qt::Key_Escape};  // No: it stays
     key(form, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \rTUERCAS\rAviso de Borrado")});

@@ -1,0 +1,32 @@
+#include "purchasing/estadolinea.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace purchasing::forms {
+
+EstadoLinea::EstadoLinea(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EstadoLinea"));
+    auto imagen = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        return l;
+    };
+    img_nuevo = imagen("img_nuevo", QStringLiteral("Nueva línea"));
+    img_modifica = imagen("img_modifica", QStringLiteral("Modificando"));
+    img_consulta = imagen("img_consulta", QStringLiteral("Consulta"));
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    for (QLabel* l : {img_nuevo, img_modifica, img_consulta}) fila->addWidget(l);
+    Seguir(platform::DataSetState::Browse);
+}
+
+void EstadoLinea::Seguir(platform::DataSetState estado)
+{
+    img_nuevo->setVisible(estado == platform::DataSetState::Insert);
+    img_modifica->setVisible(estado == platform::DataSetState::Edit);
+    img_consulta->setVisible(estado == platform::DataSetState::Browse);
+}
+
+}  // namespace purchasing::forms

@@ -1,0 +1,22 @@
+#pragma once
+// The three state pictures of a purchase line panel: a new line, a line being changed,
+// browsing. One shows at a time, following the line table's state.
+#include <QWidget>
+
+#include "platform/core/dataset.h"
+
+class QLabel;
+
+namespace purchasing::forms {
+
+class EstadoLinea : public QWidget {
+public:
+    explicit EstadoLinea(QWidget* parent);
+    void Seguir(platform::DataSetState estado);
+
+    QLabel* img_nuevo;
+    QLabel* img_modifica;
+    QLabel* img_consulta;
+};
+
+}  // namespace purchasing::forms
