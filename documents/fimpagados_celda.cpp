@@ -63,7 +63,7 @@ void Tf_impagados::calculadora()
     engine::TDvDbf& t = Pendientes();
     const auto resultado = platform::qt::TCalculadora::Calcular(this, t.FieldByName("PTE_EU").AsFloat());
     if (!resultado) return;
-    const double redondeado = static_cast<double>(std::llround(*resultado * 100)) / 100;
+    const double redondeado = platform::qt::TCalculadora::AlCentimo(*resultado);
     if (redondeado == 0) return;
     try {
         t.Edit();

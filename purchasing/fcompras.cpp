@@ -1229,7 +1229,7 @@ void TF_Compras::calculadora(QLineEdit* caja)
     ocupado_ = false;
     caja->setFocus();
     if (!r) return;
-    const double v = static_cast<double>(static_cast<long long>(*r * 100 + 0.5)) / 100;
+    const double v = platform::qt::TCalculadora::AlCentimo(*r);
     if (v == 0) return;
     auto* ligada = qobject_cast<datamodel::forms::TCDBEdit*>(caja);
     if (ligada) platform::guarded([&] { Det().FieldByName(ligada->objectName().toStdString()).SetAsFloat(v); });

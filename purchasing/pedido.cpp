@@ -856,8 +856,7 @@ void Tf_pedido::Calculadora(const char* campo)
     platform::guarded([&] { inicio = det_.FieldByName(campo).AsFloat(); });
     const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, inicio);
     if (!r || !LineaEditando()) return;
-    // Kept to the cent, halves up, as the boxes show it.
-    const double v = std::floor(*r * 100 + 0.5) / 100;
+    const double v = platform::qt::TCalculadora::AlCentimo(*r);
     if (v != 0) platform::guarded([&] { det_.FieldByName(campo).SetAsFloat(v); });
 }
 

@@ -46,6 +46,8 @@ TCalculadora::TCalculadora(QWidget* parent) : QDialog(parent)
     }
 }
 
+double TCalculadora::AlCentimo(double valor) { return static_cast<double>(std::llround(valor * 100)) / 100; }
+
 std::optional<double> TCalculadora::Calcular(QWidget* parent, double start)
 {
     TCalculadora c(parent);

@@ -16,6 +16,8 @@ public:
 
     // Opens it modally on `start`; the value accepted with Enter, none after Esc.
     static std::optional<double> Calcular(QWidget* parent, double start);
+    // A result kept to the cent, as the amount boxes take it: halves away from zero.
+    static double AlCentimo(double valor);
 
     double valor() const;
     void setValor(double v);

@@ -60,6 +60,12 @@ private slots:
         QVERIFY(!TCalculadora::Calcular(nullptr, 1).has_value());
     }
 
+    void aResultKeptToTheCentRoundsHalvesAwayFromZero()
+    {
+        const std::pair<double, double> casos[] = {{0.125, 0.13}, {-0.125, -0.13}, {1.004, 1.0}, {-2.5, -2.5}, {7, 7}};
+        for (const auto& caso : casos) QCOMPARE(TCalculadora::AlCentimo(caso.first), caso.second);
+    }
+
     void calendarGivesTheDayChosenAndHides()
     {
         QLineEdit box;
