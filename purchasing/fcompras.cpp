@@ -38,6 +38,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
+#include "purchasing/articulocompra.h"
 #include "purchasing/avisoreferencia.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
@@ -67,7 +68,6 @@ engine::TDvDbf& Det() { return tablas().TB_COMPRAS_DET; }
 
 char perfil() { return Menu().OpcionesGenerales.En(shell::Opcion::Perfil); }
 bool conDecimales() { return Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad); }
-bool conTallas() { return Menu().OpcionesGenerales.Si(shell::Opcion::TallasColores); }
 QString prefijoLector()
 {
     switch (Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)) {
@@ -737,25 +737,13 @@ void TF_Compras::BuscarProveedor()
         informar(QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."));
         return;
     }
-    datamodel::forms::TFBusca1* b = FB_Proveedores;
-    b->Titulo = QStringLiteral("Busqueda en el Fichero de Proveedores");
-    b->Tabla = QStringLiteral("DATOS_P.DBF");
-    b->Indice = QStringLiteral("DATOS_P.MDX");
-    b->Retorno.clear();
-    b->Columnas = {QStringLiteral("Proveedor"), QStringLiteral("Código")};
-    b->Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
-    b->Indices = {QStringLiteral("Datos_P2"), QStringLiteral("Datos_P1")};
-    b->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
-    b->LongCol = {QStringLiteral("617"), QStringLiteral("75")};
-    b->Registro.clear();
     ocupado_ = true;
-    platform::guarded([&] { b->Execute(); });
+    const int registro = purchasing::BuscarProveedor(*FB_Proveedores);
     ocupado_ = false;
-    const QString registro = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
-    if (!registro.isEmpty())
+    if (registro > 0)
         platform::guarded([&] {
             engine::TDvDbf& p = tablas().TB_PROVEEDORES;
-            p.Go(registro.toInt());
+            p.Go(registro);
             Cab().FieldByName("PROVEEDOR").SetAsInteger(I(p, "CODIGO"));
         });
     PROVEEDOR->setFocus();
@@ -1082,41 +1070,9 @@ void TF_Compras::moverLinea(int paso)
 void TF_Compras::BuscarArticulo()
 {
     if (!lineaEditando() && ModoCompra != QStringLiteral("Edicion")) return;
-    datamodel::forms::TFBusca1* b = FB_Articulos;
-    const bool tallas = conTallas();
-    QStringList columnas{QStringLiteral("Referencia"), QStringLiteral("Descripción")};
-    QStringList campos{QStringLiteral("REFERENCIA"), QStringLiteral("DESCRIPCIO")};
-    QStringList anchos{QStringLiteral("100"), tallas ? QStringLiteral("390") : QStringLiteral("517")};
-    QStringList tipos{QStringLiteral("R"), QStringLiteral("C")};
-    QStringList indices{QStringLiteral("Datos_2"), QStringLiteral("Datos_3")};
-    if (tallas) {
-        columnas << QStringLiteral("Talla") << QStringLiteral("Color");
-        campos << QStringLiteral("TALLA") << QStringLiteral("COLOR");
-        anchos << QStringLiteral("57") << QStringLiteral("70");
-        tipos << QStringLiteral("C") << QStringLiteral("C");
-        indices << QString() << QString();
-    }
-    columnas << QStringLiteral("Código");
-    campos << QStringLiteral("CODIGO");
-    anchos << QStringLiteral("75");
-    tipos << QStringLiteral("N");
-    indices << QStringLiteral("Datos_1");
-    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R')
-        for (QStringList* l : {&columnas, &campos, &anchos, &tipos, &indices}) l->swapItemsAt(0, 1);
-    b->Titulo = QStringLiteral("Busqueda en el Fichero de Articulos");
-    b->Tabla = QStringLiteral("DATOS_R.DBF");
-    b->Indice = QStringLiteral("DATOS_R.MDX");
-    b->Retorno = QStringLiteral("REFERENCIA");
-    b->Columnas = columnas;
-    b->Campos = campos;
-    b->LongCol = anchos;
-    b->Tipos = tipos;
-    b->Indices = indices;
-    b->Registro.clear();
     ocupado_ = true;
-    platform::guarded([&] { b->Execute(); });
+    const QString elegida = BuscarReferencia(*FB_Articulos);
     ocupado_ = false;
-    const QString elegida = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
     if (!elegida.isEmpty() && lineaEditando())
         platform::guarded([&] {
             datamodel::TDM_TABLAS& dm = tablas();

@@ -2,11 +2,14 @@
 // prices and the supplier slots into the articles; the margin, discount and surcharge
 // rules; numbers refused (blank, duplicate, unquotable) and renumbered (F4), also with a
 // line another desktop holds; deletion; the printed note; quick mode.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
 #include "engine/filtertext.h"
 #include "masters/ffarticulos.h"
 #include "platform/core/events.h"
@@ -632,4 +635,48 @@ TEST_F(receipts, escapeInTheLineBoxesAndNumberingAfterADeletion)
     linea(form, "5", "R2");
     pulsar(form, Qt::Key_Escape);
     EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R2:5.00"}));
+}
+
+TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
+{
+    struct Caso {
+        char tallas, busqueda;
+        QStringList campos, anchos;
+    };
+    const Caso casos[] = {
+        {'N', 'R', {"REFERENCIA", "DESCRIPCIO", "CODIGO"}, {"100", "517", "75"}},
+        {'N', 'A', {"DESCRIPCIO", "REFERENCIA", "CODIGO"}, {"517", "100", "75"}},
+        {'S', 'R', {"REFERENCIA", "DESCRIPCIO", "TALLA", "COLOR", "CODIGO"}, {"100", "390", "57", "70", "75"}},
+    };
+    auto escapar = [] { QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); }); };
+    for (const Caso& c : casos) {
+        menu->OpcionesGenerales.Poner(shell::Opcion::TallasColores, c.tallas);
+        menu->OpcionesGenerales.Poner(shell::Opcion::Busqueda, c.busqueda);
+        TF_Compras form;
+        showActive(form);
+        cabecera(form, "S" + QString(QLatin1Char(c.tallas)) + QString(QLatin1Char(c.busqueda)), "1");
+        enter(form, "1");
+        ASSERT_EQ(focusName(form), "REFERENCIA");
+        escapar();
+        pulsar(form, Qt::Key_F10);
+        EXPECT_EQ(form.FB_Articulos->Tabla, "DATOS_R.DBF");
+        EXPECT_EQ(form.FB_Articulos->Retorno, "REFERENCIA");
+        EXPECT_EQ(form.FB_Articulos->Campos, c.campos);
+        EXPECT_EQ(form.FB_Articulos->LongCol, c.anchos);
+        pulsar(form, Qt::Key_Escape);
+        pulsar(form, Qt::Key_Escape);
+        form.close();
+    }
+    // The supplier search, from the supplier box of a new purchase.
+    TF_Compras form;
+    showActive(form);
+    pulsar(form, Qt::Key_F2);
+    enter(form, "S9");
+    enter(form);  // the date stays
+    ASSERT_EQ(focusName(form), "PROVEEDOR");
+    escapar();
+    pulsar(form, Qt::Key_F10);
+    EXPECT_EQ(form.FB_Proveedores->Tabla, "DATOS_P.DBF");
+    EXPECT_EQ(form.FB_Proveedores->Campos, QStringList({"NOMBRE", "CODIGO"}));
+    EXPECT_EQ(form.FB_Proveedores->LongCol, QStringList({"617", "75"}));
 }
