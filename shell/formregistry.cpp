@@ -24,6 +24,11 @@ std::function<void()>& visorReposo()
     static std::function<void()> hook;
     return hook;
 }
+std::function<void(engine::TDvDbf&)>& etiquetasImportacion()
+{
+    static std::function<void(engine::TDvDbf&)> hook;
+    return hook;
+}
 }  // namespace
 
 void RegisterForm(int seccion, int boton, FormOpener opener) { registry()[{seccion, boton}] = std::move(opener); }
@@ -39,6 +44,7 @@ void ClearForms()
     registry().clear();
     copiaDiaria() = nullptr;
     visorReposo() = nullptr;
+    etiquetasImportacion() = nullptr;
 }
 
 std::string NoDisponibleText(const std::string& nombre)
@@ -68,6 +74,26 @@ void RegisterVisorReposo(std::function<void()> visor) { visorReposo() = std::mov
 void RunVisorReposo()
 {
     if (visorReposo()) visorReposo()();
+}
+
+}  // namespace shell
+
+namespace shell {
+
+void RegisterEtiquetasImportacion(std::function<void(engine::TDvDbf&)> etiquetas)
+{
+    etiquetasImportacion() = std::move(etiquetas);
+}
+bool RunEtiquetasImportacion(engine::TDvDbf& detalle)
+{
+    if (!etiquetasImportacion()) {
+        platform::qt::MD()->Inform(QString::fromStdString(NoDisponibleText("Etiquetas de la importación")));
+        return false;
+    }
+    // A copy: the printer may register or clear services while it runs.
+    auto run = etiquetasImportacion();
+    run(detalle);
+    return true;
 }
 
 }  // namespace shell

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class TDvDbf;
+}
+
 namespace shell {
 
 using FormOpener = std::function<void()>;
@@ -45,6 +49,11 @@ void RunCopiaDiaria(const std::string& archivo);
 // MostrarVisorReposo writes the next pair of idle texts to the customer display.
 void RegisterVisorReposo(std::function<void()> visor);
 void RunVisorReposo();
+// EtiquetasImportacion prints the labels of the reviewed import lines held in `detalle`
+// (the wholesaler review's work table, left open). With nothing registered the user is
+// told that the function is not available yet; returns whether a printer ran.
+void RegisterEtiquetasImportacion(std::function<void(engine::TDvDbf& detalle)> etiquetas);
+bool RunEtiquetasImportacion(engine::TDvDbf& detalle);
 // The sort form (Tf_sort) is the form of section 9, sub-button 1.
 inline constexpr int kSeccionOrdenar = 9;
 inline constexpr int kBotonOrdenar = 1;

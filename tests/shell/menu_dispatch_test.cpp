@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "cajas.h"
+#include "engine/udvfds.h"
 #include "shell/espera.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
@@ -150,6 +151,25 @@ private slots:
         QCOMPARE(cajas.textos[0], QString::fromStdString(NoDisponibleText("Familias")));
         QVERIFY(cajas.textos[0].contains(QStringLiteral("Familias")));
         QVERIFY(w.isVisible());
+    }
+
+    void importLabelsSayNotThereYetUntilRegistered()
+    {
+        SinFormas limpio;
+        engine::TDvDbf detalle;
+        {
+            Cajas cajas;
+            QVERIFY(!RunEtiquetasImportacion(detalle));
+            QCOMPARE(cajas.textos, QStringList{QString::fromStdString(NoDisponibleText("Etiquetas de la importación"))});
+        }
+        engine::TDvDbf* recibida = nullptr;
+        RegisterEtiquetasImportacion([&](engine::TDvDbf& t) { recibida = &t; });
+        Cajas cajas;
+        QVERIFY(RunEtiquetasImportacion(detalle));
+        QCOMPARE(recibida, &detalle);
+        QCOMPARE(cajas.vistas(), 0);
+        ClearForms();
+        QVERIFY(!RunEtiquetasImportacion(detalle));
     }
 
     void saleScreensPauseTheIdleTexts_data()
