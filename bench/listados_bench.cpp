@@ -21,6 +21,7 @@
 #include "reports/articulos.h"
 #include "reports/datostmp.h"
 #include "reports/eti_cli.h"
+#include "reports/modeloetiqueta.h"
 #include "reports/prn_art1.h"
 #include "reports/prn_cli.h"
 #include "reports/tiposeleccion.h"
@@ -213,6 +214,47 @@ void BM_PickFiveHundredArticles(benchmark::State& state)
     state.counters["records"] = copiados;
 }
 BENCHMARK(BM_PickFiveHundredArticles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The article labels (TF_IMP_ART4) on the same shop: the labels of a range of 2,000 codes
+// rendered to PDF in each of the three layouts (under 5 s). Their picked codes are copied
+// into "datos_tmp.dbf" as the listing's are (BM_PickFiveHundredArticles).
+void BM_ArticleLabelsOfTwoThousandToPdf(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    const QString pdf = QString::fromStdString(carpeta() + "/etiquetas.pdf");
+    bool bien = true;
+    QString error;
+    int paginas = 0;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+        for (auto _ : state) {
+            dm.TB_ARTICULOS.SetHideDeletedRecs(true);
+            if (!dm.TB_ARTICULOS.Active()) dm.TB_ARTICULOS.Open();
+            dm.TB_ARTICULOS.SetOrderToTag("Datos_A1");
+            const reports::Seleccion s = reports::Seleccionar(reports::TipoSeleccion::Codigo, "CODIGO", "1001", "3000");
+            dm.TB_ARTICULOS.SetFilterTo("");
+            dm.TB_ARTICULOS.SetFilterTo(s.filtro);
+            dm.TB_ARTICULOS.GoTop();
+            auto etiquetas = reports::forms::CrearEtiqueta(static_cast<int>(state.range(0)), dm.TB_ARTICULOS);
+            const report::PreparedReport hecho = etiquetas->prepare();
+            paginas = hecho.pageCount();
+            bien = hecho.writePdf(pdf, &error) && bien;
+            state.PauseTiming();
+            cerrarArticulos();
+            state.ResumeTiming();
+        }
+    });
+    if (!bien) state.SkipWithError(error.toStdString().c_str());
+    state.counters["pages"] = paginas;
+    state.counters["kB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1024.0;
+}
+BENCHMARK(BM_ArticleLabelsOfTwoThousandToPdf)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

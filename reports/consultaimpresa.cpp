@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
@@ -86,17 +87,7 @@ void ConsultaImpresa::construir()
     connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { buscar(EDIT1); });
     connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscar(EDIT2); });
 
-    Btn_Imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    Btn_Imprimir->setObjectName(m_.botonImprimir);
-    Btn_Imprimir->setToolTip(m_.pistaImprimir);
-    btn_salir = new QPushButton(QStringLiteral("&Salir"), this);
-    btn_salir->setObjectName(QStringLiteral("btn_salir"));
-    btn_salir->setToolTip(QStringLiteral("Abandonar este módulo actual y volver al Menú Principal"));
-    // Enter on a button is the form's key (it prints), as on every control but the bounds.
-    for (QPushButton* b : {Btn_Imprimir, btn_salir}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    std::tie(Btn_Imprimir, btn_salir) = BotonesConsulta(this, m_.botonImprimir, m_.pistaImprimir);
     connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
 
@@ -291,6 +282,22 @@ void ConsultaImpresa::closeEvent(QCloseEvent* e)
 {
     TFormBase::closeEvent(e);
     if (e->isAccepted()) cerrar();
+}
+
+std::pair<QPushButton*, QPushButton*> BotonesConsulta(QWidget* padre, const QString& nombre, const QString& pista)
+{
+    auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"), padre);
+    imprimir->setObjectName(nombre);
+    imprimir->setToolTip(pista);
+    auto* salir = new QPushButton(QStringLiteral("&Salir"), padre);
+    salir->setObjectName(QStringLiteral("btn_salir"));
+    salir->setToolTip(QStringLiteral("Abandonar este módulo actual y volver al Menú Principal"));
+    // Enter on a button is the form's key (it prints), as on every control but the bounds.
+    for (QPushButton* b : {imprimir, salir}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    return {imprimir, salir};
 }
 
 QLineEdit* CajaMayusculas(QWidget* padre, const QString& nombre, int longitud)

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/formbase.h"
@@ -86,6 +87,10 @@ struct Miembro {
     // Optional: called after an item has been chosen.
     std::function<void(int item)> alElegir;
 };
+
+// The print and leave buttons of the family: "&Imprimir" named `nombre` with the hint
+// `pista`, and "&Salir" (`btn_salir`); Enter on either is the form's key, not a click.
+std::pair<QPushButton*, QPushButton*> BotonesConsulta(QWidget* padre, const QString& nombre, const QString& pista);
 
 // A bound-like edit box: characters become capitals as they are typed, at most `longitud`.
 QLineEdit* CajaMayusculas(QWidget* padre, const QString& nombre, int longitud);

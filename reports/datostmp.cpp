@@ -56,4 +56,14 @@ void CopiarArticulo(engine::TDvDbf& articulos, engine::TDvDbf& tabla)
     tabla.Post();
 }
 
+void CopiarArticulos(engine::TDvDbf& articulos, const std::vector<std::string>& codigos, engine::TDvDbf& tabla,
+                     const std::string& dirDatos)
+{
+    articulos.SetOrderToTag("Datos_A1");
+    AbrirDatosTmp(tabla, dirDatos);
+    for (const std::string& codigo : codigos)
+        if (articulos.FindExact(codigo)) CopiarArticulo(articulos, tabla);
+    tabla.First();
+}
+
 }  // namespace reports

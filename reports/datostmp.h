@@ -34,4 +34,10 @@ void AbrirDatosTmp(engine::TDvDbf& tabla, const std::string& dirDatos);
 // name (money with the work table's two decimals).
 void CopiarArticulo(engine::TDvDbf& articulos, engine::TDvDbf& tabla);
 
+// `tabla` opened as AbrirDatosTmp does and filled with the articles of `codigos`, in that
+// order, sought by code in the article table (left in the order "Datos_A1"); a code it no
+// longer holds is left out. `tabla` ends on its first row.
+void CopiarArticulos(engine::TDvDbf& articulos, const std::vector<std::string>& codigos, engine::TDvDbf& tabla,
+                     const std::string& dirDatos);
+
 }  // namespace reports

@@ -6,8 +6,8 @@
 // article under the cursor once. The picked list is copied into "datos_tmp.dbf" at the
 // print and printed in list order. With "Fotografias" each article prints with its photo.
 #include "engine/udvfds.h"
-#include "platform/core/datalink.h"
 #include "reports/articulos.h"
+#include "reports/panelseleccion.h"
 
 class QCheckBox;
 class QListWidget;
@@ -30,14 +30,14 @@ public:
 
     CajasFiltro* pn_datos;
     QCheckBox* fotos;
-    QWidget* pn_selec;
+    PanelSeleccion* pn_selec;
+    // The panel's controls.
     platform::qt::TDBGrid* DBGrid1;
     QLineEdit* b_codigo;
     QLineEdit* b_referencia;
     QListWidget* pn_seleccionados;
     QCheckBox* Ordenado;
     engine::TDvDbf tb_temp;
-    platform::DataSource DT_ARTICULOS;
 
     // The code of the article the grid stands on, added to the picked list unless there.
     void AnadirSeleccionado();
@@ -52,13 +52,9 @@ protected:
     void onAdd() override;     // F2
     void onDelete() override;  // F3
     void onSearch() override;  // F10 in a filter box searches for "Hasta"
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void construir();
-    void ordenar();
-    void buscarCodigo();
-    void buscarReferencia();
 };
 
 }  // namespace reports::forms

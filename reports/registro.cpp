@@ -1,9 +1,12 @@
 #include "reports/registro.h"
 
+#include <QApplication>
 #include <memory>
 
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
+#include "reports/fimp_art4.h"
+#include "reports/fimp_art5.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_cli1.h"
 #include "reports/fimp_prv.h"
@@ -22,6 +25,7 @@ constexpr int kListados = 2;
 constexpr int kEtiquetas = 3;
 constexpr int kListadoArticulos = 3;
 constexpr int kListadoTarifas = 4;
+constexpr int kEtiquetasArticulos = 6;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -43,6 +47,13 @@ void RegisterForms()
     shell::RegisterForm(kProveedores, kEtiquetas, abrir<forms::TF_IMP_PRV1>());
     shell::RegisterForm(kArticulos, kListadoArticulos, abrir<forms::TF_IMP_ART>());
     shell::RegisterForm(kArticulos, kListadoTarifas, abrir<forms::TF_IMP_ART1>());
+    shell::RegisterForm(kArticulos, kEtiquetasArticulos, abrir<forms::TF_IMP_ART4>());
+    // The labels of the import lines, over the import form that holds their table.
+    shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {
+        QWidget* encima = QApplication::activeModalWidget();
+        auto form = std::make_unique<forms::TF_IMP_ART5>(detalle, encima ? encima : shell::fMenu);
+        form->exec();
+    });
 }
 
 }  // namespace reports

@@ -77,19 +77,6 @@ protected:
         }
         add(dm->TB_ARTICULOS, filas);
     }
-    static void item(reports::forms::ConsultaImpresa& form, int n)
-    {
-        reactivate(form);
-        auto* r = form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(n));
-        ASSERT_NE(r, nullptr);
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-    }
-    // Enter from the chosen item of "Selección": the print.
-    static void imprimir(reports::forms::ConsultaImpresa& form)
-    {
-        form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(form.Item()))->setFocus();
-        key(form, Qt::Key_Return);
-    }
     // The descriptions listed by the last preview, in order.
     QStringList descripciones() const
     {
@@ -100,7 +87,6 @@ protected:
                 if (t == QString::fromStdString(a.descripcion)) todas << t;
         return todas;
     }
-    QStringList ultimo() const { return pages.shown.empty() ? QStringList() : pages.texts(pages.shown.size() - 1); }
     // An article's FOTO as stored.
     void foto(int codigo, const std::string& ruta)
     {
@@ -132,20 +118,6 @@ protected:
             for (const auto& i : page.items)
                 if (i.kind == report::PageItem::Image && !i.image.isNull()) ++n;
         return n;
-    }
-    // The article under `codigo` clicked in the picking grid.
-    static void clicEnRejilla(TF_IMP_ART& form, int codigo)
-    {
-        typeIn(form, form.b_codigo, QString::number(codigo));
-        QAbstractItemModel* m = form.DBGrid1->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const QModelIndex i = m->index(r, 0);
-            if (i.data().toString().trimmed() == QString::number(codigo)) {
-                QTest::mouseClick(form.DBGrid1->viewport(), Qt::LeftButton, {}, form.DBGrid1->visualRect(i).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "code " << codigo << " not in the grid";
     }
 };
 

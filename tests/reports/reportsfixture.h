@@ -4,7 +4,9 @@
 // window driven where it opens.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -14,6 +16,9 @@
 #include "datamodel/frmview1.h"
 #include "datamodel/qrprev.h"
 #include "engine/udvfds.h"
+#include "platform/qt/dbgrid.h"
+#include "reports/consultaimpresa.h"
+#include "reports/panelseleccion.h"
 #include "tests/masters/mastersfixture.h"
 
 namespace reportstest {
@@ -99,6 +104,53 @@ protected:
     {
         const QString carpeta = qEnvironmentVariable("VENDARO_CAPTURAS");
         if (!carpeta.isEmpty()) form.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    }
+
+    // Item `n` of "Selección" clicked.
+    static void item(reports::forms::ConsultaImpresa& form, int n)
+    {
+        reactivate(form);
+        auto* r = form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(n));
+        ASSERT_NE(r, nullptr);
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    }
+    // Enter from the chosen item of "Selección": the print.
+    static void imprimir(reports::forms::ConsultaImpresa& form)
+    {
+        form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(form.Item()))->setFocus();
+        key(form, Qt::Key_Return);
+    }
+    // The article under `codigo` clicked in the picking grid of `form` (a form with a
+    // picking panel).
+    template <class Forma> static void clicEnRejilla(Forma& form, int codigo)
+    {
+        reports::forms::PanelSeleccion& panel = *form.pn_selec;
+        typeIn(form, panel.b_codigo, QString::number(codigo));
+        QAbstractItemModel* m = panel.DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            if (i.data().toString().trimmed() == QString::number(codigo)) {
+                QTest::mouseClick(panel.DBGrid1->viewport(), Qt::LeftButton, {}, panel.DBGrid1->visualRect(i).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "code " << codigo << " not in the grid";
+    }
+    // The texts of the last preview.
+    QStringList ultimo() const { return pages.shown.empty() ? QStringList() : pages.texts(pages.shown.size() - 1); }
+    // `abrir` shows a modal form; `tecla` is typed into it once it shows. The form's object
+    // name, or nothing when no form showed.
+    static QString alMostrarse(Qt::Key tecla, const std::function<void()>& abrir)
+    {
+        QString visto;
+        QTimer::singleShot(0, [&visto, tecla] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            visto = w->objectName();
+            QTest::keyClick(w, tecla);
+        });
+        abrir();
+        return visto;
     }
 
     Pages pages;
