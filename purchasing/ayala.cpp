@@ -5,6 +5,7 @@
 
 #include "datamodel/_func3.h"
 #include "engine/udvfds.h"
+#include "platform/core/clock.h"
 #include "platform/core/fields.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
@@ -75,10 +76,41 @@ void MarcarLinea(engine::TDvDbf& linea, engine::TDvDbf& referencias, engine::TDv
     linea.FieldByName("VALOR1").SetAsString(marca(!articulo));
 }
 
-Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias)
+void ReferenciasConocidas::Comprobar(engine::TDvDbf& referencias)
+{
+    const engine::TDvFileDataSet::ChangeMark marca = referencias.CurrentChangeMark(true);
+    const std::uint64_t ahora = platform::tickCountMs();
+    if (valido_ && marca.quiet && marca.counter == contador_ && marca.ownWrites == propias_ && ahora >= confirmada_ &&
+        ahora - confirmada_ <= kConfirmMs) {
+        confirmada_ = ahora;
+        return;
+    }
+    vistas_.clear();
+    valido_ = marca.quiet;
+    contador_ = marca.counter;
+    propias_ = marca.ownWrites;
+    confirmada_ = ahora;
+}
+
+bool ReferenciasConocidas::Existe(engine::TDvDbf& referencias, const std::string& clave)
+{
+    if (!valido_) return referencias.FindExact(clave);
+    const auto it = vistas_.find(clave);
+    if (it != vistas_.end()) return it->second;
+    const bool hallada = referencias.FindExact(clave);
+    vistas_.emplace(clave, hallada);
+    return hallada;
+}
+
+Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias, ReferenciasConocidas* conocidas)
 {
     Recuento r;
     if (!tabla.Active()) return r;
+    const bool abierta = referencias.Active();
+    if (conocidas && abierta) conocidas->Comprobar(referencias);
+    auto existe = [&](const std::string& clave) {
+        return conocidas ? conocidas->Existe(referencias, clave) : referencias.FindExact(clave);
+    };
     const std::int32_t volver = tabla.RecNo();
     tabla.DisableControls();
     try {
@@ -88,7 +120,7 @@ Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias)
             if (distintos(D(tabla, "PVP_N_EU"), D(tabla, "PVP_O_EU"))) ++r.precios;
             const std::string clave = claveReferencia(S(tabla, "REFERENCIA"));
             if (::AllTrim(S(tabla, "REFERENCIA")).empty()) ++r.sinReferencia;
-            if (clave.empty() || !referencias.Active() || !referencias.FindExact(clave)) ++r.nuevas;
+            if (clave.empty() || !abierta || !existe(clave)) ++r.nuevas;
         }
         if (volver > 0) tabla.Go(volver);
     } catch (...) {

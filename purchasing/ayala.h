@@ -15,11 +15,10 @@
 // The index is rebuilt at every open, so a death while it was written costs nothing.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-namespace engine {
-class TDvDbf;
-}
+#include "engine/udvfds.h"
 
 namespace purchasing {
 
@@ -49,9 +48,33 @@ struct Recuento {
     int precios = 0;        // sale price changed
     bool operator==(const Recuento&) const = default;
 };
+// Which references the references table holds, as seeks answered them, kept from one count
+// to the next: the legend is recounted after every edit, and a seek on a network folder is
+// a round trip per index page. What stands behind the answers is the references table's
+// change counter (engine/semaphore.h): they are kept while the counter and this process's
+// own write sections stand where they were when the first of them was sought, and only
+// within kConfirmMs of the last check, so the counter cannot have gone round meanwhile;
+// anything else (another desktop's write, an own write, a table that cannot tell) drops
+// them all and the references are sought again. A desktop's death leaves nothing here.
+class ReferenciasConocidas {
+public:
+    static constexpr std::uint64_t kConfirmMs = 10000;
+    // At the start of a count: keeps the answers if the table has not changed, else drops them.
+    void Comprobar(engine::TDvDbf& referencias);
+    // Whether `clave` (the reference padded as the tag keys it) is in the table.
+    bool Existe(engine::TDvDbf& referencias, const std::string& clave);
+
+private:
+    std::unordered_map<std::string, bool> vistas_;
+    bool valido_ = false;
+    std::uint16_t contador_ = 0;
+    std::uint64_t propias_ = 0;
+    std::uint64_t confirmada_ = 0;
+};
+
 // Walks every row of `tabla` and counts the legend's five figures; the table is left on the
-// row it was on.
-Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias);
+// row it was on. `conocidas`, when given, answers the references seen in an earlier count.
+Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias, ReferenciasConocidas* conocidas = nullptr);
 
 // A value cent rounded: taken to four decimals (half to even), half a cent added, truncated
 // to two decimals.

@@ -603,7 +603,7 @@ void Tf_ayala::btn_recuperaClick()
 
 void Tf_ayala::ContarMarcas()
 {
-    const Recuento r = purchasing::ContarMarcas(F_Des_det, tablas().TB_REFERENCIA);
+    const Recuento r = purchasing::ContarMarcas(F_Des_det, tablas().TB_REFERENCIA, &conocidas_);
     TotalLineas = r.total;
     ReferenciasNuevas = r.nuevas;
     LineasSinReferencia = r.sinReferencia;

@@ -132,6 +132,7 @@ private:
     bool teclaRejilla(QKeyEvent* k);
 
     platform::DataSource source_;
+    ReferenciasConocidas conocidas_;
     bool open_ = false;
     bool closed_ = false;
 };

@@ -346,3 +346,23 @@ TEST_F(wholesale, marginAndCentRounding)
     const Caso casos[] = {{10.0, 30, 13.0}, {1.0, 33, 1.33}, {2.345, 0, 2.35}, {0.0, 50, 0.0}, {9.99, 10, 10.99}};
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(purchasing::PrecioConMargen(c.costo, c.margen), c.precio) << c.costo;
 }
+
+TEST_F(wholesale, aReferenceAddedMeanwhileCountsAtTheNextCount)
+{
+    lector(tresAlbaranes());
+    Tf_ayala f;
+    showActive(f);
+    leer(f);
+    ASSERT_EQ(leyenda(f)[1], "2");
+    // Another view of the references table gets the new article's reference.
+    engine::TDvDbf& otra = dm->TEMP_REFERENCIA;
+    otra.Open();
+    otra.Append();
+    otra.FieldByName("CODIGO").SetAsString("2");
+    otra.FieldByName("REFERENCIA").SetAsString("5550001");
+    otra.Post();
+    otra.Close();
+    celda(f, 1, 0);
+    celda(f, 1, 1);  // leaving a column recounts
+    EXPECT_EQ(leyenda(f)[1], "1");
+}
