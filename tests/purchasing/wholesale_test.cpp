@@ -9,6 +9,7 @@
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/frmview1.h"
+#include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/registro.h"
 #include "tests/purchasing/ayalafixture.h"
@@ -234,6 +235,7 @@ TEST_F(wholesale, theMarginPanelShowsTheEarlierMarginForItsTime)
     std::vector<Visto> vistos;
     Tf_ayala* form = nullptr;
     Tf_ayala::EsperaMargen() = [&](int ms) {
+        if (vistos.empty()) purchasingtest::Captura(*form, QStringLiteral("ayala_margen"));
         vistos.push_back({ms, form->pn_margen->isVisible(), form->Label9->text(), form->lb_pr1->text(), form->lb_pr2->text(),
                           form->lb_costo1i->text(), form->lb_ult_compra->text()});
     };
@@ -365,4 +367,33 @@ TEST_F(wholesale, aReferenceAddedMeanwhileCountsAtTheNextCount)
     celda(f, 1, 0);
     celda(f, 1, 1);  // leaving a column recounts
     EXPECT_EQ(leyenda(f)[1], "1");
+}
+
+TEST_F(wholesale, theCalculatorPricesALineToTheCent)
+{
+    lector(tresAlbaranes());
+    Tf_ayala f;
+    showActive(f);
+    leer(f);
+    struct Caso {
+        const char* teclas;
+        Qt::Key fin;
+        const char* linea;
+    };
+    // 10/3 kept to the cent; a result of 0 and Esc leave the price as it was.
+    const Caso casos[] = {{"10/3", Qt::Key_Return, "8410002|3.330|--XX"},
+                          {"0", Qt::Key_Return, "8410002|3.330|--XX"},
+                          {"7", Qt::Key_Escape, "8410002|3.330|--XX"},
+                          {"2.2", Qt::Key_Return, "8410002|2.200|--X-"}};
+    for (const Caso& c : casos) {
+        celda(f, 4, 6);
+        purchasingtest::whenShown<platform::qt::TCalculadora>([&c](platform::qt::TCalculadora& calc) {
+            QTest::keyClicks(&calc, QString::fromLatin1(c.teclas));
+            QTest::keyClick(&calc, c.fin);
+        });
+        pulsar(f, Qt::Key_F10);
+        EXPECT_EQ(revision()[3], c.linea) << c.teclas;
+    }
+    // Back at its current price, the line no longer counts as a price change.
+    EXPECT_EQ(leyenda(f)[4], "0");
 }
