@@ -413,8 +413,6 @@ void Tf_ayala::buildConnections()
     });
     DBGrid1->installEventFilter(this);
     editor->installEventFilter(this);
-    beneficio->installEventFilter(this);
-    Edit1->installEventFilter(this);
 }
 
 void Tf_ayala::abrirTablas()
@@ -672,6 +670,12 @@ void Tf_ayala::onLeave()
     btn_salirClick();
 }
 
+// F10 outside the grid looks for the file while the review is not up.
+void Tf_ayala::onSearch()
+{
+    if (!pn_datos->isVisible() && GroupBox1->isVisible()) buscarFichero();
+}
+
 void Tf_ayala::closeEvent(QCloseEvent* e)
 {
     TFormBase::closeEvent(e);
@@ -885,10 +889,6 @@ bool Tf_ayala::eventFilter(QObject* watched, QEvent* e)
             }
             if (columna == kColReferencia && (k->text() == QLatin1String("W") || k->text() == QLatin1String("w")))
                 return true;
-        }
-        if ((watched == Edit1 || watched == beneficio) && k->key() == Qt::Key_F10 && !pn_datos->isVisible()) {
-            buscarFichero();
-            return true;
         }
     }
     return TFormBase::eventFilter(watched, e);

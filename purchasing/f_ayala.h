@@ -97,6 +97,7 @@ public:
 
 protected:
     void onLeave() override;
+    void onSearch() override;
     bool recordBeingEdited() const override { return false; }
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -2,6 +2,7 @@
 // recovery (or deleted), the marks and the legend's counts, the grid's edits (margin,
 // reference search, no line added or deleted), the margin panel, a reading that fails,
 // the warnings of incomplete input and the order of the delivery list.
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -396,4 +397,22 @@ TEST_F(wholesale, theCalculatorPricesALineToTheCent)
     }
     // Back at its current price, the line no longer counts as a price change.
     EXPECT_EQ(leyenda(f)[4], "0");
+}
+
+TEST_F(wholesale, f10LooksForTheFileToRead)
+{
+    const std::string fichero = dir.path() + "/pedido.txt";
+    std::ofstream(fichero) << "1";
+    Tf_ayala f;
+    showActive(f);
+    QString titulo;
+    purchasingtest::whenShown<QFileDialog>([&](QFileDialog& d) {
+        titulo = d.windowTitle();
+        d.selectFile(QString::fromStdString(fichero));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    pulsar(f, Qt::Key_F10);
+    EXPECT_EQ(titulo, "Localización del Fichero a Importar");
+    EXPECT_EQ(f.Edit1->text().toStdString(), fichero);
+    EXPECT_TRUE(f.Btn_Aceptar->isVisible());
 }
