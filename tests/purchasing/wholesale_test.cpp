@@ -416,3 +416,30 @@ TEST_F(wholesale, f10LooksForTheFileToRead)
     EXPECT_EQ(f.Edit1->text().toStdString(), fichero);
     EXPECT_TRUE(f.Btn_Aceptar->isVisible());
 }
+
+TEST_F(wholesale, leavingAfterABookingDeletesTheWorkFiles)
+{
+    lector(tresAlbaranes());
+    Tf_ayala f;
+    showActive(f);
+    QTest::mouseClick(f.btn_importar, Qt::LeftButton);  // not offered before a reading
+    leer(f);
+    ASSERT_TRUE(boxes.seen.empty());
+    // Without the booking the user is told it is not there yet.
+    QTest::mouseClick(f.btn_importar, Qt::LeftButton);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QString::fromStdString(shell::NoDisponibleText("Importación de los datos")));
+    int reservas = 0;
+    Tf_ayala::RegistrarTrasvase([&](Tf_ayala& form) {
+        ++reservas;
+        form.btn_importar->hide();
+        form.TrasvaseCompletado = true;
+    });
+    QTest::mouseClick(f.btn_importar, Qt::LeftButton);
+    EXPECT_EQ(reservas, 1);
+    ASSERT_TRUE(std::filesystem::exists(file("ayala.dbf")));
+    QTest::mouseClick(f.btn_salir, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    for (const char* nombre : {"ayala.dbf", "ayala.mdx", "ayala.@s@"})
+        EXPECT_FALSE(std::filesystem::exists(file(nombre))) << nombre;
+}
