@@ -40,6 +40,7 @@
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
 #include "purchasing/avisoreferencia.h"
+#include "purchasing/etiquetas.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
 #include "purchasing/prn_compra.h"
@@ -152,7 +153,8 @@ void TF_Compras::buildWidgets()
     btn_d_rapido = boton("btn_d_rapido", QStringLiteral("F9 Modo entrada Rapido [Solo unidades]"), this);
     Btn_Busca = boton("Btn_Busca", QStringLiteral("F10 Buscar"), this);
     Btn_Imprimira = boton("Btn_Imprimira", QStringLiteral("F11 Imprimir"), this);
-    btn_etiquetas = boton("btn_etiquetas", QStringLiteral("Etiquetas"), this);
+    btn_etiquetas = boton("btn_etiquetas", QStringLiteral("F12"), this);
+    btn_etiquetas->setToolTip(QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"));
     btn_d_rapido->hide();
 
     auto caja = [](QWidget* padre, platform::DataSource* fuente, const char* nombre, const char* campo, bool soloLectura) {
@@ -338,6 +340,7 @@ void TF_Compras::buildConnections()
         {btn_d_rapido, [this] { cambiarRapido(false); }},
         {Btn_Busca, [this] { onSearch(); }},
         {Btn_Imprimira, [this] { onPrint(); }},
+        {btn_etiquetas, [this] { btn_etiquetasClick(); }},
     };
     for (const auto& b : botones) connect(b.first, &QPushButton::clicked, this, b.second);
     connect(Calendario, &platform::qt::TCalendarioEmergente::elegido, this, [this](QDate day) {
@@ -479,8 +482,9 @@ void TF_Compras::modoConsulta()
     PN_CABECERA->setEnabled(false);
     for (QWidget* w : {PN_LINEA, PN_PROVEEDOR, pn_Ref, static_cast<QWidget*>(lb_recargo)}) w->hide();
     DBGrid1->setEnabled(true);
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_pago, Btn_Busca, Btn_Imprimira, btn_etiquetas})
-        b->setVisible(true);
+    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_pago, Btn_Busca, Btn_Imprimira}) b->setVisible(true);
+    // The labels go to the label program only: without it the button is not offered.
+    btn_etiquetas->setVisible(ExisteProgramaEtiquetas());
     btn_exportar->setVisible(perfil() == 'M');
     estado(QStringLiteral(" Consultando un registro"));
     setMode(Mode::Consulta);
@@ -1251,6 +1255,28 @@ void TF_Compras::onSearch()
     platform::guarded([&] { Cab().Go(registro.toInt()); });
     FiltroDetalles();
     platform::guarded([] { Det().Refresh(); });
+}
+
+// --- Labels ------------------------------------------------------------------------------
+
+void TF_Compras::onDrawer() { btn_etiquetasClick(); }
+
+void TF_Compras::btn_etiquetasClick()
+{
+    if (!open_ || ModoCompra != QStringLiteral("Consulta") || !ExisteProgramaEtiquetas()) return;
+    EtiquetaPorUnidad = MD()->MessageDlg(QStringLiteral("Imprimimos solo una etiqueta por articulo?.\rEn caso "
+                                                        "contrario imprimiremos una por unidad.\rImpresión de Etiquetas!"),
+                                         platform::qt::mtInformation,
+                                         platform::qt::mbYes | platform::qt::mbNo) != platform::qt::mrYes;
+    if (EscribirEtiquetas()) LanzarProgramaEtiquetas();
+}
+
+bool TF_Compras::EscribirEtiquetas()
+{
+    std::string fallo;
+    if (EscribirEtiquetasCompra(Det(), tablas().TB_ARTICULOS, EtiquetaPorUnidad, &fallo)) return true;
+    MD()->MessageDlg(QString::fromStdString(fallo), platform::qt::mtError, platform::qt::mbOK);
+    return false;
 }
 
 void TF_Compras::onPrint()

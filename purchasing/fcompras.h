@@ -61,6 +61,11 @@ public:
     // The lines of the shown purchase moved onto the number now in the header; false
     // (lines and header back on the old number, the line named) when one cannot be moved.
     bool CambiarNumeroLineas();
+    // The labels of the purchase on screen into the labels table: one per article, or one
+    // per unit when EtiquetaPorUnidad. False (after telling the user) when not written.
+    bool EscribirEtiquetas();
+    bool EtiquetaPorUnidad = false;
+    void btn_etiquetasClick();
 
     QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_exportar, *btn_pago, *btn_articulos,
         *btn_a_rapido, *btn_d_rapido, *Btn_Busca, *Btn_Imprimira, *btn_etiquetas;
@@ -84,6 +89,7 @@ protected:
     void onModify() override;
     void onSearch() override;
     void onPrint() override;
+    void onDrawer() override;
     void onPrior() override;
     void onNext() override;
     void onFirst() override;

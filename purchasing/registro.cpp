@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "purchasing/f_ayala.h"
 #include "purchasing/f_invent.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kArticulos = 1;
 constexpr int kControlCaja = 7;
 constexpr int kMovimientos = 4;
+constexpr int kUtilidades = 8;
 }  // namespace
 
 void RegisterForms()
@@ -34,6 +36,10 @@ void RegisterForms()
     });
     shell::RegisterForm(kMovimientos, 5, [] {
         auto form = std::make_unique<forms::Tf_pedido>(shell::fMenu);
+        form->exec();
+    });
+    shell::RegisterForm(kUtilidades, 3, [] {
+        auto form = std::make_unique<forms::Tf_ayala>(shell::fMenu);
         form->exec();
     });
 }
