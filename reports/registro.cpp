@@ -4,6 +4,7 @@
 
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
+#include "reports/fimp_art2.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_cli1.h"
 #include "reports/fimp_prv.h"
@@ -22,6 +23,7 @@ constexpr int kListados = 2;
 constexpr int kEtiquetas = 3;
 constexpr int kListadoArticulos = 3;
 constexpr int kListadoTarifas = 4;
+constexpr int kBajoMinimos = 5;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -43,6 +45,7 @@ void RegisterForms()
     shell::RegisterForm(kProveedores, kEtiquetas, abrir<forms::TF_IMP_PRV1>());
     shell::RegisterForm(kArticulos, kListadoArticulos, abrir<forms::TF_IMP_ART>());
     shell::RegisterForm(kArticulos, kListadoTarifas, abrir<forms::TF_IMP_ART1>());
+    shell::RegisterForm(kArticulos, kBajoMinimos, abrir<forms::TF_IMP_ART2>());
 }
 
 }  // namespace reports

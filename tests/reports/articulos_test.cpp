@@ -77,19 +77,6 @@ protected:
         }
         add(dm->TB_ARTICULOS, filas);
     }
-    static void item(reports::forms::ConsultaImpresa& form, int n)
-    {
-        reactivate(form);
-        auto* r = form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(n));
-        ASSERT_NE(r, nullptr);
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
-    }
-    // Enter from the chosen item of "Selección": the print.
-    static void imprimir(reports::forms::ConsultaImpresa& form)
-    {
-        form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(form.Item()))->setFocus();
-        key(form, Qt::Key_Return);
-    }
     // The descriptions listed by the last preview, in order.
     QStringList descripciones() const
     {
@@ -100,7 +87,6 @@ protected:
                 if (t == QString::fromStdString(a.descripcion)) todas << t;
         return todas;
     }
-    QStringList ultimo() const { return pages.shown.empty() ? QStringList() : pages.texts(pages.shown.size() - 1); }
     // An article's FOTO as stored.
     void foto(int codigo, const std::string& ruta)
     {
@@ -551,21 +537,7 @@ TEST_F(articles, f10InAFilterBoxSearchesForTheUpperBound)
 
 TEST_F(articles, theMainWindowOpensBothListingsFromTheArticlesSection)
 {
-    shell::ClearForms();
-    reports::RegisterForms();
-    for (const auto& [boton, forma] : {std::pair{3, QString("TF_IMP_ART")}, std::pair{4, QString("TF_IMP_ART1")}}) {
-        SCOPED_TRACE(forma.toStdString());
-        QString visto;
-        QTimer::singleShot(0, [&visto] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
-            visto = w->objectName();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        EXPECT_TRUE(shell::OpenForm(1, boton, forma.toStdString()));
-        EXPECT_EQ(visto, forma);
-    }
-    shell::ClearForms();
+    EXPECT_EQ(abiertasDesdeElMenu(1, {{3, "TF_IMP_ART"}, {4, "TF_IMP_ART1"}}), QStringList({"TF_IMP_ART", "TF_IMP_ART1"}));
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     EXPECT_FALSE(dm->TB_FAMILIAS.Active());
 }

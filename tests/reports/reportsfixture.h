@@ -4,6 +4,7 @@
 // window driven where it opens.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,9 @@
 #include "datamodel/frmview1.h"
 #include "datamodel/qrprev.h"
 #include "engine/udvfds.h"
+#include "reports/consultaimpresa.h"
+#include "reports/registro.h"
+#include "shell/formregistry.h"
 #include "tests/masters/mastersfixture.h"
 
 namespace reportstest {
@@ -99,6 +103,45 @@ protected:
     {
         const QString carpeta = qEnvironmentVariable("VENDARO_CAPTURAS");
         if (!carpeta.isEmpty()) form.grab().save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    }
+
+    // Item `n` of "Selección" clicked.
+    static void item(reports::forms::ConsultaImpresa& form, int n)
+    {
+        reactivate(form);
+        auto* r = form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(n));
+        ASSERT_NE(r, nullptr);
+        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+    }
+    // Enter from the chosen item of "Selección": the print.
+    static void imprimir(reports::forms::ConsultaImpresa& form)
+    {
+        form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(form.Item()))->setFocus();
+        key(form, Qt::Key_Return);
+    }
+    // The texts of the last preview.
+    QStringList ultimo() const { return pages.shown.empty() ? QStringList() : pages.texts(pages.shown.size() - 1); }
+
+    // The forms the main window opens from sub-buttons `botones` of section `seccion` (the
+    // forms of this folder registered), each left with Esc: their object names, in order.
+    static QStringList abiertasDesdeElMenu(int seccion, const std::vector<std::pair<int, QString>>& botones)
+    {
+        shell::ClearForms();
+        reports::RegisterForms();
+        QStringList vistas;
+        for (const auto& [boton, forma] : botones) {
+            QString visto;
+            QTimer::singleShot(0, [&visto] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w) return;
+                visto = w->objectName();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            EXPECT_TRUE(shell::OpenForm(seccion, boton, forma.toStdString())) << forma.toStdString();
+            vistas << visto;
+        }
+        shell::ClearForms();
+        return vistas;
     }
 
     Pages pages;
