@@ -5,6 +5,7 @@
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
 #include "reports/fimp_art2.h"
+#include "reports/fimp_art3.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_cli1.h"
 #include "reports/fimp_prv.h"
@@ -24,6 +25,7 @@ constexpr int kEtiquetas = 3;
 constexpr int kListadoArticulos = 3;
 constexpr int kListadoTarifas = 4;
 constexpr int kBajoMinimos = 5;
+constexpr int kInventarioValorado = 7;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -46,6 +48,7 @@ void RegisterForms()
     shell::RegisterForm(kArticulos, kListadoArticulos, abrir<forms::TF_IMP_ART>());
     shell::RegisterForm(kArticulos, kListadoTarifas, abrir<forms::TF_IMP_ART1>());
     shell::RegisterForm(kArticulos, kBajoMinimos, abrir<forms::TF_IMP_ART2>());
+    shell::RegisterForm(kArticulos, kInventarioValorado, abrir<forms::TF_IMP_ART3>());
 }
 
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include "datamodel/opciones.h"
 #include "engine/udvfds.h"
 #include "reports/fimp_art2.h"
+#include "reports/fimp_art3.h"
 #include "reports/registro.h"
 #include "shell/formregistry.h"
 #include "tests/reports/reportsfixture.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using reports::forms::TF_IMP_ART2;
+using reports::forms::TF_IMP_ART3;
 
 struct Articulo {
     int codigo;
@@ -292,9 +294,11 @@ TEST_F(stock, badBoundsAndASupplierWithLettersAreToldAndPrintNothing)
 
 TEST_F(stock, f10InAFilterBoxSearchesForTheUpperBound)
 {
-    for (int forma : {2}) {
+    for (int forma : {2, 3}) {
         SCOPED_TRACE(forma);
-        std::unique_ptr<reports::forms::ConsultaImpresa> form = std::make_unique<TF_IMP_ART2>();
+        std::unique_ptr<reports::forms::ConsultaImpresa> form;
+        if (forma == 2) form = std::make_unique<TF_IMP_ART2>();
+        else form = std::make_unique<TF_IMP_ART3>();
         showActive(*form);
         item(*form, 4);
         for (int caja : {4, 7}) {
@@ -314,9 +318,203 @@ TEST_F(stock, f10InAFilterBoxSearchesForTheUpperBound)
     EXPECT_TRUE(errors.empty());
 }
 
+// The valued inventory. By hand, with stock above 0 (MESA 2, SILLA 5, LAMPARA 9, O'REILLY 0.5):
+// at cost 20 + 17.50 + 108 + 1 = 146.50, at sale price 40 + 31.25 + 179.91 + 1.50 = 252.66,
+// stock 16.5.
+TEST_F(stock, eachValuationPrintsItsColumnsAndSums)
+{
+    struct Caso {
+        int valoracion;
+        QString titulo1, titulo2;
+        QStringList mesa;  // MESA's two value columns
+        QStringList sumas, ausentes;
+    };
+    const std::vector<Caso> casos = {
+        {0, "Costo TT.", "Venta TT.", {"20,00", "40,00"}, {"146,50", "252,66"}, {}},
+        {1, "Costo", "Costo TT.", {"10,00", "20,00"}, {"146,50"}, {"252,66"}},
+        {2, "Venta", "Venta TT.", {"20,00", "40,00"}, {"252,66"}, {"146,50"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valoracion);
+        pages.shown.clear();
+        TF_IMP_ART3 form;
+        showActive(form);
+        elegir(form, "Seleccion1", c.valoracion);
+        imprimir(form);
+        ASSERT_EQ(pages.shown.size(), 1u);
+        EXPECT_EQ(pages.shown[0].title, "Relación de Artículos : Inventario Valorado");
+        EXPECT_EQ(descripciones(), QStringList({"MESA", "SILLA", "LAMPARA", "O'REILLY"}));
+        const QStringList t = ultimo();
+        EXPECT_TRUE(t.contains(c.titulo1));
+        EXPECT_TRUE(t.contains(c.titulo2));
+        // Description, design, reference, secondary reference, code, the two values, stock.
+        EXPECT_EQ(linea("MESA"), QStringList({"D1", "A100", "S9", "1", c.mesa[0], c.mesa[1], "2"}));
+        for (const QString& s : c.sumas) EXPECT_EQ(t.count(s), 1) << s.toStdString();
+        for (const QString& s : c.ausentes) EXPECT_FALSE(t.contains(s)) << s.toStdString();
+        EXPECT_TRUE(t.contains("16,5")) << t.join('|').toStdString();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(stock, theStockConditionChoosesTheArticlesAndTheirSums)
+{
+    struct Caso {
+        int condicion, valor;
+        QStringList listados;
+        QString costo, venta;
+    };
+    const std::vector<Caso> casos = {
+        {0, 0, {"MESA", "SILLA", "LAMPARA", "O'REILLY"}, "146,50", "252,66"},
+        {0, 4, {"SILLA", "LAMPARA"}, "125,50", "211,16"},
+        // Every article, negative stock included: BANCO -2 enters the sums as -8 and -16.
+        {1, 0, {"MESA", "SILLA", "LAMPARA", "O'REILLY", "BANCO", "ESTANTE"}, "138,50", "236,66"},
+        {2, 5, {"MESA", "O'REILLY", "BANCO", "ESTANTE"}, "13,00", "25,50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.condicion);
+        pages.shown.clear();
+        TF_IMP_ART3 form;
+        showActive(form);
+        elegir(form, "seleccion2", c.condicion);
+        if (c.condicion == 0) umbral(form.valor_e, c.valor);
+        if (c.condicion == 2) umbral(form.valor_e1, c.valor);
+        imprimir(form);
+        ASSERT_EQ(pages.shown.size(), 1u);
+        EXPECT_EQ(descripciones(), c.listados);
+        const QStringList t = ultimo();
+        EXPECT_TRUE(t.contains(c.costo)) << t.join('|').toStdString();
+        EXPECT_TRUE(t.contains(c.venta));
+        if (c.condicion == 1) {
+            EXPECT_EQ(linea("BANCO").mid(0, 5), QStringList({"0050", "5", "-8,00", "-16,00", "-2"}));
+        }
+    }
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(stock, theGroupedInventorySumsEachFamilyOrTaxTypeAndTheWhole)
+{
+    // Each group: its head, its articles (in any order) and its cost, sale and stock sums.
+    struct Grupo {
+        QString cabeza;
+        QStringList articulos, sumas;
+    };
+    struct Caso {
+        int item, condicion;
+        QString desde, hasta;
+        std::vector<Grupo> grupos;
+        QString costo, venta;
+    };
+    const QString impuesto = "- TIPO DE IMPUESTO";
+    const std::vector<Caso> casos = {
+        {2,
+         0,
+         "",
+         "",
+         {{"MUEBLES", {"MESA", "LAMPARA"}, {"128,00", "219,91", "11"}},
+          {"ASIENTOS", {"SILLA", "O'REILLY"}, {"18,50", "32,75", "5,5"}}},
+         "146,50",
+         "252,66"},
+        {6,
+         1,
+         "",
+         "",
+         {{impuesto, {"MESA", "LAMPARA", "ESTANTE"}, {"128,00", "219,91", "11"}},
+          {impuesto, {"SILLA", "BANCO"}, {"9,50", "15,25", "3"}},
+          {impuesto, {"O'REILLY"}, {"1,00", "1,50", "0,5"}}},
+         "138,50",
+         "236,66"},
+        // The bounds of the tax-type item are article codes, not tax types.
+        {6,
+         1,
+         "1",
+         "4",
+         {{impuesto, {"MESA", "LAMPARA"}, {"128,00", "219,91", "11"}},
+          {impuesto, {"SILLA"}, {"17,50", "31,25", "5"}},
+          {impuesto, {"O'REILLY"}, {"1,00", "1,50", "0,5"}}},
+         "146,50",
+         "252,66"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        SCOPED_TRACE(c.desde.toStdString());
+        pages.shown.clear();
+        TF_IMP_ART3 form;
+        showActive(form);
+        item(form, c.item);
+        elegir(form, "seleccion2", c.condicion);
+        typeIn(form, form.EDIT1, c.desde);
+        typeIn(form, form.EDIT2, c.hasta);
+        imprimir(form);
+        ASSERT_EQ(pages.shown.size(), 1u);
+        const QStringList t = ultimo();
+        int desde = 0;
+        for (const Grupo& g : c.grupos) {
+            SCOPED_TRACE(g.articulos.join(',').toStdString());
+            const int en = t.indexOf(g.cabeza, desde);
+            ASSERT_GE(en, 0) << t.join('|').toStdString();
+            int suma = en;
+            while (suma >= 0 && t.mid(suma, 3) != g.sumas) suma = t.indexOf(g.sumas[0], suma + 1);
+            ASSERT_GT(suma, en) << t.join('|').toStdString();
+            QStringList dentro;
+            for (const Articulo& a : kArticulos)
+                if (t.mid(en, suma - en).contains(QString::fromStdString(a.descripcion)))
+                    dentro << QString::fromStdString(a.descripcion);
+            EXPECT_EQ(QSet<QString>(dentro.begin(), dentro.end()), QSet<QString>(g.articulos.begin(), g.articulos.end()));
+            desde = suma;
+        }
+        // The whole listing's value sums at the end.
+        EXPECT_EQ(t.mid(t.size() - 2), QStringList({c.costo, c.venta})) << t.join('|').toStdString();
+        EXPECT_EQ(t.contains("MUEBLES"), c.item == 2);
+    }
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(stock, aReferenceUpperBoundIsPaddedAndAValuationChangeEmptiesTheBounds)
+{
+    TF_IMP_ART3 form;
+    showActive(form);
+    item(form, 4);
+    typeIn(form, form.EDIT1, "A");
+    typeIn(form, form.EDIT2, "C9");
+    elegir(form, "Seleccion1", 1);
+    EXPECT_EQ(form.EDIT1->text(), "");
+    EXPECT_EQ(form.EDIT2->text(), "");
+    EXPECT_EQ(form.Item(), 4);
+    typeIn(form, form.EDIT1, "A");
+    typeIn(form, form.EDIT2, "C9");
+    captura(form, QStringLiteral("tf_imp_art3"));
+    imprimir(form);
+    EXPECT_EQ(form.EDIT2->text(), "C9           ");
+    ASSERT_EQ(pages.shown.size(), 1u);
+    EXPECT_EQ(descripciones(), QStringList({"MESA", "SILLA", "LAMPARA"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(stock, aTaxTypeBoundWithLettersIsToldAndPrintsNothing)
+{
+    TF_IMP_ART3 form;
+    showActive(form);
+    item(form, TF_IMP_ART3::kItemImpuestos);
+    typeIn(form, form.EDIT1, "IVA");
+    imprimir(form);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "'IVA' no es un número entero válido");
+    typeIn(form, form.EDIT1, "9");
+    typeIn(form, form.EDIT2, "1");
+    imprimir(form);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, "El Codigo Inicial no puede ser mayor que el final");
+    EXPECT_TRUE(pages.shown.empty());
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(stock, theMainWindowOpensBothListingsFromTheArticlesSection)
 {
-    EXPECT_EQ(abiertasDesdeElMenu(1, {{5, "TF_IMP_ART2"}}), QStringList({"TF_IMP_ART2"}));
+    EXPECT_EQ(abiertasDesdeElMenu(1, {{5, "TF_IMP_ART2"}, {7, "TF_IMP_ART3"}}), QStringList({"TF_IMP_ART2", "TF_IMP_ART3"}));
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     EXPECT_FALSE(dm->TB_FAMILIAS.Active());
 }
