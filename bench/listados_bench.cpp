@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "bench/principal.h"
@@ -21,8 +22,10 @@
 #include "reports/articulos.h"
 #include "reports/datostmp.h"
 #include "reports/eti_cli.h"
+#include "reports/filtrostock.h"
 #include "reports/modeloetiqueta.h"
 #include "reports/prn_art1.h"
+#include "reports/prn_art4a.h"
 #include "reports/prn_cli.h"
 #include "reports/tiposeleccion.h"
 
@@ -255,6 +258,132 @@ BENCHMARK(BM_ArticleLabelsOfTwoThousandToPdf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The stock listings on the shop's 200,000 articles (stock 50, minimum 5 each): the valued
+// inventory grouped by family, its filtered walk with the family sums and the grand sums
+// of cost value, sale value and stock (under 3 s) and the same listing to PDF (figure
+// only); and the below-minimum walk by code, which reads every article and lists none
+// (under 2 s).
+
+// The articles table as a stock form leaves it for a print of item `tag` and kind `tipo`
+// with empty bounds and the condition `condicion` added behind the range.
+void seleccionarExistencias(const char* tag, reports::TipoSeleccion tipo, const char* campo,
+                            const std::function<std::string(const std::string&)>& condicion)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    for (engine::TDvDbf* t : {&dm.TB_FAMILIAS, &dm.TB_ARTICULOS}) {
+        t->SetHideDeletedRecs(true);
+        if (!t->Active()) t->Open();
+    }
+    dm.TB_ARTICULOS.SetOrderToTag(tag);
+    const platform::DateTime hoy{};
+    const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
+                                                      reports::Defecto(tipo, true, hoy));
+    dm.TB_ARTICULOS.SetFilterTo("");
+    dm.TB_ARTICULOS.SetFilterTo(condicion(reports::FiltroArticulos(s.filtro, {}).filtro));
+    dm.TB_ARTICULOS.GoTop();
+}
+
+void cerrarExistencias()
+{
+    cerrarArticulos();
+    datamodel::DM_TABLAS->TB_FAMILIAS.Close();
+}
+
+std::string conStockPositivo(const std::string& filtro)
+{
+    return reports::ConStock(filtro, reports::CondicionStock::Mayor, 0);
+}
+
+void BM_ValuedInventoryByFamilyWalk(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    int vistos = 0, grupos = 0;
+    double costo = 0, venta = 0, existencia = 0;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        for (auto _ : state) {
+            seleccionarExistencias("Datos_A5", reports::TipoSeleccion::Familia, "FAMILIA", conStockPositivo);
+            engine::TDvDbf& t = datamodel::DM_TABLAS->TB_ARTICULOS;
+            vistos = grupos = 0;
+            costo = venta = existencia = 0;
+            // The fields found once, as the layout's columns are bound once.
+            auto& fFamilia = t.FieldByName("FAMILIA");
+            auto& fNombre = t.FieldByName("D_FAMILIA");
+            auto& fCosto = t.FieldByName("valor_eu");
+            auto& fVenta = t.FieldByName("VALOR_V_EU");
+            auto& fExistencia = t.FieldByName("EXISTENCIA");
+            long long familia = -1;
+            double costoGrupo = 0, ventaGrupo = 0;
+            for (; !t.Eof(); t.Next()) {
+                const long long f = fFamilia.AsInteger();
+                if (f != familia) {
+                    benchmark::DoNotOptimize(costoGrupo + ventaGrupo);
+                    benchmark::DoNotOptimize(fNombre.AsString());
+                    costoGrupo = ventaGrupo = 0;
+                    familia = f;
+                    ++grupos;
+                }
+                const double c = fCosto.AsFloat(), v = fVenta.AsFloat();
+                costoGrupo += c;
+                ventaGrupo += v;
+                costo += c;
+                venta += v;
+                existencia += fExistencia.AsFloat();
+                ++vistos;
+            }
+            state.PauseTiming();
+            cerrarExistencias();
+            state.ResumeTiming();
+        }
+    });
+    if (vistos != tiendagrande::kArticulos || grupos != tiendagrande::kFamilias)
+        state.SkipWithError("the walk did not visit every article in its family");
+    state.counters["records"] = vistos;
+    state.counters["groups"] = grupos;
+    state.counters["stock"] = existencia;
+}
+BENCHMARK(BM_ValuedInventoryByFamilyWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ValuedInventoryByFamilyToPdf(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    const QString pdf = QString::fromStdString(carpeta() + "/inventario.pdf");
+    bool bien = true;
+    QString error;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        for (auto _ : state) {
+            seleccionarExistencias("Datos_A5", reports::TipoSeleccion::Familia, "FAMILIA", conStockPositivo);
+            reports::forms::Tprn_Articulos4a listado(datamodel::DM_TABLAS->TB_ARTICULOS);
+            bien = listado.exportPdf(pdf, &error) && bien;
+            state.PauseTiming();
+            cerrarExistencias();
+            state.ResumeTiming();
+        }
+    });
+    if (!bien) state.SkipWithError(error.toStdString().c_str());
+    state.counters["kB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1024.0;
+}
+BENCHMARK(BM_ValuedInventoryByFamilyToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_BelowMinimumWalk(benchmark::State& state)
+{
+    tiendagrande::prepararTienda(carpeta());
+    int vistos = -1;
+    tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
+        for (auto _ : state) {
+            seleccionarExistencias("Datos_A1", reports::TipoSeleccion::Codigo, "CODIGO", reports::BajoMinimo);
+            engine::TDvDbf& t = datamodel::DM_TABLAS->TB_ARTICULOS;
+            vistos = 0;
+            for (; !t.Eof(); t.Next()) ++vistos;
+            state.PauseTiming();
+            cerrarExistencias();
+            state.ResumeTiming();
+        }
+    });
+    if (vistos != 0) state.SkipWithError("an article over its minimum was listed");
+    state.counters["records"] = vistos;
+}
+BENCHMARK(BM_BelowMinimumWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -51,10 +51,10 @@ ListasBusqueda busqueda(const char* primero)
 
 Miembro MiembroArticulos(Variante variante)
 {
-    const bool tarifas = variante == Variante::Tarifas;
+    const bool tarifas = variante != Variante::Articulos;
     Miembro m;
     m.principal = &datamodel::TDM_TABLAS::TB_ARTICULOS;
-    if (tarifas)
+    if (variante == Variante::Tarifas)
         m.tablas = {&datamodel::TDM_TABLAS::TB_FPAGOS, &datamodel::TDM_TABLAS::TB_FAMILIAS,
                     &datamodel::TDM_TABLAS::TB_ARTICULOS};
     else m.tablas = {&datamodel::TDM_TABLAS::TB_FAMILIAS, &datamodel::TDM_TABLAS::TB_ARTICULOS};
@@ -101,7 +101,7 @@ Miembro MiembroArticulos(Variante variante)
          .invertido = referencia,
          .busqueda = busqueda("Referencia")},
     };
-    if (!tarifas) {
+    if (variante == Variante::Articulos) {
         m.items.push_back({.texto = QStringLiteral("por &Selección"), .sinRango = true});
         m.items.push_back({.texto = QStringLiteral("por &Ref. Sec. de &Artículos"),
                            .tag = QStringLiteral("Datos_A6"),
@@ -113,22 +113,20 @@ Miembro MiembroArticulos(Variante variante)
     return m;
 }
 
-CajasFiltro::CajasFiltro(QWidget* parent) : QWidget(parent)
+CajasFiltro::CajasFiltro(QWidget* parent, int primera) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pn_datos"));
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     struct Caja {
         QLineEdit** caja;
-        const char *nombre, *rotulo;
+        const char* rotulo;
         int longitud;
     };
-    const Caja cajas[] = {{&Edit3, "Edit3", "Tipo :", 3},
-                          {&Edit4, "Edit4", "Diseño :", 2},
-                          {&Edit5, "Edit5", "Talla :", 7},
-                          {&Edit6, "Edit6", "Color :", 15}};
+    const Caja cajas[] = {{&Edit3, "Tipo :", 3}, {&Edit4, "Diseño :", 2}, {&Edit5, "Talla :", 7}, {&Edit6, "Color :", 15}};
+    int numero = primera;
     for (const Caja& c : cajas) {
-        *c.caja = CajaMayusculas(this, QString::fromLatin1(c.nombre), c.longitud);
+        *c.caja = CajaMayusculas(this, QStringLiteral("Edit%1").arg(numero++), c.longitud);
         (*c.caja)->setFixedWidth(c.longitud * 9 + 16);
         fila->addWidget(new QLabel(QString::fromUtf8(c.rotulo), this));
         fila->addWidget(*c.caja);

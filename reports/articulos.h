@@ -1,9 +1,9 @@
 #pragma once
-// What the article listing (TF_IMP_ART) and the tariff listing (TF_IMP_ART1) share: the
-// article table and its search window, the items by code, description, family and
-// reference with their expressions, and the four filter boxes "Tipo", "Diseño", "Talla" and
-// "Color" whose typed texts narrow every range. The two forms word their items and
-// messages slightly differently; `Variante` says which.
+// What the article listing (TF_IMP_ART), the tariff listing (TF_IMP_ART1) and the stock
+// listings (TF_IMP_ART2, TF_IMP_ART3) share: the article table and its search window, the
+// items by code, description, family and reference with their expressions, and the four
+// filter boxes "Tipo", "Diseño", "Talla" and "Color" whose typed texts narrow every range.
+// The forms word their items and messages slightly differently; `Variante` says which.
 #include <QWidget>
 #include <array>
 #include <string>
@@ -14,7 +14,9 @@ class QLineEdit;
 
 namespace reports::forms {
 
-enum class Variante { Articulos, Tarifas };
+// The stock listings (below-minimum and valued inventory) word theirs as the tariff listing
+// does and open no payment methods.
+enum class Variante { Articulos, Tarifas, Existencias };
 
 // The member's tables, search window, empty-table message and items (the tariff listing
 // has neither the picked-articles nor the secondary-reference item).
@@ -36,11 +38,13 @@ template <class Forma> Miembro MiembroDe(Forma* form, Variante variante)
 inline constexpr int kItemSeleccion = 5;
 
 // The filter boxes, in a row: `Edit3` (TIPO, 3 characters), `Edit4` (DISENO, 2), `Edit5`
-// (TALLA, 7) and `Edit6` (COLOR, 15), in capitals as typed.
+// (TALLA, 7) and `Edit6` (COLOR, 15), in capitals as typed. The boxes' object names count
+// from `primera` ("Edit4" to "Edit7" on the stock listings, whose "Edit3" is the supplier);
+// the members keep the article listing's names.
 class CajasFiltro : public QWidget {
     Q_OBJECT
 public:
-    explicit CajasFiltro(QWidget* parent = nullptr);
+    explicit CajasFiltro(QWidget* parent = nullptr, int primera = 3);
     QLineEdit* Edit3;
     QLineEdit* Edit4;
     QLineEdit* Edit5;

@@ -186,7 +186,7 @@ void ConsultaImpresa::buscar(QLineEdit* cota)
 {
     if (cerrado_ || item_ < 0) return;
     const ItemSeleccion& it = m_.items[static_cast<std::size_t>(item_)];
-    if (it.sinRango) return;  // no bound to fill
+    if (it.sinRango || it.sinBusqueda) return;  // no bound to fill
     engine::TDvDbf& principal = Principal();
     bool vacia = true;
     if (!platform::guarded([&principal, &vacia] { vacia = principal.IsEmpty(); })) return;
@@ -225,6 +225,7 @@ bool ConsultaImpresa::Imprimir()
     if (cerrado_ || item_ < 0) return false;
     const ItemSeleccion& it = m_.items[static_cast<std::size_t>(item_)];
     engine::TDvDbf& principal = Principal();
+    if (m_.antesDeFiltrar) m_.antesDeFiltrar();
     if (!it.sinRango && !filtrar(it)) return false;
     // The layout lives for this print only; it is freed when an error stops the preview too,
     // and the form then stays open.

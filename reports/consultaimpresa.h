@@ -64,6 +64,8 @@ struct ItemSeleccion {
     // The item prints a list of its own (the member's layout knows it): no range, no filter;
     // choosing it leaves the table's order and the bounds as they are.
     bool sinRango = false;
+    // The item's bounds take no value from a search: its buttons and F10 open nothing.
+    bool sinBusqueda = false;
 };
 
 // What a member of the family declares.
@@ -86,6 +88,8 @@ struct Miembro {
     std::function<Seleccion(const std::string& filtro)> completarFiltro;
     // Optional: called after an item has been chosen.
     std::function<void(int item)> alElegir;
+    // Optional: called when a print starts, before the bounds are read.
+    std::function<void()> antesDeFiltrar;
 };
 
 // The print and leave buttons of the family: "&Imprimir" named `nombre` with the hint
@@ -131,12 +135,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The search window for a bound (F10 or its button).
     void buscar(QLineEdit* cota);
+    // Takes item `item` of "Selección": its order, kind and emptied bounds.
+    void elegir(int item);
 
 private:
     void construir();
     void abrirTablas();
     void cerrar();
-    void elegir(int item);
     // Defaults, range check and the main table filtered; false after telling why not.
     bool filtrar(const ItemSeleccion& it);
 

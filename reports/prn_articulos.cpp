@@ -202,6 +202,8 @@ void ListadoArticulos::bloqueTarifa(double alto, double fotoLeft, double fotoWid
     qrfoto->enabled = false;
 }
 
+report::RecordSource* ListadoArticulos::fuente() const { return articulos_.get(); }
+
 void ListadoArticulos::foto(double left, double top, double width, double height)
 {
     gtQRImage1 = &detail().add<report::ImageElement>(QStringLiteral("gtQRImage1"), left, top, width, height);

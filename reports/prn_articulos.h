@@ -60,13 +60,15 @@ protected:
     // Its photograph block: description, reference, then cost and price; no margin.
     void bloqueTarifa(double alto, double fotoLeft, double fotoWidth, double fotoHeight);
 
-private:
+    // A detail column of the article table and a title (in the page header) or detail label.
     report::DataField& campo(const QString& nombre, const QString& field, double left, double top, double width,
                              const QString& mask = {}, bool derecha = false);
     report::Label& rotulo(const QString& nombre, double left, double top, double width, const QString& texto,
                           bool enCabecera, bool derecha = false);
     // The photograph, loaded before each article from its FOTO.
     void foto(double left, double top, double width, double height);
+    // The article table as the layout reads it (group heads and sums name its fields).
+    report::RecordSource* fuente() const;
 
 private:
     void antesDeArticulo(report::BandEvent& e);

@@ -5,6 +5,8 @@
 
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
+#include "reports/fimp_art2.h"
+#include "reports/fimp_art3.h"
 #include "reports/fimp_art4.h"
 #include "reports/fimp_art5.h"
 #include "reports/fimp_cli.h"
@@ -25,7 +27,9 @@ constexpr int kListados = 2;
 constexpr int kEtiquetas = 3;
 constexpr int kListadoArticulos = 3;
 constexpr int kListadoTarifas = 4;
+constexpr int kBajoMinimos = 5;
 constexpr int kEtiquetasArticulos = 6;
+constexpr int kInventarioValorado = 7;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -47,6 +51,8 @@ void RegisterForms()
     shell::RegisterForm(kProveedores, kEtiquetas, abrir<forms::TF_IMP_PRV1>());
     shell::RegisterForm(kArticulos, kListadoArticulos, abrir<forms::TF_IMP_ART>());
     shell::RegisterForm(kArticulos, kListadoTarifas, abrir<forms::TF_IMP_ART1>());
+    shell::RegisterForm(kArticulos, kBajoMinimos, abrir<forms::TF_IMP_ART2>());
+    shell::RegisterForm(kArticulos, kInventarioValorado, abrir<forms::TF_IMP_ART3>());
     shell::RegisterForm(kArticulos, kEtiquetasArticulos, abrir<forms::TF_IMP_ART4>());
     // The labels of the import lines, over the import form that holds their table.
     shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {

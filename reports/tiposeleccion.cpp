@@ -14,19 +14,6 @@ namespace {
 
 bool esNumero(TipoSeleccion tipo) { return tipo == TipoSeleccion::Codigo || tipo == TipoSeleccion::Familia; }
 
-// The platform's integer conversion: blanks round the digits allowed, 32 bits.
-std::optional<std::int64_t> entero(const std::string& texto)
-{
-    try {
-        const std::int64_t v = platform::strToInt(texto);
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        return v;
-    } catch (const platform::EConvertError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<platform::DateTime> fecha(const std::string& texto)
 {
     platform::DateTime d;
@@ -50,6 +37,20 @@ std::string rangoDeTexto(const std::string& campo, const std::string& desde, con
 }
 
 }  // namespace
+
+std::optional<std::int64_t> Entero(const std::string& texto)
+{
+    try {
+        const std::int64_t v = platform::strToInt(texto);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return v;
+    } catch (const platform::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+std::string NoEsEntero(const std::string& texto) { return "'" + texto + "' no es un n\xFAmero entero v\xE1lido"; }
 
 Medidas MedidasDe(TipoSeleccion tipo)
 {
@@ -78,9 +79,9 @@ std::string Defecto(TipoSeleccion tipo, bool hasta, platform::DateTime fechaTrab
 Seleccion Seleccionar(TipoSeleccion tipo, const std::string& campo, const std::string& desde, const std::string& hasta)
 {
     if (esNumero(tipo)) {
-        const auto a = entero(desde), b = entero(hasta);
+        const auto a = Entero(desde), b = Entero(hasta);
         for (const auto* t : {&desde, &hasta})
-            if (!entero(*t)) return erronea("'" + *t + "' no es un n\xFAmero entero v\xE1lido");
+            if (!Entero(*t)) return erronea(NoEsEntero(*t));
         if (*a > *b) return {Seleccion::Invertida, {}, {}};
         return {Seleccion::Valida,
                 rango(campo, engine::FilterNumberLiteral(static_cast<double>(*a), 0),

@@ -4,6 +4,8 @@
 // expression. Bounds are written into the expression through engine/filtertext (numbers and
 // dates from their parsed value, texts as a literal of the text as typed), so nothing typed
 // can change what the filter does. Texts are ANSI (Windows-1252), as the engine holds them.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/values.h"
@@ -35,6 +37,11 @@ struct Seleccion {
     std::string filtro;
     std::string mensaje;
 };
+
+// A typed whole number as the platform reads it (blanks round the digits allowed, 32 bits);
+// none when the text is not one, and the message that says so (ANSI).
+std::optional<std::int64_t> Entero(const std::string& texto);
+std::string NoEsEntero(const std::string& texto);
 
 // `campo` >= Desde .AND. `campo` <= Hasta for the bounds as they stand in the boxes (their
 // defaults already in). Whole numbers are read as the platform's 32-bit integers; texts

@@ -523,21 +523,7 @@ TEST_F(articles, f10InAFilterBoxSearchesForTheUpperBound)
 
 TEST_F(articles, theMainWindowOpensBothListingsFromTheArticlesSection)
 {
-    shell::ClearForms();
-    reports::RegisterForms();
-    for (const auto& [boton, forma] : {std::pair{3, QString("TF_IMP_ART")}, std::pair{4, QString("TF_IMP_ART1")}}) {
-        SCOPED_TRACE(forma.toStdString());
-        QString visto;
-        QTimer::singleShot(0, [&visto] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
-            visto = w->objectName();
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        EXPECT_TRUE(shell::OpenForm(1, boton, forma.toStdString()));
-        EXPECT_EQ(visto, forma);
-    }
-    shell::ClearForms();
+    EXPECT_EQ(abiertasDesdeElMenu(1, {{3, "TF_IMP_ART"}, {4, "TF_IMP_ART1"}}), QStringList({"TF_IMP_ART", "TF_IMP_ART1"}));
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     EXPECT_FALSE(dm->TB_FAMILIAS.Active());
 }

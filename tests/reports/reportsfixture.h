@@ -19,6 +19,8 @@
 #include "platform/qt/dbgrid.h"
 #include "reports/consultaimpresa.h"
 #include "reports/panelseleccion.h"
+#include "reports/registro.h"
+#include "shell/formregistry.h"
 #include "tests/masters/mastersfixture.h"
 
 namespace reportstest {
@@ -151,6 +153,21 @@ protected:
         });
         abrir();
         return visto;
+    }
+
+    // The forms the main window opens from sub-buttons `botones` of section `seccion` (the
+    // forms of this folder registered), each left with Esc: their object names, in order.
+    static QStringList abiertasDesdeElMenu(int seccion, const std::vector<std::pair<int, QString>>& botones)
+    {
+        shell::ClearForms();
+        reports::RegisterForms();
+        QStringList vistas;
+        for (const std::pair<int, QString>& b : botones)
+            vistas << alMostrarse(Qt::Key_Escape, [&] {
+                EXPECT_TRUE(shell::OpenForm(seccion, b.first, b.second.toStdString())) << b.second.toStdString();
+            });
+        shell::ClearForms();
+        return vistas;
     }
 
     Pages pages;
