@@ -135,7 +135,8 @@ double RedondeoCentimo(double valor)
 {
     const std::int64_t diezmilesimas = platform::Money::fromDouble(valor).raw();
     // Half a cent is 50 ten-thousandths; the division truncates toward zero.
-    return static_cast<double>((diezmilesimas + 50) / 100) / 100.0;
+    const std::int64_t centimos = (diezmilesimas + 50) / 100;
+    return static_cast<double>(centimos) / 100.0;
 }
 
 double PrecioConMargen(double costoConIva, double beneficio)
