@@ -276,7 +276,10 @@ TEST_F(stockjournal, eightTillsKilledAtRandomPointsLeaveNoStockOwed)
     for (const auto& [f, before] : sizes) {
         const std::string path = (f == "/datos_a.mdx" ? dataFolder() : yearFolder()) + f;
         const std::uintmax_t rebuilt = std::filesystem::file_size(path);
-        EXPECT_LE(before, 2 * rebuilt) << f;
+        // Nodes filled one key at a time are about half full after their splits, where a
+        // rebuild packs them; a till killed inside a split may leave a node or two unlinked
+        // besides. What must not happen is growth with every cut.
+        EXPECT_LE(before, 2 * rebuilt + 4 * 1024) << f;
         std::printf("%s: %ju bytes after the cuts, %ju rebuilt\n", f.c_str(), before, rebuilt);
     }
     std::printf("%d cycles, %d tills killed\n", cycles, killed);

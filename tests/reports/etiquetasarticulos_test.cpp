@@ -468,7 +468,7 @@ TEST_F(labels, theWorkTableIsSharedWithTheArticleListingUnchanged)
         SCOPED_TRACE(etiquetasPrimero);
         std::filesystem::remove(ruta);
         pages.shown.clear();
-        auto listado = [this] {
+        auto listado = [] {
             reports::forms::TF_IMP_ART form;
             showActive(form);
             item(form, reports::forms::kItemSeleccion);
@@ -476,7 +476,7 @@ TEST_F(labels, theWorkTableIsSharedWithTheArticleListingUnchanged)
             ASSERT_EQ(form.Seleccionados(), QStringList({"5"}));
             imprimir(form);
         };
-        auto etiquetas = [this] {
+        auto etiquetas = [] {
             TF_IMP_ART4 form;
             showActive(form);
             item(form, kItemEtiquetasSeleccion);
