@@ -502,16 +502,10 @@ platform::WinError readRecordBytes(TDbfTable& table, std::int32_t n)
 {
     const std::int64_t at = DbfRecordOffset(table, n);
     const std::size_t length = table.nextRecord.size();
-    if (table.blockReads) {
-        // The stretch's first read takes a block too: a short walk then costs one read.
-        const bool bloque = table.block.empty() || n == table.lastReadRecord + 1 || n == table.lastReadRecord - 1;
-        if (blockHolds(table, at, length) || (bloque && readBlock(table, n))) {
-            std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
-            table.lastReadRecord = n;
-            return 0;
-        }
+    if (table.blockReads && (blockHolds(table, at, length) || readBlock(table, n))) {
+        std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
+        return 0;
     }
-    table.lastReadRecord = n;
     return table.file.readAt(at, table.nextRecord.data(), length);
 }
 

@@ -101,10 +101,6 @@ struct TDbfTable {
     bool blockReads = false;
     std::int64_t blockAt = 0;
     std::vector<std::uint8_t> block;
-    // The record the last read from the file was for: a block is read only when the walk
-    // goes on from it to a neighbour, so a walk in another order (a tag's) reads a record
-    // at a time instead of a block per record.
-    std::int32_t lastReadRecord = 0;
     // The file's size was taken since block reads were turned on: inside such a stretch
     // nobody changes the file, so the record count it gave stands until the stretch ends.
     bool sizeTakenInBlocks = false;
@@ -136,10 +132,9 @@ bool SetRecountOnOpen(bool on);  // returns the previous value
 void OpenDbf(TDbfTable& table);
 void GetDbfRecord(TDbfTable& table, std::int32_t n);
 // Turns block reads on or off; either way the block read so far is dropped. While on, a
-// record read that misses the block, and is the stretch's first or the neighbour of the
-// record read before it, reads the aligned run of bytes around the record (up to kRecordBlockBytes, the records
-// the area knows of) in one call and later reads of the records inside it copy from it;
-// a read that jumps reads its record alone. Only for a stretch in which nobody changes the file (an
+// record read that misses the block reads the aligned run of bytes around the record (up
+// to kRecordBlockBytes, the records the area knows of) in one call and later reads of the
+// records inside it copy from it. Only for a stretch in which nobody changes the file (an
 // unlocked read that its closing check validates, semaphore.h): the bytes are not read
 // again. Every write of the table drops the block.
 constexpr std::int64_t kRecordBlockBytes = 4096;
