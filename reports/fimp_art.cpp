@@ -50,10 +50,6 @@ void TF_IMP_ART::construir()
 
     pn_selec = new PanelSeleccion(Principal(), {}, this);
     DBGrid1 = pn_selec->DBGrid1;
-    b_codigo = pn_selec->b_codigo;
-    b_referencia = pn_selec->b_referencia;
-    pn_seleccionados = pn_selec->pn_seleccionados;
-    Ordenado = pn_selec->Ordenado;
     connect(fotos, &QCheckBox::clicked, pn_selec, [this] { pn_selec->Ordenar(); });
 
     // Below the bounds, above the buttons.
@@ -65,13 +61,8 @@ void TF_IMP_ART::construir()
 
 void TF_IMP_ART::AlElegir(int item)
 {
-    const bool picking = item == kItemSeleccion;
-    if (picking) pn_selec->Vaciar();
     // The picking panel lies over the bounds and the filter boxes.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2, pn_datos})
-        w->setVisible(!picking);
-    pn_selec->setVisible(picking);
+    pn_selec->Mostrar(item == kItemSeleccion, {EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2, pn_datos});
 }
 
 void TF_IMP_ART::AnadirSeleccionado() { pn_selec->AnadirSeleccionado(); }
@@ -80,12 +71,12 @@ QStringList TF_IMP_ART::Seleccionados() const { return pn_selec->Seleccionados()
 
 void TF_IMP_ART::onAdd()
 {
-    if (Item() == kItemSeleccion) b_codigo->setFocus();
+    if (Item() == kItemSeleccion) pn_selec->b_codigo->setFocus();
 }
 
 void TF_IMP_ART::onDelete()
 {
-    if (Item() == kItemSeleccion) b_referencia->setFocus();
+    if (Item() == kItemSeleccion) pn_selec->b_referencia->setFocus();
 }
 
 void TF_IMP_ART::onSearch()

@@ -33,10 +33,6 @@ public:
     PanelSeleccion* pn_selec;
     // The panel's controls.
     platform::qt::TDBGrid* DBGrid1;
-    QLineEdit* b_codigo;
-    QLineEdit* b_referencia;
-    QListWidget* pn_seleccionados;
-    QCheckBox* Ordenado;
     engine::TDvDbf tb_temp;
 
     // The code of the article the grid stands on, added to the picked list unless there.

@@ -62,12 +62,8 @@ void TF_IMP_ART4::construir()
 
 void TF_IMP_ART4::AlElegir(int item)
 {
-    const bool picking = item == kItemEtiquetasSeleccion;
-    if (picking) pn_selec->Vaciar();
     // The picking panel takes the place of the bounds.
-    for (QWidget* w : std::initializer_list<QWidget*>{EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2})
-        w->setVisible(!picking);
-    pn_selec->setVisible(picking);
+    pn_selec->Mostrar(item == kItemEtiquetasSeleccion, {EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2});
 }
 
 void TF_IMP_ART4::AnadirSeleccionado() { pn_selec->AnadirSeleccionado(); }

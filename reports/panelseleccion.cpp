@@ -77,6 +77,13 @@ void PanelSeleccion::Ordenar() { pn_seleccionados->setSortingEnabled(!Ordenado |
 
 void PanelSeleccion::Vaciar() { pn_seleccionados->clear(); }
 
+void PanelSeleccion::Mostrar(bool eligiendo, std::initializer_list<QWidget*> tapados)
+{
+    if (eligiendo) Vaciar();
+    for (QWidget* w : tapados) w->setVisible(!eligiendo);
+    setVisible(eligiendo);
+}
+
 void PanelSeleccion::buscarCodigo()
 {
     engine::TDvDbf& a = articulos_;

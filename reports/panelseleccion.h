@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/datalink.h"
@@ -49,6 +50,9 @@ public:
     // The picked codes in list order.
     QStringList Seleccionados() const;
     void Vaciar();
+    // The panel shown, its list emptied, in place of `tapados` (the bounds it lies over)
+    // when `eligiendo`; otherwise hidden and `tapados` shown.
+    void Mostrar(bool eligiendo, std::initializer_list<QWidget*> tapados);
     // The list's order as the box says (text order without the box).
     void Ordenar();
     // The picked articles copied into `tabla` (the work table of `dirDatos`, opened and

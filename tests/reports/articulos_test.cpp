@@ -261,8 +261,9 @@ TEST_F(articles, pickedArticlesPrintInTheListsOrderWithTheirOwnValues)
         EXPECT_EQ(focusName(form), "b_referencia");
         key(form, Qt::Key_F2);
         EXPECT_EQ(focusName(form), "b_codigo");
-        if (!c.ordenados) QTest::mouseClick(form.Ordenado, Qt::LeftButton, {}, QPoint(6, form.Ordenado->height() / 2));
-        EXPECT_EQ(form.Ordenado->isChecked(), c.ordenados);
+        if (!c.ordenados)
+            QTest::mouseClick(form.pn_selec->Ordenado, Qt::LeftButton, {}, QPoint(6, form.pn_selec->Ordenado->height() / 2));
+        EXPECT_EQ(form.pn_selec->Ordenado->isChecked(), c.ordenados);
         for (int codigo : {2, 10, 100, 10, 2}) clicEnRejilla(form, codigo);
         EXPECT_EQ(form.Seleccionados(), c.lista);
         captura(form, QStringLiteral("tf_imp_art_seleccion"));
