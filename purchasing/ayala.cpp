@@ -33,6 +33,8 @@ std::string claveReferencia(const std::string& referencia)
 
 }  // namespace
 
+std::string ClaveReferencia(const std::string& referencia) { return claveReferencia(referencia); }
+
 void PrepararTablaAyala(engine::TDvDbf& tabla, const std::string& dirDatos)
 {
     tabla.DbfFields = {"N_ALBARAN,C,15,0", "LINEA,N,4,0",     "CODIGO,N,6,0",   "REFERENCIA,C,15,0", "DESCRIPCIO,C,50,0",

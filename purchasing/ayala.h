@@ -39,6 +39,8 @@ bool BorrarRevision(const std::string& dirDatos, std::string* fallo = nullptr);
 // reference is found in `referencias`, ordered by reference: " " when its article is in
 // `articulos`, ordered by code, "X" when not).
 void MarcarLinea(engine::TDvDbf& linea, engine::TDvDbf& referencias, engine::TDvDbf& articulos);
+// A line's reference as the references table keys it; empty when it cannot be there.
+std::string ClaveReferencia(const std::string& referencia);
 
 struct Recuento {
     int total = 0;

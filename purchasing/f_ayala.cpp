@@ -31,6 +31,7 @@
 #include "platform/qt/dbtext.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/etiquetas.h"
+#include "purchasing/filamayorista.h"
 #include "shell/formregistry.h"
 
 namespace purchasing::forms {
@@ -541,7 +542,7 @@ void Tf_ayala::mostrarRevision()
     Btn_Aceptar->hide();
 }
 
-void Tf_ayala::terminarRevision(bool bien)
+void Tf_ayala::terminarRevision(bool bien, const QString& motivo)
 {
     if (bien) {
         btn_salir->show();
@@ -552,7 +553,7 @@ void Tf_ayala::terminarRevision(bool bien)
     // What a failed reading left is only kept for a later recovery: it is not booked.
     btn_importar->hide();
     DBGrid1->setEnabled(false);
-    error(QString::fromUtf8(kErrorLectura));
+    error(QString::fromUtf8(kErrorLectura) + (motivo.isEmpty() ? QString() : QStringLiteral("\r") + motivo));
 }
 
 void Tf_ayala::btn_aceptarClick()
@@ -565,6 +566,7 @@ void Tf_ayala::btn_aceptarClick()
     }
     mostrarRevision();
     const int mayorista = ComboBox1->currentIndex();
+    QString motivo;  // why a file was refused before anything of it was read
     const bool bien = platform::guarded([&] {
         setWindowTitle(QString::fromUtf8(kMayoristas[mayorista].caption));
         const std::string nombre = NombreLector(mayorista, Edit1->text().trimmed());
@@ -572,11 +574,19 @@ void Tf_ayala::btn_aceptarClick()
             auto it = lectores().find(nombre);
             if (it == lectores().end() || !it->second)
                 throw platform::Exception(shell::NoDisponibleText("Lectura del fichero del mayorista"));
-            it->second(*this);
+            try {
+                it->second(*this);
+            } catch (const LineaErronea& e) {
+                motivo = QString::fromUtf8(e.what());
+                platform::Abort();
+            } catch (const FicheroRechazado& e) {
+                motivo = QString::fromUtf8(e.what());
+                platform::Abort();
+            }
         }
         ContarMarcas();
     });
-    terminarRevision(bien);
+    terminarRevision(bien, motivo);
 }
 
 void Tf_ayala::btn_recuperaClick()

@@ -117,7 +117,7 @@ private:
     void buscarProveedor();
     bool empezarRevision();
     void mostrarRevision();
-    void terminarRevision(bool bien);
+    void terminarRevision(bool bien, const QString& motivo = {});
     void formatosDetalle();
     // The grid.
     QString campoColumna(int columna) const;

@@ -6,6 +6,7 @@
 #include "purchasing/f_invent.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
+#include "purchasing/lectores_registro.h"
 #include "purchasing/pedido.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
@@ -38,6 +39,7 @@ void RegisterForms()
         auto form = std::make_unique<forms::Tf_pedido>(shell::fMenu);
         form->exec();
     });
+    forms::RegistrarLectores();
     shell::RegisterForm(kUtilidades, 3, [] {
         auto form = std::make_unique<forms::Tf_ayala>(shell::fMenu);
         form->exec();

@@ -1,0 +1,147 @@
+#include "purchasing/textomayorista.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "platform/core/codepage.h"
+#include "purchasing/filamayorista.h"
+
+namespace purchasing {
+
+namespace {
+
+bool blanco(char c) { return c == ' ' || c == '\t'; }
+bool digito(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string BytesFichero(const std::string& ruta)
+{
+    struct stat st {};
+    if (ruta.empty() || ::stat(ruta.c_str(), &st) != 0) throw FicheroRechazado("No se encuentra el fichero " + ruta);
+    if (!S_ISREG(st.st_mode)) throw FicheroRechazado("No es un fichero que se pueda leer : " + ruta);
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxBytesFichero)
+        throw FicheroRechazado("El fichero es demasiado grande para ser un albarán : " + ruta);
+    std::ifstream in(ruta, std::ios::binary);
+    if (!in) throw FicheroRechazado("No se puede leer el fichero " + ruta);
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || static_cast<std::size_t>(in.gcount()) != bytes.size())
+        throw FicheroRechazado("No se puede leer el fichero " + ruta);
+    return bytes;
+}
+
+std::vector<std::string> LineasDeTexto(const std::string& bytes, const std::string& origen)
+{
+    std::vector<std::string> lineas;
+    std::string actual;
+    bool abierta = false;  // a line has begun (text, or a break not yet closed)
+    auto cerrar = [&] {
+        if (actual.size() > kMaxLargoLinea)
+            throw FicheroRechazado("La línea " + std::to_string(lineas.size() + 1) +
+                                   " del fichero es demasiado larga : " + origen);
+        if (lineas.size() >= kMaxLineasFichero)
+            throw FicheroRechazado("El fichero tiene demasiadas líneas para ser un albarán : " + origen);
+        lineas.push_back(std::move(actual));
+        actual.clear();
+        abierta = false;
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\x1a') break;  // the end-of-file mark
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            cerrar();
+            continue;
+        }
+        actual.push_back(c);
+        abierta = true;
+        if (actual.size() > kMaxLargoLinea) cerrar();
+    }
+    if (abierta) cerrar();
+    return lineas;
+}
+
+std::vector<std::string> LineasFichero(const std::string& ruta) { return LineasDeTexto(BytesFichero(ruta), ruta); }
+
+std::string Citado(const std::string& texto) { return "\"" + platform::ansiToUtf8(Recortado(texto)) + "\""; }
+
+std::string CampoExacto(const std::string& linea, std::size_t columna, std::size_t ancho)
+{
+    if (columna == 0 || columna > linea.size()) return {};
+    return linea.substr(columna - 1, ancho);
+}
+
+std::string Campo(const std::string& linea, std::size_t columna, std::size_t ancho)
+{
+    std::string s = CampoExacto(linea, columna, ancho);
+    std::size_t i = 0;
+    while (i < s.size() && blanco(s[i])) ++i;
+    return s.substr(i);
+}
+
+std::string Recortado(const std::string& texto)
+{
+    std::size_t a = 0, b = texto.size();
+    while (a < b && blanco(texto[a])) ++a;
+    while (b > a && blanco(texto[b - 1])) --b;
+    return texto.substr(a, b - a);
+}
+
+bool EnBlanco(const std::string& texto) { return Recortado(texto).empty(); }
+
+std::int64_t Entero(const std::string& texto, std::size_t linea, const char* que)
+{
+    const std::string t = Recortado(texto);
+    std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    if (i == t.size()) throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " no es un número entero");
+    for (std::size_t j = i; j < t.size(); ++j)
+        if (!digito(t[j])) throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " no es un número entero");
+    errno = 0;
+    const long long v = std::strtoll(t.c_str(), nullptr, 10);
+    if (errno == ERANGE) throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " es demasiado grande");
+    return v;
+}
+
+double Numero(const std::string& texto, std::size_t linea, const char* que)
+{
+    std::string t = Recortado(texto);
+    std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    bool coma = false, cifras = false;
+    for (std::size_t j = i; j < t.size(); ++j) {
+        if (digito(t[j])) {
+            cifras = true;
+        } else if (t[j] == ',' && !coma) {
+            coma = true;
+            t[j] = '.';
+        } else {
+            const std::string por = t[j] == '.' ? " (el decimal se escribe con coma)" : "";
+            throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " no es un número" + por);
+        }
+    }
+    if (!cifras) throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " no es un número");
+    const double v = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(v)) throw LineaErronea(linea, std::string(que) + " " + Citado(texto) + " es demasiado grande");
+    return v;
+}
+
+std::int64_t Unidades(double cantidad)
+{
+    if (!std::isfinite(cantidad) || std::fabs(cantidad) > 1e15) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(std::nearbyint(cantidad));
+}
+
+std::string PuntoAComa(std::string texto)
+{
+    for (char& c : texto)
+        if (c == '.') c = ',';
+    return texto;
+}
+
+}  // namespace purchasing
