@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "datamodel/_func3.h"
+#include "datamodel/sincommit.h"
 
 namespace purchasing {
 
@@ -46,7 +47,12 @@ void CompletarLineaArticulo(engine::TDvDbf& linea, engine::TDvDbf& referencias, 
 ListaAlbaranes EscribirLectura(const LecturaMayorista& lectura, int beneficio, DestinoLectura& destino)
 {
     engine::TDvDbf& t = destino.detalle;
+    // A reading is one desktop's bulk write, read again from the file if it is cut short:
+    // its rows are not committed one by one, and the index, built anew when the table is
+    // opened again below, is not kept row by row either (rows go in file order).
+    const datamodel::SinCommitPorRegistro sinCommit;
     destino.abrir();
+    t.CloseIndexes();
     t.DisableControls();
     try {
         std::size_t i = 0;
