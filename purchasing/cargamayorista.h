@@ -3,7 +3,9 @@
 // work table "ayala.dbf" in one go, each completed with the article its reference names and
 // posted through the table's mark rule, then the delivery list and the table in file order.
 // Nothing here reads the file: a file that does not check is refused before this runs, so
-// the work table is never left with part of it.
+// the work table is never left with part of it by a bad line. A table error, or a desktop's
+// death, while the rows are written leaves those written so far, which the next opening
+// offers for recovery (ayala.h); the index is built anew whenever the table is opened.
 #include <cstddef>
 #include <functional>
 

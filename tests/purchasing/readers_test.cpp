@@ -445,7 +445,10 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
         const char* motivo;
     };
     const std::string bien = ayala("00000007", "8410001", "aceite", "6", "12,10", '3');
+    // One line more than the review's line number (N 4) holds.
+    const std::vector<std::string> diezMil(10000, bien);
     const Caso casos[] = {
+        {kAyala, diezMil, "Línea 10000 del fichero : el número de línea 10000 pasa de 9999"},
         {kAyala,
          {bien, bien, ayala("00000007", "5550001", "punto", "1", "12.10", '3'), bien},
          "Línea 3 del fichero : el costo \"12.10\" no es un número (el decimal se escribe con coma)"},
