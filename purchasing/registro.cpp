@@ -7,6 +7,7 @@
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/pedido.h"
+#include "purchasing/trasvase_registro.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -42,6 +43,7 @@ void RegisterForms()
         auto form = std::make_unique<forms::Tf_ayala>(shell::fMenu);
         form->exec();
     });
+    RegistrarContabilizacion();
 }
 
 }  // namespace purchasing
