@@ -334,6 +334,7 @@ void TF_Compras::buildConnections()
         {btn_insertar, [this] { onAdd(); }},
         {Btn_borrar, [this] { onDelete(); }},
         {Btn_modificar, [this] { onModify(); }},
+        {btn_exportar, [this] { btn_exportarClick(); }},
         {btn_pago, [this] { abrirPagos(); }},
         {btn_articulos, [this] { consultaPrecio(); }},
         {btn_a_rapido, [this] { cambiarRapido(true); }},

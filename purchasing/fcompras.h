@@ -13,6 +13,7 @@
 // number and the header on the old one; F4 onto the new number gathers them again.
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,10 @@ public:
     bool EscapeCabecera = false;
     long long MargenLinea = 0;
     QString NumeroCompraMYR;  // for the .MYR import
+    // F5: a purchase imported from a .MYR file; the file is asked through this chooser
+    // (the open-file dialog; tests answer it).
+    void btn_exportarClick();
+    static std::function<QString(QWidget* padre)>& ElegirFicheroMYR();
     bool TablasAbiertas() const { return open_; }
     bool ModoRapido() const;
 

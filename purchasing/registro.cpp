@@ -8,6 +8,7 @@
 #include "purchasing/fpcaja.h"
 #include "purchasing/lectores_registro.h"
 #include "purchasing/pedido.h"
+#include "purchasing/trasvase_registro.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -44,6 +45,7 @@ void RegisterForms()
         auto form = std::make_unique<forms::Tf_ayala>(shell::fMenu);
         form->exec();
     });
+    RegistrarContabilizacion();
 }
 
 }  // namespace purchasing

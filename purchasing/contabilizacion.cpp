@@ -1,0 +1,341 @@
+#include "purchasing/contabilizacion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <set>
+
+#include "datamodel/_func3.h"
+#include "datamodel/sincommit.h"
+#include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
+#include "engine/check.h"
+#include "engine/filtertext.h"
+#include "engine/udvfds.h"
+#include "masters/ficheroreferencias.h"
+#include "masters/precios.h"
+#include "platform/core/codepage.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/money.h"
+#include "purchasing/ayala.h"
+#include "purchasing/escrituramasiva.h"
+#include "purchasing/numeracionarticulos.h"
+#include "purchasing/tablasabiertas.h"
+
+namespace purchasing {
+
+using namespace datamodel::campos;
+using platform::Money;
+
+namespace {
+
+constexpr std::size_t kAnchoCompra = 15;      // N_ALBARAN of the purchases
+constexpr std::size_t kAnchoReferencia = 13;  // REFERENCIA of articles, references and lines
+constexpr double kCantidadMaxima = 9999.99;   // CANTIDAD N 7.2
+constexpr double kCantidadMinima = -999.99;
+
+const std::string kSinReferencia = "Error de Importación : \rHay ";
+const std::string kImportacion = "Error de Importación : \r";
+const std::string kContabilizado =
+    "Albaran Contabilizado : \rEsta compra ya ha sido contabilidad. Si desea repetir la operación\r"
+    "deberá borrarla previamente.";
+const std::string kErrorTrasvase = "Error en Trasvase : \rSe ha producido un error durante el trasvase.";
+
+std::string U(const std::string& ansi) { return platform::ansiToUtf8(ansi); }
+
+bool editando(engine::TDvDbf& t)
+{
+    return t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert;
+}
+
+// A delivery of the list with the purchase it becomes and the work lines it holds.
+struct Compra {
+    std::string albaran;
+    std::string numero;
+    std::vector<std::int32_t> lineas;
+};
+
+// What the checks found, so the writing needs to decide nothing.
+struct Plan {
+    std::vector<std::int32_t> lineas;  // the work table's records, in its order
+    std::vector<Compra> compras;       // in the list's order
+    platform::DateTime fecha;
+};
+
+struct Rehuso {
+    std::string mensaje;
+};
+
+// The purchase a work line goes under: the delivery of the list it names (compared in
+// capitals, as the list keeps them), or the one delivery of the own layout.
+std::size_t compraDeLinea(const Plan& plan, int mayorista, const std::string& albaran)
+{
+    if (mayorista == kMayoristaPropio) return 0;
+    const std::string clave = ::Upper(::AllTrim(albaran));
+    for (std::size_t i = 0; i < plan.compras.size(); ++i)
+        if (::Upper(plan.compras[i].albaran) == clave) return i;
+    throw Rehuso{kImportacion + "La línea del albarán \"" + U(::AllTrim(albaran)) +
+                 "\" no pertenece a ningún albarán de la lista.\rVuelva a leer el fichero antes de contabilizarlo."};
+}
+
+std::string textoFecha(const std::string& texto)
+{
+    return "Error de Fecha : \rLa fecha del fichero \"" + U(texto) + "\" no es una fecha válida.";
+}
+
+platform::DateTime fechaCompras(const DatosTrasvase& d)
+{
+    if (d.mayorista == kMayoristaPropio || d.mayorista == kMayoristaAlsara) return d.fechaTrabajo;
+    const std::string texto = ::AllTrim(d.fechaFichero);
+    // A delivery restored by recovery has no file date: it is dated with the booking's day.
+    if (texto.empty()) return d.hoy;
+    platform::DateTime fecha;
+    if (!platform::tryStrToDate(texto, fecha)) throw Rehuso{textoFecha(texto)};
+    return fecha;
+}
+
+void comprobarNumero(const Compra& c)
+{
+    auto rehusar = [&](const std::string& porque) {
+        throw Rehuso{kImportacion + "El albarán \"" + U(c.albaran) + "\" no se puede registrar como la compra \"" +
+                     U(c.numero) + "\" :\r" + porque};
+    };
+    if (c.numero.size() > kAnchoCompra) rehusar("El número de compra tiene más de 15 caracteres.");
+    if (!engine::FilterTextLiteral(c.numero)) rehusar(U(engine::FilterTextRefusedMessage()));
+}
+
+// Lines without a reference, the delivery list, the purchase numbers and the date.
+Plan planear(engine::TDvDbf& trabajo, const DatosTrasvase& d)
+{
+    Plan plan;
+    int sinReferencia = 0;
+    for (trabajo.First(); !trabajo.Eof(); trabajo.Next()) {
+        plan.lineas.push_back(trabajo.RecNo());
+        if (::AllTrim(S(trabajo, "REFERENCIA")).empty()) ++sinReferencia;
+    }
+    if (sinReferencia > 0)
+        throw Rehuso{kSinReferencia + std::to_string(sinReferencia) + " articulo/s sin referencia." + "\r" +
+                     "Antes de realizar el proceso debe rellenarlas"};
+    if (!plan.lineas.empty() && d.albaranes.empty())
+        throw Rehuso{kImportacion +
+                     "La importación no tiene ningún albarán: sus líneas no se pueden registrar.\r"
+                     "Vuelva a leer el fichero antes de contabilizarlo."};
+    for (const std::string& a : d.albaranes) {
+        const std::string albaran = ::AllTrim(a);
+        plan.compras.push_back({albaran, NumeroCompraImportada(d.mayorista, albaran), {}});
+        comprobarNumero(plan.compras.back());
+    }
+    for (const std::int32_t r : plan.lineas) {
+        trabajo.Go(r);
+        plan.compras[compraDeLinea(plan, d.mayorista, S(trabajo, "N_ALBARAN"))].lineas.push_back(r);
+    }
+    plan.fecha = fechaCompras(d);
+    return plan;
+}
+
+// A purchase number already among the purchase headers (the whole number, not a prefix).
+void comprobarContabilizadas(const Plan& plan, engine::TDvDbf& cabeceras)
+{
+    if (plan.compras.empty()) return;
+    AbrirMientras abierta(cabeceras, "DATOS_1");
+    for (const Compra& c : plan.compras)
+        if (cabeceras.FindExact(::PadR(c.numero, kAnchoCompra))) throw Rehuso{kContabilizado};
+}
+
+// The lines' values against the fields they go to, and the articles of known references.
+int comprobarLineas(const Plan& plan, engine::TDvDbf& trabajo, datamodel::TDM_TABLAS& dm)
+{
+    std::set<std::string> nuevas;
+    for (const std::int32_t r : plan.lineas) {
+        trabajo.Go(r);
+        const std::string referencia = ::AllTrim(S(trabajo, "REFERENCIA"));
+        if (referencia.size() > kAnchoReferencia)
+            throw Rehuso{kImportacion + "La referencia \"" + U(referencia) + "\" tiene más de 13 caracteres."};
+        const double cantidad = D(trabajo, "CANTIDAD");
+        if (cantidad > kCantidadMaxima || cantidad < kCantidadMinima)
+            throw Rehuso{kImportacion + "La cantidad " + platform::formatFloat("0.##", cantidad) + " de la referencia \"" +
+                         U(referencia) + "\" no cabe en la línea de compra."};
+        const std::string clave = ::PadR(referencia, kAnchoReferencia);
+        if (!dm.TB_REFERENCIA.FindExact(clave)) {
+            nuevas.insert(clave);
+            continue;
+        }
+        const std::string codigo = ::AllTrim(S(dm.TB_REFERENCIA, "CODIGO"));
+        if (!dm.TB_ARTICULOS.FindExact(codigo))
+            throw Rehuso{kImportacion + "La referencia \"" + U(referencia) + "\" es del artículo " + U(codigo) +
+                         ",\rque no existe en la tabla de Articulos."};
+    }
+    return static_cast<int>(nuevas.size());
+}
+
+void comprobarNumeracion(int nuevos, int ano, datamodel::TDM_TABLAS& dm)
+{
+    if (const std::optional<std::string> falta = FaltaNumeracion(nuevos, ano, dm)) throw Rehuso{kImportacion + *falta};
+}
+
+double sinImpuestoAlCentimo(double bruto, long long tipo)
+{
+    return RedondeoCentimo(masters::SinImpuesto(Money::fromDouble(bruto), masters::TasaIva(tipo)).toDouble());
+}
+
+// Phase 1 for one line whose reference is known: the article takes the line's prices and
+// costs, the line the article's code, label and earlier net price.
+void repreciar(engine::TDvDbf& trabajo, engine::TDvDbf& articulos)
+{
+    const double pvpni = sinImpuestoAlCentimo(D(trabajo, "PVP_N_EU"), I(articulos, "IVA"));
+    const std::int64_t codigo = I(articulos, "CODIGO");
+    const double pvpAnterior = D(articulos, "PVP_EU");
+    const std::string etiqueta = S(articulos, "ETIQUETA");
+    articulos.Edit();
+    Copy(articulos, "PVP0_EU", trabajo, "PVP_N_EU");
+    SetD(articulos, "PVP_EU", pvpni);
+    Copy(articulos, "COSTO_EU", trabajo, "COSTO_EU");
+    Copy(articulos, "COSTOI_EU", trabajo, "COSTOI_EU");
+    articulos.Post();
+    trabajo.Edit();
+    SetI(trabajo, "CODIGO", codigo);
+    SetD(trabajo, "PVPOI_EU", pvpAnterior);
+    SetS(trabajo, "ETIQUETA", etiqueta);
+    SetD(trabajo, "PVPNI_EU", pvpni);
+    trabajo.Post();
+}
+
+// Phase 1 for one line whose reference is new: an article numbered by the data module,
+// its reference row, and the line with its code.
+void crearArticulo(engine::TDvDbf& trabajo, const DatosTrasvase& d, datamodel::TDM_TABLAS& dm)
+{
+    engine::TDvDbf& a = dm.TB_ARTICULOS;
+    a.Append();
+    SetS(a, "REFERENCIA", ::AllTrim(S(trabajo, "REFERENCIA")));
+    Copy(a, "DESCRIPCIO", trabajo, "DESCRIPCIO");
+    Copy(a, "IVA", trabajo, "IVA");
+    SetI(a, "FAMILIA", d.mayorista == kMayoristaCovaldroper ? 1 : 999);
+    SetI(a, "PROVEEDOR", d.proveedor);
+    for (const char* tarifa : {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"})
+        Copy(a, tarifa, trabajo, "PVP_N_EU");
+    Copy(a, "PVP_EU", trabajo, "PVPNI_EU");
+    Copy(a, "COSTO_EU", trabajo, "COSTO_EU");
+    Copy(a, "COSTOI_EU", trabajo, "COSTOI_EU");
+    a.Post();
+    masters::MantenerReferencias(dm.TB_REFERENCIA, dm.TEMP_REFERENCIA, a, "", "");
+    const std::int64_t codigo = I(a, "CODIGO");
+    const double pvpni = sinImpuestoAlCentimo(D(a, "PVP0_EU"), I(a, "IVA"));
+    trabajo.Edit();
+    SetI(trabajo, "CODIGO", codigo);
+    SetD(trabajo, "PVPOI_EU", 0);
+    SetD(trabajo, "PVPNI_EU", pvpni);
+    trabajo.Post();
+}
+
+void escribirLinea(engine::TDvDbf& l, engine::TDvDbf& trabajo, const std::string& numero)
+{
+    l.Append();
+    SetS(l, "N_ALBARAN", numero);
+    Copy(l, "LINEA", trabajo, "LINEA");
+    Copy(l, "CODIGO", trabajo, "CODIGO");
+    SetS(l, "REFERENCIA", ::AllTrim(S(trabajo, "REFERENCIA")));
+    SetS(l, "DESCRIPCIO", ::Upper(S(trabajo, "DESCRIPCIO")));
+    Copy(l, "CANTIDAD", trabajo, "CANTIDAD");
+    Copy(l, "COSTO_EU", trabajo, "COSTO_EU");
+    Copy(l, "COSTOI_EU", trabajo, "COSTOI_EU");
+    Copy(l, "VENTAO_EU", trabajo, "PVP_O_EU");
+    Copy(l, "VENTAF_EU", trabajo, "PVPNI_EU");
+    Copy(l, "VENTAFI_EU", trabajo, "PVP_N_EU");
+    l.Post();
+}
+
+std::string lista(const std::vector<std::string>& compras)
+{
+    if (compras.empty()) return "ninguna";
+    std::string t;
+    for (const std::string& c : compras) t += (t.empty() ? "" : ", ") + U(c);
+    return t;
+}
+
+}  // namespace
+
+std::string NumeroCompraImportada(int mayorista, const std::string& albaran)
+{
+    const std::string a = ::AllTrim(albaran);
+    if (mayorista == kMayoristaPropio) return "VEN-" + a;
+    if (mayorista == kMayoristaVidal) return a;
+    return a + "/1";
+}
+
+ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasvase& datos, datamodel::TDM_TABLAS& dm,
+                                       const std::function<void(FaseTrasvase)>& fase)
+{
+    ENGINE_CHECK(dm.TB_ARTICULOS.Active() && dm.TB_REFERENCIA.Active(), "the booking's article tables are open");
+    ResultadoTrasvase r;
+    if (editando(trabajo)) trabajo.Post();
+    AbrirMientras control(dm.TB_CONTROL);
+    Plan plan;
+    try {
+        plan = planear(trabajo, datos);
+        comprobarContabilizadas(plan, dm.TB_COMPRAS_CAB);
+        comprobarNumeracion(comprobarLineas(plan, trabajo, dm), datos.anoTrabajo, dm);
+    } catch (const Rehuso& rehuso) {
+        r.estado = ResultadoTrasvase::Estado::Rehusado;
+        r.mensaje = rehuso.mensaje;
+        return r;
+    }
+
+    const datamodel::SinCommitPorRegistro sinCommit;
+    AbrirMientras temp(dm.TEMP_REFERENCIA);
+    std::string donde, enCurso;
+    try {
+        if (fase) fase(FaseTrasvase::Articulos);
+        for (const std::int32_t n : plan.lineas) {
+            trabajo.Go(n);
+            const std::string referencia = ::AllTrim(S(trabajo, "REFERENCIA"));
+            donde = "la línea " + std::to_string(I(trabajo, "LINEA")) + " (Referencia " + U(referencia) + ")";
+            if (!dm.TB_REFERENCIA.FindExact(::PadR(referencia, kAnchoReferencia))) {
+                crearArticulo(trabajo, datos, dm);
+                ++r.articulosNuevos;
+            } else if (dm.TB_ARTICULOS.FindExact(::AllTrim(S(dm.TB_REFERENCIA, "CODIGO")))) {
+                repreciar(trabajo, dm.TB_ARTICULOS);
+                ++r.articulosActualizados;
+            }
+        }
+        ConfirmarTablas({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
+
+        if (fase) fase(FaseTrasvase::Compras);
+        AbrirMientras proveedores(dm.TB_PROVEEDORES);
+        AbrirMientras lineas(dm.TB_COMPRAS_DET);
+        AbrirMientras cabeceras(dm.TB_COMPRAS_CAB);
+        for (const Compra& c : plan.compras) {
+            donde = "el albarán " + U(c.albaran) + " (compra " + U(c.numero) + ")";
+            enCurso = c.numero;
+            engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
+            cab.Append();
+            SetS(cab, "N_ALBARAN", c.numero);
+            SetI(cab, "PROVEEDOR", datos.proveedor);
+            SetFecha(cab, "FECHA", plan.fecha);
+            cab.Post();
+            for (const std::int32_t n : c.lineas) {
+                trabajo.Go(n);
+                escribirLinea(dm.TB_COMPRAS_DET, trabajo, c.numero);
+            }
+            ConfirmarTablas({&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+            r.compras.push_back(c.numero);
+            enCurso.clear();
+        }
+    } catch (...) {
+        const std::string porque = MotivoDeFallo(std::current_exception());
+        CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+        platform::guarded([&] {
+            ConfirmarTablas(
+                {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+        });
+        r.estado = ResultadoTrasvase::Estado::Fallido;
+        r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +
+                    "\rArtículos nuevos: " + std::to_string(r.articulosNuevos) +
+                    ", actualizados: " + std::to_string(r.articulosActualizados) +
+                    ".\rCompras registradas enteras: " + lista(r.compras) + "." +
+                    (enCurso.empty() ? std::string() : "\rLa compra " + U(enCurso) + " puede haber quedado a medias.");
+    }
+    return r;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,28 @@
+#pragma once
+// What a bulk command of the purchases does around its writes. It writes with the engine's
+// per-record commits off (datamodel::SinCommitPorRegistro) and commits the files of the
+// tables it wrote once each document is whole; when a write fails it lets go of the
+// records left half-edited and tells the user why in words.
+#include <exception>
+#include <initializer_list>
+#include <string>
+
+namespace engine {
+class TDvDbf;
+}
+
+namespace purchasing {
+
+// Commits the data files of the open tables among `tablas`, their headers brought up to the
+// records added (their index writes are committed as they are made). Holds no record lock
+// of these tables when called: the header is written under the whole table's lock.
+void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas);
+
+// Cancels the record being edited or inserted in each open table among `tablas`.
+void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas);
+
+// Why a write failed, for the user (UTF-8): the exception's text, or the words of a
+// cancelled operation (a refused lock, a record rule's refusal).
+std::string MotivoDeFallo(std::exception_ptr error);
+
+}  // namespace purchasing

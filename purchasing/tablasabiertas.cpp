@@ -1,0 +1,32 @@
+#include "purchasing/tablasabiertas.h"
+
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+
+namespace purchasing {
+
+AbrirMientras::AbrirMientras(engine::TDvDbf& tabla, const char* tag) : tabla_(tabla)
+{
+    if (!tabla_.Active()) {
+        tabla_.SetHideDeletedRecs(true);
+        tabla_.Open();
+        if (!tabla_.Active()) throw platform::Exception("No se puede abrir el fichero " + tabla_.DbfFileName());
+        abierta_ = true;
+    }
+    if (!tag) return;
+    orden_ = tabla_.CurrentTag();
+    ordenada_ = true;
+    if (!tabla_.SetOrderToTag(tag)) throw platform::Exception("Orden no válido en el fichero " + tabla_.DbfFileName());
+}
+
+AbrirMientras::~AbrirMientras()
+{
+    if (abierta_) {
+        platform::guarded([this] { tabla_.Close(); });
+        return;
+    }
+    if (!ordenada_) return;
+    platform::guarded([this] { tabla_.SetOrderToTag(orden_); });  // "" is the natural order
+}
+
+}  // namespace purchasing
