@@ -6,6 +6,10 @@
 // tables open shared as the forms open them. The file calls per line read are reported:
 // the walks read the lines in runs, so they stay well under one call a line.
 //
+// The three totals summaries between two dates (cash totals, taxes, sellers) are timed on
+// the same shop, with the year's till payments and pending collections added once: one
+// month and the whole year, from the tables closed to the sums.
+//
 // The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-resumenes: a local disk) and reused.
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include "engine/workarea.h"
 #include "platform/core/filecalls.h"
 #include "statistics/resumenz.h"
+#include "statistics/totalesfechas.h"
 
 namespace {
 
@@ -32,6 +37,8 @@ using tiendagrande::kAno;
 constexpr int kClientes = 20000;
 constexpr int kAlbaranes = 50000;
 constexpr int kLineasPorAlbaran = 5;
+constexpr int kPagos = 10000;
+constexpr int kImpagados = 20000;
 
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-resumenes"); }
 std::string datos() { return carpeta() + "/Datos"; }
@@ -92,6 +99,31 @@ void escribirCreditos()
     }
 }
 
+// The year's till payments (one in ten unpaid, one in four not in cash) and pending
+// collections of three kinds.
+void escribirPagos()
+{
+    const std::string ano = datos() + "/" + std::to_string(kAno);
+    tiendagrande::Carga pagos("TB_PAGOS", ano + "/datos_cj.dbf");
+    for (int p = 1; p <= kPagos; ++p) {
+        pagos.t.Append();
+        pagos.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + p % 12, 1 + p % 28));
+        pagos.t.FieldByName("IMPORTE_EU").SetAsFloat(12.5);
+        pagos.t.FieldByName("PAGADO").SetAsString(p % 10 == 0 ? "N" : "S");
+        pagos.t.FieldByName("EFECTIVO").SetAsString(p % 4 == 0 ? "N" : "S");
+        pagos.t.Post();
+    }
+    tiendagrande::Carga impagados("TB_IMPAGADOS", datos() + "/datos_i.dbf");
+    static const char* tipos[] = {"CT", "CR", "XX"};
+    for (int i = 1; i <= kImpagados; ++i) {
+        impagados.t.Append();
+        impagados.t.FieldByName("TIPO").SetAsString(tipos[i % 3]);
+        impagados.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + i % 12, 1 + i % 28));
+        impagados.t.FieldByName("PTE_EU").SetAsFloat(3.25);
+        impagados.t.Post();
+    }
+}
+
 void prepararTienda()
 {
     tiendagrande::prepararTienda(carpeta());
@@ -100,6 +132,17 @@ void prepararTienda()
     engine::EngineStartup();
     engine::EngineExceptionsOff();
     escribirCreditos();
+    engine::ShutdownAreas();
+    std::ofstream(listo) << "ok\n";
+}
+
+void prepararPagos()
+{
+    const std::string listo = carpeta() + "/.completo-totales";
+    if (std::filesystem::exists(listo)) return;
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    escribirPagos();
     engine::ShutdownAreas();
     std::ofstream(listo) << "ok\n";
 }
@@ -174,6 +217,63 @@ void BM_DevolucionesAno(benchmark::State& state)
     });
 }
 BENCHMARK(BM_DevolucionesAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One totals summary as its form computes it, from the tables closed (as on a new form)
+// to the sums; `meses` from March, or the whole year when 12.
+template <class Calculo> void totales(benchmark::State& state, int meses, Calculo calcular)
+{
+    prepararTienda();
+    prepararPagos();
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    Ajustes ajustes;
+    SetMenuSettings(&ajustes);
+    {
+        datamodel::TDM_TABLAS dm;
+        const platform::DateTime desde = meses == 12 ? platform::encodeDate(kAno, 1, 1) : platform::encodeDate(kAno, 3, 1);
+        const platform::DateTime hasta = meses == 12 ? platform::encodeDate(kAno, 12, 31)
+                                                     : platform::encodeDate(kAno, 3, 31);
+        engine::TDvDbf* tablas[] = {&dm.TB_PAGOS, &dm.TB_IMPAGADOS, &dm.TB_CTDO_CAB, &dm.TB_CDTO_CAB};
+        double total = 0;
+        for (auto _ : state) {
+            for (engine::TDvDbf* t : tablas) t->Close();
+            total = calcular(dm, desde, hasta);
+        }
+        if (total == 0) state.SkipWithError("nothing was summed");
+        state.counters["total"] = total;
+        for (engine::TDvDbf* t : tablas) t->Close();
+    }
+    SetMenuSettings(nullptr);
+    engine::ShutdownAreas();
+}
+
+double cajaFechas(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta)
+{
+    const statistics::TotalesCaja t = statistics::CalcularTotalesCaja(dm, desde, hasta);
+    return (t.contado + t.credito + t.pendiente + t.pagosCaja).toDouble();
+}
+double impuestos(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta)
+{
+    return statistics::CalcularImpuestos(dm, desde, hasta, statistics::SeleccionVentas::Todas).caja.toDouble();
+}
+double vendedores(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta)
+{
+    const statistics::TotalesVendedores t = statistics::CalcularVendedores(dm, desde, hasta);
+    return (t.totalContado + t.totalCredito).toDouble();
+}
+
+void BM_CajaFechasMes(benchmark::State& state) { totales(state, 1, cajaFechas); }
+BENCHMARK(BM_CajaFechasMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_CajaFechasAno(benchmark::State& state) { totales(state, 12, cajaFechas); }
+BENCHMARK(BM_CajaFechasAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_ImpuestosMes(benchmark::State& state) { totales(state, 1, impuestos); }
+BENCHMARK(BM_ImpuestosMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_ImpuestosAno(benchmark::State& state) { totales(state, 12, impuestos); }
+BENCHMARK(BM_ImpuestosAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_VendedoresMes(benchmark::State& state) { totales(state, 1, vendedores); }
+BENCHMARK(BM_VendedoresMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_VendedoresAno(benchmark::State& state) { totales(state, 12, vendedores); }
+BENCHMARK(BM_VendedoresAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -127,8 +127,9 @@ void TCajaDiaria::RecorrerPagos(const std::string& fecha, SumasCaja& s)
     engine::TDvDbf& t = dm_.TB_PAGOS;
     Dia(t, "Datos_1", "FECHA", fecha);
     Recorrer(t, [&] {
-        if (S(t, "PAGADO") == "N") return;
-        (S(t, "EFECTIVO") == "S" ? s.pagosEfectivo : s.pagosOtros) += M(t, "IMPORTE_EU");
+        const ClasePago clase = ClaseDePago(S(t, "PAGADO"), S(t, "EFECTIVO"));
+        if (clase == ClasePago::NoPagado) return;
+        (clase == ClasePago::Efectivo ? s.pagosEfectivo : s.pagosOtros) += M(t, "IMPORTE_EU");
     });
     t.SetWhileTo("");
 }

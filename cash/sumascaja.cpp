@@ -55,4 +55,10 @@ void SumarVenta(SumasCaja& s, TipoVenta tipo, const Venta& v, const KindOf& kind
     if (hayEfectivo) (contado ? s.recibidoContado : s.recibidoCredito) += efectivo - Cambio(v);
 }
 
+ClasePago ClaseDePago(const std::string& pagado, const std::string& efectivo)
+{
+    if (pagado == "N") return ClasePago::NoPagado;
+    return efectivo == "S" ? ClasePago::Efectivo : ClasePago::Otros;
+}
+
 }  // namespace cash

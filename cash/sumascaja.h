@@ -49,4 +49,10 @@ void SumarVenta(SumasCaja& s, TipoVenta tipo, const Venta& v, const KindOf& kind
 // The change given on a sale: what was paid beyond its total, never below 0.
 platform::Money Cambio(const Venta& v);
 
+// A till payment (TB_PAGOS) by its PAGADO and EFECTIVO texts, trimmed: one marked unpaid
+// ("N") does not count; one with EFECTIVO "S" was taken in cash from the drawer; any other
+// was paid by other means.
+enum class ClasePago { NoPagado, Efectivo, Otros };
+ClasePago ClaseDePago(const std::string& pagado, const std::string& efectivo);
+
 }  // namespace cash

@@ -5,6 +5,8 @@
 
 #include "cash/prn_ticket_varios3.h"
 #include "datamodel/_func3.h"
+#include "datamodel/prn_tk_varios.h"
+#include "datamodel/qrprev.h"
 #include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
@@ -14,6 +16,7 @@
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertoraw.h"
 #include "platform/qt/puertos.h"
+#include "platform/qt/reportdataset.h"
 #include "shell/ansioem.h"
 #include "shell/cajon.h"
 #include "shell/menustate.h"
@@ -106,6 +109,37 @@ ResultadoTicket imprimirDiseno(const TicketDatos& datos, const shell::TMenuState
     return ResultadoTicket::Diseno;
 }
 
+// The free-text ticket in the print preview, over the control table (its data set): the
+// table is opened for it when closed and left as it was found, so a form that keeps it open
+// for its company head still finds it open afterwards.
+ResultadoTicket previsualizarVarios(const TicketDatos& datos, double alto)
+{
+    datamodel::TDM_TABLAS* dm = datamodel::DM_TABLAS;
+    if (!dm) return ResultadoTicket::FalloDiseno;
+    engine::TDvDbf& control = dm->TB_CONTROL;
+    const bool abierta = control.Active();
+    bool hecho = false;
+    try {
+        if (!abierta) {
+            control.SetHideDeletedRecs(true);
+            control.Open();
+        }
+        report::DataSetSource fuente(control);
+        datamodel::forms::TPRN_TICKET_VARIOS ticket(&fuente);
+        for (std::size_t i = 0; i < datos.varios.size(); ++i) {
+            ticket.linea[i]->caption = datos.varios[i].texto;
+            if (datos.varios[i].centrada) ticket.linea[i]->align = report::Align::Center;
+        }
+        ticket.QRBand1.height = alto;
+        datamodel::forms::TQRStandardPreview::ShowModal(ticket);
+        hecho = true;
+    } catch (...) {
+        platform::handleException(std::current_exception());
+    }
+    if (!abierta) platform::guarded([&] { control.Close(); });
+    return hecho ? ResultadoTicket::Diseno : ResultadoTicket::FalloDiseno;
+}
+
 // A member without a layout of its own on a Windows ticket printer: its lines, one per band,
 // in the first column of the 76 mm layout (the heading lines first).
 TicketDatos enUnaColumna(const TicketDatos& d)
@@ -140,6 +174,24 @@ QString ErrorImpresoraE()
         "seleccionado\rsea el correcto.");
 }
 QString TituloErrorImpresora() { return QStringLiteral("Error de Impresora"); }
+QString SinPuertoB()
+{
+    return QStringLiteral(
+        "Puerto Impresora no definido :\rVaya  a la opción del menu utilidades/parametros y seleccione\rel puerto por "
+        "el que opera la Impresora de Ticket.");
+}
+QString SinPuertoC()
+{
+    return QStringLiteral(
+        "Puerto Impresora no definido :\rVaya  a la opción del menú utilidades/parametros \ry seleccione el puerto por "
+        "el que opera la Impresora de Ticket.");
+}
+QString ErrorImpresoraF()
+{
+    return QStringLiteral(
+        "Error de Impresora :\rNo se puede imprimir el Ticket. Compruebe que la impresora de\rTicket este conectada, "
+        "encendida y que el puerto seleccionado\rsea el correcto.");
+}
 }  // namespace textos_ticket
 
 MiembroTicket MiembroResumenCaja()
@@ -167,6 +219,40 @@ MiembroTicket MiembroResumenArticulos()
     m.cabecera = true;
     m.sinPuerto = textos_ticket::ErrorImpresoraD();
     m.sinPuertoAviso = true;
+    return m;
+}
+
+MiembroTicket MiembroCajaFechas()
+{
+    MiembroTicket m;
+    m.puertos = PuertosTicket::TodosMenosUsb;
+    m.enfasis = true;
+    m.sinPuerto = textos_ticket::SinPuertoB();
+    m.falloEscritura = textos_ticket::ErrorImpresoraF();
+    return m;
+}
+
+MiembroTicket MiembroImpuestosFechas()
+{
+    MiembroTicket m;
+    m.puertos = PuertosTicket::TodosMenosUsb;
+    m.cabecera = true;
+    m.sinPuerto = textos_ticket::SinPuertoC();
+    m.falloEscritura = textos_ticket::ErrorImpresoraD();
+    m.altoVarios = 64.2;
+    return m;
+}
+
+MiembroTicket MiembroVendedoresFechas()
+{
+    MiembroTicket m;
+    m.puertos = PuertosTicket::TodosMenosUsb;
+    m.enfasis = true;
+    m.corteConLinea = true;
+    m.sinPuerto = textos_ticket::SinPuertoC();
+    m.falloEscritura = textos_ticket::ErrorImpresoraD();
+    m.aperturaComoFallo = true;
+    m.altoVarios = 71.4;
     return m;
 }
 
@@ -289,7 +375,10 @@ ResultadoTicket TicketResumen(const MiembroTicket& m, const TicketDatos& d, cons
         return ResultadoTicket::SinPuerto;
     }
     const std::string tipo = recortado.substr(0, 3);
-    if (tipo == "USB") return imprimirDiseno(m.puertos == PuertosTicket::Todos ? enUnaColumna(d) : d, estado);
+    if (tipo == "USB") {
+        if (m.altoVarios > 0) return previsualizarVarios(d, m.altoVarios);
+        return imprimirDiseno(m.puertos == PuertosTicket::Todos ? enUnaColumna(d) : d, estado);
+    }
     const platform::qt::TablaPuertos puertos(estado.DispositivosPuerto);
     const std::string dispositivo = puertos.Dispositivo(estado.PtoTicket);
     // The readiness of a port here: the system says it is there and its device opens; a
@@ -303,6 +392,10 @@ ResultadoTicket TicketResumen(const MiembroTicket& m, const TicketDatos& d, cons
     }
     if (!tipoEscrito(m.puertos, tipo)) return ResultadoTicket::NoEscrito;
     if (!puerto.Abierto() && (dispositivo.empty() || !puerto.Abrir(dispositivo))) {
+        if (m.aperturaComoFallo) {
+            informar(m.falloEscritura, {});
+            return ResultadoTicket::FalloEscritura;
+        }
         impresoraNoPreparada();
         return ResultadoTicket::NoPreparada;
     }

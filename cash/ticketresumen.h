@@ -5,7 +5,8 @@
 // lines and the paper cut) or, for "USB", as the 76 mm layout printed on the ticket printer.
 // Each form is a member with its own options: which port kinds it writes, the company head,
 // the emphasis sequences, the cut values it knows, its messages and what follows the close.
-// Nothing is kept between two tickets.
+// A member may take the free-text ticket of 24 lines for "USB" instead, shown in the print
+// preview. Nothing is kept between two tickets.
 #include <QString>
 #include <array>
 #include <functional>
@@ -47,6 +48,10 @@ struct MiembroTicket {
     bool sinPuertoAviso = false;  // shown as a warning rather than an error
     QString falloEscritura;       // shown when a write fails; empty: not reported by the form
     bool abrirCajon = false;      // the drawer is opened once the port is closed
+    // A device that does not open is reported with `falloEscritura` (else the printer dialog).
+    bool aperturaComoFallo = false;
+    // Above 0: "USB" previews the free-text ticket of 24 lines, its band this high (mm).
+    double altoVarios = 0;
 };
 
 // The two tickets of the daily cash form.
@@ -55,15 +60,29 @@ MiembroTicket MiembroRecuentoCaja();
 // The F11 tickets of the per-article summaries: every port kind ("LPT" after the readiness
 // test), the company head, no emphasis, cuts "0".."6".
 MiembroTicket MiembroResumenArticulos();
+// The F12 tickets of the totals between two dates: cash totals (every port but "USB", the
+// 76 mm layout printed for it; emphasis; cuts "0".."6"), taxes (the company head; the
+// free-text ticket previewed) and sellers (emphasis; each cut followed by CR LF; a device
+// that does not open reported as a failed write; the free-text ticket previewed).
+MiembroTicket MiembroCajaFechas();
+MiembroTicket MiembroImpuestosFechas();
+MiembroTicket MiembroVendedoresFechas();
 
 // One band of the 76 mm layout: its three columns.
 using FilaTicket = std::array<QString, 3>;
+
+// One line of the free-text ticket; `centrada` centres it, else it keeps the layout's own.
+struct LineaVarios {
+    QString texto;
+    bool centrada = false;
+};
 
 struct TicketDatos {
     std::vector<LineaTicket> cabeceras;  // heading lines (between colour on and off)
     std::vector<LineaTicket> lineas;     // the other lines, trailing blank lines included
     QString titulo, titulo1;             // the layout's two titles
     std::vector<FilaTicket> filas;       // the layout's rows; the last one is never printed
+    std::array<LineaVarios, 24> varios;  // linea_01 .. linea_24 of the free-text ticket
 };
 
 // The selectors of [ASCII] that the tickets read.
@@ -113,6 +132,9 @@ QString SinPuertoA();
 QString ErrorImpresoraD();
 QString ErrorImpresoraE();
 QString TituloErrorImpresora();
+QString SinPuertoB();
+QString SinPuertoC();
+QString ErrorImpresoraF();
 }  // namespace textos_ticket
 
 }  // namespace cash

@@ -79,4 +79,14 @@ private:
     std::string text_;
 };
 
+// The currency word of option 26: "0" " Euros", "1" " Dolares", "2" " Pesos", "3" " Colon",
+// "4" " Pesos", "5" " CVEsc"; false for any other value (the caller then writes no word).
+inline bool PalabraMoneda(char opcion, std::string& palabra)
+{
+    static constexpr const char* kPalabras[6] = {" Euros", " Dolares", " Pesos", " Colon", " Pesos", " CVEsc"};
+    if (opcion < '0' || opcion > '5') return false;
+    palabra = kPalabras[opcion - '0'];
+    return true;
+}
+
 }  // namespace datamodel

@@ -39,14 +39,6 @@ std::string ImporteEnLetras(double total)
     return letras.EnLetras();
 }
 
-bool PalabraMoneda(char opcion, std::string& palabra)
-{
-    static const std::array<const char*, 6> kPalabras = {" Euros", " Dolares", " Pesos", " Colon", " Pesos", " CVEsc"};
-    if (opcion < '0' || opcion > '5') return false;
-    palabra = kPalabras[static_cast<std::size_t>(opcion - '0')];
-    return true;
-}
-
 TPasadaTicket ValeDevolucion(const TAjustesTicket& a, const TTextosVale& vales, double total)
 {
     TPasadaTicket p;

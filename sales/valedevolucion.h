@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "datamodel/opciones.h"
 #include "sales/ticketraw.h"
 
 namespace sales {
@@ -23,9 +24,9 @@ TPasadaTicket ValeDevolucion(const TAjustesTicket& a, const TTextosVale& vales, 
 // The amount owed, minus `total`, in Spanish words ("doce euro con cincuenta centimos").
 std::string ImporteEnLetras(double total);
 
-// The currency word after the voucher's amount for option 26 ("0" " Euros" .. "5"
-// " CVEsc"); false for any other value, which prints no amount line.
-bool PalabraMoneda(char opcion, std::string& palabra);
+// The currency word after the voucher's amount is option 26's (datamodel::PalabraMoneda);
+// any other value prints no amount line.
+using datamodel::PalabraMoneda;
 
 // The 24 lines of the voucher on the Windows ticket printer (linea_01 .. linea_24), in the
 // Windows code page. `serie` is the series of the screen, `fecha` the sale's date as

@@ -94,26 +94,27 @@ QString TResumenFechas::TextoFechaMal()
 
 void TResumenFechas::MostrarImpresion(bool visible)
 {
-    btn_imprimir->setVisible(visible);
+    btn_imprimir->setVisible(visible && ConF11());
     btn_imprimirt->setVisible(visible);
 }
 
 void TResumenFechas::Btn_aceptarClick()
 {
     calculado_ = false;
-    Btn_aceptar->hide();
+    const bool conserva = ConservaBotones();
+    if (!conserva) Btn_aceptar->hide();
     pn_proceso->show();
     bool hayDatos = false;
     try {
         if (!Preparar()) {
-            MostrarImpresion(false);
+            if (!conserva) MostrarImpresion(false);
             pn_proceso->hide();
             return;
         }
         const platform::DateTime desde = aFecha(Fecha_i->date()), hasta = aFecha(Fecha_f->date());
         if (hasta < desde) {
-            MostrarImpresion(false);
-            platform::qt::MD()->MessageDlg(TextoFechaMal(), platform::qt::mtError, platform::qt::mbOK);
+            if (!conserva) MostrarImpresion(false);
+            platform::qt::MD()->MessageDlg(MensajeFechaMal(), platform::qt::mtError, platform::qt::mbOK);
             Fecha_i->setFocus();
             pn_proceso->hide();
             return;
@@ -125,7 +126,7 @@ void TResumenFechas::Btn_aceptarClick()
     } catch (...) {
         platform::handleException(std::current_exception());
     }
-    MostrarImpresion(calculado_ && hayDatos);
+    if (!conserva || (calculado_ && hayDatos)) MostrarImpresion(calculado_ && hayDatos);
     pn_proceso->hide();
 }
 

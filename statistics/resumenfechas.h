@@ -58,6 +58,13 @@ protected:
     virtual bool Calcular(platform::DateTime desde, platform::DateTime hasta) = 0;
     virtual void Ticket() {}
     virtual void Listado() {}
+    // Whether the form has the F11 print button (the per-article summaries) beside F12.
+    virtual bool ConF11() const { return true; }
+    // The totals forms keep "Enter" and keep the print buttons as they stand when the dates
+    // are refused or a computation fails; the per-article summaries hide them.
+    virtual bool ConservaBotones() const { return false; }
+    // The text of the box that refuses a last date before the first.
+    virtual QString MensajeFechaMal() const { return TextoFechaMal(); }
 
     // A title click on a summary grid: every title back to its colour and the clicked one
     // white; the work table re-sorted on the column's field into the one-tag index file

@@ -7,6 +7,7 @@
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "statistics/recorridofechas.h"
 
 namespace statistics {
 
@@ -26,65 +27,42 @@ public:
     {
     }
 
-    void operator()()
-    {
-        t_.SetHideDeletedRecs(true);
-        if (!t_.Active()) t_.Open();
-        t_.SetOrderToTag("Datos_3");
-        t_.SetWhileTo("");
-        t_.GoTop();
-        if (t_.IsEmpty()) return;
-        t_.FindNear(platform::dateToStr(p_.desde));
-        if (t_.Eof()) return;
-        const std::string primera = platform::dateToStr(t_.FieldByName("FECHA").AsDateTime());
-        t_.Find(primera);
-        t_.SetWhileTo("FECHA >= CTOD('" + primera + "') .and. FECHA <= CTOD('" + platform::dateToStr(p_.hasta) + "') ");
-        t_.DisableControls();
-        try {
-            recorrer();
-        } catch (...) {
-            t_.EnableControls();
-            t_.SetWhileTo("");
-            throw;
-        }
-        t_.EnableControls();
-        t_.SetWhileTo("");
-    }
-
-private:
     // The walk reads its lines in runs: when another desktop wrote meanwhile the run is
     // made again from its start, so it sums into its own table and merges it afterwards.
-    void recorrer()
+    void operator()()
     {
-        platform::Field& codigo = t_.FieldByName("CODIGO");
-        platform::Field& familia = t_.FieldByName("FAMILIA");
-        platform::Field& importe = t_.FieldByName("IMPORTE");
-        platform::Field& cantidad = t_.FieldByName("CANTIDAD");
         Articulos propios;
         ResultadoZ suma;
-        t_.RunReads([&] {
-            propios.clear();
-            suma = ResultadoZ();
-            for (; !t_.Eof(); t_.Next()) {
+        platform::Field *codigo = nullptr, *familia = nullptr, *importe = nullptr, *cantidad = nullptr;
+        RecorrerFechas(
+            t_, "Datos_3", p_.desde, p_.hasta,
+            [&] {
+                propios.clear();
+                suma = ResultadoZ();
+                codigo = &t_.FieldByName("CODIGO");
+                familia = &t_.FieldByName("FAMILIA");
+                importe = &t_.FieldByName("IMPORTE");
+                cantidad = &t_.FieldByName("CANTIDAD");
+            },
+            [&] {
                 ++suma.lineas;
-                const double imp = importe.AsFloat();
+                const double imp = importe->AsFloat();
                 bool sumar = true;
                 switch (p_.lineas) {
                 case LineasZ::Ventas:
-                    if (p_.familia && familia.AsInteger() != *p_.familia) continue;
+                    if (p_.familia && familia->AsInteger() != *p_.familia) return;
                     sumar = !p_.regalo || imp == 0;
                     break;
                 case LineasZ::Devoluciones:
-                    if (!(cantidad.AsFloat() < 0)) continue;
+                    if (!(cantidad->AsFloat() < 0)) return;
                     break;
                 case LineasZ::Regalos:
-                    if (imp != 0) continue;
+                    if (imp != 0) return;
                     break;
                 }
                 suma.total += platform::Money::fromDouble(imp);
-                if (sumar) anadir(propios, static_cast<int>(codigo.AsInteger()), imp, cantidad.AsFloat(), familia);
-            }
-        });
+                if (sumar) anadir(propios, static_cast<int>(codigo->AsInteger()), imp, cantidad->AsFloat(), *familia);
+            });
         r_.lineas += suma.lineas;
         r_.total += suma.total;
         for (auto& [cod, a] : propios) {
@@ -101,6 +79,7 @@ private:
         }
     }
 
+private:
     void anadir(Articulos& articulos, int codigo, double importe, double cantidad, platform::Field& familia)
     {
         auto [it, nuevo] = articulos.try_emplace(codigo);

@@ -13,6 +13,7 @@
 #include "shell/cajon.h"
 #include "shell/preferencias.h"
 #include "tests/cash/cajafixture.h"
+#include "tests/cash/pdfticket.h"
 #include "tests/support/boxwatch.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/testsupport.h"
@@ -50,31 +51,6 @@ protected:
         }
         return QObject::eventFilter(watched, e);
     }
-};
-
-// The layout's pages sent to a PDF file instead of a printer.
-class PdfTicket {
-public:
-    explicit PdfTicket(std::string path) : path(std::move(path))
-    {
-        cash::SetImpresionTicket([this](report::Report& r, QString* error) {
-            ++prints;
-            printerIndex = r.printerIndex;
-            const report::PreparedReport out = r.prepare();
-            pages = out.pageCount();
-            if (pages == 0) return true;
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(this->path));
-            return out.print(printer, error);
-        });
-    }
-    ~PdfTicket() { cash::SetImpresionTicket({}); }
-    std::string text() const { return testsupport::runProgram({"/usr/bin/pdftotext", "-layout", path, "-"}).output; }
-    std::string path;
-    int prints = 0;
-    int printerIndex = -2;
-    int pages = 0;
 };
 
 const std::string kEsc = "\x1b";

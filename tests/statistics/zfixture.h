@@ -14,8 +14,7 @@
 #include "statistics/datosz.h"
 #include "statistics/resumenarticulos.h"
 #include "statistics/titulosresumen.h"
-#include "tests/cash/cajafixture.h"
-#include "tests/support/ptypair.h"
+#include "tests/statistics/fechasfixture.h"
 #include "tests/support/testsupport.h"
 
 namespace statstest {
@@ -31,21 +30,12 @@ struct Linea {
 };
 
 // The tests of the per-article summaries: statistics.z.*
-class z : public cashtest::CajaTest {
+class z : public ResumenTest {
 protected:
     void SetUp() override
     {
-        CajaTest::SetUp();
-        menu->PtoTicket = "Nada";
-        menu->CodigosImpresora = {"0", "0", "0", "0", "0", "0", "0"};
-        engine::TDvDbf& c = dm->TB_CONTROL;
-        c.Open();
-        ASSERT_TRUE(c.FindExact(std::to_string(menu->AnoTrabajo)));
-        c.Edit();
-        c.FieldByName("EMPRESA").SetAsString("MODAS PEPA");
-        c.FieldByName("CIF").SetAsString("B12345678");
-        c.Post();
-        c.Close();
+        ResumenTest::SetUp();
+        empresa({{"EMPRESA", std::string("MODAS PEPA")}, {"CIF", std::string("B12345678")}});
     }
 
     static std::string largo() { return "LLAVERO DE PIEL CON ANILLA DOBLE Y CADENA CORTA PARA BOLSO O MOCHILA XX-80"; }
@@ -113,32 +103,8 @@ for r in t:
         return out;
     }
 
-    // A computation from day `desde` to day `hasta` typed on the form and Enter pressed.
-    template <class F> void calcular(F& f, int desde, int hasta)
-    {
-        f.Fecha_i->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(desde));
-        f.Fecha_f->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(hasta));
-        f.Fecha_f->setFocus();
-        QTest::keyClick(f.Fecha_f, Qt::Key_Return);
-    }
-
-    template <class F> std::unique_ptr<F> abrir()
-    {
-        auto f = std::make_unique<F>(shell::fMenu);
-        f->resize(800, 600);
-        showActive(*f);
-        return f;
-    }
-
     std::string desc50() const { return (largo() + std::string(80, 'Z')).substr(0, 50); }
 
-    // The ticket printer on COM1, a pty named in [Puertos].
-    void impresora()
-    {
-        pty_ = std::make_unique<testsupport::PtyPair>(dir.path());
-        menu->DispositivosPuerto["COM1"] = pty_->device();
-        menu->PtoTicket = "COM1";
-    }
     // One ticket row: units, the description in 24 columns, the amount.
     static std::string fila(const char* uds, const std::string& desc, const char* importe)
     {
@@ -171,7 +137,6 @@ for r in t:
             .value<QBrush>()
             .color();
     }
-    std::unique_ptr<testsupport::PtyPair> pty_;
 };
 
 }  // namespace statstest

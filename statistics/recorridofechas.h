@@ -1,0 +1,23 @@
+#pragma once
+// The walk of a table between two dates in the order of its date tag: the table is opened
+// (deleted records hidden) when it is closed, put on the first record dated on or after the
+// first date, bounded by a WHILE range up to the last date, and read to the end of the
+// range; every record is checked again against both dates before it is handed on. The
+// WHILE range is cleared afterwards, however the walk ends.
+#include <functional>
+
+#include "platform/core/values.h"
+
+namespace engine {
+class TDvDbf;
+}
+
+namespace statistics {
+
+// `empezar` runs before the reads (again when another desktop wrote meanwhile and the run
+// is read anew, so the caller starts its sums there); `registro` runs for each record dated
+// within the range, both dates included.
+void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde, platform::DateTime hasta,
+                    const std::function<void()>& empezar, const std::function<void()>& registro);
+
+}  // namespace statistics
