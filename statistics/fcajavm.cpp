@@ -72,8 +72,8 @@ Tf_cajavm::Tf_cajavm(QWidget* parent)
         rejilla->addWidget(new QLabel(nn(n) + QStringLiteral(" ..............."), bsSkinTabSheet1), n, 0);
         rejilla->addWidget(CTO[std::size_t(n - 1)], n, 1);
         rejilla->addWidget(CDO[std::size_t(n - 1)], n, 2);
-        rejilla->addWidget(CTO[std::size_t(n + 9)], n, 3);
-        rejilla->addWidget(CDO[std::size_t(n + 9)], n, 4);
+        rejilla->addWidget(CTO[std::size_t(n) + 9], n, 3);
+        rejilla->addWidget(CDO[std::size_t(n) + 9], n, 4);
     }
     CTO_TT = importe(bsSkinTabSheet1, QStringLiteral("CTO_TT"));
     CDO_TT = importe(bsSkinTabSheet1, QStringLiteral("CDO_TT"));
