@@ -90,8 +90,7 @@ void TCajaDiaria::Abrir()
 void TCajaDiaria::Cerrar()
 {
     engine::TDvDbf& caja = dm_.TB_CAJA;
-    if (caja.Active() && (caja.State() == platform::DataSetState::Edit || caja.State() == platform::DataSetState::Insert))
-        caja.Post();
+    if (caja.Active() && (platform::isEditState(caja.State()))) caja.Post();
     for (engine::TDvDbf* t : {&dm_.TB_CTDO_CAB, &dm_.TB_CDTO_CAB, &dm_.TEMP_FP, &dm_.TB_FPAGOS, &dm_.TB_CAJA})
         if (t->Active()) t->Close();
 }

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kMaxNumericLength = 20;
 
-bool isEditing(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey; }
-
 // Slot size of a field in the record image (0 for a type the engine does not report).
 int slotSize(const TDTField& f)
 {
@@ -372,7 +370,7 @@ int TDvDataSet::SafeGo(std::int32_t recNo)
 void TDvDataSet::ResyncFromEngine()
 {
     if (ErrorCode() != 0) return;
-    if (isEditing(State())) SetState(DataSetState::Browse);
+    if (platform::isEditMode(State())) SetState(DataSetState::Browse);
     if (IsEmptyDbf()) {
         ZeroBuffer(ActiveBuffer());
         atBegin_ = atEnd_ = true;
@@ -398,7 +396,7 @@ void TDvDataSet::DirectOpenClose(bool open)
 
 void TDvDataSet::EditWithFieldValues()
 {
-    if (!isEditing(State())) Edit();
+    if (!platform::isEditMode(State())) Edit();
     WriteFieldValues(ActiveBuffer());
 }
 
@@ -410,7 +408,7 @@ void TDvDataSet::SyncCursor()
 
 void TDvDataSet::Post()
 {
-    if (!isEditing(State())) return;
+    if (!platform::isEditMode(State())) return;
     TDvPrimDataset::Post();
     ShowEmptyIfNoRecord();
 }

@@ -183,9 +183,7 @@ bool AplicarTarifa(const CambioTarifa& c, engine::TDvDbf& articulos, engine::TDv
     } catch (...) {
         hecho = false;
         platform::guarded([&] {
-            if (articulos.Active() &&
-                (articulos.State() == platform::DataSetState::Edit || articulos.State() == platform::DataSetState::Insert))
-                articulos.Cancel();
+            if (articulos.Active() && (platform::isEditState(articulos.State()))) articulos.Cancel();
         });
     }
     platform::guarded([&] { articulos.Close(); });

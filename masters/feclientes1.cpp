@@ -192,7 +192,7 @@ bool TFE_Clientes1::recordBeingEdited() const
 {
     if (!abiertas_ || cerradas_) return false;
     const platform::DataSetState s = clientes().State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 void TFE_Clientes1::cerrarTablas()

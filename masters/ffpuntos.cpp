@@ -216,7 +216,7 @@ bool TF_Puntos::recordBeingEdited() const
 {
     if (!abiertas_ || cerradas_) return false;
     const platform::DataSetState s = clientes().State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 void TF_Puntos::cerrarTablas()

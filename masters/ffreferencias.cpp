@@ -125,7 +125,7 @@ engine::TDvDbf& TReferenciasPanel::referencias() const { return DM_TABLAS->TB_RE
 bool TReferenciasPanel::editandoReferencia() const
 {
     const platform::DataSetState s = referencias().State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 void TReferenciasPanel::botones(bool edicion)

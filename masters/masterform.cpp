@@ -147,7 +147,7 @@ void TMasterForm::cerrarTablas()
 bool TMasterForm::Editando() const
 {
     const DataSetState s = table_.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 QString TMasterForm::Codigo() const { return CajaCodigo() ? CajaCodigo()->text() : QString(); }

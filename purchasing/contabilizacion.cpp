@@ -44,10 +44,7 @@ const std::string kErrorTrasvase = "Error en Trasvase : \rSe ha producido un err
 
 std::string U(const std::string& ansi) { return platform::ansiToUtf8(ansi); }
 
-bool editando(engine::TDvDbf& t)
-{
-    return t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert;
-}
+bool editando(engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
 // A delivery of the list with the purchase it becomes and the work lines it holds.
 struct Compra {

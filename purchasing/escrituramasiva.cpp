@@ -35,7 +35,7 @@ void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas)
         platform::guarded([t] {
             if (!t || !t->Active()) return;
             const platform::DataSetState s = t->State();
-            if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert) t->Cancel();
+            if (platform::isEditState(s)) t->Cancel();
         });
 }
 

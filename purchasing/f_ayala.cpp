@@ -452,7 +452,7 @@ void Tf_ayala::cerrarTablas()
 bool Tf_ayala::editando() const
 {
     const DataSetState s = F_Des_det.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 void Tf_ayala::showEvent(QShowEvent* e)

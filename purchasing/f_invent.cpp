@@ -253,7 +253,7 @@ void Tf_inventario::cerrarTablas()
 bool Tf_inventario::Editando() const
 {
     const DataSetState s = TB_TEMP.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 void Tf_inventario::showEvent(QShowEvent* e)

@@ -81,7 +81,7 @@ QString prefijoLector()
 bool editando(const engine::TDvDbf& t)
 {
     const DataSetState s = t.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 std::string clave(const std::string& numero)

@@ -309,7 +309,7 @@ void TF_Pcaja::cerrarTablas()
 bool TF_Pcaja::Editando() const
 {
     const DataSetState s = table_.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 void TF_Pcaja::mostrarConsulta()

@@ -18,10 +18,7 @@ namespace purchasing {
 
 namespace {
 
-bool editando(engine::TDvDbf& t)
-{
-    return t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert;
-}
+bool editando(engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
 std::string recortado(const std::string& s)
 {

@@ -248,7 +248,7 @@ void TfVenta::FormActivate()
 bool TfVenta::recordBeingEdited() const
 {
     const platform::DataSetState s = DT_CAB.State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert || s == platform::DataSetState::SetKey;
+    return platform::isEditMode(s);
 }
 
 bool TfVenta::FormClose()

@@ -28,8 +28,6 @@ constexpr int kMantenimientoArticulos = 1;
 // sub-buttons for the screens that open it from a key.
 constexpr int kBusquedaProvisional = 9;
 
-bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
-
 std::string sinBlancos(const std::string& s)
 {
     const std::size_t a = s.find_first_not_of(' ');
@@ -66,7 +64,7 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
     const QString elegida = BuscarArticulo();
     if (elegida.isEmpty()) return;
     if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
-    if (!enCambio(DT_DET.State())) return;
+    if (!platform::isEditState(DT_DET.State())) return;
     engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
     engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
     if (!referencias.FindExact(platform::utf8ToAnsi(elegida.toStdString()))) return;
@@ -99,7 +97,7 @@ void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
 void TfVenta::BotonBuscarReferencia()
 {
     PararSonido();
-    if (tipo_.EsContado() && !enCambio(DT_DET.State())) return;
+    if (tipo_.EsContado() && !platform::isEditState(DT_DET.State())) return;
     BuscarReferencia(OrigenBusqueda::Boton);
 }
 
@@ -130,7 +128,7 @@ void TfVenta::ArticuloCreado()
     engine::TDvDbf& a = dm_.TB_ARTICULOS;
     if (!a.Active() || a.IsEmpty()) return;
     if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
-    if (!enCambio(DT_DET.State())) return;
+    if (!platform::isEditState(DT_DET.State())) return;
     ArticuloEnLinea(a, a.FieldByName("REFERENCIA").AsString());
     // The credit screen looks at the offer and keeps the line's discount amount; the cash
     // screen sells at tariff 0 and works the discount out again.

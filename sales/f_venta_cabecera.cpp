@@ -57,7 +57,7 @@ bool soloDigitos(QKeyEvent* e)
 bool TfVenta::CabeceraEnCambio() const
 {
     const platform::DataSetState s = DT_CAB.State();
-    return s == platform::DataSetState::Insert || s == platform::DataSetState::Edit || s == platform::DataSetState::SetKey;
+    return platform::isEditMode(s);
 }
 
 void TfVenta::btn_insertarClick()

@@ -55,8 +55,6 @@ bool filtroImporte(QWidget* w, QKeyEvent* e)
     return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
 }
 
-bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
-
 QString sinBlancosFinales(const std::string& ansi)
 {
     QString t = QString::fromStdString(platform::ansiToUtf8(ansi));
@@ -239,7 +237,7 @@ void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
 
 void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa)
 {
-    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     platform::Field& campo = cab_.FieldByName(box->DataField());
     if (box->text().trimmed().isEmpty()) campo.SetAsInteger(0);
     const std::int64_t codigo = campo.AsInteger();
@@ -288,7 +286,7 @@ void TfVenta::CalcularCambio()
 
 void TfVenta::ENTREGAExit()
 {
-    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     if (menu_.FormasCobroVenta == "1") {
         ENTREGA1Exit();
         return;
@@ -299,7 +297,7 @@ void TfVenta::ENTREGAExit()
 
 void TfVenta::ENTREGA1Exit()
 {
-    if (pn_total->isHidden() || !enCambio(DT_CAB.State())) return;
+    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     CalcularCambio();
     if (menu_.OpcionesGenerales.Si(Opcion::Impagados)) AbrirPendiente();
     VisorCobro();
@@ -409,7 +407,7 @@ void TfVenta::EscapeEnCobro()
     // Esc in the pending section does nothing: the sale is finished with its buttons.
     if (foco != FCOBRO && foco != entrega && foco != FCOBRO1 && foco != entrega1) return;
     // Every box's typed text into the header, then each box's leaving in the panel's order.
-    if (enCambio(DT_CAB.State())) cab_.UpdateRecord();
+    if (platform::isEditState(DT_CAB.State())) cab_.UpdateRecord();
     FCOBROExit();
     ENTREGAExit();
     if (menu_.FormasCobroVenta != "1") {

@@ -19,7 +19,6 @@
 namespace sales::forms {
 
 namespace {
-bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
 }  // namespace
 
 int TfVenta::DescuentoTecleado() const { return DTO->text().trimmed().toInt(); }
@@ -136,7 +135,7 @@ void TfVenta::TOTALClick()
     const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
     if (!enLinea || !pn_Ref->isHidden()) {
         if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
-            if (enCambio(DT_DET.State())) det_.Cancel();
+            if (platform::isEditState(DT_DET.State())) det_.Cancel();
             Btn_TerminaClick();
         }
         return;

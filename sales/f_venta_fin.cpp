@@ -28,8 +28,6 @@ using shell::Opcion;
 
 namespace {
 
-bool enCambio(platform::DataSetState s) { return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert; }
-
 // The amount the cashier left in the pending box; the record's own when it reads as none.
 double importeDeCaja(const QString& texto, double siNo)
 {
@@ -71,8 +69,8 @@ bool TfVenta::GuardarVenta()
     try {
         // The sale first: the line being typed, then the header (the data module's rules
         // run with them).
-        if (enCambio(DT_DET.State())) det_.Post();
-        if (enCambio(DT_CAB.State())) cab_.Post();
+        if (platform::isEditState(DT_DET.State())) det_.Post();
+        if (platform::isEditState(DT_CAB.State())) cab_.Post();
     } catch (...) {
         platform::handleException(std::current_exception());
         return false;

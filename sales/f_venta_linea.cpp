@@ -57,8 +57,6 @@ std::string recorte(const std::string& s, bool soloFinal)
     return s.substr(inicio, fin - inicio);
 }
 
-bool enCambio(DataSetState s) { return s == DataSetState::Insert || s == DataSetState::Edit; }
-
 // A key that types a character (not a move, a function key or a control key).
 bool escribe(QKeyEvent* e)
 {
@@ -351,9 +349,10 @@ void TfVenta::CDBEdit2Enter()
     CDBEdit2->SetColorTexto(QColor());
     LibreEditable(false);
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
-    if (enCambio(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0) det_.FieldByName("CANTIDAD").SetAsFloat(1);
+    if (platform::isEditState(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
+        det_.FieldByName("CANTIDAD").SetAsFloat(1);
     // A weight to the gram becomes what the line keeps before it is priced.
-    if (enCambio(DT_DET.State())) {
+    if (platform::isEditState(DT_DET.State())) {
         platform::Field& cantidad = det_.FieldByName("CANTIDAD");
         const double guardable = datamodel::CantidadDeLinea(cantidad.AsFloat());
         if (guardable != cantidad.AsFloat()) cantidad.SetAsFloat(guardable);
@@ -375,7 +374,7 @@ void TfVenta::CDBEdit2Exit()
         return;
     }
     if (QApplication::focusWidget() == CDBEdit1) return;
-    if (!enCambio(DT_DET.State())) return;
+    if (!platform::isEditState(DT_DET.State())) return;
     const bool contado = tipo_.EsContado();
     platform::Field& referencia = det_.FieldByName("REFERENCIA");
     if (recorte(referencia.AsString(), contado).empty()) {
@@ -520,7 +519,7 @@ void TfVenta::CompletarLinea()
     // own would have them read and redraw the sale's lines again, at every scan.
     datamodel::campos::SinControles(det_, [&] {
         datamodel::campos::SinControles(cab_, [&] {
-            if (enCambio(DT_DET.State())) det_.Post();
+            if (platform::isEditState(DT_DET.State())) det_.Post();
             FiltroTrasLinea();
             TotalesCabecera();
             VisorImporte();
@@ -546,7 +545,7 @@ void TfVenta::CDBEdit4Enter()
 
 void TfVenta::CDBEdit4Exit()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !enCambio(DT_DET.State())) return;
+    if (ModoVenta == QLatin1String("Consulta") || !platform::isEditState(DT_DET.State())) return;
     if (QApplication::focusWidget() == CDBEdit3) return;  // back to the description
     if (!C_DTO->isReadOnly()) {
         C_DTO->setFocus();
@@ -577,12 +576,12 @@ void TfVenta::DescuentoBloqueado(bool bloqueado)
 void TfVenta::C_DTOEnter()
 {
     // A locked discount is passed over: the line is complete.
-    if (C_DTO->isReadOnly() && enCambio(DT_DET.State())) CompletarLinea();
+    if (C_DTO->isReadOnly() && platform::isEditState(DT_DET.State())) CompletarLinea();
 }
 
 void TfVenta::C_DTOExit()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !enCambio(DT_DET.State())) return;
+    if (ModoVenta == QLatin1String("Consulta") || !platform::isEditState(DT_DET.State())) return;
     platform::Field& dto = det_.FieldByName("DTO");
     if (menu_.Restringido) {
         const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
@@ -610,7 +609,7 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
             const DataSetState s = DT_DET.State();
             if (desdeReferencia || tipo_.EsContado()) {
                 // A new line with no reference is refused by the post: nothing is deleted.
-                if (enCambio(s)) det_.Post();
+                if (platform::isEditState(s)) det_.Post();
                 det_.Delete();
             } else if (s == DataSetState::Insert) {
                 det_.Cancel();  // the credit screen drops a line still being typed
@@ -640,7 +639,7 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
     const bool nueva = s == DataSetState::Insert;
     const bool nuevaArriba = p_datos->currentIndex().row() <= 0;
     // The cash screen's reference box gives up only a line being typed.
-    if (!desdeReferencia || !tipo_.EsContado() || enCambio(s)) det_.Cancel();
+    if (!desdeReferencia || !tipo_.EsContado() || platform::isEditState(s)) det_.Cancel();
     if (!desdeReferencia || !tipo_.EsContado()) imagen_stock->hide();
     if (nueva) {
         if (nuevaArriba) det_.First();
@@ -659,7 +658,7 @@ void TfVenta::EstadoLinea()
     Imagen_v->setVisible(s == DataSetState::Insert);
     imagen_r->setVisible(s == DataSetState::Edit);
     imagen_g->setVisible(s == DataSetState::Browse);
-    if (enCambio(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && p_datos->SelectedColumn() != 0)
+    if (platform::isEditState(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && p_datos->SelectedColumn() != 0)
         p_datos->SetSelectedColumn(0);
 }
 

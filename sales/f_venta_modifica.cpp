@@ -117,10 +117,9 @@ void TfVenta::Abandonar()
     btn_insertar->setFocus();
     platform::guarded([this] {
         const platform::DataSetState s = DT_CAB.State();
-        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert || s == platform::DataSetState::SetKey)
-            cab_.Cancel();
+        if (platform::isEditMode(s)) cab_.Cancel();
         const platform::DataSetState l = DT_DET.State();
-        if (l == platform::DataSetState::Edit || l == platform::DataSetState::Insert) det_.Cancel();
+        if (platform::isEditState(l)) det_.Cancel();
     });
     btn_calendario->hide();
     bsSkinMonthCalendar1->hide();
@@ -133,7 +132,7 @@ void TfVenta::DiaElegido(const QDate& dia)
 {
     platform::guarded([&] {
         const platform::DataSetState s = DT_CAB.State();
-        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert)
+        if (platform::isEditState(s))
             cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day()));
     });
     bsSkinMonthCalendar1->hide();

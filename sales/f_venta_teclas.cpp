@@ -177,7 +177,7 @@ bool TfVenta::EscapeEnVenta()
     }
     if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
         const platform::DataSetState s = DT_DET.State();
-        if (s == platform::DataSetState::Edit || s == platform::DataSetState::Insert) det_.Cancel();
+        if (platform::isEditState(s)) det_.Cancel();
         // Line entry ends: the whole sale's discount comes next.
         if (foco != DTO) Btn_TerminaClick();
     }

@@ -30,7 +30,7 @@ void SetF(TDvDbf& t, const std::string& campo, double v) { t.FieldByName(campo).
 bool enEdicion(TDvDbf& t)
 {
     const platform::DataSetState s = t.State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 // Puts the table in the order of `tag`; false when it cannot (no index file), whether the

@@ -53,7 +53,7 @@ bool TPendienteVenta::Abrir(const std::string& clave, double pendiente)
 bool TPendienteVenta::Abierto() const
 {
     const platform::DataSetState s = tabla_.State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 bool TPendienteVenta::Existente() const { return tabla_.State() == platform::DataSetState::Edit; }

@@ -16,8 +16,7 @@ using namespace datamodel::campos;
 void TFConta::Aceptar()
 {
     engine::TDvDbf& t = datamodel::DM_TABLAS->TB_CONTROL;
-    const bool registro = controlAbierto_ && t.Active() &&
-                          (t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert);
+    const bool registro = controlAbierto_ && t.Active() && (platform::isEditState(t.State()));
     opcionesDeControles();
     // No master key, no level: whatever was chosen.
     if (ACCESO->text().trimmed().isEmpty()) nivelElegido(0);

@@ -26,10 +26,7 @@ namespace {
 
 engine::TDvDbf& control() { return datamodel::DM_TABLAS->TB_CONTROL; }
 
-bool editando(const engine::TDvDbf& t)
-{
-    return t.State() == platform::DataSetState::Edit || t.State() == platform::DataSetState::Insert;
-}
+bool editando(const engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
 }  // namespace
 

@@ -5,10 +5,6 @@
 namespace platform {
 
 namespace {
-bool isEditState(DataSetState s)
-{
-    return s == DataSetState::Edit || s == DataSetState::Insert || s == DataSetState::SetKey;
-}
 
 template <class T> bool contains(const std::vector<T*>& v, T* x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
@@ -185,7 +181,7 @@ void DataLink::UpdateState()
         }
         ActiveChanged();
     }
-    bool editing = active_ && !readOnly_ && isEditState(source_->State());
+    bool editing = active_ && !readOnly_ && isEditMode(source_->State());
     if (editing != editing_) {
         editing_ = editing;
         EditingChanged();

@@ -36,7 +36,6 @@ std::string fmt(const char* pattern, std::initializer_list<std::string> args)
     return out;
 }
 
-bool isEditState(DataSetState s) { return s == DataSetState::Edit || s == DataSetState::Insert; }
 }  // namespace
 
 // --- Bookmarks ---------------------------------------------------------------------------

@@ -40,6 +40,12 @@ enum class DataSetState {
     InternalCalc,
     Opening
 };
+
+// Edit or Insert: a record open for changes, which Post writes and Cancel drops.
+constexpr bool isEditState(DataSetState s) noexcept { return s == DataSetState::Edit || s == DataSetState::Insert; }
+// The edit modes: those two and SetKey, where typed values also go into the record buffer.
+constexpr bool isEditMode(DataSetState s) noexcept { return isEditState(s) || s == DataSetState::SetKey; }
+
 enum class GetMode { Current, Next, Prior };
 enum class GetResult { Ok, Bof, Eof, Error };
 enum class BookmarkFlag { Current, Bof, Eof, Inserted };
