@@ -1,8 +1,10 @@
 #include "reports/copiapagos.h"
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "datamodel/sincommit.h"
@@ -10,7 +12,10 @@
 #include "engine/check.h"
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
+#include "engine/dvndx.h"
 #include "engine/dvutils.h"
+#include "engine/navigate.h"
+#include "engine/tablecmds.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/exceptions.h"
@@ -24,53 +29,45 @@ namespace {
 
 const char* const kSinRegistrar = "F.PAGO SIN REGISTRAR/EFECTIVO";
 
-// The header fields a row does not take from its header.
-enum class Toma { Cabecera, Metodo, Importe, Situacion, Vacio };
-
-Toma tomaDe(const std::string& campo)
-{
-    if (campo == "FCOBRO") return Toma::Metodo;
-    if (campo == "ENTREGA") return Toma::Importe;
-    if (campo == "SITUACION") return Toma::Situacion;
-    if (campo == "FCOBRO1" || campo == "ENTREGA1" || campo == "N_ALBARANB") return Toma::Vacio;
-    return Toma::Cabecera;
-}
-
-// One column of the work file as the copy writes it.
-struct Columna {
-    int numero;  // field number in the work area
-    char tipo;
-    int ancho, decimales;
-    Toma toma;
-    platform::Field* origen;  // the header's field, for Toma::Cabecera
-};
-
 std::string upper(std::string s)
 {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-// A header field's value as the work slot takes it, read before the work area is selected
-// (reading a field of the headers selects theirs).
-struct Valor {
-    std::string texto;
-    double numero = 0;
+// The current area's fields by name (upper case): number, type, length and decimals.
+struct Campos {
+    std::map<std::string, int> numero;
+    std::vector<std::tuple<char, int, int>> formas;
+    static Campos delArea()
+    {
+        Campos c;
+        for (int n = 1; n <= engine::FieldCount(); ++n) {
+            c.numero[upper(engine::Field(n))] = n;
+            c.formas.emplace_back(engine::FieldType(n), engine::FieldLen(n), engine::FieldDec(n));
+        }
+        return c;
+    }
+    int en(const char* nombre) const
+    {
+        const auto it = numero.find(nombre);
+        if (it == numero.end()) throw platform::Exception(std::string("Falta el campo ") + nombre);
+        return it->second;
+    }
 };
 
-Valor leer(const Columna& c)
+// A number into field `n`'s slot of the current area, as its decimals lay the slot out.
+void ponerNumero(int n, double valor)
 {
-    const platform::Field& f = *c.origen;
-    if (c.tipo == 'D') return {f.IsNull() ? std::string() : platform::dateToStr(f.AsDateTime())};
-    if (c.tipo == 'C') return {f.AsString()};
-    return {{}, c.decimales > 0 ? f.AsFloat() : static_cast<double>(f.AsInteger())};
+    std::uint8_t* slot = engine::FieldAddress(n);
+    if (engine::FieldDec(n) > 0) engine::SetSlotDouble(slot, valor);
+    else engine::SetSlotInt(slot, static_cast<std::int32_t>(valor));
 }
 
-void escribir(std::uint8_t* slot, const Columna& c, const Valor& v)
+double leerNumero(int n)
 {
-    if (c.tipo == 'C' || c.tipo == 'D') engine::SetSlotText(slot, v.texto, static_cast<std::size_t>(c.ancho));
-    else if (c.decimales > 0) engine::SetSlotDouble(slot, v.numero);
-    else engine::SetSlotInt(slot, static_cast<std::int32_t>(v.numero));
+    const std::uint8_t* slot = engine::FieldAddress(n);
+    return engine::FieldDec(n) > 0 ? engine::SlotDouble(slot) : static_cast<double>(engine::SlotInt(slot));
 }
 
 }  // namespace
@@ -136,80 +133,81 @@ void CopiarPagos(engine::TDvDbf& cabeceras, TipoVentas tipo, const std::string& 
     carga.Open();
     if (!carga.Active()) throw platform::Exception(engine::LastErrorText());
     ENGINE_CHECK(carga.Exclusive(), "a print writes its per-payment rows into a file it holds alone");
+    auto area = [](engine::TDvDbf& t) {
+        if (!t.SelectWorkArea("CopiarPagos")) throw platform::Exception(engine::LastErrorText());
+    };
+    bool conRango = false;
     try {
-        if (!carga.SelectWorkArea("CopiarPagos")) throw platform::Exception(engine::LastErrorText());
-        std::vector<Columna> columnas;
-        for (int n = 1; n <= engine::FieldCount(); ++n) {
-            const std::string nombre = upper(engine::Field(n));
-            const Toma toma = tomaDe(nombre);
-            platform::Field* origen = toma == Toma::Cabecera ? cabeceras.FindField(nombre) : nullptr;
-            if (toma == Toma::Cabecera && !origen) throw platform::Exception("Falta el campo " + nombre);
-            columnas.push_back({n, engine::FieldType(n), engine::FieldLen(n), engine::FieldDec(n), toma, origen});
-        }
-        std::vector<Valor> valores(columnas.size());
-        platform::Field& total = cabeceras.FieldByName("TOTAL_EU");
-        platform::Field& entrega = cabeceras.FieldByName("ENTREGA");
-        platform::Field& entrega1 = cabeceras.FieldByName("ENTREGA1");
-        platform::Field& fcobro = cabeceras.FieldByName("FCOBRO");
-        platform::Field& fcobro1 = cabeceras.FieldByName("FCOBRO1");
+        // The rows are the headers' value buffers (the same fields in the same order, so the
+        // same layout) with the payment's fields put in; the walk runs on the headers' own
+        // area, its filter and order as they stand, without the dataset's window around it.
+        area(carga);
+        const Campos trabajo = Campos::delArea();
+        const std::uint16_t tamano = engine::CurrentWorkArea()->valuesSize;
+        const int fcobroT = trabajo.en("FCOBRO"), entregaT = trabajo.en("ENTREGA"), situacionT = trabajo.en("SITUACION");
+        const int vacios[] = {trabajo.en("FCOBRO1"), trabajo.en("ENTREGA1"), trabajo.en("N_ALBARANB")};
+        area(cabeceras);
+        const Campos origen = Campos::delArea();
+        if (origen.formas != trabajo.formas || engine::CurrentWorkArea()->valuesSize != tamano)
+            throw platform::Exception("El fichero de trabajo " + ruta + " no tiene los campos de las ventas");
+        const int total = origen.en("TOTAL_EU"), entrega = origen.en("ENTREGA"), entrega1 = origen.en("ENTREGA1"),
+                  fcobro = origen.en("FCOBRO"), fcobro1 = origen.en("FCOBRO1");
+        std::vector<std::uint8_t> fila(tamano);
         long escritas = 0;
-        // One header: its rows written (the headers' area is current again afterwards).
-        auto copiar = [&] {
-            cash::Venta v;
-            v.total = platform::Money::fromDouble(total.AsFloat());
-            v.entrega = platform::Money::fromDouble(entrega.AsFloat());
-            v.entrega1 = platform::Money::fromDouble(entrega1.AsFloat());
-            v.fcobro = static_cast<int>(fcobro.AsInteger());
-            v.fcobro1 = static_cast<int>(fcobro1.AsInteger());
-            const std::vector<FilaPago> filas = PagosDeVenta(v, kindOf);
-            if (!filas.empty()) {
-                for (std::size_t i = 0; i < columnas.size(); ++i)
-                    if (columnas[i].toma == Toma::Cabecera) valores[i] = leer(columnas[i]);
-                if (!carga.SelectWorkArea("CopiarPagos")) throw platform::Exception(engine::LastErrorText());
+        conRango = tramo.has_value();
+        engine::ReadRun([&] {
+            // Run again when another desktop wrote meanwhile: from an empty work table.
+            if (escritas > 0) {
+                area(carga);
+                if (!engine::Zap()) throw platform::Exception(engine::LastErrorText());
+                escritas = 0;
+                area(cabeceras);
             }
-            for (const FilaPago& fila : filas) {
-                engine::FieldAddress(0)[0] = 0;  // a live record
-                for (std::size_t i = 0; i < columnas.size(); ++i) {
-                    const Columna& c = columnas[i];
-                    Valor propio;
-                    if (c.toma == Toma::Metodo) propio.numero = fila.fcobro;
-                    else if (c.toma == Toma::Importe) propio.numero = fila.importe.toDouble();
-                    else if (c.toma == Toma::Situacion && fila.compartida) propio.texto = "*";
-                    escribir(engine::FieldAddress(c.numero), c, c.toma == Toma::Cabecera ? valores[i] : propio);
+            if (tramo) {
+                engine::Set_While_To("");
+                engine::FindNear(tramo->desde);
+                engine::Set_While_To(tramo->mientras);
+                if (!engine::dEOF() && !engine::RecordVisible(*engine::CurrentWorkArea())) engine::Skip(1);
+            } else engine::GoTop();
+            while (!engine::dEOF()) {
+                cash::Venta v;
+                v.total = platform::Money::fromDouble(leerNumero(total));
+                v.entrega = platform::Money::fromDouble(leerNumero(entrega));
+                v.entrega1 = platform::Money::fromDouble(leerNumero(entrega1));
+                v.fcobro = static_cast<int>(leerNumero(fcobro));
+                v.fcobro1 = static_cast<int>(leerNumero(fcobro1));
+                const std::vector<FilaPago> filas = PagosDeVenta(v, kindOf);
+                if (!filas.empty()) {
+                    area(cabeceras);
+                    std::memcpy(fila.data(), engine::FieldAddress(0), tamano);
+                    area(carga);
                 }
-                engine::SetErrorCode(0);
-                engine::Append();
-                if (engine::ErrorCode() != 0) {
-                    engine::HandlePendingError();
-                    throw platform::Exception(engine::LastErrorText());
+                for (const FilaPago& f : filas) {
+                    std::memcpy(engine::FieldAddress(0), fila.data(), tamano);
+                    engine::FieldAddress(0)[0] = 0;  // a live record
+                    ponerNumero(fcobroT, f.fcobro);
+                    ponerNumero(entregaT, f.importe.toDouble());
+                    engine::SetSlotText(engine::FieldAddress(situacionT), f.compartida ? "*" : "", 1);
+                    for (const int n : vacios) ponerNumero(n, 0);
+                    engine::SetErrorCode(0);
+                    engine::Append();
+                    if (engine::ErrorCode() != 0) {
+                        engine::HandlePendingError();
+                        throw platform::Exception(engine::LastErrorText());
+                    }
+                    ++escritas;
                 }
-                ++escritas;
+                area(cabeceras);
+                engine::Skip(1);
             }
-        };
-        if (tramo) {
-            cabeceras.SetWhileTo("");
-            cabeceras.FindNear(tramo->desde);
-            cabeceras.SetWhileTo(tramo->mientras);
-        } else cabeceras.First();
-        try {
-            // The headers are read in runs; a run read again (another desktop wrote meanwhile)
-            // writes its rows again from an empty work table.
-            cabeceras.RunReads([&] {
-                if (escritas > 0) {
-                    if (!carga.Zap()) throw platform::Exception(engine::LastErrorText());
-                    escritas = 0;
-                }
-                for (; !cabeceras.Eof(); cabeceras.Next()) copiar();
-            });
-        } catch (...) {
-            if (tramo) cabeceras.SetWhileTo("");
-            throw;
-        }
-        if (tramo) cabeceras.SetWhileTo("");
+        });
     } catch (...) {
+        if (conRango && cabeceras.SelectWorkArea("CopiarPagos")) engine::Set_While_To("");
         carga.Close();
         throw;
     }
+    area(cabeceras);
+    if (conRango) engine::Set_While_To("");
     carga.Close();
 }
 
