@@ -199,6 +199,7 @@ TEST_F(sales, aMethodCodeFiltersTheFirstPaymentOnlyWhileItsBoxShows)
         marcar(form, "fpagos", true);
         EXPECT_TRUE(form.Edit3->isVisible());
         EXPECT_TRUE(form.Label1->isVisible());
+        captura(form, QStringLiteral("tf_imp_actdo_fpagos"));
         typeIn(form, form.Edit3, "1X3");
         EXPECT_EQ(form.Edit3->text(), "13");  // digits only
         marcar(form, "fpagos", false);

@@ -117,6 +117,7 @@ TEST_F(credit, theDateSelectionTakesOneClientWhenItsCodeIsTyped)
         item(form, TF_IMP_ACDTO::kItemFecha);
         EXPECT_TRUE(form.cli->isVisible());
         EXPECT_TRUE(form.lb_cli1->isVisible());
+        captura(form, QStringLiteral("tf_imp_acdto_fecha"));
         EXPECT_FALSE(form.bsSkinSpeedButton1->isVisible());
         EXPECT_EQ(form.EDIT1->text(), texto(0));
         typeIn(form, form.EDIT2, texto(1) + "X");  // digits and "/" only
@@ -212,6 +213,7 @@ TEST_F(credit, thePendingListPrintsTheInvoicingFilterByNumberOrDateWithoutLogoAn
             TF_IMP_ACDTO1 form;
             showActive(form);
             EXPECT_EQ(form.windowTitle(), "\"Albaranes  Ptes.Facturar\"");
+            captura(form, QStringLiteral("tf_imp_acdto1"));
             reactivate(form);
             auto* r = form.findChild<QAbstractButton*>(QStringLiteral("seleccion_%1").arg(c.item));
             ASSERT_NE(r, nullptr);
