@@ -19,38 +19,9 @@ namespace {
 
 using platform::Money;
 using reports::forms::TF_IMP_ACTDO;
+using reportstest::sales;
 
 Money euros(double v) { return Money::fromDouble(v); }
-
-// 8,50 paid 10,00 in cash; 50,00 paid 30,00 by card and 20,00 in cash (with a discount,
-// invoiced); 20,00 paid 15,00 by card and 10,00 in cash (5,00 change); 12,10 not paid.
-// Bases: 7,02, 41,32, 16,53 and 10,00 (74,87); taxes 15,73; totals 90,60.
-const std::vector<reportstest::Venta> kVentas = {
-    {101, 0, 8.50, 1.48, 10.00, 0},
-    {102, 0, 50.00, 8.68, 30.00, 1, 20.00, 3, 2.00, "FS000001"},
-    {103, 1, 20.00, 3.47, 15.00, 1, 10.00, 0},
-    {104, 2, 12.10, 2.10, 0, 3},
-};
-
-class sales : public reportstest::VentasTest {
-protected:
-    void SetUp() override
-    {
-        VentasTest::SetUp();
-        ventas(dm->TB_CTDO_CAB, kVentas);
-    }
-    // One print of the form from its first way of selecting, the boxes as given.
-    void imprimirCon(bool desglose, bool fpagos, const QString& metodo = {})
-    {
-        TF_IMP_ACTDO form;
-        showActive(form);
-        marcar(form, "desglose", desglose);
-        marcar(form, "fpagos", fpagos);
-        if (!metodo.isEmpty()) typeIn(form, form.Edit3, metodo);
-        imprimir(form);
-        EXPECT_FALSE(form.isVisible());
-    }
-};
 
 TEST_F(sales, eachSaleIsSharedAmongItsPaymentRowsUpToItsTotal)
 {

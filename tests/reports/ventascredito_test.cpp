@@ -16,44 +16,10 @@ namespace {
 
 using reports::forms::TF_IMP_ACDTO;
 using reports::forms::TF_IMP_ACDTO1;
+using reportstest::kNotas;
+using reportstest::sales;
 
-// 201 ALONSO 30,00 by card, pending; 202 BERMUDEZ 40,00 unpaid, invoiced; 203 ALONSO 25,00
-// paid 20,00 in cash and 10,00 by card (5,00 change, off the cash); 204 "1ALFA" 10,00 by
-// cheque, the day before; 205 without client 5,00 in cash.
-const std::vector<reportstest::Venta> kNotas = {
-    {201, 0, 30.00, 5.21, 30.00, 1, 0, 0, 0, "", 11, "ALONSO"},
-    {202, 0, 40.00, 6.94, 0, 3, 0, 0, 0, "FA000001", 12, "BERMUDEZ"},
-    {203, 1, 25.00, 4.34, 20.00, 3, 10.00, 1, 0, "", 11, "ALONSO"},
-    {204, -1, 10.00, 1.74, 10.00, 4, 0, 0, 0, "", 13, "1ALFA"},
-    {205, 0, 5.00, 0.87, 5.00, 0},
-};
-
-class credit : public reportstest::VentasTest {
-protected:
-    void SetUp() override
-    {
-        VentasTest::SetUp();
-        ventas(dm->TB_CDTO_CAB, kNotas);
-        add(dm->TB_CLIENTES, {tercero(11, "ALONSO"), tercero(12, "BERMUDEZ"), tercero(13, "1ALFA")});
-    }
-    static std::string nombreDe(const QString& numero)
-    {
-        for (const auto& v : kNotas)
-            if (QString::number(v.numero) == numero) return v.nombre;
-        return "?";
-    }
-    // The delivery-note numbers the last preview lists, in order.
-    QStringList numeros() const
-    {
-        QStringList n;
-        for (const QString& t : ultimo())
-            for (const auto& v : kNotas)
-                if (t == QString::number(v.numero)) n << t;
-        return n;
-    }
-};
-
-TEST_F(credit, theFourLayoutsListTheDeliveryNotesWithTheirClients)
+TEST_F(sales, creditLayoutsListTheDeliveryNotesWithTheirClients)
 {
     struct Caso {
         bool desglose, fpagos;
@@ -96,7 +62,7 @@ TEST_F(credit, theFourLayoutsListTheDeliveryNotesWithTheirClients)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(credit, theDateSelectionTakesOneClientWhenItsCodeIsTyped)
+TEST_F(sales, creditDateSelectionTakesOneClientWhenItsCodeIsTyped)
 {
     struct Caso {
         QString cliente;
@@ -132,7 +98,7 @@ TEST_F(credit, theDateSelectionTakesOneClientWhenItsCodeIsTyped)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(credit, theClientSelectionListsByNameFromA)
+TEST_F(sales, creditClientSelectionListsByNameFromA)
 {
     struct Caso {
         QString desde, hasta;
@@ -169,7 +135,7 @@ TEST_F(credit, theClientSelectionListsByNameFromA)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(credit, reversedBoundsAreToldAndPrintNothing)
+TEST_F(sales, creditReversedBoundsAreToldAndPrintNothing)
 {
     TF_IMP_ACDTO form;
     showActive(form);
@@ -193,7 +159,7 @@ TEST_F(credit, reversedBoundsAreToldAndPrintNothing)
 }
 
 // The pending list over the credit headers as the automatic invoicing form leaves them.
-TEST_F(credit, thePendingListPrintsTheInvoicingFilterByNumberOrDateWithoutLogoAndKeepsIt)
+TEST_F(sales, pendingListPrintsTheInvoicingFilterByNumberOrDateWithoutLogoAndKeepsIt)
 {
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -243,7 +209,7 @@ TEST_F(credit, thePendingListPrintsTheInvoicingFilterByNumberOrDateWithoutLogoAn
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(credit, theMovementsChooserAndTheInvoicingFormOpenTheThreeForms)
+TEST_F(sales, theMovementsChooserAndTheInvoicingFormOpenTheThreeForms)
 {
     EXPECT_EQ(abiertasDesdeElMenu(shell::extra::kSeccion, {{shell::extra::kListadoContado, "contado"},
                                                            {shell::extra::kListadoCredito, "credito"},

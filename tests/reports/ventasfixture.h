@@ -6,6 +6,7 @@
 
 #include "datamodel/udatos.h"
 #include "platform/core/values.h"
+#include "reports/fimp_ctdo1.h"
 #include "tests/reports/reportsfixture.h"
 
 namespace reportstest {
@@ -158,6 +159,66 @@ else:
         const QStringList t = ultimo();
         const int en = t.indexOf(desde);
         return en < 0 ? QStringList() : t.mid(en, n);
+    }
+};
+
+// The sales summaries' tests: reports.sales.* (cash sales, credit sales and the pending
+// delivery notes over the same year).
+// 8,50 paid 10,00 in cash; 50,00 paid 30,00 by card and 20,00 in cash (with a discount,
+// invoiced); 20,00 paid 15,00 by card and 10,00 in cash (5,00 change); 12,10 not paid.
+// Bases: 7,02, 41,32, 16,53 and 10,00 (74,87); taxes 15,73; totals 90,60.
+inline const std::vector<Venta> kVentas = {
+    {101, 0, 8.50, 1.48, 10.00, 0},
+    {102, 0, 50.00, 8.68, 30.00, 1, 20.00, 3, 2.00, "FS000001"},
+    {103, 1, 20.00, 3.47, 15.00, 1, 10.00, 0},
+    {104, 2, 12.10, 2.10, 0, 3},
+};
+
+// 201 ALONSO 30,00 by card, pending; 202 BERMUDEZ 40,00 unpaid, invoiced; 203 ALONSO 25,00
+// paid 20,00 in cash and 10,00 by card (5,00 change, off the cash); 204 "1ALFA" 10,00 by
+// cheque, the day before; 205 without client 5,00 in cash.
+inline const std::vector<Venta> kNotas = {
+    {201, 0, 30.00, 5.21, 30.00, 1, 0, 0, 0, "", 11, "ALONSO"},
+    {202, 0, 40.00, 6.94, 0, 3, 0, 0, 0, "FA000001", 12, "BERMUDEZ"},
+    {203, 1, 25.00, 4.34, 20.00, 3, 10.00, 1, 0, "", 11, "ALONSO"},
+    {204, -1, 10.00, 1.74, 10.00, 4, 0, 0, 0, "", 13, "1ALFA"},
+    {205, 0, 5.00, 0.87, 5.00, 0},
+};
+
+class sales : public reportstest::VentasTest {
+protected:
+    void SetUp() override
+    {
+        VentasTest::SetUp();
+        ventas(dm->TB_CTDO_CAB, kVentas);
+        ventas(dm->TB_CDTO_CAB, kNotas);
+        add(dm->TB_CLIENTES, {tercero(11, "ALONSO"), tercero(12, "BERMUDEZ"), tercero(13, "1ALFA")});
+    }
+    // One print of the form from its first way of selecting, the boxes as given.
+    void imprimirCon(bool desglose, bool fpagos, const QString& metodo = {})
+    {
+        reports::forms::TF_IMP_ACTDO form;
+        showActive(form);
+        marcar(form, "desglose", desglose);
+        marcar(form, "fpagos", fpagos);
+        if (!metodo.isEmpty()) typeIn(form, form.Edit3, metodo);
+        imprimir(form);
+        EXPECT_FALSE(form.isVisible());
+    }
+    static std::string nombreDe(const QString& numero)
+    {
+        for (const auto& v : kNotas)
+            if (QString::number(v.numero) == numero) return v.nombre;
+        return "?";
+    }
+    // The delivery-note numbers the last preview lists, in order.
+    QStringList numeros() const
+    {
+        QStringList n;
+        for (const QString& t : ultimo())
+            for (const auto& v : kNotas)
+                if (t == QString::number(v.numero)) n << t;
+        return n;
     }
 };
 
