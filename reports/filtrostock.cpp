@@ -6,12 +6,7 @@ namespace reports {
 
 std::string BajoMinimo(const std::string& filtro) { return "(" + filtro + ") .AND. EXISTENCIA <= STOCK_M"; }
 
-Seleccion DelProveedor(const std::string& filtro, const std::string& codigo)
-{
-    const auto n = Entero(codigo);
-    if (!n) return {Seleccion::Erronea, {}, NoEsEntero(codigo)};
-    return {Seleccion::Valida, filtro + " .AND. PROVEEDOR =" + engine::FilterNumberLiteral(static_cast<double>(*n), 0), {}};
-}
+Seleccion DelProveedor(const std::string& filtro, const std::string& codigo) { return IgualA(filtro, "PROVEEDOR", codigo); }
 
 std::string ConStock(const std::string& filtro, CondicionStock condicion, int umbral)
 {

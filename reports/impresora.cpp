@@ -1,5 +1,7 @@
 #include "reports/impresora.h"
 
+#include <utility>
+
 #include "cash/antesimprimir.h"
 #include "masters/menu.h"
 #include "platform/qt/printers.h"
@@ -12,6 +14,21 @@ void AntesDeImprimir(report::Report& listado, report::ImageElement* logo)
     cash::AntesDeImprimir(listado, logo, masters::Menu());
     if (listado.printerIndex < -1 || listado.printerIndex >= static_cast<int>(platform::qt::InstalledPrinters().size()))
         listado.printerIndex = -1;
+}
+
+void FechaYPagina(report::Band& cabecera, double derecha)
+{
+    const std::pair<const char*, report::SystemData::Kind> datos[] = {{"QRSysData1", report::SystemData::Date},
+                                                                      {"QRSysData2", report::SystemData::PageNumber}};
+    double top = 1.3;
+    for (const auto& [nombre, tipo] : datos) {
+        auto& d = cabecera.add<report::SystemData>(
+            QString::fromLatin1(nombre), derecha - 50.0, top, 50.0, 3.6, tipo,
+            tipo == report::SystemData::Date ? QStringLiteral("Fecha Emisión :") : QStringLiteral("Página "));
+        d.font.bold = true;
+        d.align = report::Align::Right;
+        top += 4.0;
+    }
 }
 
 }  // namespace reports

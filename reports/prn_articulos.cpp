@@ -53,14 +53,7 @@ ListadoArticulos::ListadoArticulos(engine::TDvDbf& articulos, const Diseno& d)
     cabecera.font.bold = true;
     cabecera.font.underline = true;
     // Right-aligned against the right margin (195.9 mm of Letter's 215.9 mm).
-    auto& fecha = h.add<report::SystemData>(QStringLiteral("QRSysData1"), 145.9, 1.3, 50.0, 3.6, report::SystemData::Date,
-                                            QStringLiteral("Fecha Emisión :"));
-    fecha.font.bold = true;
-    fecha.align = report::Align::Right;
-    auto& pagina = h.add<report::SystemData>(QStringLiteral("QRSysData2"), 145.9, 5.3, 50.0, 3.6,
-                                             report::SystemData::PageNumber, QStringLiteral("Página "));
-    pagina.font.bold = true;
-    pagina.align = report::Align::Right;
+    FechaYPagina(h, 195.9);
 
     report::DataBand& b = detail();
     b.name = QStringLiteral("QRBand2");

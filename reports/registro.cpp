@@ -9,8 +9,11 @@
 #include "reports/fimp_art3.h"
 #include "reports/fimp_art4.h"
 #include "reports/fimp_art5.h"
+#include "reports/fimp_cdto1.h"
+#include "reports/fimp_cdto2.h"
 #include "reports/fimp_cli.h"
 #include "reports/fimp_cli1.h"
+#include "reports/fimp_ctdo1.h"
 #include "reports/fimp_prv.h"
 #include "reports/fimp_prv1.h"
 #include "shell/fmenu.h"
@@ -40,6 +43,17 @@ template <class Form> shell::FormOpener abrir()
     };
 }
 
+// The same over the window that opens it (the movements listing chooser, the automatic
+// invoicing form), or the main window.
+template <class Form> shell::FormOpener abrirEncima()
+{
+    return [] {
+        QWidget* encima = QApplication::activeModalWidget();
+        auto form = std::make_unique<Form>(encima ? encima : shell::fMenu);
+        form->exec();
+    };
+}
+
 }  // namespace
 
 void RegisterForms()
@@ -54,6 +68,11 @@ void RegisterForms()
     shell::RegisterForm(kArticulos, kBajoMinimos, abrir<forms::TF_IMP_ART2>());
     shell::RegisterForm(kArticulos, kInventarioValorado, abrir<forms::TF_IMP_ART3>());
     shell::RegisterForm(kArticulos, kEtiquetasArticulos, abrir<forms::TF_IMP_ART4>());
+    // The sales summaries of the movements listing chooser and the pending delivery notes of
+    // the automatic invoicing form.
+    shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoContado, abrirEncima<forms::TF_IMP_ACTDO>());
+    shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoCredito, abrirEncima<forms::TF_IMP_ACDTO>());
+    shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, abrirEncima<forms::TF_IMP_ACDTO1>());
     // The labels of the import lines, over the import form that holds their table.
     shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {
         QWidget* encima = QApplication::activeModalWidget();

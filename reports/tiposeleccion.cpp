@@ -102,4 +102,28 @@ Seleccion Seleccionar(TipoSeleccion tipo, const std::string& campo, const std::s
     return {Seleccion::Valida, rangoDeTexto(campo, *a, *b), {}};
 }
 
+std::optional<Tramo> TramoDe(TipoSeleccion tipo, const std::string& campo, const std::string& desde,
+                             const std::string& hasta)
+{
+    if (esNumero(tipo)) {
+        const auto a = Entero(desde), b = Entero(hasta);
+        if (!a || !b) return std::nullopt;
+        return Tramo{std::to_string(*a), campo + "<=" + engine::FilterNumberLiteral(static_cast<double>(*b), 0)};
+    }
+    if (tipo == TipoSeleccion::Fecha) {
+        const auto a = fecha(desde), b = fecha(hasta);
+        if (!a || !b) return std::nullopt;
+        return Tramo{platform::dateToStr(*a), campo + "<=" + engine::FilterDateLiteral(*b)};
+    }
+    return std::nullopt;
+}
+
+Seleccion IgualA(const std::string& filtro, const std::string& campo, const std::string& texto)
+{
+    const auto n = Entero(texto);
+    if (!n) return erronea(NoEsEntero(texto));
+    return {
+        Seleccion::Valida, filtro + " .AND. " + campo + " =" + engine::FilterNumberLiteral(static_cast<double>(*n), 0), {}};
+}
+
 }  // namespace reports

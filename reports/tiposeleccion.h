@@ -48,4 +48,18 @@ std::string NoEsEntero(const std::string& texto);
 // compare byte by byte in the Windows code page, a prefix first.
 Seleccion Seleccionar(TipoSeleccion tipo, const std::string& campo, const std::string& desde, const std::string& hasta);
 
+// The stretch of an order's tag that a range of numbers or dates covers, for walks that read
+// only it: the key to seek (as the tag's seeks take it) and the WHILE condition that ends the
+// walk past the upper bound (ANSI). None for other kinds, or bounds that do not read.
+struct Tramo {
+    std::string desde;
+    std::string mientras;
+};
+std::optional<Tramo> TramoDe(TipoSeleccion tipo, const std::string& campo, const std::string& desde,
+                             const std::string& hasta);
+
+// `filtro` .AND. `campo` = the whole number typed in `texto` (read as Entero reads it); an
+// Erronea outcome when the text is not one.
+Seleccion IgualA(const std::string& filtro, const std::string& campo, const std::string& texto);
+
 }  // namespace reports
