@@ -28,50 +28,78 @@ std::int64_t dividir(std::int64_t a, std::int64_t b)
     return negativo ? -q : q;
 }
 
-// One line table walked over the range in date order, adding its lines to the articles
-// met before. A run made again from its start (another desktop wrote meanwhile) starts
-// again from those articles, so it sums into a copy of them that replaces them at the end.
+// A line of the family in the range, where the date tag puts it: by date, then by its
+// place in the file.
+struct LineaFamilia {
+    std::int32_t fecha, registro;
+    std::int64_t unidades, coste;  // cents, hundred-thousandths
+    std::int64_t costeUnidad;      // thousandths
+    bool operator<(const LineaFamilia& o) const { return fecha != o.fecha ? fecha < o.fecha : registro < o.registro; }
+};
+
+// An article's lines of one table, and the texts of the first of them.
+struct LineasArticulo {
+    LineaFamilia primera{};
+    std::string referencia, descripcion;
+    int iva = 0;
+    std::vector<LineaFamilia> lineas;
+};
+
+// One line table's lines of the family, read on the family tag (a year's date walk would
+// read every family's lines) and then added per article in date order, as a walk of the
+// date tag would add them, to the articles met before (the cash lines come first).
 void Sumar(engine::TDvDbf& t, platform::DateTime desde, platform::DateTime hasta, int familia, Articulos& articulos,
            ResultadoReposicion& r)
 {
-    Articulos propios;
-    platform::Money total;
+    std::unordered_map<int, LineasArticulo> propios;
     long lineas = 0;
-    platform::Field *fam = nullptr, *codigo = nullptr, *cantidad = nullptr, *costo = nullptr;
-    RecorrerFechas(
-        t, "Datos_3", desde, hasta,
+    platform::Field *codigo = nullptr, *cantidad = nullptr, *costo = nullptr, *fecha = nullptr;
+    RecorrerClave(
+        t, "Datos_2", std::to_string(familia), "FAMILIA = " + std::to_string(familia),
         [&] {
-            propios = articulos;
-            total = platform::Money();
+            propios.clear();
             lineas = 0;
-            fam = &t.FieldByName("FAMILIA");
             codigo = &t.FieldByName("CODIGO");
             cantidad = &t.FieldByName("CANTIDAD");
             costo = &t.FieldByName("COSTO");
+            fecha = &t.FieldByName("FECHA");
         },
         [&] {
             ++lineas;
-            if (fam->AsInteger() != familia) return;
+            const platform::DateTime dia = fecha->AsDateTime();
+            if (dia.value < desde.value || dia.value > hasta.value) return;
             const double uds = cantidad->AsFloat(), unidad = costo->AsFloat();
-            const std::int64_t coste = CosteLinea(uds, unidad);
-            auto [it, nuevo] = propios.try_emplace(static_cast<int>(codigo->AsInteger()));
-            ArticuloReposicion& a = it->second;
-            if (nuevo) {
-                a.codigo = it->first;
+            LineaFamilia l{static_cast<std::int32_t>(dia.value), t.RecNo(), Centimos(uds), CosteLinea(uds, unidad),
+                           std::llround(unidad * 1000.0)};
+            LineasArticulo& a = propios[static_cast<int>(codigo->AsInteger())];
+            if (a.lineas.empty() || l < a.primera) {
+                a.primera = l;
                 a.referencia = t.FieldByName("REFERENCIA").AsString();
                 a.descripcion = t.FieldByName("DESCRIPCIO").AsString();
-                a.familia = familia;
                 a.iva = static_cast<int>(t.FieldByName("T_IVA").AsInteger());
-                a.costeUnidad = std::llround(unidad * 1000.0);
             }
-            ++a.lineas;
-            a.coste = SumarCoste(a.coste, coste);
-            a.unidades += Centimos(uds);
-            total += CosteMoney(coste);
+            a.lineas.push_back(l);
         });
     r.lineas += lineas;
-    r.total += total;
-    articulos = std::move(propios);
+    for (auto& [cod, ls] : propios) {
+        std::sort(ls.lineas.begin(), ls.lineas.end());
+        auto [it, nuevo] = articulos.try_emplace(cod);
+        ArticuloReposicion& a = it->second;
+        if (nuevo) {
+            a.codigo = cod;
+            a.referencia = ls.referencia;
+            a.descripcion = ls.descripcion;
+            a.familia = familia;
+            a.iva = ls.iva;
+            a.costeUnidad = ls.primera.costeUnidad;
+        }
+        for (const LineaFamilia& l : ls.lineas) {
+            ++a.lineas;
+            a.coste = SumarCoste(a.coste, l.coste);
+            a.unidades += l.unidades;
+            r.total += CosteMoney(l.coste);
+        }
+    }
 }
 
 void Comprobar(const std::vector<ArticuloReposicion>& articulos)

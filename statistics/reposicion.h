@@ -5,10 +5,11 @@
 // was posted), into the per-article work table "datos_z.dbf" of the year folder with a
 // layout of its own, and the family's net cost as a running total in fixed point.
 //
-// The cash lines are walked before the delivery-note lines, each table once in date order
-// over the range; an article's reference, description and tax slot are those of its first
-// line. The sums are kept in memory per article as a post per line would leave them in the
-// two-decimal fields, and written once per article, in code order.
+// The cash lines count before the delivery-note lines, each table's in date order (by date,
+// then by place in the file, as its date tag holds them); an article's reference,
+// description and tax slot are those of its first line. Each table is read on its family
+// tag, the family's lines only. The sums are kept in memory per article as a post per line
+// would leave them in the two-decimal fields, and written once per article, in code order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ struct ArticuloReposicion {
 struct ResultadoReposicion {
     std::vector<ArticuloReposicion> articulos;  // in code order
     platform::Money total;                      // the family's net cost
-    long lineas = 0;                            // lines read from the two tables
+    long lineas = 0;                            // lines of the family read from the two tables
 };
 
 // The lines of `familia` between the two dates (both included). Opens the line tables when
