@@ -62,6 +62,23 @@ TEST_F(family, restocking_the_parts_example_in_one_row_per_article)
     }
 }
 
+TEST_F(family, restocking_takes_the_first_line_by_date_whatever_the_file_order)
+{
+    // Written last, dated first: its reference and description lead. The cost as a post
+    // per line keeps it: 0,34, then 2,01 (2,005 away from zero), then after the return on a
+    // note 0,35 (0,345), where the fixed-point total says 0,335.
+    lineas(dm->TB_CTDO_DET, {{1, 106, 7, "TARDE", 5, 0.333, 0.403, 5.00, 6.05}});
+    lineas(dm->TB_CTDO_DET, {{-1, 106, 7, "PRONTO", 1, 0.335, 0.405, 1.00, 1.21}});
+    lineas(dm->TB_CDTO_DET, {{1, 106, 7, "NOTA", -5, 0.333, 0.403, -5.00, -6.05}});
+    auto f = abrir<Tf_cajarepo>();
+    typeIn(*f, f->fam, QStringLiteral("7"));
+    calcular(*f, -1, 1);
+    EXPECT_EQ(filasDbf(yearFile("datos_z.dbf")),
+              (std::vector<std::string>{kCabecera, "106|106|PRONTO|ART PRONTO|7|1|0.35|1.00|0.35"}));
+    EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :      0.34 €"));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
 TEST_F(family, restocking_a_family_is_refused_before_anything_goes)
 {
     tiendaReposicion();
