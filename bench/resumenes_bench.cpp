@@ -10,6 +10,10 @@
 // the same shop, with the year's till payments and pending collections added once: one
 // month and the whole year, from the tables closed to the sums.
 //
+// The per-family summary (both work tables, with taxes) over one month and over the whole
+// year, and the restocking of one family over the year, are timed on the same shop from the
+// removal of the old work files to the work tables open on their rows.
+//
 // The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-resumenes: a local disk) and reused.
 #include <benchmark/benchmark.h>
@@ -27,6 +31,8 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "platform/core/filecalls.h"
+#include "statistics/reposicion.h"
+#include "statistics/resumenfamilias.h"
 #include "statistics/resumenz.h"
 #include "statistics/totalesfechas.h"
 
@@ -147,9 +153,9 @@ void prepararPagos()
     std::ofstream(listo) << "ok\n";
 }
 
-// One summary as the form computes it: the old work files removed, the lines walked and
-// summed, the rows written and the work table opened on them.
-template <class Rango> void resumen(benchmark::State& state, statistics::LineasZ lineas, Rango rango)
+// A summary's run on the shop as the program runs it (the engine's flush switches on): the
+// data module made, `medir` given it, its line tables closed again afterwards.
+template <class Medir> void enLaTienda(Medir medir)
 {
     prepararTienda();
     engine::EngineStartup();
@@ -160,6 +166,19 @@ template <class Rango> void resumen(benchmark::State& state, statistics::LineasZ
     SetMenuSettings(&ajustes);
     {
         datamodel::TDM_TABLAS dm;
+        medir(dm);
+        dm.TB_CTDO_DET.Close();
+        dm.TB_CDTO_DET.Close();
+    }
+    SetMenuSettings(nullptr);
+    engine::ShutdownAreas();
+}
+
+// One summary as the form computes it: the old work files removed, the lines walked and
+// summed, the rows written and the work table opened on them.
+template <class Rango> void resumen(benchmark::State& state, statistics::LineasZ lineas, Rango rango)
+{
+    enLaTienda([&](datamodel::TDM_TABLAS& dm) {
         const std::string ruta = statistics::RutaDatosZ(datos(), kAno);
         engine::TDvDbf tempZ;
         statistics::ConfigurarDatosZ(tempZ, statistics::DisenoZ::Doce, ruta);
@@ -184,11 +203,7 @@ template <class Rango> void resumen(benchmark::State& state, statistics::LineasZ
         state.counters["calls_per_line"] = static_cast<double>(llamadas) / static_cast<double>(r.lineas);
         state.counters["reads_per_line"] = static_cast<double>(lecturas) / static_cast<double>(r.lineas);
         tempZ.Close();
-        dm.TB_CTDO_DET.Close();
-        dm.TB_CDTO_DET.Close();
-    }
-    SetMenuSettings(nullptr);
-    engine::ShutdownAreas();
+    });
 }
 
 void BM_ZMes(benchmark::State& state)
@@ -217,6 +232,63 @@ void BM_DevolucionesAno(benchmark::State& state)
     });
 }
 BENCHMARK(BM_DevolucionesAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The per-family summary as its form computes it: `meses` from March, or the whole year.
+void familias(benchmark::State& state, int meses)
+{
+    enLaTienda([&](datamodel::TDM_TABLAS& dm) {
+        using statistics::VentasFamilias;
+        const std::string rutaContado = statistics::RutaFamilias(datos(), kAno, VentasFamilias::Contado);
+        const std::string rutaCredito = statistics::RutaFamilias(datos(), kAno, VentasFamilias::Credito);
+        engine::TDvDbf contado, credito;
+        statistics::ConfigurarFamilias(contado, VentasFamilias::Contado, rutaContado, dm.TB_FAMILIAS);
+        statistics::ConfigurarFamilias(credito, VentasFamilias::Credito, rutaCredito, dm.TB_FAMILIAS);
+        const platform::DateTime desde = meses == 12 ? platform::encodeDate(kAno, 1, 1) : platform::encodeDate(kAno, 3, 1);
+        const platform::DateTime hasta = meses == 12 ? platform::encodeDate(kAno, 12, 31)
+                                                     : platform::encodeDate(kAno, 3, 31);
+        statistics::ResultadoFamilias r;
+        for (auto _ : state) {
+            contado.Close();
+            credito.Close();
+            r = statistics::RellenarFamilias(dm, desde, hasta, true, rutaContado, rutaCredito);
+            credito.Open();
+            contado.Open();
+        }
+        if (r.lineas == 0 || contado.RecordCount() == 0) state.SkipWithError("no line was summed");
+        state.counters["lines"] = static_cast<double>(r.lineas);
+        state.counters["families"] = static_cast<double>(contado.RecordCount());
+        contado.Close();
+        credito.Close();
+    });
+}
+
+void BM_FamiliasMes(benchmark::State& state) { familias(state, 1); }
+BENCHMARK(BM_FamiliasMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_FamiliasAno(benchmark::State& state) { familias(state, 12); }
+BENCHMARK(BM_FamiliasAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The restocking of family 7 over the year as its form computes it.
+void BM_ReposicionAno(benchmark::State& state)
+{
+    enLaTienda([&](datamodel::TDM_TABLAS& dm) {
+        const std::string ruta = statistics::RutaDatosZ(datos(), kAno);
+        engine::TDvDbf tempZ;
+        statistics::ConfigurarReposicion(tempZ, ruta);
+        statistics::ResultadoReposicion r;
+        for (auto _ : state) {
+            tempZ.Close();
+            if (!statistics::BorrarDatosZ(ruta)) state.SkipWithError("the old work file stays");
+            r = statistics::RellenarReposicion(dm, platform::encodeDate(kAno, 1, 1), platform::encodeDate(kAno, 12, 31), 7,
+                                               ruta);
+            tempZ.Open();
+        }
+        if (r.articulos.empty() || tempZ.RecordCount() == 0) state.SkipWithError("no line was summed");
+        state.counters["lines"] = static_cast<double>(r.lineas);
+        state.counters["articles"] = static_cast<double>(r.articulos.size());
+        tempZ.Close();
+    });
+}
+BENCHMARK(BM_ReposicionAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // One totals summary as its form computes it, from the tables closed (as on a new form)
 // to the sums; `meses` from March, or the whole year when 12.

@@ -11,11 +11,11 @@
 // the field would leave), into a file without index; the two tags are then built in one
 // pass when the work table opens, as the table rebuilds them at every open.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "datamodel/udatos_schema.h"
+#include "statistics/escrituratrabajo.h"
 
 namespace engine {
 class TDvDbf;
@@ -28,6 +28,20 @@ namespace statistics {
 enum class DisenoZ { Diez, Doce };
 
 datamodel::TableDecl DeclaracionDatosZ(DisenoZ diseno);
+// A layout of "datos_z.dbf": the six leading fields every one has (the article's code, its
+// code as text, reference, description, family and tax slot), then `sumas`.
+datamodel::TableDecl DeclaracionDatosZCon(const std::vector<CampoTrabajo>& sumas);
+
+// The six leading fields of a row, written into their slots.
+class CabezaDatosZ {
+public:
+    explicit CabezaDatosZ(EscrituraTrabajo& carga);
+    void Escribir(EscrituraTrabajo& carga, int codigo, const std::string& referencia, const std::string& descripcion,
+                  int familia, int iva) const;
+
+private:
+    int codigo_, rCodigo_, referencia_, descripcion_, familia_, iva_;
+};
 std::string RutaDatosZ(const std::string& dirDatos, int ano);
 
 // The work table component: OEM, shared, deleted records shown, tags rebuilt at every
@@ -49,18 +63,6 @@ struct ArticuloZ {
     std::int64_t unidadesContado = 0, unidadesCredito = 0;
     std::string talla, color;
 };
-
-// A computation that cannot go on, with the text the user is shown (Windows code page
-// aside: UTF-8, as every text above the engine).
-class ErrorResumen : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The text of a sum that does not fit its field.
-std::string TextoSumaAncha(const std::string& campo, int codigo);
-// The text of an old work file that cannot be removed.
-std::string TextoNoSeBorra(const std::string& ruta);
 
 // Writes the articles, in the order given, as the rows of a new file at `ruta` (which must
 // not exist) without its index, the engine's commits off while they go in. Every sum is

@@ -3,6 +3,7 @@
 // between two dates on cash and credit sales, narrowed to one family or to the
 // zero-amount lines (gifts and promotions) when asked; the sizes and colours of the
 // articles when the shop keeps them.
+#include "statistics/cajafamilia.h"
 #include "statistics/resumenarticulos.h"
 
 class QLineEdit;
@@ -27,8 +28,7 @@ public:
     datamodel::forms::TFBusca1* FBusca1;
 
     // The family search.
-    void bsSkinSpeedButton1Click();
-    static QString TextoFamiliasVacia();
+    void bsSkinSpeedButton1Click() { familia_.Buscar(); }
 
 protected:
     bool Opciones(PeticionZ& peticion) override;
@@ -38,6 +38,7 @@ protected:
 
 private:
     bool Tallas() const;
+    CajaFamilia familia_;
 };
 
 }  // namespace statistics::forms

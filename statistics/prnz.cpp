@@ -2,20 +2,13 @@
 
 #include "cash/antesimprimir.h"
 #include "shell/menustate.h"
+#include "statistics/estilolistado.h"
 
 namespace statistics::forms {
 
 namespace {
 
 const QString kMascara = QStringLiteral("###,##0.00");
-
-template <class T> T& estilo(T& e, double puntos, bool negrita, report::Align alineacion = report::Align::Left)
-{
-    e.font.size = puntos;
-    e.font.bold = negrita;
-    e.align = alineacion;
-    return e;
-}
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 
 namespace statistics {
 
-void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde, platform::DateTime hasta,
-                    const std::function<void()>& empezar, const std::function<void()>& registro)
+namespace {
+
+// The table open in the tag's order from its top, without a range.
+void abrir(engine::TDvDbf& t, const char* tag, const std::function<void()>& empezar)
 {
     t.SetHideDeletedRecs(true);
     if (!t.Active()) t.Open();
@@ -13,21 +15,19 @@ void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde
     t.SetWhileTo("");
     t.GoTop();
     empezar();
-    if (t.IsEmpty()) return;
-    t.FindNear(platform::dateToStr(desde));
-    if (t.Eof()) return;
-    platform::Field& fecha = t.FieldByName("FECHA");
-    const std::string primera = platform::dateToStr(fecha.AsDateTime());
-    t.Find(primera);
-    t.SetWhileTo("FECHA >= CTOD('" + primera + "') .and. FECHA <= CTOD('" + platform::dateToStr(hasta) + "') ");
+}
+
+// From the current record to the end of the WHILE range `condicion`, read in runs; the
+// range and the display updates as they were on every exit.
+void Recorrer(engine::TDvDbf& t, const std::string& condicion, const std::function<void()>& empezar,
+              const std::function<void()>& registro)
+{
+    t.SetWhileTo(condicion);
     t.DisableControls();
     try {
         t.RunReads([&] {
             empezar();
-            for (; !t.Eof(); t.Next()) {
-                const platform::DateTime f = fecha.AsDateTime();
-                if (f.value >= desde.value && f.value <= hasta.value) registro();
-            }
+            for (; !t.Eof(); t.Next()) registro();
         });
     } catch (...) {
         t.EnableControls();
@@ -36,6 +36,32 @@ void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde
     }
     t.EnableControls();
     t.SetWhileTo("");
+}
+
+}  // namespace
+
+void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde, platform::DateTime hasta,
+                    const std::function<void()>& empezar, const std::function<void()>& registro)
+{
+    abrir(t, tag, empezar);
+    if (t.IsEmpty()) return;
+    t.FindNear(platform::dateToStr(desde));
+    if (t.Eof()) return;
+    platform::Field& fecha = t.FieldByName("FECHA");
+    const std::string primera = platform::dateToStr(fecha.AsDateTime());
+    t.Find(primera);
+    Recorrer(t, "FECHA >= CTOD('" + primera + "') .and. FECHA <= CTOD('" + platform::dateToStr(hasta) + "') ", empezar, [&] {
+        const platform::DateTime f = fecha.AsDateTime();
+        if (f.value >= desde.value && f.value <= hasta.value) registro();
+    });
+}
+
+void RecorrerClave(engine::TDvDbf& t, const char* tag, const std::string& clave, const std::string& condicion,
+                   const std::function<void()>& empezar, const std::function<void()>& registro)
+{
+    abrir(t, tag, empezar);
+    if (t.IsEmpty() || !t.FindExact(clave)) return;
+    Recorrer(t, condicion, empezar, registro);
 }
 
 }  // namespace statistics

@@ -5,6 +5,7 @@
 // range; every record is checked again against both dates before it is handed on. The
 // WHILE range is cleared afterwards, however the walk ends.
 #include <functional>
+#include <string>
 
 #include "platform/core/values.h"
 
@@ -19,5 +20,11 @@ namespace statistics {
 // within the range, both dates included.
 void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde, platform::DateTime hasta,
                     const std::function<void()>& empezar, const std::function<void()>& registro);
+
+// The walk of the records of one key of a tag (the lines of a family on the family tag), in
+// the tag's order, bounded by the WHILE range `condicion` (cleared afterwards however the
+// walk ends); `empezar` and `registro` as above, `registro` for every record of the key.
+void RecorrerClave(engine::TDvDbf& t, const char* tag, const std::string& clave, const std::string& condicion,
+                   const std::function<void()>& empezar, const std::function<void()>& registro);
 
 }  // namespace statistics

@@ -26,12 +26,6 @@ namespace {
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 
-void abrir(engine::TDvDbf& t)
-{
-    t.SetHideDeletedRecs(true);
-    if (!t.Active()) t.Open();
-}
-
 }  // namespace
 
 TResumenArticulos::TResumenArticulos(LineasZ lineas, DisenoZ diseno, const Textos& textos, QWidget* parent)
@@ -55,29 +49,16 @@ TResumenArticulos::TResumenArticulos(LineasZ lineas, DisenoZ diseno, const Texto
     Seleccion_2 = item("Seleccion_2", "Albaranes");
     Seleccion_0->setChecked(true);
 
-    DBGrid_z = new platform::qt::TDBGrid(this);
-    DBGrid_z->setObjectName(QStringLiteral("DBGrid_z"));
-    std::vector<platform::qt::TDBGridColumn> columnas;
-    struct Titulo {
-        const char* campo;
-        const char* texto;
-        int ancho;
-    };
-    const Titulo titulos[] = {{"REFERENCIA", "Referencia", 100}, {"DESCRIPCIO", "Descripción", 240},
-                              {"UDS_CDTO", "Uds.Alb.", 65},      {"UDS_CTDO", textos.udsContado, 85},
-                              {"TT_CDTO_EU", "PVP.Alb.", 70},    {"TT_CTDO_EU", textos.pvpContado, 80},
-                              {"TT_EU", "TT.Venta", 75}};
-    for (const Titulo& t : titulos) {
-        platform::qt::TDBGridColumn c;
-        c.fieldName = t.campo;
-        c.title = QString::fromUtf8(t.texto);
-        c.width = t.ancho;
-        columnas.push_back(c);
-    }
-    DBGrid_z->SetColumns(std::move(columnas));
+    DBGrid_z = RejillaResumen(this, "DBGrid_z",
+                              {{"REFERENCIA", "Referencia", 100},
+                               {"DESCRIPCIO", "Descripción", 240},
+                               {"UDS_CDTO", "Uds.Alb.", 65},
+                               {"UDS_CTDO", textos.udsContado, 85},
+                               {"TT_CDTO_EU", "PVP.Alb.", 70},
+                               {"TT_CTDO_EU", textos.pvpContado, 80},
+                               {"TT_EU", "TT.Venta", 75}});
     DBGrid_z->SetDataSource(&DT_temp_z);
     Titulos = new TitulosResumen(*DBGrid_z);
-    DBGrid_z->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid_z->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { DBGrid_zTitleClick(columna); });
 
@@ -90,26 +71,14 @@ TResumenArticulos::TResumenArticulos(LineasZ lineas, DisenoZ diseno, const Texto
     Cuerpo()->addWidget(bsSkinLabel1);
 
     // The tables the summary reads beside its lines; the parameters' one is told of.
-    for (engine::TDvDbf* t : {&tablas().TB_PROVEEDORES, &tablas().TB_FAMILIAS, &tablas().TB_FPAGOS, &tablas().TB_CLIENTES})
-        platform::guarded([t] { abrir(*t); });
-    try {
-        abrir(tablas().TB_CONTROL);
-    } catch (...) {
-    }
-    if (!tablas().TB_CONTROL.Active())
-        platform::qt::MD()->MessageDlg(TextoSinParametros(), platform::qt::mtError, platform::qt::mbOK);
+    AbrirTablasAuxiliares(true);
 }
 
 TResumenArticulos::~TResumenArticulos()
 {
     // The grid outlives this class's members: it lets go of the data source first.
     DBGrid_z->SetDataSource(nullptr);
-    CerrarTablas();
-}
-
-QString TResumenArticulos::TextoSinParametros()
-{
-    return QStringLiteral("Se ha producido un Error: :\rNo se puede abrir el Fichero de Parametros.");
+    CerrarTrabajo();
 }
 
 std::string TResumenArticulos::RutaZ() const
@@ -173,28 +142,8 @@ void TResumenArticulos::AjustarListado(Tprn_z& listado)
     listado.COLOR->source = nullptr;
 }
 
-void TResumenArticulos::DBGrid_zTitleClick(int columna)
-{
-    if (!Calculado() || !shell::fMenu) return;
-    platform::guarded([&] {
-        OrdenarPorTitulo(*DBGrid_z, *Titulos, temp_z, columna,
-                         shell::fMenu->DirDatos + "/" + std::to_string(shell::fMenu->AnoTrabajo), "TMP_1");
-    });
-}
+void TResumenArticulos::DBGrid_zTitleClick(int columna) { OrdenarPorTitulo(*DBGrid_z, *Titulos, temp_z, columna, "TMP_1"); }
 
-void TResumenArticulos::CerrarTablas()
-{
-    if (!datamodel::DM_TABLAS) return;
-    datamodel::TDM_TABLAS& dm = tablas();
-    for (engine::TDvDbf* t : {&dm.TB_FAMILIAS, &dm.TB_PROVEEDORES, &dm.TB_FPAGOS, &dm.TB_CLIENTES, &dm.TB_CTDO_DET,
-                              &dm.TB_CDTO_DET, &dm.TB_CONTROL, &temp_z})
-        platform::guarded([t] { t->Close(); });
-}
-
-void TResumenArticulos::closeEvent(QCloseEvent* e)
-{
-    TResumenFechas::closeEvent(e);
-    if (e->isAccepted()) CerrarTablas();
-}
+void TResumenArticulos::CerrarTrabajo() { CerrarTablasResumen({&temp_z}, true); }
 
 }  // namespace statistics::forms

@@ -46,14 +46,12 @@ public:
     // The file of the work table.
     std::string RutaZ() const;
 
-    static QString TextoSinParametros();
-
 protected:
     bool Preparar() override;
     bool Calcular(platform::DateTime desde, platform::DateTime hasta) override;
     void Ticket() override;
     void Listado() override;
-    void closeEvent(QCloseEvent* e) override;
+    void CerrarTrabajo() override;
 
     // The summary's own narrowing of the lines and its checks (false: refused, said why).
     virtual bool Opciones(PeticionZ& peticion) { return true; }
@@ -66,7 +64,6 @@ protected:
     virtual void AjustarListado(Tprn_z& listado);
 
     void DBGrid_zTitleClick(int columna);
-    void CerrarTablas();
 
 private:
     LineasZ lineas_;

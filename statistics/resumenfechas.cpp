@@ -1,5 +1,6 @@
 #include "statistics/resumenfechas.h"
 
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
+#include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
@@ -87,6 +90,11 @@ TResumenFechas::TResumenFechas(const QString& caption, QWidget* parent) : TFormB
     connect(btn_imprimirt, &QPushButton::clicked, this, [this] { onDrawer(); });
 }
 
+QString TResumenFechas::TextoSinParametros()
+{
+    return QStringLiteral("Se ha producido un Error: :\rNo se puede abrir el Fichero de Parametros.");
+}
+
 QString TResumenFechas::TextoFechaMal()
 {
     return QStringLiteral("Error de Fecha :\rLa fecha Inicial no puede ser mayor que la final.");
@@ -100,6 +108,9 @@ void TResumenFechas::MostrarImpresion(bool visible)
 
 void TResumenFechas::Btn_aceptarClick()
 {
+    bool admitido = false;
+    platform::guarded([&] { admitido = Comprobar(); });
+    if (!admitido) return;
     calculado_ = false;
     const bool conserva = ConservaBotones();
     if (!conserva) Btn_aceptar->hide();
@@ -130,6 +141,12 @@ void TResumenFechas::Btn_aceptarClick()
     pn_proceso->hide();
 }
 
+void TResumenFechas::closeEvent(QCloseEvent* e)
+{
+    TFormBase::closeEvent(e);
+    if (e->isAccepted()) CerrarTrabajo();
+}
+
 void TResumenFechas::onPrint()
 {
     if (calculado_) platform::guarded([this] { Ticket(); });
@@ -146,6 +163,7 @@ void TResumenFechas::keyPressEvent(QKeyEvent* e)
         Btn_aceptarClick();
         return;
     }
+    if ((e->key() == Qt::Key_F11 || e->key() == Qt::Key_F12) && !ConTeclasImpresion()) return;
     TFormBase::keyPressEvent(e);
 }
 
@@ -174,8 +192,12 @@ bool TResumenFechas::eventFilter(QObject* watched, QEvent* e)
             if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent())) break;
             Btn_aceptarClick();
             return true;
-        case Qt::Key_F11: onPrint(); return true;
-        case Qt::Key_F12: onDrawer(); return true;
+        case Qt::Key_F11:
+            if (ConTeclasImpresion()) onPrint();
+            return true;
+        case Qt::Key_F12:
+            if (ConTeclasImpresion()) onDrawer();
+            return true;
         case Qt::Key_Escape: onLeave(); return true;
         default: break;
         }
@@ -183,17 +205,50 @@ bool TResumenFechas::eventFilter(QObject* watched, QEvent* e)
     return TFormBase::eventFilter(watched, e);
 }
 
-void TResumenFechas::OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla,
-                                      int columna, const std::string& carpeta, const std::string& indice)
+void TResumenFechas::AbrirTablasAuxiliares(bool control)
 {
+    if (!datamodel::DM_TABLAS) return;
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    auto abrir = [](engine::TDvDbf& t) {
+        t.SetHideDeletedRecs(true);
+        if (!t.Active()) t.Open();
+    };
+    for (engine::TDvDbf* t : {&dm.TB_PROVEEDORES, &dm.TB_FAMILIAS, &dm.TB_FPAGOS, &dm.TB_CLIENTES})
+        platform::guarded([&] { abrir(*t); });
+    if (!control) return;
+    try {
+        abrir(dm.TB_CONTROL);
+    } catch (...) {
+    }
+    if (!dm.TB_CONTROL.Active())
+        platform::qt::MD()->MessageDlg(TextoSinParametros(), platform::qt::mtError, platform::qt::mbOK);
+}
+
+void TResumenFechas::CerrarTablasResumen(std::initializer_list<engine::TDvDbf*> trabajo, bool control)
+{
+    if (!datamodel::DM_TABLAS) return;
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    std::vector<engine::TDvDbf*> tablas{&dm.TB_FAMILIAS, &dm.TB_PROVEEDORES, &dm.TB_FPAGOS,
+                                        &dm.TB_CLIENTES, &dm.TB_CTDO_DET,    &dm.TB_CDTO_DET};
+    if (control) tablas.push_back(&dm.TB_CONTROL);
+    tablas.insert(tablas.end(), trabajo.begin(), trabajo.end());
+    for (engine::TDvDbf* t : tablas) platform::guarded([t] { t->Close(); });
+}
+
+void TResumenFechas::OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla,
+                                      int columna, const char* indice)
+{
+    if (!tabla.Active() || !shell::fMenu) return;
     if (columna < 0 || columna >= static_cast<int>(grid.Columns().size())) return;
     titulos.Resaltar(columna);
-    if (!tabla.Active()) return;
     const std::string campo = grid.Column(columna).fieldName;
     const platform::Field* f = tabla.FindField(campo);
     if (!f || f->Kind() != platform::FieldKind::Data) return;
-    tabla.IndexOnOne(campo, carpeta + "/" + indice);
-    tabla.First();
+    const std::string carpeta = shell::fMenu->DirDatos + "/" + std::to_string(shell::fMenu->AnoTrabajo);
+    platform::guarded([&] {
+        tabla.IndexOnOne(campo, carpeta + "/" + indice);
+        tabla.First();
+    });
 }
 
 }  // namespace statistics::forms

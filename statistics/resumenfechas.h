@@ -5,6 +5,7 @@
 // Esc leaves, F11 and F12 print; the print buttons stay hidden until a computation left
 // something to print, and the keys do nothing before one. A summary grid's title click
 // sorts its work table on that column through a one-tag index file.
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/values.h"
@@ -47,10 +48,14 @@ public:
     bool Calculado() const { return calculado_; }
 
     static QString TextoFechaMal();
+    static QString TextoSinParametros();
 
 protected:
     // Where a summary puts its own controls, between the dates and the buttons.
     QVBoxLayout* Cuerpo() const { return cuerpo_; }
+    // The checks of what was typed, before anything changes; false refuses the computation,
+    // the form having said why.
+    virtual bool Comprobar() { return true; }
     // Runs before the dates are checked (options read, the old work files removed); false
     // stops the computation, the form having said why.
     virtual bool Preparar() { return true; }
@@ -65,12 +70,26 @@ protected:
     virtual bool ConservaBotones() const { return false; }
     // The text of the box that refuses a last date before the first.
     virtual QString MensajeFechaMal() const { return TextoFechaMal(); }
+    // Whether the keys F11 and F12 print (a form may print from its button only).
+    virtual bool ConTeclasImpresion() const { return true; }
+
+    // The data module's tables a summary keeps open beside its lines (suppliers, families,
+    // payment methods, clients), deleted records hidden; with `control` the parameters'
+    // table too, its failure told and the form going on.
+    static void AbrirTablasAuxiliares(bool control);
+    // Closes those, the two line tables and the summary's own work tables.
+    static void CerrarTablasResumen(std::initializer_list<engine::TDvDbf*> trabajo, bool control);
 
     // A title click on a summary grid: every title back to its colour and the clicked one
     // white; the work table re-sorted on the column's field into the one-tag index file
-    // `indice` of its folder. A calculated column is only recoloured.
+    // `indice` of the year folder. A calculated column is only recoloured; with the work
+    // table closed (before a computation, or after one that failed) nothing happens.
     static void OrdenarPorTitulo(platform::qt::TDBGrid& grid, TitulosResumen& titulos, engine::TDvDbf& tabla, int columna,
-                                 const std::string& carpeta, const std::string& indice);
+                                 const char* indice);
+
+    // Closes the form's tables when it closes (and from its destructor).
+    virtual void CerrarTrabajo() {}
+    void closeEvent(QCloseEvent* e) override;
 
     void onPrint() override;
     void onDrawer() override;

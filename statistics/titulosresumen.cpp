@@ -3,10 +3,28 @@
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
+#include <vector>
 
 #include "platform/qt/dbgrid.h"
 
 namespace statistics::forms {
+
+platform::qt::TDBGrid* RejillaResumen(QWidget* padre, const char* nombre, std::initializer_list<ColumnaResumen> columnas)
+{
+    auto* grid = new platform::qt::TDBGrid(padre);
+    grid->setObjectName(QString::fromLatin1(nombre));
+    std::vector<platform::qt::TDBGridColumn> cs;
+    for (const ColumnaResumen& c : columnas) {
+        platform::qt::TDBGridColumn col;
+        col.fieldName = c.campo;
+        col.title = QString::fromUtf8(c.titulo);
+        col.width = c.ancho;
+        cs.push_back(col);
+    }
+    grid->SetColumns(std::move(cs));
+    grid->horizontalHeader()->setSectionsClickable(true);
+    return grid;
+}
 
 TitulosResumen::TitulosResumen(platform::qt::TDBGrid& grid) : QIdentityProxyModel(&grid)
 {

@@ -3,12 +3,24 @@
 // title last clicked in white. It stands between the grid's model and its title row.
 #include <QColor>
 #include <QIdentityProxyModel>
+#include <initializer_list>
+
+class QWidget;
 
 namespace platform::qt {
 class TDBGrid;
 }
 
 namespace statistics::forms {
+
+// One column of a summary grid: field, title, width in pixels.
+struct ColumnaResumen {
+    const char* campo;
+    const char* titulo;
+    int ancho;
+};
+// A summary's read grid named `nombre` with these columns, its titles clickable.
+platform::qt::TDBGrid* RejillaResumen(QWidget* padre, const char* nombre, std::initializer_list<ColumnaResumen> columnas);
 
 class TitulosResumen : public QIdentityProxyModel {
     Q_OBJECT

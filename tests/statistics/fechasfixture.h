@@ -7,9 +7,12 @@
 #include <QDateEdit>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/cash/cajafixture.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/testsupport.h"
 
 namespace statstest {
 
@@ -41,6 +44,31 @@ protected:
         f.Fecha_f->setDate(QDate(menu->AnoTrabajo, 3, 14).addDays(hasta));
         f.Fecha_f->setFocus();
         QTest::keyClick(f.Fecha_f, Qt::Key_Return);
+    }
+
+    // A table's rows as python3-dbfread reads them: one line a record, the fields in file
+    // order joined by "|", a blank number as "None"; the field names first.
+    static std::vector<std::string> filasDbf(const std::string& ruta)
+    {
+        static const char* script = R"(
+import sys, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')
+print('|'.join(f.name for f in t.fields))
+for r in t:
+    print('|'.join('None' if v is None else (('%.2f' % v) if isinstance(v, float) else str(v)) for v in r.values()))
+)";
+        const auto r = testsupport::runProgram({"/usr/bin/python3", "-c", script, ruta});
+        std::vector<std::string> out;
+        std::string linea;
+        for (char c : r.output) {
+            if (c == '\n') {
+                out.push_back(linea);
+                linea.clear();
+            } else {
+                linea += c;
+            }
+        }
+        return out;
     }
 
     template <class F> std::unique_ptr<F> abrir()

@@ -78,30 +78,8 @@ protected:
 
     std::string rutaZ() const { return yearFile("datos_z.dbf"); }
 
-    // The work table's rows as python3-dbfread reads them: one line a record, the fields
-    // in file order joined by "|", a blank number as "None".
-    std::vector<std::string> filasZ() const
-    {
-        static const char* script = R"(
-import sys, dbfread
-t = dbfread.DBF(sys.argv[1], encoding='cp850', char_decode_errors='strict')
-print('|'.join(f.name for f in t.fields))
-for r in t:
-    print('|'.join('None' if v is None else (('%.2f' % v) if isinstance(v, float) else str(v)) for v in r.values()))
-)";
-        const auto r = testsupport::runProgram({"/usr/bin/python3", "-c", script, rutaZ()});
-        std::vector<std::string> out;
-        std::string linea;
-        for (char c : r.output) {
-            if (c == '\n') {
-                out.push_back(linea);
-                linea.clear();
-            } else {
-                linea += c;
-            }
-        }
-        return out;
-    }
+    // The work table's rows as python3-dbfread reads them.
+    std::vector<std::string> filasZ() const { return filasDbf(rutaZ()); }
 
     std::string desc50() const { return (largo() + std::string(80, 'Z')).substr(0, 50); }
 

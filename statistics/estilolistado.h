@@ -1,0 +1,59 @@
+#pragma once
+// What the summaries' layouts share: a text's style in one call (size in points, bold,
+// alignment; Arial, the layer's default family), the Letter page and the date and page
+// number of the header.
+#include <initializer_list>
+
+#include "platform/qt/report.h"
+
+namespace statistics::forms {
+
+template <class T> T& estilo(T& e, double puntos, bool negrita, report::Align alineacion = report::Align::Left)
+{
+    e.font.size = puntos;
+    e.font.bold = negrita;
+    e.align = alineacion;
+    return e;
+}
+
+// Letter paper, 10 mm margins, the page header on the first page too, the footer on the
+// last page only and nothing printed for an empty table.
+inline void PaginaCarta(report::Report& r, bool apaisada)
+{
+    r.page.setPaper(report::Paper::Letter);
+    r.page.landscape = apaisada;
+    r.page.setMargins(10, 10, 10, 10);
+    r.pageHeaderOnFirstPage = true;
+    r.footerMode = report::FooterMode::LastPageOnly;
+    r.printIfEmpty = false;
+}
+
+// "Fecha Emisión :" with the printing date and "Página " with the page number under it,
+// bold 8 pt, at the left edges and widths given.
+inline void FechaYPagina(report::Band& cabecera, const char* nombreFecha, double izquierdaFecha, double anchoFecha,
+                         double izquierdaPagina, double anchoPagina, report::Align alineacionFecha)
+{
+    estilo(cabecera.add<report::SystemData>(QString::fromLatin1(nombreFecha), izquierdaFecha, 1, anchoFecha, 4,
+                                            report::SystemData::Date, QStringLiteral("Fecha Emisión :")),
+           8, true, alineacionFecha);
+    estilo(cabecera.add<report::SystemData>(QStringLiteral("pagina"), izquierdaPagina, 6, anchoPagina, 4,
+                                            report::SystemData::PageNumber, QStringLiteral("Página ")),
+           8, true, report::Align::Right);
+}
+
+// The column titles of a header, bold, one line at `arriba` mm.
+struct TituloColumna {
+    const char* nombre;
+    double izquierda;
+    const char* texto;
+};
+inline void TitulosColumnas(report::Band& cabecera, double arriba, double ancho, double puntos,
+                            std::initializer_list<TituloColumna> titulos)
+{
+    for (const TituloColumna& t : titulos)
+        estilo(cabecera.add<report::Label>(QString::fromLatin1(t.nombre), t.izquierda, arriba, ancho, puntos * 0.5,
+                                           QString::fromUtf8(t.texto)),
+               puntos, true);
+}
+
+}  // namespace statistics::forms

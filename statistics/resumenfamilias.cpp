@@ -1,0 +1,195 @@
+#include "statistics/resumenfamilias.h"
+
+#include <map>
+
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "statistics/costelinea.h"
+#include "statistics/escrituratrabajo.h"
+#include "statistics/recorridofechas.h"
+
+namespace statistics {
+
+namespace {
+
+using datamodel::FieldClass;
+
+// Both layouts, in file order. d_familia is never written: the forms show a calculated
+// field of that name instead, so the file column has no field object and stays blank.
+const std::vector<CampoTrabajo> kCampos = {
+    {"FAMILIA", 'N', 3, 0, FieldClass::TDvIntegerField},  {"D_FAMILIA", 'C', 50, 0, FieldClass::None},
+    {"COSTO_EU", 'N', 9, 2, FieldClass::TDvFloatField},   {"VENTAS_EU", 'N', 9, 2, FieldClass::TDvFloatField},
+    {"BENEFIC_EU", 'N', 9, 2, FieldClass::TDvFloatField}, {"UDS", 'N', 9, 2, FieldClass::TDvFloatField},
+};
+
+// The families met by a walk: the codes a three-digit field holds in a plain array (a
+// year's walk looks its family up on every line), any other in a map.
+class PorFamilia {
+public:
+    FilaFamilia& operator[](int familia)
+    {
+        if (familia < 0 || familia >= kDensas) return otras_[familia];
+        if (!usada_[static_cast<std::size_t>(familia)]) {
+            usada_[static_cast<std::size_t>(familia)] = true;
+            densas_[static_cast<std::size_t>(familia)].familia = familia;
+        }
+        return densas_[static_cast<std::size_t>(familia)];
+    }
+    void Limpiar() { *this = PorFamilia(); }
+    // Every family met, in code order.
+    std::vector<FilaFamilia> Filas() const
+    {
+        std::vector<FilaFamilia> filas;
+        for (const auto& [familia, f] : otras_)
+            if (familia < 0) filas.push_back(f);
+        for (int i = 0; i < kDensas; ++i)
+            if (usada_[static_cast<std::size_t>(i)]) filas.push_back(densas_[static_cast<std::size_t>(i)]);
+        for (const auto& [familia, f] : otras_)
+            if (familia >= kDensas) filas.push_back(f);
+        return filas;
+    }
+
+private:
+    static constexpr int kDensas = 1000;
+    std::vector<FilaFamilia> densas_ = std::vector<FilaFamilia>(kDensas);
+    std::vector<bool> usada_ = std::vector<bool>(kDensas, false);
+    std::map<int, FilaFamilia> otras_;
+};
+
+struct SumaTipo {
+    std::vector<FilaFamilia> filas;
+    TotalesFamilias totales;
+    long lineas = 0;
+};
+
+// One line table walked over the range in date order. The walk reads its lines in runs:
+// when another desktop wrote meanwhile the run is made again from its start, so the sums
+// start again there.
+SumaTipo Sumar(engine::TDvDbf& t, platform::DateTime desde, platform::DateTime hasta, bool conImpuestos)
+{
+    PorFamilia familias;
+    SumaTipo suma;
+    platform::Field *familia = nullptr, *cantidad = nullptr, *coste = nullptr, *importe = nullptr;
+    RecorrerFechas(
+        t, "Datos_3", desde, hasta,
+        [&] {
+            familias.Limpiar();
+            suma = SumaTipo();
+            familia = &t.FieldByName("FAMILIA");
+            cantidad = &t.FieldByName("CANTIDAD");
+            coste = &t.FieldByName(conImpuestos ? "COSTON" : "COSTO");
+            importe = &t.FieldByName(conImpuestos ? "IMPORTE" : "IMPORTEN");
+        },
+        [&] {
+            ++suma.lineas;
+            const double uds = cantidad->AsFloat(), imp = importe->AsFloat();
+            const std::int64_t costeLinea = CosteLinea(uds, coste->AsFloat());
+            FilaFamilia& f = familias[static_cast<int>(familia->AsInteger())];
+            f.costo = SumarCoste(f.costo, costeLinea);
+            f.ventas += Centimos(imp);
+            f.unidades += Centimos(uds);
+            suma.totales.costo += CosteMoney(costeLinea);
+            suma.totales.ventas += platform::Money::fromDouble(imp);
+        });
+    suma.totales.beneficio = suma.totales.ventas - suma.totales.costo;
+    suma.filas = familias.Filas();
+    return suma;
+}
+
+void Comprobar(const std::vector<FilaFamilia>& filas)
+{
+    for (const FilaFamilia& f : filas) {
+        const std::pair<const char*, std::int64_t> sumas[] = {
+            {"COSTO_EU", f.costo}, {"VENTAS_EU", f.ventas}, {"BENEFIC_EU", f.Beneficio()}, {"UDS", f.unidades}};
+        for (const auto& [campo, valor] : sumas)
+            if (!CabeEnCampo(valor, 9))
+                throw ErrorResumen(TextoSumaAncha(campo, "de la familia " + std::to_string(f.familia)));
+    }
+}
+
+}  // namespace
+
+datamodel::TableDecl DeclaracionFamilias(VentasFamilias tipo)
+{
+    const bool contado = tipo == VentasFamilias::Contado;
+    datamodel::TableDecl t = DeclaracionTrabajo(contado ? "temp_ctdo" : "temp_cdto", contado ? "v_ctdo.dbf" : "v_cdto.dbf",
+                                                {{"DATOS_1", "familia"}}, kCampos);
+    t.createIndex = contado ? datamodel::CreateIndex::NotFound : datamodel::CreateIndex::Always;
+    if (!contado)
+        for (datamodel::FieldObject& f : t.fields)
+            if (f.fieldName != "FAMILIA" && f.fieldName != "UDS") f.displayFormat = "###,###,##0.00";
+    CampoCalculado(t, "D_FAMILIA", FieldClass::TStringField, 50);
+    CampoCalculado(t, "BE", FieldClass::TDvFloatField);
+    t.fields.back().displayFormat = "#####0.00";
+    return t;
+}
+
+std::string RutaFamilias(const std::string& dirDatos, int ano, VentasFamilias tipo)
+{
+    return RutaTrabajo(dirDatos, ano, DeclaracionFamilias(tipo).file);
+}
+
+void ConfigurarFamilias(engine::TDvDbf& tabla, VentasFamilias tipo, const std::string& ruta, engine::TDvDbf& familias)
+{
+    datamodel::ConfigureTable(tabla, DeclaracionFamilias(tipo));
+    tabla.CreateIfNotFound = true;
+    tabla.SetDbfFileName(ruta);
+    engine::TDvDbf* nombres = &familias;
+    tabla.OnCalcFields = [nombres](platform::DataSet& t) {
+        const std::int64_t codigo = t.FieldByName("FAMILIA").AsInteger();
+        std::string nombre;
+        if (nombres->Active() && nombres->FindExact(std::to_string(codigo)))
+            nombre = nombres->FieldByName("FAMILIA").AsString();
+        t.FieldByName("D_FAMILIA").SetAsString(nombre);
+        const double ventas = t.FieldByName("VENTAS_EU").AsFloat();
+        if (ventas != 0) t.FieldByName("BE").SetAsFloat(t.FieldByName("BENEFIC_EU").AsFloat() / ventas * 100.0);
+    };
+}
+
+void EscribirFamilias(const std::string& ruta, VentasFamilias tipo, const std::vector<FilaFamilia>& filas)
+{
+    Comprobar(filas);
+    EscrituraTrabajo carga(ruta, DeclaracionFamilias(tipo));
+    const int familia = carga.Ranura("FAMILIA"), costo = carga.Ranura("COSTO_EU"), ventas = carga.Ranura("VENTAS_EU"),
+              beneficio = carga.Ranura("BENEFIC_EU"), uds = carga.Ranura("UDS");
+    for (const FilaFamilia& f : filas) {
+        carga.Fila();
+        carga.Entero(familia, f.familia);
+        carga.Centimos(costo, f.costo);
+        carga.Centimos(ventas, f.ventas);
+        carga.Centimos(beneficio, f.Beneficio());
+        carga.Centimos(uds, f.unidades);
+        carga.Anadir();
+    }
+    carga.Cerrar();
+}
+
+ResultadoFamilias SumarFamilias(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta,
+                                bool conImpuestos)
+{
+    ResultadoFamilias r;
+    SumaTipo contado = Sumar(dm.TB_CTDO_DET, desde, hasta, conImpuestos);
+    SumaTipo credito = Sumar(dm.TB_CDTO_DET, desde, hasta, conImpuestos);
+    r.contado = std::move(contado.filas);
+    r.credito = std::move(credito.filas);
+    r.totalContado = contado.totales;
+    r.totalCredito = credito.totales;
+    r.lineas = contado.lineas + credito.lineas;
+    return r;
+}
+
+ResultadoFamilias RellenarFamilias(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta,
+                                   bool conImpuestos, const std::string& rutaContado, const std::string& rutaCredito)
+{
+    for (const std::string& ruta : {rutaContado, rutaCredito})
+        if (!BorrarTrabajo(ruta)) throw ErrorResumen(TextoNoSeBorra(ruta));
+    ResultadoFamilias r = SumarFamilias(dm, desde, hasta, conImpuestos);
+    // Both tables are checked before either is written.
+    Comprobar(r.contado);
+    Comprobar(r.credito);
+    EscribirFamilias(rutaContado, VentasFamilias::Contado, r.contado);
+    EscribirFamilias(rutaCredito, VentasFamilias::Credito, r.credito);
+    return r;
+}
+
+}  // namespace statistics
