@@ -25,6 +25,7 @@
 #include "documents/lineapresupuesto.h"
 #include "documents/presupuestoalbaran.h"
 #include "documents/prn_pre.h"
+#include "documents/tablasformulario.h"
 #include "documents/totalespresupuesto.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
@@ -382,42 +383,23 @@ void Tf_ppto::buildConnections()
 void Tf_ppto::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    auto abrir = [](engine::TDvDbf& t, const char* tag) {
-        return platform::guarded([&] {
-                   if (!t.Active()) {
-                       t.SetHideDeletedRecs(true);
-                       t.Open();
-                   }
-                   if (tag) t.SetOrderToTag(tag);
-               }) &&
-               t.Active();
-    };
-    if (!abrir(dm.TB_CONTROL, nullptr)) {
-        error(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Parametros."));
-        estado(QStringLiteral(" Error: Tabla cerrada"));
+    const int fallo = AbrirTablasFormulario({{&dm.TB_CONTROL, nullptr, "Parametros"},
+                                             {&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
+                                             {&dm.TB_CLIENTES, "Datos_c1", "Clientes"},
+                                             {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
+                                             {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
+                                             {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
+                                             {&det_, nullptr, "Presupuesto Detalles"},
+                                             {&cab_, nullptr, "Presupuesto Cabeceras"}});
+    if (fallo < 0) {
+        open_ = true;
         return;
     }
-    const struct {
-        engine::TDvDbf* t;
-        const char* tag;
-        const char* fichero;
-    } tablas[] = {{&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
-                  {&dm.TB_CLIENTES, "Datos_c1", "Clientes"},
-                  {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
-                  {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
-                  {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
-                  {&det_, nullptr, "Presupuesto Detalles"},
-                  {&cab_, nullptr, "Presupuesto Cabeceras"}};
-    for (const auto& t : tablas)
-        if (!abrir(*t.t, t.tag)) {
-            error(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de ") +
-                  QString::fromUtf8(t.fichero) + QStringLiteral("."));
-            estado(QStringLiteral(" Error: Tabla cerrada"));
-            QMetaObject::invokeMethod(
-                this, [this] { close(); }, Qt::QueuedConnection);
-            return;
-        }
-    open_ = true;
+    estado(QStringLiteral(" Error: Tabla cerrada"));
+    // Without the parameters nothing else was opened and the form stays; otherwise it closes.
+    if (fallo > 0)
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void Tf_ppto::cerrarTablas()
@@ -497,20 +479,7 @@ bool Tf_ppto::sinPresupuestos(const QString& message)
 void Tf_ppto::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
-    platform::guarded([&] {
-        if (det_.RecCount() == 0) return;
-        det_.DisableControls();
-        try {
-            det_.SetWhileTo("");
-            const std::string clave = cab_.FieldAsKey("C_ALBARAN");
-            det_.Find(clave);
-            det_.SetWhileTo("N_albaran==\"" + clave + "\"");
-        } catch (...) {
-            det_.EnableControls();
-            throw;
-        }
-        det_.EnableControls();
-    });
+    platform::guarded([&] { FiltrarLineas(cab_, "C_ALBARAN", det_, "N_albaran"); });
 }
 
 // --- Browsing -------------------------------------------------------------------------
@@ -866,12 +835,7 @@ void Tf_ppto::Insertar_art()
         });
     });
     // The article form may have moved or reordered the shared table: as this form opened it.
-    platform::guarded([&] {
-        dm.TB_ARTICULOS.Close();
-        dm.TB_ARTICULOS.SetHideDeletedRecs(true);
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    });
+    platform::guarded([] { ReabrirArticulos(); });
     CDBEdit2->setFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "documents/tablasformulario.h"
 #include "platform/core/values.h"
 
 namespace documents {
@@ -71,10 +72,7 @@ void totalizar(datamodel::TDM_TABLAS& dm)
     engine::TDvDbf& cab = dm.TB_CDTO_CAB;
     engine::TDvDbf& det = dm.TB_CDTO_DET;
     det.SetOrderToTag("DATOS_1");
-    det.SetWhileTo("");
-    const std::string clave = cab.FieldAsKey("C_ALBARAN");
-    det.Find(clave);
-    det.SetWhileTo("N_albaran==\"" + clave + "\"");
+    forms::FiltrarLineas(cab, "C_ALBARAN", det, "N_albaran");
     cab.Edit();
     try {
         dm.RecalcularTotalesCredito();
