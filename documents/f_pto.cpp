@@ -994,7 +994,8 @@ void Tf_ppto::onPrint()
 
 void Tf_ppto::Imprimir(bool proforma)
 {
-    if (!open_) return;
+    // A quote is printed as stored: not while its header or a line is being typed.
+    if (!open_ || CabeceraEditando()) return;
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
@@ -1055,7 +1056,10 @@ void Tf_ppto::PasarAlbaran()
     using R = ConversionPresupuesto::Resultado;
     switch (r.resultado) {
     case R::Hecho: informar(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
-    case R::SinLineas: break;
+    case R::SinLineas:
+        error(QStringLiteral("No se puede pasar a albaran el Presupuesto nº ") + numero +
+              QStringLiteral(" :\rEl Presupuesto no tiene líneas."));
+        break;
     case R::ArticuloInexistente:
         error(QStringLiteral("No se puede pasar a albaran el Presupuesto nº ") + numero +
               QStringLiteral(" :\rLa línea %1 (%2) no existe en la tabla de Articulos.\rNo se ha generado ningun Albaran.")

@@ -254,6 +254,13 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
     masterstest::Previews previews;
     key(form, Qt::Key_F11);
     EXPECT_TRUE(previews.shown.isEmpty());
+    // Nor is it converted: there is nothing to deliver.
+    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("¿Desea pasar a albaran el Presupuesto nº 101?"),
+                                          shown("No se puede pasar a albaran el Presupuesto nº 101 :\rEl Presupuesto "
+                                                "no tiene líneas.")}));
+    EXPECT_EQ(counter("N_CREDITO"), "500");
+    boxes.seen.clear();
     key(form, Qt::Key_F4);
     key(form, Qt::Key_Return);
     linea(form, QStringLiteral("2"), QStringLiteral("A1"));
