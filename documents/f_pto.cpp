@@ -1095,6 +1095,10 @@ void Tf_ppto::keyPressEvent(QKeyEvent* e)
 
 bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonDblClick && watched == CLIENTE) {
+        Busca_cli();
+        return true;
+    }
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const int key = k->key();

@@ -497,3 +497,24 @@ TEST_F(quotes, theFormOpensFromMovimientosFourAndRefusesToCloseMidQuote)
     EXPECT_EQ(cabeceras().size(), 1u);
     shell::ClearForms();
 }
+
+TEST_F(quotes, theClientSearchOfAnEmptyClientsTableSaysSoByKeyAndDoubleClick)
+{
+    engine::TDvDbf& c = dm->TB_CLIENTES;
+    c.SetHideDeletedRecs(true);
+    c.Open();
+    while (!c.IsEmpty()) c.Delete();
+    c.Close();
+    Tf_ppto form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    ASSERT_EQ(focusName(form), "CLIENTE");
+    key(form, Qt::Key_F10);
+    QTest::mouseDClick(form.CLIENTE, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList({shown("Tabla de Clientes Vacia : \rNo hay registros que buscar."),
+                                          shown("Tabla de Clientes Vacia : \rNo hay registros que buscar.")}));
+    EXPECT_EQ(focusName(form), "CLIENTE");
+    key(form, Qt::Key_Return);
+    terminar(form);
+    form.close();
+}
