@@ -180,6 +180,7 @@ TEST_F(quotes, badOperatorsUnknownClientsAndReferencesLeaveNothingHalfPosted)
     // Not found: the notice, ten tones, nothing filled; keys are dropped until Esc.
     linea(form, QStringLiteral("1"), QStringLiteral("ZZZ"));
     EXPECT_TRUE(form.pn_Ref->isVisible());
+    presupuestostest::QuotesTest::captura(form, QStringLiteral("tf_ppto_no_encontrada"));
     EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
     EXPECT_EQ(focusName(form), "CDBEdit2");
     EXPECT_EQ(form.CDBEdit2->text(), "");
