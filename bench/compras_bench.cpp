@@ -24,6 +24,7 @@
 
 #include "bench/commits.h"
 #include "bench/principal.h"
+#include "bench/teclado.h"
 #include "bench/tiempos.h"
 #include "bench/tiendaarticulos.h"
 #include "bench/tiendagrande.h"
@@ -49,43 +50,9 @@ tiendaarticulos::Programa& programa()
     return *g_programa;
 }
 
-// Every question is answered Yes, as the user does when renumbering.
-class SiATodo : public QObject {
-public:
-    SiATodo() { qApp->installEventFilter(this); }
-    ~SiATodo() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(o)) {
-                QPointer<QMessageBox> p(box);
-                QTimer::singleShot(0, box, [p] {
-                    if (p) QTest::keyClick(p, Qt::Key_Return);
-                });
-            }
-        return false;
-    }
-};
-
-void asentar()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// The focused box typed over, then Enter.
-void escribir(const QString& texto)
-{
-    QWidget* w = QApplication::focusWidget();
-    if (!w) return;
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Backspace);
-    QTest::keyClicks(w, texto);
-    QTest::keyClick(w, Qt::Key_Return);
-    asentar();
-}
+using benchteclado::asentar;
+using benchteclado::escribir;
+using benchteclado::SiATodo;
 
 std::unique_ptr<TF_Compras> abrir()
 {

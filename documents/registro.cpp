@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "documents/apcdto.h"
+#include "documents/f_pto.h"
 #include "documents/facturacion.h"
 #include "documents/ffactura_registro.h"
 #include "documents/fimpagados.h"
@@ -28,6 +29,10 @@ void RegisterForms()
         form.exec();
     });
     RegistrarFacturacion();
+    shell::RegisterForm(4, 4, [] {
+        forms::Tf_ppto form(shell::fMenu);
+        form.exec();
+    });
 }
 
 }  // namespace documents

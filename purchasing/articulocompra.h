@@ -1,40 +1,15 @@
 #pragma once
-// The look-ups a purchasing line and header share: an article through one of its
-// references (the reference row found exactly, then its article by code), the article
-// search window listing the references as the options ask, and the supplier search.
-// Each leaves the tables on what it found, for the caller to copy into its record.
-#include <QString>
-#include <string>
-#include <vector>
-
-namespace datamodel::forms {
-class TFBusca1;
-}
+// The look-ups of a purchasing header: the supplier search. The article look-ups a line
+// shares with the sale documents are theirs (documents/busquedaarticulo.h).
+#include "documents/busquedaarticulo.h"
 
 namespace purchasing {
 
-enum class ArticuloHallado { NoReferencia, SinArticulo, Hallado };
-
-// Seeks `referencia` (ANSI, as typed) in TB_REFERENCIA and its CODIGO in TB_ARTICULOS;
-// on Hallado both stand on the rows found.
-ArticuloHallado ArticuloDeReferencia(const std::string& referencia);
-
-// A column of a search window: its title, field, tag ("" when it is not searchable),
-// kind ("C", "N", "D", "R") and width ("" for the default).
-struct ColumnaBusqueda {
-    QString titulo, campo, indice, tipo, ancho;
-};
-
-// Runs the search window over `tabla` (with its ".MDX") in `carpeta`, returning the field
-// `retorno` or, when that is empty, the record number. Answers the first line of the
-// choice, trimmed; empty when none was chosen.
-QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, const QString& titulo, const QString& tabla,
-               const QString& retorno, const std::vector<ColumnaBusqueda>& columnas);
-
-// The article search window over the references ("DATOS_R.DBF"): the reference first
-// when option 3 is "R", sizes and colours under option 14 "S". Answers the chosen
-// REFERENCIA, empty when none was chosen.
-QString BuscarReferencia(datamodel::forms::TFBusca1& busca);
+using documents::ArticuloDeReferencia;
+using documents::ArticuloHallado;
+using documents::Buscar;
+using documents::BuscarReferencia;
+using documents::ColumnaBusqueda;
 
 // The supplier search window ("DATOS_P.DBF"): answers the chosen record number, 0 when
 // none was chosen.

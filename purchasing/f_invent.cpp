@@ -15,6 +15,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
+#include "documents/avisoreferencia.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
 #include "masters/ffarticulos.h"
@@ -24,12 +25,14 @@
 #include "platform/core/fields.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
-#include "purchasing/avisoreferencia.h"
 #include "purchasing/inventario.h"
 #include "shell/cajon.h"
 #include "shell/opciones.h"
 
 namespace purchasing::forms {
+
+using documents::forms::CrearAvisoReferencia;
+using documents::forms::MostrarAvisoReferencia;
 
 using masters::DeAnsi;
 using masters::Menu;

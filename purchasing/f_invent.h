@@ -7,10 +7,10 @@
 // table is held exclusively, so a second desktop cannot open the count meanwhile.
 #include <QString>
 
+#include "documents/barraestado.h"
 #include "engine/udvfds.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
-#include "purchasing/barraestado.h"
 
 class QLabel;
 class QPushButton;
@@ -25,6 +25,9 @@ class TDBGrid;
 }
 
 namespace purchasing::forms {
+
+using documents::forms::BarraEstado;
+using documents::forms::CrearBarraEstado;
 
 class Tf_inventario : public platform::qt::TFormBase {
     Q_OBJECT

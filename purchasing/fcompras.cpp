@@ -21,6 +21,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "documents/avisoreferencia.h"
 #include "engine/check.h"
 #include "engine/filtertext.h"
 #include "masters/anidado.h"
@@ -39,7 +40,6 @@
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
-#include "purchasing/avisoreferencia.h"
 #include "purchasing/etiquetas.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
@@ -47,6 +47,9 @@
 #include "shell/opciones.h"
 
 namespace purchasing::forms {
+
+using documents::forms::CrearAvisoReferencia;
+using documents::forms::MostrarAvisoReferencia;
 
 using datamodel::campos::D;
 using datamodel::campos::I;

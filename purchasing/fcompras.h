@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
+#include "documents/barraestado.h"
+#include "documents/estadolinea.h"
 #include "platform/core/datalink.h"
 #include "platform/core/money.h"
 #include "platform/qt/formbase.h"
-#include "purchasing/barraestado.h"
-#include "purchasing/estadolinea.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,6 +41,10 @@ class TDBGrid;
 }  // namespace platform::qt
 
 namespace purchasing::forms {
+
+using documents::forms::BarraEstado;
+using documents::forms::CrearBarraEstado;
+using documents::forms::EstadoLinea;
 
 class TF_Compras : public platform::qt::TFormBase {
     Q_OBJECT

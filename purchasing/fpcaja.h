@@ -11,10 +11,10 @@
 // drops the locks of its open files, and the payment can be changed again.
 #include <array>
 
+#include "documents/barraestado.h"
 #include "platform/core/datalink.h"
 #include "platform/core/money.h"
 #include "platform/qt/formbase.h"
-#include "purchasing/barraestado.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +34,9 @@ class TDBGrid;
 }  // namespace platform::qt
 
 namespace purchasing::forms {
+
+using documents::forms::BarraEstado;
+using documents::forms::CrearBarraEstado;
 
 class TF_Pcaja : public platform::qt::TFormBase {
     Q_OBJECT

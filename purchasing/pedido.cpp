@@ -18,6 +18,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
@@ -372,42 +373,23 @@ void Tf_pedido::buildConnections()
 void Tf_pedido::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    auto abrir = [](engine::TDvDbf& t, const char* tag) {
-        return platform::guarded([&] {
-                   if (!t.Active()) {
-                       t.SetHideDeletedRecs(true);
-                       t.Open();
-                   }
-                   if (tag) t.SetOrderToTag(tag);
-               }) &&
-               t.Active();
-    };
-    if (!abrir(dm.TB_CONTROL, nullptr)) {
-        error(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de Parametros."));
-        estado(QStringLiteral(" Error: Tabla cerrada"));
+    const int fallo = documents::forms::AbrirTablasFormulario({{&dm.TB_CONTROL, nullptr, "Parametros"},
+                                                               {&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
+                                                               {&dm.TB_PROVEEDORES, nullptr, "Proveedores"},
+                                                               {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
+                                                               {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
+                                                               {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
+                                                               {&det_, nullptr, "Pedidos Detalles"},
+                                                               {&cab_, nullptr, "Pedidos Cabeceras"}});
+    if (fallo < 0) {
+        open_ = true;
         return;
     }
-    const struct {
-        engine::TDvDbf* t;
-        const char* tag;
-        const char* fichero;
-    } tablas[] = {{&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
-                  {&dm.TB_PROVEEDORES, nullptr, "Proveedores"},
-                  {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
-                  {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
-                  {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
-                  {&det_, nullptr, "Pedidos Detalles"},
-                  {&cab_, nullptr, "Pedidos Cabeceras"}};
-    for (const auto& t : tablas)
-        if (!abrir(*t.t, t.tag)) {
-            error(QStringLiteral("Se ha producido un Error :\rNo se puede abrir el Fichero de ") +
-                  QString::fromUtf8(t.fichero) + QStringLiteral("."));
-            estado(QStringLiteral(" Error: Tabla cerrada"));
-            QMetaObject::invokeMethod(
-                this, [this] { close(); }, Qt::QueuedConnection);
-            return;
-        }
-    open_ = true;
+    estado(QStringLiteral(" Error: Tabla cerrada"));
+    // Without the parameters nothing else was opened and the form stays; otherwise it closes.
+    if (fallo > 0)
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void Tf_pedido::cerrarTablas()
@@ -486,20 +468,7 @@ bool Tf_pedido::sinPedidos(const QString& message, bool esError)
 void Tf_pedido::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
-    platform::guarded([&] {
-        if (det_.RecCount() == 0) return;
-        det_.DisableControls();
-        try {
-            det_.SetWhileTo("");
-            const std::string clave = cab_.FieldAsKey("C_PEDIDO");
-            det_.Find(clave);
-            det_.SetWhileTo("N_PEDIDO==\"" + clave + "\"");
-        } catch (...) {
-            det_.EnableControls();
-            throw;
-        }
-        det_.EnableControls();
-    });
+    platform::guarded([&] { documents::forms::FiltrarLineas(cab_, "C_PEDIDO", det_, "N_PEDIDO"); });
 }
 
 void Tf_pedido::CerrarNotas()
@@ -840,12 +809,7 @@ void Tf_pedido::Insertar_art()
         });
     });
     // The article form may have moved or reordered the shared table: as this form opened it.
-    platform::guarded([&] {
-        dm.TB_ARTICULOS.Close();
-        dm.TB_ARTICULOS.SetHideDeletedRecs(true);
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    });
+    platform::guarded([] { documents::forms::ReabrirArticulos(); });
     CDBEdit2->setFocus();
 }
 

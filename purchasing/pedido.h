@@ -10,10 +10,10 @@
 // while its lines are typed, so the data module writes the totals into it after each line.
 #include <array>
 
+#include "documents/barraestado.h"
+#include "documents/estadolinea.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
-#include "purchasing/barraestado.h"
-#include "purchasing/estadolinea.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +33,10 @@ class TDBMemo;
 }  // namespace platform::qt
 
 namespace purchasing::forms {
+
+using documents::forms::BarraEstado;
+using documents::forms::CrearBarraEstado;
+using documents::forms::EstadoLinea;
 
 class Tf_pedido : public platform::qt::TFormBase {
     Q_OBJECT

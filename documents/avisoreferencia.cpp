@@ -1,11 +1,11 @@
-#include "purchasing/avisoreferencia.h"
+#include "documents/avisoreferencia.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "datamodel/bleeper.h"
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre)
 {
@@ -29,4 +29,4 @@ void MostrarAvisoReferencia(QWidget* aviso, QWidget* form)
     for (int i = 0; i < 10; ++i) Bleep(900, 100);
 }
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

@@ -1,11 +1,11 @@
-#include "purchasing/barraestado.h"
+#include "documents/barraestado.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include "datamodel/recnolbl.h"
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 BarraEstado CrearBarraEstado(QWidget* form, platform::DataSource* source)
 {
@@ -25,4 +25,4 @@ BarraEstado CrearBarraEstado(QWidget* form, platform::DataSource* source)
     return b;
 }
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

@@ -1,5 +1,5 @@
 #pragma once
-// The status bar of the purchasing forms: the record position on the left, read from a
+// The status bar of the document forms: the record position on the left, read from a
 // hidden record label bound to the form's data source ("%d : %d"), and the mode text on
 // the right.
 class QHBoxLayout;
@@ -13,7 +13,7 @@ namespace datamodel::forms {
 class TRecNoLabel;
 }
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 struct BarraEstado {
     QLabel* izquierda;                        // "StatusIzquierda"
@@ -24,4 +24,4 @@ struct BarraEstado {
 
 BarraEstado CrearBarraEstado(QWidget* form, platform::DataSource* source);
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

@@ -1,9 +1,9 @@
-#include "purchasing/estadolinea.h"
+#include "documents/estadolinea.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 EstadoLinea::EstadoLinea(QWidget* parent) : QWidget(parent)
 {
@@ -29,4 +29,4 @@ void EstadoLinea::Seguir(platform::DataSetState estado)
     img_consulta->setVisible(estado == platform::DataSetState::Browse);
 }
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

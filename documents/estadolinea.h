@@ -1,5 +1,5 @@
 #pragma once
-// The three state pictures of a purchase line panel: a new line, a line being changed,
+// The three state pictures of a document line panel: a new line, a line being changed,
 // browsing. One shows at a time, following the line table's state.
 #include <QWidget>
 
@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 class EstadoLinea : public QWidget {
 public:
@@ -19,4 +19,4 @@ public:
     QLabel* img_consulta;
 };
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

@@ -1,13 +1,13 @@
 #pragma once
-// The notice the purchasing forms show over themselves when a typed reference is not in
+// The notice the entry forms show over themselves when a typed reference is not in
 // the file: a panel with the text, shown with ten tones of 900 Hz; Esc hides it.
 class QWidget;
 
-namespace purchasing::forms {
+namespace documents::forms {
 
 // The panel, hidden, named `nombre` ("PN_AVISO", "pn_Ref").
 QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre);
 // Shown over the middle of the form, painted at once, and the ten tones.
 void MostrarAvisoReferencia(QWidget* aviso, QWidget* form);
 
-}  // namespace purchasing::forms
+}  // namespace documents::forms

@@ -1,0 +1,32 @@
+#pragma once
+// A quote's header totals: the lines' sums per tax slot (datamodel::Acumular) with the
+// quote's own discount taken off each slot before its tax is worked out. The data
+// module's totals know no header discount, so quotes (and the documents built like them)
+// compute theirs here.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "datamodel/totalesdocumento.h"
+
+namespace documents {
+
+struct TotalesPresupuesto {
+    std::array<double, 4> iva{};  // IVA1..IVA4, rates in percent
+    // Set only for the price modes "C" and "S"; otherwise the header keeps its amounts.
+    bool importes = false;
+    std::array<double, 4> cuota{};  // IVA1_EU..IVA4_EU, in cents
+    std::array<double, 4> base{};   // NETO1_EU..NETO4_EU, in cents
+    double ttBase = 0;              // TTBASE_EU
+    double total = 0;               // TOTAL_EU
+};
+
+// `sumas`: the lines' IMPORTE (bruto) and IMPORTEN (neto) per slot in ten-thousandths;
+// `dto`: the quote's discount percent; `tipos`: the year's rates x 10,000; `modo`: "C"
+// prices with tax, "S" net prices. Each slot's amount less the discount is rounded to the
+// ten-thousandth (ties to even); the taxes and bases are rounded to cents as the header
+// stores them, and the base and total are the sums of what is stored.
+TotalesPresupuesto CalcularTotalesPresupuesto(const datamodel::SumasVenta& sumas, std::int64_t dto,
+                                              const std::array<std::int64_t, 4>& tipos, const std::string& modo);
+
+}  // namespace documents
