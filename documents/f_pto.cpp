@@ -62,7 +62,7 @@ void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError
 bool editando(const engine::TDvDbf& t)
 {
     const DataSetState s = t.State();
-    return s == DataSetState::Edit || s == DataSetState::Insert;
+    return isEditState(s);
 }
 
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }

@@ -32,10 +32,7 @@ void Releer(engine::TDvDbf& t)
     if (t.Active() && !t.IsEmpty()) t.Skip(0);
 }
 
-bool Editable(const engine::TDvDbf& t)
-{
-    return t.State() == platform::DataSetState::Insert || t.State() == platform::DataSetState::Edit;
-}
+bool Editable(const engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
 platform::Money Importe(engine::TDvDbf& t, const std::string& campo)
 {

@@ -579,7 +579,7 @@ bool Tf_impagados::recordBeingEdited() const
 {
     if (!open_ || closed_) return false;
     const auto s = Pendientes().State();
-    return s == platform::DataSetState::Edit || s == platform::DataSetState::Insert;
+    return platform::isEditState(s);
 }
 
 void Tf_impagados::keyPressEvent(QKeyEvent* e)
