@@ -1,9 +1,9 @@
 // The per-client summaries: both forms' rows after a computation driven with keys (read
 // with python3-dbfread) and their labels, a return lowering the article, a line without
 // its header not counted, client 0 when none is chosen, the same labels on a second
-// computation, a client without notes, a note number that is not a whole number, the
-// client search's outcome and its clearing, the keys before a computation, both forms'
-// tickets on a socat pty and the layout Tprn_z2 in the preview.
+// computation, a client without notes, a note number that is not a whole number, a sum
+// too wide for its field, the client search's outcome and its clearing, the keys before a
+// computation, both forms' tickets on a socat pty and the layout Tprn_z2 in the preview.
 #include <QImage>
 #include <QToolButton>
 
@@ -121,6 +121,35 @@ TEST_F(client, a_note_number_that_is_not_a_whole_number)
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(f->lb1->text(), QStringLiteral("     5.00"));
     EXPECT_EQ(f->lb3->text(), QStringLiteral("    42.50"));
+}
+
+TEST_F(client, a_sum_too_wide_for_its_field_stops_with_a_message)
+{
+    tiendaClientes();
+    // 1.500.000,00 fits the line's amount but not the work table's nine-wide fields.
+    cabeceras({{7, 0, 5}});
+    lineasAlbaran({{"7", {0, 101, 7, "CAM01", "CAMISA", 1, 1500000.00}}});
+    struct Caso {
+        std::function<std::unique_ptr<TResumenCliente>()> crear;
+        std::string texto;
+    };
+    const Caso casos[] = {
+        {[this] { return std::unique_ptr<TResumenCliente>(abrir<Tf_cajazfc>()); },
+         statistics::TextoSumaAncha("TT_CDTO_EU", "del artículo 101")},
+        {[this] { return std::unique_ptr<TResumenCliente>(abrir<Tf_cajazfc1>()); },
+         statistics::TextoSumaAncha("PRECIO", "del albarán 7")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        boxes.seen.clear();
+        auto f = c.crear();
+        f->AsignarCliente(QStringLiteral("5"));
+        calcular(*f, -1, 1);
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromStdString(c.texto).replace(QLatin1Char('\r'), QLatin1Char('\n'))});
+        EXPECT_FALSE(f->temp_z.Active());
+        EXPECT_FALSE(f->btn_imprimirt->isVisible());
+        EXPECT_TRUE(f->Btn_aceptar->isVisible());
+    }
 }
 
 TEST_F(client, the_print_keys_do_nothing_before_a_computation)
