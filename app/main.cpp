@@ -13,6 +13,7 @@
 #include "shell/mantenimiento.h"
 #include "shell/notas.h"
 #include "shell/startup.h"
+#include "statistics/registro.h"
 
 int main(int argc, char* argv[])
 {
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     cash::RegisterForms();
     purchasing::RegisterForms();
     reports::RegisterForms();
+    statistics::RegisterForms();
     shell::RegisterCopias();
     shell::RegisterNotas();
     shell::RegisterMantenimiento();

@@ -14,6 +14,10 @@
 // year, and the restocking of one family over the year, are timed on the same shop from the
 // removal of the old work files to the work tables open on their rows.
 //
+// One client's summary per article (client 7: three delivery notes in the year, one in
+// March) over one month and over the whole year, from the removal of the old work files to
+// the work table open on its rows.
+//
 // The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-resumenes: a local disk) and reused.
 #include <benchmark/benchmark.h>
@@ -32,6 +36,7 @@
 #include "engine/workarea.h"
 #include "platform/core/filecalls.h"
 #include "statistics/reposicion.h"
+#include "statistics/resumencliente.h"
 #include "statistics/resumenfamilias.h"
 #include "statistics/resumenz.h"
 #include "statistics/totalesfechas.h"
@@ -346,6 +351,35 @@ void BM_VendedoresMes(benchmark::State& state) { totales(state, 1, vendedores); 
 BENCHMARK(BM_VendedoresMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 void BM_VendedoresAno(benchmark::State& state) { totales(state, 12, vendedores); }
 BENCHMARK(BM_VendedoresAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One client's per-article summary as its form computes it: `meses` from March, or the year.
+void cliente(benchmark::State& state, int meses)
+{
+    enLaTienda([&](datamodel::TDM_TABLAS& dm) {
+        const std::string ruta = statistics::RutaDatosZ(datos(), kAno);
+        engine::TDvDbf tempZ;
+        statistics::ConfigurarDatosZ(tempZ, statistics::DisenoZ::Doce, ruta);
+        statistics::PeticionCliente p;
+        p.cliente = 7;
+        p.desde = meses == 12 ? platform::encodeDate(kAno, 1, 1) : platform::encodeDate(kAno, 3, 1);
+        p.hasta = meses == 12 ? platform::encodeDate(kAno, 12, 31) : platform::encodeDate(kAno, 3, 31);
+        statistics::ResultadoCliente r;
+        for (auto _ : state) {
+            tempZ.Close();
+            if (!statistics::BorrarDatosZ(ruta)) state.SkipWithError("the old work file stays");
+            r = statistics::RellenarCliente(dm, p, ruta);
+            tempZ.Open();
+        }
+        if (r.filas == 0 || tempZ.RecordCount() == 0) state.SkipWithError("no line was summed");
+        state.counters["articles"] = static_cast<double>(r.filas);
+        tempZ.Close();
+        dm.TB_CDTO_CAB.Close();
+    });
+}
+void BM_ClienteMes(benchmark::State& state) { cliente(state, 1); }
+BENCHMARK(BM_ClienteMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void BM_ClienteAno(benchmark::State& state) { cliente(state, 12); }
+BENCHMARK(BM_ClienteAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

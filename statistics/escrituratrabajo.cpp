@@ -127,6 +127,13 @@ void EscrituraTrabajo::Centimos(int ranura, std::int64_t centimos)
     if (ranura > 0) engine::SetSlotDouble(engine::FieldAddress(ranura), static_cast<double>(centimos) / 100.0);
 }
 
+void EscrituraTrabajo::Fecha(int ranura, const std::string& texto)
+{
+    // A date slot holds its text in the program's date style, two characters beyond the field.
+    if (ranura > 0)
+        engine::SetSlotText(engine::FieldAddress(ranura), texto, static_cast<std::size_t>(engine::FieldLen(ranura) + 2));
+}
+
 void EscrituraTrabajo::Anadir()
 {
     engine::SetErrorCode(0);

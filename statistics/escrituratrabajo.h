@@ -76,6 +76,7 @@ public:
     void Entero(int ranura, std::int64_t valor);
     void Texto(int ranura, const std::string& valor);  // Windows code page, cut to the field
     void Centimos(int ranura, std::int64_t centimos);
+    void Fecha(int ranura, const std::string& texto);  // "dd/mm/yyyy"
     // Appends the row; an engine error raises ErrorResumen with its text.
     void Anadir();
     // Closes the file (also done by the destructor).

@@ -56,4 +56,24 @@ inline void TitulosColumnas(report::Band& cabecera, double arriba, double ancho,
                puntos, true);
 }
 
+// A data text of a detail band: 4 mm high at the top of the band, 8 pt, not growing with
+// its text.
+inline report::DataField* DatoDetalle(report::DataBand& detalle, report::RecordSource* fuente, const char* nombre,
+                                      double izquierda, double ancho, const char* campo, bool derecha)
+{
+    auto& d = detalle.add<report::DataField>(QString::fromLatin1(nombre), izquierda, 0, ancho, 4, fuente,
+                                             QString::fromLatin1(campo));
+    d.autoSize = false;
+    return &estilo(d, 8, false, derecha ? report::Align::Right : report::Align::Left);
+}
+
+// A sum of the summary band under a detail text: bold 8 pt, right-aligned, masked.
+inline report::ExprField* SumaBajo(report::Band& sumas, const char* nombre, const report::DataField* bajo,
+                                   const QString& expresion, const QString& mascara)
+{
+    auto& e = sumas.add<report::ExprField>(QString::fromLatin1(nombre), bajo->left, 1, bajo->width, 4, expresion);
+    e.mask = mascara;
+    return &estilo(e, 8, true, report::Align::Right);
+}
+
 }  // namespace statistics::forms

@@ -56,10 +56,7 @@ Tprn_z::Tprn_z(report::RecordSource* z, const shell::TMenuState& estado) : Repor
     detalle.name = QStringLiteral("DetailBand1");
     detalle.height = 4.2;
     auto dato = [&](const char* nombre, double izquierda, double ancho, const char* campo, bool derecha) {
-        auto& d = detalle.add<report::DataField>(QString::fromLatin1(nombre), izquierda, 0, ancho, 4, z,
-                                                 QString::fromLatin1(campo));
-        d.autoSize = false;
-        return &estilo(d, 8, false, derecha ? report::Align::Right : report::Align::Left);
+        return DatoDetalle(detalle, z, nombre, izquierda, ancho, campo, derecha);
     };
     QRDBText1 = dato("QRDBText1", 1.1, 29.3, "REFERENCIA", true);
     QRDBText2 = dato("QRDBText2", 31.8, 67.8, "DESCRIPCIO", false);
@@ -76,10 +73,7 @@ Tprn_z::Tprn_z(report::RecordSource* z, const shell::TMenuState& estado) : Repor
     sumas.name = QStringLiteral("SummaryBand1");
     sumas.height = 6.4;
     auto suma = [&](const char* nombre, const report::DataField* bajo, const char* expresion) {
-        auto& e = sumas.add<report::ExprField>(QString::fromLatin1(nombre), bajo->left, 1, bajo->width, 4,
-                                               QString::fromLatin1(expresion));
-        e.mask = kMascara;
-        return &estilo(e, 8, true, report::Align::Right);
+        return SumaBajo(sumas, nombre, bajo, QString::fromLatin1(expresion), kMascara);
     };
     QUDS_CTDO = suma("QUDS_CTDO", QRDBText6, "SUM(UDS_CTDO)");
     QUDS_CDTO = suma("QUDS_CDTO", QRDBText5, "SUM(UDS_CDTO)");

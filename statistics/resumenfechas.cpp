@@ -16,6 +16,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "shell/fmenu.h"
+#include "statistics/botonresumen.h"
 #include "statistics/datosz.h"
 #include "statistics/titulosresumen.h"
 
@@ -31,15 +32,6 @@ QDate aQDate(platform::DateTime d)
 }
 
 platform::DateTime aFecha(const QDate& d) { return platform::encodeDate(d.year(), d.month(), d.day()); }
-
-QPushButton* boton(QWidget* padre, const char* nombre, const char* texto, const char* pista)
-{
-    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setToolTip(QString::fromUtf8(pista));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -64,10 +56,10 @@ TResumenFechas::TResumenFechas(const QString& caption, QWidget* parent) : TFormB
     pn_proceso->setAlignment(Qt::AlignCenter);
     pn_proceso->hide();
     const char* pistaImpresion = "Impresión por ticket de los resultados obtenidos";
-    btn_imprimir = boton(this, "btn_imprimir", "F11", pistaImpresion);
-    btn_imprimirt = boton(this, "btn_imprimirt", "F12", pistaImpresion);
-    Btn_aceptar = boton(this, "Btn_aceptar", "Enter", "Iniciar la Estadísticas de Caja para la fecha selecconada");
-    Btn_cancelar = boton(this, "Btn_cancelar", "Esc", "Salir del módulo actual y volver al Menú Principal");
+    btn_imprimir = BotonResumen(this, "btn_imprimir", "F11", pistaImpresion);
+    btn_imprimirt = BotonResumen(this, "btn_imprimirt", "F12", pistaImpresion);
+    Btn_aceptar = BotonResumen(this, "Btn_aceptar", "Enter", "Iniciar la Estadísticas de Caja para la fecha selecconada");
+    Btn_cancelar = BotonResumen(this, "Btn_cancelar", "Esc", "Salir del módulo actual y volver al Menú Principal");
     MostrarImpresion(false);
 
     auto* fechas = new QHBoxLayout;
@@ -120,6 +112,7 @@ void TResumenFechas::Btn_aceptarClick()
         if (!Preparar()) {
             if (!conserva) MostrarImpresion(false);
             pn_proceso->hide();
+            if (VuelveAceptar()) Btn_aceptar->show();
             return;
         }
         const platform::DateTime desde = aFecha(Fecha_i->date()), hasta = aFecha(Fecha_f->date());
@@ -128,6 +121,7 @@ void TResumenFechas::Btn_aceptarClick()
             platform::qt::MD()->MessageDlg(MensajeFechaMal(), platform::qt::mtError, platform::qt::mbOK);
             Fecha_i->setFocus();
             pn_proceso->hide();
+            if (VuelveAceptar()) Btn_aceptar->show();
             return;
         }
         hayDatos = Calcular(desde, hasta);
@@ -139,6 +133,7 @@ void TResumenFechas::Btn_aceptarClick()
     }
     if (!conserva || (calculado_ && hayDatos)) MostrarImpresion(calculado_ && hayDatos);
     pn_proceso->hide();
+    if (VuelveAceptar()) Btn_aceptar->show();
 }
 
 void TResumenFechas::closeEvent(QCloseEvent* e)

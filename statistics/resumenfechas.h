@@ -68,6 +68,8 @@ protected:
     // The totals forms keep "Enter" and keep the print buttons as they stand when the dates
     // are refused or a computation fails; the per-article summaries hide them.
     virtual bool ConservaBotones() const { return false; }
+    // Whether "Enter" shows again when a computation ends, however it ended.
+    virtual bool VuelveAceptar() const { return false; }
     // The text of the box that refuses a last date before the first.
     virtual QString MensajeFechaMal() const { return TextoFechaMal(); }
     // Whether the keys F11 and F12 print (a form may print from its button only).

@@ -104,27 +104,6 @@ private:
     ResultadoZ& r_;
 };
 
-void TallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos)
-{
-    engine::TDvDbf& art = dm.TB_ARTICULOS;
-    const bool abierta = art.Active();
-    if (!abierta) {
-        art.SetHideDeletedRecs(true);
-        art.Open();
-    }
-    try {
-        for (ArticuloZ& a : articulos)
-            if (art.FindExact(std::to_string(a.codigo))) {
-                a.talla = art.FieldByName("TALLA").AsString();
-                a.color = art.FieldByName("COLOR").AsString();
-            }
-    } catch (...) {
-        if (!abierta) art.Close();
-        throw;
-    }
-    if (!abierta) art.Close();
-}
-
 }  // namespace
 
 bool LeerFamilia(const std::string& texto, std::optional<int>& familia)
@@ -158,9 +137,30 @@ ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, std::vecto
     articulos.clear();
     articulos.reserve(enOrden.size());
     for (ArticuloZ* a : enOrden) articulos.push_back(std::move(*a));
-    if (p.tallas) TallasYColores(dm, articulos);
+    if (p.tallas) CopiarTallasYColores(dm, articulos);
     r.articulos = articulos.size();
     return r;
+}
+
+void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos)
+{
+    engine::TDvDbf& art = dm.TB_ARTICULOS;
+    const bool abierta = art.Active();
+    if (!abierta) {
+        art.SetHideDeletedRecs(true);
+        art.Open();
+    }
+    try {
+        for (ArticuloZ& a : articulos)
+            if (art.FindExact(std::to_string(a.codigo))) {
+                a.talla = art.FieldByName("TALLA").AsString();
+                a.color = art.FieldByName("COLOR").AsString();
+            }
+    } catch (...) {
+        if (!abierta) art.Close();
+        throw;
+    }
+    if (!abierta) art.Close();
 }
 
 ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& p, const std::string& ruta, DisenoZ diseno)

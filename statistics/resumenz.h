@@ -52,6 +52,9 @@ std::string TextoFamiliaMal();
 // the two line tables when they are closed and leaves them open without a WHILE range.
 ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, std::vector<ArticuloZ>& articulos);
 
+// The articles' size and colour copied from their records (articles not found stay blank).
+void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos);
+
 // The whole computation after the old work files are gone: the sums written into a new
 // "datos_z.dbf" at `ruta`, with `diseno`'s fields.
 ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, const std::string& ruta, DisenoZ diseno);

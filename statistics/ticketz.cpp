@@ -15,16 +15,21 @@ QString ImprimirLineaTicket(double unidades, const std::string& descripcion, dou
 
 cash::TicketDatos DatosTicketZ(engine::TDvDbf& tabla, const QString& titulo, const QString& total)
 {
+    return DatosTicket(tabla, titulo, total, [](engine::TDvDbf& t) {
+        return ImprimirLineaTicket(t.FieldByName("UDS_CTDO").AsFloat() + t.FieldByName("UDS_CDTO").AsFloat(),
+                                   t.FieldByName("DESCRIPCIO").AsString(), t.FieldByName("TT_EU").AsFloat());
+    });
+}
+
+cash::TicketDatos DatosTicket(engine::TDvDbf& tabla, const QString& titulo, const QString& total, const FilaTicket& fila)
+{
     const QString raya(40, u'-');
     cash::TicketDatos d;
     d.lineas.push_back({QString(9, u' ') + titulo});
     d.lineas.push_back({raya});
     tabla.DisableControls();
     try {
-        for (tabla.First(); !tabla.Eof(); tabla.Next())
-            d.lineas.push_back(
-                {ImprimirLineaTicket(tabla.FieldByName("UDS_CTDO").AsFloat() + tabla.FieldByName("UDS_CDTO").AsFloat(),
-                                     tabla.FieldByName("DESCRIPCIO").AsString(), tabla.FieldByName("TT_EU").AsFloat())});
+        for (tabla.First(); !tabla.Eof(); tabla.Next()) d.lineas.push_back({fila(tabla)});
     } catch (...) {
         tabla.EnableControls();
         throw;

@@ -61,19 +61,23 @@ protected:
     {
         std::vector<Values> filas;
         int n = 0;
-        for (const Linea& l : ls)
-            filas.push_back({{"N_ALBARAN", std::string(std::to_string(++n))},
-                             {"N_LINEA", 1},
-                             {"FECHA", dia(l.dia)},
-                             {"CODIGO", l.codigo},
-                             {"FAMILIA", l.familia},
-                             {"REFERENCIA", l.referencia},
-                             {"DESCRIPCIO", l.descripcion},
-                             {"CANTIDAD", l.cantidad},
-                             {"T_IVA", 1},
-                             {"IVA", 21.0},
-                             {"IMPORTE", l.importe}});
+        for (const Linea& l : ls) filas.push_back(valores(l, std::to_string(++n)));
         escribir(t, filas);
+    }
+    // A line's record, its document numbered `albaran`.
+    Values valores(const Linea& l, const std::string& albaran) const
+    {
+        return {{"N_ALBARAN", albaran},
+                {"N_LINEA", 1},
+                {"FECHA", dia(l.dia)},
+                {"CODIGO", l.codigo},
+                {"FAMILIA", l.familia},
+                {"REFERENCIA", l.referencia},
+                {"DESCRIPCIO", l.descripcion},
+                {"CANTIDAD", l.cantidad},
+                {"T_IVA", 1},
+                {"IVA", 21.0},
+                {"IMPORTE", l.importe}};
     }
 
     std::string rutaZ() const { return yearFile("datos_z.dbf"); }

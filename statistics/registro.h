@@ -1,0 +1,5 @@
+#pragma once
+namespace statistics {
+// The statistics chooser under the main window's ESTADISTICAS section, first sub-button.
+void RegisterForms();
+}  // namespace statistics
