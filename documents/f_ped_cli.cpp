@@ -85,10 +85,18 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     auto boton = [this](const char* nombre, const QString& texto) {
         return masters::forms::BotonTecla(this, nombre, texto, true);
     };
-    btn_completo = boton("btn_completo", QStringLiteral("F9 Completo"));
+    btn_completo = boton("btn_completo", QStringLiteral("F9 Compl."));
     btn_notas = boton("btn_notas", QStringLiteral("F7 Notas"));
     btn_factura->setText(QStringLiteral("F6 Albarán"));
-    Btn_Busca->setText(QStringLiteral("F10 Buscar"));
+    Btn_Busca->setText(QStringLiteral("F10 Busca"));
+    // Eleven keys on one row of an 800-pixel screen.
+    Btn_modificar->setText(QStringLiteral("F4 Modif."));
+    btn_articulos->setText(QStringLiteral("F8 Artíc."));
+    Btn_Imprimir_A->setText(QStringLiteral("F11 Impr."));
+    for (QLabel* l : Panel2->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
+        if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
+    }
     // Orders have no pro-forma, no discount and no profit.
     for (QWidget* w : {static_cast<QWidget*>(bsSkinButton1), static_cast<QWidget*>(C_DTO), static_cast<QWidget*>(DTO),
                        static_cast<QWidget*>(statusp_2)})
@@ -96,6 +104,9 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     if (auto* fila = qobject_cast<QHBoxLayout*>(btn_insertar->parentWidget()->layout()->itemAt(0)->layout())) {
         fila->insertWidget(fila->indexOf(Btn_Busca), btn_notas);
         fila->insertWidget(fila->indexOf(Btn_Busca), btn_completo);
+        // The row shares the form's width among its keys.
+        for (int k = 0; k < fila->count(); ++k)
+            if (QWidget* w = fila->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     lb_completo = new QLabel(QStringLiteral(" Completo"), pn_op1);
     lb_completo->setObjectName(QStringLiteral("lb_completo"));
