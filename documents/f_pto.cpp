@@ -83,14 +83,41 @@ bool intentar(const QString& que, const std::function<void()>& paso)
     return false;
 }
 
+DocumentoEditor presupuestos()
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    return {&dm.TB_PRE_CAB,
+            &dm.TB_PRE_DET,
+            &dm.SiguienteLinea,
+            "N_ALBARAN",
+            "C_ALBARAN",
+            "N_albaran",
+            "f_ppto",
+            QStringLiteral("Confección de Presupuestos"),
+            QStringLiteral("Presupuesto"),
+            QStringLiteral("Nº Presupuesto :"),
+            QStringLiteral("No se puede modificar :\rNo hay ningun Presupuesto en la tabla."),
+            QStringLiteral("No se puede borrar :\rNo hay ningun Presupuesto en la tabla."),
+            QStringLiteral("Esta seguro de Borrar el Presupuesto :  "),
+            QStringLiteral("Valor Incorrecto :\rEl operador debe ser (1-10)."),
+            QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Presupuesto.\r"
+                           "Para fnalizar el Presupuesto pulse la tecla ESCAPE en cantidad."),
+            QStringLiteral("¿Desea pasar a albaran el Presupuesto nº "),
+            "Presupuesto Detalles",
+            "Presupuesto Cabeceras",
+            true};
+}
+
 }  // namespace
 
-Tf_ppto::Tf_ppto(QWidget* parent)
-    : TFormBase(parent), cab_(datamodel::DM_TABLAS->TB_PRE_CAB), det_(datamodel::DM_TABLAS->TB_PRE_DET)
+Tf_ppto::Tf_ppto(QWidget* parent) : Tf_ppto(presupuestos(), parent) {}
+
+Tf_ppto::Tf_ppto(const DocumentoEditor& documento, QWidget* parent)
+    : TFormBase(parent), doc_(documento), cab_(*documento.cabecera), det_(*documento.lineas)
 {
-    setObjectName(QStringLiteral("f_ppto"));
-    setWindowTitle(precioConImpuesto() ? QStringLiteral("Confección de Presupuestos (Importes Imp. Incluidos)")
-                                       : QStringLiteral("Confección de Presupuestos (Importes Imp. Netos)"));
+    setObjectName(QString::fromLatin1(doc_.objeto));
+    setWindowTitle(doc_.titulo + (precioConImpuesto() ? QStringLiteral(" (Importes Imp. Incluidos)")
+                                                      : QStringLiteral(" (Importes Imp. Netos)")));
     buildWidgets();
     buildLayout();
     buildConnections();
@@ -167,7 +194,7 @@ void Tf_ppto::buildWidgets()
         OPERADOR->setStyleSheet(QStringLiteral("background: #c0c0c0;"));
     }
     FECHA = soloLectura(caja(pn_op1, &sourceCab_, "FECHA", "FECHA"));
-    N_ALBARAN = soloLectura(caja(pn_op1, &sourceCab_, "N_ALBARAN", "N_ALBARAN"));
+    N_ALBARAN = soloLectura(caja(pn_op1, &sourceCab_, doc_.numero, doc_.numero));
     CLIENTE = caja(pn_op1, &sourceCab_, "CLIENTE", "CLIENTE");
     CLIENTE->setToolTip(QStringLiteral("[F10] Buscar Cliente / [Ins] Añadir un Cliente Nuevo"));
     new masters::forms::TFiltroTeclas(CLIENTE, masters::forms::TFiltroTeclas::Digitos(), cabEditando);
@@ -193,7 +220,8 @@ void Tf_ppto::buildWidgets()
     CDBEdit3 = caja(Panel1, &sourceDet_, "CDBEdit3", "DESCRIPCIO");
     CDBEdit4 = caja(Panel1, &sourceDet_, "CDBEdit4", campoPrecio());
     new masters::forms::TFiltroImporte(CDBEdit4, true);
-    C_DTO = caja(Panel1, &sourceDet_, "C_DTO", "DTO");
+    // Documents without discounts have no discount fields to show.
+    C_DTO = caja(Panel1, doc_.descuentos ? &sourceDet_ : nullptr, "C_DTO", "DTO");
     new masters::forms::TFiltroTeclas(C_DTO, masters::forms::TFiltroTeclas::Digitos());
     new masters::forms::TLimiteCaracteres(C_DTO, 3);
     CDBEdit5 = soloLectura(caja(Panel1, &sourceDet_, "CDBEdit5", campoImporte()));
@@ -207,13 +235,14 @@ void Tf_ppto::buildWidgets()
     p_datos = new platform::qt::TDBGrid(this);
     p_datos->setObjectName(QStringLiteral("p_datos"));
     p_datos->SetDataSource(&sourceDet_);
-    p_datos->SetColumns(
-        {{"CANTIDAD", QStringLiteral("Uds."), 60},
-         {"REFERENCIA", QStringLiteral("Referencia"), 110},
-         {"DESCRIPCIO", QStringLiteral("Artículo"), 330},
-         {campoPrecio(), precioConImpuesto() ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"), 80},
-         {"DTO", QStringLiteral("Dto."), 40},
-         {campoImporte(), precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90}});
+    std::vector<platform::qt::TDBGridColumn> columnas{
+        {"CANTIDAD", QStringLiteral("Uds."), 60},
+        {"REFERENCIA", QStringLiteral("Referencia"), 110},
+        {"DESCRIPCIO", QStringLiteral("Artículo"), 330},
+        {campoPrecio(), precioConImpuesto() ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"), 80}};
+    if (doc_.descuentos) columnas.push_back({"DTO", QStringLiteral("Dto."), 40});
+    columnas.push_back({campoImporte(), precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90});
+    p_datos->SetColumns(std::move(columnas));
     p_datos->setFocusPolicy(Qt::NoFocus);
 
     Panel2 = new QWidget(this);
@@ -237,7 +266,7 @@ void Tf_ppto::buildWidgets()
     grande.setPointSize(grande.pointSize() + 6);
     grande.setBold(true);
     TOTAL_EU->setFont(grande);
-    DTO = caja(Panel2, &sourceCab_, "DTO", "DTO");
+    DTO = caja(Panel2, doc_.descuentos ? &sourceCab_ : nullptr, "DTO", "DTO");
     new masters::forms::TFiltroTeclas(DTO, masters::forms::TFiltroTeclas::Digitos(), cabEditando);
     new masters::forms::TLimiteCaracteres(DTO, 2);
     DTO->SetSeleccionAlEntrar(true);
@@ -278,8 +307,8 @@ void Tf_ppto::buildLayout()
         cab->addLayout(h, r, 1);
     };
     cab->addWidget(etiqueta(QStringLiteral("Operador :"), pn_op1), 0, 0);
-    fila(0, {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA,
-             etiqueta(QStringLiteral("Nº Presupuesto :"), pn_op1), N_ALBARAN});
+    fila(0,
+         {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN});
     cab->addWidget(etiqueta(QStringLiteral("Cliente :"), pn_op1), 1, 0);
     NOMBRE->setMinimumWidth(360);
     fila(1, {CLIENTE, btn_cliente, NOMBRE, etiqueta(QStringLiteral("Tarifa :"), pn_op1), TARIFA});
@@ -389,8 +418,8 @@ void Tf_ppto::abrirTablas()
                                              {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
                                              {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
                                              {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
-                                             {&det_, nullptr, "Presupuesto Detalles"},
-                                             {&cab_, nullptr, "Presupuesto Cabeceras"}});
+                                             {&det_, nullptr, doc_.ficheroLineas},
+                                             {&cab_, nullptr, doc_.ficheroCabeceras}});
     if (fallo < 0) {
         open_ = true;
         return;
@@ -460,6 +489,7 @@ void Tf_ppto::estado(const QString& text) { statusp_1->setText(text); }
 void Tf_ppto::mostrarCabecera()
 {
     statusp_0->setText(RecNoLabel->text() + QStringLiteral(" "));
+    if (!doc_.descuentos) return;  // only quotes keep a profit
     double beneficio = 0;
     platform::guarded([&] {
         if (cab_.Active() && !cab_.IsEmpty()) beneficio = cab_.FieldByName("BENEFICIO").AsFloat();
@@ -479,7 +509,7 @@ bool Tf_ppto::sinPresupuestos(const QString& message)
 void Tf_ppto::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
-    platform::guarded([&] { FiltrarLineas(cab_, "C_ALBARAN", det_, "N_albaran"); });
+    platform::guarded([&] { FiltrarLineas(cab_, doc_.clave, det_, doc_.claveLineas); });
 }
 
 // --- Browsing -------------------------------------------------------------------------
@@ -487,9 +517,10 @@ void Tf_ppto::FiltroDetalles()
 void Tf_ppto::onAdd()
 {
     if (!open_ || mode() != Mode::Consulta) return;
-    estado(QStringLiteral(" Añadiendo un Presupuesto."));
+    estado(QStringLiteral(" Añadiendo un ") + doc_.nombre + QStringLiteral("."));
+    Avisar(Momento::Nuevo);
     ModoEdicion();
-    datamodel::DM_TABLAS->SiguienteLinea = 0;
+    *doc_.contadorLineas = 0;
     const bool hecho = platform::guarded([&] {
         cab_.Insert();
         cab_.FieldByName("OPERADOR").SetAsInteger(QString::fromStdString(Menu().OpcionesGenerales.OperadorActual()).toInt());
@@ -513,13 +544,14 @@ void Tf_ppto::onAdd()
 void Tf_ppto::onModify()
 {
     if (!open_ || mode() != Mode::Consulta) return;
-    if (sinPresupuestos(QStringLiteral("No se puede modificar :\rNo hay ningun Presupuesto en la tabla."))) return;
+    if (sinPresupuestos(doc_.noModificar)) return;
     if (!platform::guarded([&] { cab_.Edit(); })) return;
-    estado(QStringLiteral(" Modificando un Presupuesto."));
+    estado(QStringLiteral(" Modificando un ") + doc_.nombre + QStringLiteral("."));
     ModoEdicion();
     if (Menu().OpcionesGenerales.Si(shell::Opcion::OperadorFijo)) {
         SalirOperador();
     } else {
+        Avisar(Momento::Modificando);
         OPERADOR->setFocus();
         OPERADOR->selectAll();
     }
@@ -528,13 +560,14 @@ void Tf_ppto::onModify()
 void Tf_ppto::onDelete()
 {
     if (!open_ || mode() != Mode::Consulta) return;
-    if (sinPresupuestos(QStringLiteral("No se puede borrar :\rNo hay ningun Presupuesto en la tabla."))) return;
+    if (sinPresupuestos(doc_.noBorrar)) return;
     QString numero;
-    platform::guarded([&] { numero = QString::fromStdString(::AllTrim(cab_.FieldByName("N_ALBARAN").AsString())); });
-    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Presupuesto :  ") + numero)) return;
+    platform::guarded([&] { numero = QString::fromStdString(::AllTrim(cab_.FieldByName(doc_.numero).AsString())); });
+    Avisar(Momento::Anulando);
+    if (!MD()->ConfirmDeletion(doc_.preguntaBorrar + numero)) return;
     FiltroDetalles();
     // The data module deletes the lines before the header; a refusal on the way is shown.
-    if (intentar(QStringLiteral("el Presupuesto"), [&] { cab_.Delete(); })) platform::guarded([&] { cab_.Refresh(); });
+    if (intentar(QStringLiteral("el ") + doc_.nombre, [&] { cab_.Delete(); })) platform::guarded([&] { cab_.Refresh(); });
     FiltroDetalles();
     mostrarCabecera();
 }
@@ -542,21 +575,25 @@ void Tf_ppto::onDelete()
 void Tf_ppto::onSearch()
 {
     if (!open_ || mode() != Mode::Consulta) return;
-    const QString elegido = Buscar(
-        *FBusca1, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-        QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"), QStringLiteral("DATOS_TC.DBF"), {},
-        {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-          QStringLiteral("100")},
-         {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
-         {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
-          QStringLiteral("432")},
-         {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}});
+    const QString elegido = BuscarDocumento();
     bool ok = false;
     const int recNo = elegido.toInt(&ok);
     if (!ok || recNo <= 0) return;
     platform::guarded([&] { cab_.Go(recNo); });
     FiltroDetalles();
     mostrarCabecera();
+}
+
+QString Tf_ppto::BuscarDocumento()
+{
+    return Buscar(*FBusca1, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
+                  QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"), QStringLiteral("DATOS_TC.DBF"), {},
+                  {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
+                    QStringLiteral("N"), QStringLiteral("100")},
+                   {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
+                   {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
+                    QStringLiteral("432")},
+                   {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}});
 }
 
 void Tf_ppto::moverNavegando(int paso)
@@ -587,7 +624,7 @@ void Tf_ppto::SalirOperador()
     std::int64_t operador = 0;
     platform::guarded([&] { operador = cab_.FieldByName("OPERADOR").AsInteger(); });
     if (operador > 10) {
-        error(QStringLiteral("Valor Incorrecto :\rEl operador debe ser (1-10)."));
+        error(doc_.operadorIncorrecto);
         platform::guarded([&] { cab_.FieldByName("OPERADOR").SetAsInteger(0); });
         OPERADOR->setFocus();
         OPERADOR->selectAll();
@@ -655,7 +692,7 @@ void Tf_ppto::SalirCliente()
     ocupado_ = true;
     // The header is stored as soon as its client is accepted (client 0 too).
     const bool hecho = platform::guarded([&] {
-        cab_.FieldByName("DTO").SetAsInteger(cab_.FieldByName("dto_cli").AsInteger());
+        if (doc_.descuentos) cab_.FieldByName("DTO").SetAsInteger(cab_.FieldByName("dto_cli").AsInteger());
         cab_.Post();
         cab_.Edit();
     });
@@ -761,10 +798,11 @@ void Tf_ppto::SalirPrecio()
         C_DTO->selectAll();
         return;
     }
-    platform::guarded([&] {
-        const double dto = det_.FieldByName("DTO").AsFloat();
-        if (dto != 0) det_.FieldByName("DTO_EU").SetAsFloat(dto * det_.FieldByName(campoPrecio()).AsFloat() / 100);
-    });
+    if (doc_.descuentos)
+        platform::guarded([&] {
+            const double dto = det_.FieldByName("DTO").AsFloat();
+            if (dto != 0) det_.FieldByName("DTO_EU").SetAsFloat(dto * det_.FieldByName(campoPrecio()).AsFloat() / 100);
+        });
     ocupado_ = true;
     siguienteLinea();
     ocupado_ = false;
@@ -794,6 +832,7 @@ void Tf_ppto::siguienteLinea()
     }
     FiltroDetalles();
     CalcularTotales();
+    Avisar(Momento::Linea);
     FiltroDetalles();
     platform::guarded([&] { det_.Insert(); });
     CDBEdit1->setFocus();
@@ -830,13 +869,21 @@ void Tf_ppto::Insertar_art()
             masters::forms::TF_Articulos articulos(this);
             articulos.exec();
             if (LineaEditando() && dm.TB_ARTICULOS.Active() && !dm.TB_ARTICULOS.IsEmpty())
-                LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, dm.TB_ARTICULOS.FieldByName("REFERENCIA").AsString(),
-                                       NetoLinea::DelArticulo, Menu().TiposIva, Menu().ModoPrecios);
+                LlenarDesdeArticulo(dm.TB_ARTICULOS.FieldByName("REFERENCIA").AsString());
         });
     });
     // The article form may have moved or reordered the shared table: as this form opened it.
     platform::guarded([] { ReabrirArticulos(); });
     CDBEdit2->setFocus();
+}
+
+ConversionPresupuesto Tf_ppto::ConvertirEnAlbaran() { return PasarPresupuestoAlbaran(*datamodel::DM_TABLAS); }
+
+void Tf_ppto::LlenarDesdeArticulo(const std::string& referencia)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, referencia, NetoLinea::DelArticulo, Menu().TiposIva,
+                           Menu().ModoPrecios);
 }
 
 void Tf_ppto::Calculadora(datamodel::forms::TCDBEdit* caja)
@@ -907,7 +954,14 @@ void Tf_ppto::BorrarLinea(QObject* desde)
     ocupado_ = true;
     // A new line that cannot be stored (no reference) is not there to delete.
     bool seguir = true;
-    if (LineaEditando()) seguir = intentar(QStringLiteral("el Articulo"), [&] { det_.Post(); });
+    if (LineaEditando() && PostarAntesDeBorrar(desde)) {
+        seguir = intentar(QStringLiteral("el Articulo"), [&] { det_.Post(); });
+    } else if (LineaEditando()) {
+        // Given up as typed: a line never stored leaves nothing to delete.
+        const bool nueva = det_.State() == DataSetState::Insert;
+        platform::guarded([&] { det_.Cancel(); });
+        seguir = !nueva;
+    }
     if (seguir) {
         bool hay = false;
         platform::guarded([&] { hay = !det_.WhileText().empty() && !det_.IsEmpty(); });
@@ -915,6 +969,7 @@ void Tf_ppto::BorrarLinea(QObject* desde)
             FiltroDetalles();
             CalcularTotales();
             FiltroDetalles();
+            Avisar(Momento::Linea);
             if (desde != CDBEdit2) empezarLinea();
         }
     }
@@ -979,6 +1034,11 @@ void Tf_ppto::onLeave()
         return;
     }
     if (LineaEditando()) platform::guarded([&] { det_.Cancel(); });
+    FinEntrada();
+}
+
+void Tf_ppto::FinEntrada()
+{
     bloquearDescuento(true);
     DTO->setFocus();
     DTO->selectAll();
@@ -1000,32 +1060,45 @@ void Tf_ppto::Imprimir(bool proforma)
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
     if (vacio) return;
-    {
-        datamodel::forms::TO_IMPRE o(this);
-        o.I_Netos->hide();
-        o.exec();
-        // However the dialog was closed, printing goes on with what it shows.
-        OpcionImpresion = o.itemIndex();
-        DesgloseImpuestos = o.Desglosar->isChecked();
-    }
+    DialogoImpresion();
+    VistaPrevia(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"),
+                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                    PartesPresupuesto partes;
+                    partes.proforma = proforma;
+                    partes.sinValorar = OpcionImpresion == 1;
+                    partes.desglose = DesgloseImpuestos;
+                    return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
+                });
+}
+
+void Tf_ppto::DialogoImpresion()
+{
+    datamodel::forms::TO_IMPRE o(this);
+    o.I_Netos->hide();
+    o.exec();
+    // However the dialog was closed, printing goes on with what it shows.
+    OpcionImpresion = o.itemIndex();
+    DesgloseImpuestos = o.Desglosar->isChecked();
+}
+
+void Tf_ppto::VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta)
+{
     platform::guarded([&] {
         datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
         dm.TB_CONTROL.FindExact(std::to_string(Menu().AnoTrabajo));
-        // The client block is the quote's own client: none for client 0.
+        // The client block is the document's own client: none for client 0.
         const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
         const bool conCliente = cliente != 0 &&
                                 dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cliente))}, {});
         det_.First();
-        report::DataSetSource lineas(det_, QStringLiteral("TB_PRE_DET"));
-        report::DataSetSource cabecera(cab_, QStringLiteral("TB_PRE_CAB"));
+        report::DataSetSource lineas(det_, nombreLineas);
+        report::DataSetSource cabecera(cab_, nombreCabecera);
         report::DataSetSource control(dm.TB_CONTROL, QStringLiteral("TB_CONTROL"));
         report::DataSetSource clientes(dm.TB_CLIENTES, QStringLiteral("TB_CLIENTES"));
-        PartesPresupuesto partes;
-        partes.proforma = proforma;
-        partes.sinValorar = OpcionImpresion == 1;
-        partes.desglose = DesgloseImpuestos;
-        Tprn_presupuesto layout(&lineas, &cabecera, &control, conCliente ? &clientes : nullptr, partes, Menu());
-        datamodel::forms::TQRStandardPreview::ShowModal(layout, this);
+        const std::unique_ptr<report::Report> layout = maqueta(&lineas, &cabecera, &control,
+                                                               conCliente ? &clientes : nullptr);
+        datamodel::forms::TQRStandardPreview::ShowModal(*layout, this);
     });
     FiltroDetalles();
 }
@@ -1038,13 +1111,13 @@ void Tf_ppto::PasarAlbaran()
     QString numero;
     platform::guarded([&] {
         vacia = cab_.IsEmpty();
-        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName("N_ALBARAN").AsString()));
+        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(doc_.numero).AsString()));
     });
     if (vacia) return;
     // Only Yes converts: a question closed without an answer is a No.
-    if (!MD()->Confirm(QStringLiteral("¿Desea pasar a albaran el Presupuesto nº ") + numero + QStringLiteral("?"))) return;
+    if (!MD()->Confirm(doc_.preguntaAlbaran + numero + QStringLiteral("?"))) return;
     ConversionPresupuesto r;
-    if (!platform::guarded([&] { r = PasarPresupuestoAlbaran(*datamodel::DM_TABLAS); })) {
+    if (!platform::guarded([&] { r = ConvertirEnAlbaran(); })) {
         FiltroDetalles();
         return;
     }
@@ -1057,11 +1130,11 @@ void Tf_ppto::PasarAlbaran()
     switch (r.resultado) {
     case R::Hecho: informar(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
     case R::SinLineas:
-        error(QStringLiteral("No se puede pasar a albaran el Presupuesto nº ") + numero +
-              QStringLiteral(" :\rEl Presupuesto no tiene líneas."));
+        error(QStringLiteral("No se puede pasar a albaran el ") + doc_.nombre + QStringLiteral(" nº ") + numero +
+              QStringLiteral(" :\rEl ") + doc_.nombre + QStringLiteral(" no tiene líneas."));
         break;
     case R::ArticuloInexistente:
-        error(QStringLiteral("No se puede pasar a albaran el Presupuesto nº ") + numero +
+        error(QStringLiteral("No se puede pasar a albaran el ") + doc_.nombre + QStringLiteral(" nº ") + numero +
               QStringLiteral(" :\rLa línea %1 (%2) no existe en la tabla de Articulos.\rNo se ha generado ningun Albaran.")
                   .arg(r.linea)
                   .arg(referencia));
@@ -1169,7 +1242,7 @@ bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
     }
     // The line boxes.
     if (key == Qt::Key_D && ctrl) {
-        if (CabeceraEditando()) bloquearDescuento(false);
+        if (CabeceraEditando() && doc_.descuentos) bloquearDescuento(false);
         return true;
     }
     if (key == Qt::Key_Delete && ctrl && watched != C_DTO) {
@@ -1229,9 +1302,7 @@ bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
 void Tf_ppto::closeEvent(QCloseEvent* e)
 {
     if (CabeceraEditando()) {
-        MD()->MessageDlg(QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Presupuesto.\r"
-                                        "Para fnalizar el Presupuesto pulse la tecla ESCAPE en cantidad."),
-                         platform::qt::mtWarning, platform::qt::mbOK);
+        MD()->MessageDlg(doc_.noCerrar, platform::qt::mtWarning, platform::qt::mbOK);
         e->ignore();
         return;
     }

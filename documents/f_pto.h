@@ -14,9 +14,16 @@
 // The client orders editor is built the same way: the pieces it shares are protected and
 // the steps it changes virtual.
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QString>
 
 #include "documents/barraestado.h"
 #include "documents/estadolinea.h"
+#include "documents/presupuestoalbaran.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 
@@ -33,14 +40,40 @@ class TRecNoLabel;
 namespace platform::qt {
 class TDBGrid;
 }
+namespace report {
+class Report;
+class RecordSource;
+}  // namespace report
 class QPushButton;
 
 namespace documents::forms {
+
+// What tells one document editor from another: its tables, the fields that number it and
+// link its lines, the counter its new lines take and the words that name it to the cashier.
+struct DocumentoEditor {
+    engine::TDvDbf* cabecera;
+    engine::TDvDbf* lineas;
+    std::int32_t* contadorLineas;  // the data module's next-line counter of these lines
+    const char* numero;            // the header's number field
+    const char* clave;             // the header's number as text, the lines' key
+    const char* claveLineas;       // the lines' field holding it
+    const char* objeto;            // the form's object name
+    QString titulo;                // the caption before the price mode's words
+    QString nombre;                // "Presupuesto": " Añadiendo un Presupuesto."
+    QString etiquetaNumero;        // the caption before the number box
+    QString noModificar, noBorrar, preguntaBorrar, operadorIncorrecto, noCerrar;
+    QString preguntaAlbaran;    // the conversion's question before the number
+    const char* ficheroLineas;  // how an opening error names the tables
+    const char* ficheroCabeceras;
+    bool descuentos;  // a discount per line and one per document
+};
 
 class Tf_ppto : public platform::qt::TFormBase {
     Q_OBJECT
 public:
     explicit Tf_ppto(QWidget* parent = nullptr);
+    // The editor of another document built on this one.
+    Tf_ppto(const DocumentoEditor& documento, QWidget* parent);
     ~Tf_ppto() override;
 
     bool TablasAbiertas() const { return open_; }
@@ -55,7 +88,8 @@ public:
     QPushButton *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_factura, *btn_articulos, *Btn_Busca, *bsSkinButton1,
         *Btn_Imprimir_A, *btn_cajon, *Btn_salir;
     QWidget* pn_op1;
-    datamodel::forms::TCDBEdit *OPERADOR, *FECHA, *N_ALBARAN, *CLIENTE, *NOMBRE, *TARIFA;
+    datamodel::forms::TCDBEdit *OPERADOR, *FECHA, *N_ALBARAN,  // N_ALBARAN: the number box
+        *CLIENTE, *NOMBRE, *TARIFA;
     QPushButton* btn_cliente;
     QWidget* Panel1;
     EstadoLinea* estadoLinea;  // Imagen_v, imagen_r, imagen_g
@@ -96,26 +130,46 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
+    // What an editor built on this one says or does at its moments (nothing here).
+    enum class Momento { Nuevo, Anulando, Modificando, Linea };
+    virtual void Avisar(Momento) {}
+    // Esc outside the line's boxes while entering: to the document's discount.
+    virtual void FinEntrada();
+    // The document search's choice: a record number, or empty.
+    virtual QString BuscarDocumento();
+    // The current document made into a credit delivery note.
+    virtual ConversionPresupuesto ConvertirEnAlbaran();
+    // A line filled from the article the nested article form left current.
+    virtual void LlenarDesdeArticulo(const std::string& referencia);
+    // Deleting a line posts the pending line edit first (else it is given up).
+    virtual bool PostarAntesDeBorrar(QObject*) const { return true; }
     void Imprimir(bool proforma);
+    // The print dialog's choices kept in the form.
+    void DialogoImpresion();
+    // The document's layout made for one preview over its lines, header, the shop's record
+    // and its own client's (none for client 0).
+    using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,
+                                                                  report::RecordSource*, report::RecordSource*)>;
+    void VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta);
     void PasarAlbaran();
-    void ModoConsulta();
-    void ModoEdicion();
+    virtual void ModoConsulta();
+    virtual void ModoEdicion();
     void estado(const QString& text);
-    void mostrarCabecera();
+    virtual void mostrarCabecera();
     bool sinPresupuestos(const QString& message);
     void SalirOperador();
-    void SalirCliente();
+    virtual void SalirCliente();
     void Busca_cli();
     void Insertar_cli();
     void Insertar_art();
-    void BuscarArticulo(bool netoDelPrecio);
-    void EntrarReferencia();
-    void SalirReferencia();
+    virtual void BuscarArticulo(bool netoDelPrecio);
+    virtual void EntrarReferencia();
+    virtual void SalirReferencia();
     void SalirPrecio();
     void SalirDescuento();
     void EntrarDescuentoPresupuesto();
-    void Terminar();
-    void BorrarLinea(QObject* desde);
+    virtual void Terminar();
+    virtual void BorrarLinea(QObject* desde);
     void MoverLinea(int paso);
     void moverNavegando(int paso);
     void empezarLinea();
@@ -129,6 +183,7 @@ protected:
     const char* campoPrecio() const;
     const char* campoImporte() const;
 
+    DocumentoEditor doc_;
     engine::TDvDbf& cab_;
     engine::TDvDbf& det_;
     platform::DataSource sourceCab_;

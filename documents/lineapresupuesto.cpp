@@ -6,14 +6,20 @@
 
 namespace documents {
 
-void LlenarLineaPresupuesto(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
-                            const std::string& referencia, NetoLinea neto, const std::array<std::int64_t, 4>& tiposIva,
-                            const std::string& modoPrecios)
+void CopiarArticuloLinea(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
+                         const std::string& referencia)
 {
     linea.FieldByName("CODIGO").SetValue(articulo.FieldByName("CODIGO").Value());
     linea.FieldByName("FECHA").SetValue(cabecera.FieldByName("FECHA").Value());
     linea.FieldByName("FAMILIA").SetValue(articulo.FieldByName("FAMILIA").Value());
     linea.FieldByName("REFERENCIA").SetAsString(referencia);
+}
+
+void LlenarLineaPresupuesto(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
+                            const std::string& referencia, NetoLinea neto, const std::array<std::int64_t, 4>& tiposIva,
+                            const std::string& modoPrecios)
+{
+    CopiarArticuloLinea(linea, cabecera, articulo, referencia);
 
     datamodel::DocumentoPrecio documento;
     documento.clase = datamodel::ClaseLinea::Presupuesto;

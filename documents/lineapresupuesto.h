@@ -18,6 +18,10 @@ namespace documents {
 // out from the tariff's price with tax at the line's rate (the search key's own way).
 enum class NetoLinea { DelArticulo, DelPrecio };
 
+// The article's code, the header's date, the family and the reference into the line.
+void CopiarArticuloLinea(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
+                         const std::string& referencia);
+
 // `linea` in insert or edit; `cabecera`: its header with FECHA and the calculated tarifa;
 // `articulo` on the article; `referencia` as the line is to carry it (ANSI).
 void LlenarLineaPresupuesto(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,

@@ -89,9 +89,13 @@ void totalizar(datamodel::TDM_TABLAS& dm)
 
 ConversionPresupuesto PasarPresupuestoAlbaran(datamodel::TDM_TABLAS& dm)
 {
+    return PasarDocumentoAlbaran(dm, dm.TB_PRE_CAB, dm.TB_PRE_DET, {});
+}
+
+ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::TDvDbf& pcab, engine::TDvDbf& pdet,
+                                            const std::function<void(std::int64_t albaran)>& anotar)
+{
     ConversionPresupuesto r;
-    engine::TDvDbf& pcab = dm.TB_PRE_CAB;
-    engine::TDvDbf& pdet = dm.TB_PRE_DET;
 
     // The quote's lines, read once, in their line order.
     std::vector<LineaPresupuesto> lineas;
@@ -192,9 +196,15 @@ ConversionPresupuesto PasarPresupuestoAlbaran(datamodel::TDM_TABLAS& dm)
     dm.SiguienteLinea = siguiente;
     if (r.resultado != ConversionPresupuesto::Resultado::Hecho) return r;
 
-    // The quote posted again as it stands: nothing marks it as converted.
+    // The document posted again: nothing but what `anotar` keeps marks it as converted.
     pcab.Edit();
-    pcab.Post();
+    try {
+        if (anotar) anotar(r.albaran);
+        pcab.Post();
+    } catch (...) {
+        pcab.Cancel();
+        throw;
+    }
     return r;
 }
 

@@ -11,10 +11,14 @@
 // from them, and the caller is told the note and the line. The note tables are opened for
 // the conversion when closed and closed again on every path.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace datamodel {
 class TDM_TABLAS;
+}
+namespace engine {
+class TDvDbf;
 }
 
 namespace documents {
@@ -31,5 +35,11 @@ struct ConversionPresupuesto {
 // `dm`: TB_PRE_CAB on the quote, TB_PRE_DET showing its lines (WHILE range), TB_ARTICULOS
 // and TB_CLIENTES open. The counter of the next quote line is left as it was.
 ConversionPresupuesto PasarPresupuestoAlbaran(datamodel::TDM_TABLAS& dm);
+
+// The same from another document of the same shape (a client order): `cab` on it, `det`
+// showing its lines. `anotar`, when given, writes into the document's header (in edit)
+// what it keeps of the note made, before the header is posted again.
+ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::TDvDbf& cab, engine::TDvDbf& det,
+                                            const std::function<void(std::int64_t albaran)>& anotar);
 
 }  // namespace documents

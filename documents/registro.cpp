@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "documents/apcdto.h"
+#include "documents/f_ped_cli.h"
 #include "documents/f_pto.h"
 #include "documents/facturacion.h"
 #include "documents/ffactura_registro.h"
@@ -31,6 +32,10 @@ void RegisterForms()
     RegistrarFacturacion();
     shell::RegisterForm(4, 4, [] {
         forms::Tf_ppto form(shell::fMenu);
+        form.exec();
+    });
+    shell::RegisterForm(4, 6, [] {
+        forms::Tf_pedcli form(shell::fMenu);
         form.exec();
     });
 }

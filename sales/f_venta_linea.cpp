@@ -17,6 +17,7 @@
 #include "datamodel/camposlinea.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/etiquetabascula.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/udvfds.h"
@@ -27,13 +28,14 @@
 #include "platform/qt/messagebox.h"
 #include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
-#include "sales/etiquetabascula.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
 
+using datamodel::EtiquetaBascula;
+using datamodel::LeerEtiquetaBascula;
 using platform::DataSetState;
 using platform::qt::MD;
 using shell::Opcion;

@@ -3,7 +3,7 @@
 // label or carry no price.
 #include <QtTest>
 
-#include "sales/etiquetabascula.h"
+#include "datamodel/etiquetabascula.h"
 
 class LinesLabelTest : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ private slots:
         QFETCH(bool, valido);
         QFETCH(QString, referencia);
         QFETCH(double, precio);
-        const sales::EtiquetaBascula e = sales::LeerEtiquetaBascula(texto.toStdString());
+        const datamodel::EtiquetaBascula e = datamodel::LeerEtiquetaBascula(texto.toStdString());
         QCOMPARE(e.esEtiqueta, etiqueta);
         QCOMPARE(e.precioValido, valido);
         QCOMPARE(QString::fromStdString(e.referencia), referencia);

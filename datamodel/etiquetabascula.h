@@ -5,7 +5,7 @@
 // scanned, with nothing trimmed.
 #include <string>
 
-namespace sales {
+namespace datamodel {
 
 struct EtiquetaBascula {
     bool esEtiqueta = false;    // the text begins with one of the scale's prefixes
@@ -22,4 +22,4 @@ struct EtiquetaBascula {
 //   "250000" + code (1) + whole euros (3) + cents (2)
 EtiquetaBascula LeerEtiquetaBascula(const std::string& texto);
 
-}  // namespace sales
+}  // namespace datamodel

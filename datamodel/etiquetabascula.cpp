@@ -1,9 +1,9 @@
-#include "sales/etiquetabascula.h"
+#include "datamodel/etiquetabascula.h"
 
 #include <array>
 #include <cstdint>
 
-namespace sales {
+namespace datamodel {
 
 namespace {
 
@@ -57,4 +57,4 @@ EtiquetaBascula LeerEtiquetaBascula(const std::string& texto)
     return e;
 }
 
-}  // namespace sales
+}  // namespace datamodel

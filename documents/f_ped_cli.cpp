@@ -1,0 +1,459 @@
+#include "documents/f_ped_cli.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datamodel/_func3.h"
+#include "datamodel/cdbedit.h"
+#include "datamodel/etiquetabascula.h"
+#include "datamodel/fbusca1.h"
+#include "datamodel/recnolbl.h"
+#include "datamodel/u_error.h"
+#include "datamodel/udatos.h"
+#include "documents/busquedaarticulo.h"
+#include "documents/lineapedidocliente.h"
+#include "documents/prn_pedcli.h"
+#include "documents/tablasformulario.h"
+#include "documents/visorpedido.h"
+#include "engine/udvfds.h"
+#include "masters/anidado.h"
+#include "masters/botones.h"
+#include "masters/ffarticulos.h"
+#include "masters/filtros.h"
+#include "masters/menu.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/values.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/dbmemo.h"
+#include "platform/qt/dispositivopuerto.h"
+#include "platform/qt/messagebox.h"
+#include "platform/qt/puertos.h"
+#include "shell/cajon.h"
+
+namespace documents::forms {
+
+using masters::AAnsi;
+using masters::Menu;
+using platform::qt::MD;
+
+namespace {
+
+DocumentoEditor pedidos()
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    return {&dm.TB_PEDC_CAB,
+            &dm.TB_PEDC_DET,
+            &dm.SiguienteLineaPedidoCliente,
+            "N_PEDIDO",
+            "C_PEDIDO",
+            "N_PEDIDO",
+            "f_pedcli",
+            QStringLiteral("Gestión de Pedidos a Clientes"),
+            QStringLiteral("Pedido"),
+            QStringLiteral("Nº Pedido :"),
+            QStringLiteral("No se puede modificar :\rNo hay ningun Pedido en la tabla."),
+            QStringLiteral("No se puede Borrar : \rNo hay ningun Pedido en la tabla."),
+            QStringLiteral("Esta seguro de Borrar el Pedido :  "),
+            QStringLiteral("Valor Incorrecto ::\rEl operador debe ser (1-10)."),
+            QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Pedido.\r"
+                           "Para finalizar el Pedido pulse la tecla ESCAPE en cantidad."),
+            QStringLiteral("¿Desea pasar a albaran el pedido nº "),
+            "Pedidos Detalles",
+            "Pedidos Cabecera",
+            false};
+}
+
+// A parallel printer answers when the system says so and its device is there to open.
+bool listo(const std::string& puerto)
+{
+    return IsPrinter(puerto) &&
+           platform::qt::DispositivoAdmitido(platform::qt::TablaPuertos(Menu().DispositivosPuerto).Dispositivo(puerto));
+}
+
+void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
+
+}  // namespace
+
+Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::make_unique<TVisorPedido>(Menu()))
+{
+    auto boton = [this](const char* nombre, const QString& texto) {
+        return masters::forms::BotonTecla(this, nombre, texto, true);
+    };
+    btn_completo = boton("btn_completo", QStringLiteral("F9 Compl."));
+    btn_notas = boton("btn_notas", QStringLiteral("F7 Notas"));
+    btn_factura->setText(QStringLiteral("F6 Albarán"));
+    Btn_Busca->setText(QStringLiteral("F10 Busca"));
+    // Eleven keys on one row of an 800-pixel screen.
+    Btn_modificar->setText(QStringLiteral("F4 Modif."));
+    btn_articulos->setText(QStringLiteral("F8 Artíc."));
+    Btn_Imprimir_A->setText(QStringLiteral("F11 Impr."));
+    for (QLabel* l : Panel2->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
+        if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
+    }
+    // Orders have no pro-forma, no discount and no profit.
+    for (QWidget* w : {static_cast<QWidget*>(bsSkinButton1), static_cast<QWidget*>(C_DTO), static_cast<QWidget*>(DTO),
+                       static_cast<QWidget*>(statusp_2)})
+        w->setVisible(false);
+    if (auto* fila = qobject_cast<QHBoxLayout*>(btn_insertar->parentWidget()->layout()->itemAt(0)->layout())) {
+        fila->insertWidget(fila->indexOf(Btn_Busca), btn_notas);
+        fila->insertWidget(fila->indexOf(Btn_Busca), btn_completo);
+        // The row shares the form's width among its keys.
+        for (int k = 0; k < fila->count(); ++k)
+            if (QWidget* w = fila->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    lb_completo = new QLabel(QStringLiteral(" Completo"), pn_op1);
+    lb_completo->setObjectName(QStringLiteral("lb_completo"));
+    lb_pendiente = new QLabel(QStringLiteral(" Pendiente"), pn_op1);
+    lb_pendiente->setObjectName(QStringLiteral("lb_pendiente"));
+    for (QLabel* l : {lb_completo, lb_pendiente}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    lb_completo->setStyleSheet(QStringLiteral("color: #006000;"));
+    lb_pendiente->setStyleSheet(QStringLiteral("color: #a00000;"));
+    if (auto* rejilla = qobject_cast<QGridLayout*>(pn_op1->layout())) {
+        rejilla->addWidget(lb_completo, 0, 2);
+        rejilla->addWidget(lb_pendiente, 0, 2);
+    }
+
+    pn_notas = new QWidget(this);
+    pn_notas->setObjectName(QStringLiteral("pn_notas"));
+    auto* v = new QVBoxLayout(pn_notas);
+    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), pn_notas));
+    NOTAS = new platform::qt::TDBMemo(pn_notas);
+    NOTAS->setObjectName(QStringLiteral("NOTAS"));
+    NOTAS->SetDataSource(&sourceCab_);
+    NOTAS->SetDataField("NOTAS");
+    NOTAS->setTabChangesFocus(false);
+    NOTAS->setLineWrapMode(QPlainTextEdit::NoWrap);
+    v->addWidget(NOTAS, 1);
+    v->addWidget(
+        new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"), pn_notas));
+    pn_notas->setVisible(false);
+    if (auto* columna = qobject_cast<QVBoxLayout*>(layout())) columna->insertWidget(columna->indexOf(p_datos), pn_notas, 1);
+
+    connect(btn_completo, &QPushButton::clicked, this, [this] { Completo(); });
+    connect(btn_notas, &QPushButton::clicked, this, [this] { Notas(); });
+    disconnect(Btn_Imprimir_A, nullptr, this, nullptr);
+    connect(Btn_Imprimir_A, &QPushButton::clicked, this, [this] { onPrint(); });
+    if (!open_) return;
+    estado(QStringLiteral(" Fichero en Modo Consulta"));
+    ModoConsulta();
+    mostrarCabecera();
+}
+
+Tf_pedcli::~Tf_pedcli() = default;
+
+bool Tf_pedcli::navegando() const { return open_ && mode() == Mode::Consulta && !CabeceraEditando(); }
+
+void Tf_pedcli::showEvent(QShowEvent* e)
+{
+    Tf_ppto::showEvent(e);
+    if (saludado_ || !open_) return;
+    saludado_ = true;
+    visor_->Mostrar("Pedido Cliente", platform::formatDateTime("dd/mm/yyyy", Menu().FechaTrabajo));
+}
+
+void Tf_pedcli::Avisar(Momento momento)
+{
+    if (!visor_->Activo()) return;
+    const std::string numero = AAnsi(N_ALBARAN->text());
+    switch (momento) {
+    case Momento::Nuevo: visor_->Mostrar("NUEVO PEDIDO:" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed())); break;
+    case Momento::Anulando:
+        visor_->Mostrar("ANULANDO PED. :" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed()));
+        break;
+    case Momento::Modificando:
+        visor_->Mostrar("MODIFICANDO PED.:" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed()));
+        break;
+    case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(TOTAL_EU->text())); break;
+    }
+}
+
+void Tf_pedcli::ModoConsulta()
+{
+    Tf_ppto::ModoConsulta();
+    for (QPushButton* b : {btn_factura, btn_completo, btn_notas}) b->setVisible(true);
+}
+
+void Tf_pedcli::ModoEdicion()
+{
+    Tf_ppto::ModoEdicion();
+    for (QPushButton* b : {btn_factura, btn_completo, btn_notas}) b->setVisible(false);
+}
+
+void Tf_pedcli::mostrarCabecera()
+{
+    statusp_0->setText(QStringLiteral("Registros :") + RecNoLabel->text());
+    if (!lb_completo) return;
+    bool completo = false;
+    platform::guarded(
+        [&] { completo = cab_.Active() && !cab_.IsEmpty() && ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S"; });
+    lb_completo->setVisible(completo);
+    lb_pendiente->setVisible(!completo);
+}
+
+void Tf_pedcli::CalcularTotales()
+{
+    if (!CabeceraEditando() || !det_.Active()) return;
+    platform::guarded([] { datamodel::DM_TABLAS->RecalcularTotalesPedidoCliente(); });
+    mostrarCabecera();
+}
+
+// --- Lines ----------------------------------------------------------------------------
+
+void Tf_pedcli::EntrarReferencia()
+{
+    // An order line starts with the quantity typed, even none.
+    bloquearLinea(true);
+    if (!det_.Active() || mode() != Mode::Edicion || pn_Ref->isVisible() || LineaEditando()) return;
+    platform::guarded([&] { det_.Edit(); });
+}
+
+void Tf_pedcli::SalirReferencia()
+{
+    if (pn_Ref->isVisible()) {
+        CDBEdit2->setFocus();
+        return;
+    }
+    if (!LineaEditando() || ocupado_) return;
+    const QString texto = CDBEdit2->text();
+    if (texto.trimmed().isEmpty()) return;
+    ocupado_ = true;
+    bool bascula = false;
+    if (texto.startsWith(QStringLiteral("11111"))) {
+        // A scale label: the price it carries and the reference of its article code.
+        const datamodel::EtiquetaBascula e = datamodel::LeerEtiquetaBascula(texto.toStdString());
+        if (e.esEtiqueta && e.precioValido)
+            bascula = platform::guarded([&] {
+                det_.FieldByName("PVP").SetAsFloat(e.precio);
+                det_.FieldByName("REFERENCIA").SetAsString(e.referencia);
+            });
+    }
+    // Description and price are always open on an order line.
+    bloquearLinea(false);
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    ArticuloHallado hallado = ArticuloHallado::NoReferencia;
+    platform::guarded([&] {
+        const std::string referencia = bascula ? ::AllTrim(det_.FieldByName("REFERENCIA").AsString())
+                                               : AAnsi(texto.trimmed());
+        hallado = ArticuloDeReferencia(referencia);
+        if (hallado == ArticuloHallado::Hallado)
+            LlenarLineaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
+                                     bascula, Menu().TiposIva);
+    });
+    ocupado_ = false;
+    if (hallado == ArticuloHallado::Hallado) CDBEdit3->setFocus();
+    else if (hallado == ArticuloHallado::NoReferencia) avisoNoEncontrada();
+    else CDBEdit2->setFocus();
+}
+
+void Tf_pedcli::BuscarArticulo(bool)
+{
+    if (!LineaEditando()) return;
+    const QString elegida = BuscarReferencia(*FBusca1);
+    if (elegida.isEmpty() || !LineaEditando()) {
+        CDBEdit2->setFocus();
+        return;
+    }
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    platform::guarded([&] {
+        // The order's own client decides: no client is never exempt, whatever record the
+        // clients table stands on.
+        const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
+        const bool exento = cliente != 0 &&
+                            dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cliente))}, {}) &&
+                            ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
+        if (ArticuloDeReferencia(AAnsi(elegida)) == ArticuloHallado::Hallado)
+            LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
+                                        exento, Menu().TiposIva, Menu().ModoPrecios);
+    });
+    CDBEdit2->setFocus();
+}
+
+void Tf_pedcli::LlenarDesdeArticulo(const std::string& referencia)
+{
+    LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
+}
+
+ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran()
+{
+    // The order keeps the note's number in its notes; its state is left as it was.
+    return PasarDocumentoAlbaran(*datamodel::DM_TABLAS, cab_, det_, [this](std::int64_t albaran) {
+        auto& notas = cab_.FieldByName("NOTAS");
+        const std::string linea = AAnsi(QStringLiteral("Pasado a albaran nº ")) + std::to_string(albaran);
+        const std::string antes = notas.AsString();
+        notas.SetAsString(::AllTrim(antes).empty() ? linea : antes + "\r\n" + linea);
+    });
+}
+
+bool Tf_pedcli::PostarAntesDeBorrar(QObject* desde) const { return desde == CDBEdit2; }
+
+// --- Browsing keys ----------------------------------------------------------------------
+
+QString Tf_pedcli::BuscarDocumento()
+{
+    return Buscar(*FBusca1, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
+                  QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"), QStringLiteral("DATOS_PDCC.DBF"), {},
+                  {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
+                    QStringLiteral("70")},
+                   {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
+                    QStringLiteral("60")},
+                   {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
+                    QStringLiteral("432")},
+                   {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
+                   {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}});
+}
+
+void Tf_pedcli::Completo()
+{
+    if (!navegando()) return;
+    bool vacia = true;
+    platform::guarded([&] { vacia = cab_.IsEmpty(); });
+    if (vacia) return;
+    const bool hecho = platform::guarded([&] {
+        const bool era = ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S";
+        cab_.Edit();
+        cab_.FieldByName("COMPLETO").SetAsString(era ? "N" : "S");
+        cab_.Post();
+    });
+    if (!hecho && CabeceraEditando()) platform::guarded([&] { cab_.Cancel(); });
+    mostrarCabecera();
+}
+
+void Tf_pedcli::Notas()
+{
+    if (!open_ || mode() != Mode::Consulta) return;
+    if (pn_notas->isVisible()) {
+        pn_notas->setVisible(false);
+        p_datos->setVisible(true);
+        if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
+        btn_notas->setFocus();
+        return;
+    }
+    bool vacia = true;
+    platform::guarded([&] { vacia = cab_.IsEmpty(); });
+    if (vacia) {
+        error(QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun Pedido en la tabla."));
+        return;
+    }
+    if (!platform::guarded([&] { cab_.Edit(); })) return;
+    p_datos->setVisible(false);
+    pn_notas->setVisible(true);
+    NOTAS->setFocus();
+}
+
+void Tf_pedcli::VerArticulos()
+{
+    if (Menu().Restringido) return;
+    platform::guarded([&] {
+        masters::forms::ComoAnidado([&] {
+            masters::forms::TF_Articulos articulos(this);
+            articulos.exec();
+        });
+    });
+    platform::guarded([] { ReabrirArticulos(); });
+}
+
+void Tf_pedcli::ConsultarArticulos()
+{
+    // A look at the articles: the choice is not used.
+    Buscar(*FBusca1, Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
+           QStringLiteral("REFERENCIA"),
+           {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
+             QStringLiteral("247")},
+            {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
+            {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("C"),
+             QStringLiteral("60")},
+            {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
+             QStringLiteral("75")}});
+}
+
+void Tf_pedcli::onPrint()
+{
+    if (!navegando()) return;
+    DialogoImpresion();  // first, lines or none
+    FiltroDetalles();
+    bool vacio = true;
+    platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
+    if (vacio) return;
+    VistaPrevia(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"),
+                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                    return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente, OpcionImpresion == 1,
+                                                            DesgloseImpuestos, Menu());
+                });
+}
+
+void Tf_pedcli::onDrawer()
+{
+    if (Menu().Restringido && Menu().NivelSeguridad > 2) return;
+    const std::string puerto = ::AllTrim(Menu().PtoTicket);
+    if (puerto.empty() || puerto == "Nada") {
+        MD()->MessageDlg(QStringLiteral("Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros "
+                                        "\ry seleccione el puerto por el que opera la Impresora de Ticket."),
+                         platform::qt::mtInformation, platform::qt::mbOK);
+    } else if (puerto == "USB") {
+        shell::ImprimirApertura(Menu().IdxImpresoraTicket);
+    } else if (puerto.rfind("LPT", 0) == 0 && !listo(puerto)) {
+        datamodel::forms::TFError aviso(this);
+        aviso.ErrorImpresora = false;  // the drawer's text
+        aviso.exec();
+    } else {
+        shell::AbrirCajon(puerto);
+    }
+}
+
+void Tf_pedcli::keyPressEvent(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const int key = e->key();
+    if (m != Qt::NoModifier) {
+        // With Ctrl held only Ctrl+F8 acts, with Alt only Alt+F8.
+        if (key == Qt::Key_F8 && m == Qt::ControlModifier) ConsultarArticulos();
+        else if (key == Qt::Key_F8 && m == Qt::AltModifier) VerArticulos();
+        e->accept();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_F6:
+        if (navegando()) btn_factura->click();
+        return;
+    case Qt::Key_F7:
+        if (btn_notas->isVisible()) Notas();
+        return;
+    case Qt::Key_F9:
+        if (btn_completo->isVisible()) Completo();
+        return;
+    case Qt::Key_F10:
+        if (navegando()) onSearch();
+        return;
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F11:
+        // Not while the notes hold the header.
+        if (!navegando()) return;
+        break;
+    default: break;
+    }
+    Tf_ppto::keyPressEvent(e);
+}
+
+void Tf_pedcli::closeEvent(QCloseEvent* e)
+{
+    Tf_ppto::closeEvent(e);
+    if (e->isAccepted()) visor_->Cerrar();
+}
+
+}  // namespace documents::forms

@@ -1,0 +1,72 @@
+#pragma once
+// Tf_pedcli: "Gestión de Pedidos a Clientes", the orders clients place with the shop for
+// the work year. Built on the quote editor: the same header, lines, modes and keys, with
+// an order's differences: no discount of any kind and no profit; a scale label typed or
+// scanned into the reference prices the line; offers by the order's date; the order's
+// own client decides the exempt prices of the article search; F9 marks the order complete
+// or pending; F7 shows its notes; the order editor's own pole display tells the customer
+// what happens; F6 turns the order into a credit delivery note and notes its number in
+// the order's notes.
+#include <memory>
+
+#include "documents/f_pto.h"
+
+class QLabel;
+
+namespace platform::qt {
+class TDBMemo;
+}
+
+namespace documents {
+class TVisorPedido;
+}
+
+namespace documents::forms {
+
+class Tf_pedcli : public Tf_ppto {
+    Q_OBJECT
+public:
+    explicit Tf_pedcli(QWidget* parent = nullptr);
+    ~Tf_pedcli() override;
+
+    QString ModoPedido() const { return ModoPresupuesto(); }
+
+    QPushButton *btn_completo = nullptr, *btn_notas = nullptr;
+    QLabel *lb_completo = nullptr, *lb_pendiente = nullptr;
+    QWidget* pn_notas = nullptr;
+    platform::qt::TDBMemo* NOTAS = nullptr;
+
+    // The data module's totals of the order: the same computation whichever handler runs it.
+    void CalcularTotales() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void onPrint() override;
+    void onDrawer() override;
+    void ModoConsulta() override;
+    void ModoEdicion() override;
+    void mostrarCabecera() override;
+    void EntrarReferencia() override;
+    void SalirReferencia() override;
+    void BuscarArticulo(bool netoDelPrecio) override;
+    void LlenarDesdeArticulo(const std::string& referencia) override;
+    bool PostarAntesDeBorrar(QObject* desde) const override;
+    ConversionPresupuesto ConvertirEnAlbaran() override;
+    void FinEntrada() override { Terminar(); }
+    QString BuscarDocumento() override;
+    void Avisar(Momento momento) override;
+
+    void Completo();
+    void Notas();
+    void VerArticulos();
+    void ConsultarArticulos();
+
+private:
+    bool navegando() const;
+    std::unique_ptr<TVisorPedido> visor_;
+    bool saludado_ = false;
+};
+
+}  // namespace documents::forms
