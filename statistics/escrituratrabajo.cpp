@@ -131,7 +131,7 @@ void EscrituraTrabajo::Fecha(int ranura, const std::string& texto)
 {
     // A date slot holds its text in the program's date style, two characters beyond the field.
     if (ranura > 0)
-        engine::SetSlotText(engine::FieldAddress(ranura), texto, static_cast<std::size_t>(engine::FieldLen(ranura) + 2));
+        engine::SetSlotText(engine::FieldAddress(ranura), texto, static_cast<std::size_t>(engine::FieldLen(ranura)) + 2);
 }
 
 void EscrituraTrabajo::Anadir()
