@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/fo_impre.h"
@@ -168,18 +169,8 @@ void Tf_ppto::buildWidgets()
     Btn_salir = boton("Btn_salir", QStringLiteral("Esc Salir"), this);
     btn_insertar->setFocusPolicy(Qt::StrongFocus);
 
-    auto caja = [](QWidget* padre, platform::DataSource* fuente, const char* nombre, const char* campo) {
-        auto* e = new datamodel::forms::TCDBEdit(padre);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->SetDataSource(fuente);
-        e->SetDataField(campo);
-        return e;
-    };
-    auto soloLectura = [](datamodel::forms::TCDBEdit* e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
+    const auto caja = &datamodel::forms::CajaDato;
+    const auto soloLectura = &datamodel::forms::SoloLectura;
     auto cabEditando = [this] { return CabeceraEditando(); };
 
     pn_op1 = new QWidget(this);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
@@ -161,15 +162,8 @@ void TF_Compras::buildWidgets()
     btn_d_rapido->hide();
 
     auto caja = [](QWidget* padre, platform::DataSource* fuente, const char* nombre, const char* campo, bool soloLectura) {
-        auto* e = new datamodel::forms::TCDBEdit(padre);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->SetDataSource(fuente);
-        e->SetDataField(campo);
-        if (soloLectura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
+        auto* e = datamodel::forms::CajaDato(padre, fuente, nombre, campo);
+        return soloLectura ? datamodel::forms::SoloLectura(e) : e;
     };
     PN_CABECERA = new QWidget(this);
     PN_CABECERA->setObjectName(QStringLiteral("PN_CABECERA"));
