@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "datamodel/_func3.h"
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
@@ -97,15 +98,8 @@ void Tf_inventario::buildWidgets()
     PN_LINEA = new QWidget(this);
     PN_LINEA->setObjectName(QStringLiteral("PN_LINEA"));
     auto caja = [this](const char* nombre, const char* campo, bool soloLectura) {
-        auto* e = new datamodel::forms::TCDBEdit(PN_LINEA);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->SetDataSource(&source_);
-        e->SetDataField(campo);
-        if (soloLectura) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
+        auto* e = datamodel::forms::CajaDato(PN_LINEA, &source_, nombre, campo);
+        return soloLectura ? datamodel::forms::SoloLectura(e) : e;
     };
     REFERENCIA = caja("REFERENCIA", "REFERENCIA", false);
     REFERENCIA->setToolTip(QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo"));

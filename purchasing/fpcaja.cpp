@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
@@ -128,17 +129,9 @@ void TF_Pcaja::buildWidgets()
     PN_DATOS = new QWidget(this);
     PN_DATOS->setObjectName(QStringLiteral("PN_DATOS"));
     auto caja = [this](const char* nombre, const char* campo) {
-        auto* e = new datamodel::forms::TCDBEdit(PN_DATOS);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->SetDataSource(&source_);
-        e->SetDataField(campo);
-        return e;
+        return datamodel::forms::CajaDato(PN_DATOS, &source_, nombre, campo);
     };
-    auto soloLectura = [](datamodel::forms::TCDBEdit* e) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
+    const auto soloLectura = &datamodel::forms::SoloLectura;
     auto editando = [this] { return Editando(); };
     FECHA = caja("FECHA", "FECHA");
     new masters::forms::TFiltroTeclas(FECHA, masters::forms::TFiltroTeclas::Fecha(), editando);

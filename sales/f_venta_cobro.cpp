@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
@@ -77,11 +78,7 @@ void TfVenta::CrearCobro()
         return l;
     };
     auto caja = [this](const char* nombre, const char* campo) {
-        auto* e = new TCDBEdit(pn_total);
-        e->setObjectName(QLatin1String(nombre));
-        e->SetDataSource(&DT_CAB);
-        e->SetDataField(campo);
-        return e;
+        return datamodel::forms::CajaDato(pn_total, &DT_CAB, nombre, campo);
     };
     auto boton = [this](const char* nombre, const QString& texto) {
         auto* b = new QPushButton(texto, pn_total);
