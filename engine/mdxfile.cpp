@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <map>
+#include <memory>
+#include <vector>
 
+#include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvndxlow.h"
 #include "engine/dvutils.h"
@@ -267,29 +269,38 @@ void RebuildTagTree(std::uint8_t* header)
 // --- State -------------------------------------------------------------------------------------
 
 namespace {
-// Kept for the whole run, so closing at program end never meets a destroyed map.
-std::map<int, std::unique_ptr<IndexState>>& areas()
+// By work area number: looked up on every record move and field read, so a plain array.
+// Kept for the whole run, so closing at program end never meets a destroyed one.
+std::vector<std::unique_ptr<IndexState>>& areas()
 {
-    static auto* m = new std::map<int, std::unique_ptr<IndexState>>;
-    return *m;
+    static auto* v = new std::vector<std::unique_ptr<IndexState>>;
+    return *v;
 }
 }  // namespace
 
 IndexState* AreaIndex(int area)
 {
-    auto it = areas().find(area);
-    return it == areas().end() ? nullptr : it->second.get();
+    const std::vector<std::unique_ptr<IndexState>>& v = areas();
+    return area >= 0 && static_cast<std::size_t>(area) < v.size() ? v[static_cast<std::size_t>(area)].get() : nullptr;
 }
 
 IndexState& NewAreaIndex(int area)
 {
-    auto& p = areas()[area];
+    std::vector<std::unique_ptr<IndexState>>& v = areas();
+    ENGINE_CHECK(area >= 0, "an index belongs to a work area");
+    const auto at = static_cast<std::size_t>(area);
+    if (at >= v.size()) v.resize(at + 1);
+    auto& p = v[at];
     p = std::make_unique<IndexState>();
     p->area = area;
     return *p;
 }
 
-void DropAreaIndex(int area) { areas().erase(area); }
+void DropAreaIndex(int area)
+{
+    std::vector<std::unique_ptr<IndexState>>& v = areas();
+    if (area >= 0 && static_cast<std::size_t>(area) < v.size()) v[static_cast<std::size_t>(area)].reset();
+}
 
 IndexAreaAccess& Access()
 {

@@ -76,6 +76,36 @@ Variant SlotValue(const TDTField& f, const std::uint8_t* slot)
     }
 }
 
+// The value of a number or date column taken the quick road, when its bytes allow it: the
+// value the full decoding would give, or false.
+bool QuickValue(const TDbfField& column, const TDTField& f, const std::uint8_t* bytes, const DateMemo& dates, Variant& value)
+{
+    if (column.type != f.type) return false;
+    switch (f.type) {
+    case 'D':
+        if (const Variant* kept = dates.Find(bytes, column.length)) {
+            value = *kept;
+            return true;
+        }
+        return false;
+    case 'N':
+    case 'F':
+        if (column.decimals != f.decimals) return false;
+        if (f.decimals > 0) {
+            double d = 0;
+            if (!PlainDecimal(bytes, column.length, f.decimals, d)) return false;
+            value = Variant(d);
+            return true;
+        } else {
+            std::int32_t i = 0;
+            if (!PlainInteger(bytes, column.length, i)) return false;
+            value = Variant(static_cast<long long>(i));
+            return true;
+        }
+    default: return false;
+    }
+}
+
 }  // namespace
 
 // --- Field classes ------------------------------------------------------------------------
@@ -499,9 +529,11 @@ void TDvDataSet::DecodeWaiting(const RecordBuffer& buffer, std::size_t n)
     if (static_cast<std::size_t>(column.offset) + column.length > undecoded.bytes.size()) return;
     const TDTField& f = fieldProps_->fields[n - 1];
     if (f.name.empty()) return;
+    if (QuickValue(column, f, undecoded.bytes.data() + column.offset, fieldProps_->dates[n - 1], buffer.data[n])) return;
     std::array<std::uint8_t, kMaxSlotSize> slot{};
     FieldToValue(column, undecoded.bytes.data(), slot.data());
     buffer.data[n] = SlotValue(f, slot.data());
+    if (f.type == 'D') fieldProps_->dates[n - 1].Keep(undecoded.bytes.data() + column.offset, column.length, buffer.data[n]);
 }
 
 void TDvDataSet::DecodeBuffer(const RecordBuffer& buffer)
@@ -677,6 +709,7 @@ int TDvDataSet::DviOpen()
     const TDbfWorkArea* area = WorkAreaAt(workArea_);
     if (area && !area->table.isVirtual && area->table.fields.size() == props->fields.size())
         props->columns = area->table.fields;
+    props->dates.resize(props->fields.size());
     fieldProps_ = std::move(props);
     return dvi::kOk;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/decoderapido.h"
 #include "engine/dvdbflow.h"
 #include "engine/dvprimds.h"
 #include "engine/navigate.h"
@@ -44,6 +45,8 @@ struct TDbfFieldProps {
     // which a record buffer's values are decoded when first asked for; empty when the
     // values are taken from the value area at once (a virtual table).
     std::vector<TDbfField> columns;
+    // By field: the last date a date column decoded (see DateMemo).
+    std::vector<DateMemo> dates;
 };
 
 // --- Field classes --------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "engine/memo.h"
@@ -394,3 +395,94 @@ TEST_F(decode, aReadThatFailsLeavesTheCurrentRecordsValuesWhole)
 }
 
 }  // namespace
+
+// Numbers and dates are read straight from the plain texts a table holds and through the
+// full decoding otherwise; both give the same values, whatever the text on disk: signs,
+// blanks, a valid prefix, more decimals than the field keeps, an impossible date, and the
+// same date on records in a row. A change of the date settings in the middle of a walk is
+// honoured as a table opened afresh under them honours it.
+TEST_F(decode, numbersAndDatesReadTheSameWhateverTheirTextOnDisk)
+{
+    struct Disk {
+        const char* num;    // N(4,0)
+        const char* price;  // N(8,2)
+        const char* date;   // D
+        long long wantNum;
+        double wantPrice;
+        const char* wantDate;  // as Text() shows it
+    };
+    const Disk cases[] = {
+        {"  12", "   12.50", "20240201", 12, 12.5, "01/02/2024"},
+        {"  -7", "   -0.00", "20240201", -7, 0.0, "01/02/2024"},
+        {"12a ", "12.5xyz ", "20140231", 12, 12.5, "  /  /    "},
+        {"+3  ", "  12.345", "        ", 3, 12.35, "  /  /    "},
+        {"    ", "        ", "20000229", 0, 0.0, "29/02/2000"},
+        {"-999", "1234567.", "20000229", -999, 1234567.0, "29/02/2000"},
+        {" 1e3", "  -.5   ", "19991231", 1, -0.5, "31/12/1999"},
+    };
+    const std::string path = wideTable();
+    {
+        std::string bytes = dir.read("w.dbf");
+        const std::size_t header = 32 + 32 * kFields + 1, length = 1 + 6 + 4 + 8 + 12 + 8 + 1 + 10;
+        for (int i = 0; i < 4; ++i) {  // the wide table's four rows take the first four texts
+            const Disk& c = cases[i];
+            const std::size_t at = header + static_cast<std::size_t>(i) * length;
+            bytes.replace(at + 7, 4, c.num);
+            bytes.replace(at + 11, 8, c.price);
+            bytes.replace(at + 31, 8, c.date);
+            bytes[at] = ' ';
+        }
+        dir.write("w.dbf", bytes);
+    }
+    open(1, path, true);
+    for (std::size_t i = 4; i < std::size(cases); ++i) {
+        ClearRecord();
+        Append();
+        ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    }
+    CloseArea();
+    {
+        std::string bytes = dir.read("w.dbf");
+        const std::size_t header = 32 + 32 * kFields + 1, length = 1 + 6 + 4 + 8 + 12 + 8 + 1 + 10;
+        for (std::size_t i = 4; i < std::size(cases); ++i) {
+            const std::size_t at = header + i * length;
+            bytes.replace(at + 7, 4, cases[i].num);
+            bytes.replace(at + 11, 8, cases[i].price);
+            bytes.replace(at + 31, 8, cases[i].date);
+        }
+        dir.write("w.dbf", bytes);
+    }
+
+    LoggedTable t("W", path, log);
+    t.Open();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass meets every text a second time
+        t.First();
+        for (const Disk& c : cases) {
+            SCOPED_TRACE(std::string(c.num) + "|" + c.price + "|" + c.date);
+            ASSERT_FALSE(t.Eof());
+            EXPECT_EQ(t.FieldByName("NUM").AsInteger(), c.wantNum);
+            const double price = t.FieldByName("PRECIO").AsFloat();
+            EXPECT_EQ(price, c.wantPrice);
+            EXPECT_FALSE(std::signbit(price) && price == 0);
+            EXPECT_EQ(t.FieldByName("FECHA").Text(), c.wantDate);
+            t.Next();
+        }
+    }
+
+    // The date settings changed under an open walk: the records read after it show what a
+    // table opened afresh shows.
+    const std::string format = platform::formatSettings().shortDateFormat;
+    SetDateStyle(0);  // MM/DD/YYYY
+    platform::formatSettings().shortDateFormat = "mm/dd/yyyy";
+    std::vector<double> walked, fresh;
+    for (t.First(); !t.Eof(); t.Next()) walked.push_back(t.FieldByName("FECHA").AsFloat());
+    t.Close();
+    LoggedTable again("W2", path, log);
+    again.Open();
+    for (again.First(); !again.Eof(); again.Next()) fresh.push_back(again.FieldByName("FECHA").AsFloat());
+    again.Close();
+    SetDateStyle(2);
+    platform::formatSettings().shortDateFormat = format;
+    EXPECT_EQ(walked, fresh);
+    EXPECT_EQ(walked.front(), platform::encodeDate(2024, 2, 1).value);
+}
