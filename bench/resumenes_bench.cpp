@@ -85,7 +85,7 @@ void escribirCreditos()
         cab.t.FieldByName("N_ALBARAN").SetAsInteger(v);
         cab.t.FieldByName("C_ALBARAN").SetAsString(std::to_string(v));
         cab.t.FieldByName("CLIENTE").SetAsInteger(1 + v % kClientes);
-        cab.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
+        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(v, kAlbaranes));
         cab.t.FieldByName("TOTAL_EU").SetAsFloat(1.21 * kLineasPorAlbaran);
         cab.t.Post();
         for (int l = 1; l <= kLineasPorAlbaran; ++l) {
@@ -96,7 +96,7 @@ void escribirCreditos()
             det.t.Append();
             det.t.FieldByName("N_ALBARAN").SetAsString(std::to_string(v));
             det.t.FieldByName("N_LINEA").SetAsInteger(l);
-            det.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
+            det.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(v, kAlbaranes));
             det.t.FieldByName("CODIGO").SetAsInteger(articulo);
             det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % tiendagrande::kFamilias);
             det.t.FieldByName("REFERENCIA").SetAsString(tiendagrande::barras(articulo, 0));
@@ -118,7 +118,7 @@ void escribirPagos()
     tiendagrande::Carga pagos("TB_PAGOS", ano + "/datos_cj.dbf");
     for (int p = 1; p <= kPagos; ++p) {
         pagos.t.Append();
-        pagos.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + p % 12, 1 + p % 28));
+        pagos.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(p, kPagos));
         pagos.t.FieldByName("IMPORTE_EU").SetAsFloat(12.5);
         pagos.t.FieldByName("PAGADO").SetAsString(p % 10 == 0 ? "N" : "S");
         pagos.t.FieldByName("EFECTIVO").SetAsString(p % 4 == 0 ? "N" : "S");
@@ -129,7 +129,7 @@ void escribirPagos()
     for (int i = 1; i <= kImpagados; ++i) {
         impagados.t.Append();
         impagados.t.FieldByName("TIPO").SetAsString(tipos[i % 3]);
-        impagados.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + i % 12, 1 + i % 28));
+        impagados.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(i, kImpagados));
         impagados.t.FieldByName("PTE_EU").SetAsFloat(3.25);
         impagados.t.Post();
     }
@@ -138,7 +138,7 @@ void escribirPagos()
 void prepararTienda()
 {
     tiendagrande::prepararTienda(carpeta());
-    const std::string listo = carpeta() + "/.completo-resumenes";
+    const std::string listo = carpeta() + "/.completo-resumenes-por-dias";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();
@@ -149,7 +149,7 @@ void prepararTienda()
 
 void prepararPagos()
 {
-    const std::string listo = carpeta() + "/.completo-totales";
+    const std::string listo = carpeta() + "/.completo-totales-por-dias";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();

@@ -31,6 +31,14 @@ inline constexpr int kLineasPorTicket = 5;
 inline constexpr int kFamilias = 40;
 inline constexpr int kArticulosDeBascula = 100;  // articles 1 to 100: "#00" to "#99"
 
+// The date of the n-th (from 1) of `total` documents of the year, written in date order as a
+// shop writes them day by day over the year's 365 days.
+inline platform::DateTime diaDelAno(int n, int total)
+{
+    const long long dia = static_cast<long long>(n - 1) * 365 / total;
+    return platform::DateTime{platform::encodeDate(kAno, 1, 1).value + static_cast<double>(dia)};
+}
+
 // The bench's folder: VENDARO_BENCH_DIR, or the bench's own default.
 inline std::string carpeta(const char* porDefecto)
 {
@@ -168,7 +176,7 @@ inline void escribirTienda(const std::string& datos)
         cab.t.Append();
         cab.t.FieldByName("N_ALBARAN").SetAsInteger(v);
         cab.t.FieldByName("C_ALBARAN").SetAsString(std::to_string(v));
-        cab.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
+        cab.t.FieldByName("FECHA").SetValue(diaDelAno(v, kTickets));
         cab.t.FieldByName("OPERADOR").SetAsInteger(1);
         cab.t.FieldByName("TOTAL_EU").SetAsFloat(1.21 * kLineasPorTicket);
         cab.t.Post();
@@ -177,7 +185,7 @@ inline void escribirTienda(const std::string& datos)
             det.t.Append();
             det.t.FieldByName("N_ALBARAN").SetAsString(std::to_string(v));
             det.t.FieldByName("N_LINEA").SetAsInteger(l);
-            det.t.FieldByName("FECHA").SetValue(platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28));
+            det.t.FieldByName("FECHA").SetValue(diaDelAno(v, kTickets));
             det.t.FieldByName("CODIGO").SetAsInteger(articulo);
             det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % kFamilias);
             det.t.FieldByName("T_IVA").SetAsInteger(1 + articulo % 4);
@@ -195,7 +203,7 @@ inline void escribirTienda(const std::string& datos)
 inline void prepararTienda(const std::string& carpeta)
 {
     // The mark names the shop's make: a folder of an older one is written again.
-    const std::string listo = carpeta + "/.completo-lineas";
+    const std::string listo = carpeta + "/.completo-lineas-por-dias";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();

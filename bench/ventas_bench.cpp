@@ -32,7 +32,7 @@ using tiendagrande::kAno;
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-ventas"); }
 std::string datos() { return carpeta() + "/Datos"; }
 
-platform::DateTime dia(int v) { return platform::encodeDate(kAno, 1 + v % 12, 1 + v % 28); }
+platform::DateTime dia(int v) { return tiendagrande::diaDelAno(v, tiendagrande::kTickets); }
 
 void escribirVentas()
 {
@@ -76,7 +76,7 @@ void escribirVentas()
 
 void prepararVentas()
 {
-    const std::string listo = carpeta() + "/.completo-ventas";
+    const std::string listo = carpeta() + "/.completo-ventas-por-dias";
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();
