@@ -334,12 +334,21 @@ void NodeCache::keep(std::uint32_t block, const Node& node)
     if (block % 2 != 0) return;
     const std::size_t i = block / 2;
     if (i < slots_.size() && slots_[i]) {
-        *slots_[i] = node;
+        pool_[slots_[i] - 1] = node;
         return;
     }
     if (count_ >= kCachedNodes) clear();
-    if (i >= slots_.size()) slots_.resize(i + 1);
-    slots_[i] = std::make_unique<Node>(node);
+    std::uint32_t place = 0;
+    if (!free_.empty()) {
+        place = free_.back();
+        free_.pop_back();
+    } else {
+        if (used_ == pool_.size()) pool_.emplace_back();
+        place = static_cast<std::uint32_t>(used_++);
+    }
+    pool_[place] = node;
+    if (i >= slots_.size()) slots_.resize(i + 1, 0);
+    slots_[i] = place + 1;
     ++count_;
 }
 

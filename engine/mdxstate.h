@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,28 +111,38 @@ struct OpenTag {
 class NodeCache {
 public:
     static constexpr std::size_t kCachedNodes = 16384;  // 16 MB per open index file at most
+    // A node found stays where it is until the next keep, drop or clear.
     Node* find(std::uint32_t block) const
     {
         const std::size_t i = block / 2;
-        return block % 2 == 0 && i < slots_.size() ? slots_[i].get() : nullptr;
+        if (block % 2 != 0 || i >= slots_.size() || slots_[i] == 0) return nullptr;
+        return &pool_[slots_[i] - 1];
     }
     void keep(std::uint32_t block, const Node& node);
     void drop(std::uint32_t block)
     {
         const std::size_t i = block / 2;
         if (block % 2 == 0 && i < slots_.size() && slots_[i]) {
-            slots_[i].reset();
+            free_.push_back(slots_[i] - 1);
+            slots_[i] = 0;
             --count_;
         }
     }
+    // Forgets every node; the room they took is used again by the next ones (a long walk
+    // fills and clears the cache many times, and would otherwise allocate every node).
     void clear()
     {
         slots_.clear();
+        free_.clear();
+        used_ = 0;
         count_ = 0;
     }
 
 private:
-    std::vector<std::unique_ptr<Node>> slots_;  // by block / 2
+    std::vector<std::uint32_t> slots_;  // by block / 2: the node's place in pool_ + 1, 0 for none
+    mutable std::deque<Node> pool_;     // places never move while the pool grows
+    std::vector<std::uint32_t> free_;   // places dropped since the last clear
+    std::size_t used_ = 0;              // places handed out since the last clear
     std::size_t count_ = 0;
 };
 
