@@ -140,6 +140,18 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     pn_notas->setVisible(false);
     if (auto* columna = qobject_cast<QVBoxLayout*>(layout())) columna->insertWidget(columna->indexOf(p_datos), pn_notas, 1);
 
+    // The amount box, read-only, takes the quantity's keys once clicked into: Ctrl+Del, Up,
+    // Down, and F10 whose result goes into the amount.
+    CDBEdit5->setFocusPolicy(Qt::ClickFocus);
+    CDBEdit5->installEventFilter(this);
+    // A line going into edit or insert with no quantity yet is typed from its first column.
+    sourceDet_.OnStateChange = [this, seguir = sourceDet_.OnStateChange](platform::DataSource& s) {
+        if (seguir) seguir(s);
+        if (!platform::isEditState(s.State()) || p_datos->SelectedColumn() == 0) return;
+        double cantidad = 0;
+        platform::guarded([&] { cantidad = det_.FieldByName("CANTIDAD").AsFloat(); });
+        if (cantidad == 0) p_datos->SetSelectedColumn(0);
+    };
     connect(btn_completo, &QPushButton::clicked, this, [this] { Completo(); });
     connect(btn_notas, &QPushButton::clicked, this, [this] { Notas(); });
     disconnect(Btn_Imprimir_A, nullptr, this, nullptr);

@@ -1244,7 +1244,8 @@ bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
         MoverLinea(key == Qt::Key_Up ? -1 : 1);
         return true;
     }
-    if (key == Qt::Key_F10 && (watched == CDBEdit1 || watched == CDBEdit3 || watched == CDBEdit4)) {
+    // The amount box takes keys only where an editor lets it be clicked into (client orders).
+    if (key == Qt::Key_F10 && (watched == CDBEdit1 || watched == CDBEdit3 || watched == CDBEdit4 || watched == CDBEdit5)) {
         Calculadora(static_cast<datamodel::forms::TCDBEdit*>(watched));
         return true;
     }

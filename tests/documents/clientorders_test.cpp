@@ -1,10 +1,14 @@
 // The client-order editor driven by keys: scale labels, offers and tariffs, the exempt
-// client's search, line numbers, complete or pending, deleting lines, the client-0 rule.
+// client's search, line numbers, complete or pending, deleting lines, the client-0 rule,
+// the amount box's keys and the grid's column on a new line.
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include "datamodel/_func3.h"
 #include "documents/registro.h"
+#include "platform/qt/calculadora.h"
+#include "platform/qt/dbgrid.h"
 #include "shell/formregistry.h"
 #include "tests/documents/pedidosfixture.h"
 
@@ -170,4 +174,50 @@ TEST_F(clientorders, theFormOpensFromMovimientosSixAndRefusesToCloseMidOrder)
     EXPECT_FALSE(dm->TB_CLIENTES.Active());
     EXPECT_EQ(pedidos().size(), 1u);
     shell::ClearForms();
+}
+
+// The amount box, clicked into, takes F10 into the line's amount and Up to the line before;
+// a line going into insert with no quantity brings the grid back to its first column, one
+// going into edit with its quantity keeps the column chosen.
+TEST_F(clientorders, theAmountBoxTakesTheQuantitysKeysAndANewLineStartsAtTheFirstColumn)
+{
+    Tf_pedcli form;
+    showActive(form);
+    nuevoPedido(form, QStringLiteral("5"));
+    lineaPedido(form, QStringLiteral("2"), QStringLiteral("A1"));
+    lineaPedido(form, QStringLiteral("1"), QStringLiteral("A2"));
+    engine::TDvDbf& lineas = dm->TB_PEDC_DET;
+    ASSERT_EQ(lineas.State(), platform::DataSetState::Insert);  // the next line, waiting
+    EXPECT_EQ(form.p_datos->SelectedColumn(), 0);
+
+    form.p_datos->SetSelectedColumn(2);
+    QTest::mouseClick(form.CDBEdit5, Qt::LeftButton);
+    ASSERT_EQ(focusName(form), "CDBEdit5");
+    masterstest::whenShown<platform::qt::TCalculadora>([](platform::qt::TCalculadora& calc) {
+        QTest::keyClicks(&calc, QStringLiteral("7.5"));
+        QTest::keyClick(&calc, Qt::Key_Return);
+    });
+    key(form, Qt::Key_F10);
+    EXPECT_EQ(lineas.FieldByName("IMPORTE").AsFloat(), 7.5);
+    key(form, Qt::Key_Up);  // from the amount as from the quantity: the new line dropped
+    ASSERT_EQ(focusName(form), "CDBEdit1");
+    EXPECT_EQ(::AllTrim(lineas.FieldByName("REFERENCIA").AsString()), "A2");
+    EXPECT_EQ(form.p_datos->SelectedColumn(), 2);
+
+    // A quantity typed over the stored line's: into edit with a quantity, the column stays.
+    QTest::keyClicks(form.CDBEdit1, QStringLiteral("4"));
+    ASSERT_EQ(lineas.State(), platform::DataSetState::Edit);
+    EXPECT_EQ(form.p_datos->SelectedColumn(), 2);
+    // The line finished: the new one, with no quantity, starts at the first column.
+    key(form, Qt::Key_Return);
+    key(form, Qt::Key_Return);
+    ASSERT_EQ(focusName(form), "CDBEdit3");
+    key(form, Qt::Key_Return);
+    key(form, Qt::Key_Return);
+    ASSERT_EQ(focusName(form), "CDBEdit1");
+    EXPECT_EQ(lineas.State(), platform::DataSetState::Insert);
+    EXPECT_EQ(form.p_datos->SelectedColumn(), 0);
+    terminarPedido(form);
+    form.close();
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
