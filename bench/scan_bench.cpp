@@ -43,6 +43,7 @@
 #include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
+#include "bench/visorpty.h"
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "platform/core/filecalls.h"
@@ -88,38 +89,6 @@ bool terminarVenta(sales::forms::TfVenta& v)
     return v.ModoVenta == QLatin1String("Consulta");
 }
 
-// A pole display at the far end of a pseudo-terminal: a thread takes every byte the
-// screen writes to it, as the display would.
-class Visor {
-public:
-    Visor()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        device_ = ptsname(master_);
-        // Its own end kept open, so the reads wait for bytes between the screen's writes.
-        esclavo_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
-        lector_ = std::thread([this] {
-            char b[256];
-            while (::read(master_, b, sizeof b) > 0) ++lecturas_;
-        });
-    }
-    ~Visor()
-    {
-        if (esclavo_ >= 0) ::close(esclavo_);  // the far end's reads end
-        if (lector_.joinable()) lector_.join();
-        if (master_ >= 0) ::close(master_);
-    }
-    const std::string& device() const { return device_; }
-    long lecturas() const { return lecturas_.load(); }
-
-private:
-    int master_ = -1, esclavo_ = -1;
-    std::string device_;
-    std::thread lector_;
-    std::atomic<long> lecturas_{0};
-};
-
 // A reference as the counter's reader sends it: an article's bar code (main, secondary or
 // third) or, one time in eight, a weighing scale's label.
 std::string referenciaAlAzar(std::mt19937& azar)
@@ -134,8 +103,8 @@ void BM_ScanToLineShown(benchmark::State& state)
 {
     const bool flush = state.range(0) != 0;
     const bool conVisor = state.range(0) == 2;
-    std::unique_ptr<Visor> visor;
-    if (conVisor) visor = std::make_unique<Visor>();
+    std::unique_ptr<benchvisor::Visor> visor;
+    if (conVisor) visor = std::make_unique<benchvisor::Visor>();
     prepararTienda(carpeta());
     engine::EngineStartup();
     engine::EngineExceptionsOff();
