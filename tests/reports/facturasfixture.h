@@ -1,0 +1,86 @@
+#pragma once
+// The invoice listings over a scratch year: invoices written as the invoicing forms leave
+// them, clients with their tax numbers. Their tests are reports.invoices.*.
+#include "tests/reports/ventasfixture.h"
+
+namespace reportstest {
+
+// An invoice (day `dia` of the fixture); its amount IMPORTE_EU is the total less the taxes
+// and the surcharge unless `importe` gives it.
+struct Factura {
+    int numero, cliente;
+    std::string nombre;
+    int dia;
+    double total, iva1 = 0, iva2 = 0, req2 = 0;
+    bool pagada = false;
+    double importe = -1;
+};
+
+// 1 ALONSO 121,00 with 21,00 tax, paid; 2 BERMUDEZ 56,20 with 5,00 tax and 1,20 surcharge;
+// 3 CASAS 10,00 without tax, the day before. Nets 100,00, 50,00 and 10,00 (160,00).
+inline const std::vector<Factura> kFacturas = {
+    {1, 11, "ALONSO", 0, 121.00, 21.00, 0, 0, true},
+    {2, 12, "BERMUDEZ", 1, 56.20, 0, 5.00, 1.20, false},
+    {3, 13, "CASAS", -1, 10.00, 0, 0, 0, false},
+};
+
+class invoices : public VentasTest {
+protected:
+    void SetUp() override
+    {
+        VentasTest::SetUp();
+        menu->TiposReq = {52000, 14000, 5000, 0};
+    }
+
+    void facturas(engine::TDvDbf& tabla, const std::vector<Factura>& todas)
+    {
+        std::vector<Values> filas;
+        for (const Factura& f : todas)
+            filas.push_back({{"FACTURA", f.numero},
+                             {"C_FACTURA", std::to_string(f.numero)},
+                             {"CLIENTE", f.cliente},
+                             {"D_CLIENTE", f.nombre},
+                             {"FECHA", dia(f.dia)},
+                             {"IMPORTE_EU", f.importe >= 0 ? f.importe : f.total - f.iva1 - f.iva2 - f.req2},
+                             {"IVA1_EU", f.iva1},
+                             {"IVA2_EU", f.iva2},
+                             {"REQ2_EU", f.req2},
+                             {"TOTAL_EU", f.total},
+                             {"PAGADA", f.pagada}});
+        escribir(tabla, filas);
+    }
+
+    // The three invoices in both tables and their clients, two with a tax number.
+    void tresFacturas()
+    {
+        for (engine::TDvDbf* t : {&dm->TB_FAC_CTDO, &dm->TB_FAC_CDTO}) facturas(*t, kFacturas);
+        add(dm->TB_CLIENTES,
+            {cliente(11, "ALONSO", "11111111H"), cliente(12, "BERMUDEZ", "B12345678"), tercero(13, "CASAS")});
+    }
+    // The invoice numbers the last preview lists, in order.
+    QStringList numeros() const
+    {
+        QStringList n;
+        const QStringList t = ultimo();
+        for (int i = 0; i + 1 < t.size(); ++i)
+            if ((t[i] == "1" || t[i] == "2" || t[i] == "3") && (t[i + 1] == "FS" || t[i + 1] == "FA")) n << t[i];
+        return n;
+    }
+    // A listing printed once through `paso` from its form as it opens.
+    template <class Form> void imprimirCon(const std::function<void(Form&)>& paso)
+    {
+        Form form;
+        showActive(form);
+        paso(form);
+        imprimir(form);
+    }
+
+    static Values cliente(int codigo, const std::string& nombre, const std::string& nif)
+    {
+        Values v = tercero(codigo, nombre);
+        v.emplace_back("NIF", nif);
+        return v;
+    }
+};
+
+}  // namespace reportstest
