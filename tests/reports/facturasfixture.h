@@ -1,6 +1,10 @@
 #pragma once
-// The invoice listings over a scratch year: invoices written as the invoicing forms leave
-// them, clients with their tax numbers. Their tests are reports.invoices.*.
+// The invoice listings and the operations with third parties over a scratch year: invoices
+// written as the invoicing forms leave them, clients with their tax numbers. Their tests are
+// reports.invoices.*.
+#include <QPushButton>
+
+#include "reports/f_347.h"
 #include "tests/reports/ventasfixture.h"
 
 namespace reportstest {
@@ -23,6 +27,9 @@ inline const std::vector<Factura> kFacturas = {
     {2, 12, "BERMUDEZ", 1, 56.20, 0, 5.00, 1.20, false},
     {3, 13, "CASAS", -1, 10.00, 0, 0, 0, false},
 };
+
+// A client name of 50 characters.
+inline const std::string kNombre25 = "VEINTICINCO DISTRIBUCIONES Y SERVICIOS DE NORTE SL";
 
 class invoices : public VentasTest {
 protected:
@@ -73,6 +80,31 @@ protected:
         showActive(form);
         paso(form);
         imprimir(form);
+    }
+
+    // The operations with third parties. Tickets: client 7 sums exactly 3000,06 in
+    // IMPORTE_EU, client 8 3000,07, client 9 5000, client 25 crosses the threshold with its
+    // second invoice (2000 + 1500,50); their invoices are not adjacent in number order.
+    // Delivery-note invoices: client 9 again, client 3 below the threshold.
+    void operaciones347()
+    {
+        facturas(dm->TB_FAC_CTDO, {{1, 25, kNombre25, 0, 2400.00, 0, 0, 0, false, 2000.00},
+                                   {2, 8, "OCHO", 0, 3630.08, 0, 0, 0, false, 3000.07},
+                                   {3, 7, "SIETE", 0, 3630.07, 0, 0, 0, false, 3000.06},
+                                   {4, 25, kNombre25, 1, 1600.00, 0, 0, 0, false, 1500.50},
+                                   {5, 9, "NUEVE", 1, 6050.00, 0, 0, 0, false, 5000.00}});
+        facturas(dm->TB_FAC_CDTO,
+                 {{1, 9, "NUEVE", 0, 4840.00, 0, 0, 0, false, 4000.00}, {2, 3, "TRES", 0, 121.00, 0, 0, 0, false, 100.00}});
+        add(dm->TB_CLIENTES, {cliente(7, "SIETE", "7777777X"), cliente(8, "OCHO", "B87654321"),
+                              cliente(9, "NUEVE", "12345678Z"), cliente(25, kNombre25, "X1234567L")});
+    }
+
+    // The operations' form opened, the threshold typed (unless empty) and "Enter" clicked.
+    static void calcular(reports::forms::TF347& form, const QString& umbral = {})
+    {
+        showActive(form);
+        if (!umbral.isEmpty()) typeIn(form, form.bsSkinNumericEdit1, umbral);
+        QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     }
 
     static Values cliente(int codigo, const std::string& nombre, const std::string& nif)
