@@ -1,7 +1,7 @@
 #pragma once
-// The invoice listings and the operations with third parties over a scratch year: invoices
-// written as the invoicing forms leave them, clients with their tax numbers. Their tests are
-// reports.invoices.*.
+// The invoice listings, the operations with third parties and the per-day summary over a
+// scratch year: invoices written as the invoicing forms leave them, clients with their tax
+// numbers. Their tests are reports.invoices.* (the listings' own fixture derives from it).
 #include <QPushButton>
 
 #include "reports/f_347.h"
@@ -26,6 +26,12 @@ inline const std::vector<Factura> kFacturas = {
     {1, 11, "ALONSO", 0, 121.00, 21.00, 0, 0, true},
     {2, 12, "BERMUDEZ", 1, 56.20, 0, 5.00, 1.20, false},
     {3, 13, "CASAS", -1, 10.00, 0, 0, 0, false},
+};
+
+// A sale header of day `dia` of month `mes` with its bases, taxes and total.
+struct Cabecera {
+    int numero, mes, dia;
+    double neto1, iva1, neto2 = 0, iva2 = 0;
 };
 
 // A client name of 50 characters.
@@ -97,6 +103,39 @@ protected:
                  {{1, 9, "NUEVE", 0, 4840.00, 0, 0, 0, false, 4000.00}, {2, 3, "TRES", 0, 121.00, 0, 0, 0, false, 100.00}});
         add(dm->TB_CLIENTES, {cliente(7, "SIETE", "7777777X"), cliente(8, "OCHO", "B87654321"),
                               cliente(9, "NUEVE", "12345678Z"), cliente(25, kNombre25, "X1234567L")});
+    }
+
+    // Sale headers of year `ano` written into that year's folder (created when missing) as
+    // the sale screens leave them; the numbers in `borradas` then deleted.
+    void cabeceras(engine::TDvDbf& componente, int ano, const std::vector<Cabecera>& todas,
+                   const std::vector<int>& borradas = {})
+    {
+        const std::string carpeta = menu->DirDatos + "/" + std::to_string(ano);
+        std::filesystem::create_directories(carpeta);
+        const std::string ruta = carpeta + "/" + dm->Decl(componente).file;
+        std::vector<Values> filas;
+        for (const Cabecera& c : todas)
+            filas.push_back({{"N_ALBARAN", c.numero},
+                             {"C_ALBARAN", std::to_string(c.numero)},
+                             {"FECHA", platform::encodeDate(ano, c.mes, c.dia)},
+                             {"NETO1_EU", c.neto1},
+                             {"IVA1_EU", c.iva1},
+                             {"NETO2_EU", c.neto2},
+                             {"IVA2_EU", c.iva2},
+                             {"TTBASE_EU", c.neto1 + c.neto2},
+                             {"TOTAL_EU", c.neto1 + c.iva1 + c.neto2 + c.iva2}});
+        escribir(componente, filas, ruta);
+        if (borradas.empty()) return;
+        engine::TDvDbf t;
+        datamodel::ConfigureTable(t, dm->Decl(componente));
+        t.SetDbfFileName(ruta);
+        t.Open();
+        t.SetOrderToTag("DATOS_1");
+        for (int n : borradas) {
+            ASSERT_TRUE(t.FindExact(std::to_string(n))) << n;
+            t.Delete();
+        }
+        t.Close();
     }
 
     // The operations' form opened, the threshold typed (unless empty) and "Enter" clicked.
