@@ -1,13 +1,18 @@
 #include "reports/modelo347.h"
 
+#include <utility>
+
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
+#include "reports/recorridotabla.h"
 
 namespace reports {
 
 using platform::Money;
+namespace campos = datamodel::campos;
 
 namespace {
 
@@ -35,47 +40,48 @@ private:
     bool abierta_;
 };
 
-Relacion347 pasada(engine::TDvDbf& t, Money umbral)
+Relacion347 pasada(engine::TDvDbf& t, engine::TDvDbf& clientes, Money umbral)
 {
     Abierta abierta(t);
     t.SetOrderToTag("DATOS_2");
-    platform::Field& cliente = t.FieldByName("CLIENTE");
-    platform::Field& importe = t.FieldByName("IMPORTE_EU");
-    platform::Field& total = t.FieldByName("TOTAL_EU");
-    platform::Field& cif = t.FieldByName("CIF");
-    platform::Field& nombre = t.FieldByName("D_CLIENTE");
     Relacion347 r;
-    auto leer = [&] {
-        r = Relacion347();
-        Cliente347 actual;
-        bool hay = false;
-        auto cerrar = [&] {
-            if (hay && actual.importe.raw() > umbral.raw()) {
-                r.total += actual.total;
-                r.clientes.push_back(actual);
+    Cliente347 actual;
+    bool hay = false;
+    // A listed client takes the invoices' calculated CIF: the tax number of the client found
+    // by its code (looked up for the listed clients only; the walk's table is selected again
+    // after each record).
+    auto cerrar = [&] {
+        if (!hay || actual.importe.raw() <= umbral.raw()) return;
+        actual.cif = campos::Buscar(clientes, actual.codigo) ? campos::S(clientes, "NIF") : std::string();
+        r.total += actual.total;
+        r.clientes.push_back(actual);
+    };
+    int cliente = 0, importe = 0, total = 0, nombre = 0;
+    RecorrerTabla(
+        t, std::nullopt,
+        [&] {
+            r = Relacion347();
+            hay = false;
+        },
+        [&](const Registro& reg) {
+            if (cliente == 0) {
+                cliente = reg.Campo("CLIENTE");
+                importe = reg.Campo("IMPORTE_EU");
+                total = reg.Campo("TOTAL_EU");
+                nombre = reg.Campo("D_CLIENTE");
             }
-        };
-        for (t.First(); !t.Eof(); t.Next()) {
-            const std::int64_t codigo = cliente.AsInteger();
+            const std::int64_t codigo = reg.Entero(cliente);
+            const Money suma = Money::fromDouble(reg.Numero(importe)), sumaTotal = Money::fromDouble(reg.Numero(total));
             if (!hay || codigo != actual.codigo) {
+                std::string texto = reg.Texto(nombre);  // before the clients' table is used
                 cerrar();
-                actual = Cliente347{codigo, cif.AsString(), nombre.AsString(), Money(), Money()};
+                actual = Cliente347{codigo, {}, std::move(texto), Money(), Money()};
                 hay = true;
             }
-            actual.importe += Money::fromDouble(importe.AsFloat());
-            actual.total += Money::fromDouble(total.AsFloat());
-        }
-        cerrar();
-    };
-    t.DisableControls();
-    try {
-        // Read again from the start when another desktop wrote meanwhile.
-        t.RunReads(leer);
-    } catch (...) {
-        t.EnableControls();
-        throw;
-    }
-    t.EnableControls();
+            actual.importe += suma;
+            actual.total += sumaTotal;
+        });
+    cerrar();
     return r;
 }
 
@@ -83,11 +89,11 @@ Relacion347 pasada(engine::TDvDbf& t, Money umbral)
 
 Modelo347 Calcular347(datamodel::TDM_TABLAS& dm, Money umbral)
 {
-    // The invoices' calculated CIF is filled only while the clients are open.
+    // The tax numbers are those of the clients' table, open for the run.
     Abierta clientes(dm.TB_CLIENTES);
     Modelo347 m;
-    m.tickets = pasada(dm.TB_FAC_CTDO, umbral);
-    m.albaranes = pasada(dm.TB_FAC_CDTO, umbral);
+    m.tickets = pasada(dm.TB_FAC_CTDO, dm.TB_CLIENTES, umbral);
+    m.albaranes = pasada(dm.TB_FAC_CDTO, dm.TB_CLIENTES, umbral);
     return m;
 }
 

@@ -6,9 +6,9 @@
 // invoices of one client are adjacent and a client has at most one entry per table.
 //
 // The closing total of a table is the sum of the listed clients' total sums, every invoice of
-// each listed client included. The tax number is the invoices' calculated CIF, filled from
-// the clients' table, which is opened for the run. Sums are kept in fixed point with four
-// decimals.
+// each listed client included. The tax number is what the invoices' calculated CIF holds,
+// the NIF of the invoice's client in the clients' table, which is opened for the run. Sums
+// are kept in fixed point with four decimals.
 #include <cstdint>
 #include <string>
 #include <vector>

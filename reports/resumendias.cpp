@@ -9,12 +9,13 @@
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
-#include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/core/decimaltext.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "reports/recorridotabla.h"
+#include "reports/tiposeleccion.h"
 
 namespace reports {
 
@@ -58,34 +59,28 @@ std::map<long, Sumas> sumar(const std::string& ruta, VentasDia tipo, const Perio
     t.SetHideDeletedRecs(true);  // as the data module's copies of these tables
     t.SetDbfFileName(ruta);
     abrir(t).SetOrderToTag("Datos_2");
-    platform::Field& fecha = t.FieldByName("FECHA");
-    std::array<platform::Field*, kN> campos{};
-    for (std::size_t k = 0; k < kN; ++k) campos[k] = &t.FieldByName(kImportes[k]);
+    const long desde = platform::julianFromDateTime(p.desde), hasta = platform::julianFromDateTime(p.hasta);
     std::map<long, Sumas> dias;
-    if (!t.IsEmpty()) t.FindNear(platform::dateToStr(p.desde));
-    if (!t.IsEmpty() && !t.Eof()) {
+    int fecha = 0;
+    std::array<int, kN> campos{};
+    try {
         // From the first day on or after the start, in the tag's order, to the end's day.
-        const platform::DateTime primera = fecha.AsDateTime();
-        t.Find(platform::dateToStr(primera));
-        t.SetWhileTo("FECHA>=" + engine::FilterDateLiteral(primera) + " .AND. FECHA<=" + engine::FilterDateLiteral(p.hasta));
-        t.DisableControls();
-        try {
-            t.RunReads([&] {
-                dias.clear();  // read anew when another desktop wrote meanwhile
-                for (t.First(); !t.Eof(); t.Next()) {
-                    const platform::DateTime f = fecha.AsDateTime();
-                    if (f.value < p.desde.value || f.value > p.hasta.value) continue;
-                    Sumas& s = dias[platform::julianFromDateTime(f)];
-                    for (std::size_t k = 0; k < kN; ++k) s[k] += Money::fromDouble(campos[k]->AsFloat());
+        RecorrerTabla(
+            t, TramoDe(TipoSeleccion::Fecha, "FECHA", platform::dateToStr(p.desde), platform::dateToStr(p.hasta)),
+            [&] { dias.clear(); },
+            [&](const Registro& r) {
+                if (fecha == 0) {
+                    fecha = r.Campo("FECHA");
+                    for (std::size_t k = 0; k < kN; ++k) campos[k] = r.Campo(kImportes[k]);
                 }
+                const long dia = r.Dia(fecha);
+                if (dia < desde || dia > hasta) return;
+                Sumas& s = dias[dia];
+                for (std::size_t k = 0; k < kN; ++k) s[k] += Money::fromDouble(r.Numero(campos[k]));
             });
-        } catch (...) {
-            t.EnableControls();
-            t.SetWhileTo("");
-            throw;
-        }
-        t.EnableControls();
-        t.SetWhileTo("");
+    } catch (...) {
+        t.Close();
+        throw;
     }
     t.Close();
     return dias;
