@@ -3,6 +3,7 @@
 // python3-dbfread, the grids' captions and the printed summary of each tab; and the periods
 // of each choice, case by case.
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,9 +104,17 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
     }
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
 
-    // "F12" on each tab: the month in the title, "Total" or "Base" over the bases.
+    // "F12" on each tab: the month in the title, "Total" or "Base" over the bases, the
+    // logo "VENDARX.JPG" of the program's folder.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(menu->DirAplicacion + "VENDARX.JPG"), "JPG"));
     QTest::mouseClick(form.Btn_Imprimir, Qt::LeftButton);
     ASSERT_EQ(pages.shown.size(), 1u);
+    int fotos = 0;
+    for (const auto& i : pages.shown[0].pages.at(0).items)
+        if (i.kind == report::PageItem::Image && !i.image.isNull()) ++fotos;
+    EXPECT_EQ(fotos, 1);
     capturaPagina(QStringLiteral("tprn_z1"));
     const QString ano = QString::number(y);
     EXPECT_EQ(tras("Resumen Fact.Simplificadas " + ano + " - Marzo", 1).size(), 1);
