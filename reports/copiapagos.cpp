@@ -22,6 +22,7 @@
 #include "platform/core/files.h"
 #include "platform/core/values.h"
 #include "reports/pagosventa.h"
+#include "reports/recorridotabla.h"
 
 namespace reports {
 
@@ -136,7 +137,6 @@ void CopiarPagos(engine::TDvDbf& cabeceras, TipoVentas tipo, const std::string& 
     auto area = [](engine::TDvDbf& t) {
         if (!t.SelectWorkArea("CopiarPagos")) throw platform::Exception(engine::LastErrorText());
     };
-    bool conRango = false;
     try {
         // The rows are the headers' value buffers (the same fields in the same order, so the
         // same layout) with the payment's fields put in; the walk runs on the headers' own
@@ -154,22 +154,16 @@ void CopiarPagos(engine::TDvDbf& cabeceras, TipoVentas tipo, const std::string& 
                   fcobro = origen.en("FCOBRO"), fcobro1 = origen.en("FCOBRO1");
         std::vector<std::uint8_t> fila(tamano);
         long escritas = 0;
-        conRango = tramo.has_value();
-        engine::ReadRun([&] {
-            // Run again when another desktop wrote meanwhile: from an empty work table.
-            if (escritas > 0) {
+        RecorrerTabla(
+            cabeceras, tramo,
+            [&] {
+                // Run again when another desktop wrote meanwhile: from an empty work table.
+                if (escritas == 0) return;
                 area(carga);
                 if (!engine::Zap()) throw platform::Exception(engine::LastErrorText());
                 escritas = 0;
-                area(cabeceras);
-            }
-            if (tramo) {
-                engine::Set_While_To("");
-                engine::FindNear(tramo->desde);
-                engine::Set_While_To(tramo->mientras);
-                if (!engine::dEOF() && !engine::RecordVisible(*engine::CurrentWorkArea())) engine::Skip(1);
-            } else engine::GoTop();
-            while (!engine::dEOF()) {
+            },
+            [&](const Registro&) {
                 cash::Venta v;
                 v.total = platform::Money::fromDouble(leerNumero(total));
                 v.entrega = platform::Money::fromDouble(leerNumero(entrega));
@@ -177,11 +171,10 @@ void CopiarPagos(engine::TDvDbf& cabeceras, TipoVentas tipo, const std::string& 
                 v.fcobro = static_cast<int>(leerNumero(fcobro));
                 v.fcobro1 = static_cast<int>(leerNumero(fcobro1));
                 const std::vector<FilaPago> filas = PagosDeVenta(v, kindOf);
-                if (!filas.empty()) {
-                    area(cabeceras);
-                    std::memcpy(fila.data(), engine::FieldAddress(0), tamano);
-                    area(carga);
-                }
+                if (filas.empty()) return;
+                area(cabeceras);
+                std::memcpy(fila.data(), engine::FieldAddress(0), tamano);
+                area(carga);
                 for (const FilaPago& f : filas) {
                     std::memcpy(engine::FieldAddress(0), fila.data(), tamano);
                     engine::FieldAddress(0)[0] = 0;  // a live record
@@ -197,17 +190,11 @@ void CopiarPagos(engine::TDvDbf& cabeceras, TipoVentas tipo, const std::string& 
                     }
                     ++escritas;
                 }
-                area(cabeceras);
-                engine::Skip(1);
-            }
-        });
+            });
     } catch (...) {
-        if (conRango && cabeceras.SelectWorkArea("CopiarPagos")) engine::Set_While_To("");
         carga.Close();
         throw;
     }
-    area(cabeceras);
-    if (conRango) engine::Set_While_To("");
     carga.Close();
 }
 

@@ -42,18 +42,6 @@ Miembro miembro(TF_IMP_ACDTO* form)
     return m;
 }
 
-datamodel::forms::TFBusca1* busqueda(QObject* padre, const char* nombre, const QString& path, const char* tabla,
-                                     const char* indice, const char* titulo)
-{
-    auto* b = new datamodel::forms::TFBusca1(padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->Path = path;
-    b->Tabla = QString::fromLatin1(tabla);
-    b->Indice = QString::fromLatin1(indice);
-    b->Titulo = QString::fromUtf8(titulo);
-    return b;
-}
-
 // The folder of the year's delivery notes: the quarter of the work month inside it when the
 // shop keeps quarter folders.
 QString carpetaAlbaranes()
@@ -96,8 +84,7 @@ void TF_IMP_ACDTO::construir()
     connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { buscarCota(EDIT1); });
     connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscarCota(EDIT2); });
 
-    const QString datos = QString::fromStdString(masters::Menu().DirDatos);
-    FBusca_alb = busqueda(this, "FBusca_alb", carpetaAlbaranes(), "DATOS_DC.DBF", "DATOS_DC.MDX",
+    FBusca_alb = Busqueda(this, "FBusca_alb", carpetaAlbaranes(), "DATOS_DC.DBF", "DATOS_DC.MDX",
                           "Busqueda en el Fichero de Ventas de Crédito");
     FBusca_alb->Campos = {QStringLiteral("N_ALBARAN"), QStringLiteral("FECHA"), QStringLiteral("NOMBRE"),
                           QStringLiteral("FACTURA"), QStringLiteral("TOTAL_EU")};
@@ -107,12 +94,7 @@ void TF_IMP_ACDTO::construir()
     FBusca_alb->LongCol = {QStringLiteral("70"), QStringLiteral("65"), QStringLiteral("437"), QStringLiteral("40"),
                            QStringLiteral("80")};
     FBusca_alb->Tipos = QStringList(5, QStringLiteral("N"));
-    FBusca_cli = busqueda(this, "FBusca_cli", datos, "DATOS_C.DBF", "DATOS_C.MDX", "Busqueda en el Fichero de Clientes");
-    FBusca_cli->Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
-    FBusca_cli->Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
-    FBusca_cli->Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
-    FBusca_cli->LongCol = {QStringLiteral("617"), QStringLiteral("75")};
-    FBusca_cli->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
+    FBusca_cli = BusquedaClientes(this);
 
     auto* cliente = new QHBoxLayout;
     cliente->addWidget(LB_CLI);
@@ -151,31 +133,12 @@ void TF_IMP_ACDTO::onSearch()
 
 void TF_IMP_ACDTO::buscarCota(QLineEdit* cota)
 {
-    datamodel::forms::TFBusca1* b = nullptr;
-    if (Item() == kItemNumero) {
-        b = FBusca_alb;
-        b->Retorno = QStringLiteral("N_ALBARAN");
-    } else if (Item() == kItemCliente) {
-        b = FBusca_cli;
-        b->Retorno = QStringLiteral("NOMBRE");
-    }
-    if (!b) return;  // the dates have no search
-    b->Registro.clear();
-    platform::guarded([b] { b->Execute(); });
-    if (b->Registro.isEmpty()) return;
-    const QString valor = Item() == kItemNumero ? b->Registro.first().trimmed() : b->Registro.first().trimmed().toUpper();
-    if (!valor.isEmpty()) cota->setText(valor);
+    // The dates have no search.
+    if (Item() == kItemNumero) BuscarEnCota(*FBusca_alb, QStringLiteral("N_ALBARAN"), cota, false);
+    else if (Item() == kItemCliente) BuscarEnCota(*FBusca_cli, QStringLiteral("NOMBRE"), cota, true);
 }
 
-void TF_IMP_ACDTO::buscarCliente()
-{
-    FBusca_cli->Retorno = QStringLiteral("CODIGO");
-    FBusca_cli->Registro.clear();
-    platform::guarded([this] { FBusca_cli->Execute(); });
-    if (FBusca_cli->Registro.isEmpty()) return;
-    const QString codigo = FBusca_cli->Registro.first().trimmed();
-    if (!codigo.isEmpty()) cli->setText(codigo);
-}
+void TF_IMP_ACDTO::buscarCliente() { BuscarEnCota(*FBusca_cli, QStringLiteral("CODIGO"), cli, false); }
 
 Seleccion TF_IMP_ACDTO::Completar(const std::string& filtro) const
 {

@@ -9,12 +9,31 @@
 
 namespace reports {
 
-void AntesDeImprimir(report::Report& listado, report::ImageElement* logo)
+void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const char* imagen)
 {
-    cash::AntesDeImprimir(listado, logo, masters::Menu());
+    cash::AntesDeImprimir(listado, logo, masters::Menu(), imagen);
     if (listado.printerIndex < -1 || listado.printerIndex >= static_cast<int>(platform::qt::InstalledPrinters().size()))
         listado.printerIndex = -1;
 }
+
+report::ImageElement* PaginaListado(report::Report& listado, bool apaisado, double altura)
+{
+    listado.page.setPaper(report::Paper::Letter);
+    listado.page.landscape = apaisado;
+    listado.page.setMargins(10, 10, 10, 10);
+    listado.pageHeaderOnFirstPage = true;
+    listado.footerMode = report::FooterMode::LastPageOnly;
+    listado.printIfEmpty = false;
+    report::Band& h = listado.pageHeader();
+    h.name = QStringLiteral("PageHeaderBand1");
+    h.height = altura;
+    auto* logo = &h.add<report::ImageElement>(QStringLiteral("QRImage1"), 1.7, 1.3, 30.1, 17.9);
+    logo->stretch = true;
+    FechaYPagina(h, AnchoListado(apaisado));
+    return logo;
+}
+
+double AnchoListado(bool apaisado) { return apaisado ? 259.4 : 195.9; }
 
 void FechaYPagina(report::Band& cabecera, double derecha)
 {

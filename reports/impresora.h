@@ -11,7 +11,16 @@ class ImageElement;
 
 namespace reports {
 
-void AntesDeImprimir(report::Report& listado, report::ImageElement* logo);
+// `imagen`: the logo's file in the program's folder.
+void AntesDeImprimir(report::Report& listado, report::ImageElement* logo, const char* imagen = "vendaro.jpg");
+
+// The page of a Letter listing with 10 mm margins, landscape or not: the page header on the
+// first page, the footer on the last page only, nothing printed when no record passes; its
+// page header `PageHeaderBand1`, `altura` mm high, with the logo `QRImage1` at the top left
+// and the issue date and page number at the top right. Returns the logo.
+report::ImageElement* PaginaListado(report::Report& listado, bool apaisado, double altura);
+// The width between the margins of such a page, in mm.
+double AnchoListado(bool apaisado);
 
 // The issue date ("Fecha Emisión :", `QRSysData1`) and the page number ("Página ",
 // `QRSysData2`) of a listing's page header, bold, right-aligned against `derecha` mm.

@@ -52,26 +52,15 @@ ResumenVentas::ResumenVentas(engine::TDvDbf& tabla, const QString& nombreTabla, 
     : Report(d.titulo), fuente_(std::make_unique<report::DataSetSource>(tabla, nombreTabla))
 {
     setSource(fuente_.get());
-    page.setPaper(report::Paper::Letter);
-    page.landscape = d.apaisado;
-    page.setMargins(10, 10, 10, 10);
-    pageHeaderOnFirstPage = true;
-    footerMode = report::FooterMode::LastPageOnly;
-    printIfEmpty = false;
-    const double derecha = d.apaisado ? 259.4 : 195.9;  // the right margin, from the left one
-
+    QRImage1 = PaginaListado(*this, d.apaisado, kTitulos + 5.5);
+    const double derecha = AnchoListado(d.apaisado);
     report::Band& h = pageHeader();
-    h.name = QStringLiteral("PageHeaderBand1");
-    h.height = kTitulos + 5.5;
-    QRImage1 = &h.add<report::ImageElement>(QStringLiteral("QRImage1"), 1.7, 1.3, 30.1, 17.9);
-    QRImage1->stretch = true;
     auto& titulo = h.add<report::Label>(QStringLiteral("titulo"), 36.0, 11.5, derecha - 90.0, 7.0);
     titulo.font.size = 14;
     titulo.font.bold = true;
     titulo.font.underline = true;
     titulo.align = report::Align::Center;
     titulo.autoSize = false;
-    FechaYPagina(h, derecha);
 
     report::DataBand& b = detail();
     b.name = QStringLiteral("QRBand2");

@@ -16,6 +16,11 @@
 #include "reports/fimp_ctdo1.h"
 #include "reports/fimp_prv.h"
 #include "reports/fimp_prv1.h"
+// Invoice listings, operations with third parties, per-day summary
+#include "reports/f_347.h"
+#include "reports/fimp_fcdto1.h"
+#include "reports/fimp_fctdo1.h"
+#include "reports/r_gestoria.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 
@@ -33,6 +38,12 @@ constexpr int kListadoTarifas = 4;
 constexpr int kBajoMinimos = 5;
 constexpr int kEtiquetasArticulos = 6;
 constexpr int kInventarioValorado = 7;
+// Invoice listings, operations with third parties, per-day summary
+constexpr int kFacturas = 5;
+constexpr int kListadoSimplificadas = 3;
+constexpr int kListadoAlbaranes = 4;
+constexpr int kModelo347 = 7;
+constexpr int kResumenGestoria = 8;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -73,6 +84,12 @@ void RegisterForms()
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoContado, abrirEncima<forms::TF_IMP_ACTDO>());
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoCredito, abrirEncima<forms::TF_IMP_ACDTO>());
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, abrirEncima<forms::TF_IMP_ACDTO1>());
+    // Invoice listings, operations with third parties, per-day summary (the main window
+    // refuses them by its own thresholds).
+    shell::RegisterForm(kFacturas, kListadoSimplificadas, abrir<forms::TF_IMP_FCTDO>());
+    shell::RegisterForm(kFacturas, kListadoAlbaranes, abrir<forms::TF_IMP_FCDTO>());
+    shell::RegisterForm(kFacturas, kModelo347, abrir<forms::TF347>());
+    shell::RegisterForm(kFacturas, kResumenGestoria, abrir<forms::TRGestor>());
     // The labels of the import lines, over the import form that holds their table.
     shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {
         QWidget* encima = QApplication::activeModalWidget();

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "datamodel/fbusca1.h"
 #include "masters/menu.h"
+#include "platform/core/exceptions.h"
 
 namespace reports::forms {
 
@@ -86,6 +88,40 @@ void PonerCotas(ConsultaImpresa& form, TipoSeleccion tipo, const Cotas& cotas)
     form.EDIT1->setText(desde);
     form.EDIT2->setText(hasta);
     form.EDIT1->setFocus();
+}
+
+datamodel::forms::TFBusca1* Busqueda(QObject* padre, const char* nombre, const QString& path, const char* tabla,
+                                     const char* indice, const char* titulo)
+{
+    auto* b = new datamodel::forms::TFBusca1(padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->Path = path;
+    b->Tabla = QString::fromLatin1(tabla);
+    b->Indice = QString::fromLatin1(indice);
+    b->Titulo = QString::fromUtf8(titulo);
+    return b;
+}
+
+datamodel::forms::TFBusca1* BusquedaClientes(QObject* padre)
+{
+    auto* b = Busqueda(padre, "FBusca_cli", QString::fromStdString(masters::Menu().DirDatos), "DATOS_C.DBF", "DATOS_C.MDX",
+                       "Busqueda en el Fichero de Clientes");
+    b->Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
+    b->Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
+    b->Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
+    b->LongCol = {QStringLiteral("617"), QStringLiteral("75")};
+    b->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
+    return b;
+}
+
+void BuscarEnCota(datamodel::forms::TFBusca1& busqueda, const QString& retorno, QLineEdit* cota, bool mayusculas)
+{
+    busqueda.Retorno = retorno;
+    busqueda.Registro.clear();
+    platform::guarded([&busqueda] { busqueda.Execute(); });
+    if (busqueda.Registro.isEmpty()) return;
+    const QString valor = busqueda.Registro.first().trimmed();
+    if (!valor.isEmpty()) cota->setText(mayusculas ? valor.toUpper() : valor);
 }
 
 }  // namespace reports::forms

@@ -8,7 +8,12 @@
 
 class QCheckBox;
 class QLineEdit;
+class QObject;
 class QWidget;
+
+namespace datamodel::forms {
+class TFBusca1;
+}
 
 namespace reports::forms {
 
@@ -37,5 +42,14 @@ struct Cotas {
 // The bounds of `form` as the way of selecting `tipo` leaves them: "0" and "999999" for
 // numbers, the work date in both for dates, "A" and 49 blanks and fifty "Z" for names.
 void PonerCotas(ConsultaImpresa& form, TipoSeleccion tipo, const Cotas& cotas);
+
+// A search component of these forms on `tabla` and `indice` in `path`, titled `titulo`.
+datamodel::forms::TFBusca1* Busqueda(QObject* padre, const char* nombre, const QString& path, const char* tabla,
+                                     const char* indice, const char* titulo);
+// The clients' search ("FBusca_cli"): names and codes of the data folder's clients.
+datamodel::forms::TFBusca1* BusquedaClientes(QObject* padre);
+// Runs `busqueda` returning field `retorno`; a value chosen (not blank) goes into `cota`,
+// in capitals with `mayusculas`; leaving the search with Esc keeps the bound.
+void BuscarEnCota(datamodel::forms::TFBusca1& busqueda, const QString& retorno, QLineEdit* cota, bool mayusculas);
 
 }  // namespace reports::forms

@@ -234,19 +234,9 @@ TEST_F(sales, theDateSelectionListsTheSalesOfItsDays)
 
 TEST_F(sales, taxHeadingsFollowTheRegime)
 {
-    struct Caso {
-        char regimen;
-        QStringList titulos;
-    };
-    const std::vector<Caso> casos = {
-        {'P', {"Iva 21%", "Iva 10%", "Iva 4%", "Iva 0%"}},
-        {'C', {"IPSI 21%", "IPSI 10%", "IPSI 4%", "IPSI 0%"}},
-        {'I', {"IGIC 21%", "IGIC 10%", "IGIC 4%", "IGIC 0%"}},
-        {'N', {"Base", "Base", "Base", "Base"}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.regimen);
-        menu->OpcionesGenerales.Poner(datamodel::Opcion::Impuesto, c.regimen);
+    for (const auto& [regimen, titulos] : reportstest::kTitulosImpuesto) {
+        SCOPED_TRACE(regimen);
+        menu->OpcionesGenerales.Poner(datamodel::Opcion::Impuesto, regimen);
         for (bool fpagos : {false, true}) {
             pages.shown.clear();
             imprimirCon(true, fpagos);
@@ -254,7 +244,7 @@ TEST_F(sales, taxHeadingsFollowTheRegime)
             const QStringList t = ultimo();
             const int base = t.indexOf("Base");
             ASSERT_GE(base, 0);
-            EXPECT_EQ(t.mid(base + 1, 4), c.titulos);
+            EXPECT_EQ(t.mid(base + 1, 4), titulos);
         }
     }
     EXPECT_TRUE(errors.empty());

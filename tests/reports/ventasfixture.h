@@ -24,6 +24,15 @@ struct Venta {
     int cliente = 0;
     std::string nombre = {};
 };
+// The tax headings of each regime letter for the rates 21, 10, 4 and 0 ("Base" under any
+// other letter).
+inline const std::vector<std::pair<char, QStringList>> kTitulosImpuesto = {
+    {'P', {"Iva 21%", "Iva 10%", "Iva 4%", "Iva 0%"}},
+    {'C', {"IPSI 21%", "IPSI 10%", "IPSI 4%", "IPSI 0%"}},
+    {'I', {"IGIC 21%", "IGIC 10%", "IGIC 4%", "IGIC 0%"}},
+    {'N', {"Base", "Base", "Base", "Base"}},
+};
+
 class VentasTest : public ReportsTest {
 protected:
     void SetUp() override
@@ -49,15 +58,15 @@ protected:
         return menu->DirDatos + "/" + std::to_string(menu->AnoTrabajo) + "/" + name;
     }
 
-    // Records written into the component's file through a table of its own, as the sale
-    // screens of another desktop would have left them.
-    void escribir(engine::TDvDbf& component, const std::vector<Values>& rows)
+    // Records written into the component's file (or the file at `ruta`) through a table of
+    // its own, as the sale screens of another desktop would have left them.
+    void escribir(engine::TDvDbf& component, const std::vector<Values>& rows, const std::string& ruta = {})
     {
         const datamodel::TableDecl& d = dm->Decl(component);
         engine::TDvDbf t;
         datamodel::ConfigureTable(t, d);
         t.CreateIfNotFound = true;
-        t.SetDbfFileName(d.folder == datamodel::Folder::Year ? yearFile(d.file) : file(d.file));
+        t.SetDbfFileName(!ruta.empty() ? ruta : d.folder == datamodel::Folder::Year ? yearFile(d.file) : file(d.file));
         t.Open();
         for (const auto& row : rows) {
             t.Append();
