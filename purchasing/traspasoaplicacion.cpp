@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
+#include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
@@ -157,9 +158,13 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
     ENGINE_CHECK(dm.TB_TRASPASO.Active() && dm.TB_ARTICULOS.Active() && dm.TB_REFERENCIA.Active(),
                  "the transfer's tables are open while a set is applied");
     const OrdenesDeEntrada ordenes(dm);
+    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     engine::TDvDbf& articulos = dm.TB_ARTICULOS;
     ResultadoAplicacion r;
+    auto confirmar = [&] {
+        platform::guarded([&] { ConfirmarTablas({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso}); });
+    };
     std::string donde = "la comprobación de las líneas";
     try {
         if (platform::isEditState(traspaso.State())) traspaso.Cancel();
@@ -198,16 +203,19 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
             traerReferencias(dm, traspaso, recibidas);
             traspaso.Delete();
         }
+        confirmar();
         donde = "el vaciado de las líneas";
         VaciarLineas(traspaso);
         platform::deleteFile(ReferenciasRecibidas(dm));
         r.hecho = true;
     } catch (const Rehuso& rehuso) {
         CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
+        confirmar();
         r.error = "Se detuvo en " + donde + " :\r" + rehuso.mensaje;
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
+        confirmar();
         r.error = "Se detuvo en " + donde + " :\r" + porque;
     }
     engine::SetErrorCode(0);

@@ -16,6 +16,8 @@
 //              mark leaves the one line that a second `btn_ok` applies again.
 //   applied    every line removed: the working table emptied and the received
 //              references removed.
+// It runs as a bulk command: the engine's commit of every record is off and the files
+// written are committed once at the end, however it ends.
 // However it ends, the articles, references and lines are put back on the orders line
 // entry uses (traspasolineas.h) and the references' rule works as ever again.
 #include <functional>

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "engine/check.h"
 #include "engine/dvcommon.h"
@@ -79,6 +80,7 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
     auto paso = [&](PasoEntrada p) {
         if (antes) antes(p);
     };
+    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     ResultadoLectura r;
     bool anadiendo = false;
@@ -116,6 +118,7 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
         engine::SetErrorCode(0);
         traspaso.UnLock();
         if (!copiado) fallar("No se pueden copiar las líneas: " + error);
+        ConfirmarTablas({&traspaso});
 
         const std::vector<std::int32_t> llegadas = LineasDelTraspaso(traspaso);
         if (llegadas.size() != static_cast<std::size_t>(c.lineas)) fallar("No se han copiado todas las líneas.");

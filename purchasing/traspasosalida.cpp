@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
+#include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
@@ -89,6 +90,7 @@ void escribirLineas(engine::TDvDbf& traspaso, const std::string& path)
         tpv.Post();
     }
     tpv.Reindex();
+    ConfirmarTablas({&tpv});
     tpv.Close();
 }
 
@@ -122,6 +124,7 @@ int escribirReferencias(datamodel::TDM_TABLAS& dm, const std::vector<std::int32_
             ++escritas;
         }
     }
+    ConfirmarTablas({&tr});
     tr.Close();
     refs.SetOrderToTag("Datos_2");
     return escritas;
@@ -153,6 +156,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
         if (antes) antes(p, linea);
     };
     const OrdenesDeEntrada ordenes(dm);
+    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     engine::TDvDbf& articulos = dm.TB_ARTICULOS;
     ResultadoSalida r;
@@ -189,6 +193,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
             ENGINE_CHECK(MarcaDe(traspaso) == kMarcaSalida, "a line is marked once its stock is out");
             ++r.descontadas;
         }
+        ConfirmarTablas({&articulos, &traspaso});
 
         donde = "el vaciado de las líneas";
         paso(PasoSalida::Vaciado, 0);
@@ -202,6 +207,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
+        platform::guarded([&] { ConfirmarTablas({&articulos, &traspaso}); });
         engine::SetErrorCode(0);
         r.error = "Se detuvo en " + donde + " :\r" + porque;
     }

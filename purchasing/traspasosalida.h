@@ -17,6 +17,9 @@
 //              before the emptying leaves marked lines, which the next writing sends
 //              again without touching the stock.
 //   done       the working table empty.
+// It runs as a bulk command: the engine's commit of every record is off; the set's files
+// are committed once written, the articles and lines once every line is taken out (and
+// when a step fails).
 // Whatever step fails, the orders of the articles, the references and the lines are put
 // back for line entry (traspasolineas.h) before the result is returned.
 #include <functional>
