@@ -574,7 +574,14 @@ void TF_Traspaso::GenerarDisco(const std::string& carpeta)
     d.carpeta = carpeta;
     d.dirAplicacion = Menu().DirAplicacion;
     d.fechaTrabajo = Menu().FechaTrabajo;
-    d.tiendaDestino = tienda_D->currentIndex() < 0 ? 0 : tienda_D->currentIndex();
+    // The shop chosen now, else (lines left from another opening) the one they were typed for.
+    int destino = tienda_D->currentIndex();
+    if (destino < 0)
+        platform::guarded([&] {
+            lineas().First();
+            destino = tienda_D->findText(DeAnsi(::AllTrim(lineas().FieldByName("TIENDA_D").AsString())));
+        });
+    d.tiendaDestino = destino < 0 ? 0 : destino;
     StatusActividad->setText(QStringLiteral(" Generando el disco"));
     ResultadoSalida r;
     lineas().DisableControls();

@@ -180,3 +180,30 @@ TEST_F(transfers, theMainWindowOpensItUnderUtilidades)
     EXPECT_TRUE(abierta);
     shell::ClearForms();
 }
+
+// Lines typed at an earlier opening are sent to the shop they were typed for.
+TEST_F(transfers, linesLeftFromAnEarlierOpeningGoToTheirShop)
+{
+    tiendaFormA();
+    {
+        TF_Traspaso form;
+        showActive(form);
+        key(form, Qt::Key_F3);
+        elegir(form, form.tienda_o, 0);
+        elegir(form, form.tienda_D, 19);
+        elegir(form, form.bsSkinComboBox1, 0);
+        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+        teclear(form, "1", "R2");
+        key(form, Qt::Key_Escape);
+        key(form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    TF_Traspaso form;
+    showActive(form);
+    EXPECT_TRUE(form.btn_disco->isVisible());
+    key(form, Qt::Key_F9);
+    unidadElegida(form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(raizA + "/traspasos/S_datos_tz_2025_11_9_19.dbf"));
+    EXPECT_EQ(articulos().at("R2").at("EXISTENCIA"), "4.00");
+}
