@@ -188,11 +188,7 @@ TEST_F(transfers, linesLeftFromAnEarlierOpeningGoToTheirShop)
     {
         TF_Traspaso form;
         showActive(form);
-        key(form, Qt::Key_F3);
-        elegir(form, form.tienda_o, 0);
-        elegir(form, form.tienda_D, 19);
-        elegir(form, form.bsSkinComboBox1, 0);
-        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+        salidaElegida(form, 0);
         teclear(form, "1", "R2");
         key(form, Qt::Key_Escape);
         key(form, Qt::Key_Escape);

@@ -359,16 +359,21 @@ protected:
         QTest::mouseClick(f.bsSkinButton1, Qt::LeftButton);
         QApplication::processEvents();
     }
+    // F3, from "TIENDA 01" to "TIENDA 20" with the tariff option at `tarifa`, and OK.
+    template <class Form> static void salidaElegida(Form& form, int tarifa)
+    {
+        key(form, Qt::Key_F3);
+        elegir(form, form.tienda_o, 0);
+        elegir(form, form.tienda_D, 19);
+        elegir(form, form.bsSkinComboBox1, tarifa);
+        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    }
     // Shop A sends 3 of S1 and 2 of R2 to "TIENDA 20" with "Pasa solo Tarifa 3".
     template <class Form> void enviarConTeclas()
     {
         Form form;
         showActive(form);
-        key(form, Qt::Key_F3);
-        elegir(form, form.tienda_o, 0);
-        elegir(form, form.tienda_D, 19);
-        elegir(form, form.bsSkinComboBox1, 5);
-        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+        salidaElegida(form, 5);
         EXPECT_EQ(form.ModoTraspaso, "Edicion");
         EXPECT_EQ(focusName(form), "CDBEdit1");
         teclear(form, "3", "S1");
