@@ -203,3 +203,30 @@ TEST_F(transfers, linesLeftFromAnEarlierOpeningGoToTheirShop)
     EXPECT_TRUE(std::filesystem::exists(raizA + "/traspasos/S_datos_tz_2025_11_9_19.dbf"));
     EXPECT_EQ(articulos().at("R2").at("EXISTENCIA"), "4.00");
 }
+
+// A damaged set read through the form: the reading's error naming the line, and nothing
+// to apply.
+TEST_F(transfers, aDamagedSetReadThroughTheFormOffersNothingToApply)
+{
+    tiendaFormA();
+    enviarConTeclas<TF_Traspaso>();
+    {
+        std::fstream f(unidad + "/datos_tz.dbf", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(8);
+        unsigned char cabecera[2];
+        f.read(reinterpret_cast<char*>(cabecera), 2);
+        f.seekp(cabecera[0] | (cabecera[1] << 8));
+        f.put('?');  // the first record's delete flag
+    }
+    tienda(raizB, 40);
+    TF_Traspaso form;
+    showActive(form);
+    leerConTeclas(form);
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().at(1),
+              shown("Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco "
+                    "parece estar defectuoso!\rEl fichero datos_tz.dbf : el registro 1 está dañado."));
+    EXPECT_FALSE(form.btn_ok->isVisible());
+    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_TRUE(lineasTrabajo().empty());
+}
