@@ -14,6 +14,7 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/diarioexistencias.h"
+#include "datamodel/tablaenfichero.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
@@ -53,50 +54,21 @@ struct LineaGuardada {
 // A lines table read straight from its file, record by record.
 class LineasEnFichero {
 public:
-    explicit LineasEnFichero(const std::string& path)
-    {
-        t_.fileName = path;
-        const int modo = engine::FileSharingMode();
-        const bool recuento = engine::SetRecountOnOpen(true);
-        engine::SetFileSharingMode(platform::fmode::kSharedRead);
-        try {
-            engine::SetErrorCode(0);
-            engine::OpenDbf(t_);
-            ok_ = engine::ErrorCode() == 0;
-        } catch (const std::exception&) {
-            ok_ = false;
-        }
-        engine::SetFileSharingMode(modo);
-        engine::SetRecountOnOpen(recuento);
-        engine::SetErrorCode(0);
-    }
-    ~LineasEnFichero()
-    {
-        if (t_.state != engine::DbfState::Closed) engine::CloseDbf(t_);
-        engine::SetErrorCode(0);
-    }
-    LineasEnFichero(const LineasEnFichero&) = delete;
-    LineasEnFichero& operator=(const LineasEnFichero&) = delete;
+    explicit LineasEnFichero(const std::string& path) : t_(path) {}
 
-    bool ok() const { return ok_; }
-    std::int32_t count() const { return t_.recordCount; }
+    bool ok() const { return t_.ok(); }
+    std::int32_t count() const { return t_.registros(); }
 
     // Record `registro` as it stands (existe false past the end); false when unreadable.
     bool leer(std::int32_t registro, LineaGuardada& out)
     {
         out = LineaGuardada{};
-        if (!ok_ || registro < 1 || registro > t_.recordCount) return ok_;
-        try {
-            engine::GetDbfRecord(t_, registro);
-        } catch (const std::exception&) {
-        }
-        const bool leido = engine::ErrorCode() == 0;
-        engine::SetErrorCode(0);
-        if (!leido) return false;
+        if (!t_.ok() || registro < 1 || registro > t_.registros()) return t_.ok();
+        if (!t_.leer(registro)) return false;
         out.existe = true;
-        out.borrada = t_.record[0] == '*';
-        for (const engine::TDbfField& f : t_.fields) {
-            std::string v(reinterpret_cast<const char*>(t_.record.data()) + f.offset, f.length);
+        out.borrada = t_.marca() == '*';
+        for (const engine::TDbfField& f : t_.campos()) {
+            std::string v = t_.valor(f);
             v.erase(0, v.find_first_not_of(' '));
             v.erase(v.find_last_not_of(' ') + 1);
             if (f.name == "N_ALBARAN") out.documento = v;
@@ -108,8 +80,7 @@ public:
     }
 
 private:
-    engine::TDbfTable t_;
-    bool ok_ = false;
+    TablaEnFichero t_;
 };
 
 // A new line whose record number the slot lost (to a power cut) is sought among the

@@ -45,6 +45,7 @@
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
 #include "purchasing/prn_compra.h"
+#include "purchasing/tablasabiertas.h"
 #include "shell/opciones.h"
 
 namespace purchasing::forms {
@@ -378,34 +379,21 @@ void TF_Compras::buildConnections()
 void TF_Compras::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    auto abrir = [](engine::TDvDbf& t, const char* tag) {
-        return [&t, tag] {
-            t.SetHideDeletedRecs(true);
-            t.Open();
-            if (tag) t.SetOrderToTag(tag);
-        };
-    };
-    struct Paso {
-        std::function<void()> abrir;
-        const char* fallo;
-    };
-    const Paso pasos[] = {
-        {abrir(dm.TB_FAMILIAS, nullptr),
-         "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
-        {abrir(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
-        {abrir(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
-        {abrir(dm.TB_PROVEEDORES, nullptr), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
-        {abrir(dm.TB_COMPRAS_DET, nullptr), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
+    const std::string fallo = AbrirEnOrden({
+        {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
+        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
+        {Apertura(dm.TB_COMPRAS_DET), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
         {[&] {
-             abrir(dm.TP_COMPRAS_CAB, nullptr)();
-             abrir(dm.TB_COMPRAS_CAB, nullptr)();
+             Apertura(dm.TP_COMPRAS_CAB)();
+             Apertura(dm.TB_COMPRAS_CAB)();
              dm.TB_COMPRAS_CAB.Last();
          },
          "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera."},
-    };
-    for (const Paso& p : pasos) {
-        if (platform::guarded(p.abrir)) continue;
-        informar(QString::fromUtf8(p.fallo));
+    });
+    if (!fallo.empty()) {
+        informar(QString::fromStdString(fallo));
         estado(QStringLiteral(" Error: Tabla cerrada"));
         cerrarTablas();
         return;
@@ -418,17 +406,8 @@ void TF_Compras::cerrarTablas()
     if (closed_) return;
     closed_ = true;
     datamodel::TDM_TABLAS& dm = tablas();
-    for (engine::TDvDbf* t : {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS})
-        platform::guarded([t] { t->Close(); });
-    platform::guarded([&] {
-        if (dm.TB_COMPRAS_DET.Active() && dm.TB_COMPRAS_DET.IsWhileOn()) dm.TB_COMPRAS_DET.SetWhileTo("");
-    });
-    platform::guarded([&] { dm.TB_COMPRAS_DET.Close(); });
-    platform::guarded([&] {
-        if (dm.TB_COMPRAS_CAB.Active()) dm.TB_COMPRAS_CAB.SetScrollLink(nullptr);
-    });
-    platform::guarded([&] { dm.TB_COMPRAS_CAB.Close(); });
-    platform::guarded([&] { dm.TP_COMPRAS_CAB.Close(); });
+    CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_COMPRAS_DET,
+                  &dm.TB_COMPRAS_CAB, &dm.TP_COMPRAS_CAB});
 }
 
 void TF_Compras::showEvent(QShowEvent* e)

@@ -6,6 +6,7 @@
 #include "purchasing/f_invent.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
+#include "purchasing/ftraspaso.h"
 #include "purchasing/lectores_registro.h"
 #include "purchasing/pedido.h"
 #include "purchasing/trasvase_registro.h"
@@ -46,6 +47,11 @@ void RegisterForms()
         form->exec();
     });
     RegistrarContabilizacion();
+    // Shown when the sibling transfer program is not installed.
+    shell::RegisterForm(kUtilidades, 4, [] {
+        auto form = std::make_unique<forms::TF_Traspaso>(shell::fMenu);
+        form->exec();
+    });
 }
 
 }  // namespace purchasing

@@ -1,0 +1,116 @@
+#pragma once
+// TF_Traspaso: "Movimiento de Artículos entre tiendas". A shop sends goods to another on a
+// set of files written into a folder the user chooses (F3: lines typed; F9: the set
+// written and the stock taken out) and receives them from one (F2: the set read and
+// shown; "Datos correctos": the articles updated or created and their stock raised). F8
+// empties the lines without touching the stock; F12 previews them. The writing, reading
+// and applying are the routines of traspasosalida.h, traspasolectura.h and
+// traspasoaplicacion.h; the form drives them and keeps its buttons by the lines it holds.
+// The form's name is "F_Traspaso".
+#include <QString>
+
+#include "engine/udvfds.h"
+#include "platform/core/datalink.h"
+#include "platform/qt/formbase.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace datamodel::forms {
+class TCDBEdit;
+class TFBusca1;
+}  // namespace datamodel::forms
+namespace documents::forms {
+class EstadoLinea;
+}
+namespace platform::qt {
+class TDBGrid;
+}
+
+namespace purchasing::forms {
+
+class TF_Traspaso : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    explicit TF_Traspaso(QWidget* parent = nullptr);
+    ~TF_Traspaso() override;
+
+    QString ModoTraspaso;     // "Consulta" or "Edicion"
+    QString SentidoTraspaso;  // "S" outgoing, "E" incoming, empty until F2, F3 or F9
+    bool TablasAbiertas() const { return open_; }
+
+    QPushButton *btn_entrada, *btn_salida, *btn_borrar, *btn_disco, *Btn_Imprimir, *Btn_salir;
+    QWidget* Panel2;
+    QComboBox *tienda_o, *tienda_D, *bsSkinComboBox1;
+    QDateEdit* FECHAOP;
+    QCheckBox* CheckOfertas;  // "Pasar Ofertas fijadas"
+    QPushButton* btn_seguir;
+    QWidget* pn_entrada;
+    datamodel::forms::TCDBEdit *CDBEdit1, *CDBEdit2, *CDBEdit3;
+    documents::forms::EstadoLinea* estadoLinea;  // new line, line being changed, browsing
+    platform::qt::TDBGrid* DBGrid1;
+    QPushButton* btn_ok;
+    QWidget* pn_Ref;
+    QGroupBox* pn_ubicacion;
+    QComboBox* bsSkinDriveComboBox1;
+    QPushButton* bsSkinButton1;
+    QLabel *StatusSentido, *StatusActividad;
+    datamodel::forms::TFBusca1* FBusca_Art;
+
+    void btn_entradaClick();
+    void btn_salidaClick();
+    void btn_borrarClick();
+    void btn_discoClick();
+    void Btn_ImprimirClick();
+    void btn_seguirClick();
+    void bsSkinButton1Click();
+    void btn_okClick();
+    void btn_finClick();
+
+protected:
+    void onAdd() override { btn_entradaClick(); }
+    void onDelete() override { btn_salidaClick(); }
+    void onSearch() override;
+    void onDrawer() override { Btn_ImprimirClick(); }
+    void onPrior() override;
+    void onNext() override;
+    void onFirst() override;
+    void onLast() override;
+    void onLeave() override;
+    bool recordBeingEdited() const override { return false; }
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWidgets();
+    void buildLayout();
+    void buildConnections();
+    void abrirTablas();
+    void cerrarTablas();
+    void ModoConsulta();
+    void ModoEdicion();
+    void porLineas();
+    bool navegando() const;
+    bool editando() const;
+    void entrarReferencia();
+    void salirReferencia();
+    void elegirReferencia(const std::string& referencia);
+    void BuscarArticulo();
+    void calculadora();
+    void moverLinea(int paso);
+    void borrarLinea();
+    void GenerarDisco(const std::string& carpeta);
+    void LeerDisco(const std::string& carpeta);
+
+    platform::DataSource source_;
+    bool open_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace purchasing::forms

@@ -1,0 +1,53 @@
+#pragma once
+// Reading an incoming transfer (F2, Continuar): the set in the chosen folder becomes the
+// working table's incoming lines, its references the table "datos_tr.dbf" beside the
+// working table (kept there until the lines are applied or emptied, so that a later
+// opening of the form can still apply them), and the set's dated copies are made.
+//
+// States of a reading and what a desktop's death (or a failed step) leaves in each:
+//   copying    the set's two tables copied into private files beside the working table
+//              and checked whole there (traspasoconjunto.h): the shop's tables untouched;
+//              a death leaves at most the private files, which nothing reads.
+//   archived   the dated copies made in "traspasos" and the references put in place.
+//   appending  the private lines marked "E" first, then appended to the working table
+//              under its append lock, so no line read from a set is ever unmarked there
+//              (an unmarked line is an outgoing one, and F9 would take this shop's stock
+//              for it). A failure here empties the table again (it held no line before)
+//              and removes the references: the shop is as before the reading. A death
+//              leaves some lines appended, all marked: the form offers F8 and `btn_ok`.
+//   read       every line marked "E": `btn_ok` applies them (traspasoaplicacion.h).
+#include <functional>
+#include <string>
+
+#include "platform/core/values.h"
+
+namespace datamodel {
+class TDM_TABLAS;
+}
+
+namespace purchasing {
+
+struct DatosEntrada {
+    std::string carpeta;        // the chosen folder (the "drive")
+    std::string dirAplicacion;  // the program's folder, with "traspasos"
+    platform::DateTime fechaTrabajo;
+};
+
+enum class PasoEntrada { Copia, Archivo, Marcas, Lineas };
+
+struct ResultadoLectura {
+    bool hecho = false;
+    std::string error;  // UTF-8, "\r" between lines
+    int lineas = 0;
+};
+
+// The received references beside the working table (`TB_TRASPASO`'s folder).
+std::string ReferenciasRecibidas(datamodel::TDM_TABLAS& dm);
+
+// Reads the set of `d.carpeta` into the empty `TB_TRASPASO` (open). Refused, with nothing
+// of the shop changed, when the set is missing, damaged or not a set, or when the table
+// holds lines. `antes`, when given, runs before each step.
+ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d,
+                           const std::function<void(PasoEntrada)>& antes = {});
+
+}  // namespace purchasing

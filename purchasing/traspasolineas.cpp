@@ -1,0 +1,125 @@
+#include "purchasing/traspasolineas.h"
+
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+
+namespace purchasing {
+
+namespace {
+
+std::string recortado(const std::string& s)
+{
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso)
+{
+    std::vector<std::int32_t> lineas;
+    if (!traspaso.Active()) return lineas;
+    const std::int32_t estaba = traspaso.IsEmpty() ? 0 : traspaso.RecNo();
+    traspaso.DisableControls();
+    try {
+        const std::int32_t total = traspaso.RecCount();
+        for (std::int32_t n = 1; n <= total; ++n) {
+            traspaso.Go(n);
+            if (!traspaso.Deleted()) lineas.push_back(n);
+        }
+        if (estaba > 0) traspaso.Go(estaba);
+        else traspaso.First();
+    } catch (...) {
+        traspaso.EnableControls();
+        throw;
+    }
+    traspaso.EnableControls();
+    return lineas;
+}
+
+std::string MarcaDe(engine::TDvDbf& traspaso) { return recortado(traspaso.FieldByName("NUEVO").AsString()); }
+
+SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso)
+{
+    const std::vector<std::int32_t> lineas = LineasDelTraspaso(traspaso);
+    if (lineas.empty()) return SentidoLineas::Ninguno;
+    const std::int32_t estaba = traspaso.RecNo();
+    SentidoLineas sentido = SentidoLineas::Salida;
+    traspaso.DisableControls();
+    try {
+        for (const std::int32_t n : lineas) {
+            traspaso.Go(n);
+            const std::string m = MarcaDe(traspaso);
+            if (m == kMarcaEntrada || m == kMarcaArticulo) {
+                sentido = SentidoLineas::Entrada;
+                break;
+            }
+        }
+        traspaso.Go(estaba);
+    } catch (...) {
+        traspaso.EnableControls();
+        throw;
+    }
+    traspaso.EnableControls();
+    return sentido;
+}
+
+void Marcar(engine::TDvDbf& traspaso, const char* marca)
+{
+    platform::DataSet::NotifyEvent regla = std::move(traspaso.BeforePost);
+    traspaso.BeforePost = nullptr;
+    try {
+        traspaso.Edit();
+        traspaso.FieldByName("NUEVO").SetAsString(marca);
+        traspaso.Post();
+    } catch (...) {
+        platform::guarded([&] {
+            if (platform::isEditState(traspaso.State())) traspaso.Cancel();
+        });
+        traspaso.BeforePost = std::move(regla);
+        throw;
+    }
+    traspaso.BeforePost = std::move(regla);
+}
+
+void VaciarLineas(engine::TDvDbf& traspaso)
+{
+    if (platform::isEditState(traspaso.State())) traspaso.Cancel();
+    engine::SetErrorCode(0);
+    if (traspaso.Zap()) {
+        traspaso.Reindex();
+        return;
+    }
+    // Another desktop has the table open: the lines go one by one.
+    engine::SetErrorCode(0);
+    for (const std::int32_t n : LineasDelTraspaso(traspaso)) {
+        traspaso.Go(n);
+        traspaso.Delete();
+    }
+    traspaso.First();
+}
+
+void RestaurarOrdenes(datamodel::TDM_TABLAS& dm)
+{
+    platform::guarded([&] {
+        if (!dm.TB_REFERENCIA.Active()) return;
+        if (dm.TB_REFERENCIA.IsWhileOn()) dm.TB_REFERENCIA.SetWhileTo("");
+        dm.TB_REFERENCIA.SetOrderToTag("Datos_2");
+    });
+    platform::guarded([&] {
+        if (dm.TB_ARTICULOS.Active()) dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
+    });
+    platform::guarded([&] {
+        if (!dm.TB_TRASPASO.Active()) return;
+        if (dm.TB_TRASPASO.IsWhileOn()) dm.TB_TRASPASO.SetWhileTo("");
+        dm.TB_TRASPASO.SetOrderToTag("DATOS_1");
+    });
+}
+
+OrdenesDeEntrada::~OrdenesDeEntrada() { RestaurarOrdenes(dm_); }
+
+}  // namespace purchasing

@@ -1,0 +1,68 @@
+#pragma once
+// The working table of the transfers (TB_TRASPASO, "datos_tz.dbf" of the year folder) and
+// the mark each line carries in its field NUEVO, which the set itself never uses:
+//   " "  an outgoing line typed here, its stock still in this shop;
+//   "S"  an outgoing line whose stock was taken out by a writing of the set that did not
+//        end (a later writing sends it again without taking it out twice);
+//   "E"  an incoming line read from a set, not applied yet;
+//   "A"  an incoming line whose article was already updated or created (its stock in),
+//        its references still to be brought.
+// The table holds lines of one direction at a time: outgoing lines keep a shop from
+// reading a set, incoming ones from typing or sending.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class TDvDbf;
+}
+namespace datamodel {
+class TDM_TABLAS;
+}
+
+namespace purchasing {
+
+inline constexpr const char* kMarcaPendiente = "";
+inline constexpr const char* kMarcaSalida = "S";
+inline constexpr const char* kMarcaEntrada = "E";
+inline constexpr const char* kMarcaArticulo = "A";
+
+enum class SentidoLineas { Ninguno, Salida, Entrada };
+
+// The direction of the lines the table holds (Ninguno when it holds none).
+SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso);
+
+// The live lines, by record number in the file's order; the table is back on the record
+// it stood on.
+std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso);
+
+// The current line's mark ("" for none).
+std::string MarcaDe(engine::TDvDbf& traspaso);
+
+// Writes the current line's mark and nothing else: the data module's posting rule of the
+// lines, which re-prices a line from the reference row current at that moment, does not
+// run for it.
+void Marcar(engine::TDvDbf& traspaso, const char* marca);
+
+// Removes every line: at once (Zap) and the index rebuilt when no other desktop has the
+// table open, otherwise line by line. Raises when that fails.
+void VaciarLineas(engine::TDvDbf& traspaso);
+
+// The orders line entry relies on, put back however a command ends: the references on
+// their reference tag without a WHILE range, the articles on their code tag, the lines on
+// their date tag without a WHILE range.
+class OrdenesDeEntrada {
+public:
+    explicit OrdenesDeEntrada(datamodel::TDM_TABLAS& dm) : dm_(dm) {}
+    ~OrdenesDeEntrada();
+    OrdenesDeEntrada(const OrdenesDeEntrada&) = delete;
+    OrdenesDeEntrada& operator=(const OrdenesDeEntrada&) = delete;
+
+private:
+    datamodel::TDM_TABLAS& dm_;
+};
+
+// Puts those orders back now (as the guard does at its end).
+void RestaurarOrdenes(datamodel::TDM_TABLAS& dm);
+
+}  // namespace purchasing

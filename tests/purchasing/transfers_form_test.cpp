@@ -1,0 +1,232 @@
+// The transfer form driven by keys and clicks as a person at the counter does: lines typed
+// and sent from shop A, the set read and applied in shop B, incoming lines left for a
+// later opening, and the refusals of incomplete choices.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "platform/qt/dbgrid.h"
+#include "purchasing/ftraspaso.h"
+#include "purchasing/registro.h"
+#include "shell/formregistry.h"
+#include "tests/purchasing/transfersfixture.h"
+
+using purchasing::forms::TF_Traspaso;
+using purchasingtest::Articulo;
+using purchasingtest::shown;
+using purchasingtest::transfers;
+
+TEST_F(transfers, linesTypedAndSentLeaveTheSetAndTakeTheStockOut)
+{
+    tiendaFormA();
+    enviarConTeclas<TF_Traspaso>();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(
+        purchasingtest::dbfread(unidad + "/datos_tz.dbf", {"REFERENCIA", "CANTIDAD", "PVP_EU", "PVP0_EU", "COSTO_EU",
+                                                           "TIENDA_O", "TIENDA_D", "FECHA", "DISCO", "DISCO1", "OF_FINAL"}),
+        "REFERENCIA=R1|CANTIDAD=3.0|PVP_EU=4.3|PVP0_EU=7.0|COSTO_EU=0.0|TIENDA_O=TIENDA 01|TIENDA_D=TIENDA 20|"
+        "FECHA=2025-11-09|DISCO=5|DISCO1=0|OF_FINAL=None\n"
+        "REFERENCIA=R2|CANTIDAD=2.0|PVP_EU=2.5|PVP0_EU=3.0|COSTO_EU=0.0|TIENDA_O=TIENDA 01|TIENDA_D=TIENDA 20|"
+        "FECHA=2025-11-09|DISCO=5|DISCO1=0|OF_FINAL=None\n");
+    EXPECT_EQ(articulos().at("R1").at("EXISTENCIA"), "7.00");
+    EXPECT_EQ(articulos().at("R2").at("EXISTENCIA"), "3.00");
+    EXPECT_TRUE(std::filesystem::exists(raizA + "/traspasos/S_datos_tz_2025_11_9_19.dbf"));
+    EXPECT_TRUE(lineasTrabajo().empty());
+    EXPECT_FALSE(dm->TB_TRASPASO.Active());
+    EXPECT_FALSE(dm->TB_ARTICULOS.Active());
+}
+
+TEST_F(transfers, theSetIsReadShownAndAppliedInTheOtherShop)
+{
+    tiendaFormA();
+    enviarConTeclas<TF_Traspaso>();
+    tienda(raizB, 40);
+    Articulo uno;
+    uno.referencia = "R1";
+    uno.existencia = 1;
+    articulo(uno);
+    TF_Traspaso form;
+    showActive(form);
+    leerConTeclas(form);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{shown("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?")});
+    boxes.seen.clear();
+    EXPECT_TRUE(form.btn_ok->isVisible());
+    EXPECT_FALSE(form.btn_disco->isVisible());
+    EXPECT_TRUE(form.btn_borrar->isVisible());
+    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    purchasingtest::Captura(form, QStringLiteral("tf_traspaso_entrada"));
+    QTest::mouseClick(form.btn_ok, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Operacion finalizada!!\rLa operacion de entrada de mercancias ha "
+                                               "finalizado.,\rHemos actualizado su fichero de articulos.")});
+    EXPECT_FALSE(form.btn_ok->isVisible());
+    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto a = articulos();
+    EXPECT_EQ(a.at("R1").at("EXISTENCIA"), "4.00");
+    EXPECT_EQ(a.at("R2").at("CODIGO"), "42");
+    EXPECT_EQ(a.at("R2").at("EXISTENCIA"), "2.00");
+    EXPECT_TRUE(std::filesystem::exists(raizB + "/traspasos/E_datos_tz_2025_11_9.dbf"));
+}
+
+// Incoming lines read but not applied are offered "Datos correctos" and F8 at the next
+// opening, never F9; F2 and F3 are refused; F8 empties them and moves no stock.
+TEST_F(transfers, incomingLinesLeftForLaterAreNeverSent)
+{
+    tiendaFormA();
+    enviarConTeclas<TF_Traspaso>();
+    tienda(raizB, 40);
+    {
+        TF_Traspaso form;
+        showActive(form);
+        leerConTeclas(form);
+        key(form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    boxes.seen.clear();
+    TF_Traspaso form;
+    showActive(form);
+    EXPECT_TRUE(form.btn_ok->isVisible());
+    EXPECT_TRUE(form.btn_borrar->isVisible());
+    EXPECT_FALSE(form.btn_disco->isVisible());
+    key(form, Qt::Key_F9);
+    EXPECT_FALSE(form.pn_ubicacion->isVisible());
+    key(form, Qt::Key_F2);
+    key(form, Qt::Key_F3);
+    const QString pendientes = shown(
+        "Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la entrada de mercancias.");
+    EXPECT_EQ(boxes.texts(), (QStringList{pendientes, pendientes}));
+    boxes.seen.clear();
+    key(form, Qt::Key_F8);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que "
+                                               "tiene actualmente en pantalla.\rDesea continuar con el proceso?")});
+    EXPECT_FALSE(form.btn_ok->isVisible());
+    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_TRUE(lineasTrabajo().empty());
+    EXPECT_TRUE(articulos().empty());
+    EXPECT_FALSE(std::filesystem::exists(year("datos_tr.dbf")));
+}
+
+// Outgoing lines pending: F2 is refused until they are sent or emptied.
+TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
+{
+    tiendaFormA();
+    TF_Traspaso form;
+    showActive(form);
+    EXPECT_EQ(form.objectName(), "F_Traspaso");
+    EXPECT_EQ(form.windowTitle(), "Movimiento de Artículos entre tiendas");
+    EXPECT_FALSE(form.btn_disco->isVisible());
+    EXPECT_EQ(form.bsSkinComboBox1->currentIndex(), -1);
+    key(form, Qt::Key_F3);
+    EXPECT_EQ(form.StatusSentido->text(), " Salida de Mercancias.");
+    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    elegir(form, form.tienda_o, 0);
+    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    elegir(form, form.tienda_D, 2);
+    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(),
+              (QStringList{shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tienda "
+                                 "origen y destino."),
+                           shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tienda "
+                                 "origen y destino."),
+                           shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tarifa a "
+                                 "traspazar.")}));
+    boxes.seen.clear();
+    elegir(form, form.bsSkinComboBox1, 0);
+    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    teclear(form, "1", "NOEXISTE");
+    EXPECT_TRUE(form.pn_Ref->isVisible());
+    EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
+    purchasingtest::Captura(form, QStringLiteral("tf_traspaso_aviso"));
+    key(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.pn_Ref->isVisible());
+    EXPECT_EQ(form.ModoTraspaso, "Edicion");
+    teclear(form, "2", "R1");
+    key(form, Qt::Key_Escape);  // from the quantity box: the entry ends
+    EXPECT_EQ(form.ModoTraspaso, "Consulta");
+    key(form, Qt::Key_F2);
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice "
+                                               "primero la salida de mercancias.")});
+    boxes.seen.clear();
+    // F12 previews the lines.
+    masterstest::Previews previews;
+    key(form, Qt::Key_F12);
+    ASSERT_EQ(previews.shown.size(), 1);
+    EXPECT_TRUE(previews.shown.front().contains(QStringLiteral("Movimientos de Artículos entre tiendas")));
+    EXPECT_TRUE(previews.shown.front().contains(QStringLiteral("TIENDA 03")));
+    EXPECT_TRUE(previews.shown.front().contains(QStringLiteral("TORNILLO DE ACERO")));
+    key(form, Qt::Key_F8);  // emptied: no stock moves
+    EXPECT_TRUE(lineasTrabajo().empty());
+    EXPECT_EQ(articulos().at("R1").at("EXISTENCIA"), "10.00");
+    key(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(transfers, theMainWindowOpensItUnderUtilidades)
+{
+    shell::ClearForms();
+    purchasing::RegisterForms();
+    ASSERT_NE(shell::FormFor(8, 4), nullptr);
+    bool abierta = false;
+    masterstest::whenShown<TF_Traspaso>([&](TF_Traspaso& f) {
+        abierta = f.objectName() == QLatin1String("F_Traspaso");
+        f.close();
+    });
+    (*shell::FormFor(8, 4))();
+    EXPECT_TRUE(abierta);
+    shell::ClearForms();
+}
+
+// Lines typed at an earlier opening are sent to the shop they were typed for.
+TEST_F(transfers, linesLeftFromAnEarlierOpeningGoToTheirShop)
+{
+    tiendaFormA();
+    {
+        TF_Traspaso form;
+        showActive(form);
+        salidaElegida(form, 0);
+        teclear(form, "1", "R2");
+        key(form, Qt::Key_Escape);
+        key(form, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    TF_Traspaso form;
+    showActive(form);
+    EXPECT_TRUE(form.btn_disco->isVisible());
+    key(form, Qt::Key_F9);
+    unidadElegida(form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(raizA + "/traspasos/S_datos_tz_2025_11_9_19.dbf"));
+    EXPECT_EQ(articulos().at("R2").at("EXISTENCIA"), "4.00");
+}
+
+// A damaged set read through the form: the reading's error naming the line, and nothing
+// to apply.
+TEST_F(transfers, aDamagedSetReadThroughTheFormOffersNothingToApply)
+{
+    tiendaFormA();
+    enviarConTeclas<TF_Traspaso>();
+    {
+        std::fstream f(unidad + "/datos_tz.dbf", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(8);
+        unsigned char cabecera[2];
+        f.read(reinterpret_cast<char*>(cabecera), 2);
+        f.seekp(cabecera[0] | (cabecera[1] << 8));
+        f.put('?');  // the first record's delete flag
+    }
+    tienda(raizB, 40);
+    TF_Traspaso form;
+    showActive(form);
+    leerConTeclas(form);
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().at(1),
+              shown("Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco "
+                    "parece estar defectuoso!\rEl fichero datos_tz.dbf : el registro 1 está dañado."));
+    EXPECT_FALSE(form.btn_ok->isVisible());
+    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_TRUE(lineasTrabajo().empty());
+}
