@@ -352,7 +352,8 @@ BENCHMARK(BM_VendedoresMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_VendedoresAno(benchmark::State& state) { totales(state, 12, vendedores); }
 BENCHMARK(BM_VendedoresAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One client's per-article summary as its form computes it: `meses` from March, or the year.
+// One client's per-article summary as its form computes it: `meses` from May (client 7 buys
+// on a day of January, May and October), or the year.
 void cliente(benchmark::State& state, int meses)
 {
     enLaTienda([&](datamodel::TDM_TABLAS& dm) {
@@ -361,8 +362,8 @@ void cliente(benchmark::State& state, int meses)
         statistics::ConfigurarDatosZ(tempZ, statistics::DisenoZ::Doce, ruta);
         statistics::PeticionCliente p;
         p.cliente = 7;
-        p.desde = meses == 12 ? platform::encodeDate(kAno, 1, 1) : platform::encodeDate(kAno, 3, 1);
-        p.hasta = meses == 12 ? platform::encodeDate(kAno, 12, 31) : platform::encodeDate(kAno, 3, 31);
+        p.desde = meses == 12 ? platform::encodeDate(kAno, 1, 1) : platform::encodeDate(kAno, 5, 1);
+        p.hasta = meses == 12 ? platform::encodeDate(kAno, 12, 31) : platform::encodeDate(kAno, 5, 31);
         statistics::ResultadoCliente r;
         for (auto _ : state) {
             tempZ.Close();
