@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "reports/e_contaplus.h"
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
 #include "reports/fimp_art2.h"
@@ -33,6 +34,9 @@ constexpr int kListadoTarifas = 4;
 constexpr int kBajoMinimos = 5;
 constexpr int kEtiquetasArticulos = 6;
 constexpr int kInventarioValorado = 7;
+// The accounting export, sub-button "Enlace Contable" of FACTURAS.
+constexpr int kFacturas = 5;
+constexpr int kEnlaceContable = 6;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -73,6 +77,7 @@ void RegisterForms()
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoContado, abrirEncima<forms::TF_IMP_ACTDO>());
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoCredito, abrirEncima<forms::TF_IMP_ACDTO>());
     shell::RegisterForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, abrirEncima<forms::TF_IMP_ACDTO1>());
+    shell::RegisterForm(kFacturas, kEnlaceContable, abrir<forms::TF_Exporta>());
     // The labels of the import lines, over the import form that holds their table.
     shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {
         QWidget* encima = QApplication::activeModalWidget();
