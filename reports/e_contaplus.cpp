@@ -468,7 +468,7 @@ bool TF_Exporta::filtrar()
 
 void TF_Exporta::Comenzar()
 {
-    if (exportado_ || !btn_comenzar->isVisible()) return;
+    if (exportado_ || btn_comenzar->isHidden()) return;
     if (!filtrar()) return;
     for (engine::TDvDbf* t : {&contable(), &clientes(), &facCdto(), &facCtdo()})
         if (!t->Active()) {
