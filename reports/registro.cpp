@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "reports/e_contaplus.h"
 #include "reports/fimp_art.h"
 #include "reports/fimp_art1.h"
 #include "reports/fimp_art2.h"
@@ -44,6 +45,8 @@ constexpr int kListadoSimplificadas = 3;
 constexpr int kListadoAlbaranes = 4;
 constexpr int kModelo347 = 7;
 constexpr int kResumenGestoria = 8;
+// The accounting export, sub-button "Enlace Contable" of FACTURAS.
+constexpr int kEnlaceContable = 6;
 
 // Created, shown modally and freed; the form opens and closes its own tables.
 template <class Form> shell::FormOpener abrir()
@@ -90,6 +93,7 @@ void RegisterForms()
     shell::RegisterForm(kFacturas, kListadoAlbaranes, abrir<forms::TF_IMP_FCDTO>());
     shell::RegisterForm(kFacturas, kModelo347, abrir<forms::TF347>());
     shell::RegisterForm(kFacturas, kResumenGestoria, abrir<forms::TRGestor>());
+    shell::RegisterForm(kFacturas, kEnlaceContable, abrir<forms::TF_Exporta>());
     // The labels of the import lines, over the import form that holds their table.
     shell::RegisterEtiquetasImportacion([](engine::TDvDbf& detalle) {
         QWidget* encima = QApplication::activeModalWidget();

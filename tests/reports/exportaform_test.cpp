@@ -1,0 +1,349 @@
+// The accounting export form driven as a person at the counter would: the settings record
+// created, saved or left, and held against a second desktop; the bounds by dates and by
+// invoice numbers with their defaults, key filters and refusals; the export started once,
+// its counters, the files of the tab "Ficheros", and a failed export said as such.
+#include <QAbstractButton>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "platform/core/faults.h"
+#include "platform/qt/dbedit.h"
+#include "platform/qt/dbgrid.h"
+#include "reports/e_contaplus.h"
+#include "tests/reports/exportafixture.h"
+
+namespace {
+
+using masterstest::shown;
+using reports::forms::TF_Exporta;
+
+}  // namespace
+
+namespace ExportForm {
+
+void click(QWidget& form, QAbstractButton* b)
+{
+    QApplication::setActiveWindow(form.window());
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+QRadioButton* item(TF_Exporta& form, const char* grupo, int n)
+{
+    return form.findChild<QRadioButton*>(QStringLiteral("%1_%2").arg(QLatin1String(grupo)).arg(n));
+}
+
+}  // namespace ExportForm
+
+namespace {
+
+// The settings record of the example: DIGITOS 7, the fixture's folder.
+std::vector<std::pair<std::string, platform::Variant>> ajustesGuardados(const std::string& carpeta,
+                                                                        const std::string& digitos = "7")
+{
+    return {{"REFERENCIA", std::string("1")},
+            {"DIGITOS", digitos},
+            {"CTA_CTDO", std::string("7000000")},
+            {"CTA_CDTO", std::string("7000001")},
+            {"CTA_IVA1", std::string("4770021")},
+            {"CTA_REQ1", std::string("4770052")},
+            {"UBICACION", carpeta}};
+}
+
+}  // namespace
+
+// No settings record: the form appends one with REFERENCIA "1" and keeps it in insertion;
+// leaving with "&Salir" (on either tab) or Esc leaves the table without it; "&Grabar" posts
+// what was typed and brings the tab "Exportación" to the front.
+EXPORT_TEST(theSettingsRecordIsCreatedSavedOrLeft)
+{
+    for (const char* salida : {"Esc", "BOTON_SALIR", "btn_salir"}) {
+        SCOPED_TRACE(salida);
+        TF_Exporta form;
+        showActive(form);
+        EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+        EXPECT_EQ(dm->TB_CONTABLE.FieldByName("REFERENCIA").AsString(), "1");
+        EXPECT_TRUE(platform::isEditState(dm->TB_CONTABLE.State()));
+        if (std::string(salida) == "Esc") key(form, Qt::Key_Escape);
+        else ExportForm::click(form, form.findChild<QPushButton*>(QLatin1String(salida)));
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(table("datos_sp.dbf").empty());
+    }
+    {
+        TF_Exporta form;
+        showActive(form);
+        form.PageControl1->setCurrentIndex(1);
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lb_iva1"))->text(), QStringLiteral("21 %"));
+        EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lb_iva3"))->text(), QStringLiteral("4 %"));
+        typeIn(form, form.findChild<QWidget*>(QStringLiteral("CTA_CTDO")), QStringLiteral("7000000"));
+        typeIn(form, form.findChild<QWidget*>(QStringLiteral("DIGITOS")), QStringLiteral("8x9"));
+        typeIn(form, form.UBICACION, QString::fromStdString(carpeta));
+        captura(form, QStringLiteral("exporta_configuracion"));
+        ExportForm::click(form, form.btn_grabar);
+        EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+        const auto r = table("datos_sp.dbf");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].at("REFERENCIA"), "1");
+        EXPECT_EQ(r[0].at("DIGITOS"), "89");  // digits only
+        EXPECT_EQ(r[0].at("CTA_CTDO"), "7000000");
+        EXPECT_EQ(r[0].at("UBICACION"), carpeta);
+        key(form, Qt::Key_Escape);
+    }
+    // Opened again, the record is edited, not added twice; Esc drops what was typed.
+    TF_Exporta form;
+    showActive(form);
+    form.PageControl1->setCurrentIndex(1);
+    typeIn(form, form.findChild<QWidget*>(QStringLiteral("CTA_CTDO")), QStringLiteral("7999999"));
+    key(form, Qt::Key_Escape);
+    ASSERT_EQ(table("datos_sp.dbf").size(), 1u);
+    EXPECT_EQ(table("datos_sp.dbf")[0].at("CTA_CTDO"), "7000000");
+}
+
+// While the form is open its record is this desktop's: a second desktop is refused it, and
+// gets it once the form closes. A form opened while another desktop holds it says so and
+// closes without touching the record.
+EXPORT_TEST(aSecondDesktopSeesTheSettingsLocked)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    const auto antes = dir.read("Datos/datos_sp.dbf");
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    {
+        TF_Exporta form;
+        showActive(form);
+        EXPECT_EQ(other.ask("lock TB_CONTABLE 1"), "refused");
+        ExportForm::click(form, form.btn_grabar);  // posted, and held again
+        EXPECT_EQ(other.ask("lock TB_CONTABLE 1"), "refused");
+        key(form, Qt::Key_Escape);
+    }
+    EXPECT_EQ(other.ask("lock TB_CONTABLE 1"), "locked");
+    dm->lockWait.boundMs = 200;
+    {
+        TF_Exporta form;
+        form.show();
+        QTest::qWait(0);
+        EXPECT_TRUE(form.Bloqueado());
+        EXPECT_EQ(boxes.texts(), QStringList({shown(TF_Exporta::RegistroBloqueadoText().toUtf8().constData())}));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(other.ask("unlock"), "unlocked");
+    EXPECT_EQ(dir.read("Datos/datos_sp.dbf"), antes);
+}
+
+// All four bounds empty by dates: 01/01 .. 31/12 of the clock's year in every box, the
+// invoices of that year of both tables exported (an invoice of another year is not), the
+// counters beside their captions, "&Comenzar" gone and the files in the tab "Ficheros".
+EXPORT_TEST(anExportByDatesWithEmptyBoundsTakesTheClocksYear)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    escribir(dm->TB_CLIENTES,
+             {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}, {{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});
+    facturas(dm->TB_FAC_CDTO, {{1234, 1, 0, {{1, 100, 21, 0}}},
+                               {1201, 2, 2, {{2, 50, 5, 0}, {3, 10, 0.4, 0}}},
+                               {1300, 1, 3, {}},
+                               {1400, 1, -400, {{1, 1, 0.21, 0}}}});  // the year before
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0.52}}}, {58, 2, 4, {{1, 1, 0.21, 0}}}});
+    TF_Exporta form;
+    showActive(form);
+    captura(form, QStringLiteral("exporta_exportacion"));
+    ExportForm::click(form, form.btn_comenzar);
+    const QString ano = QString::number(QDate::currentDate().year());
+    EXPECT_EQ(form.EDIT1->text(), "01/01/" + ano);
+    EXPECT_EQ(form.Edit2A->text(), "31/12/" + ano);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(form.btn_comenzar->isVisible());
+    EXPECT_TRUE(form.pn_op->isVisible());
+    EXPECT_TRUE(form.Label18->isVisible());
+    EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("5"));
+    EXPECT_EQ(form.lb_apuntes->text(), QStringLiteral("16"));
+    EXPECT_EQ(form.Lb_cuentas->text(), QStringLiteral("2"));
+    captura(form, QStringLiteral("exporta_terminada"));
+    QStringList asientos = dbfread(en("xdiario.dbf"), {"ASIEN", "DOCUMENTO"});
+    asientos.removeDuplicates();
+    EXPECT_EQ(asientos, QStringList({"1|F. 1201/ F", "2|F. 1234/ F", "3|F. 1300/ F", "4|F. 57/ FS", "5|F. 58/ FS"}));
+    form.PageControl1->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    captura(form, QStringLiteral("exporta_ficheros"));
+    EXPECT_EQ(form.GridCuentas->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("4300001"));
+    form.findChild<QTabWidget*>(QStringLiteral("PageControl2"))->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    captura(form, QStringLiteral("exporta_ficheros_asientos"));
+    EXPECT_EQ(form.GridAsientos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("4300002"));
+    // Once per opening.
+    form.Comenzar();
+    EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("5"));
+    key(form, Qt::Key_Escape);
+    EXPECT_FALSE(dm->TB_FAC_CDTO.Active());
+}
+
+// By invoice numbers, with the choice of invoices: only the bounds' invoices of the chosen
+// table, read in the order of the client tag.
+EXPORT_TEST(byInvoiceNumbersAndChoiceOfInvoices)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    escribir(dm->TB_CLIENTES,
+             {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}, {{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});
+    facturas(dm->TB_FAC_CDTO, {{10, 3, 0, {}}, {11, 1, 0, {}}, {12, 2, 0, {}}, {20, 4, 0, {}}});
+    facturas(dm->TB_FAC_CTDO, {{5, 2, 0, {}}, {6, 1, 0, {}}});
+    struct Caso {
+        int cuales;
+        QString desde, hasta, desdeA, hastaA;
+        QStringList documentos;
+    };
+    const std::vector<Caso> casos = {
+        {0, "", "", "10", "12", {"F. 11/ FA", "F. 12/ FA", "F. 10/ FA", "F. 6/ FS", "F. 5/ FS"}},
+        {1, "6", "", "", "", {"F. 6/ FS"}},
+        {2, "", "", "11", "20", {"F. 11/ FA", "F. 12/ FA", "F. 20/ FA"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuales);
+        TF_Exporta form;
+        showActive(form);
+        ExportForm::click(form, ExportForm::item(form, "Seleccion", 1));
+        EXPECT_EQ(form.lb_1->text(), QStringLiteral("Desde Factura :"));
+        ExportForm::click(form, ExportForm::item(form, "seleccion1", c.cuales));
+        EXPECT_EQ(form.EDIT1->isVisible(), c.cuales != 2);
+        EXPECT_EQ(form.Edit1A->isVisible(), c.cuales != 1);
+        const std::pair<QLineEdit*, QString> cotas[] = {
+            {form.EDIT1, c.desde}, {form.EDIT2, c.hasta}, {form.Edit1A, c.desdeA}, {form.Edit2A, c.hastaA}};
+        for (const auto& [e, t] : cotas)
+            if (!t.isEmpty()) typeIn(form, e, t);
+        ExportForm::click(form, form.btn_comenzar);
+        EXPECT_TRUE(form.Label18->isVisible());
+        QStringList documentos = dbfread(en("xdiario.dbf"), {"DOCUMENTO"});
+        documentos.removeDuplicates();
+        EXPECT_EQ(documentos, c.documentos);
+        key(form, Qt::Key_Escape);
+    }
+}
+
+// Reversed bounds are refused with their message, the focus on the pair's first bound,
+// nothing filtered or written and "&Comenzar" still there; so is a bound that is not a
+// date or a number, also in the pair the choice hides.
+EXPORT_TEST(reversedOrUnreadableBoundsTouchNoFile)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    struct Caso {
+        int tipo, cuales;
+        QString edit1, edit2, edit1a, edit2a;
+        QString mensaje, foco;
+    };
+    const std::vector<Caso> casos = {
+        {1, 0, "10", "5", "", "", "La Factura Inicial no puede ser mayor que la final", "EDIT1"},
+        {1, 0, "", "", "9", "8", "La Factura Inicial no puede ser mayor que la final", "Edit1A"},
+        {0, 0, "02/03/2024", "01/03/2024", "", "", "La fecha Inicial no puede ser mayor que la final.", "EDIT1"},
+        {0, 0, "", "", "02/03/2024", "01/03/2024", "La fecha Inicial no puede ser mayor que la final.", "Edit1A"},
+        // In the pair the choice hides: the focus stays where it was.
+        {0, 1, "", "", "31/02/2024", "", "'31/02/2024' no es una fecha válida", "btn_comenzar"},
+        {1, 0, "A", "", "", "", "'A' no es un número entero válido", "EDIT1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString() + " " + c.foco.toStdString());
+        boxes.seen.clear();
+        TF_Exporta form;
+        showActive(form);
+        if (c.tipo == 1) ExportForm::click(form, ExportForm::item(form, "Seleccion", 1));
+        const std::pair<QLineEdit*, QString> cotas[] = {
+            {form.EDIT1, c.edit1}, {form.EDIT2, c.edit2}, {form.Edit1A, c.edit1a}, {form.Edit2A, c.edit2a}};
+        for (const auto& [e, t] : cotas)
+            if (!t.isEmpty()) typeIn(form, e, t);
+        ExportForm::click(form, ExportForm::item(form, "seleccion1", c.cuales));
+        ExportForm::click(form, form.btn_comenzar);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.contains(c.mensaje)) << boxes.seen[0].text.toStdString();
+        reactivate(form);
+        EXPECT_EQ(focusName(form), c.foco);
+        EXPECT_TRUE(form.btn_comenzar->isVisible());
+        EXPECT_FALSE(form.pn_op->isVisible());
+        EXPECT_TRUE(dm->TB_FAC_CTDO.Filter().empty());
+        EXPECT_TRUE(otros().empty());
+        EXPECT_EQ(losTres(), std::vector<std::string>(3));
+        key(form, Qt::Key_Escape);
+    }
+}
+
+// Letters typed into the "to" bounds are dropped in both kinds, "/" only for invoice
+// numbers; the "from" bounds take anything, in capitals.
+EXPORT_TEST(theToBoundsFilterTheirKeys)
+{
+    TF_Exporta form;
+    showActive(form);
+    typeIn(form, form.EDIT2, QStringLiteral("1a/2-b"));
+    EXPECT_EQ(form.EDIT2->text(), QStringLiteral("1/2"));
+    typeIn(form, form.Edit2A, QStringLiteral("x31/12"));
+    EXPECT_EQ(form.Edit2A->text(), QStringLiteral("31/12"));
+    typeIn(form, form.EDIT1, QStringLiteral("abc/1"));
+    EXPECT_EQ(form.EDIT1->text(), QStringLiteral("ABC/1"));
+    typeIn(form, form.Edit1A, QStringLiteral("abc/1"));
+    ExportForm::click(form, ExportForm::item(form, "Seleccion", 1));
+    EXPECT_TRUE(form.EDIT1->text().isEmpty());
+    EXPECT_EQ(form.EDIT1->maxLength(), 8);
+    EXPECT_EQ(form.Edit1A->text(), QStringLiteral("ABC/1"));  // kept
+    typeIn(form, form.EDIT2, QStringLiteral("1a/2-b"));
+    EXPECT_EQ(form.EDIT2->text(), QStringLiteral("12"));
+    typeIn(form, form.Edit2A, QStringLiteral("31/12"));
+    EXPECT_EQ(form.Edit2A->text(), QStringLiteral("3112"));
+    key(form, Qt::Key_Escape);
+}
+
+// A failed export (DIGITOS unreadable, a missing folder, the disk refusing the writes) is
+// said with its reason, never followed by "OPERACIÓN FINALIZADA", and leaves the previous
+// export's files; "&Comenzar" comes back, so the export can be made once the settings are
+// put right.
+EXPORT_TEST(aFailedExportIsSaidAndNeverFinished)
+{
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    {
+        TF_Exporta form;
+        showActive(form);
+        ExportForm::click(form, form.btn_comenzar);
+        key(form, Qt::Key_Escape);
+    }
+    const std::vector<std::string> antes = losTres();
+    struct Caso {
+        const char* que;
+        std::function<void(TF_Exporta&)> cambio;
+        const char* mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {"digits empty", [this](TF_Exporta& f) { typeIn(f, f.findChild<QWidget*>(QStringLiteral("DIGITOS")), QString()); },
+         "no es un número"},
+        {"13 digits", [this](TF_Exporta& f) { typeIn(f, f.findChild<QWidget*>(QStringLiteral("DIGITOS")), "13"); },
+         "dos clientes podrían quedar en la misma cuenta"},
+        {"missing folder", [this](TF_Exporta& f) { typeIn(f, f.UBICACION, QString::fromStdString(carpeta + "/x")); },
+         "No existe la carpeta"},
+        {"disk refusing",
+         [](TF_Exporta&) { platform::faults::arm(platform::faults::Kind::Write, 2, platform::winerr::kAccessDenied, true); },
+         "No se pueden escribir los ficheros"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        boxes.seen.clear();
+        TF_Exporta form;
+        showActive(form);
+        form.PageControl1->setCurrentIndex(1);
+        c.cambio(form);
+        form.PageControl1->setCurrentIndex(0);
+        ExportForm::click(form, form.btn_comenzar);
+        platform::faults::disarm();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_TRUE(boxes.seen[0].text.contains(QString::fromUtf8(c.mensaje))) << boxes.seen[0].text.toStdString();
+        EXPECT_FALSE(form.Label18->isVisible());
+        EXPECT_TRUE(form.btn_comenzar->isVisible());
+        EXPECT_EQ(losTres(), antes);
+        EXPECT_TRUE(otros().empty());
+        key(form, Qt::Key_Escape);
+    }
+}
+
+// The main window opens the form from FACTURAS, "Enlace Contable".
+EXPORT_TEST(theMainWindowOpensTheFormFromFacturas)
+{
+    EXPECT_EQ(abiertasDesdeElMenu(5, {{6, QStringLiteral("TF_Exporta")}}), QStringList({"F_Exporta"}));
+}
