@@ -7,11 +7,12 @@
 
 namespace documents::forms {
 
-QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre)
+QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre, const char* texto)
 {
     auto* panel = new QWidget(form);
     panel->setObjectName(QString::fromLatin1(nombre));
-    auto* aviso = new QLabel(QStringLiteral("REFERENCIA NO ENCONTRADA\n\nPulse Esc para seguir."), panel);
+    auto* aviso = new QLabel(
+        texto ? QString::fromUtf8(texto) : QStringLiteral("REFERENCIA NO ENCONTRADA\n\nPulse Esc para seguir."), panel);
     aviso->setAlignment(Qt::AlignCenter);
     aviso->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: #a00000;"));
     (new QVBoxLayout(panel))->addWidget(aviso);

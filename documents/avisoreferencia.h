@@ -5,8 +5,9 @@ class QWidget;
 
 namespace documents::forms {
 
-// The panel, hidden, named `nombre` ("PN_AVISO", "pn_Ref").
-QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre);
+// The panel, hidden, named `nombre` ("PN_AVISO", "pn_Ref"), with its form's own words
+// (UTF-8) or the common ones.
+QWidget* CrearAvisoReferencia(QWidget* form, const char* nombre, const char* texto = nullptr);
 // Shown over the middle of the form, painted at once, and the ten tones.
 void MostrarAvisoReferencia(QWidget* aviso, QWidget* form);
 

@@ -162,7 +162,7 @@ void TF_Traspaso::buildWidgets()
 
     btn_ok = boton(this, "btn_ok", QStringLiteral("Datos correctos. Finalizar la operacion"));
     btn_ok->hide();
-    pn_Ref = CrearAvisoReferencia(this, "pn_Ref");
+    pn_Ref = CrearAvisoReferencia(this, "pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar");
 
     pn_ubicacion = new QGroupBox(QStringLiteral("Ubicación de lo datos"), this);
     pn_ubicacion->setObjectName(QStringLiteral("pn_ubicacion"));

@@ -140,6 +140,9 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
     QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
     teclear(form, "1", "NOEXISTE");
     EXPECT_TRUE(form.pn_Ref->isVisible());
+    const QLabel* aviso = form.pn_Ref->findChild<QLabel*>();
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->text(), QStringLiteral("¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"));
     EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
     purchasingtest::Captura(form, QStringLiteral("tf_traspaso_aviso"));
     key(form, Qt::Key_Escape);
