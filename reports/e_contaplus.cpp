@@ -14,11 +14,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_bloqueos.h"
 #include "engine/udvfds.h"
@@ -243,10 +245,24 @@ void TF_Exporta::crearConfiguracion(QWidget* tab)
         lbReq_[n] = etiqueta(tab, {}, QStringLiteral("lb_req%1").arg(n + 1).toLatin1().constData());
         g->addWidget(lbReq_[n], fila - 1, 2);
     }
-    // Whole numbers of at most two digits; the export says when the value cannot be used.
-    auto* digitos = campo(QStringLiteral("Nº Digitos para la Contabilidad "), "DIGITOS");
-    digitos->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), digitos));
-    digitos->setMaximumWidth(60);
+    // The sub-accounts' length: a spin edit of 7 to 13 over the settings' two-character
+    // text. A stored text it cannot show stays as it is until the spin is moved; the export
+    // says when it cannot be used.
+    DIGITOS = new QSpinBox(tab);
+    DIGITOS->setObjectName(QStringLiteral("DIGITOS"));
+    DIGITOS->setRange(7, 13);
+    DIGITOS->setValue(7);
+    DIGITOS->setMaximumWidth(60);
+    g->addWidget(etiqueta(tab, QStringLiteral("Nº Digitos para la Contabilidad ")), fila, 0);
+    g->addWidget(DIGITOS, fila, 1);
+    ++fila;
+    connect(DIGITOS, &QSpinBox::valueChanged, this, [this](int v) {
+        if (mostrandoDigitos_) return;
+        platform::guarded([this, v] {
+            engine::TDvDbf& t = contable();
+            if (t.Active() && platform::isEditState(t.State())) t.FieldByName("DIGITOS").SetAsString(std::to_string(v));
+        });
+    });
     campo(QStringLiteral("Cuenta Contable CAJA "), "CTA_CAJA");
     UBICACION = campo(QStringLiteral("Ubicación de los Ficheros de Exportación"), "UBICACION");
     UBICACION->installEventFilter(this);
@@ -350,11 +366,27 @@ void TF_Exporta::editarAjustes()
         if (tomarBloqueo(true)) t.Edit();
         else bloqueado_ = true;
     }
+    if (!bloqueado_) mostrarDigitos();
     if (bloqueado_) {
         platform::qt::MD()->Inform(RegistroBloqueadoText());
         // Closed once the form is up: the show that got here is still running.
         QTimer::singleShot(0, this, [this] { close(); });
     }
+}
+
+// The stored length shown; a new record takes the spin's first value, 7.
+void TF_Exporta::mostrarDigitos()
+{
+    engine::TDvDbf& t = contable();
+    const std::string texto = ::AllTrim(t.FieldByName("DIGITOS").AsString());
+    int v = 0;
+    const bool numero = !texto.empty() && texto.size() <= 2 &&
+                        std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (numero) v = std::stoi(texto);
+    mostrandoDigitos_ = true;
+    DIGITOS->setValue(numero && v >= 7 && v <= 13 ? v : 7);
+    mostrandoDigitos_ = false;
+    if (texto.empty() && t.State() == platform::DataSetState::Insert) t.FieldByName("DIGITOS").SetAsString("7");
 }
 
 void TF_Exporta::soltarAjustes(bool cancelar)

@@ -26,6 +26,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QPushButton;
 class QTabWidget;
 
@@ -64,6 +65,7 @@ public:
     QLabel* Label18;
     // Tab "Configuración".
     platform::qt::TDBEdit* UBICACION;
+    QSpinBox* DIGITOS;  // over the settings' DIGITOS, 7 to 13
     QPushButton* Btn_Busca;
     QPushButton* btn_grabar;
     QPushButton* btn_salir;
@@ -93,6 +95,7 @@ private:
     void abrirTablas();
     void editarAjustes();
     bool tomarBloqueo(bool registro);
+    void mostrarDigitos();
     void soltarAjustes(bool cancelar);
     void tipoElegido(int tipo);
     void facturasElegidas(int cuales);
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<engine::TDvDbf> xdiario_, xsubcta_;
     int seleccion_ = 0;  // 0 dates, 1 invoice numbers
     bool mostrado_ = false;
+    bool mostrandoDigitos_ = false;
     bool bloqueado_ = false;
     bool bloqueo_ = false;
     bool exportado_ = false;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "platform/core/faults.h"
@@ -79,7 +80,8 @@ EXPORT_TEST(theSettingsRecordIsCreatedSavedOrLeft)
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lb_iva1"))->text(), QStringLiteral("21 %"));
         EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lb_iva3"))->text(), QStringLiteral("4 %"));
         typeIn(form, form.findChild<QWidget*>(QStringLiteral("CTA_CTDO")), QStringLiteral("7000000"));
-        typeIn(form, form.findChild<QWidget*>(QStringLiteral("DIGITOS")), QStringLiteral("8x9"));
+        EXPECT_EQ(form.DIGITOS->value(), 7);  // a new record starts at 7
+        typeIn(form, form.DIGITOS, QStringLiteral("x10"));
         typeIn(form, form.UBICACION, QString::fromStdString(carpeta));
         captura(form, QStringLiteral("exporta_configuracion"));
         ExportForm::click(form, form.btn_grabar);
@@ -87,14 +89,16 @@ EXPORT_TEST(theSettingsRecordIsCreatedSavedOrLeft)
         const auto r = table("datos_sp.dbf");
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].at("REFERENCIA"), "1");
-        EXPECT_EQ(r[0].at("DIGITOS"), "89");  // digits only
+        EXPECT_EQ(r[0].at("DIGITOS"), "10");  // digits only
         EXPECT_EQ(r[0].at("CTA_CTDO"), "7000000");
         EXPECT_EQ(r[0].at("UBICACION"), carpeta);
         key(form, Qt::Key_Escape);
     }
-    // Opened again, the record is edited, not added twice; Esc drops what was typed.
+    // Opened again, the record is edited, not added twice, its length shown; Esc drops what
+    // was typed.
     TF_Exporta form;
     showActive(form);
+    EXPECT_EQ(form.DIGITOS->value(), 10);
     form.PageControl1->setCurrentIndex(1);
     typeIn(form, form.findChild<QWidget*>(QStringLiteral("CTA_CTDO")), QStringLiteral("7999999"));
     key(form, Qt::Key_Escape);
@@ -312,9 +316,9 @@ EXPORT_TEST(aFailedExportIsSaidAndNeverFinished)
         const char* mensaje;
     };
     const std::vector<Caso> casos = {
-        {"digits empty", [this](TF_Exporta& f) { typeIn(f, f.findChild<QWidget*>(QStringLiteral("DIGITOS")), QString()); },
-         "no es un número"},
-        {"13 digits", [this](TF_Exporta& f) { typeIn(f, f.findChild<QWidget*>(QStringLiteral("DIGITOS")), "13"); },
+        // A stored length the spin cannot show (a damaged record) stays as it is.
+        {"digits empty", [this](TF_Exporta&) { dm->TB_CONTABLE.FieldByName("DIGITOS").SetAsString(""); }, "no es un número"},
+        {"13 digits", [this](TF_Exporta& f) { typeIn(f, f.DIGITOS, "13"); },
          "dos clientes podrían quedar en la misma cuenta"},
         {"missing folder", [this](TF_Exporta& f) { typeIn(f, f.UBICACION, QString::fromStdString(carpeta + "/x")); },
          "No existe la carpeta"},
