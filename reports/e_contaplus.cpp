@@ -258,7 +258,7 @@ void TF_Exporta::crearConfiguracion(QWidget* tab)
     ++fila;
     connect(DIGITOS, &QSpinBox::valueChanged, this, [this](int v) {
         if (mostrandoDigitos_) return;
-        platform::guarded([this, v] {
+        platform::guarded([v] {
             engine::TDvDbf& t = contable();
             if (t.Active() && platform::isEditState(t.State())) t.FieldByName("DIGITOS").SetAsString(std::to_string(v));
         });
