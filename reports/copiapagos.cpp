@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "datamodel/recorridotabla.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "engine/check.h"
@@ -22,9 +23,11 @@
 #include "platform/core/files.h"
 #include "platform/core/values.h"
 #include "reports/pagosventa.h"
-#include "reports/recorridotabla.h"
 
 namespace reports {
+
+using datamodel::RecorrerTabla;
+using datamodel::Registro;
 
 namespace {
 

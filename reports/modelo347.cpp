@@ -2,14 +2,17 @@
 
 #include <utility>
 
+#include "datamodel/recorridotabla.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
-#include "reports/recorridotabla.h"
 
 namespace reports {
+
+using datamodel::RecorrerTabla;
+using datamodel::Registro;
 
 using platform::Money;
 namespace campos = datamodel::campos;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "datamodel/recorridotabla.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
@@ -14,10 +15,12 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
-#include "reports/recorridotabla.h"
 #include "reports/tiposeleccion.h"
 
 namespace reports {
+
+using datamodel::RecorrerTabla;
+using datamodel::Registro;
 
 using platform::Money;
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "datamodel/recorridotabla.h"
 #include "platform/core/values.h"
 
 namespace reports {
@@ -51,10 +52,7 @@ Seleccion Seleccionar(TipoSeleccion tipo, const std::string& campo, const std::s
 // The stretch of an order's tag that a range of numbers or dates covers, for walks that read
 // only it: the key to seek (as the tag's seeks take it) and the WHILE condition that ends the
 // walk past the upper bound (ANSI). None for other kinds, or bounds that do not read.
-struct Tramo {
-    std::string desde;
-    std::string mientras;
-};
+using Tramo = datamodel::Tramo;
 std::optional<Tramo> TramoDe(TipoSeleccion tipo, const std::string& campo, const std::string& desde,
                              const std::string& hasta);
 

@@ -2,11 +2,12 @@
 
 #include <map>
 
+#include "datamodel/recorridotabla.h"
 #include "datamodel/udatos.h"
+#include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "statistics/costelinea.h"
 #include "statistics/escrituratrabajo.h"
-#include "statistics/recorridofechas.h"
 
 namespace statistics {
 
@@ -62,35 +63,54 @@ struct SumaTipo {
     long lineas = 0;
 };
 
-// One line table walked over the range in date order. The walk reads its lines in runs:
-// when another desktop wrote meanwhile the run is made again from its start, so the sums
-// start again there.
+// One line table walked over the range in date order, read straight from its work area (a
+// year's lines are too many for the dataset's window). The walk reads its lines in runs: when
+// another desktop wrote meanwhile the run is made again from its start, so the sums start
+// again there. Each line's date is checked against both bounds.
 SumaTipo Sumar(engine::TDvDbf& t, platform::DateTime desde, platform::DateTime hasta, bool conImpuestos)
 {
+    t.SetHideDeletedRecs(true);
+    if (!t.Active()) t.Open();
+    t.SetOrderToTag("Datos_3");
+    t.SetWhileTo("");
     PorFamilia familias;
     SumaTipo suma;
-    platform::Field *familia = nullptr, *cantidad = nullptr, *coste = nullptr, *importe = nullptr;
-    RecorrerFechas(
-        t, "Datos_3", desde, hasta,
-        [&] {
-            familias.Limpiar();
-            suma = SumaTipo();
-            familia = &t.FieldByName("FAMILIA");
-            cantidad = &t.FieldByName("CANTIDAD");
-            coste = &t.FieldByName(conImpuestos ? "COSTON" : "COSTO");
-            importe = &t.FieldByName(conImpuestos ? "IMPORTE" : "IMPORTEN");
-        },
-        [&] {
-            ++suma.lineas;
-            const double uds = cantidad->AsFloat(), imp = importe->AsFloat();
-            const std::int64_t costeLinea = CosteLinea(uds, coste->AsFloat());
-            FilaFamilia& f = familias[static_cast<int>(familia->AsInteger())];
-            f.costo = SumarCoste(f.costo, costeLinea);
-            f.ventas += Centimos(imp);
-            f.unidades += Centimos(uds);
-            suma.totales.costo += CosteMoney(costeLinea);
-            suma.totales.ventas += platform::Money::fromDouble(imp);
-        });
+    if (t.IsEmpty()) return suma;
+    const long primero = platform::julianFromDateTime(desde), ultimo = platform::julianFromDateTime(hasta);
+    int fecha = 0, familia = 0, cantidad = 0, coste = 0, importe = 0;
+    const datamodel::Tramo tramo{platform::dateToStr(desde), "FECHA<=" + engine::FilterDateLiteral(hasta)};
+    try {
+        datamodel::RecorrerTabla(
+            t, tramo,
+            [&] {
+                familias.Limpiar();
+                suma = SumaTipo();
+            },
+            [&](const datamodel::Registro& r) {
+                if (fecha == 0) {
+                    fecha = r.Campo("FECHA");
+                    familia = r.Campo("FAMILIA");
+                    cantidad = r.Campo("CANTIDAD");
+                    coste = r.Campo(conImpuestos ? "COSTON" : "COSTO");
+                    importe = r.Campo(conImpuestos ? "IMPORTE" : "IMPORTEN");
+                }
+                const long dia = r.Dia(fecha);
+                if (dia < primero || dia > ultimo) return;
+                ++suma.lineas;
+                const double uds = r.Numero(cantidad), imp = r.Numero(importe);
+                const std::int64_t costeLinea = CosteLinea(uds, r.Numero(coste));
+                FilaFamilia& f = familias[static_cast<int>(r.Entero(familia))];
+                f.costo = SumarCoste(f.costo, costeLinea);
+                f.ventas += Centimos(imp);
+                f.unidades += Centimos(uds);
+                suma.totales.costo += CosteMoney(costeLinea);
+                suma.totales.ventas += platform::Money::fromDouble(imp);
+            });
+    } catch (...) {
+        t.First();  // the dataset back in step with its area
+        throw;
+    }
+    t.First();
     suma.totales.beneficio = suma.totales.ventas - suma.totales.costo;
     suma.filas = familias.Filas();
     return suma;

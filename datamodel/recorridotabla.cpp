@@ -1,4 +1,4 @@
-#include "reports/recorridotabla.h"
+#include "datamodel/recorridotabla.h"
 
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
@@ -9,7 +9,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
 
-namespace reports {
+namespace datamodel {
 
 namespace {
 
@@ -102,4 +102,4 @@ void RecorrerTabla(engine::TDvDbf& t, const std::optional<Tramo>& tramo, const s
     if (tramo) engine::Set_While_To("");
 }
 
-}  // namespace reports
+}  // namespace datamodel

@@ -9,13 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "reports/tiposeleccion.h"
-
 namespace engine {
 class TDvDbf;
 }
 
-namespace reports {
+namespace datamodel {
+
+// A stretch of a table's order: the key sought first and the WHILE condition that ends it.
+struct Tramo {
+    std::string desde;
+    std::string mientras;
+};
 
 // The current record's values in the walked table's area.
 class Registro {
@@ -35,4 +39,4 @@ public:
 void RecorrerTabla(engine::TDvDbf& t, const std::optional<Tramo>& tramo, const std::function<void()>& empezar,
                    const std::function<void(const Registro&)>& registro);
 
-}  // namespace reports
+}  // namespace datamodel
