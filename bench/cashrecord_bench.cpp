@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ajustesbench.h"
 #include "cash/cajadiaria.h"
 #include "datamodel/udatos.h"
-#include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
@@ -39,17 +39,7 @@ std::string datos() { return carpeta() + "/Datos"; }
 std::string ano() { return datos() + "/" + std::to_string(kAno); }
 std::string listo() { return carpeta() + "/.completo"; }
 
-class Ajustes : public TMenuSettings {
-public:
-    std::string DirDatos() const override { return datos(); }
-    std::string DirRed() const override { return ""; }
-    int AnoTrabajo() const override { return kAno; }
-    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
-    std::string ModoPrecios() const override { return "C"; }
-    std::string OpcionesGenerales() const override { return std::string(30, 'N'); }
-    std::string IdxImpresoraTicket() const override { return "-1"; }
-    void MD(const std::string&) override {}
-};
+using benchajustes::Ajustes;
 
 platform::DateTime dia(int n) { return platform::DateTime{platform::encodeDate(kAno, 3, 1).value + n}; }
 
@@ -178,7 +168,7 @@ template <class Run> void conModulo(benchmark::State& state, Run&& run)
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
-    Ajustes ajustes;
+    Ajustes ajustes(datos(), kAno);
     SetMenuSettings(&ajustes);
     {
         datamodel::TDM_TABLAS dm;

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench/ajustesbench.h"
 #include "bench/commits.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
-#include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
 #include "engine/filtertext.h"
 #include "engine/startup.h"
@@ -34,17 +34,7 @@ std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-exporta")
 std::string datos() { return carpeta() + "/Datos"; }
 std::string destino() { return carpeta() + "/Contaplus"; }
 
-class Ajustes : public TMenuSettings {
-public:
-    std::string DirDatos() const override { return datos(); }
-    std::string DirRed() const override { return ""; }
-    int AnoTrabajo() const override { return kAno; }
-    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
-    std::string ModoPrecios() const override { return "C"; }
-    std::string OpcionesGenerales() const override { return std::string(30, 'N'); }
-    std::string IdxImpresoraTicket() const override { return "-1"; }
-    void MD(const std::string&) override {}
-};
+using benchajustes::Ajustes;
 
 // The year's invoices: odd numbers of delivery notes, even numbers of tickets.
 void escribirFacturas()
@@ -91,7 +81,7 @@ void BM_ExportacionAno(benchmark::State& state)
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
-    Ajustes menu;
+    Ajustes menu(datos(), kAno);
     SetMenuSettings(&menu);
     reports::ContadoresExportacion hechos;
     long commits = 0;

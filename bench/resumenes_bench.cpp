@@ -27,10 +27,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench/ajustesbench.h"
 #include "bench/principal.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
-#include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
@@ -54,17 +54,7 @@ constexpr int kImpagados = 20000;
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-resumenes"); }
 std::string datos() { return carpeta() + "/Datos"; }
 
-class Ajustes : public TMenuSettings {
-public:
-    std::string DirDatos() const override { return datos(); }
-    std::string DirRed() const override { return ""; }
-    int AnoTrabajo() const override { return kAno; }
-    std::array<std::int64_t, 4> TiposIva() const override { return {210000, 100000, 40000, 0}; }
-    std::string ModoPrecios() const override { return "C"; }
-    std::string OpcionesGenerales() const override { return std::string(30, 'N'); }
-    std::string IdxImpresoraTicket() const override { return "-1"; }
-    void MD(const std::string&) override {}
-};
+using benchajustes::Ajustes;
 
 // The clients and the year's delivery notes, with a line in twenty a return and one in
 // fifty a gift.
@@ -167,7 +157,7 @@ template <class Medir> void enLaTienda(Medir medir)
     engine::EngineExceptionsOff();
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
-    Ajustes ajustes;
+    Ajustes ajustes(datos(), kAno);
     SetMenuSettings(&ajustes);
     {
         datamodel::TDM_TABLAS dm;
@@ -303,7 +293,7 @@ template <class Calculo> void totales(benchmark::State& state, int meses, Calcul
     prepararPagos();
     engine::EngineStartup();
     engine::EngineExceptionsOff();
-    Ajustes ajustes;
+    Ajustes ajustes(datos(), kAno);
     SetMenuSettings(&ajustes);
     {
         datamodel::TDM_TABLAS dm;

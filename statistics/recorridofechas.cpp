@@ -9,11 +9,7 @@ namespace {
 // The table open in the tag's order from its top, without a range.
 void abrir(engine::TDvDbf& t, const char* tag, const std::function<void()>& empezar)
 {
-    t.SetHideDeletedRecs(true);
-    if (!t.Active()) t.Open();
-    t.SetOrderToTag(tag);
-    t.SetWhileTo("");
-    t.GoTop();
+    AbrirEnOrden(t, tag);
     empezar();
 }
 
@@ -39,6 +35,15 @@ void Recorrer(engine::TDvDbf& t, const std::string& condicion, const std::functi
 }
 
 }  // namespace
+
+void AbrirEnOrden(engine::TDvDbf& t, const char* tag)
+{
+    t.SetHideDeletedRecs(true);
+    if (!t.Active()) t.Open();
+    t.SetOrderToTag(tag);
+    t.SetWhileTo("");
+    t.GoTop();
+}
 
 void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde, platform::DateTime hasta,
                     const std::function<void()>& empezar, const std::function<void()>& registro)

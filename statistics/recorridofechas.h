@@ -15,6 +15,9 @@ class TDvDbf;
 
 namespace statistics {
 
+// The table open (deleted records hidden) in the tag's order from its top, without a range.
+void AbrirEnOrden(engine::TDvDbf& t, const char* tag);
+
 // `empezar` runs before the reads (again when another desktop wrote meanwhile and the run
 // is read anew, so the caller starts its sums there); `registro` runs for each record dated
 // within the range, both dates included.

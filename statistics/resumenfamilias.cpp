@@ -8,6 +8,7 @@
 #include "engine/udvfds.h"
 #include "statistics/costelinea.h"
 #include "statistics/escrituratrabajo.h"
+#include "statistics/recorridofechas.h"
 
 namespace statistics {
 
@@ -69,10 +70,7 @@ struct SumaTipo {
 // again there. Each line's date is checked against both bounds.
 SumaTipo Sumar(engine::TDvDbf& t, platform::DateTime desde, platform::DateTime hasta, bool conImpuestos)
 {
-    t.SetHideDeletedRecs(true);
-    if (!t.Active()) t.Open();
-    t.SetOrderToTag("Datos_3");
-    t.SetWhileTo("");
+    AbrirEnOrden(t, "Datos_3");
     PorFamilia familias;
     SumaTipo suma;
     if (t.IsEmpty()) return suma;
