@@ -12,6 +12,7 @@
 //   posted     the raised counter written, then the lock released: the number is taken.
 //              A desktop that dies before posting the document that carries it leaves a
 //              gap in the sequence, never a number given twice.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -51,10 +52,11 @@ platform::DateTime now() { return g_clock ? g_clock() : localNow(); }
 
 std::string yearKey() { return std::to_string(MenuSettings().AnoTrabajo()); }
 
-// How long a rule waits for the control record another desktop holds: 50 tries, 100 ms
-// apart, the wait lock and semaphore waits use.
-constexpr int kControlLockTries = 50;
+// How long a rule waits for the control record another desktop holds: a try every
+// 100 ms, as lock and semaphore waits do, for 5 s, or for the module's own lock bound
+// when that is longer (many desktops writing at once on a slow share).
 constexpr unsigned kControlLockWaitMs = 100;
+constexpr unsigned kControlLockBoundMs = 5000;
 
 }  // namespace
 
@@ -84,12 +86,8 @@ bool TDM_TABLAS::TakeNumber(const char* counter, std::int64_t& number)
     // The record is locked first and then edited, and editing reads the record again from
     // the file, so a number another desktop took meanwhile is seen and no other desktop
     // can take the same one; a refused lock takes no number at all.
-    bool locked = TB_CONTROL.RLock();
-    for (int i = 1; !locked && i < kControlLockTries; ++i) {
-        engine::PumpWait(kControlLockWaitMs);
-        locked = TB_CONTROL.RLock();
-    }
-    if (!locked) {
+    const LockWait wait{kControlLockWaitMs, std::max(kControlLockBoundMs, lockWait.boundMs)};
+    if (!WaitForLock(wait, [this] { return TB_CONTROL.RLock(); })) {
         // As a refused write of the record itself: the engine's notice, then the silent abort.
         engine::EngineWarningFmt("Lock failed [%s]", {"Post"});
         platform::Abort();
