@@ -85,6 +85,9 @@ void RecorrerTabla(engine::TDvDbf& t, const std::optional<Tramo>& tramo, const s
                 engine::FindNear(tramo->desde);
                 engine::Set_While_To(tramo->mientras);
                 if (!engine::dEOF() && !engine::RecordVisible(*engine::CurrentWorkArea())) engine::Skip(1);
+                // A key no record holds leaves the seek on the next one, past the stretch:
+                // the stretch is empty then (the moves check the range, the seek does not).
+                if (!engine::dEOF() && !engine::RecordInRange(*engine::CurrentWorkArea())) return;
             } else engine::GoTop();
             while (!engine::dEOF()) {
                 registro(r);

@@ -19,14 +19,42 @@ bool isMemoType(char t) { return t == 'M' || t == 'B' || t == 'G' || t == 'P'; }
 bool hasDecimals(const TDbfField& f) { return (f.type == 'N' || f.type == 'F') && f.decimals > 0; }
 
 // Numbers on disk are plain decimal text with "." whatever the engine's separators; the
-// valid prefix counts ("12.5xyz" is 12.5), anything else is 0.
+// valid prefix counts ("12.5xyz" is 12.5), anything else is 0. Read on every number field
+// of a long walk, so it takes no copy of the text.
 double diskNumber(const std::uint8_t* bytes, std::size_t length)
 {
-    std::string s = TrimBoth(std::string(reinterpret_cast<const char*>(bytes), length));
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
-    if (s.empty()) return 0.0;
+    const char* begin = reinterpret_cast<const char*>(bytes);
+    const char* end = begin + length;
+    // Blanks and control characters on either side, as the engine's trim takes them.
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32) --end;
+    if (begin < end && *begin == '+') ++begin;
+    if (begin == end) return 0.0;
+    // "[-]digits[.digits]" of at most 15 digits: the digits are an exact whole number and
+    // so is the power of ten, and their quotient is rounded once, to the nearest double,
+    // as the general reading below rounds the decimal text: the same value, sign included.
+    {
+        const char* p = begin;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        std::int64_t whole = 0;
+        int digits = 0;
+        int fraction = 0;
+        const char* first = p;
+        while (p < end && *p >= '0' && *p <= '9' && digits < 16) whole = whole * 10 + (*p++ - '0'), ++digits;
+        if (p < end && *p == '.' && p > first) {
+            ++p;
+            while (p < end && *p >= '0' && *p <= '9' && digits < 16) whole = whole * 10 + (*p++ - '0'), ++digits, ++fraction;
+        }
+        if (p == end && p > first && digits <= 15) {
+            static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = static_cast<double>(whole) / kTens[fraction];
+            return negative ? -v : v;
+        }
+    }
     double v = 0.0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
+    auto res = std::from_chars(begin, end, v, std::chars_format::fixed);
     if (res.ec != std::errc() || !std::isfinite(v)) return 0.0;
     return v;
 }
@@ -161,6 +189,7 @@ void CreateDbf(TDbfTable& table, const std::string& fileName, std::vector<TDbfFi
     table.memo = memo;
     table.fieldCount = static_cast<std::uint8_t>(count);
     table.fields = fields;
+    table.slotOffsets.clear();
     table.headerLength = static_cast<std::uint16_t>(headerLength);
     table.recordLength = static_cast<std::uint16_t>(recordLength);
     std::copy(header.begin(), header.begin() + 32, table.header.begin());
@@ -245,10 +274,15 @@ std::uint16_t ValuesSize(const TDbfTable& table)
 
 std::size_t ValueSlotOffset(const TDbfTable& table, int fieldNumber)
 {
-    std::size_t offset = 1;
-    for (int i = 0; i < fieldNumber - 1 && i < static_cast<int>(table.fields.size()); ++i)
-        offset += ValueSlotSize(table.fields[static_cast<std::size_t>(i)]);
-    return fieldNumber <= 0 ? 0 : offset;
+    if (fieldNumber <= 0) return 0;
+    // Asked on every field read: the offsets are summed once for the table's fields.
+    std::vector<std::uint32_t>& offsets = table.slotOffsets;
+    if (offsets.size() != table.fields.size() + 1) {
+        offsets.assign(1, 1);
+        for (const TDbfField& f : table.fields) offsets.push_back(offsets.back() + ValueSlotSize(f));
+    }
+    // A number past the last field answers the end of the slots, as the sum stops there.
+    return offsets[std::min(static_cast<std::size_t>(fieldNumber - 1), table.fields.size())];
 }
 
 std::string SlotText(const std::uint8_t* slot) { return std::string(reinterpret_cast<const char*>(slot + 1), slot[0]); }

@@ -60,6 +60,7 @@ void releaseTable(TDbfTable& table)
     table.record.clear();
     table.record.shrink_to_fit();
     table.fields.clear();
+    table.slotOffsets.clear();
     table.fieldCount = 0;
     table.state = DbfState::Closed;
 }
@@ -156,6 +157,7 @@ bool walkDescriptors(TDbfTable& table, const std::vector<std::uint8_t>& area, st
     }
     if (kind == DescriptorKind::Dbase2 && !sawTerminator) return true;  // the caller refuses it
     table.fields = std::move(fields);
+    table.slotOffsets.clear();
     table.fieldCount = static_cast<std::uint8_t>(table.fields.size());
     return recordLengthFits(table, running);
 }
@@ -489,10 +491,21 @@ bool readBlock(TDbfTable& table, std::int32_t n)
     const std::int64_t length = static_cast<std::int64_t>(table.record.size());
     const std::int64_t end = DbfRecordOffset(table, table.recordCount) + length;
     const std::int64_t from = at - at % kRecordBlockBytes;
-    const std::int64_t to = std::min(end, std::max(from + kRecordBlockBytes, at + length));
-    table.block.resize(static_cast<std::size_t>(to - from));
-    table.blockAt = from;
-    if (table.file.readAt(from, table.block.data(), table.block.size()) == 0) return true;
+    // The record missed lies across or just past the last block's end: the walk goes on.
+    const bool following = !table.block.empty() && at >= table.blockAt &&
+                           at <= table.blockAt + static_cast<std::int64_t>(table.block.size());
+    // A block none of whose other records was asked for (a walk jumping about the file,
+    // by an index in another order): the next miss reads its own record only.
+    const bool jumping = !table.block.empty() && !table.blockServed && !following;
+    std::int64_t size = kRecordBlockBytes;
+    if (following) size = std::min<std::int64_t>(2 * static_cast<std::int64_t>(table.block.size()), kRecordBlockMaxBytes);
+    const std::int64_t start = jumping ? at : from;
+    const std::int64_t to = jumping ? at + length : std::min(end, std::max(from + size, at + length));
+    table.blockServed = false;
+    table.blockFor = at;
+    table.block.resize(static_cast<std::size_t>(to - start));
+    table.blockAt = start;
+    if (table.file.readAt(start, table.block.data(), table.block.size()) == 0) return true;
     table.block.clear();
     return false;
 }
@@ -502,7 +515,12 @@ platform::WinError readRecordBytes(TDbfTable& table, std::int32_t n)
 {
     const std::int64_t at = DbfRecordOffset(table, n);
     const std::size_t length = table.nextRecord.size();
-    if (table.blockReads && (blockHolds(table, at, length) || readBlock(table, n))) {
+    if (table.blockReads && blockHolds(table, at, length)) {
+        if (at != table.blockFor) table.blockServed = true;
+        std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
+        return 0;
+    }
+    if (table.blockReads && readBlock(table, n)) {
         std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
         return 0;
     }

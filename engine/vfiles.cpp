@@ -280,6 +280,7 @@ void VFileDispatch(TDbfTable& table)
         if (shuttingDown()) return;
         releaseAll(table, s);
         table.fields.clear();
+        table.slotOffsets.clear();
         table.fieldCount = 0;
         break;
     case VirtualOp::Delete: setFlag(table, s, 1); break;

@@ -1,6 +1,7 @@
 #include "platform/core/dataset.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/codepage.h"
 #include "platform/core/datalink.h"
@@ -215,11 +216,25 @@ void DataSet::AdoptField(std::unique_ptr<Field> field, const std::string& fieldN
     CalcFieldCountChanged();
 }
 
+namespace {
+
+// Field names match whatever their case, as the Windows code page upper-cases them; asked
+// on every field read by name, so without copies of the names.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && ansiUpper(static_cast<unsigned char>(a[i])) != ansiUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 Field* DataSet::FindField(const std::string& fieldName) const
 {
-    std::string wanted = ansiUpper(fieldName);
     for (auto& f : fields_)
-        if (ansiUpper(f->fieldName_) == wanted) return f.get();
+        if (sameName(f->fieldName_, fieldName)) return f.get();
     return nullptr;
 }
 

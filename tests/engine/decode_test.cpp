@@ -6,10 +6,13 @@
 // and a read that fails leaves the current record's values whole.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 
+#include "engine/dbf4.h"
 #include "engine/memo.h"
 #include "engine/timedate.h"
 #include "engine/udvfds.h"
@@ -485,4 +488,57 @@ TEST_F(decode, numbersAndDatesReadTheSameWhateverTheirTextOnDisk)
     platform::formatSettings().shortDateFormat = format;
     EXPECT_EQ(walked, fresh);
     EXPECT_EQ(walked.front(), platform::encodeDate(2024, 2, 1).value);
+}
+
+// A number field's value slot as the engine's own reads fill it (expressions, the summaries'
+// walks): the valid prefix of the text, read exactly as the general reading of decimal text
+// reads it, the sign of a zero included.
+TEST(decodeslot, numberFieldTextsGiveTheValueOfTheirValidPrefix)
+{
+    struct Case {
+        const char* text;
+        double want;
+    };
+    const Case cases[] = {
+        {"   12.50", 12.5},
+        {"   -0.00", -0.0},
+        {"     12.", 12.0},
+        {"    +3.5", 3.5},
+        {"      .5", 0.5},
+        {"     -.5", -0.5},
+        {"   1.2.3", 1.2},
+        {"12.5xyz ", 12.5},
+        {"     1e3", 1.0},
+        {"        ", 0.0},
+        {"       -", 0.0},
+        {"    abc ", 0.0},
+        {"\t 0.1\r  ", 0.1},
+        {"9999999.99", 9999999.99},
+        {"123456789012.345", 123456789012.345},
+        {"1234567890123456", 1234567890123456.0},
+        {"12345678901234.567", 12345678901234.567},
+        {"-98765.4321", -98765.4321},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        TDbfField f;
+        f.name = "N";
+        f.type = 'N';
+        f.length = static_cast<std::uint8_t>(text.size());
+        f.decimals = 2;
+        f.offset = 1;
+        std::vector<std::uint8_t> record(1 + text.size());
+        std::copy(text.begin(), text.end(), record.begin() + 1);
+        std::array<std::uint8_t, 16> slot{};
+        FieldToValue(f, record.data(), slot.data());
+        const double got = SlotDouble(slot.data());
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(std::signbit(got), std::signbit(c.want));
+        // A whole-number field keeps the value cut to a whole number, held to 32 bits.
+        f.decimals = 0;
+        FieldToValue(f, record.data(), slot.data());
+        const double whole = std::clamp(std::trunc(c.want), double{INT32_MIN}, double{INT32_MAX});
+        EXPECT_EQ(SlotInt(slot.data()), static_cast<std::int32_t>(whole));
+    }
 }
