@@ -28,6 +28,7 @@
 // /var/tmp/vendaro-resumenes: a local disk) and reused.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,8 @@ constexpr int kPagos = 10000;
 constexpr int kImpagados = 20000;
 constexpr int kCompras = 2000;
 constexpr int kLineasPorCompra = 10;
+// An article with lines in all three tables: five cash-sale lines, credit-sale and receipt lines.
+constexpr int kArticuloSeguido = 97;
 
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-resumenes"); }
 std::string datos() { return carpeta() + "/Datos"; }
@@ -414,10 +417,11 @@ BENCHMARK(BM_ClienteMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 void BM_ClienteAno(benchmark::State& state) { cliente(state, 12); }
 BENCHMARK(BM_ClienteAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The movement tracking of article 1,000 (its lines in a year of 1,000,000 cash-sale lines,
-// 250,000 credit-sale lines and 20,000 receipt lines) as "  F8" runs it on the open tables:
-// each table's filter set from its first record, the first 20 lines a grid shows read, and
-// the nine sums.
+// The movement tracking of article 97 (its lines in a year of 1,000,000 cash-sale lines,
+// 250,000 credit-sale lines and 20,000 receipt lines) as "  F8" runs it on the open tables,
+// in the order the lines were written: each table's filter set from its first record (the
+// table then stands on its last line of the article, with the window a grid shows read) and
+// the nine sums; "sums_s" is the seconds of the sums alone.
 void seguimiento(benchmark::State& state, bool porReferencia)
 {
     unaVez(".completo-compras", escribirCompras);
@@ -437,23 +441,30 @@ void seguimiento(benchmark::State& state, bool porReferencia)
             t->Open();
         }
         cabeceras.SetOrderToTag("DATOS_1");
+        for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) t->SetOrderToTag("");
         statistics::PeticionSeguimiento p;
-        if (porReferencia) p.referencia = tiendagrande::barras(1000, 0);
-        else p.codigo = "1000";
+        if (porReferencia) p.referencia = tiendagrande::barras(kArticuloSeguido, 0);
+        else p.codigo = std::to_string(kArticuloSeguido);
         std::string mensaje;
         const statistics::FiltrosSeguimiento filtros = *statistics::FiltrosDe(p, mensaje);
         statistics::SumasMovimientos s;
+        double sumas = 0;
         for (auto _ : state) {
+            state.PauseTiming();  // every line shown again, as "  F9" leaves the tables
             for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) {
-                t->First();
                 t->SetFilterTo("");
                 t->First();
-                t->SetFilterTo(t == &compras ? filtros.compras : filtros.ventas);
-                t->First();
-                for (int i = 0; i < 20 && !t->Eof(); ++i) t->Next();
             }
+            state.ResumeTiming();
+            for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) {
+                t->First();
+                t->SetFilterTo(t == &compras ? filtros.compras : filtros.ventas);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
             s = statistics::SumarMovimientos(compras, tickets, albaranes);
+            sumas += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
+        state.counters["sums_s"] = sumas / static_cast<double>(state.iterations());
         const double lineas = (s.unidades[0] + s.unidades[1]).toDouble();
         if (lineas == 0 || s.unidades[2].raw() == 0) state.SkipWithError("no line of the article was summed");
         state.counters["cash_units"] = s.unidades[0].toDouble();

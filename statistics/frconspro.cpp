@@ -234,6 +234,9 @@ void Tfr_conspro::FormCreate()
             MD()->MessageDlg(QString::fromUtf8(mensaje), platform::qt::mtError, platform::qt::mbOK);
         }
     }
+    // The lines in the order they were written, the files read as they lie.
+    for (engine::TDvDbf* t : Lineas())
+        if (t->Active()) platform::guarded([t] { t->SetOrderToTag(""); });
     // The receipt lines find their header's date and supplier by the receipt number.
     if (DvDbf2.Active()) platform::guarded([this] { DvDbf2.SetOrderToTag("DATOS_1"); });
     fuenteTicket_.SetDataSet(&tb_ticket);

@@ -23,13 +23,14 @@ namespace statstest {
 
 namespace {
 
-const QStringList kTickets101_{"15/03/AAAA|6|CAM01|ART CAM01|-1|-10,00|-12,10", "14/03/AAAA|3|CAM01|ART CAM01|1|10,00|12,10",
-                               "12/03/AAAA|1|CAM01|ART CAM01|3|30,00|36,30"};
-const QStringList kAlbaranes101_{"16/03/AAAA|4|CAM01|ART CAM01|6|60|72,60", "14/03/AAAA|2|CAM01|ART CAM01|1|10|12,10",
-                                 "13/03/AAAA|1|CAM01|ART CAM01|2|20|24,20"};
+// The lines in the order they were written.
+const QStringList kTickets101_{"12/03/AAAA|1|CAM01|ART CAM01|3|30,00|36,30", "14/03/AAAA|3|CAM01|ART CAM01|1|10,00|12,10",
+                               "15/03/AAAA|6|CAM01|ART CAM01|-1|-10,00|-12,10"};
+const QStringList kAlbaranes101_{"13/03/AAAA|1|CAM01|ART CAM01|2|20|24,20", "14/03/AAAA|2|CAM01|ART CAM01|1|10|12,10",
+                                 "16/03/AAAA|4|CAM01|ART CAM01|6|60|72,60"};
 // The receipts carry their header's date; a return to the supplier lowers the sums.
-const QStringList kCompras101_{"19/03/AAAA|R2|CAM01|ART CAM01|-2|-8,25|-9,982",
-                               "12/02/AAAA|R1|CAM01|ART CAM01|10|41,25|49,91"};
+const QStringList kCompras101_{"12/02/AAAA|R1|CAM01|ART CAM01|10|41,25|49,91",
+                               "19/03/AAAA|R2|CAM01|ART CAM01|-2|-8,25|-9,982"};
 const QStringList kSumasCompras{"8", "33", "39,928"};
 
 QStringList mas(QStringList a, const QStringList& b) { return a << b; }
@@ -89,7 +90,7 @@ TEST_F(tracking, each_date_option_limits_the_sales_only)
          {conAno(kTickets101_)[1]},
          {conAno(kAlbaranes101_)[1]},
          mas({"1", "10", "12,1", "1", "10", "12,1"}, kSumasCompras)},
-        {"hasta", f->bsSkinCheckRadioBox2, conAno(kTickets101_).mid(1), conAno(kAlbaranes101_).mid(1),
+        {"hasta", f->bsSkinCheckRadioBox2, conAno(kTickets101_).mid(0, 2), conAno(kAlbaranes101_).mid(0, 2),
          mas({"4", "40", "48,4", "3", "30", "36,3"}, kSumasCompras)},
     };
     codigo(*f, QStringLiteral("101"));
@@ -113,7 +114,7 @@ TEST_F(tracking, each_date_option_limits_the_sales_only)
     f->dia->setDate(QDate(menu->AnoTrabajo, 3, 16));
     key(*f, Qt::Key_F8);
     EXPECT_EQ(filas(*f, 0), QStringList());
-    EXPECT_EQ(filas(*f, 1), QStringList{conAno(kAlbaranes101_)[0]});
+    EXPECT_EQ(filas(*f, 1), QStringList{conAno(kAlbaranes101_)[2]});
     EXPECT_EQ(sumas(*f), mas({"0", "0", "0", "6", "60", "72,6"}, kSumasCompras));
 }
 
@@ -276,7 +277,7 @@ TEST_F(tracking, quantities_with_decimals_by_option_7_and_a_picture_at_800x600)
     auto f = abrir<Form>();
     referencia(*f, QStringLiteral("CAM01"));
     key(*f, Qt::Key_F8);
-    EXPECT_EQ(filas(*f, 2).value(1), conAno({"12/02/AAAA|R1|CAM01|ART CAM01|10,00|41,25|49,91"}).value(0));
+    EXPECT_EQ(filas(*f, 2).value(0), conAno({"12/02/AAAA|R1|CAM01|ART CAM01|10,00|41,25|49,91"}).value(0));
     const QImage imagen = f->grab().toImage();
     EXPECT_EQ(imagen.size(), QSize(800, 600));
     if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
