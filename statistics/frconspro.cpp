@@ -202,8 +202,9 @@ void Tfr_conspro::Configurar()
                                                                 {&DvDbf3, "TB_PROVEEDORES"},
                                                                 {&tb_ticket, "TB_CTDO_DET"},
                                                                 {&tb_albaran, "TB_CDTO_DET"}};
-    for (const auto& [t, decl] : ficheros) {
-        const datamodel::TableDecl* d = datamodel::FindTable(decl);
+    for (const auto& fichero : ficheros) {
+        engine::TDvDbf* t = fichero.first;
+        const datamodel::TableDecl* d = datamodel::FindTable(fichero.second);
         t->BeforeOpen = [t, d](platform::DataSet&) {
             if (shell::fMenu) t->SetDbfFileName(datamodel::TablePath(*d, shell::fMenu->DirDatos, shell::fMenu->AnoTrabajo));
         };
@@ -221,7 +222,9 @@ void Tfr_conspro::FormCreate()
         {&DvDbf1, "Se ha producido un Error : \rNo se puede abrir el fichero de Compras Detalles."},
         {&tb_ticket, "Se ha producido un Error : \rNo se puede abrir el fichero de Tickets Detalles."},
         {&tb_albaran, "Se ha producido un Error : \rNo se puede abrir el fichero de Albaranes Detalles."}};
-    for (const auto& [t, mensaje] : tablas) {
+    for (const auto& tabla : tablas) {
+        engine::TDvDbf* t = tabla.first;
+        const char* mensaje = tabla.second;
         bool abierta = false;
         try {
             t->Open();
@@ -269,8 +272,9 @@ QWidget* Tfr_conspro::Pagina(engine::TDvDbf& tabla, platform::DataSource& fuente
                                                                    {">", [t] { t->Next(); }},
                                                                    {">|", [t] { t->Last(); }},
                                                                    {"\xE2\x86\xBB", [t] { t->Refresh(); }}};
-    for (const auto& [texto, paso] : pasos) {
-        QToolButton* b = boton(pagina, "", QString::fromUtf8(texto), "");
+    for (const auto& p : pasos) {
+        const std::function<void()> paso = p.second;
+        QToolButton* b = boton(pagina, "", QString::fromUtf8(p.first), "");
         connect(b, &QToolButton::clicked, this, [t, paso] {
             if (t->Active()) platform::guarded(paso);
         });
