@@ -207,14 +207,22 @@ TEST_F(monthly, the_main_window_entries_and_a_picture_at_800x600)
     shell::ClearForms();
 
     clientes();
-    auto f = abrir<TFE_Clientes>();
-    key(*f, Qt::Key_F5);
-    const QImage imagen = f->grab().toImage();
-    EXPECT_EQ(imagen.size(), QSize(800, 600));
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        imagen.save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/fe_clientes.png"));
-    // The total is wide enough for its text.
-    EXPECT_GE(f->lb_total->width(), f->lb_total->sizeHint().width());
+    proveedores();
+    // Each form after F5, at 800x600: the total wide enough for its text.
+    auto foto = [](statistics::forms::TEstadMensual& f, const char* nombre) {
+        const char* carpeta = std::getenv("VENDARO_CAPTURAS");
+        if (carpeta)
+            f.grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/antes-") + QString::fromLatin1(nombre));
+        key(f, Qt::Key_F5);
+        const QImage imagen = f.grab().toImage();
+        EXPECT_EQ(imagen.size(), QSize(800, 600));
+        EXPECT_FALSE(f.lb_total->text().isEmpty());
+        EXPECT_GE(f.lb_total->width(), f.lb_total->sizeHint().width());
+        if (carpeta) imagen.save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QString::fromLatin1(nombre));
+    };
+    foto(*abrir<TFE_Clientes>(), "fe_clientes.png");
+    foto(*abrir<TFE_Proveedores>(), "fe_proveedores.png");
+    foto(*abrir<TFE_Proveedores1>(), "fe_proveedores1.png");
 }
 
 }  // namespace statstest
