@@ -18,10 +18,17 @@
 // March) over one month and over the whole year, from the removal of the old work files to
 // the work table open on its rows.
 //
+// The movement tracking of one article over the year (by code and by reference), from the
+// filters set on the three open line tables (cash sales, credit sales and the year's goods
+// receipts, 2,000 receipts of 10 lines added once) through the first window of lines a
+// grid reads and the nine sums; and one client's monthly statistics (client 7's delivery
+// notes of the year, the table opened and closed as the form does).
+//
 // The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-resumenes: a local disk) and reused.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +46,8 @@
 #include "statistics/resumencliente.h"
 #include "statistics/resumenfamilias.h"
 #include "statistics/resumenz.h"
+#include "statistics/seguimiento.h"
+#include "statistics/sumasmensuales.h"
 #include "statistics/totalesfechas.h"
 
 namespace {
@@ -50,6 +59,10 @@ constexpr int kAlbaranes = 50000;
 constexpr int kLineasPorAlbaran = 5;
 constexpr int kPagos = 10000;
 constexpr int kImpagados = 20000;
+constexpr int kCompras = 2000;
+constexpr int kLineasPorCompra = 10;
+// An article with lines in all three tables: five cash-sale lines, credit-sale and receipt lines.
+constexpr int kArticuloSeguido = 97;
 
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-resumenes"); }
 std::string datos() { return carpeta() + "/Datos"; }
@@ -125,6 +138,34 @@ void escribirPagos()
     }
 }
 
+// The year's goods receipts: headers and lines over the articles, a line in ten a return.
+void escribirCompras()
+{
+    const std::string ano = datos() + "/" + std::to_string(kAno);
+    tiendagrande::Carga cab("TB_COMPRAS_CAB", ano + "/datos_pc.dbf");
+    tiendagrande::Carga det("TB_COMPRAS_DET", ano + "/datos_pd.dbf");
+    for (int c = 1; c <= kCompras; ++c) {
+        const std::string numero = "C" + std::to_string(c);
+        cab.t.Append();
+        cab.t.FieldByName("N_ALBARAN").SetAsString(numero);
+        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(c, kCompras));
+        cab.t.FieldByName("PROVEEDOR").SetAsInteger(1 + c % 50);
+        cab.t.Post();
+        for (int l = 1; l <= kLineasPorCompra; ++l) {
+            const int articulo = 1 + (c * 89 + l * 7) % tiendagrande::kArticulos;
+            det.t.Append();
+            det.t.FieldByName("N_ALBARAN").SetAsString(numero);
+            det.t.FieldByName("LINEA").SetAsInteger(l);
+            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
+            det.t.FieldByName("REFERENCIA").SetAsString(tiendagrande::barras(articulo, 0));
+            det.t.FieldByName("CANTIDAD").SetAsFloat(l == 10 ? -1 : 12);
+            det.t.FieldByName("COSTO_EU").SetAsFloat(0.5);
+            det.t.FieldByName("COSTOI_EU").SetAsFloat(0.605);
+            det.t.Post();
+        }
+    }
+}
+
 void prepararTienda()
 {
     tiendagrande::prepararTienda(carpeta());
@@ -137,16 +178,20 @@ void prepararTienda()
     std::ofstream(listo) << "ok\n";
 }
 
-void prepararPagos()
+// Writes what `escribir` adds to the shop once: the mark `marca` in the bench's folder says
+// it is there.
+void unaVez(const char* marca, void (*escribir)())
 {
-    const std::string listo = carpeta() + "/.completo-totales-por-dias";
+    const std::string listo = carpeta() + "/" + marca;
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();
-    escribirPagos();
+    escribir();
     engine::ShutdownAreas();
     std::ofstream(listo) << "ok\n";
 }
+
+void prepararPagos() { unaVez(".completo-totales-por-dias", escribirPagos); }
 
 // A summary's run on the shop as the program runs it (the engine's flush switches on): the
 // data module made, `medir` given it, its line tables closed again afterwards.
@@ -371,6 +416,81 @@ void BM_ClienteMes(benchmark::State& state) { cliente(state, 1); }
 BENCHMARK(BM_ClienteMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 void BM_ClienteAno(benchmark::State& state) { cliente(state, 12); }
 BENCHMARK(BM_ClienteAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The movement tracking of article 97 (its lines in a year of 1,000,000 cash-sale lines,
+// 250,000 credit-sale lines and 20,000 receipt lines) as "  F8" runs it on the open tables,
+// in the order the lines were written: each table's filter set from its first record (the
+// table then stands on its last line of the article, with the window a grid shows read) and
+// the nine sums; "sums_s" is the seconds of the sums alone.
+void seguimiento(benchmark::State& state, bool porReferencia)
+{
+    unaVez(".completo-compras", escribirCompras);
+    enLaTienda([&](datamodel::TDM_TABLAS&) {
+        const std::string ano = datos() + "/" + std::to_string(kAno);
+        engine::TDvDbf compras, cabeceras, tickets, albaranes;
+        statistics::ConfigurarLineasCompra(compras, cabeceras);
+        statistics::ConfigurarComoModulo(cabeceras, "TB_COMPRAS_CAB");
+        statistics::ConfigurarComoModulo(tickets, "TB_CTDO_DET");
+        statistics::ConfigurarComoModulo(albaranes, "TB_CDTO_DET");
+        const std::pair<engine::TDvDbf*, const char*> ficheros[] = {{&cabeceras, "datos_pc.dbf"},
+                                                                    {&compras, "datos_pd.dbf"},
+                                                                    {&tickets, "datos_cl.dbf"},
+                                                                    {&albaranes, "datos_dl.dbf"}};
+        for (const auto& [t, f] : ficheros) {
+            t->SetDbfFileName(ano + "/" + f);
+            t->Open();
+        }
+        cabeceras.SetOrderToTag("DATOS_1");
+        for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) t->SetOrderToTag("");
+        statistics::PeticionSeguimiento p;
+        if (porReferencia) p.referencia = tiendagrande::barras(kArticuloSeguido, 0);
+        else p.codigo = std::to_string(kArticuloSeguido);
+        std::string mensaje;
+        const statistics::FiltrosSeguimiento filtros = *statistics::FiltrosDe(p, mensaje);
+        statistics::SumasMovimientos s;
+        double sumas = 0;
+        for (auto _ : state) {
+            state.PauseTiming();  // every line shown again, as "  F9" leaves the tables
+            for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) {
+                t->SetFilterTo("");
+                t->First();
+            }
+            state.ResumeTiming();
+            for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) {
+                t->First();
+                t->SetFilterTo(t == &compras ? filtros.compras : filtros.ventas);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            s = statistics::SumarMovimientos(compras, tickets, albaranes);
+            sumas += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.counters["sums_s"] = sumas / static_cast<double>(state.iterations());
+        const double lineas = (s.unidades[0] + s.unidades[1]).toDouble();
+        if (lineas == 0 || s.unidades[2].raw() == 0) state.SkipWithError("no line of the article was summed");
+        state.counters["cash_units"] = s.unidades[0].toDouble();
+        state.counters["credit_units"] = s.unidades[1].toDouble();
+        state.counters["received_units"] = s.unidades[2].toDouble();
+        for (engine::TDvDbf* t : {&compras, &tickets, &albaranes}) t->SetFilterTo("");
+        for (const auto& [t, f] : ficheros) t->Close();
+    });
+}
+void BM_SeguimientoCodigo(benchmark::State& state) { seguimiento(state, false); }
+BENCHMARK(BM_SeguimientoCodigo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_SeguimientoReferencia(benchmark::State& state) { seguimiento(state, true); }
+BENCHMARK(BM_SeguimientoReferencia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Client 7's monthly statistics as "F5" computes them: the delivery notes' table opened,
+// the client's stretch summed month by month, the table closed.
+void BM_ClienteMensual(benchmark::State& state)
+{
+    enLaTienda([&](datamodel::TDM_TABLAS& dm) {
+        statistics::SumasMensuales s;
+        for (auto _ : state) s = statistics::SumarParte(dm.TB_CDTO_CAB, "Datos_3", "CLIENTE", 7, "TOTAL_EU");
+        if (s.total.raw() == 0) state.SkipWithError("nothing was summed");
+        state.counters["total"] = s.total.toDouble();
+    });
+}
+BENCHMARK(BM_ClienteMensual)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -4,12 +4,26 @@
 
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
+#include "statistics/fe_partes.h"
+#include "statistics/fe_proveedores1.h"
 #include "statistics/fgesta.h"
+#include "statistics/frconspro.h"
 
 namespace statistics {
 
 namespace {
 constexpr int kEstadisticas = 6;
+constexpr int kProveedores = 2;
+constexpr int kClientes = 3;
+constexpr int kMovimientos = 4;
+
+template <class F> void registrar(int seccion, int boton)
+{
+    shell::RegisterForm(seccion, boton, [] {
+        auto form = std::make_unique<F>(shell::fMenu);
+        form->exec();
+    });
+}
 }  // namespace
 
 void RegisterForms()
@@ -20,6 +34,10 @@ void RegisterForms()
         form->setWindowTitle(QStringLiteral("Estadísticas entre Fechas"));
         form->exec();
     });
+    registrar<forms::TFE_Clientes>(kClientes, 4);
+    registrar<forms::TFE_Proveedores>(kProveedores, 4);
+    registrar<forms::TFE_Proveedores1>(kProveedores, 5);
+    registrar<forms::Tfr_conspro>(kMovimientos, 8);
 }
 
 }  // namespace statistics
