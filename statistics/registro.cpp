@@ -4,6 +4,7 @@
 
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
+#include "statistics/festart.h"
 #include "statistics/fgesta.h"
 
 namespace statistics {
@@ -18,6 +19,10 @@ void RegisterForms()
     shell::RegisterForm(kEstadisticas, 1, [] {
         auto form = std::make_unique<forms::TF_G_Esta>(shell::fMenu);
         form->setWindowTitle(QStringLiteral("Estadísticas entre Fechas"));
+        form->exec();
+    });
+    shell::RegisterForm(kEstadisticas, 2, [] {
+        auto form = std::make_unique<forms::TF_Estart>(shell::fMenu);
         form->exec();
     });
 }
