@@ -28,7 +28,10 @@ void campo(datamodel::TableDecl& t, const std::string& nombre, char tipo, int an
         f.fieldClass = FieldClass::TDvDateField;
         f.displayFormat = datamodel::kDateDisplayFormat;
         break;
-    default: f.fieldClass = decimales == 0 ? FieldClass::TDvIntegerField : FieldClass::TDvFloatField; break;
+    default:
+        f.fieldClass = decimales == 0 ? FieldClass::TDvIntegerField : FieldClass::TDvFloatField;
+        if (decimales != 0) f.displayFormat = "##,###,##0.00";
+        break;
     }
     t.fields.push_back(f);
 }
@@ -113,18 +116,6 @@ void ConfigurarEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos)
             .SetAsFloat(Beneficio(t.FieldByName("UDS_VT").AsFloat(), t.FieldByName("VT_MED").AsFloat(),
                                   t.FieldByName("CP_MED").AsFloat()));
     };
-}
-
-void ConfigurarTempEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos)
-{
-    datamodel::TableDecl d = DeclaracionEstadistica();
-    d.component = "TEMP_ESTADISTICA";
-    d.tags.clear();
-    d.fields.pop_back();  // the calculated field belongs to TB_ESTADISTICA
-    d.exclusive = true;
-    datamodel::ConfigureTable(tabla, d);
-    tabla.CreateIfNotFound = true;
-    tabla.SetDbfFileName(ruta(dirDatos));
 }
 
 bool BorrarEstadistica(const std::string& dirDatos)

@@ -29,9 +29,6 @@ std::string RutaEstadistica(const std::string& dirDatos);
 // TB_ESTADISTICA: OEM, deleted records hidden, created when missing, its index built when
 // missing; T_BENEFICIO worked out for every record read.
 void ConfigurarEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos);
-// TEMP_ESTADISTICA: the same file without tags, opened exclusively, deleted records hidden;
-// only the generation uses it, to create the file and copy the articles into it.
-void ConfigurarTempEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos);
 
 // UDS_VT x (VT_MED - CP_MED), both factors rounded to four decimals (half to even), the
 // product not rounded further.

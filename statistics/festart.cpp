@@ -66,7 +66,6 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     setObjectName(QStringLiteral("F_Estart"));
     setWindowTitle(QStringLiteral("  Estadísticas de Artículos"));
     reports::ConfigurarEstadistica(TB_ESTADISTICA, dirDatos());
-    reports::ConfigurarTempEstadistica(TEMP_ESTADISTICA, dirDatos());
     DT_ESTADISTICA.SetDataSet(&TB_ESTADISTICA);
 
     // 1. The range starts on the work date.
@@ -375,7 +374,7 @@ void TF_Estart::BTN_GENERAClick()
     p.dirDatos = dirDatos();
     ResultadoEstadistica r = ResultadoEstadistica::Rechazada;
     platform::guarded([&] {
-        r = GenerarEstadistica(*datamodel::DM_TABLAS, TB_ESTADISTICA, TEMP_ESTADISTICA, p,
+        r = GenerarEstadistica(*datamodel::DM_TABLAS, TB_ESTADISTICA, p,
                                [this](FaseEstadistica fase, int visitados, int total) {
                                    QProgressBar* g = fase == FaseEstadistica::Tickets     ? g_ctdo
                                                      : fase == FaseEstadistica::Albaranes ? g_cdto
@@ -514,7 +513,7 @@ void TF_Estart::cerrarTablas()
         for (engine::TDvDbf* t : {&dm.TB_CTDO_DET, &dm.TB_CDTO_DET, &dm.TB_COMPRAS_DET, &dm.TB_COMPRAS_CAB})
             platform::guarded([t] { t->Close(); });
     }
-    for (engine::TDvDbf* t : {&TB_ESTADISTICA, &TEMP_ESTADISTICA}) platform::guarded([t] { t->Close(); });
+    platform::guarded([this] { TB_ESTADISTICA.Close(); });
 }
 
 void TF_Estart::closeEvent(QCloseEvent* e)

@@ -49,7 +49,6 @@ public:
     datamodel::forms::TFBusca1* FBusca1;
 
     engine::TDvDbf TB_ESTADISTICA;
-    engine::TDvDbf TEMP_ESTADISTICA;
     platform::DataSource DT_ESTADISTICA;
 
     void BTN_GENERAClick();

@@ -7,17 +7,20 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
+#include "engine/navigate.h"
 #include "engine/udvfds.h"
+#include "engine/workarea.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
 #include "reports/estadisticaarticulos.h"
+#include "statistics/escrituratrabajo.h"
 #include "statistics/recorridofechas.h"
 
 namespace statistics {
@@ -102,10 +105,31 @@ struct Lado {
 };
 
 struct Figuras {
-    int recno = 0;  // the article's statistics record
     Lado compras, ventas;
 };
-using PorCodigo = std::unordered_map<int, Figuras>;
+
+// Where each code's article stands in the new file, looked up on every line of a year's
+// walk: a table over every code a six-digit field holds, not a tree or a hash.
+class PorCodigo {
+public:
+    PorCodigo() : posicion_(kMayor - kMenor + 1, -1) {}
+    // The first article of a code keeps it.
+    void Anadir(int codigo, int articulo)
+    {
+        if (codigo < kMenor || codigo > kMayor) return;
+        int& p = posicion_[static_cast<std::size_t>(codigo - kMenor)];
+        if (p < 0) p = articulo;
+    }
+    // The article's place, or -1 when the file has no article of that code.
+    int Buscar(std::int64_t codigo) const
+    {
+        return codigo < kMenor || codigo > kMayor ? -1 : posicion_[static_cast<std::size_t>(codigo - kMenor)];
+    }
+
+private:
+    static constexpr int kMenor = -99999, kMayor = 999999;
+    std::vector<int> posicion_;
+};
 
 // A four-decimal value (half to even), in ten-thousandths.
 std::int64_t cuatro(double v) { return platform::Money::fromDouble(v).raw(); }
@@ -128,12 +152,23 @@ double valor(const std::string& texto)
     return v;
 }
 
+// STR() of a number in ten characters, right-aligned, into `destino`.
+void derecha(char* destino, std::int64_t n)
+{
+    std::memset(destino, ' ', 10);
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, n).ptr;
+    const auto largo = static_cast<std::size_t>(fin - cifras);
+    if (largo > 10) std::memset(destino, '*', 10);
+    else std::memcpy(destino + 10 - largo, cifras, largo);
+}
+
 // One sale line kept for its article, with the key of the line tables' first tag
 // (document number and line, descending) to be visited in that order.
 struct LineaVenta {
     std::array<char, 16> clave;
     int recno;
-    int codigo;
+    int articulo;  // its place in the new file
     double fecha;
     std::int64_t cantidad;  // hundredths
     double importe;
@@ -154,19 +189,61 @@ void comprobarMotor()
     if (engine::ErrorCode() != 0) throw Fallo{};
 }
 
-// The statistics records: the first (lowest) record of each code, as a seek on the code
-// tag finds it.
-PorCodigo registros(engine::TDvDbf& temp)
+// One article as the new file copies it: its texts as the articles file holds them (OEM
+// bytes, cut to the new fields when written), its numbers as values.
+struct Articulo {
+    int codigo = 0, familia = 0;
+    std::string rCodigo, referencia, descripcion, tipo;
+    std::int64_t existencia = 0;  // hundredths
+};
+
+// The articles file in its natural order, deleted articles left out; `porCodigo` gets the
+// first article of each code, the one a seek on the code tag of the new file finds.
+std::vector<Articulo> leerArticulos(const std::string& dirDatos, PorCodigo& porCodigo)
 {
-    PorCodigo porCodigo;
-    temp.First();
-    platform::Field& codigo = temp.FieldByName("CODIGO");
-    temp.RunReads([&] {
-        porCodigo.clear();
-        for (; !temp.Eof(); temp.Next())
-            porCodigo.try_emplace(static_cast<int>(codigo.AsInteger())).first->second.recno = temp.RecNo();
+    datamodel::TableDecl decl = *datamodel::FindTable("TB_ARTICULOS");
+    decl.tags.clear();
+    engine::TDvDbf t;
+    datamodel::ConfigureTable(t, decl);
+    t.CreateIfNotFound = false;
+    t.SetDbfFileName(datamodel::TablePath(decl, dirDatos, 0));
+    t.SetHideDeletedRecs(true);
+    t.Open();
+    t.CloseIndexes();
+    t.First();
+    std::vector<Articulo> articulos;
+    platform::Field& codigo = t.FieldByName("CODIGO");
+    platform::Field& familia = t.FieldByName("FAMILIA");
+    platform::Field& existencia = t.FieldByName("EXISTENCIA");
+    int rCodigo = 0, referencia = 0, descripcion = 0, tipo = 0;
+    t.RunReads([&] {
+        articulos.clear();
+        porCodigo = PorCodigo();
+        if (!t.SelectWorkArea("GenerarEstadistica")) throw Fallo{};
+        rCodigo = engine::FieldNo("R_CODIGO");
+        referencia = engine::FieldNo("REFERENCIA");
+        descripcion = engine::FieldNo("DESCRIPCIO");
+        tipo = engine::FieldNo("TIPO");
+        auto texto = [&](int n) {
+            if (n <= 0 || !t.SelectWorkArea("GenerarEstadistica")) return std::string();
+            return engine::SlotText(engine::FieldAddress(n));
+        };
+        for (; !t.Eof(); t.Next()) {
+            Articulo a;
+            a.codigo = static_cast<int>(codigo.AsInteger());
+            a.familia = static_cast<int>(familia.AsInteger());
+            a.existencia = std::llround(existencia.AsFloat() * 100.0);
+            a.rCodigo = texto(rCodigo);
+            a.referencia = texto(referencia);
+            a.descripcion = texto(descripcion);
+            a.tipo = texto(tipo);
+            porCodigo.Anadir(a.codigo, static_cast<int>(articulos.size()));
+            articulos.push_back(std::move(a));
+        }
     });
-    return porCodigo;
+    comprobarMotor();
+    t.Close();
+    return articulos;
 }
 
 // The fields a sales walk reads, found once per run of reads.
@@ -185,8 +262,8 @@ struct CamposVenta {
 };
 
 // A sales walk: the lines dated in the range, in the order of the table's first tag.
-void acumularVentas(engine::TDvDbf& t, FaseEstadistica fase, const PeticionEstadistica& p, PorCodigo& porCodigo,
-                    const AvanceEstadistica& avance)
+void acumularVentas(engine::TDvDbf& t, FaseEstadistica fase, const PeticionEstadistica& p, const PorCodigo& porCodigo,
+                    std::vector<Figuras>& figuras, const AvanceEstadistica& avance)
 {
     std::vector<LineaVenta> lineas;
     int visitados = 0;
@@ -194,6 +271,7 @@ void acumularVentas(engine::TDvDbf& t, FaseEstadistica fase, const PeticionEstad
         AbrirEnOrden(t, "DATOS_1");
         return t.RecCount();
     }();
+    if (avance) avance(fase, 0, total);
     const char* campoImporte = p.modoPrecios == "C" ? "IMPORTE" : p.modoPrecios == "S" ? "IMPORTEN" : nullptr;
     std::optional<CamposVenta> c;
     RecorrerFechas(
@@ -207,18 +285,17 @@ void acumularVentas(engine::TDvDbf& t, FaseEstadistica fase, const PeticionEstad
             if (avance && ++visitados % 4096 == 0) avance(fase, visitados, total);
             comprobarMotor();
             const int cod = static_cast<int>(c->codigo.AsInteger());
-            if (porCodigo.find(cod) == porCodigo.end()) return;
+            const int articulo = porCodigo.Buscar(cod);
+            if (articulo < 0) return;
             const std::string n = c->albaran.AsString();
             // The first tag leaves out the lines of no document number.
             if (!(valor(n) > 0)) return;
             LineaVenta l{};
             std::memset(l.clave.data(), ' ', 6);
             std::memcpy(l.clave.data(), n.data(), std::min<std::size_t>(n.size(), 6));
-            char str[16];
-            std::snprintf(str, sizeof str, "%10lld", static_cast<long long>(c->linea.AsInteger()));
-            std::memcpy(l.clave.data() + 6, str, 10);
+            derecha(l.clave.data() + 6, c->linea.AsInteger());
             l.recno = t.RecNo();
-            l.codigo = cod;
+            l.articulo = articulo;
             l.fecha = c->fecha.AsDateTime().value;
             l.cantidad = std::llround(c->cantidad.AsFloat() * 100.0);
             l.importe = c->importe ? c->importe->AsFloat() : 0.0;
@@ -233,20 +310,22 @@ void acumularVentas(engine::TDvDbf& t, FaseEstadistica fase, const PeticionEstad
     for (const LineaVenta& l : lineas) {
         const double cant = static_cast<double>(l.cantidad) / 100.0;
         const std::int64_t precio = l.cantidad == 0 ? 0 : cuatro(l.importe / cant);
-        porCodigo[l.codigo].ventas.Anadir(mesDe(l.fecha), l.cantidad, cuatro(l.importe), precio, l.fecha);
+        figuras[static_cast<std::size_t>(l.articulo)].ventas.Anadir(mesDe(l.fecha), l.cantidad, cuatro(l.importe), precio,
+                                                                    l.fecha);
     }
 }
 
 // The purchase walk: every purchase line in the order of its table's first tag, dated by
 // its delivery header; a line without its header is skipped.
-void acumularCompras(datamodel::TDM_TABLAS& dm, const PeticionEstadistica& p, PorCodigo& porCodigo,
-                     const AvanceEstadistica& avance)
+void acumularCompras(datamodel::TDM_TABLAS& dm, const PeticionEstadistica& p, const PorCodigo& porCodigo,
+                     std::vector<Figuras>& figuras, const AvanceEstadistica& avance)
 {
     engine::TDvDbf& det = dm.TB_COMPRAS_DET;
     engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
     AbrirEnOrden(det, "DATOS_1");
     AbrirEnOrden(cab, "DATOS_1");
     const int total = det.RecCount();
+    if (avance) avance(FaseEstadistica::Compras, 0, total);
     const char* campoCosto = p.modoPrecios == "C" ? "COSTOI_EU" : p.modoPrecios == "S" ? "COSTO_EU" : nullptr;
     platform::Field& albaran = det.FieldByName("N_ALBARAN");
     platform::Field& codigo = det.FieldByName("CODIGO");
@@ -268,70 +347,118 @@ void acumularCompras(datamodel::TDM_TABLAS& dm, const PeticionEstadistica& p, Po
             fecha = hayCabecera ? fechaCab.AsDateTime().value : 0;
         }
         if (!hayCabecera || fecha < p.desde.value || fecha > p.hasta.value || fecha == 0) continue;
-        auto it = porCodigo.find(static_cast<int>(codigo.AsInteger()));
-        if (it == porCodigo.end()) continue;
+        const int articulo = porCodigo.Buscar(codigo.AsInteger());
+        if (articulo < 0) continue;
         const std::int64_t cant = std::llround(cantidad.AsFloat() * 100.0);
         const double c = costo ? costo->AsFloat() : 0.0;
-        it->second.compras.Anadir(mesDe(fecha), cant, cuatro(static_cast<double>(cant) / 100.0 * c), cuatro(c), fecha);
+        figuras[static_cast<std::size_t>(articulo)].compras.Anadir(
+            mesDe(fecha), cant, cuatro(static_cast<double>(cant) / 100.0 * c), cuatro(c), fecha);
     }
     if (avance) avance(FaseEstadistica::Compras, visitados, total);
     comprobarMotor();
 }
 
-void fijar(engine::TDvDbf& t, const std::string& campo, std::int64_t centimos)
-{
-    t.FieldByName(campo).SetAsFloat(static_cast<double>(centimos) / 100.0);
-}
-void fijarFecha(engine::TDvDbf& t, const std::string& campo, double fecha)
-{
-    if (fecha != 0) t.FieldByName(campo).SetAsDateTime(platform::DateTime{fecha});
-}
-
-// The fields a post per line would have written on one side ("CP" or "VT").
-void escribirLado(engine::TDvDbf& t, const Lado& l, const std::string& lado)
-{
-    if (!l.visto) return;
-    char nombre[16];
-    for (int m = 1; m <= 12; ++m) {
-        if (!(l.meses & (1u << (m - 1)))) continue;
-        std::snprintf(nombre, sizeof nombre, "UDS_%s_%02d", lado.c_str(), m);
-        fijar(t, nombre, l.udsMes[static_cast<std::size_t>(m - 1)]);
-        std::snprintf(nombre, sizeof nombre, "IMP_%s_%02d", lado.c_str(), m);
-        fijar(t, nombre, l.impMes[static_cast<std::size_t>(m - 1)]);
+// The new file written in one pass, without its tags: each article's own fields, then its
+// figures as a post per line would have left them (every number a post writes, the dates
+// it set). An article without lines keeps zeros and empty dates.
+class Escritura {
+public:
+    explicit Escritura(const std::string& ruta)
+        : carga_(ruta, reports::DeclaracionEstadistica()), compras_(ranuras("CP")), ventas_(ranuras("VT"))
+    {
+        for (const char* campo : {"CODIGO", "R_CODIGO", "REFERENCIA", "DESCRIPCIO", "FAMILIA", "EXISTENCIA", "TIPO"})
+            propias_.push_back(ranura(campo));
     }
-    fijar(t, "UDS_" + lado, l.uds);
-    fijar(t, "IMP_" + lado, l.imp);
-    fijar(t, lado + "_MI", l.mi);
-    fijarFecha(t, "FECHA" + lado + "_MI", l.fechaMi);
-    fijar(t, lado + "_MA", l.ma);
-    fijarFecha(t, "FECHA" + lado + "_MA", l.fechaMa);
-    fijar(t, "IMP_ULT_" + lado, l.ult);
-    fijarFecha(t, "ULT_" + lado, l.fechaUlt);
-    fijar(t, lado + "_MED", l.med);
-}
 
-// Each article's figures into its record of the new file, before its tags are built.
-void escribir(engine::TDvDbf& temp, const PorCodigo& porCodigo)
-{
-    std::vector<const Figuras*> enOrden;
-    for (const auto& e : porCodigo)
-        if (e.second.ventas.visto || e.second.compras.visto) enOrden.push_back(&e.second);
-    std::sort(enOrden.begin(), enOrden.end(), [](const Figuras* a, const Figuras* b) { return a->recno < b->recno; });
-    datamodel::SinCommitPorRegistro sinCommits;
-    for (const Figuras* f : enOrden) {
-        temp.Go(f->recno);
-        temp.Edit();
-        escribirLado(temp, f->compras, "CP");
-        escribirLado(temp, f->ventas, "VT");
-        temp.Post();
+    void Fila(const Articulo& a, const Figuras& f)
+    {
+        carga_.Fila();
+        carga_.Entero(propias_[0], a.codigo);
+        carga_.Texto(propias_[1], a.rCodigo);
+        carga_.Texto(propias_[2], a.referencia);
+        carga_.Texto(propias_[3], a.descripcion);
+        carga_.Entero(propias_[4], a.familia);
+        carga_.Centimos(propias_[5], a.existencia);
+        carga_.Texto(propias_[6], a.tipo);
+        lado(f.compras, compras_);
+        lado(f.ventas, ventas_);
+        carga_.Anadir();
     }
-    comprobarMotor();
+    void Cerrar() { carga_.Cerrar(); }
+
+private:
+    // The slots of one side's fields ("CP" or "VT").
+    struct Ranuras {
+        std::array<int, 12> udsMes, impMes;
+        int uds, imp, mi, fechaMi, ma, fechaMa, ult, fechaUlt, med;
+    };
+    int ranura(const std::string& campo)
+    {
+        const int n = carga_.Ranura(campo.c_str());
+        if (n <= 0) throw Fallo{};
+        return n;
+    }
+    Ranuras ranuras(const std::string& lado)
+    {
+        Ranuras r{};
+        char nombre[16];
+        for (std::size_t m = 0; m < 12; ++m) {
+            std::snprintf(nombre, sizeof nombre, "UDS_%s_%02d", lado.c_str(), static_cast<int>(m + 1));
+            r.udsMes[m] = ranura(nombre);
+            std::snprintf(nombre, sizeof nombre, "IMP_%s_%02d", lado.c_str(), static_cast<int>(m + 1));
+            r.impMes[m] = ranura(nombre);
+        }
+        r.uds = ranura("UDS_" + lado);
+        r.imp = ranura("IMP_" + lado);
+        r.mi = ranura(lado + "_MI");
+        r.fechaMi = ranura("FECHA" + lado + "_MI");
+        r.ma = ranura(lado + "_MA");
+        r.fechaMa = ranura("FECHA" + lado + "_MA");
+        r.ult = ranura("IMP_ULT_" + lado);
+        r.fechaUlt = ranura("ULT_" + lado);
+        r.med = ranura(lado + "_MED");
+        return r;
+    }
+    void fecha(int ranura, double dia)
+    {
+        if (dia != 0) carga_.Fecha(ranura, platform::dateToStr(platform::DateTime{dia}));
+    }
+    // The fields a post per line would have written on one side.
+    void lado(const Lado& l, const Ranuras& r)
+    {
+        if (!l.visto) return;
+        for (std::size_t m = 0; m < 12; ++m) {
+            if (!(l.meses & (1u << m))) continue;
+            carga_.Centimos(r.udsMes[m], l.udsMes[m]);
+            carga_.Centimos(r.impMes[m], l.impMes[m]);
+        }
+        carga_.Centimos(r.uds, l.uds);
+        carga_.Centimos(r.imp, l.imp);
+        carga_.Centimos(r.mi, l.mi);
+        fecha(r.fechaMi, l.fechaMi);
+        carga_.Centimos(r.ma, l.ma);
+        fecha(r.fechaMa, l.fechaMa);
+        carga_.Centimos(r.ult, l.ult);
+        fecha(r.fechaUlt, l.fechaUlt);
+        carga_.Centimos(r.med, l.med);
+    }
+    EscrituraTrabajo carga_;
+    Ranuras compras_, ventas_;
+    std::vector<int> propias_;
+};
+
+void escribir(const std::string& ruta, const std::vector<Articulo>& articulos, const std::vector<Figuras>& figuras)
+{
+    Escritura escritura(ruta);
+    for (std::size_t i = 0; i < articulos.size(); ++i) escritura.Fila(articulos[i], figuras[i]);
+    escritura.Cerrar();
 }
 
-// The engine's immediate errors as they were, whatever the generation switched.
+// The engine's errors only recorded while the generation reads and writes (it checks them
+// itself after each step), and put back as they were however it ends.
 class ExcepcionesMotor {
 public:
-    ExcepcionesMotor() : antes_(engine::EngineExceptionsOn()) {}
+    ExcepcionesMotor() : antes_(engine::EngineExceptionsOff()) {}
     ~ExcepcionesMotor() { antes_ ? engine::EngineExceptionsOn() : engine::EngineExceptionsOff(); }
     ExcepcionesMotor(const ExcepcionesMotor&) = delete;
     ExcepcionesMotor& operator=(const ExcepcionesMotor&) = delete;
@@ -348,16 +475,14 @@ std::string TextoFalloEstadistica()
            "abierto este proceso en otro terminal.";
 }
 
-ResultadoEstadistica GenerarEstadistica(datamodel::TDM_TABLAS& dm, engine::TDvDbf& tabla, engine::TDvDbf& temp,
-                                        const PeticionEstadistica& p, const AvanceEstadistica& avance)
+ResultadoEstadistica GenerarEstadistica(datamodel::TDM_TABLAS& dm, engine::TDvDbf& tabla, const PeticionEstadistica& p,
+                                        const AvanceEstadistica& avance)
 {
     auto cerrarTodo = [&](bool tambienEstadistica) {
         for (engine::TDvDbf* t : {&dm.TB_CTDO_DET, &dm.TB_CDTO_DET, &dm.TB_COMPRAS_DET, &dm.TB_COMPRAS_CAB}) cerrar(*t);
         if (tambienEstadistica) cerrar(tabla);
-        cerrar(temp);
     };
     cerrar(tabla);
-    cerrar(temp);
     // A desktop that shows the file holds it open: Linux would let the file go from under
     // it, so the generation first takes it for itself and is refused while anyone has it.
     const std::string ruta = reports::RutaEstadistica(p.dirDatos);
@@ -370,30 +495,23 @@ ResultadoEstadistica GenerarEstadistica(datamodel::TDM_TABLAS& dm, engine::TDvDb
     try {
         if (!reports::BorrarEstadistica(p.dirDatos)) throw Fallo{};
         propio.close();
-        const std::string articulos = datamodel::TablePath(*datamodel::FindTable("TB_ARTICULOS"), p.dirDatos, 0);
-        engine::EngineExceptionsOn();
         engine::SetErrorCode(0);
-        temp.SetExclusive(true);
-        temp.SetHideDeletedRecs(true);
-        temp.Open();
-        {
-            datamodel::SinCommitPorRegistro sinCommits;
-            temp.AppendFrom(articulos);
-        }
-        if (engine::ErrorCode() != 0) throw Fallo{};
-        engine::EngineExceptionsOff();
-        PorCodigo porCodigo = registros(temp);
+        PorCodigo porCodigo;
+        const std::vector<Articulo> articulos = leerArticulos(p.dirDatos, porCodigo);
+        // Each article's figures, by its place in the new file.
+        std::vector<Figuras> figuras(articulos.size());
+        acumularVentas(dm.TB_CTDO_DET, FaseEstadistica::Tickets, p, porCodigo, figuras, avance);
+        acumularVentas(dm.TB_CDTO_DET, FaseEstadistica::Albaranes, p, porCodigo, figuras, avance);
+        acumularCompras(dm, p, porCodigo, figuras, avance);
+        escribir(ruta, articulos, figuras);
         comprobarMotor();
-        acumularVentas(dm.TB_CTDO_DET, FaseEstadistica::Tickets, p, porCodigo, avance);
-        acumularVentas(dm.TB_CDTO_DET, FaseEstadistica::Albaranes, p, porCodigo, avance);
-        acumularCompras(dm, p, porCodigo, avance);
-        escribir(temp, porCodigo);
-        temp.Close();
-        comprobarMotor();
+        // A missing index is built from the records as the table opens; an index that was
+        // there is built again.
+        const bool conIndice = platform::fileExists(engine::ChangeExtension(ruta, "mdx"));
         tabla.SetExclusive(true);
         tabla.SetHideDeletedRecs(true);
         tabla.Open();
-        tabla.Reindex();
+        if (conIndice) tabla.Reindex();
         tabla.SetOrderToTag("DATOS_1");
         tabla.First();
         comprobarMotor();

@@ -1,10 +1,10 @@
 #pragma once
 // The generation of the article statistics file "datos_EAR.dbf" (no Qt): the old file
-// removed, a new one created from the articles file, then the cash-sale lines, the
+// removed, the articles read (those marked deleted left out), the cash-sale lines, the
 // credit-sale lines and the purchase lines of the work year walked over a range of dates,
-// and each article's figures stored in its record.
+// and the new file written with one record per article, its tags built as it opens.
 //
-// The walks keep each article's figures in memory and store them once per article, with
+// The walks keep each article's figures in memory and the file gets each record once, with
 // the values a post per line leaves: every running sum rounded to the field's two decimals
 // at each addition, the lowest, highest and latest prices replaced by the rules below in the
 // order the lines are visited (cash and credit lines in the descending order of their
@@ -41,7 +41,8 @@ struct PeticionEstadistica {
 
 // The three walks, in the order they run.
 enum class FaseEstadistica { Tickets, Albaranes, Compras };
-// A walk's progress: `visitados` of `total` records of its table (`total` can be more).
+// A walk's progress: `visitados` of `total` records of its table (`total` can be more);
+// told with 0 as a walk starts, now and then during it and once at its end.
 using AvanceEstadistica = std::function<void(FaseEstadistica fase, int visitados, int total)>;
 
 enum class ResultadoEstadistica {
@@ -50,12 +51,10 @@ enum class ResultadoEstadistica {
     Fallida,    // failed after the old file was deleted: the file holds what was written
 };
 
-// Runs the generation on `tabla` (TB_ESTADISTICA) and `temp` (TEMP_ESTADISTICA), both
-// configured on the data folder's file; the line, header and purchase tables of `dm` are
-// closed afterwards, however it ends. On Hecha `tabla` is open exclusively with deleted
-// records hidden, in the order DATOS_1 on its first record; otherwise it and `temp` are
-// closed.
-ResultadoEstadistica GenerarEstadistica(datamodel::TDM_TABLAS& dm, engine::TDvDbf& tabla, engine::TDvDbf& temp,
+// Runs the generation on `tabla` (TB_ESTADISTICA, configured on the data folder's file); the line, header and purchase
+// tables of `dm` are closed afterwards, however it ends. On Hecha `tabla` is open exclusively with deleted records hidden,
+// in the order DATOS_1 on its first record; otherwise it is closed.
+ResultadoEstadistica GenerarEstadistica(datamodel::TDM_TABLAS& dm, engine::TDvDbf& tabla,
                                         const PeticionEstadistica& peticion, const AvanceEstadistica& avance = {});
 
 }  // namespace statistics

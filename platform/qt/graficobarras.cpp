@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -68,7 +69,10 @@ void TGraficoBarras::Dibujar()
 {
     QChart* c = vista_->chart;
     c->removeAllSeries();
-    c->setTitle(modelo_.titulo);
+    // A title of two lines: the chart draws a line break only as rich text.
+    c->setTitle(modelo_.titulo.contains(QLatin1Char('\n'))
+                    ? modelo_.titulo.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                    : modelo_.titulo);
     const int n = static_cast<int>(modelo_.barras.size());
     auto* serie = new QStackedBarSeries;
     QStringList etiquetas;
@@ -98,6 +102,9 @@ void TGraficoBarras::Dibujar()
     vista_->valores->setRange(minimo, maximo + (maximo - minimo) * 0.1);
     vista_->valores->applyNiceNumbers();
     serie->attachAxis(vista_->valores);
+    // The room of the axis labels is worked out again for the new labels: kept from the
+    // last ones, longer labels would be cut short to "...".
+    if (c->layout()) c->layout()->invalidate();
 }
 
 }  // namespace platform::qt

@@ -26,6 +26,15 @@ namespace statstest {
 
 namespace {
 
+// With VENDARO_CAPTURAS=<folder>, a picture of the form for a person to look at.
+void captura(QWidget& f, const char* nombre)
+{
+    const char* carpeta = std::getenv("VENDARO_CAPTURAS");
+    if (!carpeta) return;
+    QCoreApplication::processEvents();
+    f.grab().save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QString::fromLatin1(nombre) + ".png");
+}
+
 const char* const kCampos =
     "CODIGO R_CODIGO REFERENCIA DESCRIPCIO FAMILIA CP_MI FECHACP_MI CP_MA FECHACP_MA UDS_CP VT_MI FECHAVT_MI VT_MA "
     "FECHAVT_MA UDS_VT EXISTENCIA ULT_CP ULT_VT IMP_ULT_CP IMP_ULT_VT";
@@ -139,6 +148,8 @@ TEST_F(artstats, values_of_each_price_mode_in_the_file)
         const auto filas = this->filas();
         ASSERT_EQ(filas.size(), 4u);  // 109 is marked deleted in the articles file
         EXPECT_EQ(filas.count("109"), 0u);
+        EXPECT_EQ(bytesDe(ruta())[4], 4);  // the record count of the header: not even copied
+        EXPECT_EQ(filas.at("103").at("DESCRIPCIO"), "BOLSO DE PIEL \u00d1U");
         // The article's own fields copied; BENEFICIO never written.
         std::map<std::string, std::string> a101 = {{"DESCRIPCIO", "CAMISA DE CUADROS"},
                                                    {"EXISTENCIA", "12.50"},
@@ -190,8 +201,8 @@ TEST_F(artstats, a_desktop_showing_the_file_refuses_the_generation)
     EXPECT_EQ(boxes.texts(), QStringList({visto(TF_Estart::TextoPregunta()), visto(statistics::TextoFalloEstadistica())}));
     EXPECT_EQ(bytesDe(ruta()), antes);
     EXPECT_EQ(f->Label1->text(), label);
-    for (engine::TDvDbf* t : {&dm->TB_CTDO_DET, &dm->TB_CDTO_DET, &dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB,
-                              &f->TB_ESTADISTICA, &f->TEMP_ESTADISTICA})
+    for (engine::TDvDbf* t :
+         {&dm->TB_CTDO_DET, &dm->TB_CDTO_DET, &dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &f->TB_ESTADISTICA})
         EXPECT_FALSE(t->Active());
     EXPECT_FALSE(f->btn_inicio->isVisible());
     EXPECT_TRUE(f->pn_proceso->isHidden());
@@ -200,14 +211,13 @@ TEST_F(artstats, a_desktop_showing_the_file_refuses_the_generation)
 TEST_F(artstats, an_engine_error_in_a_walk_is_a_failure)
 {
     tienda();
-    engine::TDvDbf tabla, temp;
+    engine::TDvDbf tabla;
     reports::ConfigurarEstadistica(tabla, menu->DirDatos);
-    reports::ConfigurarTempEstadistica(temp, menu->DirDatos);
     statistics::PeticionEstadistica p{dia(-20), dia(19), "C", menu->DirDatos};
     for (auto fase : {statistics::FaseEstadistica::Tickets, statistics::FaseEstadistica::Albaranes,
                       statistics::FaseEstadistica::Compras}) {
         SCOPED_TRACE(static_cast<int>(fase));
-        const auto r = statistics::GenerarEstadistica(*dm, tabla, temp, p, [fase](statistics::FaseEstadistica f, int, int) {
+        const auto r = statistics::GenerarEstadistica(*dm, tabla, p, [fase](statistics::FaseEstadistica f, int, int) {
             // What a read failure leaves with the engine's exceptions off: a code in its slot.
             if (f == fase) engine::SetErrorCode(engine::errcode::kDiskReadError);
         });
@@ -216,7 +226,7 @@ TEST_F(artstats, an_engine_error_in_a_walk_is_a_failure)
         EXPECT_FALSE(dm->TB_CTDO_DET.Active());
         EXPECT_EQ(engine::ErrorCode(), 0);
     }
-    EXPECT_EQ(statistics::GenerarEstadistica(*dm, tabla, temp, p), statistics::ResultadoEstadistica::Hecha);
+    EXPECT_EQ(statistics::GenerarEstadistica(*dm, tabla, p), statistics::ResultadoEstadistica::Hecha);
     tabla.Close();
 }
 
@@ -330,12 +340,10 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(grande.barras[11].etiqueta, QStringLiteral("Dic"));
     EXPECT_EQ(grande.barras[1].valor, 13.33);
     EXPECT_EQ(grande.barras[5].color, QColor(Qt::red));
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/estart_ampliado.png"));
+    captura(*f, "estart_ampliado");
     QTest::mouseClick(f->Chart1, Qt::LeftButton);
     EXPECT_FALSE(f->pn_unico->isVisible());
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/estart_detalles.png"));
+    captura(*f, "estart_detalles");
 
     // The units columns of "Resumen" sort; another column leaves the order.
     f->bsSkinPageControl1->setCurrentIndex(2);
@@ -350,8 +358,7 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_6");
     celda(3);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_5");
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/estart_resumen.png"));
+    captura(*f, "estart_resumen");
 
     // F10: the chosen code is found whatever the page's order, and that order stays.
     masterstest::whenShown<datamodel::forms::TfrmVisor1>([](datamodel::forms::TfrmVisor1& v) {
@@ -363,8 +370,7 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_5");
     f->bsSkinPageControl1->setCurrentIndex(0);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_1");
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/estart_general.png"));
+    captura(*f, "estart_general");
 
     // F12: the listing is not there yet.
     boxes.seen.clear();

@@ -43,7 +43,7 @@ protected:
         };
         escribir(dm->TB_ARTICULOS,
                  {art(101, "CAM01", "CAMISA DE CUADROS", 7, 12.5), art(102, "PAN01", "PANTALON VAQUERO", 7, 3),
-                  art(103, "BOL01", "BOLSO DE PIEL", 12, 0), art(105, "CIN01", "CINTURON", 12, 1),
+                  art(103, "BOL01", "BOLSO DE PIEL \xD1U", 12, 0), art(105, "CIN01", "CINTURON", 12, 1),
                   art(109, "GOR01", "GORRA BORRADA", 12, 2)},
                  1);
     }
