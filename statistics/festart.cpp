@@ -208,9 +208,9 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     bsSkinDBGrid2 = RejillaResumen(bsSkinTabSheet3, "bsSkinDBGrid2",
                                    {{"CODIGO", "Código", 65},
                                     {"REFERENCIA", "Referencia", 105},
-                                    {"DESCRIPCIO", "Descripción", 300},
-                                    {"UDS_CP", "Uds.Compras", 85},
-                                    {"UDS_VT", "Uds.Ventas", 85},
+                                    {"DESCRIPCIO", "Descripción", 280},
+                                    {"UDS_CP", "Uds.Compras", 100},
+                                    {"UDS_VT", "Uds.Ventas", 95},
                                     {"EXISTENCIA", "Stock", 75}});
     bsSkinDBGrid2->SetDataSource(&DT_ESTADISTICA);
     bsSkinDBGrid2->viewport()->installEventFilter(this);

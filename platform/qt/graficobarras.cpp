@@ -4,7 +4,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -37,6 +36,10 @@ TGraficoBarras::TGraficoBarras(QWidget* parent) : QWidget(parent), vista_(new Vi
     vista_->valores->setLabelFormat(QStringLiteral("%.2f"));
     vista_->valores->setLabelsFont(letra);
     c->addAxis(vista_->valores, Qt::AlignLeft);
+    // The axes' labels are short ("01", "Ene", "15.00"): the chart would cut them to "..."
+    // on a small chart, where the room it reserves for them falls a little short.
+    vista_->categorias->setTruncateLabels(false);
+    vista_->valores->setTruncateLabels(false);
     vista_->view = new QChartView(c, this);
     vista_->view->setRenderHint(QPainter::Antialiasing);
     auto* v = new QVBoxLayout(this);
@@ -102,9 +105,6 @@ void TGraficoBarras::Dibujar()
     vista_->valores->setRange(minimo, maximo + (maximo - minimo) * 0.1);
     vista_->valores->applyNiceNumbers();
     serie->attachAxis(vista_->valores);
-    // The room of the axis labels is worked out again for the new labels: kept from the
-    // last ones, longer labels would be cut short to "...".
-    if (c->layout()) c->layout()->invalidate();
 }
 
 }  // namespace platform::qt

@@ -31,7 +31,9 @@ void captura(QWidget& f, const char* nombre)
 {
     const char* carpeta = std::getenv("VENDARO_CAPTURAS");
     if (!carpeta) return;
-    QCoreApplication::processEvents();
+    // The charts lay their axes out in posted events: the picture waits for them (a
+    // picture only, nothing is checked on it).
+    QTest::qWait(300);
     f.grab().save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + QString::fromLatin1(nombre) + ".png");
 }
 
