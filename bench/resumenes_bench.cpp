@@ -35,6 +35,7 @@
 #include <string>
 
 #include "bench/ajustesbench.h"
+#include "bench/creditosanuales.h"
 #include "bench/principal.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
@@ -54,9 +55,6 @@ namespace {
 
 using tiendagrande::kAno;
 
-constexpr int kClientes = 20000;
-constexpr int kAlbaranes = 50000;
-constexpr int kLineasPorAlbaran = 5;
 constexpr int kPagos = 10000;
 constexpr int kImpagados = 20000;
 constexpr int kCompras = 2000;
@@ -68,50 +66,6 @@ std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-resumenes
 std::string datos() { return carpeta() + "/Datos"; }
 
 using benchajustes::Ajustes;
-
-// The clients and the year's delivery notes, with a line in twenty a return and one in
-// fifty a gift.
-void escribirCreditos()
-{
-    tiendagrande::Carga cli("TB_CLIENTES", datos() + "/datos_c.dbf");
-    for (int c = 1; c <= kClientes; ++c) {
-        cli.t.Append();
-        cli.t.FieldByName("CODIGO").SetAsInteger(c);
-        cli.t.FieldByName("NOMBRE").SetAsString("CLIENTE " + std::to_string(c));
-        cli.t.Post();
-    }
-    const std::string ano = datos() + "/" + std::to_string(kAno);
-    tiendagrande::Carga cab("TB_CDTO_CAB", ano + "/datos_dc.dbf");
-    tiendagrande::Carga det("TB_CDTO_DET", ano + "/datos_dl.dbf");
-    for (int v = 1; v <= kAlbaranes; ++v) {
-        cab.t.Append();
-        cab.t.FieldByName("N_ALBARAN").SetAsInteger(v);
-        cab.t.FieldByName("C_ALBARAN").SetAsString(std::to_string(v));
-        cab.t.FieldByName("CLIENTE").SetAsInteger(1 + v % kClientes);
-        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(v, kAlbaranes));
-        cab.t.FieldByName("TOTAL_EU").SetAsFloat(1.21 * kLineasPorAlbaran);
-        cab.t.Post();
-        for (int l = 1; l <= kLineasPorAlbaran; ++l) {
-            const int articulo = 1 + (v * 53 + l * 97) % tiendagrande::kArticulos;
-            const int n = v * kLineasPorAlbaran + l;
-            const double cantidad = n % 20 == 0 ? -1 : 1;
-            const double importe = n % 50 == 0 ? 0 : 1.21 * cantidad;
-            det.t.Append();
-            det.t.FieldByName("N_ALBARAN").SetAsString(std::to_string(v));
-            det.t.FieldByName("N_LINEA").SetAsInteger(l);
-            det.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(v, kAlbaranes));
-            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
-            det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % tiendagrande::kFamilias);
-            det.t.FieldByName("REFERENCIA").SetAsString(tiendagrande::barras(articulo, 0));
-            det.t.FieldByName("DESCRIPCIO").SetAsString("ARTICULO " + std::to_string(articulo));
-            det.t.FieldByName("CANTIDAD").SetAsFloat(cantidad);
-            det.t.FieldByName("T_IVA").SetAsInteger(1 + articulo % 4);
-            det.t.FieldByName("PVP").SetAsFloat(1.21);
-            det.t.FieldByName("IMPORTE").SetAsFloat(importe);
-            det.t.Post();
-        }
-    }
-}
 
 // The year's till payments (one in ten unpaid, one in four not in cash) and pending
 // collections of three kinds.
@@ -173,7 +127,7 @@ void prepararTienda()
     if (std::filesystem::exists(listo)) return;
     engine::EngineStartup();
     engine::EngineExceptionsOff();
-    escribirCreditos();
+    creditosanuales::escribirCreditos(datos());
     engine::ShutdownAreas();
     std::ofstream(listo) << "ok\n";
 }

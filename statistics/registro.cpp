@@ -6,6 +6,7 @@
 #include "shell/formregistry.h"
 #include "statistics/fe_partes.h"
 #include "statistics/fe_proveedores1.h"
+#include "statistics/festart.h"
 #include "statistics/fgesta.h"
 #include "statistics/frconspro.h"
 
@@ -32,6 +33,10 @@ void RegisterForms()
     shell::RegisterForm(kEstadisticas, 1, [] {
         auto form = std::make_unique<forms::TF_G_Esta>(shell::fMenu);
         form->setWindowTitle(QStringLiteral("Estadísticas entre Fechas"));
+        form->exec();
+    });
+    shell::RegisterForm(kEstadisticas, 2, [] {
+        auto form = std::make_unique<forms::TF_Estart>(shell::fMenu);
         form->exec();
     });
     registrar<forms::TFE_Clientes>(kClientes, 4);

@@ -18,35 +18,15 @@
 #include "shell/fmenu.h"
 #include "statistics/botonresumen.h"
 #include "statistics/datosz.h"
+#include "statistics/selectorfecha.h"
 #include "statistics/titulosresumen.h"
 
 namespace statistics::forms {
 
-namespace {
-
-QDate aQDate(platform::DateTime d)
-{
-    int a = 0, m = 0, dia = 0;
-    platform::decodeDate(d, a, m, dia);
-    return QDate(a, m, dia);
-}
-
-platform::DateTime aFecha(const QDate& d) { return platform::encodeDate(d.year(), d.month(), d.day()); }
-
-}  // namespace
-
 TResumenFechas::TResumenFechas(const QString& caption, QWidget* parent) : TFormBase(parent)
 {
     setWindowTitle(caption);
-    const platform::DateTime hoy = shell::fMenu ? shell::fMenu->FechaTrabajo : platform::DateTime{};
-    auto fecha = [&](const char* nombre, const char* pista) {
-        auto* e = new QDateEdit(aQDate(hoy), this);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        e->setCalendarPopup(true);
-        e->setToolTip(QString::fromUtf8(pista));
-        return e;
-    };
+    auto fecha = [&](const char* nombre, const char* pista) { return SelectorFecha(this, nombre, pista); };
     lb_del = new QLabel(QStringLiteral("del "), this);
     Fecha_i = fecha("Fecha_i", "Selección de la Fecha Inicial a consultar");
     lb_al = new QLabel(QStringLiteral("al"), this);
@@ -115,7 +95,7 @@ void TResumenFechas::Btn_aceptarClick()
             if (VuelveAceptar()) Btn_aceptar->show();
             return;
         }
-        const platform::DateTime desde = aFecha(Fecha_i->date()), hasta = aFecha(Fecha_f->date());
+        const platform::DateTime desde = FechaDe(*Fecha_i), hasta = FechaDe(*Fecha_f);
         if (hasta < desde) {
             if (!conserva) MostrarImpresion(false);
             platform::qt::MD()->MessageDlg(MensajeFechaMal(), platform::qt::mtError, platform::qt::mbOK);

@@ -36,6 +36,10 @@ TGraficoBarras::TGraficoBarras(QWidget* parent) : QWidget(parent), vista_(new Vi
     vista_->valores->setLabelFormat(QStringLiteral("%.2f"));
     vista_->valores->setLabelsFont(letra);
     c->addAxis(vista_->valores, Qt::AlignLeft);
+    // The axes' labels are short ("01", "Ene", "15.00"): the chart would cut them to "..."
+    // on a small chart, where the room it reserves for them falls a little short.
+    vista_->categorias->setTruncateLabels(false);
+    vista_->valores->setTruncateLabels(false);
     vista_->view = new QChartView(c, this);
     vista_->view->setRenderHint(QPainter::Antialiasing);
     auto* v = new QVBoxLayout(this);
@@ -68,7 +72,10 @@ void TGraficoBarras::Dibujar()
 {
     QChart* c = vista_->chart;
     c->removeAllSeries();
-    c->setTitle(modelo_.titulo);
+    // A title of two lines: the chart draws a line break only as rich text.
+    c->setTitle(modelo_.titulo.contains(QLatin1Char('\n'))
+                    ? modelo_.titulo.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+                    : modelo_.titulo);
     const int n = static_cast<int>(modelo_.barras.size());
     auto* serie = new QStackedBarSeries;
     QStringList etiquetas;

@@ -1,0 +1,126 @@
+// The article statistics file on a busy shop's year: the shop of the counter benchmarks
+// (200,000 articles, 200,000 cash sales of 1,000,000 lines) with the year's credit sales
+// (50,000 delivery notes of 250,000 lines) and 100,000 purchase lines (10,000 deliveries
+// of 10 lines) added once. One figure: the whole generation over the year, from the old
+// file removed to the new one open exclusively on its six tags; its counters give the two
+// sales walks alone ("sales_walks_s", from the first walk's start to the purchase walk's
+// start) and the reading of the articles before them ("copy_s").
+//
+// The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
+// /var/tmp/vendaro-estadisticas: a local disk) and reused.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench/ajustesbench.h"
+#include "bench/creditosanuales.h"
+#include "bench/principal.h"
+#include "bench/tiendagrande.h"
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
+#include "engine/startup.h"
+#include "engine/workarea.h"
+#include "reports/estadisticaarticulos.h"
+#include "statistics/generaestadistica.h"
+
+namespace {
+
+using tiendagrande::kAno;
+
+constexpr int kCompras = 10000;
+constexpr int kLineasPorCompra = 10;
+
+std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-estadisticas"); }
+std::string datos() { return carpeta() + "/Datos"; }
+
+// The year's purchases: deliveries dated day by day, each of ten articles.
+void escribirCompras()
+{
+    const std::string ano = datos() + "/" + std::to_string(kAno);
+    tiendagrande::Carga cab("TB_COMPRAS_CAB", ano + "/datos_pc.dbf");
+    tiendagrande::Carga det("TB_COMPRAS_DET", ano + "/datos_pd.dbf");
+    for (int c = 1; c <= kCompras; ++c) {
+        const std::string numero = "C" + std::to_string(c);
+        cab.t.Append();
+        cab.t.FieldByName("N_ALBARAN").SetAsString(numero);
+        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(c, kCompras));
+        cab.t.FieldByName("PROVEEDOR").SetAsInteger(1 + c % 50);
+        cab.t.Post();
+        for (int l = 1; l <= kLineasPorCompra; ++l) {
+            const int articulo = 1 + (c * 31 + l * 7919) % tiendagrande::kArticulos;
+            det.t.Append();
+            det.t.FieldByName("N_ALBARAN").SetAsString(numero);
+            det.t.FieldByName("LINEA").SetAsInteger(l);
+            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
+            det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % tiendagrande::kFamilias);
+            det.t.FieldByName("CANTIDAD").SetAsFloat(1 + l % 6);
+            det.t.FieldByName("COSTO_EU").SetAsFloat(0.745 + (articulo % 100) * 0.013);
+            det.t.FieldByName("COSTOI_EU").SetAsFloat(0.902 + (articulo % 100) * 0.016);
+            det.t.Post();
+        }
+    }
+}
+
+void prepararTienda()
+{
+    tiendagrande::prepararTienda(carpeta());
+    const std::string listo = carpeta() + "/.completo-estadisticas";
+    if (std::filesystem::exists(listo)) return;
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    creditosanuales::escribirCreditos(datos());
+    escribirCompras();
+    engine::ShutdownAreas();
+    std::ofstream(listo) << "ok\n";
+}
+
+void BM_GeneracionAnual(benchmark::State& state)
+{
+    prepararTienda();
+    engine::EngineStartup();
+    engine::EngineExceptionsOff();
+    engine::SetFlushOnWrite();
+    engine::SetIndexFlush();
+    benchajustes::Ajustes ajustes(datos(), kAno);
+    SetMenuSettings(&ajustes);
+    {
+        datamodel::TDM_TABLAS dm;
+        engine::TDvDbf tabla;
+        reports::ConfigurarEstadistica(tabla, datos());
+        statistics::PeticionEstadistica p{platform::encodeDate(kAno, 1, 1), platform::encodeDate(kAno, 12, 31), "C",
+                                          datos()};
+        using Reloj = std::chrono::steady_clock;
+        double ventas = 0, copia = 0;
+        int registros = 0;
+        for (auto _ : state) {
+            const Reloj::time_point inicio = Reloj::now();
+            Reloj::time_point tickets{}, compras{};
+            const auto r = statistics::GenerarEstadistica(dm, tabla, p,
+                                                          [&](statistics::FaseEstadistica fase, int visitados, int) {
+                                                              if (visitados != 0) return;
+                                                              if (fase == statistics::FaseEstadistica::Tickets)
+                                                                  tickets = Reloj::now();
+                                                              if (fase == statistics::FaseEstadistica::Compras)
+                                                                  compras = Reloj::now();
+                                                          });
+            if (r != statistics::ResultadoEstadistica::Hecha) state.SkipWithError("the generation failed");
+            ventas = std::chrono::duration<double>(compras - tickets).count();
+            copia = std::chrono::duration<double>(tickets - inicio).count();
+            registros = tabla.RecordCount();
+            tabla.Close();
+        }
+        state.counters["sales_walks_s"] = ventas;
+        state.counters["copy_s"] = copia;
+        state.counters["articles"] = registros;
+    }
+    SetMenuSettings(nullptr);
+    engine::ShutdownAreas();
+}
+BENCHMARK(BM_GeneracionAnual)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) { return benchprincipal::Correr(argc, argv); }
