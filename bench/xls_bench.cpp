@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,14 +37,16 @@ tiendaarticulos::Programa& programa() { return tiendaarticulos::ProgramaDe(g_pro
 // no article has yet; its path.
 std::string escribirHoja(int vuelta)
 {
+    // The shop keeps what earlier runs imported: the new references carry the run's clock.
+    const std::string sello = std::to_string((std::time(nullptr) + vuelta) % 100000);
+    std::filesystem::create_directories(carpeta());
     const std::string json = carpeta() + "/filas.json";
     const std::string hoja = carpeta() + "/hoja.xlsx";
     {
         std::ofstream f(json);
         f << "[[\"Referencia\",\"Descripcion\",\"IVA\",\"Costo\",\"PVP\",\"Stock\",\"Inc\"]";
         for (int i = 0; i < kFilas; ++i) {
-            const std::string ref = i % 2 == 0 ? tiendagrande::barras(1 + i * 7, 0)
-                                               : "X" + std::to_string(vuelta) + "-" + std::to_string(i);
+            const std::string ref = i % 2 == 0 ? tiendagrande::barras(1 + i * 7, 0) : "X" + sello + "-" + std::to_string(i);
             f << ",[\"" << ref << "\",\"ARTICULO IMPORTADO " << i << "\",21," << (i % 50) + 1.5 << "," << (i % 50) * 2 + 3.25
               << "," << (i % 9) + 1 << ",\"" << (i % 3 == 0 ? "N" : "S") << "\"]";
         }
@@ -86,8 +90,10 @@ void BM_Import(benchmark::State& state)
         state.PauseTiming();
         segundos += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         commits += gCommits.load() - antes;
-        if (r.filaFallida || r.sinTablas || r.nuevos != kFilas / 2 || r.actualizados != kFilas / 2)
+        if (r.filaFallida || r.sinTablas || r.nuevos != kFilas / 2 || r.actualizados != kFilas / 2) {
             state.SkipWithError("the import did not run whole");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetLabel(sistemaDeFicheros(carpeta()));

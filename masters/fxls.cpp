@@ -1,6 +1,5 @@
 #include "masters/fxls.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -33,6 +32,7 @@ namespace {
 const QString kTitulo = QStringLiteral("VENDARO_LOCAL");
 // Rows done between two looks at the window while importing.
 constexpr int kFilasPorRepintado = 100;
+constexpr int kAnchoColumna = 64;
 
 QString sangria(int blancos, const QString& texto) { return QString(blancos, QLatin1Char(' ')) + texto; }
 }  // namespace
@@ -196,9 +196,19 @@ void Tfxls::LeerLibro()
     Pestanas->setCurrentIndex(0);
     ultimaFila_ = lectura.hoja.UltimaFila();
     Modelo->Poner(std::make_shared<const platform::qt::HojaCalculo>(std::move(lectura.hoja)));
-    Grid->setColumnWidth(0, 30);
+    ajustarColumnas();
     if (lectura.error != platform::qt::ErrorHoja::Ninguno)
         mensaje(platform::qt::TextoErrorHoja(lectura.error), platform::qt::mtError);
+}
+
+void Tfxls::ajustarColumnas()
+{
+    // Each column as wide as the texts it shows (never narrower than an empty one); the row
+    // numbers keep their 30 pixels until they need more.
+    const QAbstractItemView* vista = Grid;
+    for (int c = 1; c < TModeloHojaXls::kColumnas; ++c)
+        Grid->setColumnWidth(c, std::max(kAnchoColumna, vista->sizeHintForColumn(c)));
+    Grid->setColumnWidth(0, std::max(30, vista->sizeHintForColumn(0)));
 }
 
 void Tfxls::trabajando(bool si)
@@ -207,7 +217,10 @@ void Tfxls::trabajando(bool si)
     pn_trabajo->setVisible(si);
     for (QWidget* w : std::initializer_list<QWidget*>{btn_importar, btn_fichero, btn_salir, btn_ayuda, edFilename})
         w->setEnabled(!si);
-    if (si) pn_trabajo->raise();
+    if (si) {
+        pn_trabajo->raise();
+        repaint();
+    }
 }
 
 void Tfxls::ImportarHoja()
@@ -228,6 +241,7 @@ void Tfxls::ImportarHoja()
     if (!comprobada.error.isEmpty()) return mensaje(comprobada.error, platform::qt::mtError);
     ultimaFila_ = lectura.hoja.UltimaFila();
     Modelo->Poner(std::make_shared<const platform::qt::HojaCalculo>(std::move(lectura.hoja)));
+    ajustarColumnas();
 
     trabajando(true);
     int hechas = 0;
@@ -235,8 +249,11 @@ void Tfxls::ImportarHoja()
     platform::guarded([&] {
         r = ImportarArticulos(comprobada.filas, operacion, [&](int fila) {
             if (++hechas % kFilasPorRepintado != 0) return;
+            // Painted at once, without running the event loop: no timer of another window
+            // moves the shared tables in the middle of the import.
             Grid->setCurrentIndex(Modelo->index(fila - 1, 1));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            Grid->scrollTo(Grid->currentIndex());
+            Grid->viewport()->repaint();
         });
     });
     trabajando(false);

@@ -63,6 +63,7 @@ private:
     void buildConnections();
     void mensaje(const QString& text, int tipo);
     void trabajando(bool si);
+    void ajustarColumnas();
 
     int ultimaFila_ = 0;
     bool importando_ = false;

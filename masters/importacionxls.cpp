@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
+#include "engine/dvdbflow.h"
 #include "engine/udvfds.h"
-#include "masters/ficheroreferencias.h"
+#include "engine/workarea.h"
 #include "masters/menu.h"
 #include "masters/precios.h"
+#include "masters/recortar.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/hojacalculo.h"
 
@@ -54,30 +57,57 @@ void EscribirPrecios(engine::TDvDbf& a, const PreciosXls& p)
         if (valor != Money()) Escribir(a, campo, valor);
 }
 
-// The tables the import needs, opened shared when closed and closed again as found.
+// The tables the import needs in the orders it seeks in (articles by code, references by
+// reference), opened shared when closed and closed again as found, their orders put back.
 class Tablas {
 public:
     Tablas()
     {
         auto* dm = datamodel::DM_TABLAS;
-        for (engine::TDvDbf* t : {&dm->TB_ARTICULOS, &dm->TB_REFERENCIA, &dm->TEMP_REFERENCIA}) {
-            if (t->Active()) continue;
-            t->SetHideDeletedRecs(true);
-            t->Open();
-            abiertas_.push_back(t);
-            if (!t->Active()) platform::Abort();
+        try {
+            // The control record's file stays open too: each new article's number is taken
+            // there, without opening and closing the file for every one.
+            for (auto [t, tag] : {std::pair{&dm->TB_ARTICULOS, "Datos_a1"}, std::pair{&dm->TB_REFERENCIA, "Datos_2"},
+                                  std::pair{&dm->TB_CONTROL, ""}}) {
+                if (!t->Active()) {
+                    t->SetHideDeletedRecs(true);
+                    abiertas_.push_back(t);
+                    t->Open();
+                    // With the engine's errors only recorded a refused open leaves the table shut.
+                    if (!t->Active()) platform::Abort();
+                } else if (*tag) {
+                    ordenes_.emplace_back(t, t->CurrentTag());
+                }
+                if (*tag) t->SetOrderToTag(tag);
+            }
+        } catch (...) {
+            Soltar();
+            throw;
         }
-        dm->TB_ARTICULOS.SetOrderToTag("Datos_a1");
     }
-    ~Tablas()
-    {
-        for (engine::TDvDbf* t : abiertas_) platform::guarded([t] { t->Close(); });
-    }
+    ~Tablas() { Soltar(); }
     Tablas(const Tablas&) = delete;
     Tablas& operator=(const Tablas&) = delete;
 
 private:
+    void Soltar()
+    {
+        // The updates made without a commit each, committed now.
+        platform::guarded([] {
+            engine::TDvDbf& a = datamodel::DM_TABLAS->TB_ARTICULOS;
+            if (!a.Active()) return;
+            if (engine::TDbfWorkArea* area = engine::WorkAreaAt(a.WorkArea())) engine::FlushFile(area->table.file);
+        });
+        for (const auto& [t, tag] : ordenes_)
+            platform::guarded([&] {
+                if (!tag.empty()) t->SetOrderToTag(tag);
+            });
+        ordenes_.clear();
+        for (engine::TDvDbf* t : abiertas_) platform::guarded([t] { t->Close(); });
+        abiertas_.clear();
+    }
     std::vector<engine::TDvDbf*> abiertas_;
+    std::vector<std::pair<engine::TDvDbf*, std::string>> ordenes_;
 };
 
 void Cancelar(engine::TDvDbf& t)
@@ -93,10 +123,16 @@ std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion)
 {
     auto* dm = datamodel::DM_TABLAS;
     engine::TDvDbf& a = dm->TB_ARTICULOS;
+    engine::TDvDbf& r = dm->TB_REFERENCIA;
     const PreciosXls precios = Precios(f);
-    // Code -1 is no article's: every row holding the reference answers.
-    if (const std::optional<long long> codigo = ArticuloConReferencia(dm->TEMP_REFERENCIA, f.referencia, -1)) {
-        if (!a.FindExact(std::to_string(*codigo))) return std::nullopt;
+    // Sought in the references file's reference order, which stays current the whole run:
+    // one seek a row, however many references the shop has.
+    if (r.FindExact(f.referencia)) {
+        if (!a.FindExact(std::to_string(std::atoll(Recortar(r.FieldByName("CODIGO").AsString()).c_str()))))
+            return std::nullopt;
+        // Rewritten in place, the record is the other desktops' to read at once; its commit
+        // to the disk waits for the end of the import, one for the whole file.
+        const datamodel::SinCommitPorRegistro sinCommit;
         a.Edit();
         const Money antes = Money::fromDouble(a.FieldByName("EXISTENCIA").AsFloat());
         Escribir(a, "EXISTENCIA", operacion == OperacionXls::Actualizar ? f.stock : antes + f.stock);
@@ -112,7 +148,12 @@ std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion)
     a.FieldByName("DESCRIPCIO").SetAsString(f.descripcion);
     Escribir(a, "EXISTENCIA", f.stock);
     a.Post();
-    MantenerReferencias(dm->TB_REFERENCIA, dm->TEMP_REFERENCIA, a, std::string(), std::string());
+    // The data module completes the row from the article just posted.
+    r.Append();
+    r.FieldByName("REFERENCIA").SetAsString(f.referencia);
+    r.FieldByName("CODIGO").SetAsString(a.FieldByName("R_CODIGO").AsString());
+    r.FieldByName("DESCRIPCIO").SetAsString(f.descripcion);
+    r.Post();
     return true;
 }
 
