@@ -98,9 +98,9 @@ private:
             if (!a.Active()) return;
             if (engine::TDbfWorkArea* area = engine::WorkAreaAt(a.WorkArea())) engine::FlushFile(area->table.file);
         });
-        for (const auto& [t, tag] : ordenes_)
-            platform::guarded([&] {
-                if (!tag.empty()) t->SetOrderToTag(tag);
+        for (const auto& orden : ordenes_)
+            platform::guarded([&orden] {
+                if (!orden.second.empty()) orden.first->SetOrderToTag(orden.second);
             });
         ordenes_.clear();
         for (engine::TDvDbf* t : abiertas_) platform::guarded([t] { t->Close(); });

@@ -407,8 +407,12 @@ TEST_F(xlsimport, ctrlAltITwiceGivesOneModelessWindowFreedOnClose)
             if (w->objectName() == QLatin1String("fxls")) v << w;
         return v;
     };
-    menu->ImportacionXLS();
-    menu->ImportacionXLS();
+    menu->show();
+    auto* boton = menu->findChild<QWidget*>(QStringLiteral("BTN_1"));
+    ASSERT_NE(boton, nullptr);
+    QTest::keyClick(boton, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(ventanas().size(), 1);
+    QTest::keyClick(boton, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(ventanas().size(), 1);
     QPointer<QWidget> form(ventanas().front());
     EXPECT_TRUE(form->isVisible());
