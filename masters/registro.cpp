@@ -7,6 +7,7 @@
 #include "masters/ffclientes.h"
 #include "masters/ffpagos.h"
 #include "masters/ffproveedores.h"
+#include "masters/fxls.h"
 #include "masters/mtarifa.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
@@ -32,6 +33,11 @@ void RegisterForms()
     shell::RegisterForm(3, 1, opener<forms::TF_Clientes>());
     shell::RegisterForm(3, 5, opener<forms::TF_Fpagos>());
     shell::RegisterForm(8, 2, opener<forms::TM_Tarifa>());
+    // Modeless and freed on close; the main window brings an open one forward instead.
+    shell::RegisterForm(shell::extra::kSeccion, shell::extra::kImportacionXls, [] {
+        auto* form = new forms::Tfxls(shell::fMenu);
+        form->show();
+    });
     RegisterCounterForms();
 }
 

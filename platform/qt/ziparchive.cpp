@@ -613,8 +613,71 @@ const char* TextoResultado(ZipResultado r)
     case ZipResultado::ClaveErronea: return "Wrong password";
     case ZipResultado::EntradaInsegura: return "Entry outside the target folder";
     case ZipResultado::NombreInvalido: return "Entry name too long or repeated";
+    case ZipResultado::SinEntrada: return "No such entry";
+    case ZipResultado::EntradaGrande: return "Entry too large";
     }
     return "";
+}
+
+namespace {
+bool mismoNombre(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+ZipResultado leerEntrada(unzFile uf, const std::string& buscado, std::size_t limite, std::string& datos)
+{
+    std::vector<Entrada> entradas;
+    if (!leerIndice(uf, entradas)) return ZipResultado::NoEsZip;
+    int paso = unzGoToFirstFile(uf);
+    for (const Entrada& e : entradas) {
+        if (paso != UNZ_OK) return ZipResultado::NoEsZip;
+        if (!e.carpeta && mismoNombre(e.nombre, buscado)) {
+            if (e.tamano > limite) return ZipResultado::EntradaGrande;
+            if (e.bandera & 1) return ZipResultado::ClaveErronea;
+            if (e.metodo != Z_DEFLATED && e.metodo != 0) return ZipResultado::DatosErroneos;
+            if (unzOpenCurrentFile(uf) != UNZ_OK) return ZipResultado::DatosErroneos;
+            // minizip stops at the declared size and checks the CRC when the entry is closed.
+            datos.resize(static_cast<std::size_t>(e.tamano));
+            std::size_t hecho = 0;
+            ZipResultado r = ZipResultado::Ok;
+            while (hecho < datos.size()) {
+                const std::size_t pedir = std::min(kBloque, datos.size() - hecho);
+                const int n = unzReadCurrentFile(uf, datos.data() + hecho, static_cast<unsigned>(pedir));
+                if (n <= 0) {
+                    r = ZipResultado::DatosErroneos;
+                    break;
+                }
+                hecho += static_cast<std::size_t>(n);
+            }
+            char sobra = 0;
+            if (r == ZipResultado::Ok && unzReadCurrentFile(uf, &sobra, 1) != 0) r = ZipResultado::DatosErroneos;
+            if (unzCloseCurrentFile(uf) != UNZ_OK && r == ZipResultado::Ok) r = ZipResultado::DatosErroneos;
+            return r;
+        }
+        paso = unzGoToNextFile(uf);
+    }
+    return ZipResultado::SinEntrada;
+}
+}  // namespace
+
+ZipResultado LeerEntradaZip(const std::string& archivo, const std::string& nombre, std::size_t limite, std::string& datos)
+{
+    datos.clear();
+    if (!platform::fileExists(archivo)) return ZipResultado::SinArchivo;
+    unzFile uf = unzOpen(archivo.c_str());
+    if (!uf) return ZipResultado::NoEsZip;
+    ZipResultado r = ZipResultado::DatosErroneos;
+    try {
+        r = leerEntrada(uf, normalizar(nombre), limite, datos);
+    } catch (const std::exception&) {
+        r = ZipResultado::DatosErroneos;
+    }
+    unzClose(uf);
+    if (r != ZipResultado::Ok) datos.clear();
+    return r;
 }
 
 bool EntradaSegura(const std::string& nombreOriginal)

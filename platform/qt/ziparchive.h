@@ -10,6 +10,7 @@
 // temporary name beside its place and renames them all only when every entry has been read
 // and checked against its CRC: a wrong password or damaged data changes no file. An entry
 // is never written past its declared size. No exception leaves these calls.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ enum class ZipResultado {
     ClaveErronea,     // the password does not open the archive (its encryption header says so)
     EntradaInsegura,  // an entry with an absolute path or ".." (nothing was written)
     NombreInvalido,   // a name too long for the file system, or two entries for one file (nothing was written)
+    SinEntrada,       // the archive holds no entry of that name
+    EntradaGrande,    // the entry is larger than the caller allows
 };
 const char* TextoResultado(ZipResultado r);
 
@@ -68,6 +71,13 @@ ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, con
 
 // The entries' names as stored, in archive order; empty when the file is no archive.
 std::vector<std::string> EntradasZip(const std::string& archivo);
+
+// Reads the entry named `nombre` (compared without regard to case, "\\" taken as "/") of an
+// archive without password into `datos`, whole and checked against its CRC. An entry whose
+// declared size passes `limite` bytes is refused before any of it is inflated, and no more
+// than its declared size is ever taken. Nothing is written to disk; `datos` is left empty
+// on failure.
+ZipResultado LeerEntradaZip(const std::string& archivo, const std::string& nombre, std::size_t limite, std::string& datos);
 
 // True when `nombre` (as stored in an archive) names a place inside the folder it is
 // extracted to: relative, without "..", without a drive letter.

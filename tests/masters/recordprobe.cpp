@@ -6,6 +6,8 @@
 //                     (another desktop holds it) or "missing"
 //   unlock            every lock of the table is released: "unlocked"
 //   lockrec TABLE N   record number N locked: "locked" or "refused"
+//   append TABLE N    N records appended and posted, each numbered by the data module:
+//                     their codes, blank-separated, on one line
 //
 // TABLE is a component of the data module (TB_CLIENTES, TB_FAMILIAS...), opened on first
 // use. The probe says "ready" once started and ends when its input ends.
@@ -20,6 +22,24 @@
 #include "tests/datamodel/fakemenu.h"
 #include "tests/datamodel/sondadatos.h"
 #include "tests/support/probestep.h"
+
+namespace {
+// The table of the data module named, opened on first use; none (and the error said) when
+// the module has no such table.
+engine::TDvDbf* abrir(datamodel::TDM_TABLAS& dm, const std::string& name)
+{
+    engine::TDvDbf* t = dm.Table(name);
+    if (!t) {
+        testsupport::probe::say("error no table " + name);
+        return nullptr;
+    }
+    if (!t->Active()) {
+        t->SetHideDeletedRecs(true);
+        t->Open();
+    }
+    return t;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,15 +59,8 @@ int main(int argc, char** argv)
         words >> command >> name >> code;
         try {
             if (command == "lock") {
-                table = dm.Table(name);
-                if (!table) {
-                    testsupport::probe::say("error no table " + name);
-                    continue;
-                }
-                if (!table->Active()) {
-                    table->SetHideDeletedRecs(true);
-                    table->Open();
-                }
+                table = abrir(dm, name);
+                if (!table) continue;
                 if (!table->FindExact(code)) testsupport::probe::say("missing");
                 else testsupport::probe::say(table->RLock() ? "locked" : "refused");
             } else if (command == "lockrec") {
@@ -59,6 +72,20 @@ int main(int argc, char** argv)
                 if (!table->Active()) table->Open();
                 table->Go(std::stoi(code));
                 testsupport::probe::say(table->RLock() ? "locked" : "refused");
+            } else if (command == "append") {
+                // `name` new records, each numbered by the data module; their codes on one line.
+                table = abrir(dm, name);
+                if (!table) continue;
+                // Written through to the files at once, as the program writes: the other
+                // desktop sees each record the moment it is posted.
+                engine::SetFlushOnWriteState(true);
+                std::string codes;
+                for (int i = std::stoi(code); i > 0; --i) {
+                    table->Append();
+                    codes += (codes.empty() ? "" : " ") + table->FieldByName("CODIGO").AsString();
+                    table->Post();
+                }
+                testsupport::probe::say(codes);
             } else if (command == "unlock") {
                 if (table) table->UnLock();
                 testsupport::probe::say("unlocked");
