@@ -494,18 +494,12 @@ bool readBlock(TDbfTable& table, std::int32_t n)
     // The record missed lies across or just past the last block's end: the walk goes on.
     const bool following = !table.block.empty() && at >= table.blockAt &&
                            at <= table.blockAt + static_cast<std::int64_t>(table.block.size());
-    // A block none of whose other records was asked for (a walk jumping about the file,
-    // by an index in another order): the next miss reads its own record only.
-    const bool jumping = !table.block.empty() && !table.blockServed && !following;
     std::int64_t size = kRecordBlockBytes;
     if (following) size = std::min<std::int64_t>(2 * static_cast<std::int64_t>(table.block.size()), kRecordBlockMaxBytes);
-    const std::int64_t start = jumping ? at : from;
-    const std::int64_t to = jumping ? at + length : std::min(end, std::max(from + size, at + length));
-    table.blockServed = false;
-    table.blockFor = at;
-    table.block.resize(static_cast<std::size_t>(to - start));
-    table.blockAt = start;
-    if (table.file.readAt(start, table.block.data(), table.block.size()) == 0) return true;
+    const std::int64_t to = std::min(end, std::max(from + size, at + length));
+    table.block.resize(static_cast<std::size_t>(to - from));
+    table.blockAt = from;
+    if (table.file.readAt(from, table.block.data(), table.block.size()) == 0) return true;
     table.block.clear();
     return false;
 }
@@ -515,12 +509,7 @@ platform::WinError readRecordBytes(TDbfTable& table, std::int32_t n)
 {
     const std::int64_t at = DbfRecordOffset(table, n);
     const std::size_t length = table.nextRecord.size();
-    if (table.blockReads && blockHolds(table, at, length)) {
-        if (at != table.blockFor) table.blockServed = true;
-        std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
-        return 0;
-    }
-    if (table.blockReads && readBlock(table, n)) {
+    if (table.blockReads && (blockHolds(table, at, length) || readBlock(table, n))) {
         std::memcpy(table.nextRecord.data(), table.block.data() + (at - table.blockAt), length);
         return 0;
     }

@@ -104,9 +104,6 @@ struct TDbfTable {
     bool blockReads = false;
     std::int64_t blockAt = 0;
     std::vector<std::uint8_t> block;
-    // Whether the block served a read of another record than the one it was read for.
-    std::int64_t blockFor = 0;
-    bool blockServed = false;
     // The file's size was taken since block reads were turned on: inside such a stretch
     // nobody changes the file, so the record count it gave stands until the stretch ends.
     bool sizeTakenInBlocks = false;
@@ -140,12 +137,12 @@ void GetDbfRecord(TDbfTable& table, std::int32_t n);
 // Turns block reads on or off; either way the block read so far is dropped. While on, a
 // record read that misses the block reads the aligned run of bytes around the record (up
 // to kRecordBlockBytes, the records the area knows of) in one call and later reads of the
-// records inside it copy from it. A read that goes on where the last block ended (a walk
-// in file order: the record missed starts inside it or right after it) reads twice as much as the last, up to
-// kRecordBlockMaxBytes; any other goes back to kRecordBlockBytes, or to the record alone when the last block served no read
-// but its own (a walk by an index whose order is not the file's). Only for a stretch in which nobody changes the file (an
-// unlocked read that its closing check validates, semaphore.h): the bytes are not read
-// again. Every write of the table drops the block.
+// records inside it copy from it. A miss that goes on where the last block ended (a walk in
+// file order: the record missed starts inside it or right after it) reads twice as much
+// as the last, up to kRecordBlockMaxBytes; any other goes back to kRecordBlockBytes. Only
+// for a stretch in which nobody changes the file (an unlocked read that its closing check
+// validates, semaphore.h): the bytes are not read again. Every write of the table drops
+// the block.
 constexpr std::int64_t kRecordBlockBytes = 4096;
 constexpr std::int64_t kRecordBlockMaxBytes = 65536;
 void SetRecordBlocks(TDbfTable& table, bool on);
