@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/ajustesbench.h"
+#include "bench/comprasanuales.h"
 #include "bench/creditosanuales.h"
 #include "bench/principal.h"
 #include "bench/tiendagrande.h"
@@ -39,29 +40,14 @@ std::string datos() { return carpeta() + "/Datos"; }
 // The year's purchases: deliveries dated day by day, each of ten articles.
 void escribirCompras()
 {
-    const std::string ano = datos() + "/" + std::to_string(kAno);
-    tiendagrande::Carga cab("TB_COMPRAS_CAB", ano + "/datos_pc.dbf");
-    tiendagrande::Carga det("TB_COMPRAS_DET", ano + "/datos_pd.dbf");
-    for (int c = 1; c <= kCompras; ++c) {
-        const std::string numero = "C" + std::to_string(c);
-        cab.t.Append();
-        cab.t.FieldByName("N_ALBARAN").SetAsString(numero);
-        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(c, kCompras));
-        cab.t.FieldByName("PROVEEDOR").SetAsInteger(1 + c % 50);
-        cab.t.Post();
-        for (int l = 1; l <= kLineasPorCompra; ++l) {
-            const int articulo = 1 + (c * 31 + l * 7919) % tiendagrande::kArticulos;
-            det.t.Append();
-            det.t.FieldByName("N_ALBARAN").SetAsString(numero);
-            det.t.FieldByName("LINEA").SetAsInteger(l);
-            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
-            det.t.FieldByName("FAMILIA").SetAsInteger(1 + articulo % tiendagrande::kFamilias);
-            det.t.FieldByName("CANTIDAD").SetAsFloat(1 + l % 6);
-            det.t.FieldByName("COSTO_EU").SetAsFloat(0.745 + (articulo % 100) * 0.013);
-            det.t.FieldByName("COSTOI_EU").SetAsFloat(0.902 + (articulo % 100) * 0.016);
-            det.t.Post();
-        }
-    }
+    comprasanuales::escribirCompras(datos(), kCompras, kLineasPorCompra, [](engine::TDvDbf& det, int c, int l) {
+        const int articulo = 1 + (c * 31 + l * 7919) % tiendagrande::kArticulos;
+        det.FieldByName("CODIGO").SetAsInteger(articulo);
+        det.FieldByName("FAMILIA").SetAsInteger(1 + articulo % tiendagrande::kFamilias);
+        det.FieldByName("CANTIDAD").SetAsFloat(1 + l % 6);
+        det.FieldByName("COSTO_EU").SetAsFloat(0.745 + (articulo % 100) * 0.013);
+        det.FieldByName("COSTOI_EU").SetAsFloat(0.902 + (articulo % 100) * 0.016);
+    });
 }
 
 void prepararTienda()

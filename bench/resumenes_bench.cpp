@@ -35,6 +35,7 @@
 #include <string>
 
 #include "bench/ajustesbench.h"
+#include "bench/comprasanuales.h"
 #include "bench/creditosanuales.h"
 #include "bench/principal.h"
 #include "bench/tiendagrande.h"
@@ -95,29 +96,14 @@ void escribirPagos()
 // The year's goods receipts: headers and lines over the articles, a line in ten a return.
 void escribirCompras()
 {
-    const std::string ano = datos() + "/" + std::to_string(kAno);
-    tiendagrande::Carga cab("TB_COMPRAS_CAB", ano + "/datos_pc.dbf");
-    tiendagrande::Carga det("TB_COMPRAS_DET", ano + "/datos_pd.dbf");
-    for (int c = 1; c <= kCompras; ++c) {
-        const std::string numero = "C" + std::to_string(c);
-        cab.t.Append();
-        cab.t.FieldByName("N_ALBARAN").SetAsString(numero);
-        cab.t.FieldByName("FECHA").SetValue(tiendagrande::diaDelAno(c, kCompras));
-        cab.t.FieldByName("PROVEEDOR").SetAsInteger(1 + c % 50);
-        cab.t.Post();
-        for (int l = 1; l <= kLineasPorCompra; ++l) {
-            const int articulo = 1 + (c * 89 + l * 7) % tiendagrande::kArticulos;
-            det.t.Append();
-            det.t.FieldByName("N_ALBARAN").SetAsString(numero);
-            det.t.FieldByName("LINEA").SetAsInteger(l);
-            det.t.FieldByName("CODIGO").SetAsInteger(articulo);
-            det.t.FieldByName("REFERENCIA").SetAsString(tiendagrande::barras(articulo, 0));
-            det.t.FieldByName("CANTIDAD").SetAsFloat(l == 10 ? -1 : 12);
-            det.t.FieldByName("COSTO_EU").SetAsFloat(0.5);
-            det.t.FieldByName("COSTOI_EU").SetAsFloat(0.605);
-            det.t.Post();
-        }
-    }
+    comprasanuales::escribirCompras(datos(), kCompras, kLineasPorCompra, [](engine::TDvDbf& det, int c, int l) {
+        const int articulo = 1 + (c * 89 + l * 7) % tiendagrande::kArticulos;
+        det.FieldByName("CODIGO").SetAsInteger(articulo);
+        det.FieldByName("REFERENCIA").SetAsString(tiendagrande::barras(articulo, 0));
+        det.FieldByName("CANTIDAD").SetAsFloat(l == 10 ? -1 : 12);
+        det.FieldByName("COSTO_EU").SetAsFloat(0.5);
+        det.FieldByName("COSTOI_EU").SetAsFloat(0.605);
+    });
 }
 
 void prepararTienda()
