@@ -97,12 +97,12 @@ TotalesImpuestos CalcularImpuestos(datamodel::TDM_TABLAS& dm, platform::DateTime
 TotalesVendedores CalcularVendedores(datamodel::TDM_TABLAS& dm, platform::DateTime desde, platform::DateTime hasta)
 {
     TotalesVendedores r;
-    auto recorrer = [&](engine::TDvDbf& t, std::array<Money, kVendedores>& slots, Money& total) {
+    auto recorrer = [&](engine::TDvDbf& t, std::array<Money, kVendedores>& porVendedor, Money& total) {
         platform::Field *importeF = nullptr, *operador = nullptr;
         RecorrerFechas(
             t, "Datos_2", desde, hasta,
             [&] {
-                slots = {};
+                porVendedor = {};
                 total = Money();
                 importeF = &t.FieldByName("TOTAL_EU");
                 operador = &t.FieldByName("OPERADOR");
@@ -110,7 +110,7 @@ TotalesVendedores CalcularVendedores(datamodel::TDM_TABLAS& dm, platform::DateTi
             [&] {
                 const Money m = importe(*importeF);
                 const auto op = operador->AsInteger();
-                if (op >= 1 && op <= kVendedores) slots[std::size_t(op - 1)] += m;
+                if (op >= 1 && op <= kVendedores) porVendedor[std::size_t(op - 1)] += m;
                 total += m;
             });
     };

@@ -1,0 +1,1 @@
+// Nothing: the target that builds a folder's precompiled header needs one file to compile.
