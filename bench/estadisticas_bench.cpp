@@ -6,6 +6,10 @@
 // sales walks alone ("sales_walks_s", from the first walk's start to the purchase walk's
 // start) and the reading of the articles before them ("copy_s").
 //
+// A second figure: the file's short listing over every article (the code range the empty
+// bounds give), rendered to PDF as the listing's form makes it; the file is generated first
+// when it does not hold every article yet.
+//
 // The shop is written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-estadisticas: a local disk) and reused.
 #include <benchmark/benchmark.h>
@@ -15,16 +19,22 @@
 #include <fstream>
 #include <string>
 
+#include <QCheckBox>
+
 #include "bench/ajustesbench.h"
 #include "bench/comprasanuales.h"
 #include "bench/creditosanuales.h"
 #include "bench/principal.h"
+#include "bench/tiendaanual.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
+#include "platform/qt/report.h"
 #include "reports/estadisticaarticulos.h"
+#include "reports/fimp_eart.h"
+#include "reports/tiposeleccion.h"
 #include "statistics/generaestadistica.h"
 
 namespace {
@@ -106,6 +116,53 @@ void BM_GeneracionAnual(benchmark::State& state)
     engine::ShutdownAreas();
 }
 BENCHMARK(BM_GeneracionAnual)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+
+// The statistics file open shared, as the statistics form holds it, generated over the year
+// when it lacks articles.
+void abrirEstadistica(engine::TDvDbf& tabla)
+{
+    reports::ConfigurarEstadistica(tabla, datos());
+    tabla.Open();
+    if (tabla.RecordCount() >= tiendagrande::kArticulos) return;
+    tabla.Close();
+    statistics::PeticionEstadistica p{platform::encodeDate(kAno, 1, 1), platform::encodeDate(kAno, 12, 31), "C", datos()};
+    statistics::GenerarEstadistica(*datamodel::DM_TABLAS, tabla, p);
+    tabla.Close();
+    tabla.SetExclusive(false);
+    tabla.Open();
+}
+
+void BM_ListadoCortoPdf(benchmark::State& state)
+{
+    prepararTienda();
+    const QString pdf = QString::fromStdString(carpeta() + "/estadisticas_corto.pdf");
+    bool bien = true;
+    QString error;
+    int articulos = 0;
+    tiendaanual::ConTienda(carpeta(), kAno, [&] {
+        engine::TDvDbf tabla;
+        abrirEstadistica(tabla);
+        articulos = tabla.RecordCount();
+        {
+            reports::forms::TF_IMP_EART form(tabla);
+            form.bsSkinCheckRadioBox1->setChecked(true);
+            const reports::Seleccion s = reports::Seleccionar(reports::TipoSeleccion::Codigo, "CODIGO", "0", "9999999");
+            for (auto _ : state) {
+                tabla.SetOrderToTag("DATOS_1");
+                tabla.SetFilterTo("");
+                tabla.SetFilterTo(s.filtro);
+                tabla.GoTop();
+                bien = form.Listado(tabla)->exportPdf(pdf, &error) && bien;
+            }
+        }
+        tabla.SetFilterTo("");
+        tabla.Close();
+    });
+    if (!bien) state.SkipWithError(error.toStdString().c_str());
+    state.counters["articles"] = articulos;
+    state.counters["kB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1024.0;
+}
+BENCHMARK(BM_ListadoCortoPdf)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

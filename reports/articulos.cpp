@@ -10,10 +10,7 @@
 
 namespace reports::forms {
 
-namespace {
-
-// The search window's four columns, the bound's field first with its tag active.
-ListasBusqueda busqueda(const char* primero)
+ListasBusqueda BusquedaArticulos(const char* primero)
 {
     struct Columna {
         const char *campo, *titulo, *indice, *tipo;
@@ -47,8 +44,6 @@ ListasBusqueda busqueda(const char* primero)
     return l;
 }
 
-}  // namespace
-
 Miembro MiembroArticulos(Variante variante)
 {
     const bool tarifas = variante != Variante::Articulos;
@@ -72,34 +67,34 @@ Miembro MiembroArticulos(Variante variante)
          .campo = QStringLiteral("CODIGO"),
          .invertido = tarifas ? QStringLiteral("El Codigo Inicial no puede ser mayor que el final")
                               : QStringLiteral("El Código Inicial no puede ser mayor que el final"),
-         .busqueda = busqueda("Codigo")},
+         .busqueda = BusquedaArticulos("Codigo")},
         {.texto = QStringLiteral("por &Descripción de Artículos"),
          .tag = QStringLiteral("Datos_A2"),
          .tipo = TipoSeleccion::Nombre,
          .campo = QStringLiteral("DESCRIPCIO"),
          .invertido = tarifas ? QStringLiteral("El Articulo Inicial no puede ser mayor que el Final")
                               : QStringLiteral("El Artículo Inicial no puede ser mayor que el Final"),
-         .busqueda = busqueda("Descripcio")},
+         .busqueda = BusquedaArticulos("Descripcio")},
         {.texto = tarifas ? QStringLiteral("por &Familias de Artículos (Referencia)")
                           : QStringLiteral("por &Familias de Artículos (Referencias)"),
          .tag = QStringLiteral("Datos_A5"),
          .tipo = TipoSeleccion::Familia,
          .campo = QStringLiteral("FAMILIA"),
          .invertido = familia,
-         .busqueda = busqueda("Familia")},
+         .busqueda = BusquedaArticulos("Familia")},
         {.texto = tarifas ? QStringLiteral("por &Familias de Artículos (Descripción)")
                           : QStringLiteral("por &Familias de Artículos (Descripcion)"),
          .tag = QStringLiteral("Datos_A8"),
          .tipo = TipoSeleccion::Familia,
          .campo = QStringLiteral("FAMILIA"),
          .invertido = familia,
-         .busqueda = busqueda("Familia")},
+         .busqueda = BusquedaArticulos("Familia")},
         {.texto = QStringLiteral("por &Referencias de Artículos"),
          .tag = QStringLiteral("Datos_A4"),
          .tipo = TipoSeleccion::Referencia,
          .campo = QStringLiteral("REFERENCIA"),
          .invertido = referencia,
-         .busqueda = busqueda("Referencia")},
+         .busqueda = BusquedaArticulos("Referencia")},
     };
     if (variante == Variante::Articulos) {
         m.items.push_back({.texto = QStringLiteral("por &Selección"), .sinRango = true});
@@ -108,7 +103,7 @@ Miembro MiembroArticulos(Variante variante)
                            .tipo = TipoSeleccion::Referencia,
                            .campo = QStringLiteral("REF_SECUN"),
                            .invertido = referencia,
-                           .busqueda = busqueda("Ref_Secun")});
+                           .busqueda = BusquedaArticulos("Ref_Secun")});
     }
     return m;
 }

@@ -18,6 +18,11 @@ namespace reports::forms {
 // does and open no payment methods.
 enum class Variante { Articulos, Tarifas, Existencias };
 
+// The article search window's columns for a bound holding `primero` ("Codigo",
+// "Descripcio", "Familia", "Referencia" or "Ref_Secun"): that column first, its tag active,
+// then the others; the widths left to the window.
+ListasBusqueda BusquedaArticulos(const char* primero);
+
 // The member's tables, search window, empty-table message and items (the tariff listing
 // has neither the picked-articles nor the secondary-reference item).
 Miembro MiembroArticulos(Variante variante);

@@ -58,7 +58,7 @@ ConsultaImpresa::ConsultaImpresa(Miembro miembro, QWidget* parent) : TFormBase(p
 
 ConsultaImpresa::~ConsultaImpresa() { cerrar(); }
 
-engine::TDvDbf& ConsultaImpresa::Principal() const { return datamodel::DM_TABLAS->*(m_.principal); }
+engine::TDvDbf& ConsultaImpresa::Principal() const { return m_.ajena ? *m_.ajena : datamodel::DM_TABLAS->*(m_.principal); }
 
 void ConsultaImpresa::construir()
 {
@@ -129,7 +129,7 @@ void ConsultaImpresa::abrirTablas()
 
 void ConsultaImpresa::cerrar()
 {
-    if (cerrado_ || !datamodel::DM_TABLAS) return;
+    if (cerrado_ || (!m_.ajena && !datamodel::DM_TABLAS)) return;
     cerrado_ = true;
     engine::TDvDbf& principal = Principal();
     platform::guarded([&principal] {
@@ -197,7 +197,7 @@ void ConsultaImpresa::buscar(QLineEdit* cota)
     FBusca1->Tabla = m_.tablaBusqueda;
     FBusca1->Indice = m_.indiceBusqueda;
     FBusca1->Titulo = m_.tituloBusqueda;
-    FBusca1->Retorno.clear();
+    FBusca1->Retorno = m_.retornoBusqueda;
     FBusca1->Campos = it.busqueda.campos;
     FBusca1->Columnas = it.busqueda.columnas;
     FBusca1->Indices = it.busqueda.indices;
@@ -207,8 +207,14 @@ void ConsultaImpresa::buscar(QLineEdit* cota)
     platform::guarded([this] { FBusca1->Execute(); });
     const QString registro = FBusca1->Registro.isEmpty() ? QString() : FBusca1->Registro.first().trimmed();
     if (!registro.isEmpty()) {
-        const int n = registro.toInt();
-        platform::guarded([&principal, n] { principal.Go(n); });
+        if (m_.situar) {
+            bool situada = false;
+            platform::guarded([this, &principal, &registro, &situada] { situada = m_.situar(principal, registro); });
+            if (!situada) return;
+        } else {
+            const int n = registro.toInt();
+            platform::guarded([&principal, n] { principal.Go(n); });
+        }
     }
     // Chosen or not, the bound gets the value of the record the table stands on.
     std::string valor;
@@ -243,7 +249,8 @@ bool ConsultaImpresa::filtrar(const ItemSeleccion& it)
 {
     const platform::DateTime fecha = masters::Menu().FechaTrabajo;
     if (EDIT1->text().trimmed().isEmpty()) EDIT1->setText(DeAnsi(Defecto(tipo_, false, fecha)));
-    if (EDIT2->text().trimmed().isEmpty()) EDIT2->setText(DeAnsi(Defecto(tipo_, true, fecha)));
+    if (EDIT2->text().trimmed().isEmpty())
+        EDIT2->setText(it.hastaVacio.isEmpty() ? DeAnsi(Defecto(tipo_, true, fecha)) : it.hastaVacio);
     Seleccion s = Seleccionar(tipo_, AAnsi(it.campo), AAnsi(EDIT1->text()), AAnsi(EDIT2->text()));
     if (s.estado == Seleccion::Valida && m_.completarFiltro) s = m_.completarFiltro(s.filtro);
     if (s.estado != Seleccion::Valida) {

@@ -66,17 +66,27 @@ struct ItemSeleccion {
     bool sinRango = false;
     // The item's bounds take no value from a search: its buttons and F10 open nothing.
     bool sinBusqueda = false;
+    // What an empty "Hasta" becomes when not the kind's default.
+    QString hastaVacio;
 };
 
 // What a member of the family declares.
 struct Miembro {
     QString nombre;  // the form's object name ("TF_IMP_CLI")
     QString titulo;  // the form's caption
-    TablaModulo principal;
+    TablaModulo principal = nullptr;
+    // Instead of `principal`: a table another form holds open; the form neither opens nor
+    // closes it, and only clears its filter at the close.
+    engine::TDvDbf* ajena = nullptr;
     std::vector<TablaModulo> tablas;  // opened in this order at creation, closed in reverse
     // The search window: table and index file in the data folder, and its title.
     QString tablaBusqueda, indiceBusqueda, tituloBusqueda;
     QString vacia;  // message of a search on an empty main table
+    // The field the search window returns and what puts the main table on it; without them
+    // the window returns a record number and the table goes to that record. False: the
+    // table stays and the bound is left as it is.
+    QString retornoBusqueda;
+    std::function<bool(engine::TDvDbf& principal, const QString& valor)> situar;
     std::vector<ItemSeleccion> items;
     QString botonImprimir = QStringLiteral("Btn_Imprimir");  // object name of the print button
     QString pistaImprimir;                                   // and its hint

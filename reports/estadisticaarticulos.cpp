@@ -118,6 +118,17 @@ void ConfigurarEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos)
     };
 }
 
+bool SituarEnCodigo(engine::TDvDbf& tabla, const std::string& codigo)
+{
+    const std::string orden = tabla.CurrentTag();
+    tabla.SetOrderToTag("DATOS_1");
+    const bool hallado = tabla.FindExact(codigo);
+    const int registro = tabla.RecNo();
+    if (!orden.empty() && orden != "DATOS_1") tabla.SetOrderToTag(orden);
+    if (hallado) tabla.Go(registro);
+    return hallado;
+}
+
 bool BorrarEstadistica(const std::string& dirDatos)
 {
     const std::string dbf = ruta(dirDatos);

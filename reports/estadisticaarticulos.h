@@ -34,6 +34,11 @@ void ConfigurarEstadistica(engine::TDvDbf& tabla, const std::string& dirDatos);
 // product not rounded further.
 double Beneficio(double udsVt, double vtMed, double cpMed);
 
+// Puts the table on the record of article `codigo` (decimal text), sought on the code tag
+// whatever the table's order, which stays; false, the table not moved, when no record
+// holds it (an article added since the last generation).
+bool SituarEnCodigo(engine::TDvDbf& tabla, const std::string& codigo);
+
 // Removes the .dbf, .mdx and .@S@ of the file when they exist; false when one of them is
 // there and cannot be removed.
 bool BorrarEstadistica(const std::string& dirDatos);

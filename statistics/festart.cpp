@@ -22,8 +22,8 @@
 #include "platform/qt/graficobarras.h"
 #include "platform/qt/messagebox.h"
 #include "reports/estadisticaarticulos.h"
+#include "reports/fimp_eart.h"
 #include "shell/fmenu.h"
-#include "shell/formregistry.h"
 #include "statistics/generaestadistica.h"
 #include "statistics/selectorfecha.h"
 #include "statistics/titulosresumen.h"
@@ -409,20 +409,14 @@ void TF_Estart::Btn_BuscaClick()
     const std::string codigo = FBusca1->Registro.first().trimmed().toStdString();
     if (codigo.empty()) return;
     // The code is sought on the code tag whatever the page's order, and the order stays.
-    platform::guarded([&] {
-        const std::string orden = TB_ESTADISTICA.CurrentTag();
-        TB_ESTADISTICA.SetOrderToTag("DATOS_1");
-        const bool hallado = TB_ESTADISTICA.FindExact(codigo);
-        const int registro = TB_ESTADISTICA.RecNo();
-        if (!orden.empty() && orden != "DATOS_1") TB_ESTADISTICA.SetOrderToTag(orden);
-        if (hallado) TB_ESTADISTICA.Go(registro);
-    });
+    platform::guarded([&] { reports::SituarEnCodigo(TB_ESTADISTICA, codigo); });
 }
 
 void TF_Estart::btn_imprimeClick()
 {
-    // The printed listing of the file comes with its own form.
-    aviso(QString::fromStdString(shell::NoDisponibleText("TF_IMP_EART")));
+    if (!TB_ESTADISTICA.Active() || TB_ESTADISTICA.IsEmpty()) return;
+    reports::forms::TF_IMP_EART listado(TB_ESTADISTICA, this);
+    listado.exec();
 }
 
 std::vector<platform::qt::BarraGrafico> TF_Estart::barras(int grafico, bool meses) const

@@ -3,6 +3,7 @@
 // error in a walk and a sum too wide for its field; the dates refused, the question
 // answered No, the search on an empty file, a damaged file at opening; the pages, the
 // monthly charts, the enlarged chart, the search by code and the units-column sort.
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include "engine/dvcommon.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/graficobarras.h"
-#include "shell/formregistry.h"
+#include "reports/fimp_eart.h"
 #include "statistics/generaestadistica.h"
 #include "tests/statistics/estartfixture.h"
 
@@ -374,10 +375,22 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_1");
     captura(*f, "estart_general");
 
-    // F12: the listing is not there yet.
+    // "F12": the listing's form on the form's own table; the item chosen there leaves its
+    // order, and the table stays open with every record.
     boxes.seen.clear();
+    bool listado = false;
+    masterstest::whenShown<reports::forms::TF_IMP_EART>([&](reports::forms::TF_IMP_EART& l) {
+        listado = &l.Principal() == &f->TB_ESTADISTICA;
+        auto* vendidas = l.findChild<QAbstractButton*>(QStringLiteral("seleccion_4"));
+        QTest::mouseClick(vendidas, Qt::LeftButton, {}, QPoint(6, vendidas->height() / 2));
+        QTest::keyClick(&l, Qt::Key_Escape);
+    });
     QTest::mouseClick(f->btn_imprime, Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList{QString::fromStdString(shell::NoDisponibleText("TF_IMP_EART"))});
+    EXPECT_TRUE(listado);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(f->TB_ESTADISTICA.Active());
+    EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_6");
+    EXPECT_EQ(f->TB_ESTADISTICA.GetFilteredCount(), f->TB_ESTADISTICA.RecCount());
 }
 
 }  // namespace statstest
