@@ -48,8 +48,7 @@ void seleccionar(const char* tag, reports::TipoSeleccion tipo, const char* campo
     const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_CLIENTES.SetFilterTo("");
-    dm.TB_CLIENTES.SetFilterTo(s.filtro);
-    dm.TB_CLIENTES.GoTop();
+    dm.TB_CLIENTES.SetFilterToAndGoTop(s.filtro);
 }
 
 void cerrar()
@@ -130,8 +129,7 @@ void seleccionarArticulos(const std::array<std::string, 4>& cajas)
     const reports::Seleccion s = reports::Seleccionar(tipo, "DESCRIPCIO", reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_ARTICULOS.SetFilterTo("");
-    dm.TB_ARTICULOS.SetFilterTo(reports::FiltroArticulos(s.filtro, cajas).filtro);
-    dm.TB_ARTICULOS.GoTop();
+    dm.TB_ARTICULOS.SetFilterToAndGoTop(reports::FiltroArticulos(s.filtro, cajas).filtro);
 }
 
 void cerrarArticulos()
@@ -236,8 +234,7 @@ void BM_ArticleLabelsOfTwoThousandToPdf(benchmark::State& state)
             dm.TB_ARTICULOS.SetOrderToTag("Datos_A1");
             const reports::Seleccion s = reports::Seleccionar(reports::TipoSeleccion::Codigo, "CODIGO", "1001", "3000");
             dm.TB_ARTICULOS.SetFilterTo("");
-            dm.TB_ARTICULOS.SetFilterTo(s.filtro);
-            dm.TB_ARTICULOS.GoTop();
+            dm.TB_ARTICULOS.SetFilterToAndGoTop(s.filtro);
             auto etiquetas = reports::forms::CrearEtiqueta(static_cast<int>(state.range(0)), dm.TB_ARTICULOS);
             const report::PreparedReport hecho = etiquetas->prepare();
             paginas = hecho.pageCount();
@@ -280,8 +277,7 @@ void seleccionarExistencias(const char* tag, reports::TipoSeleccion tipo, const 
     const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_ARTICULOS.SetFilterTo("");
-    dm.TB_ARTICULOS.SetFilterTo(condicion(reports::FiltroArticulos(s.filtro, {}).filtro));
-    dm.TB_ARTICULOS.GoTop();
+    dm.TB_ARTICULOS.SetFilterToAndGoTop(condicion(reports::FiltroArticulos(s.filtro, {}).filtro));
 }
 
 void cerrarExistencias()
