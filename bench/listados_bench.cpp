@@ -19,6 +19,7 @@
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "platform/core/filecalls.h"
 #include "reports/articulos.h"
 #include "reports/datostmp.h"
 #include "reports/eti_cli.h"
@@ -161,22 +162,27 @@ void BM_ArticleListingByDescriptionToPdf(benchmark::State& state)
 BENCHMARK(BM_ArticleListingByDescriptionToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // `cajas`: the filter boxes; no article of the shop has a type, design, size or colour.
+// The file reads of the selection and the walk are reported (they do not depend on load).
 void caminarArticulos(benchmark::State& state, const std::array<std::string, 4>& cajas)
 {
     tiendagrande::prepararTienda(carpeta());
     int vistos = 0;
+    long lecturas = 0;
     tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
         for (auto _ : state) {
+            const platform::FileCallCounts antes = platform::fileCalls();
             seleccionarArticulos(cajas);
             engine::TDvDbf& t = datamodel::DM_TABLAS->TB_ARTICULOS;
             vistos = 0;
             for (; !t.Eof(); t.Next()) ++vistos;
+            lecturas = (platform::fileCalls() - antes).of(platform::FileCall::Read);
             state.PauseTiming();
             cerrarArticulos();
             state.ResumeTiming();
         }
     });
     state.counters["records"] = vistos;
+    state.counters["file_reads"] = static_cast<double>(lecturas);
 }
 
 // The range alone: every article passes.
