@@ -19,6 +19,7 @@
 #include "bench/tiendagrande.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "platform/core/filecalls.h"
 #include "reports/articulos.h"
 #include "reports/datostmp.h"
 #include "reports/eti_cli.h"
@@ -48,8 +49,7 @@ void seleccionar(const char* tag, reports::TipoSeleccion tipo, const char* campo
     const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_CLIENTES.SetFilterTo("");
-    dm.TB_CLIENTES.SetFilterTo(s.filtro);
-    dm.TB_CLIENTES.GoTop();
+    dm.TB_CLIENTES.SetFilterToAndGoTop(s.filtro);
 }
 
 void cerrar()
@@ -130,8 +130,7 @@ void seleccionarArticulos(const std::array<std::string, 4>& cajas)
     const reports::Seleccion s = reports::Seleccionar(tipo, "DESCRIPCIO", reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_ARTICULOS.SetFilterTo("");
-    dm.TB_ARTICULOS.SetFilterTo(reports::FiltroArticulos(s.filtro, cajas).filtro);
-    dm.TB_ARTICULOS.GoTop();
+    dm.TB_ARTICULOS.SetFilterToAndGoTop(reports::FiltroArticulos(s.filtro, cajas).filtro);
 }
 
 void cerrarArticulos()
@@ -163,22 +162,27 @@ void BM_ArticleListingByDescriptionToPdf(benchmark::State& state)
 BENCHMARK(BM_ArticleListingByDescriptionToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // `cajas`: the filter boxes; no article of the shop has a type, design, size or colour.
+// The file reads of the selection and the walk are reported (they do not depend on load).
 void caminarArticulos(benchmark::State& state, const std::array<std::string, 4>& cajas)
 {
     tiendagrande::prepararTienda(carpeta());
     int vistos = 0;
+    long lecturas = 0;
     tiendaanual::ConTienda(carpeta(), tiendagrande::kAno, [&] {
         for (auto _ : state) {
+            const platform::FileCallCounts antes = platform::fileCalls();
             seleccionarArticulos(cajas);
             engine::TDvDbf& t = datamodel::DM_TABLAS->TB_ARTICULOS;
             vistos = 0;
             for (; !t.Eof(); t.Next()) ++vistos;
+            lecturas = (platform::fileCalls() - antes).of(platform::FileCall::Read);
             state.PauseTiming();
             cerrarArticulos();
             state.ResumeTiming();
         }
     });
     state.counters["records"] = vistos;
+    state.counters["file_reads"] = static_cast<double>(lecturas);
 }
 
 // The range alone: every article passes.
@@ -236,8 +240,7 @@ void BM_ArticleLabelsOfTwoThousandToPdf(benchmark::State& state)
             dm.TB_ARTICULOS.SetOrderToTag("Datos_A1");
             const reports::Seleccion s = reports::Seleccionar(reports::TipoSeleccion::Codigo, "CODIGO", "1001", "3000");
             dm.TB_ARTICULOS.SetFilterTo("");
-            dm.TB_ARTICULOS.SetFilterTo(s.filtro);
-            dm.TB_ARTICULOS.GoTop();
+            dm.TB_ARTICULOS.SetFilterToAndGoTop(s.filtro);
             auto etiquetas = reports::forms::CrearEtiqueta(static_cast<int>(state.range(0)), dm.TB_ARTICULOS);
             const report::PreparedReport hecho = etiquetas->prepare();
             paginas = hecho.pageCount();
@@ -280,8 +283,7 @@ void seleccionarExistencias(const char* tag, reports::TipoSeleccion tipo, const 
     const reports::Seleccion s = reports::Seleccionar(tipo, campo, reports::Defecto(tipo, false, hoy),
                                                       reports::Defecto(tipo, true, hoy));
     dm.TB_ARTICULOS.SetFilterTo("");
-    dm.TB_ARTICULOS.SetFilterTo(condicion(reports::FiltroArticulos(s.filtro, {}).filtro));
-    dm.TB_ARTICULOS.GoTop();
+    dm.TB_ARTICULOS.SetFilterToAndGoTop(condicion(reports::FiltroArticulos(s.filtro, {}).filtro));
 }
 
 void cerrarExistencias()

@@ -648,6 +648,19 @@ int SetIgnoreDel(int hideDeleted)
     return previous;
 }
 
+bool MarkEmptyFromTop()
+{
+    TDbfWorkArea* a = CurrentWorkArea();
+    if (!a) return false;
+    TDbfTable& t = a->table;
+    // A WHILE range ends its backward skips on a flag of its own: left to the skip.
+    if (a->whileCondition || !(t.bof && t.eof && t.currentRecord == t.recordCount + 1)) return false;
+    const bool indexed = IndexActive();
+    setBof(*a, indexed);
+    if (indexed) Indexes().refreshKey();
+    return true;
+}
+
 bool MoveOffHidden()
 {
     TDbfWorkArea* a = CurrentWorkArea();

@@ -72,6 +72,11 @@ bool IsWhileOn();
 bool FilterHolds();
 int SetIgnoreDel(int hideDeleted);  // answers the previous switch
 bool MoveOffHidden();
+// On the phantom record a move to the top left because no record passes (BOF and EOF
+// both set, no WHILE range), sets the index's BOF too, as a backward skip from there does once it has read
+// every record back to the first and found none to stand on; answers true. Anywhere else
+// it answers false and leaves the area as it stands.
+bool MarkEmptyFromTop();
 
 // Visibility of the record in the area's buffers: not hidden as deleted and passing the
 // filter; in range: the WHILE condition holds (or there is none). A condition is

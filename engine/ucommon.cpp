@@ -811,6 +811,7 @@ int TDvDataSet::DviGetNextRecord(RecordBuffer* buffer, std::int32_t& recNo)
 {
     if (atEnd_) return dvi::kEof;
     if (!SelectWorkArea("DviGetNextRecord")) return errcode::kInvalidOperation;
+    const bool fromTop = atBegin_;
     if (atBegin_) {
         Skip(0);
         atBegin_ = false;
@@ -823,7 +824,9 @@ int TDvDataSet::DviGetNextRecord(RecordBuffer* buffer, std::int32_t& recNo)
         recNo = engine::RecNo();
         return dvi::kOk;
     }
-    if (!dBOF()) Skip(-1);
+    // Straight from a top that found no record, a step back would read the whole table
+    // again (a filter that lets nothing through) only to end where the area stands.
+    if (!dBOF() && !(fromTop && MarkEmptyFromTop())) Skip(-1);
     atEnd_ = true;
     return dvi::kEof;
 }

@@ -48,9 +48,8 @@ void raiseIfRefused()
 
 }  // namespace
 
-void TDvCDataSet::SetFilterTo(const std::string& expression)
+void TDvCDataSet::applyFilter(const std::string& expression)
 {
-    if (!SelectWorkArea("SetFilterTo")) return;
     UpdateCursorPos();
     SetErrorCode(0);
     engine::Set_Filter_To(expression);
@@ -58,8 +57,21 @@ void TDvCDataSet::SetFilterTo(const std::string& expression)
     SetFiltered(set);
     SetFilter(set ? expression : std::string());
     raiseIfRefused();
+}
+
+void TDvCDataSet::SetFilterTo(const std::string& expression)
+{
+    if (!SelectWorkArea("SetFilterTo")) return;
+    applyFilter(expression);
     if (engine::FilterHolds()) ResyncFromEngine();
     else Last();
+}
+
+void TDvCDataSet::SetFilterToAndGoTop(const std::string& expression)
+{
+    if (!SelectWorkArea("SetFilterToAndGoTop")) return;
+    applyFilter(expression);
+    First();
 }
 
 void TDvCDataSet::SetWhileTo(const std::string& expression)

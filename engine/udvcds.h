@@ -32,6 +32,11 @@ public:
     // record outside the new filter or range gives way to the last record that passes
     // (none at all for an empty range).
     void SetFilterTo(const std::string& expression);
+    // SetFilterTo followed by GoTop, for a caller that starts from the first record that
+    // passes anyway: the filter is set as SetFilterTo sets it, and the dataset goes
+    // straight to the top, without first looking for the last record that passes (on a
+    // filter that lets nothing through that look alone reads the whole table).
+    void SetFilterToAndGoTop(const std::string& expression);
     void SetWhileTo(const std::string& expression);
     bool IsWhileOn();
     // The WHILE range as SetWhileTo last set it ("" for none).
@@ -61,6 +66,10 @@ protected:
     void DoAfterCancel() override;
 
 private:
+    // Sets the engine's filter and the dataset's own record of it; a text that does not
+    // compile raises the dataset error.
+    void applyFilter(const std::string& expression);
+
     bool readOnly_ = false;
     std::string whileText_;
     ScrollLink scrollLink_;

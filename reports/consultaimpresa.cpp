@@ -262,8 +262,7 @@ bool ConsultaImpresa::filtrar(const ItemSeleccion& it)
     const std::string& filtro = s.filtro;
     return platform::guarded([&principal, &filtro] {
         principal.SetFilterTo("");
-        principal.SetFilterTo(filtro);
-        principal.GoTop();
+        principal.SetFilterToAndGoTop(filtro);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "datamodel/_func3.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
+#include "engine/appendrun.h"
 #include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
@@ -75,7 +76,7 @@ bool CabeEnCampo(std::int64_t centimos, int ancho)
 }
 
 EscrituraTrabajo::EscrituraTrabajo(const std::string& ruta, datamodel::TableDecl decl)
-    : carga_(std::make_unique<engine::TDvDbf>())
+    : ruta_(ruta), carga_(std::make_unique<engine::TDvDbf>())
 {
     decl.tags.clear();  // built in one pass when the work table opens
     datamodel::ConfigureTable(*carga_, decl);
@@ -84,14 +85,50 @@ EscrituraTrabajo::EscrituraTrabajo(const std::string& ruta, datamodel::TableDecl
     carga_->SetDbfFileName(ruta);
     sinCommits_ = std::make_unique<datamodel::SinCommitPorRegistro>();
     carga_->Open();
+    Seleccionar();
+    filas_ = std::make_unique<engine::AppendRun>();
 }
 
-EscrituraTrabajo::~EscrituraTrabajo() { Cerrar(); }
+// Reached with the file still open only when the rows did not all go in.
+EscrituraTrabajo::~EscrituraTrabajo()
+{
+    try {
+        if (carga_ && carga_->Active()) Descartar();
+    } catch (...) {
+        // Already leaving on the failure that stopped the rows; that one is reported.
+    }
+}
+
+void EscrituraTrabajo::Descartar()
+{
+    filas_.reset();  // what is pending is dropped, the count back at what the file holds
+    if (carga_->Active()) carga_->Close();
+    sinCommits_.reset();
+    BorrarTrabajo(ruta_);
+}
 
 void EscrituraTrabajo::Cerrar()
 {
-    if (carga_ && carga_->Active()) carga_->Close();
+    if (!carga_ || !carga_->Active()) return;
+    Seleccionar();
+    engine::SetErrorCode(0);
+    const bool escrito = filas_->Flush();
+    const int codigo = engine::ErrorCode();
+    if (!escrito) {
+        engine::SetErrorCode(0);
+        Descartar();
+        throw ErrorResumen(engine::ErrorText(codigo));
+    }
+    filas_.reset();
+    carga_->Close();
     sinCommits_.reset();
+    // A header that did not go out leaves a file whose count is not its rows.
+    if (engine::ErrorCode() != 0) {
+        const int cierre = engine::ErrorCode();
+        engine::SetErrorCode(0);
+        BorrarTrabajo(ruta_);
+        throw ErrorResumen(engine::ErrorText(cierre));
+    }
 }
 
 void EscrituraTrabajo::Seleccionar()
@@ -137,7 +174,7 @@ void EscrituraTrabajo::Fecha(int ranura, const std::string& texto)
 void EscrituraTrabajo::Anadir()
 {
     engine::SetErrorCode(0);
-    engine::Append();
+    filas_->Add();
     if (engine::ErrorCode() != 0) {
         const int codigo = engine::ErrorCode();
         engine::HandlePendingError();

@@ -15,8 +15,9 @@
 #include "datamodel/udatos_schema.h"
 
 namespace engine {
+class AppendRun;
 class TDvDbf;
-}
+}  // namespace engine
 namespace datamodel {
 class SinCommitPorRegistro;
 }
@@ -60,7 +61,11 @@ bool BorrarTrabajo(const std::string& ruta);
 bool CabeEnCampo(std::int64_t centimos, int ancho);
 
 // The rows of a new work file: Fila() starts a blank live row, the setters fill its slots,
-// Anadir() appends it. No other table is used between Fila() and Anadir().
+// Anadir() appends it. No other table is used between Fila() and Anadir(). The file is
+// this desktop's alone while it is written, so the rows are gathered in memory and go to
+// it in large blocks (engine/appendrun.h), the same bytes as one write per row. A file
+// that could not be written whole is removed: a failure part-way leaves no work file that
+// looks complete.
 class EscrituraTrabajo {
 public:
     // Creates `ruta`, which must not exist, with `decl`'s fields and no tags, open for this
@@ -79,13 +84,18 @@ public:
     void Fecha(int ranura, const std::string& texto);  // "dd/mm/yyyy"
     // Appends the row; an engine error raises ErrorResumen with its text.
     void Anadir();
-    // Closes the file (also done by the destructor).
+    // Writes what is pending and closes the file; a write that fails removes the file and
+    // raises ErrorResumen with the engine's text.
     void Cerrar();
 
 private:
     void Seleccionar();
+    // Closes the file and removes it, after a failure.
+    void Descartar();
+    std::string ruta_;
     std::unique_ptr<engine::TDvDbf> carga_;
     std::unique_ptr<datamodel::SinCommitPorRegistro> sinCommits_;
+    std::unique_ptr<engine::AppendRun> filas_;
 };
 
 }  // namespace statistics

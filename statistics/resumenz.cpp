@@ -65,6 +65,11 @@ public:
             });
         r_.lineas += suma.lineas;
         r_.total += suma.total;
+        // The first table walked: its articles are the whole list so far.
+        if (articulos_.empty()) {
+            articulos_.swap(propios);
+            return;
+        }
         for (auto& [cod, a] : propios) {
             auto [it, nuevo] = articulos_.try_emplace(cod, std::move(a));
             if (nuevo) continue;

@@ -481,6 +481,62 @@ TEST_F(dvdbf, theCountFollowsDeletedRecordsAndWhileRangesAndKeepsThePosition)
     EXPECT_EQ(t.GetFilteredCount(), 3);
 }
 
+// The filter and the move to its first record in one call leave the table as the two
+// calls do: the same rows in the same order, and on a filter that lets nothing through the
+// same ends of file for the dataset and the engine, in the tag's order and in file order.
+TEST_F(dvdbf, aFilterSetFromTheTopLeavesWhatTheFilterAndTheTopLeave)
+{
+    const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}, {"A3", "F1", 3}, {"A4", "F1", 4}});
+    Dbf t;
+    setUp(t, "ARTS", path, kArticleFields, kArticleTags);
+    t.Open();
+    struct Estado {
+        Strings filas;
+        bool bof, eof, motorBof, motorEof;
+        std::int32_t registro;
+        bool operator==(const Estado&) const = default;
+    };
+    auto estado = [&t] {
+        Estado e{};
+        e.bof = t.Bof();
+        e.eof = t.Eof();
+        EXPECT_TRUE(t.SelectWorkArea("test"));
+        e.motorBof = engine::dBOF();
+        e.motorEof = engine::dEOF();
+        e.registro = engine::RecNo();
+        e.filas = walk(t, "CODIGO");
+        return e;
+    };
+    const std::pair<const char*, const char*> casos[] = {
+        {"", "familia=='F1  '"}, {"", "codigo=='ZZ'"}, {"FAMILIA", "familia=='F1  '"}, {"FAMILIA", "codigo=='ZZ'"}};
+    for (const auto& [tag, filtro] : casos) {
+        SCOPED_TRACE(std::string(tag) + " " + filtro);
+        t.SetOrderToTag(tag);  // "" for file order
+        t.GoBottom();
+        t.SetFilterTo(filtro);
+        t.GoTop();
+        const Estado dosLlamadas = estado();
+        t.SetFilterTo("");
+        t.GoBottom();
+        t.SetFilterToAndGoTop(filtro);
+        const Estado unaLlamada = estado();
+        EXPECT_TRUE(unaLlamada == dosLlamadas);
+        EXPECT_EQ(unaLlamada.filas.empty(), std::string(filtro) == "codigo=='ZZ'");
+        if (unaLlamada.filas.empty()) {
+            // Where the step back the engine leaves out would have ended: the same place.
+            t.SetFilterToAndGoTop(filtro);
+            ASSERT_TRUE(t.SelectWorkArea("test"));
+            const std::int32_t antes = engine::RecNo();
+            engine::Skip(-1);
+            EXPECT_EQ(engine::ErrorCode(), 0);
+            EXPECT_EQ(engine::RecNo(), antes);
+            EXPECT_EQ(engine::dBOF(), unaLlamada.motorBof);
+            EXPECT_EQ(engine::dEOF(), unaLlamada.motorEof);
+        }
+        t.SetFilterTo("");
+    }
+}
+
 // --- Moves and whole-table commands -----------------------------------------------------------
 
 TEST_F(dvdbf, skipZeroShowsWhatAnotherComponentWroteToTheRecord)
