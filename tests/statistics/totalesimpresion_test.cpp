@@ -45,8 +45,8 @@ std::string larga(const QDate& d)
                                  "mi\x82rcoles",
                                  "jueves",
                                  "viernes",
-                                 "s\xa0"
-                                 "bado",
+                                 ("s\xa0"
+                                  "bado"),
                                  "domingo"};
     return std::string(dias[d.dayOfWeek() - 1]) + ", " + std::to_string(d.day()) + " de marzo de " +
            std::to_string(d.year());
