@@ -112,22 +112,16 @@ void EscrituraTrabajo::Cerrar()
     if (!carga_ || !carga_->Active()) return;
     Seleccionar();
     engine::SetErrorCode(0);
-    const bool escrito = filas_->Flush();
-    const int codigo = engine::ErrorCode();
-    if (!escrito) {
+    if (filas_->Flush()) {
+        filas_.reset();
+        carga_->Close();
+        sinCommits_.reset();
+    }
+    // A block or the header that did not go out leaves a file whose count is not its rows.
+    if (const int codigo = engine::ErrorCode(); codigo != 0) {
         engine::SetErrorCode(0);
         Descartar();
         throw ErrorResumen(engine::ErrorText(codigo));
-    }
-    filas_.reset();
-    carga_->Close();
-    sinCommits_.reset();
-    // A header that did not go out leaves a file whose count is not its rows.
-    if (engine::ErrorCode() != 0) {
-        const int cierre = engine::ErrorCode();
-        engine::SetErrorCode(0);
-        BorrarTrabajo(ruta_);
-        throw ErrorResumen(engine::ErrorText(cierre));
     }
 }
 
