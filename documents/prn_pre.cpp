@@ -2,23 +2,15 @@
 
 #include <array>
 
+#include "documents/cabeceradocumento.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/imagenes.h"
-#include "documents/impresora.h"
-#include "documents/lineafecha.h"
 #include "platform/core/values.h"
 #include "shell/menustate.h"
 
 namespace documents::forms {
 
 namespace {
-
-template <class T> T& negrita(T& e, double puntos)
-{
-    e.font.bold = true;
-    e.font.size = puntos;
-    return e;
-}
 
 // mm from the left margin.
 constexpr double kUds = 0, kAnchoUds = 18, kReferencia = 20, kArticulo = 50, kAnchoArticulo = 80, kPrecio = 132, kDto = 156,
@@ -49,72 +41,48 @@ Tprn_presupuesto::Tprn_presupuesto(report::RecordSource* lineas, report::RecordS
     const QString titulo = partes.proforma ? QStringLiteral("Fact. Proforma") : QStringLiteral("Presupuesto");
     const QString numero = partes.proforma ? QStringLiteral("Fac.Proforma Nº : ") : QStringLiteral("Presupuesto Nº :");
 
-    // What the title and the later pages' header both carry.
-    auto comunes = [&](report::Band& b, const QString& sufijo, double yNumero, double yColumnas) {
-        auto* logo = &b.add<report::ImageElement>(QStringLiteral("QRImage") + sufijo, 0, 0, 50, 20);
-        negrita(b.add<report::Label>(QStringLiteral("QRTitulo") + sufijo, 60, 2, 80, 8, titulo), 16).align =
-            report::Align::Center;
-        negrita(b.add<report::Label>(QStringLiteral("QRNumero") + sufijo, 0, yNumero, 38, 5, numero), 10);
-        negrita(b.add<report::DataField>(QStringLiteral("QRN_ALBARAN") + sufijo, 38, yNumero, 20, 5, cabecera,
-                                         QStringLiteral("N_ALBARAN")),
-                10);
-        auto* fecha = &b.add<report::Label>(QStringLiteral("QRFecha") + sufijo, 60, yNumero, 100, 5, QString());
-        negrita(b.add<report::SystemData>(QStringLiteral("QRPagina") + sufijo, 165, yNumero, 25, 5,
-                                          report::SystemData::PageNumber, QStringLiteral("Pagina ")),
-                9)
-            .align = report::Align::Right;
-        auto columna = [&](const char* nombre, double x, double ancho, const QString& texto, bool imprime) {
-            auto& l = negrita(b.add<report::Label>(QString::fromLatin1(nombre) + sufijo, x, yColumnas, ancho, 5, texto), 10);
-            l.enabled = imprime;
-            return &l;
-        };
-        columna("QRUds", kUds, kAnchoUds, QStringLiteral("Uds."), true)->align = report::Align::Right;
-        columna("QRReferencia", kReferencia, 28, QStringLiteral("Referencia"), true);
-        columna("QRArticulo", kArticulo, kAnchoArticulo, QStringLiteral("Artículo"), true);
-        columna("QRPrecioVenta", kPrecio - 4, 26, QStringLiteral("Precio Venta"), conPrecios)->align = report::Align::Right;
-        columna("QRDtoTitulo", kDto, 12, QStringLiteral("% Dto."), conDto)->align = report::Align::Right;
-        columna("QRTotal", kTotal, 22, QStringLiteral("Total"), conPrecios)->align = report::Align::Right;
-        b.add<report::Shape>(QStringLiteral("QRLinea") + sufijo, 0, yColumnas + 5.5, 190, 0.5,
-                             report::Shape::HorizontalLine);
-        return std::pair{logo, fecha};
-    };
+    const CabeceraDocumento cabeceraDocumento{
+        titulo,
+        "QRNumero",
+        numero,
+        38,
+        "QRN_ALBARAN",
+        QStringLiteral("N_ALBARAN"),
+        20,
+        60,
+        100,
+        25,
+        190,
+        {{"QRUds", kUds, kAnchoUds, QStringLiteral("Uds."), true, true},
+         {"QRReferencia", kReferencia, 28, QStringLiteral("Referencia")},
+         {"QRArticulo", kArticulo, kAnchoArticulo, QStringLiteral("Artículo")},
+         {"QRPrecioVenta", kPrecio - 4, 26, QStringLiteral("Precio Venta"), conPrecios, true},
+         {"QRDtoTitulo", kDto, 12, QStringLiteral("% Dto."), conDto, true},
+         {"QRTotal", kTotal, 22, QStringLiteral("Total"), conPrecios, true}}};
 
     report::Band& bandaTitulo = titleBand();
     bandaTitulo.name = QStringLiteral("TitleBand1");
     bandaTitulo.height = 82;
-    std::tie(QRImage1, LineaFechaTitulo) = comunes(bandaTitulo, QStringLiteral("1"), 66, 74);
-    auto dato = [&](report::Band& b, report::RecordSource* fuente, const char* campo, double x, double y, double ancho) {
-        b.add<report::DataField>(QStringLiteral("Dato_%1_%2").arg(QLatin1String(campo)).arg(x), x, y, ancho, 4.5, fuente,
-                                 QString::fromLatin1(campo));
-    };
+    const MarcasCabecera marcasTitulo = PonerCabecera(bandaTitulo, cabeceraDocumento, cabecera, QStringLiteral("1"), 66, 74);
+    QRImage1 = marcasTitulo.logo;
+    LineaFechaTitulo = marcasTitulo.fecha;
     // The shop on the left, the client on the right.
-    const char* const tienda[][2] = {
-        {"EMPRESA", nullptr},        {"CIF", nullptr},    {"DOMICILIO", nullptr}, {"POBLACION", nullptr},
-        {"COD_POSTAL", "PROVINCIA"}, {"TELEFONO", "FAX"}, {"FACT_1", nullptr},    {"FACT_2", nullptr}};
-    double y = 22;
-    for (const auto& fila : tienda) {
-        dato(bandaTitulo, control, fila[0], 0, y, fila[1] ? 22 : 95);
-        if (fila[1]) dato(bandaTitulo, control, fila[1], 24, y, 66);
-        y += 5;
-    }
+    static const FilaDatos tienda[] = {
+        {"EMPRESA"},         {"CIF"},    {"DOMICILIO"}, {"POBLACION"}, {"COD_POSTAL", "PROVINCIA"},
+        {"TELEFONO", "FAX"}, {"FACT_1"}, {"FACT_2"}};
+    PonerBloque(bandaTitulo, control, tienda, 0, 22, 95, 66);
     if (cliente) {
-        const char* const suyo[][2] = {{"NOMBRE", nullptr},
-                                       {"NIF", nullptr},
-                                       {"DOMICILIO", nullptr},
-                                       {"LOCALIDAD", nullptr},
-                                       {"CODPOSTAL", "PROVINCIA"}};
-        y = 22;
-        for (const auto& fila : suyo) {
-            dato(bandaTitulo, cliente, fila[0], 105, y, fila[1] ? 22 : 85);
-            if (fila[1]) dato(bandaTitulo, cliente, fila[1], 129, y, 61);
-            y += 5;
-        }
+        static const FilaDatos suyo[] = {{"NOMBRE"}, {"NIF"}, {"DOMICILIO"}, {"LOCALIDAD"}, {"CODPOSTAL", "PROVINCIA"}};
+        PonerBloque(bandaTitulo, cliente, suyo, 105, 22, 85, 61);
     }
 
     report::Band& cabeceraPagina = pageHeader();
     cabeceraPagina.name = QStringLiteral("PageHeaderBand1");
     cabeceraPagina.height = 40;
-    std::tie(QRImage2, LineaFechaCabecera) = comunes(cabeceraPagina, QStringLiteral("2"), 24, 32);
+    const MarcasCabecera marcasPagina = PonerCabecera(cabeceraPagina, cabeceraDocumento, cabecera, QStringLiteral("2"), 24,
+                                                      32);
+    QRImage2 = marcasPagina.logo;
+    LineaFechaCabecera = marcasPagina.fecha;
 
     QRImageCif = &overlay().add<report::ImageElement>(QStringLiteral("QRImageCif"), 1, 60, 8, 150);
 
@@ -132,8 +100,8 @@ Tprn_presupuesto::Tprn_presupuesto(report::RecordSource* lineas, report::RecordS
     const bool decimales = estado.OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);
     QRCantidad = numeroDetalle("QRCantidad", kUds, kAnchoUds, "CANTIDAD",
                                decimales ? QStringLiteral("###,##0.00") : QStringLiteral("###,##0"));
-    dato(detalle, lineas, "REFERENCIA", kReferencia, 0, 28);
-    dato(detalle, lineas, "DESCRIPCIO", kArticulo, 0, kAnchoArticulo);
+    PonerDato(detalle, lineas, "REFERENCIA", kReferencia, 0, 28);
+    PonerDato(detalle, lineas, "DESCRIPCIO", kArticulo, 0, kAnchoArticulo);
     QRPrecio = numeroDetalle("QRPrecio", kPrecio - 4, 26, precioConImpuesto ? "PVP" : "PVPN", QString::fromLatin1(kMascara));
     QRDto = numeroDetalle("QRDto", kDto, 12, "DTO", QStringLiteral("##0"));
     QRImporte = numeroDetalle("QRImporte", kTotal, 22, precioConImpuesto ? "IMPORTE" : "IMPORTEN",
@@ -187,23 +155,18 @@ Tprn_presupuesto::Tprn_presupuesto(report::RecordSource* lineas, report::RecordS
     importe(QStringLiteral("QRTOTAL_EU1"), 164, 14, 26, "TOTAL_EU", desglose)->font.bold = true;
     etiqueta("QRDtoAplicado", 100, 2, 30, QStringLiteral("Dto. Aplicado :"), !desglose && dto != 0);
     lb_dto1 = etiqueta("lb_dto1", 132, 2, 20, textoDto + QStringLiteral(" %"), !desglose && dto != 0);
-    negrita(
+    Negrita(
         *etiqueta("QRTotalCorto", 100, 10, 50,
                   partes.proforma ? QStringLiteral("Total Proforma :") : QStringLiteral("Total Presupuesto :"), !desglose),
         11);
-    negrita(*importe(QStringLiteral("QRTOTAL_EU2"), 150, 10, 40, "TOTAL_EU", !desglose), 11);
+    Negrita(*importe(QStringLiteral("QRTOTAL_EU2"), 150, 10, 40, "TOTAL_EU", !desglose), 11);
     QRImagePie = &pie.add<report::ImageElement>(QStringLiteral("QRImagePie"), 0, 28, 190, 20);
 
     const shell::TMenuState* menu = &estado;
-    beforePrint = [this, menu, control, cabecera](report::Report& r) {
-        const QString carpeta = QString::fromStdString(menu->DirAplicacion);
-        for (report::ImageElement* logo : {QRImage1, QRImage2}) CargarImagen(*logo, carpeta, QStringLiteral("vendaro.jpg"));
-        CargarImagen(*QRImageCif, carpeta, QStringLiteral("ven_cif.jpg"));
-        QRImagePie->enabled = CargarImagen(*QRImagePie, carpeta, QStringLiteral("vendaro_pie.jpg"));
-        const QString fecha = LineaFecha(control, cabecera);
-        LineaFechaTitulo->caption = fecha;
-        LineaFechaCabecera->caption = fecha;
-        AsignarImpresora(r, menu->IdxImpresoraFactura);
+    beforePrint = [this, menu, control, cabecera, marcasTitulo, marcasPagina](report::Report& r) {
+        PrepararDocumento(r, *menu, control, cabecera, marcasTitulo, marcasPagina, *QRImageCif);
+        QRImagePie->enabled = CargarImagen(*QRImagePie, QString::fromStdString(menu->DirAplicacion),
+                                           QStringLiteral("vendaro_pie.jpg"));
     };
 }
 
