@@ -361,6 +361,7 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     }
     table.block.clear();  // what it held of this record is no longer the file's
     table.sizeTakenInBlocks = false;
+    ForgetValidatedReads(table);
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;

@@ -130,6 +130,8 @@ bool ALock()
     if (a->lockState == LockState::Records) return false;
     if (!a->exclusive && lockRange(false, a->table, AppendLockOffset(), 1) != 0) return false;
     a->lockState = LockState::Append;
+    // What was read before the lock was taken is not what the lock's holder reads.
+    ForgetValidatedReads(a->table);
     return true;
 }
 

@@ -557,10 +557,14 @@ void RefreshRecCount(TDbfWorkArea& area)
     // Inside an unlocked run of reads one look at the size serves the whole run: an append
     // of another desktop meanwhile moves the change counter and the run is read again.
     if (t.blockReads && t.sizeTakenInBlocks) return;
-    const std::int64_t size = t.file.size();
-    if (size < 0) return;
-    t.sizeTakenInBlocks = t.blockReads;
-    const std::int64_t whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+    std::int64_t whole = 0;
+    if (!ValidatedRecordCount(area, whole)) {
+        const std::int64_t size = t.file.size();
+        if (size < 0) return;
+        t.sizeTakenInBlocks = t.blockReads;
+        whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+        NoteRecordCount(area, whole);
+    }
     // An area past the last record stays past it: a record another desktop appends after
     // this area reached the end of file is not a record this area moved to.
     const bool pastEnd = t.currentRecord > t.recordCount;
@@ -626,7 +630,10 @@ bool EncodeRecord(TDbfWorkArea& area)
 
 void ReadRecord(TDbfWorkArea& area, std::int32_t n)
 {
-    GetDbfRecord(area.table, n);
+    if (!ReadValidatedRecord(area, n)) {
+        GetDbfRecord(area.table, n);
+        if (ErrorCode() == 0) NoteRecordRead(area, n);
+    }
     if (ErrorCode() == 0) DecodeRecord(area);
 }
 

@@ -166,13 +166,25 @@ TEST_F(netfolder, ASmallTableKeepsItsLookUpsCheckedOncePerOperation)
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(table->FindExact(code(55)));
     expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a missing code again");
 
-    // Another code, then the first one again: each is a look-up of its own.
+    // Another code, then the first one again: each is a look-up of its own. In a new
+    // operation the first reads the counter again and the new code's record; the first
+    // code's record, read in that operation, and the index nodes come from memory.
+    platform::beginOperation();
     at = platform::fileCalls();
     ASSERT_TRUE(table->FindExact(code(120)));
     EXPECT_EQ(num(), 12);
     ASSERT_TRUE(table->FindExact(code(50)));
     EXPECT_EQ(num(), 5);
-    EXPECT_GE((platform::fileCalls() - at).of(FileCall::Read), 8);
+    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}, "two codes in turn");
+    // Within the operation they alternate from memory.
+    at = platform::fileCalls();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(table->FindExact(code(120)));
+        EXPECT_EQ(num(), 12);
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "two codes in turn again");
 
     // This desktop's own write in the same operation: the next look-up reads again.
     table->Edit();
@@ -192,9 +204,16 @@ TEST_F(netfolder, AWalkOfFifteenRecordsInOneRunOfReads)
 {
     small(15);
     EXPECT_EQ(walk(), 120);
-    const FileCallCounts at = platform::fileCalls();
+    platform::beginOperation();
+    FileCallCounts at = platform::fileCalls();
     EXPECT_EQ(walk(), 120);
     expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk");
+    // Walked again in the same operation: every record was read in it, and the counter
+    // read at the end of the first walk shows nobody wrote since; the count is taken once
+    // more (the first walk began on a counter read in an earlier operation).
+    at = platform::fileCalls();
+    EXPECT_EQ(walk(), 120);
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk again");
 }
 
 // The calls of opening a small shared table with its production index, and of closing it.
@@ -202,13 +221,14 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
 {
     small(12);
     table->Close();
+    platform::beginOperation();
     FileCallCounts at = platform::fileCalls();
     table->Open();
     ASSERT_TRUE(table->SetIndexTo(""));
     ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
     // A writable open also takes the append lock once to check the header's count against
     // the file's size (a count a killed desktop left behind is put right there).
-    expectCost(platform::fileCalls() - at, {9, 1, 23, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
+    expectCost(platform::fileCalls() - at, {9, 1, 19, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
     at = platform::fileCalls();
     table->Close();
     expectCost(platform::fileCalls() - at, {2, 4, 1, 1, 7, 4, 0, 1, 0, 0, 0}, "the close");
