@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/validatedreads.h"
+#include "engine/validatedstate.h"
 #include "platform/core/files.h"
 
 namespace engine {

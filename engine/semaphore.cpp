@@ -10,7 +10,6 @@
 #include "engine/check.h"
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
-#include "engine/validatedreads.h"
 #include "platform/core/clock.h"
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
@@ -717,7 +716,9 @@ bool BeginUnlockedRead()
     s->unlockedCalls = platform::fileCalls().total();
     // Records read meanwhile come from blocks of neighbours: the closing read that
     // validates everything else read validates them too.
-    SetRecordBlocks(*Semaphores().currentArea().table, true);
+    TDbfTable& t = *Semaphores().currentArea().table;
+    SetRecordBlocks(t, true);
+    t.validated.unlockedReadBegun();
     return true;
 }
 
@@ -739,7 +740,7 @@ bool EndUnlockedRead(bool keep)
     // read in between was the file's as it stood all along.
     const bool stands = fromMemory || (keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter);
     if (!stands) s->renewPending = true;
-    if (t) UnlockedReadEnded(*t, stands, s->counter());
+    if (t) t->validated.unlockedReadEnded(stands, ValidatedMark{operation, s->counter(), OwnWriteSections()});
     return stands;
 }
 

@@ -15,42 +15,31 @@
 // writes until it ends). The one exception under a lock is the record count: while this
 // area holds the append lock nobody else can make the file grow, so one size check under
 // it serves until this area writes the table.
+//
+// What is kept lives in the open table (engine/validatedstate.h) and is dropped when its
+// file is written, locked for appending, opened or closed.
 #include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace engine {
 
 struct TDbfTable;
-struct TDbfWorkArea;
 
-// What one table keeps (a member of TDbfTable).
-struct ValidatedReads {
-    std::string fileName;  // the file they were read from
-    bool valid = false;
-    std::uint64_t operation = 0;
-    std::uint16_t counter = 0;
-    std::uint64_t ownWrites = 0;
-    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> records;
-    bool countKept = false;
-    std::int64_t count = 0;
-    // Read inside the unlocked read under way: kept once its closing read shows it stood.
-    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> pending;
+// The table a read goes to, as its work area holds it.
+struct ValidatedPlace {
+    TDbfTable& table;
+    bool current = false;       // the area is the current one
+    bool exclusive = false;     // the file is open for this process alone
+    bool appendLocked = false;  // the area holds the table's append lock
+    bool recordLocked = false;  // the area holds the record read locked
 };
 
-// Record n of the current area put in its table's record buffer from memory, as
-// GetDbfRecord would read it; false when it must come from the file.
-bool ReadValidatedRecord(TDbfWorkArea& area, std::int32_t n);
-// The current record of `area`, just read from the file as record n.
-void NoteRecordRead(TDbfWorkArea& area, std::int32_t n);
+// Record n put in its table's record buffer from memory, as GetDbfRecord would read it;
+// false when it must come from the file.
+bool ReadValidatedRecord(const ValidatedPlace& place, std::int32_t n);
+// The table's current record, just read from the file as record n.
+void NoteRecordRead(const ValidatedPlace& place, std::int32_t n);
 // The whole records in the file as a size check of this operation found them.
-bool ValidatedRecordCount(TDbfWorkArea& area, std::int64_t& count);
-void NoteRecordCount(TDbfWorkArea& area, std::int64_t count);
-// The current area's unlocked read ended: what it read is kept when it stood, with the
-// counter its closing read showed.
-void UnlockedReadEnded(TDbfTable& table, bool stood, std::uint16_t counter);
-// The table's file was written, opened or closed through this area.
-void ForgetValidatedReads(TDbfTable& table);
+bool ValidatedRecordCount(const ValidatedPlace& place, std::int64_t& count);
+void NoteRecordCount(const ValidatedPlace& place, std::int64_t count);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "engine/timedate.h"
+#include "engine/validatedreads.h"
 #include "platform/core/files.h"
 
 namespace engine {
@@ -550,6 +551,17 @@ std::shared_ptr<MemoFileState>* AreaMemoFile()
 
 bool IndexActive() { return CurrentWorkArea() != nullptr && Indexes().indexOpen(); }
 
+namespace {
+// The area as the reads validated in the operation see it (validatedreads.h).
+ValidatedPlace placeOf(TDbfWorkArea& area, std::int32_t n = 0)
+{
+    const bool locked = n > 0 && area.lockState == LockState::Records &&
+                        std::find(area.lockedRecords.begin(), area.lockedRecords.end(), n) != area.lockedRecords.end();
+    return ValidatedPlace{area.table, CurrentWorkArea() == &area, area.exclusive, area.lockState == LockState::Append,
+                          locked};
+}
+}  // namespace
+
 void RefreshRecCount(TDbfWorkArea& area)
 {
     TDbfTable& t = area.table;
@@ -558,12 +570,12 @@ void RefreshRecCount(TDbfWorkArea& area)
     // of another desktop meanwhile moves the change counter and the run is read again.
     if (t.blockReads && t.sizeTakenInBlocks) return;
     std::int64_t whole = 0;
-    if (!ValidatedRecordCount(area, whole)) {
+    if (!ValidatedRecordCount(placeOf(area), whole)) {
         const std::int64_t size = t.file.size();
         if (size < 0) return;
         t.sizeTakenInBlocks = t.blockReads;
         whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
-        NoteRecordCount(area, whole);
+        NoteRecordCount(placeOf(area), whole);
     }
     // An area past the last record stays past it: a record another desktop appends after
     // this area reached the end of file is not a record this area moved to.
@@ -630,9 +642,9 @@ bool EncodeRecord(TDbfWorkArea& area)
 
 void ReadRecord(TDbfWorkArea& area, std::int32_t n)
 {
-    if (!ReadValidatedRecord(area, n)) {
+    if (!ReadValidatedRecord(placeOf(area, n), n)) {
         GetDbfRecord(area.table, n);
-        if (ErrorCode() == 0) NoteRecordRead(area, n);
+        if (ErrorCode() == 0) NoteRecordRead(placeOf(area, n), n);
     }
     if (ErrorCode() == 0) DecodeRecord(area);
 }

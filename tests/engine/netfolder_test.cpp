@@ -297,3 +297,63 @@ void NetFolderTest::changesSeen(bool keepsLookUps)
         c.check();
     }
 }
+
+// Within one operation a shared table is read, written and closed, its files removed and
+// made anew under the same name with other records, and opened again (as a transfer set
+// is written while its working table stays open): nothing read from the first file is
+// taken for the second, whose index opens and whose records and count are its own.
+TEST_F(netfolder, ATableMadeAnewAndOpenedAgainInOneOperationIsReadAsItIsNow)
+{
+    const std::string path = small(12);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(walk(), 78);
+    EXPECT_EQ(table->RecordCount(), 12);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(55);
+    table->Post();
+    EXPECT_EQ(walk(), 78 + 50);
+    table->Close();
+    for (const char* ext : {".dbf", ".mdx"}) std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+
+    small(5);  // the same file name, five records, the same work area
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "opened anew" : "read again");
+        EXPECT_TRUE(table->SetOrderToTag("CODIGO")) << LastErrorText();
+        EXPECT_EQ(table->RecordCount(), 5);
+        EXPECT_EQ(walk(), 15);
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+        EXPECT_FALSE(table->FindExact(code(120)));
+    }
+}
+
+// Emptied and packed while open, in the operation that read it: the next reads are the
+// file's as the zap and the pack left it.
+TEST_F(netfolder, AZapAndAPackInTheOperationThatReadTheTableAreSeenAtOnce)
+{
+    small(6);
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 21);
+    EXPECT_EQ(table->RecordCount(), 6);
+    ASSERT_TRUE(table->Zap()) << LastErrorText();
+    EXPECT_EQ(table->RecordCount(), 0);
+    EXPECT_EQ(walk(), 0);
+    for (int i = 1; i <= 4; ++i) {
+        table->Append();
+        table->FieldByName("CODIGO").SetAsString(code(10 * i));
+        table->FieldByName("NUM").SetAsInteger(100 * i);
+        table->Post();
+    }
+    EXPECT_EQ(walk(), 1000);
+    ASSERT_TRUE(table->FindExact(code(20)));
+    table->Delete();
+    EXPECT_EQ(walk(), 1000);  // marked, still in the file until the pack
+    ASSERT_TRUE(table->Pack()) << LastErrorText();
+    EXPECT_EQ(table->RecordCount(), 3);
+    EXPECT_EQ(walk(), 800);
+    ASSERT_TRUE(table->FindExact(code(40)));
+    EXPECT_EQ(num(), 400);
+    EXPECT_EQ(table->RecNo(), 3);
+}
