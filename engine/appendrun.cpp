@@ -53,6 +53,7 @@ void AppendRun::Add()
     TranslateRecords(Translate::Read, t, t.record.data(), t.record.size());
     t.block.clear();
     t.sizeTakenInBlocks = false;
+    t.validated.forget();
     t.recordCount = t.currentRecord = target;
     t.state = DbfState::Appended;
     t.endMarkedAt = -1;

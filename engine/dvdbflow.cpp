@@ -361,6 +361,7 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     }
     table.block.clear();  // what it held of this record is no longer the file's
     table.sizeTakenInBlocks = false;
+    table.validated.forget();
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;
@@ -445,6 +446,7 @@ void OpenDbf(TDbfTable& table)
 {
     SetErrorCode(0);
     releaseTable(table);
+    table.validated.forget();  // kept reads belong to the file that was open before
     table.recordCount = 0;
     table.currentRecord = 0;
     table.endMarkedAt = -1;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/validatedstate.h"
 #include "platform/core/files.h"
 
 namespace engine {
@@ -107,6 +108,8 @@ struct TDbfTable {
     // The file's size was taken since block reads were turned on: inside such a stretch
     // nobody changes the file, so the record count it gave stands until the stretch ends.
     bool sizeTakenInBlocks = false;
+    // Records and the record count read in the current operation (validatedreads.h).
+    ValidatedReads validated;
 
     std::uint8_t version() const { return header[0]; }
     bool isDbase2() const { return header[0] == 0x02; }

@@ -130,6 +130,8 @@ bool ALock()
     if (a->lockState == LockState::Records) return false;
     if (!a->exclusive && lockRange(false, a->table, AppendLockOffset(), 1) != 0) return false;
     a->lockState = LockState::Append;
+    // What was read before the lock was taken is not what the lock's holder reads.
+    a->table.validated.forget();
     return true;
 }
 
@@ -191,6 +193,9 @@ std::uint16_t ReopenTable(bool exclusive)
     RefreshRecCount(*a);
     // Locks belong to the handle: closing it releases them, so none is held any more.
     t.file.close();
+    // While the file is held alone it changes outside any write section (a zap, a pack):
+    // the change counter would not tell what was read before from what is there after.
+    t.validated.forget();
     a->lockedRecords.clear();
     a->lockState = LockState::None;
     const int mode = exclusive ? platform::fmode::kExclusiveReadWrite : platform::fmode::kSharedReadWrite;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/filecalls.h"
 
 namespace engine {
 
@@ -41,6 +44,10 @@ struct SemaphoreState {
     // The next change check answers true whatever the counter shows: an unlocked read
     // did not stand, and what it read may not be the file's.
     bool renewPending = false;
+    // The operation of the application in which the image was last read or written, and
+    // the file calls made before the unlocked read under way began to read.
+    std::uint64_t imageOperation = 0;
+    long unlockedCalls = 0;
 
     std::uint8_t& logins() { return image[0]; }
     std::uint8_t& readers() { return image[1]; }
@@ -263,6 +270,7 @@ platform::WinError Action::readRecord()
 {
     SemaphoreState& s = state();
     s.imageTick = platform::tickCountMs();
+    s.imageOperation = platform::currentOperation();
     return s.file.readAt(0, s.image.data(), s.image.size());
 }
 
@@ -270,6 +278,7 @@ platform::WinError Action::writeRecord()
 {
     SemaphoreState& s = state();
     s.imageTick = platform::tickCountMs();
+    s.imageOperation = platform::currentOperation();
     return s.file.writeAt(0, s.image.data(), s.image.size());
 }
 
@@ -574,6 +583,7 @@ void Action::unlockSemaphore()
     writeOrFail();
     unlockRegion();
     s.seenCounter = c;
+    s.imageOperation = platform::currentOperation();
 }
 
 SemaphoreState* currentState()
@@ -670,6 +680,7 @@ constexpr std::uint64_t kQuietImageMs = 250;
 bool readUnlocked(SemaphoreState& s)
 {
     s.imageTick = platform::tickCountMs();
+    s.imageOperation = platform::currentOperation();
     return s.file.readAt(0, s.image.data(), s.image.size()) == 0;
 }
 
@@ -702,9 +713,12 @@ bool BeginUnlockedRead()
     if (!imageQuiet(*s) && (!readUnlocked(*s) || s->image[1] != 0)) return false;
     s->unlocked = true;
     s->unlockedCounter = s->counter();
+    s->unlockedCalls = platform::fileCalls().total();
     // Records read meanwhile come from blocks of neighbours: the closing read that
     // validates everything else read validates them too.
-    SetRecordBlocks(*Semaphores().currentArea().table, true);
+    TDbfTable& t = *Semaphores().currentArea().table;
+    SetRecordBlocks(t, true);
+    t.validated.unlockedReadBegun();
     return true;
 }
 
@@ -715,11 +729,18 @@ bool EndUnlockedRead(bool keep)
     ENGINE_CHECK(s->readNesting == 0 && s->lockNesting == 0,
                  "an unlocked read ends with every read bracket inside it closed and no write section");
     s->unlocked = false;
-    if (TDbfTable* t = Semaphores().currentArea().table) SetRecordBlocks(*t, false);
+    TDbfTable* t = Semaphores().currentArea().table;
+    if (t) SetRecordBlocks(*t, false);
+    // A read that made no file call took everything from memory validated in this
+    // operation (the image included): there is nothing for a closing read to confirm.
+    const std::uint64_t operation = platform::currentOperation();
+    const bool fromMemory = keep && operation != 0 && s->imageOperation == operation && s->image[1] == 0 &&
+                            platform::fileCalls().total() == s->unlockedCalls;
     // Nobody inside and no write section finished since the opening read: every byte
     // read in between was the file's as it stood all along.
-    const bool stands = keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter;
+    const bool stands = fromMemory || (keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter);
     if (!stands) s->renewPending = true;
+    if (t) t->validated.unlockedReadEnded(stands, ValidatedMark{operation, s->counter(), OwnWriteSections()});
     return stands;
 }
 
@@ -736,6 +757,22 @@ bool ReadQuietCounter(std::uint16_t& counter)
     SemaphoreState* s = idleState();
     if (!s || !readUnlocked(*s)) return false;
     return LastQuietCounter(counter);
+}
+
+bool CounterReadThisOperation(std::uint16_t& counter, bool& inReadSection)
+{
+    const SemaphoreAreaView area = Semaphores().currentArea();
+    if (!area.table || area.table->state == DbfState::Closed || area.exclusive) return false;
+    const SemaphoreState* s = table().states[slotOf(area.number)].get();
+    if (!s || s->regionLocked || s->lockNesting > 0 || table().lockBrackets[slotOf(area.number)] > 0) return false;
+    const std::uint64_t operation = platform::currentOperation();
+    if (operation == 0 || s->imageOperation != operation) return false;
+    // Inside a read section the record counts this area among its readers, and nobody
+    // writes until the section ends; outside one it must have shown nobody inside.
+    inReadSection = s->reader || s->readNesting > 0 || table().readBrackets[slotOf(area.number)] > 0;
+    if (!inReadSection && s->image[1] != 0) return false;
+    counter = s->counter();
+    return true;
 }
 
 std::uint64_t OwnWriteSections()

@@ -176,6 +176,12 @@ bool UnlockedReadOpen();
 // read with nobody inside, mean that no write section of any desktop ended in between.
 bool LastQuietCounter(std::uint16_t& counter);
 bool ReadQuietCounter(std::uint16_t& counter);
+// The change counter of the current work area's record as the area read or wrote it in
+// the current operation of the application, with nobody inside then or inside a read
+// section of this area (`inReadSection`, when nobody writes till it ends); false outside
+// such an operation, when the area last read it in another one, and inside a write
+// section (engine/validatedreads.h, which reads it).
+bool CounterReadThisOperation(std::uint16_t& counter, bool& inReadSection);
 // The write sections this process began or ended on the current area's table (through any
 // of its areas): its own writes are seen by the next look-up even inside one operation,
 // when no counter is read.

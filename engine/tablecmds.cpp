@@ -186,6 +186,8 @@ bool zapBody(TDbfWorkArea& a, PendingError& pending)
         CallVirtualFileHook(t, VirtualOp::Zap, 0);
         return ErrorCode() == 0;
     }
+    // Nothing read before the file was emptied is its content any more.
+    t.validated.forget();
     platform::WinError e = openReadOnly(t) ? platform::WinError{5} : t.file.truncate(t.headerLength);
     if (!e) {
         const std::uint8_t endMark = kDbfEndOfFile;
@@ -221,6 +223,8 @@ bool packBody(TDbfWorkArea& a, PendingError& pending)
         return true;
     }
     std::int32_t kept = 0;
+    // The records move: nothing read before stands for its record number.
+    t.validated.forget();
     const platform::WinError e = openReadOnly(t) ? platform::WinError{5} : compactTable(t, kept);
     if (e) {
         pending.set(EngineCode(e), "Error packing " + t.fileName);

@@ -10,6 +10,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
 #include "engine/timedate.h"
+#include "engine/validatedreads.h"
 #include "platform/core/files.h"
 
 namespace engine {
@@ -550,6 +551,17 @@ std::shared_ptr<MemoFileState>* AreaMemoFile()
 
 bool IndexActive() { return CurrentWorkArea() != nullptr && Indexes().indexOpen(); }
 
+namespace {
+// The area as the reads validated in the operation see it (validatedreads.h).
+ValidatedPlace placeOf(TDbfWorkArea& area, std::int32_t n = 0)
+{
+    const bool locked = n > 0 && area.lockState == LockState::Records &&
+                        std::find(area.lockedRecords.begin(), area.lockedRecords.end(), n) != area.lockedRecords.end();
+    return ValidatedPlace{area.table, CurrentWorkArea() == &area, area.exclusive, area.lockState == LockState::Append,
+                          locked};
+}
+}  // namespace
+
 void RefreshRecCount(TDbfWorkArea& area)
 {
     TDbfTable& t = area.table;
@@ -557,10 +569,14 @@ void RefreshRecCount(TDbfWorkArea& area)
     // Inside an unlocked run of reads one look at the size serves the whole run: an append
     // of another desktop meanwhile moves the change counter and the run is read again.
     if (t.blockReads && t.sizeTakenInBlocks) return;
-    const std::int64_t size = t.file.size();
-    if (size < 0) return;
-    t.sizeTakenInBlocks = t.blockReads;
-    const std::int64_t whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+    std::int64_t whole = 0;
+    if (!ValidatedRecordCount(placeOf(area), whole)) {
+        const std::int64_t size = t.file.size();
+        if (size < 0) return;
+        t.sizeTakenInBlocks = t.blockReads;
+        whole = size > t.headerLength ? (size - t.headerLength) / t.recordLength : 0;
+        NoteRecordCount(placeOf(area), whole);
+    }
     // An area past the last record stays past it: a record another desktop appends after
     // this area reached the end of file is not a record this area moved to.
     const bool pastEnd = t.currentRecord > t.recordCount;
@@ -626,7 +642,10 @@ bool EncodeRecord(TDbfWorkArea& area)
 
 void ReadRecord(TDbfWorkArea& area, std::int32_t n)
 {
-    GetDbfRecord(area.table, n);
+    if (!ReadValidatedRecord(placeOf(area, n), n)) {
+        GetDbfRecord(area.table, n);
+        if (ErrorCode() == 0) NoteRecordRead(placeOf(area, n), n);
+    }
     if (ErrorCode() == 0) DecodeRecord(area);
 }
 

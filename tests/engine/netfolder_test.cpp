@@ -166,13 +166,25 @@ TEST_F(netfolder, ASmallTableKeepsItsLookUpsCheckedOncePerOperation)
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(table->FindExact(code(55)));
     expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "a missing code again");
 
-    // Another code, then the first one again: each is a look-up of its own.
+    // Another code, then the first one again: each is a look-up of its own. In a new
+    // operation the first reads the counter again and the new code's record; the first
+    // code's record, read in that operation, and the index nodes come from memory.
+    platform::beginOperation();
     at = platform::fileCalls();
     ASSERT_TRUE(table->FindExact(code(120)));
     EXPECT_EQ(num(), 12);
     ASSERT_TRUE(table->FindExact(code(50)));
     EXPECT_EQ(num(), 5);
-    EXPECT_GE((platform::fileCalls() - at).of(FileCall::Read), 8);
+    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}, "two codes in turn");
+    // Within the operation they alternate from memory.
+    at = platform::fileCalls();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(table->FindExact(code(120)));
+        EXPECT_EQ(num(), 12);
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "two codes in turn again");
 
     // This desktop's own write in the same operation: the next look-up reads again.
     table->Edit();
@@ -192,9 +204,16 @@ TEST_F(netfolder, AWalkOfFifteenRecordsInOneRunOfReads)
 {
     small(15);
     EXPECT_EQ(walk(), 120);
-    const FileCallCounts at = platform::fileCalls();
+    platform::beginOperation();
+    FileCallCounts at = platform::fileCalls();
     EXPECT_EQ(walk(), 120);
     expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk");
+    // Walked again in the same operation: every record was read in it, and the counter
+    // read at the end of the first walk shows nobody wrote since; the count is taken once
+    // more (the first walk began on a counter read in an earlier operation).
+    at = platform::fileCalls();
+    EXPECT_EQ(walk(), 120);
+    expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk again");
 }
 
 // The calls of opening a small shared table with its production index, and of closing it.
@@ -202,13 +221,14 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
 {
     small(12);
     table->Close();
+    platform::beginOperation();
     FileCallCounts at = platform::fileCalls();
     table->Open();
     ASSERT_TRUE(table->SetIndexTo(""));
     ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
     // A writable open also takes the append lock once to check the header's count against
     // the file's size (a count a killed desktop left behind is put right there).
-    expectCost(platform::fileCalls() - at, {9, 1, 23, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
+    expectCost(platform::fileCalls() - at, {9, 1, 19, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
     at = platform::fileCalls();
     table->Close();
     expectCost(platform::fileCalls() - at, {2, 4, 1, 1, 7, 4, 0, 1, 0, 0, 0}, "the close");
@@ -276,4 +296,64 @@ void NetFolderTest::changesSeen(bool keepsLookUps)
         platform::beginOperation();
         c.check();
     }
+}
+
+// Within one operation a shared table is read, written and closed, its files removed and
+// made anew under the same name with other records, and opened again (as a transfer set
+// is written while its working table stays open): nothing read from the first file is
+// taken for the second, whose index opens and whose records and count are its own.
+TEST_F(netfolder, ATableMadeAnewAndOpenedAgainInOneOperationIsReadAsItIsNow)
+{
+    const std::string path = small(12);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(50)));
+    EXPECT_EQ(walk(), 78);
+    EXPECT_EQ(table->RecordCount(), 12);
+    ASSERT_TRUE(table->FindExact(code(50)));
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(55);
+    table->Post();
+    EXPECT_EQ(walk(), 78 + 50);
+    table->Close();
+    for (const char* ext : {".dbf", ".mdx"}) std::remove((path.substr(0, path.size() - 4) + ext).c_str());
+
+    small(5);  // the same file name, five records, the same work area
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "opened anew" : "read again");
+        EXPECT_TRUE(table->SetOrderToTag("CODIGO")) << LastErrorText();
+        EXPECT_EQ(table->RecordCount(), 5);
+        EXPECT_EQ(walk(), 15);
+        ASSERT_TRUE(table->FindExact(code(50)));
+        EXPECT_EQ(num(), 5);
+        EXPECT_FALSE(table->FindExact(code(120)));
+    }
+}
+
+// Emptied and packed while open, in the operation that read it: the next reads are the
+// file's as the zap and the pack left it.
+TEST_F(netfolder, AZapAndAPackInTheOperationThatReadTheTableAreSeenAtOnce)
+{
+    small(6);
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 21);
+    EXPECT_EQ(table->RecordCount(), 6);
+    ASSERT_TRUE(table->Zap()) << LastErrorText();
+    EXPECT_EQ(table->RecordCount(), 0);
+    EXPECT_EQ(walk(), 0);
+    for (int i = 1; i <= 4; ++i) {
+        table->Append();
+        table->FieldByName("CODIGO").SetAsString(code(10 * i));
+        table->FieldByName("NUM").SetAsInteger(100 * i);
+        table->Post();
+    }
+    EXPECT_EQ(walk(), 1000);
+    ASSERT_TRUE(table->FindExact(code(20)));
+    table->Delete();
+    EXPECT_EQ(walk(), 1000);  // marked, still in the file until the pack
+    ASSERT_TRUE(table->Pack()) << LastErrorText();
+    EXPECT_EQ(table->RecordCount(), 3);
+    EXPECT_EQ(walk(), 800);
+    ASSERT_TRUE(table->FindExact(code(40)));
+    EXPECT_EQ(num(), 400);
+    EXPECT_EQ(table->RecNo(), 3);
 }

@@ -81,6 +81,36 @@ private slots:
             QCOMPARE(lineas[2].importe, 14.52);
         }));
     }
+
+    // Within a scan the article is read from memory after its first look-up; its stock is
+    // moved from what the file holds under the article's lock. A stock count another
+    // desktop stores between two scans is what the next scan shows and moves.
+    void theNextScanMovesTheStockAnotherDesktopStored()
+    {
+        TiendaConSurtido(tienda, surtido);
+        MaestrosPequenos(*tienda);
+        const double inicial = surtido->Existencia("CAMISA");
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());  // the operator
+            Escanear(v, "1001");
+            Escanear(v, "1001");
+            QCOMPARE(surtido->Existencia("CAMISA"), inicial - 2);
+
+            testsupport::ProgramSession oficina(
+                {VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
+            QCOMPARE(oficina.next(), std::string("ready"));
+            QCOMPARE(oficina.ask("existencia " + std::to_string(surtido->codigos.at("CAMISA")) + " 50"), std::string("ok"));
+
+            Escanear(v, "1001");
+            QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("50,00"));
+            QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
+            Escanear(v, "1001");
+            QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("49,00"));
+            QCOMPARE(surtido->Existencia("CAMISA"), 48.0);
+            QCOMPARE(LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso).size(), std::size_t(4));
+        }));
+    }
 };
 
 QTEST_MAIN(NetFolderChangesTest)

@@ -67,6 +67,11 @@ private slots:
         // and families its calculated fields look up read nothing; the sale's lines are
         // not read again (their range stands, the totals add the new line to those kept,
         // checked by one read of the change counter) and the grid's window is read once.
+        // The article, looked up again by the valuation, the stock's locks and the
+        // journal, and the grid's rows read again after the post, come from memory within
+        // the scan's operation; only the article's record under its lock is read again.
+        // The lines table's size is checked once under its append lock, once after the
+        // post; the journal's twice.
         // Reads and size checks may grow a little where a read's image of the semaphore
         // record aged meanwhile; the protocol's writes and locks are exact. Each
         // stock-moving line also writes its intended moves to the stock journal and clears
@@ -77,8 +82,8 @@ private slots:
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 650, 780}, {FileCall::Write, 124, 124},
-            {FileCall::Lock, 80, 80}, {FileCall::Size, 110, 140}, {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
+            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 330, 420}, {FileCall::Write, 124, 124},
+            {FileCall::Lock, 80, 80}, {FileCall::Size, 50, 70},   {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
             {FileCall::Map, 0, 0},    {FileCall::Commit, 20, 20},
         };
         for (const Tope& t : topes)

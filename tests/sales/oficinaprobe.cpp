@@ -10,6 +10,7 @@
 //   familia CODE NAME        the family's name: "ok"
 //   fpago CODE NAME          the payment method's name: "ok"
 //   precio CODE PVP0 PVP     the article's tariff-0 prices with and without tax: "ok"
+//   existencia CODE QTY      the article's stock, as a stock count would set it: "ok"
 // A step it cannot take answers "error <what>"; "quit" or the end of its input ends it.
 #include <QApplication>
 #include <cstdlib>
@@ -83,6 +84,13 @@ std::string Paso(datamodel::TDM_TABLAS& dm, const std::string& linea)
                            t.FieldByName("PVP0_EU").SetAsFloat(pvp0);
                            t.FieldByName("PVP_EU").SetAsFloat(pvp);
                        })
+                   ? "ok"
+                   : "error no article";
+    }
+    if (orden == "existencia") {
+        const double cantidad = std::atof(nombre.c_str());
+        return Cambiar(dm.TB_ARTICULOS, codigo,
+                       [cantidad](engine::TDvDbf& t) { t.FieldByName("EXISTENCIA").SetAsFloat(cantidad); })
                    ? "ok"
                    : "error no article";
     }

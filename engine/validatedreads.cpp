@@ -1,0 +1,81 @@
+// Reads validated in the current operation (see validatedreads.h).
+#include "engine/validatedreads.h"
+
+#include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
+#include "engine/semaphore.h"
+#include "platform/core/events.h"
+
+namespace engine {
+
+namespace {
+
+bool sharedPlace(const ValidatedPlace& p)
+{
+    const TDbfTable& t = p.table;
+    return p.current && !p.exclusive && !t.isVirtual && t.file.isOpen() && t.recordLength > 0;
+}
+
+// The mark reads of this place are checked against now: false when nothing may come from
+// memory at all (see the header).
+bool currentMark(const ValidatedPlace& p, ValidatedMark& mark, bool& inReadSection)
+{
+    if (!sharedPlace(p) || p.appendLocked) return false;
+    if (!CounterReadThisOperation(mark.counter, inReadSection)) return false;
+    mark.operation = platform::currentOperation();
+    mark.ownWrites = OwnWriteSections();
+    return mark.operation != 0;
+}
+
+}  // namespace
+
+bool ReadValidatedRecord(const ValidatedPlace& p, std::int32_t n)
+{
+    TDbfTable& t = p.table;
+    ValidatedMark m;
+    bool inReadSection = false;
+    if (n < 1 || n > t.recordCount || p.recordLocked || !currentMark(p, m, inReadSection)) return false;
+    const std::vector<std::uint8_t>* bytes = t.validated.record(m, n);
+    if (!bytes || bytes->size() != t.record.size()) return false;
+    SetErrorCode(0);
+    t.bof = t.eof = false;
+    t.record = *bytes;
+    t.currentRecord = n;
+    return true;
+}
+
+void NoteRecordRead(const ValidatedPlace& p, std::int32_t n)
+{
+    TDbfTable& t = p.table;
+    if (p.recordLocked) return;
+    if (UnlockedReadOpen()) {
+        if (sharedPlace(p) && !p.appendLocked) t.validated.notePending(n, t.record);
+        return;
+    }
+    // Read inside a read section: the file's as it stands until somebody writes it.
+    ValidatedMark m;
+    bool inReadSection = false;
+    if (!currentMark(p, m, inReadSection) || !inReadSection) return;
+    t.validated.keepRecord(m, n, t.record);
+}
+
+bool ValidatedRecordCount(const ValidatedPlace& p, std::int64_t& count)
+{
+    if (p.appendLocked) return sharedPlace(p) && p.table.validated.countUnderAppendLock(count);
+    ValidatedMark m;
+    bool inReadSection = false;
+    return currentMark(p, m, inReadSection) && p.table.validated.count(m, count);
+}
+
+void NoteRecordCount(const ValidatedPlace& p, std::int64_t count)
+{
+    if (p.appendLocked) {
+        if (sharedPlace(p)) p.table.validated.keepCountUnderAppendLock(count);
+        return;
+    }
+    ValidatedMark m;
+    bool inReadSection = false;
+    if (currentMark(p, m, inReadSection)) p.table.validated.keepCount(m, count);
+}
+
+}  // namespace engine

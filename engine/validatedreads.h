@@ -1,0 +1,45 @@
+#pragma once
+// Reads of a shared table validated in the current operation of the application
+// (platform::currentOperation): a record read inside an unlocked read that stood, and the
+// record count a size check gave, are taken from memory by later reads of the same
+// operation while the table's change counter, as this area last read it in that
+// operation, still shows the value they were read under and this process has begun or
+// ended no write section on the table since (engine/semaphore.h). On a network folder
+// each of them is a round trip; a scan looks the same article and the same window of its
+// sale's lines up several times over.
+//
+// Never from memory: a read of an exclusive or virtual table, of a record this area holds
+// locked or while it holds the append lock, inside a write section of its semaphore, or in
+// another operation. So another desktop's change is seen by the next operation, and every
+// read under a lock is the file's. Records read inside a read section are kept too (nobody
+// writes until it ends). The one exception under a lock is the record count: while this
+// area holds the append lock nobody else can make the file grow, so one size check under
+// it serves until this area writes the table.
+//
+// What is kept lives in the open table (engine/validatedstate.h) and is dropped when its
+// file is written, locked for appending, opened or closed.
+#include <cstdint>
+
+namespace engine {
+
+struct TDbfTable;
+
+// The table a read goes to, as its work area holds it.
+struct ValidatedPlace {
+    TDbfTable& table;
+    bool current = false;       // the area is the current one
+    bool exclusive = false;     // the file is open for this process alone
+    bool appendLocked = false;  // the area holds the table's append lock
+    bool recordLocked = false;  // the area holds the record read locked
+};
+
+// Record n put in its table's record buffer from memory, as GetDbfRecord would read it;
+// false when it must come from the file.
+bool ReadValidatedRecord(const ValidatedPlace& place, std::int32_t n);
+// The table's current record, just read from the file as record n.
+void NoteRecordRead(const ValidatedPlace& place, std::int32_t n);
+// The whole records in the file as a size check of this operation found them.
+bool ValidatedRecordCount(const ValidatedPlace& place, std::int64_t& count);
+void NoteRecordCount(const ValidatedPlace& place, std::int64_t count);
+
+}  // namespace engine
