@@ -1,32 +1,67 @@
 #include "purchasing/escrituramasiva.h"
 
+#include "datamodel/udatos.h"
+#include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
+#include "engine/dvndx.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
+#include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 
 namespace purchasing {
 
+namespace {
+
+// Commits one table's files; false when the disk refused one of the commits (the engine
+// keeps no code in its slot across its later calls, so each step is looked at at once).
+bool confirmar(engine::TDvDbf* t)
+{
+    if (!t || !t->Active()) return true;
+    engine::TDbfWorkArea* area = engine::WorkAreaAt(t->WorkArea());
+    if (!area) return true;
+    engine::TDbfTable& tabla = area->table;
+    engine::SetErrorCode(0);
+    // The keys written with the index flush off (a document committed whole) go with the
+    // records; with it on they were committed as they were written.
+    if (!engine::IndexFlush()) engine::CommitAreaIndex(t->WorkArea());
+    if (engine::ErrorCode() != 0) return false;
+    const bool cambiada = tabla.state == engine::DbfState::Appended || tabla.state == engine::DbfState::Rewritten;
+    // The header's count and date follow the records added, under the whole table's lock
+    // so that no other desktop's append is half-way meanwhile; when the lock is not to be
+    // had, the records alone are committed (a desktop sharing the table counts them by the
+    // file's size) and the header follows at the next commit.
+    const bool exclusiva = t->Exclusive();
+    if (cambiada && (exclusiva || t->ALock())) {
+        engine::SetErrorCode(0);
+        engine::UpdateDbfHeader(tabla);
+        const bool hecho = engine::ErrorCode() == 0;
+        if (!exclusiva) t->UnLock();
+        return hecho;
+    }
+    engine::SetErrorCode(0);
+    engine::FlushFile(tabla.file);
+    return engine::ErrorCode() == 0;
+}
+
+}  // namespace
+
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas)
 {
+    for (engine::TDvDbf* t : tablas) confirmar(t);
+}
+
+void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas)
+{
+    // A document whose commit the disk refused is not on disk: the command stops there
+    // instead of going on as if it were.
     for (engine::TDvDbf* t : tablas) {
-        if (!t || !t->Active()) continue;
-        engine::TDbfWorkArea* area = engine::WorkAreaAt(t->WorkArea());
-        if (!area) continue;
-        engine::TDbfTable& tabla = area->table;
-        const bool cambiada = tabla.state == engine::DbfState::Appended || tabla.state == engine::DbfState::Rewritten;
-        // The header's count and date follow the records added, under the whole table's
-        // lock so that no other desktop's append is half-way meanwhile; when the lock is
-        // not to be had, the records alone are committed (a desktop sharing the table
-        // counts them by the file's size) and the header follows at the next commit.
-        const bool exclusiva = t->Exclusive();
-        if (cambiada && (exclusiva || t->ALock())) {
-            engine::UpdateDbfHeader(tabla);
-            if (!exclusiva) t->UnLock();
-            continue;
-        }
-        engine::FlushFile(tabla.file);
+        if (confirmar(t)) continue;
+        engine::SetErrorCode(0);
+        throw platform::Exception("No se ha podido guardar en el disco el fichero " +
+                                  platform::ansiToUtf8(t->DbfFileName()));
     }
+    dm.ConfirmarDiario();
 }
 
 void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas)
