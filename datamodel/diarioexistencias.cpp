@@ -148,9 +148,9 @@ void DiarioExistencias::escribir(int hueco, const std::uint8_t* bytes)
     comprometer();
 }
 
-// Each write is synced as it is made while the program commits its writes so; a document
-// written whole before its commit leaves the journal's writes for that commit (Confirmar):
-// a power cut inside it may lose its moves with its lines, never an earlier document's.
+// Each write is synced as it is made, but inside a document written whole, which leaves
+// the journal's writes for its commit (Confirmar): a power cut inside it may lose its
+// moves with its lines, never an earlier document's.
 void DiarioExistencias::comprometer()
 {
     if (CommitAlEscribir() && file_.commit() != 0) fallo();

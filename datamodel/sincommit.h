@@ -29,17 +29,27 @@ public:
     SinCommitPorRegistro() : InterruptorMientras(engine::FlushOnWrite, engine::SetFlushOnWriteState, false) {}
 };
 
+// Set while a document is being written whole (CommitPorDocumento).
+inline bool& documentoEnCurso()
+{
+    static bool enCurso = false;
+    return enCurso;
+}
+inline bool DocumentoEnCurso() { return documentoEnCurso(); }
+inline void SetDocumentoEnCurso(bool on) { documentoEnCurso() = on; }
+
 // No write commits on its way, neither records nor index keys nor the stock journal's
-// slots (the record rules read the switches through CommitAlEscribir): the command
-// commits each document's files itself (purchasing::ConfirmarTablas and
-// TDM_TABLAS::ConfirmarDiario). Locks are taken and given back as with the commits on.
+// slots (the journal asks CommitAlEscribir): the command commits each document's files
+// itself (purchasing::ConfirmarDocumento, TDM_TABLAS::ConfirmarDiario). Locks are taken
+// and given back as with the commits on.
 class CommitPorDocumento {
     SinCommitPorRegistro registros_;
     InterruptorMientras indices_{engine::IndexFlush, engine::SetIndexFlushState, false};
+    InterruptorMientras documento_{DocumentoEnCurso, SetDocumentoEnCurso, true};
 };
 
-// Whether a write is committed as it is made: either switch of the engine on. Off, the
-// writes wait for the commit of the document they belong to.
-inline bool CommitAlEscribir() { return engine::FlushOnWrite() || engine::IndexFlush(); }
+// Whether the stock journal commits each write as it is made: always, but inside a
+// document written whole, whose commit takes the journal's writes with it.
+inline bool CommitAlEscribir() { return !DocumentoEnCurso(); }
 
 }  // namespace datamodel

@@ -1,5 +1,7 @@
 #include "purchasing/escrituramasiva.h"
 
+#include <functional>
+
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
@@ -13,19 +15,30 @@ namespace purchasing {
 
 namespace {
 
-// Commits one table's files; false when the disk refused one of the commits (the engine
-// keeps no code in its slot across its later calls, so each step is looked at at once).
-bool confirmar(engine::TDvDbf* t)
+// One commit step. `vigilado`: the engine's slot is cleared first and looked at after
+// (the engine keeps no code across its later calls), false when the disk refused it;
+// otherwise the slot is left to the caller as it was.
+bool paso(bool vigilado, const std::function<void()>& hacer)
+{
+    if (!vigilado) {
+        hacer();
+        return true;
+    }
+    engine::SetErrorCode(0);
+    hacer();
+    return engine::ErrorCode() == 0;
+}
+
+// Commits one table's files; false when a step the caller watches was refused.
+bool confirmar(engine::TDvDbf* t, bool vigilado)
 {
     if (!t || !t->Active()) return true;
     engine::TDbfWorkArea* area = engine::WorkAreaAt(t->WorkArea());
     if (!area) return true;
     engine::TDbfTable& tabla = area->table;
-    engine::SetErrorCode(0);
     // The keys written with the index flush off (a document committed whole) go with the
     // records; with it on they were committed as they were written.
-    if (!engine::IndexFlush()) engine::CommitAreaIndex(t->WorkArea());
-    if (engine::ErrorCode() != 0) return false;
+    if (!engine::IndexFlush() && !paso(vigilado, [&] { engine::CommitAreaIndex(t->WorkArea()); })) return false;
     const bool cambiada = tabla.state == engine::DbfState::Appended || tabla.state == engine::DbfState::Rewritten;
     // The header's count and date follow the records added, under the whole table's lock
     // so that no other desktop's append is half-way meanwhile; when the lock is not to be
@@ -33,22 +46,18 @@ bool confirmar(engine::TDvDbf* t)
     // file's size) and the header follows at the next commit.
     const bool exclusiva = t->Exclusive();
     if (cambiada && (exclusiva || t->ALock())) {
-        engine::SetErrorCode(0);
-        engine::UpdateDbfHeader(tabla);
-        const bool hecho = engine::ErrorCode() == 0;
+        const bool hecho = paso(vigilado, [&] { engine::UpdateDbfHeader(tabla); });
         if (!exclusiva) t->UnLock();
         return hecho;
     }
-    engine::SetErrorCode(0);
-    engine::FlushFile(tabla.file);
-    return engine::ErrorCode() == 0;
+    return paso(vigilado, [&] { engine::FlushFile(tabla.file); });
 }
 
 }  // namespace
 
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas)
 {
-    for (engine::TDvDbf* t : tablas) confirmar(t);
+    for (engine::TDvDbf* t : tablas) confirmar(t, false);
 }
 
 void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas)
@@ -56,7 +65,7 @@ void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine:
     // A document whose commit the disk refused is not on disk: the command stops there
     // instead of going on as if it were.
     for (engine::TDvDbf* t : tablas) {
-        if (confirmar(t)) continue;
+        if (confirmar(t, true)) continue;
         engine::SetErrorCode(0);
         throw platform::Exception("No se ha podido guardar en el disco el fichero " +
                                   platform::ansiToUtf8(t->DbfFileName()));
