@@ -3,15 +3,16 @@
 // 3 bar codes each, in its own folder: VENDARO_BENCH_DIR or /var/tmp/vendaro-contabiliza, a
 // local disk), with the engine's flush switches on as the program runs and the review's
 // mark rule on every post of a work line, as the import form has it. Reports the seconds of
-// the whole booking and of its checks before the first write, the file commits (fdatasync
-// and fsync) it made (and those of its first phase, the articles) and the file system the
-// shop is on.
+// the whole booking (wall and processor) and of its checks before the first write, the
+// file commits (fdatasync and fsync) it made (and those of its first phase, the articles),
+// each booking's commits by the file committed, and the file system the shop is on.
 //
 // Each run books other deliveries with other new references, so no run is refused as
 // already booked; the articles file grows by 500 articles a run.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,13 @@ constexpr int kLineasPorAlbaran = 100;
 std::string carpeta() { return tiendagrande::carpeta("/var/tmp/vendaro-contabiliza"); }
 
 std::unique_ptr<tiendaarticulos::Programa> g_programa;
+
+double segundosDeProceso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 tiendaarticulos::Programa& programa() { return tiendaarticulos::ProgramaDe(g_programa, carpeta()); }
 
@@ -87,7 +95,7 @@ void BM_BookWholesalerFile(benchmark::State& state)
     trabajo.BeforePost = [&](platform::DataSet&) { purchasing::MarcarLinea(trabajo, dm.TB_REFERENCIA, dm.TB_ARTICULOS); };
     std::fprintf(stderr, "file system of %s: %s\n", carpeta().c_str(), sistemaDeFicheros(carpeta()).c_str());
     long commits = 0, commitsArticulos = 0;
-    double segundos = 0, comprobaciones = 0;
+    double segundos = 0, comprobaciones = 0, proceso = 0;
     // Runs of earlier processes left their deliveries: this process's numbers are new.
     int vuelta = static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count() / 1000000000 % 100000);
     for (auto _ : state) {
@@ -102,7 +110,9 @@ void BM_BookWholesalerFile(benchmark::State& state)
         d.anoTrabajo = p.menu->AnoTrabajo;
         d.fechaTrabajo = platform::encodeDate(2024, 3, 15);
         d.hoy = d.fechaTrabajo;
+        tomarCommitsPorFichero();
         const long antes = gCommits.load();
+        const double procesoAntes = segundosDeProceso();
         const auto inicio = std::chrono::steady_clock::now();
         auto escritura = inicio;
         long enArticulos = 0;
@@ -118,6 +128,9 @@ void BM_BookWholesalerFile(benchmark::State& state)
             });
         state.PauseTiming();
         const auto fin = std::chrono::steady_clock::now();
+        proceso += segundosDeProceso() - procesoAntes;
+        for (const auto& [fichero, n] : tomarCommitsPorFichero())
+            std::fprintf(stderr, "  commits of %s: %ld\n", fichero.c_str(), n);
         segundos += std::chrono::duration<double>(fin - inicio).count();
         comprobaciones += std::chrono::duration<double>(escritura - inicio).count();
         commits += gCommits.load() - antes;
@@ -129,6 +142,7 @@ void BM_BookWholesalerFile(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["lines"] = kAlbaranes * kLineasPorAlbaran;
     state.counters["seconds_per_booking"] = segundos / n;
+    state.counters["cpu_seconds_per_booking"] = proceso / n;
     state.counters["seconds_of_checks"] = comprobaciones / n;
     state.counters["commits_per_booking"] = static_cast<double>(commits) / n;
     state.counters["commits_of_articles"] = static_cast<double>(commitsArticulos) / n;

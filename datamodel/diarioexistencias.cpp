@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "datamodel/sincommit.h"
 #include "engine/check.h"
 #include "platform/core/exceptions.h"
 
@@ -143,8 +144,26 @@ bool DiarioExistencias::reclamar()
 
 void DiarioExistencias::escribir(int hueco, const std::uint8_t* bytes)
 {
-    if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco, bytes, kHueco) != 0 || file_.commit() != 0)
-        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
+    if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco, bytes, kHueco) != 0) fallo();
+    comprometer();
+}
+
+// Each write is synced as it is made, but inside a document written whole, which leaves
+// the journal's writes for its commit (Confirmar): a power cut inside it may lose its
+// moves with its lines, never an earlier document's.
+void DiarioExistencias::comprometer()
+{
+    if (CommitAlEscribir() && file_.commit() != 0) fallo();
+}
+
+void DiarioExistencias::fallo() const
+{
+    throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
+}
+
+void DiarioExistencias::Confirmar()
+{
+    if (file_.isOpen() && file_.commit() != 0) fallo();
 }
 
 void DiarioExistencias::Anotar(const ApunteDiario& apunte)
@@ -238,9 +257,8 @@ void DiarioExistencias::MarcarHecho(int hueco, std::size_t i, std::int64_t artic
     std::uint8_t marca[8];
     poner(marca, articulo);
     // Synced before the caller changes the article, for the same reason as a clear.
-    if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0 ||
-        file_.commit() != 0)
-        throw platform::Exception("No se puede escribir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
+    if (file_.writeAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0) fallo();
+    comprometer();
 }
 
 bool DiarioExistencias::Marcado(int hueco, std::size_t i, std::int64_t articulo)

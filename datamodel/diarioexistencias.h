@@ -33,6 +33,12 @@
 //
 // A slot whose checksum does not match (a power cut inside its write) owes nothing: its
 // line was not written yet, as the slot is synced before the line.
+//
+// A document written whole before its commit (datamodel::CommitPorDocumento: a booking's
+// purchase) syncs no slot on its way: the journal is committed with the document's files
+// at its end. A desktop's death inside it loses nothing (the writes made are the
+// system's); a power cut inside it may lose that document's lines and moves together,
+// never those of a document committed before.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,11 +117,17 @@ public:
     // Whether move `i` of a slot is marked made now, read from the file (the caller holds
     // its article's lock, under which every mark of that article is written).
     bool Marcado(int hueco, std::size_t i, std::int64_t articulo);
+    // Commits the writes made while the engine's commits were off (a document written
+    // whole before its commit, datamodel::CommitPorDocumento). Raises platform::Exception
+    // when the disk refuses it.
+    void Confirmar();
 
 private:
     bool abrir();
     bool reclamar();
     void escribir(int hueco, const std::uint8_t* bytes);
+    void comprometer();
+    [[noreturn]] void fallo() const;
 
     std::string carpeta_;
     platform::File file_;

@@ -78,6 +78,12 @@ public:
     bool CorregirTotalesContado();
     bool CorregirTotalesCredito();
 
+    // --- Documents committed whole ---------------------------------------------------------
+    // Commits the stock journal's writes made with the engine's commits off (a document
+    // written whole before its commit, CommitPorDocumento); the tables' files are the
+    // command's to commit. Raises platform::Exception when the disk refuses it.
+    void ConfirmarDiario();
+
     // --- The components as a list ------------------------------------------------------------
     // All 32, in the module's order (data-folder tables first).
     const std::vector<engine::TDvDbf*>& Tables() const { return tables_; }

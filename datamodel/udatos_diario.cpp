@@ -127,6 +127,11 @@ DiarioExistencias& TDM_TABLAS::Diario()
     return *diario_;
 }
 
+void TDM_TABLAS::ConfirmarDiario()
+{
+    if (diario_) diario_->Confirmar();
+}
+
 void TDM_TABLAS::AnotarLinea(engine::TDvDbf& l, const char* docField, const char* lineField, AccionLinea accion,
                              const std::vector<std::pair<std::int64_t, double>>& movimientos)
 {

@@ -137,6 +137,9 @@ void CloseIndexes();  // the current area's
 // Every area's (program end), each with its area current so that each logs out of its
 // index semaphore; all are closed, and the first EDorvoError is raised afterwards.
 void CloseAllAreaIndexes();
+// Commits the index file of `area`, so the key writes made with the index flush off (a
+// document written whole before it is committed) are on disk; nothing without an index.
+void CommitAreaIndex(int area);
 
 // --- Order, seek and navigation (current area) ---------------------------------------------
 void Set_Order_To(int n);

@@ -666,6 +666,12 @@ void CloseAllAreaIndexes()
     if (failure) std::rethrow_exception(failure);
 }
 
+void CommitAreaIndex(int area)
+{
+    IndexState* index = AreaIndex(area);
+    if (index && index->file.isOpen()) FlushFile(index->file);
+}
+
 int TagCount()
 {
     IndexState* index = gAccess ? AreaIndex(gAccess->CurrentArea()) : nullptr;

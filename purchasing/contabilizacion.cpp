@@ -278,7 +278,8 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
         return r;
     }
 
-    const datamodel::SinCommitPorRegistro sinCommit;
+    // Each document (the articles, then each purchase) is committed once it is whole.
+    const datamodel::CommitPorDocumento porDocumento;
     AbrirMientras temp(dm.TEMP_REFERENCIA);
     std::string donde, enCurso;
     try {
@@ -295,7 +296,7 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
                 ++r.articulosActualizados;
             }
         }
-        ConfirmarTablas({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
+        ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
 
         if (fase) fase(FaseTrasvase::Compras);
         AbrirMientras proveedores(dm.TB_PROVEEDORES);
@@ -314,7 +315,7 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
                 trabajo.Go(n);
                 escribirLinea(dm.TB_COMPRAS_DET, trabajo, c.numero);
             }
-            ConfirmarTablas({&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+            ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
             r.compras.push_back(c.numero);
             enCurso.clear();
         }
@@ -322,8 +323,8 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
         const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         platform::guarded([&] {
-            ConfirmarTablas(
-                {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+            ConfirmarDocumento(
+                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         });
         r.estado = ResultadoTrasvase::Estado::Fallido;
         r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +

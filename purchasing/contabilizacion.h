@@ -15,8 +15,11 @@
 //              one under way may hold its header and part of its lines. Booked again, the
 //              already-booked test refuses it, so the report names what was written.
 //   booked     every delivery written: the review may be deleted.
-// The files are committed once per document (phase 1 as one, each purchase as one), not
-// per record.
+// The files are committed once per document (phase 1 as one, each purchase as one: its
+// header, lines, articles' stock and the stock journal), not per record; the locks are taken
+// and given back record by record as ever. A desktop's death leaves what was written (the
+// system holds it); a power cut keeps what was committed, so at most the document under
+// way is lost, in part or whole, with its lines' stock moves.
 #include <functional>
 #include <string>
 #include <vector>

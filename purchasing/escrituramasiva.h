@@ -1,6 +1,7 @@
 #pragma once
 // What a bulk command of the purchases does around its writes. It writes with the engine's
-// per-record commits off (datamodel::SinCommitPorRegistro) and commits the files of the
+// per-record commits off (datamodel::SinCommitPorRegistro), or every commit off for a
+// document written whole (datamodel::CommitPorDocumento), and commits the files of the
 // tables it wrote once each document is whole; when a write fails it lets go of the
 // records left half-edited and tells the user why in words.
 #include <exception>
@@ -10,13 +11,23 @@
 namespace engine {
 class TDvDbf;
 }
+namespace datamodel {
+class TDM_TABLAS;
+}
 
 namespace purchasing {
 
 // Commits the data files of the open tables among `tablas`, their headers brought up to the
-// records added (their index writes are committed as they are made). Holds no record lock
-// of these tables when called: the header is written under the whole table's lock.
+// records added, and their index files when the index flush is off (with it on, their
+// index writes are committed as they are made). Holds no record lock of these tables when
+// called: the header is written under the whole table's lock.
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas);
+
+// A document written whole with every commit off (datamodel::CommitPorDocumento) committed:
+// the files of `tablas` as ConfirmarTablas does, then the stock journal's writes. On disk
+// when it returns, so a power cut afterwards loses nothing of the document; a commit the
+// disk refuses raises platform::Exception naming the file.
+void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas);
 
 // Cancels the record being edited or inserted in each open table among `tablas`.
 void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas);

@@ -224,7 +224,8 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
         return r;
     }
 
-    const datamodel::SinCommitPorRegistro sinCommit;
+    // The articles are committed as one batch, then the purchase as one document.
+    const datamodel::CommitPorDocumento porDocumento;
     AbrirMientras temp(dm.TEMP_REFERENCIA);
     const LineaMYR* enCurso = nullptr;
     bool compra = false;
@@ -233,7 +234,7 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
             enCurso = &l;
             actualizarArticulo(l, dm);
         }
-        ConfirmarTablas({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL});
+        ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL});
         AbrirMientras proveedores(dm.TB_PROVEEDORES);
         AbrirMientras lineasCompra(dm.TB_COMPRAS_DET);
         engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
@@ -248,12 +249,13 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
             enCurso = &l;
             escribirLinea(l, numero, dm);
         }
-        ConfirmarTablas({&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+        ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         platform::guarded([&] {
-            ConfirmarTablas({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+            ConfirmarDocumento(
+                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         });
         r.estado = ResultadoMYR::Estado::Fallido;
         r.mensaje = "Operación con Errores :\rLa importación se detuvo en " +

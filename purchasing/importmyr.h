@@ -12,7 +12,9 @@
 //   purchase   the header and the lines posted so far; imported again, the duplicate
 //              test refuses the file, and the report named the purchase.
 //   done       the purchase whole.
-// The files are committed once the articles are done and once the purchase is whole.
+// The files are committed once the articles are done and once the purchase is whole (its
+// header, lines, articles' stock and the stock journal), not per record; a power cut loses
+// at most the part under way.
 #include <string>
 
 #include "platform/core/values.h"

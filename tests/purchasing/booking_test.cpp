@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include "purchasing/contabilizacion.h"
 #include "purchasing/trasvase_registro.h"
+#include "tests/purchasing/commitsdecompra.h"
 #include "tests/purchasing/importfixture.h"
 
 using purchasing::forms::Tf_ayala;
@@ -76,8 +77,8 @@ protected:
             t.First();
         });
     }
-    // Entry `mayorista` chosen, a file named, "&Aceptar", then "&Importar".
-    void leerYContabilizar(Tf_ayala& f, int mayorista)
+    // Entry `mayorista` chosen, a file named and "&Aceptar": the review ready to book.
+    void leer(Tf_ayala& f, int mayorista)
     {
         f.ComboBox1->setCurrentIndex(mayorista);
         f.Edit1->setText(QStringLiteral("/media/disco/fichero.txt"));
@@ -85,6 +86,16 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(boxes.seen.empty()) << boxes.texts().join(" / ").toStdString();
         ASSERT_TRUE(f.btn_importar->isVisible());
+    }
+    // Then "&Importar".
+    void leerYContabilizar(Tf_ayala& f, int mayorista)
+    {
+        leer(f, mayorista);
+        if (HasFatalFailure()) return;
+        importar(f);
+    }
+    static void importar(Tf_ayala& f)
+    {
         QTest::mouseClick(f.btn_importar, Qt::LeftButton);
         QApplication::processEvents();
     }
@@ -426,4 +437,99 @@ TEST_F(booking, aFailureMidwayNamesWhereItStoppedAndWhatWasBooked)
     // Booked again, the already-booked test refuses it before anything is written.
     const purchasing::ResultadoTrasvase otra = purchasing::ContabilizarTrasvase(f.F_Des_det, d, *dm);
     EXPECT_EQ(otra.estado, purchasing::ResultadoTrasvase::Estado::Rehusado);
+}
+
+namespace {
+
+// Three deliveries of 1, 6 and 3 lines, known and new references mixed.
+std::vector<Linea> tresAlbaranes()
+{
+    std::vector<Linea> v;
+    auto linea = [&](const std::string& albaran, int n, const std::string& referencia) {
+        v.push_back({.albaran = albaran,
+                     .linea = n,
+                     .referencia = referencia,
+                     .descripcio = "Articulo " + referencia,
+                     .cantidad = static_cast<double>(n),
+                     .costo = 1,
+                     .costoi = 1.21,
+                     .pvp_o = 2,
+                     .pvp_n = 2.42});
+    };
+    linea("A-1", 1, "8410001");
+    for (int n = 1; n <= 6; ++n) linea("B-2", n, n % 2 ? "555000" + std::to_string(n) : "8410002");
+    for (int n = 1; n <= 3; ++n) linea("C-3", n, n == 2 ? "8410001" : "555100" + std::to_string(n));
+    return v;
+}
+
+// The purchases in the order their posts came, each a header then its lines ("C"/"L").
+std::string orden(const std::vector<purchasingtest::CommitsDeCompra::Escritura>& escrituras)
+{
+    std::string t;
+    for (const auto& e : escrituras) t += std::string(1, e.que) + e.compra + " ";
+    return t;
+}
+
+}  // namespace
+
+TEST_F(booking, eachPurchaseIsCommittedOnceWholeWhateverItsLines)
+{
+    lector(kAyala, tresAlbaranes());
+    Tf_ayala f;
+    showActive(f);
+    ASSERT_NO_FATAL_FAILURE(leer(f, kAyala));
+    const auto [e, total] = purchasingtest::CommitsDeCompra::Mientras(*dm, [&] {
+        importar(f);
+        // The program's switches are as they were once the booking ends.
+        EXPECT_TRUE(engine::FlushOnWrite());
+        EXPECT_TRUE(engine::IndexFlush());
+    });
+    ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
+    EXPECT_EQ(boxes.seen[0].text, shown("Trasvase Completado : \rEl trasvase de la factura ha finalizado."));
+    ASSERT_EQ(orden(e), "CA-1/1 LA-1/1 CB-2/1 LB-2/1 LB-2/1 LB-2/1 LB-2/1 LB-2/1 LB-2/1 CC-3/1 LC-3/1 LC-3/1 LC-3/1 ");
+    // The articles were committed as one batch before the first purchase began.
+    EXPECT_GT(e.front().commits, 0);
+    // Nothing is committed while a purchase is written: each of its posts sees the commits
+    // its header saw. Its commit comes once it is whole, before the next purchase begins,
+    // and is the same for 1, 6 or 3 lines.
+    const std::size_t cabeceras[] = {0, 2, 9, e.size()};
+    std::vector<long> porCompra;
+    for (std::size_t c = 0; c + 1 < std::size(cabeceras); ++c) {
+        for (std::size_t i = cabeceras[c]; i < cabeceras[c + 1]; ++i)
+            EXPECT_EQ(e[i].commits, e[cabeceras[c]].commits) << "post " << i << " of " << e[i].compra;
+        const long despues = cabeceras[c + 1] < e.size() ? e[cabeceras[c + 1]].commits : total;
+        porCompra.push_back(despues - e[cabeceras[c + 1] - 1].commits);
+    }
+    EXPECT_GT(porCompra[0], 0);
+    EXPECT_EQ(porCompra, (std::vector<long>{porCompra[0], porCompra[0], porCompra[0]}));
+    // Stock raised by the purchase rules under the deferred commits as under the others.
+    EXPECT_EQ(filas(file("datos_a.dbf"), {"CODIGO", "EXISTENCIA"}).front(), "1|3.00");
+}
+
+TEST_F(booking, aPurchaseWhoseCommitTheDiskRefusesIsNamedAndTheOnesBeforeStayBooked)
+{
+    lector(kAyala, dosAlbaranes("a-12", "B-7"));
+    Tf_ayala f;
+    showActive(f);
+    ASSERT_NO_FATAL_FAILURE(leer(f, kAyala));
+    {
+        purchasingtest::CommitsDeCompra commits(*dm);
+        // The second purchase whole, the disk refuses its commit.
+        commits.alEscribir = [](const purchasingtest::CommitsDeCompra::Escritura& e) {
+            if (e.que == 'L' && e.compra == "B-7/1") platform::faults::arm(platform::faults::Kind::Commit, 1);
+        };
+        importar(f);
+    }
+    ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
+    // The purchases before stay booked; the one whose commit was refused is named.
+    EXPECT_EQ(boxes.seen[0].text,
+              shown(("Error en Trasvase : \rSe ha producido un error durante el trasvase.\rSe detuvo en el albarán B-7 "
+                     "(compra B-7/1) :\rNo se ha podido guardar en el disco el fichero " +
+                     year("datos_pc.dbf") +
+                     "\rArtículos nuevos: 1, actualizados: 2.\rCompras registradas enteras: a-12/1.\r"
+                     "La compra B-7/1 puede haber quedado a medias.")
+                        .c_str()));
+    EXPECT_FALSE(f.TrasvaseCompletado);
+    EXPECT_EQ(cabeceras(), (std::vector<std::string>{"a-12/1|20240315|1|1", "B-7/1|20240315|1|1"}));
+    EXPECT_EQ(lineasCompra().size(), 3u);
 }

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "purchasing/fcompras.h"
+#include "purchasing/importmyr.h"
 #include "shell/opciones.h"
+#include "tests/purchasing/commitsdecompra.h"
 #include "tests/purchasing/importfixture.h"
 
 using purchasing::forms::TF_Compras;
@@ -218,4 +220,38 @@ TEST_F(myr, aFileThatCannotBeBookedChangesNothing)
         EXPECT_EQ(boxes.texts(), QStringList({shown(c.mensaje.c_str())}));
         EXPECT_TRUE(ficheros() == antes);
     }
+}
+
+TEST_F(myr, thePurchaseIsCommittedOnceWholeWhateverItsLines)
+{
+    struct Caso {
+        std::string nombre;
+        std::vector<RegistroMYR> registros;
+        long commitsDeLaCompra = 0;  // from its last line's post to the form's end
+    };
+    std::vector<RegistroMYR> una = {tienda()[0]};
+    Caso casos[] = {{"TRES.MYR", tienda()}, {"UNA.MYR", una}};
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OtraTienda();
+        std::filesystem::create_directories(carpeta());
+        const std::string ruta = carpeta() + "/" + c.nombre;
+        ficheroMYR(ruta, c.registros);
+        const auto [e, total] = purchasingtest::CommitsDeCompra::Mientras(*dm, [&] { importar(ruta); });
+        ASSERT_EQ(boxes.texts(), QStringList({"Proceso Finalizado."}));
+        const std::string compra = purchasing::NumeroCompraDeFichero(ruta);
+        const std::size_t lineas = c.nombre == "UNA.MYR" ? 1 : 3;
+        ASSERT_EQ(e.size(), 1 + lineas);
+        EXPECT_EQ(e[0].que, 'C');
+        // Nothing is committed while the purchase is written: each line sees the commits
+        // its header saw, the articles' batch among them.
+        EXPECT_GT(e[0].commits, 0);
+        for (const auto& x : e) {
+            EXPECT_EQ(x.compra, compra);
+            EXPECT_EQ(x.commits, e[0].commits);
+        }
+        c.commitsDeLaCompra = total - e.back().commits;
+        EXPECT_GT(c.commitsDeLaCompra, 0);
+    }
+    EXPECT_EQ(casos[0].commitsDeLaCompra, casos[1].commitsDeLaCompra);
 }
