@@ -43,6 +43,14 @@ public:
         bloques_.clear();
         cuantos_ = 0;
     }
+    // Room for the shop's articles, their codes dense from 1, taken before the walk: growing
+    // the tables line after line copies them and faults in new memory on the way.
+    void reservar(std::size_t articulos)
+    {
+        if (sitio_.size() < articulos + 1) sitio_.resize(articulos + 1, 0);
+        sumas_.reserve(articulos);
+        bloques_.reserve(articulos / kBloque + 1);
+    }
     void swap(Articulos& otra) noexcept
     {
         sitio_.swap(otra.sitio_);
@@ -122,8 +130,9 @@ struct CamposLinea {
 // One line table walked over the range in date order.
 class Recorrido {
 public:
-    Recorrido(engine::TDvDbf& t, bool credito, const PeticionZ& p, Articulos& articulos, ResultadoZ& r)
-        : t_(t), credito_(credito), p_(p), articulos_(articulos), r_(r)
+    Recorrido(engine::TDvDbf& t, bool credito, const PeticionZ& p, Articulos& articulos, ResultadoZ& r,
+              std::size_t previstos)
+        : t_(t), credito_(credito), p_(p), articulos_(articulos), r_(r), previstos_(previstos)
     {
     }
 
@@ -138,6 +147,7 @@ public:
             t_, "Datos_3", p_.desde, p_.hasta,
             [&] {
                 propios.clear();
+                propios.reservar(previstos_);
                 suma = ResultadoZ();
                 campos.emplace(t_);
             },
@@ -208,6 +218,7 @@ private:
     const PeticionZ& p_;
     Articulos& articulos_;
     ResultadoZ& r_;
+    std::size_t previstos_;  // articles the shop has, when its table is open
 };
 
 }  // namespace
@@ -234,8 +245,11 @@ ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, std::vecto
 {
     ResultadoZ r;
     Articulos porCodigo;
-    if (p.tipo != TipoVentaZ::Credito) Recorrido(dm.TB_CTDO_DET, false, p, porCodigo, r)();
-    if (p.tipo != TipoVentaZ::Contado) Recorrido(dm.TB_CDTO_DET, true, p, porCodigo, r)();
+    const std::size_t previstos = dm.TB_ARTICULOS.Active()
+                                      ? static_cast<std::size_t>(std::max(dm.TB_ARTICULOS.RecordCount(), 0))
+                                      : 0;
+    if (p.tipo != TipoVentaZ::Credito) Recorrido(dm.TB_CTDO_DET, false, p, porCodigo, r, previstos)();
+    if (p.tipo != TipoVentaZ::Contado) Recorrido(dm.TB_CDTO_DET, true, p, porCodigo, r, previstos)();
     articulos = porCodigo.enOrden();
     if (p.tallas) CopiarTallasYColores(dm, articulos);
     r.articulos = articulos.size();
