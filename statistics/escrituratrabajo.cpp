@@ -72,6 +72,16 @@ bool BorrarTrabajo(const std::string& ruta)
 
 bool CabeEnCampo(std::int64_t centimos, int ancho)
 {
+    // Below a hundred thousand million the written text is the sum's own digits, the point
+    // before the last two (a unit at least before it) and the sign: counted, not written,
+    // as every row of a summary is checked. Wider sums take the text itself.
+    constexpr std::int64_t kContado = 10'000'000'000'000;
+    if (centimos > -kContado && centimos < kContado) {
+        std::int64_t enteros = (centimos < 0 ? -centimos : centimos) / 100;
+        int cifras = 1;
+        for (; enteros >= 10; enteros /= 10) ++cifras;
+        return (centimos < 0 ? 1 : 0) + cifras + 3 <= ancho;
+    }
     return static_cast<int>(::Str(static_cast<long double>(centimos) / 100.0L, 0, 2).size()) <= ancho;
 }
 

@@ -1,5 +1,6 @@
 #include "statistics/recorridofechas.h"
 
+#include "engine/quickfield.h"
 #include "engine/udvfds.h"
 
 namespace statistics {
@@ -13,17 +14,19 @@ void abrir(engine::TDvDbf& t, const char* tag, const std::function<void()>& empe
     empezar();
 }
 
-// From the current record to the end of the WHILE range `condicion`, read in runs; the
-// range and the display updates as they were on every exit.
+// From the current record to the end of the WHILE range `condicion` (or of the table when
+// blank), read in runs, until `registro` answers false; the range and the display updates
+// as they were on every exit.
 void Recorrer(engine::TDvDbf& t, const std::string& condicion, const std::function<void()>& empezar,
-              const std::function<void()>& registro)
+              const std::function<bool()>& registro)
 {
     t.SetWhileTo(condicion);
     t.DisableControls();
     try {
         t.RunReads([&] {
             empezar();
-            for (; !t.Eof(); t.Next()) registro();
+            for (; !t.Eof(); t.Next())
+                if (!registro()) break;
         });
     } catch (...) {
         t.EnableControls();
@@ -52,12 +55,18 @@ void RecorrerFechas(engine::TDvDbf& t, const char* tag, platform::DateTime desde
     if (t.IsEmpty()) return;
     t.FindNear(platform::dateToStr(desde));
     if (t.Eof()) return;
-    platform::Field& fecha = t.FieldByName("FECHA");
-    const std::string primera = platform::dateToStr(fecha.AsDateTime());
+    platform::Field& campo = t.FieldByName("FECHA");
+    const std::string primera = platform::dateToStr(campo.AsDateTime());
+    const engine::QuickField fecha(t, campo);
     t.Find(primera);
-    Recorrer(t, "FECHA >= CTOD('" + primera + "') .and. FECHA <= CTOD('" + platform::dateToStr(hasta) + "') ", empezar, [&] {
+    // The tag's order is the dates' order: the walk ends on the first record past the last
+    // date. The bound is checked on the record's own date rather than as a WHILE range the
+    // engine would evaluate as an expression on every record.
+    Recorrer(t, "", empezar, [&] {
         const platform::DateTime f = fecha.AsDateTime();
-        if (f.value >= desde.value && f.value <= hasta.value) registro();
+        if (f.value > hasta.value) return false;
+        if (f.value >= desde.value) registro();
+        return true;
     });
 }
 
@@ -66,7 +75,10 @@ void RecorrerClave(engine::TDvDbf& t, const char* tag, const std::string& clave,
 {
     abrir(t, tag, empezar);
     if (t.IsEmpty() || !t.FindExact(clave)) return;
-    Recorrer(t, condicion, empezar, registro);
+    Recorrer(t, condicion, empezar, [&] {
+        registro();
+        return true;
+    });
 }
 
 }  // namespace statistics

@@ -1,9 +1,9 @@
 #pragma once
 // The walk of a table between two dates in the order of its date tag: the table is opened
 // (deleted records hidden) when it is closed, put on the first record dated on or after the
-// first date, bounded by a WHILE range up to the last date, and read to the end of the
-// range; every record is checked again against both dates before it is handed on. The
-// WHILE range is cleared afterwards, however the walk ends.
+// first date, and read in the tag's order up to the first record dated after the last date;
+// every record is checked against both dates before it is handed on. A WHILE range the
+// table had is cleared, however the walk ends.
 #include <functional>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "platform/core/decimaltext.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -36,9 +38,47 @@ std::string roundedDecimalText(const std::string& decimal, int decimals)
 std::string roundedDecimalText(double value, int decimals)
 {
     if (!std::isfinite(value)) return value != value ? "nan" : (value < 0 ? "-inf" : "inf");
+    if (decimals < 0) decimals = 0;
     char buf[400];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return roundedDecimalText(std::string(buf, res.ptr), decimals);
+    // Every number written to a table passes here: the same rounding as the text overload,
+    // done in place on the digits so that a short result allocates nothing.
+    constexpr int kInPlace = 64;
+    if (decimals > kInPlace) return roundedDecimalText(std::string(buf, res.ptr), decimals);
+    const char* p = buf;
+    const char* const end = res.ptr;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* dot = std::find(p, end, '.');
+    const char* frac = dot == end ? end : dot + 1;
+    const int fracLen = static_cast<int>(end - frac);
+
+    std::array<char, sizeof buf + kInPlace + 1> all{};
+    int n = 0;
+    all[n++] = '0';  // room for a carry out of the first digit
+    for (const char* q = p; q < dot; ++q) all[n++] = *q;
+    for (int i = 0; i < decimals; ++i) all[n++] = i < fracLen ? frac[i] : '0';
+    if (fracLen > decimals && frac[decimals] >= '5') {
+        int i = n - 1;
+        while (all[i] == '9') all[i--] = '0';
+        ++all[i];
+    }
+    const int intEnd = n - decimals;
+    int lead = 0;
+    while (lead < intEnd && all[lead] == '0') ++lead;
+    bool zero = lead == intEnd;
+    for (int i = intEnd; zero && i < n; ++i) zero = all[i] == '0';
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(n - lead + 2));
+    if (negative && !zero) out += '-';
+    if (lead == intEnd) out += '0';
+    else out.append(all.data() + lead, static_cast<std::size_t>(intEnd - lead));
+    if (decimals > 0) {
+        out += '.';
+        out.append(all.data() + intEnd, static_cast<std::size_t>(decimals));
+    }
+    return out;
 }
 
 }  // namespace platform

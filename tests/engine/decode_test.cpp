@@ -14,6 +14,7 @@
 
 #include "engine/dbf4.h"
 #include "engine/memo.h"
+#include "engine/quickfield.h"
 #include "engine/timedate.h"
 #include "engine/udvfds.h"
 #include "tests/engine/dsfixture.h"
@@ -458,16 +459,27 @@ TEST_F(decode, numbersAndDatesReadTheSameWhateverTheirTextOnDisk)
 
     LoggedTable t("W", path, log);
     t.Open();
+    // A long walk's quick reads of the same fields give the same values.
+    const QuickField quickNum(t, t.FieldByName("NUM")), quickPrice(t, t.FieldByName("PRECIO")),
+        quickDate(t, t.FieldByName("FECHA"));
     for (int pass = 0; pass < 2; ++pass) {  // the second pass meets every text a second time
         t.First();
         for (const Disk& c : cases) {
             SCOPED_TRACE(std::string(c.num) + "|" + c.price + "|" + c.date);
             ASSERT_FALSE(t.Eof());
+            // Read quickly first, while the values still wait for the record's bytes.
+            EXPECT_EQ(quickNum.AsInteger(), c.wantNum);
+            EXPECT_EQ(quickNum.AsFloat(), static_cast<double>(c.wantNum));
+            const double quick = quickPrice.AsFloat();
+            EXPECT_EQ(quick, c.wantPrice);
+            EXPECT_FALSE(std::signbit(quick) && quick == 0);
+            const double date = quickDate.AsDateTime().value;
             EXPECT_EQ(t.FieldByName("NUM").AsInteger(), c.wantNum);
             const double price = t.FieldByName("PRECIO").AsFloat();
             EXPECT_EQ(price, c.wantPrice);
             EXPECT_FALSE(std::signbit(price) && price == 0);
             EXPECT_EQ(t.FieldByName("FECHA").Text(), c.wantDate);
+            EXPECT_EQ(date, t.FieldByName("FECHA").AsDateTime().value);
             t.Next();
         }
     }
@@ -477,8 +489,11 @@ TEST_F(decode, numbersAndDatesReadTheSameWhateverTheirTextOnDisk)
     const std::string format = platform::formatSettings().shortDateFormat;
     SetDateStyle(0);  // MM/DD/YYYY
     platform::formatSettings().shortDateFormat = "mm/dd/yyyy";
-    std::vector<double> walked, fresh;
-    for (t.First(); !t.Eof(); t.Next()) walked.push_back(t.FieldByName("FECHA").AsFloat());
+    std::vector<double> walked, quickWalked, fresh;
+    for (t.First(); !t.Eof(); t.Next()) {
+        quickWalked.push_back(quickDate.AsDateTime().value);
+        walked.push_back(t.FieldByName("FECHA").AsFloat());
+    }
     t.Close();
     LoggedTable again("W2", path, log);
     again.Open();
@@ -487,7 +502,37 @@ TEST_F(decode, numbersAndDatesReadTheSameWhateverTheirTextOnDisk)
     SetDateStyle(2);
     platform::formatSettings().shortDateFormat = format;
     EXPECT_EQ(walked, fresh);
+    EXPECT_EQ(quickWalked, fresh);
     EXPECT_EQ(walked.front(), platform::encodeDate(2024, 2, 1).value);
+}
+
+// A quick read shows what the field shows while the record is edited (the value typed),
+// after the edit is dropped (the stored value again) and on the records a walk moves to.
+TEST_F(decode, quickReadsShowAnEditAndEachRecordAWalkMovesTo)
+{
+    LoggedTable t("W", wideTable(), log);
+    t.Open();
+    const QuickField num(t, t.FieldByName("NUM")), price(t, t.FieldByName("PRECIO")), date(t, t.FieldByName("FECHA"));
+    t.First();
+    EXPECT_EQ(price.AsFloat(), 12.5);
+    t.Edit();
+    t.FieldByName("PRECIO").SetAsFloat(7.25);
+    t.FieldByName("NUM").SetAsInteger(42);
+    EXPECT_EQ(price.AsFloat(), 7.25);
+    EXPECT_EQ(num.AsInteger(), 42);
+    t.Cancel();
+    EXPECT_EQ(price.AsFloat(), 12.5);
+    EXPECT_EQ(num.AsInteger(), 1);
+    EXPECT_EQ(date.AsDateTime().value, platform::encodeDate(2024, 2, 1).value);
+    const std::vector<double> prices = {12.5, 0.05, 99999.99, -3.25};
+    std::vector<double> seen;
+    for (t.First(); !t.Eof(); t.Next()) seen.push_back(price.AsFloat());
+    EXPECT_EQ(seen, prices);
+    t.First();
+    t.Next();
+    EXPECT_EQ(num.AsInteger(), -7);
+    EXPECT_EQ(date.AsDateTime().value, 0.0);  // a blank date
+    EXPECT_TRUE(t.FieldByName("FECHA").IsNull());
 }
 
 // A number field's value slot as the engine's own reads fill it (expressions, the summaries'

@@ -1,9 +1,11 @@
 // The rows of a work table written in blocks: the bytes of the file the same as one
 // append per row writes them, across several blocks; and a disk that fills part-way
-// through: the failure told, and no work file left behind.
+// through: the failure told, and no work file left behind. And which sums fit a field: the
+// width of the text a post writes for them.
 #include <filesystem>
 #include <string>
 
+#include "datamodel/_func3.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "engine/dbf4.h"
@@ -145,6 +147,47 @@ TEST_F(escritura, a_disk_that_fills_part_way_leaves_no_work_file)
     // The engine is usable afterwards: the same rows go in once the disk has room.
     statistics::EscribirDatosZ(destino, statistics::DisenoZ::Doce, articulos());
     EXPECT_TRUE(std::filesystem::exists(destino));
+}
+
+// A sum fits its field when the text a post writes for it (sign, units, point, two
+// decimals) is no wider: on both sides of each width, below a unit, below zero and far
+// beyond any field.
+TEST(escrituraancho, a_sum_fits_when_its_written_text_does)
+{
+    struct Caso {
+        std::int64_t centimos;
+        int ancho;
+        bool cabe;
+    };
+    const Caso casos[] = {
+        {0, 4, true},
+        {0, 3, false},
+        {5, 4, true},
+        {-5, 5, true},
+        {-5, 4, false},
+        {-99, 5, true},
+        {99999999, 9, true},
+        {100000000, 9, false},
+        {-9999999, 9, true},
+        {-10000000, 9, false},
+        {9999999, 8, true},
+        {10000000, 8, false},
+        {9'999'999'999'999, 14, true},
+        {9'999'999'999'999, 13, false},
+        {-9'999'999'999'999, 15, true},
+        {99'999'999'999'999, 15, true},
+        {-99'999'999'999'999, 15, false},
+        {1'000'000'000'000'000, 20, true},
+        {-4'000'000'000'000'000'000, 25, true},
+        {-4'000'000'000'000'000'000, 20, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.centimos) + " in " + std::to_string(c.ancho));
+        EXPECT_EQ(statistics::CabeEnCampo(c.centimos, c.ancho), c.cabe);
+        // The written text itself says the same.
+        const std::string texto = ::Str(static_cast<long double>(c.centimos) / 100.0L, 0, 2);
+        EXPECT_EQ(static_cast<int>(texto.size()) <= c.ancho, c.cabe) << texto;
+    }
 }
 
 }  // namespace statstest

@@ -329,4 +329,29 @@ TEST_F(z, a_sum_too_wide_for_its_field_stops_with_a_message)
     EXPECT_FALSE(dm->TB_CTDO_DET.ControlsDisabled());
 }
 
+// Articles whose codes lie far apart, or below zero, come out in code order with both kinds
+// of sale summed; the walk ends with the last day of the range, the lines on either side
+// left out.
+TEST_F(z, codes_far_apart_and_below_zero_come_out_in_code_order)
+{
+    lineas(dm->TB_CTDO_DET, {{-2, 999999, 7, "ULT", "ULTIMO", 1, 50.00},
+                             {-1, 999999, 7, "ULT", "ULTIMO", 1, 5.00},
+                             {0, -5, 7, "NEG", "NEGATIVO", 2, 6.00},
+                             {0, 3, 7, "TRES", "TRES", 1, 1.25},
+                             {1, 3, 7, "TRES", "TRES", 1, 100.00}});
+    lineas(dm->TB_CDTO_DET, {{-1, -5, 7, "NEG", "NEGATIVO", 1, 1.50},
+                             {0, 999998, 12, "PEN", "PENULTIMO", 1, 2.00},
+                             {0, -40, 12, "MENOS", "MENOS CUARENTA", -1, -0.05},
+                             {1, 4, 7, "CUA", "CUATRO", 1, 9.00}});
+    auto f = abrir<Tf_cajazf>();
+    calcular(*f, -1, 0);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(filasZ(), (std::vector<std::string>{kCabecera12, "-40|-40|MENOS|MENOS CUARENTA|12|1|0.00|-0.05|0.00|-1.00||",
+                                                  "-5|-5|NEG|NEGATIVO|7|1|6.00|1.50|2.00|1.00||",
+                                                  "3|3|TRES|TRES|7|1|1.25|0.00|1.00|0.00||",
+                                                  "999998|999998|PEN|PENULTIMO|12|1|0.00|2.00|0.00|1.00||",
+                                                  "999999|999999|ULT|ULTIMO|7|1|5.00|0.00|1.00|0.00||"}));
+    EXPECT_EQ(f->bsSkinLabel1->text().toStdString(), "Total Ventas :     15.70");
+}
+
 }  // namespace statstest
