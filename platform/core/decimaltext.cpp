@@ -70,7 +70,8 @@ std::string roundedDecimalText(double value, int decimals)
     for (int i = intEnd; zero && i < n; ++i) zero = all[i] == '0';
 
     std::string out;
-    out.reserve(static_cast<std::size_t>(n - lead + 2));
+    const int longest = n - lead + 2;  // a sign, the digits, a point
+    out.reserve(static_cast<std::size_t>(longest));
     if (negative && !zero) out += '-';
     if (lead == intEnd) out += '0';
     else out.append(all.data() + lead, static_cast<std::size_t>(intEnd - lead));
