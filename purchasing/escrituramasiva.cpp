@@ -15,22 +15,17 @@ namespace purchasing {
 
 namespace {
 
-// One commit step. `vigilado`: the engine's slot is cleared first and looked at after
-// (the engine keeps no code across its later calls), false when the disk refused it;
-// otherwise the slot is left to the caller as it was.
-bool paso(bool vigilado, const std::function<void()>& hacer)
+// One commit step: the engine's slot is cleared first and looked at after (the engine
+// keeps no code across its later calls); false when the disk refused it.
+bool paso(const std::function<void()>& hacer)
 {
-    if (!vigilado) {
-        hacer();
-        return true;
-    }
     engine::SetErrorCode(0);
     hacer();
     return engine::ErrorCode() == 0;
 }
 
-// Commits one table's files; false when a step the caller watches was refused.
-bool confirmar(engine::TDvDbf* t, bool vigilado)
+// Commits one table's files; false when the disk refused a step.
+bool confirmar(engine::TDvDbf* t)
 {
     if (!t || !t->Active()) return true;
     engine::TDbfWorkArea* area = engine::WorkAreaAt(t->WorkArea());
@@ -38,7 +33,7 @@ bool confirmar(engine::TDvDbf* t, bool vigilado)
     engine::TDbfTable& tabla = area->table;
     // The keys written with the index flush off (a document committed whole) go with the
     // records; with it on they were committed as they were written.
-    if (!engine::IndexFlush() && !paso(vigilado, [&] { engine::CommitAreaIndex(t->WorkArea()); })) return false;
+    if (!engine::IndexFlush() && !paso([&] { engine::CommitAreaIndex(t->WorkArea()); })) return false;
     const bool cambiada = tabla.state == engine::DbfState::Appended || tabla.state == engine::DbfState::Rewritten;
     // The header's count and date follow the records added, under the whole table's lock
     // so that no other desktop's append is half-way meanwhile; when the lock is not to be
@@ -46,31 +41,41 @@ bool confirmar(engine::TDvDbf* t, bool vigilado)
     // file's size) and the header follows at the next commit.
     const bool exclusiva = t->Exclusive();
     if (cambiada && (exclusiva || t->ALock())) {
-        const bool hecho = paso(vigilado, [&] { engine::UpdateDbfHeader(tabla); });
+        const bool hecho = paso([&] { engine::UpdateDbfHeader(tabla); });
         if (!exclusiva) t->UnLock();
         return hecho;
     }
-    return paso(vigilado, [&] { engine::FlushFile(tabla.file); });
+    return paso([&] { engine::FlushFile(tabla.file); });
 }
 
 }  // namespace
 
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas)
 {
-    for (engine::TDvDbf* t : tablas) confirmar(t, false);
-}
-
-void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas)
-{
-    // A document whose commit the disk refused is not on disk: the command stops there
-    // instead of going on as if it were.
+    // Tables whose commit the disk refused are not on disk: the command stops there
+    // instead of going on as if they were.
     for (engine::TDvDbf* t : tablas) {
-        if (confirmar(t, true)) continue;
+        if (confirmar(t)) continue;
         engine::SetErrorCode(0);
         throw platform::Exception("No se ha podido guardar en el disco el fichero " +
                                   platform::ansiToUtf8(t->DbfFileName()));
     }
+}
+
+void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas)
+{
+    ConfirmarTablas(tablas);
     dm.ConfirmarDiario();
+}
+
+std::string ConfirmarTrasFallo(std::initializer_list<engine::TDvDbf*> tablas)
+{
+    try {
+        ConfirmarTablas(tablas);
+        return {};
+    } catch (...) {
+        return MotivoDeFallo(std::current_exception());
+    }
 }
 
 void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas)

@@ -20,14 +20,19 @@ namespace purchasing {
 // Commits the data files of the open tables among `tablas`, their headers brought up to the
 // records added, and their index files when the index flush is off (with it on, their
 // index writes are committed as they are made). Holds no record lock of these tables when
-// called: the header is written under the whole table's lock.
+// called: the header is written under the whole table's lock. A commit the disk refuses
+// raises platform::Exception naming the file; the tables after it are not committed.
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas);
 
 // A document written whole with every commit off (datamodel::CommitPorDocumento) committed:
 // the files of `tablas` as ConfirmarTablas does, then the stock journal's writes. On disk
-// when it returns, so a power cut afterwards loses nothing of the document; a commit the
-// disk refuses raises platform::Exception naming the file.
+// when it returns, so a power cut afterwards loses nothing of the document; a refused
+// commit raises as ConfirmarTablas does.
 void ConfirmarDocumento(datamodel::TDM_TABLAS& dm, std::initializer_list<engine::TDvDbf*> tablas);
+
+// After a command stopped: commits what it wrote, as ConfirmarTablas does; the reason the
+// disk refused it (UTF-8), or empty, for the command's own message.
+std::string ConfirmarTrasFallo(std::initializer_list<engine::TDvDbf*> tablas);
 
 // Cancels the record being edited or inserted in each open table among `tablas`.
 void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas);

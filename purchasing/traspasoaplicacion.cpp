@@ -162,10 +162,13 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     engine::TDvDbf& articulos = dm.TB_ARTICULOS;
     ResultadoAplicacion r;
-    auto confirmar = [&] {
-        platform::guarded([&] { ConfirmarTablas({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso}); });
-    };
     std::string donde = "la comprobación de las líneas";
+    // After a stop, what was applied goes to disk; a refusal there is added to the message.
+    auto detenido = [&](const std::string& porque) {
+        CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
+        const std::string tampoco = ConfirmarTrasFallo({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso});
+        r.error = "Se detuvo en " + donde + " :\r" + porque + (tampoco.empty() ? "" : "\r" + tampoco);
+    };
     try {
         if (platform::isEditState(traspaso.State())) traspaso.Cancel();
         const std::vector<std::int32_t> lineas = LineasDelTraspaso(traspaso);
@@ -203,20 +206,16 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
             traerReferencias(dm, traspaso, recibidas);
             traspaso.Delete();
         }
-        confirmar();
+        donde = "el guardado de los artículos";
+        ConfirmarTablas({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso});
         donde = "el vaciado de las líneas";
         VaciarLineas(traspaso);
         platform::deleteFile(ReferenciasRecibidas(dm));
         r.hecho = true;
     } catch (const Rehuso& rehuso) {
-        CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
-        confirmar();
-        r.error = "Se detuvo en " + donde + " :\r" + rehuso.mensaje;
+        detenido(rehuso.mensaje);
     } catch (...) {
-        const std::string porque = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
-        confirmar();
-        r.error = "Se detuvo en " + donde + " :\r" + porque;
+        detenido(MotivoDeFallo(std::current_exception()));
     }
     engine::SetErrorCode(0);
     return r;

@@ -193,6 +193,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
             ENGINE_CHECK(MarcaDe(traspaso) == kMarcaSalida, "a line is marked once its stock is out");
             ++r.descontadas;
         }
+        donde = "el guardado de las existencias";
         ConfirmarTablas({&articulos, &traspaso});
 
         donde = "el vaciado de las líneas";
@@ -207,9 +208,9 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
-        platform::guarded([&] { ConfirmarTablas({&articulos, &traspaso}); });
+        const std::string tampoco = ConfirmarTrasFallo({&articulos, &traspaso});
         engine::SetErrorCode(0);
-        r.error = "Se detuvo en " + donde + " :\r" + porque;
+        r.error = "Se detuvo en " + donde + " :\r" + porque + (tampoco.empty() ? "" : "\r" + tampoco);
     }
     return r;
 }

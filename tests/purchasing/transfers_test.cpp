@@ -1,6 +1,7 @@
 // The stock transfers' routines between two shops: the set written with the stock taken
 // out once however many times the writing is tried, read whole and checked before it
 // touches the receiving shop, and applied line by line.
+#include "platform/core/faults.h"
 #include "purchasing/traspasoaplicacion.h"
 #include "purchasing/traspasoconjunto.h"
 #include "purchasing/traspasolectura.h"
@@ -104,6 +105,39 @@ TEST_F(transfers, aWritingTriedAgainTakesTheStockOutOnce)
         dm.reset();
         std::filesystem::remove_all(raizA + "/Datos");
     }
+}
+
+namespace {
+
+// A command's message when the disk refused a commit at step `donde`.
+void expectCommitRehusado(const std::string& error, const std::string& donde)
+{
+    EXPECT_EQ(error.rfind("Se detuvo en " + donde + " :\rNo se ha podido guardar en el disco el fichero ", 0), 0u) << error;
+}
+
+}  // namespace
+
+// The disk refuses the commit of the stock taken out: the writing stops and says so
+// instead of emptying the lines as if the stock were saved; F9 again sends the lines
+// without taking their stock out twice.
+TEST_F(transfers, aStockCommitTheDiskRefusesStopsTheWritingAndKeepsTheLines)
+{
+    prepararA();
+    const purchasing::ResultadoSalida fallo = purchasing::GenerarDisco(*dm, salida(), [](PasoSalida p, int linea) {
+        if (p == PasoSalida::Existencias && linea == 2) platform::faults::arm(platform::faults::Kind::Commit, 1);
+    });
+    platform::faults::disarm();
+    EXPECT_FALSE(fallo.hecho);
+    expectCommitRehusado(fallo.error, "el guardado de las existencias");
+    EXPECT_EQ(purchasing::LineasDelTraspaso(dm->TB_TRASPASO).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(raizA + "/traspasos/S_datos_tz_2025_11_9_19.dbf"));
+
+    const purchasing::ResultadoSalida otra = purchasing::GenerarDisco(*dm, salida());
+    ASSERT_TRUE(otra.hecho) << otra.error;
+    EXPECT_EQ(otra.descontadas, 0);
+    cerrar();
+    EXPECT_EQ(existencias(), (std::map<std::string, std::string>{{"R1", "7.00"}, {"R2", "3.00"}}));
+    EXPECT_TRUE(lineasTrabajo().empty());
 }
 
 // A folder that cannot take the files: the writing's error, and no stock moves.
@@ -265,6 +299,30 @@ TEST_F(transfers, aBadSetIsRefusedAndTheShopKeepsEveryByte)
         EXPECT_EQ(purchasing::SentidoDeLineas(dm->TB_TRASPASO), purchasing::SentidoLineas::Ninguno);
         cerrar();
     }
+}
+
+// The disk refuses the commit of the articles applied: the application stops and says
+// so, keeps the received references, and the next one finds nothing left to apply twice.
+TEST_F(transfers, anApplicationWhoseCommitTheDiskRefusesStopsAndSaysSo)
+{
+    enviar();
+    ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
+    const std::size_t lineas = purchasing::LineasDelTraspaso(dm->TB_TRASPASO).size();
+    const purchasing::ResultadoAplicacion r = purchasing::AplicarTraspaso(*dm, menu->AnoTrabajo, [lineas](int linea) {
+        if (static_cast<std::size_t>(linea) == lineas) platform::faults::arm(platform::faults::Kind::Commit, 1);
+    });
+    platform::faults::disarm();
+    EXPECT_FALSE(r.hecho);
+    expectCommitRehusado(r.error, "el guardado de los artículos");
+    EXPECT_TRUE(std::filesystem::exists(purchasing::ReferenciasRecibidas(*dm)));
+
+    const purchasing::ResultadoAplicacion otra = purchasing::AplicarTraspaso(*dm, menu->AnoTrabajo);
+    ASSERT_TRUE(otra.hecho) << otra.error;
+    cerrar();
+    const auto a = articulos();
+    EXPECT_EQ(a.at("R1").at("EXISTENCIA"), "4.00");
+    EXPECT_EQ(a.at("R3").at("EXISTENCIA"), "6.00");
+    EXPECT_TRUE(lineasTrabajo().empty());
 }
 
 // An application that stops at a line names it and keeps it and the rest; the second one
