@@ -7,6 +7,8 @@
 // purchases, an import) turns every commit off and commits each document's files, the
 // stock journal's too, once the document is whole and before the next one begins. The
 // settings as they were are put back on every exit.
+#include <utility>
+
 #include "engine/dvcommon.h"
 
 namespace datamodel {
@@ -35,21 +37,26 @@ inline bool& documentoEnCurso()
     static bool enCurso = false;
     return enCurso;
 }
-inline bool DocumentoEnCurso() { return documentoEnCurso(); }
-inline void SetDocumentoEnCurso(bool on) { documentoEnCurso() = on; }
 
 // No write commits on its way, neither records nor index keys nor the stock journal's
 // slots (the journal asks CommitAlEscribir): the command commits each document's files
 // itself (purchasing::ConfirmarDocumento, TDM_TABLAS::ConfirmarDiario). Locks are taken
 // and given back as with the commits on.
 class CommitPorDocumento {
+public:
+    CommitPorDocumento() : antes_(std::exchange(documentoEnCurso(), true)) {}
+    ~CommitPorDocumento() { documentoEnCurso() = antes_; }
+    CommitPorDocumento(const CommitPorDocumento&) = delete;
+    CommitPorDocumento& operator=(const CommitPorDocumento&) = delete;
+
+private:
     SinCommitPorRegistro registros_;
     InterruptorMientras indices_{engine::IndexFlush, engine::SetIndexFlushState, false};
-    InterruptorMientras documento_{DocumentoEnCurso, SetDocumentoEnCurso, true};
+    bool antes_;
 };
 
 // Whether the stock journal commits each write as it is made: always, but inside a
 // document written whole, whose commit takes the journal's writes with it.
-inline bool CommitAlEscribir() { return !DocumentoEnCurso(); }
+inline bool CommitAlEscribir() { return !documentoEnCurso(); }
 
 }  // namespace datamodel
