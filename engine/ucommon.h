@@ -195,7 +195,6 @@ protected:
 private:
     // Engine value area -> buffer, and buffer -> engine value area (all fields, or one).
     void ReadFieldValues(platform::RecordBuffer& buffer);
-    static void BlankForMove(platform::RecordBuffer& buffer, std::size_t count);
     // The value of field n (1-based) of the buffer, decoded from its record's bytes when it
     // still waits for them.
     void DecodeWaiting(const platform::RecordBuffer& buffer, std::size_t n);
