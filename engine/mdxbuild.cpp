@@ -242,10 +242,16 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
     std::unique_ptr<platform::TempFileGuard> runGuard;
     std::vector<std::int64_t> runs;  // record count of each run, in file order
 
+    // Whether every run written so far follows the one before it whole (a table written in
+    // the tag's order: a work table written by code); the last sort record of the last run.
+    bool runsInOrder = true;
+    std::vector<std::uint8_t> lastOfRuns;
     auto sortHeld = [&]() {
         order.clear();
         for (std::size_t i = 0; i < held.size(); i += static_cast<std::size_t>(R)) order.push_back(held.data() + i);
-        std::sort(order.begin(), order.end(), less);
+        // Keys read in the tag's order already need no sort (the order is total: the same
+        // sequence either way); the check stops at the first pair out of order.
+        if (!std::is_sorted(order.begin(), order.end(), less)) std::sort(order.begin(), order.end(), less);
     };
     auto spillRun = [&]() {
         if (!runFile.isOpen()) {
@@ -258,6 +264,10 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
             if (e) failFile(e, " [MakeIndex]");
         }
         sortHeld();
+        if (!order.empty()) {
+            if (!lastOfRuns.empty() && less(order.front(), lastOfRuns.data())) runsInOrder = false;
+            lastOfRuns.assign(order.back(), order.back() + R);
+        }
         std::vector<std::uint8_t> out;
         out.reserve(held.size());
         for (const std::uint8_t* p : order) out.insert(out.end(), p, p + R);
@@ -372,9 +382,14 @@ std::uint32_t mdx::BuildTagTree(platform::File& file, const std::string& fileNam
             r.have = take;
         };
         auto head = [&](std::size_t i) { return rs[i].buf.data() + rs[i].at * static_cast<std::size_t>(R); };
+        // Runs that follow each other whole merge into themselves, one after the other.
+        for (std::size_t i = 0; runsInOrder && i < rs.size(); ++i) {
+            for (refill(rs[i]); rs[i].have > 0; refill(rs[i]))
+                for (; rs[i].at < rs[i].have; ++rs[i].at) emit(head(i));
+        }
         auto greater = [&](std::size_t a, std::size_t b) { return less(head(b), head(a)); };
         std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(greater)> heap(greater);
-        for (std::size_t i = 0; i < rs.size(); ++i) {
+        for (std::size_t i = 0; !runsInOrder && i < rs.size(); ++i) {
             refill(rs[i]);
             if (rs[i].have) heap.push(i);
         }

@@ -120,6 +120,7 @@ bool KeyShape::equal(const std::uint8_t* a, const std::uint8_t* b) const
 
 bool KeyShape::keyOf(std::uint8_t* out) const
 {
+    if (DirectFieldKey(*this, out)) return true;
     const void* r = Evaluate(key);
     if (!r) return false;
     switch (type) {

@@ -213,6 +213,14 @@ std::string TagName(const std::uint8_t* header, int i);
 // Compiles a stored key or FOR text as opening does (normalised first).
 std::string NormaliseKeyText(const std::string& text);
 
+// A tag keyed on one field of its table (a text, number or date field as it stands) takes
+// its key straight from the current record's bytes, the very bytes the expression gives:
+// a build or a walk evaluates the key on every record. False when the key is not of that
+// kind, or the record is a virtual file's or an empty table's: the expression is evaluated.
+bool DirectFieldKey(const KeyShape& shape, std::uint8_t* out);
+// Whether keys are taken so (on); the tests switch it off to compare with the expression.
+bool& DirectFieldKeys();
+
 // The number of sort records a build holds before it writes a run (kMdxSortRun); the
 // tests raise it to compare a run build with an in-memory one.
 int& SortRunLimit();

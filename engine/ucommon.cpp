@@ -56,6 +56,20 @@ std::vector<std::string> splitList(const std::string& text, char separator)
 
 double dateValue(const Variant& v) { return v.isNull() ? 0.0 : v.toDateTime().value; }
 
+// A buffer whose last record still waits to be decoded holds blank values in every field
+// not read since: only the fields read are blanked again, as a long walk reads a few
+// fields of a wide record on every move. Any other buffer is blanked whole.
+void blankForMove(RecordBuffer& buffer, std::size_t count)
+{
+    const platform::UndecodedValues& undecoded = buffer.undecoded;
+    if (!undecoded.any || buffer.data.size() != count || undecoded.waiting.size() != count) {
+        buffer.data.assign(count, Variant());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (!undecoded.waiting[i]) buffer.data[i] = Variant();
+}
+
 // Room for the largest value slot: a date or text field of 255 characters with its length.
 constexpr std::size_t kMaxSlotSize = 260;
 
@@ -500,11 +514,11 @@ void TDvDataSet::ReadFieldValues(RecordBuffer& buffer)
 {
     const std::vector<TDTField>& fields = fieldProps_->fields;
     const std::uint8_t* values = fieldProps_->values;
-    buffer.data.assign(fields.size() + 1, Variant());
-    buffer.data[0] = Variant(values[0] != 0);
     platform::UndecodedValues& undecoded = buffer.undecoded;
     TDbfWorkArea* area = WorkAreaAt(workArea_);
     if (area && !fieldProps_->columns.empty()) {
+        blankForMove(buffer, fields.size() + 1);
+        buffer.data[0] = Variant(values[0] != 0);
         // A move keeps the record's bytes; a field's value is decoded when it is read.
         undecoded.bytes = area->table.record;
         undecoded.waiting.assign(fields.size() + 1, true);
@@ -512,6 +526,8 @@ void TDvDataSet::ReadFieldValues(RecordBuffer& buffer)
         undecoded.any = true;
         return;
     }
+    buffer.data.assign(fields.size() + 1, Variant());
+    buffer.data[0] = Variant(values[0] != 0);
     undecoded.any = false;
     if (area) DecodeAllFields(*area);
     for (std::size_t i = 0; i < fields.size(); ++i)

@@ -127,6 +127,18 @@ protected:
         }
     }
 
+    // Field n (1-based) as the dataset shows it, in the text of `expected`.
+    static std::string shown(platform::Field& f, int n)
+    {
+        switch (n) {
+        case 2: return std::to_string(f.AsInteger());
+        case 3: return FixedText(f.AsFloat(), 2);
+        case 5: return f.Text();
+        case 6: return f.AsBoolean() ? "T" : "F";
+        default: return f.AsString();
+        }
+    }
+
     // Record n (1-based) of the wide table as it is on disk.
     std::string wideRecord(int n)
     {
@@ -304,16 +316,7 @@ TEST_F(decode, datasetValuesShowEachRecordAndAPostKeepsTheFieldsNotEdited)
     const std::string before3 = wideRecord(3);
     LoggedTable t("W", path, log);
     t.Open();
-    auto value = [&](int n) -> std::string {
-        platform::Field& f = t.GetField(n - 1);
-        switch (n) {
-        case 2: return std::to_string(f.AsInteger());
-        case 3: return FixedText(f.AsFloat(), 2);
-        case 5: return f.Text();
-        case 6: return f.AsBoolean() ? "T" : "F";
-        default: return f.AsString();
-        }
-    };
+    auto value = [&](int n) { return shown(t.GetField(n - 1), n); };
     for (int pass = 0; pass < kFields; ++pass) {
         t.First();
         for (std::size_t r = 0; r < kRows.size(); ++r, t.Next()) {
@@ -348,6 +351,28 @@ TEST_F(decode, datasetValuesShowEachRecordAndAPostKeepsTheFieldsNotEdited)
     t.FieldByName("ACTIVO").SetAsBoolean(true);
     t.Post();
     EXPECT_EQ(wideRecord(5), " E5       0    0.00            " + std::string(8, ' ') + "T" + std::string(9, ' ') + "0");
+    t.Close();
+}
+
+// A walk forward reading the same fields on every record, then one reading none of them on
+// a record and all of them on the next: no value of an earlier record shows through, a
+// blank date stays blank after a real one.
+TEST_F(decode, aFieldReadOnEveryMoveShowsEachRecordAndNeverTheOneBefore)
+{
+    const std::string path = wideTable();
+    LoggedTable t("W", path, log);
+    t.Open();
+    for (const std::vector<int>& leidos : std::vector<std::vector<int>>{{5}, {1, 3, 5}, {1, 2, 3, 4, 5, 6, 7}}) {
+        t.First();
+        for (std::size_t r = 0; r < kRows.size(); ++r, t.Next())
+            for (int n : leidos) {
+                EXPECT_EQ(shown(t.GetField(n - 1), n), expected(kRows[r], n)) << "record " << r + 1 << " field " << n;
+            }
+    }
+    t.First();
+    EXPECT_FALSE(t.FieldByName("FECHA").IsNull());
+    t.Next();
+    EXPECT_TRUE(t.FieldByName("FECHA").IsNull());
     t.Close();
 }
 

@@ -2,6 +2,7 @@
 // sort runs through the temporary file, rebuilding, the tag list and build errors.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "engine/dvutils.h"
@@ -136,6 +137,85 @@ TEST_F(mdxbuild, sortRunsGiveTheSameFileAsAnInMemorySortAndLeaveNoRunFile)
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(), [](auto& x, auto& y) {
         return x.second < y.second || (x.second == y.second && x.first < y.first);
     }));
+}
+
+// Tags keyed on one field take their keys from the record's bytes: the file is the one the
+// key expression builds, byte for byte, for text (OEM, a NUL inside, blank), numbers
+// (decimals, negative, blank, not a number) and dates (blank, not a date), ascending,
+// descending, unique and with a FOR condition, beside tags keyed on an expression.
+TEST_F(mdxbuild, keysTakenFromTheFieldBytesBuildTheFileTheExpressionBuilds)
+{
+    std::mt19937 rng(11);
+    const std::vector<std::string> texts = {"ZETA",
+                                            "\xd1"
+                                            "ABA",
+                                            std::string("A\0B", 3),
+                                            "",
+                                            "abc",
+                                            "  X"};
+    const std::vector<std::string> numbers = {"-12.50", "0", "", "3.1", "x7", "999.99", "-0.01", "12"};
+    const std::vector<std::string> dates = {"20240229", "", "19991231", "20240101", "2024AB01", "00000000"};
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({(i % 7 == 0 ? "*" : "") + texts[rng() % texts.size()], numbers[rng() % numbers.size()],
+                        dates[rng() % dates.size()], std::to_string(rng() % 50)});
+    const std::vector<TagDefinition> tags = {{"NOMBRE", "NOMBRE"},
+                                             {"IMPORTE", "IMPORTE", "", true, false},
+                                             {"FECHA", "FECHA"},
+                                             {"UNICO", "NOMBRE", "", false, true},
+                                             {"CODIGO", "CODIGO", "IMPORTE > 0"},
+                                             {"DESCUNI", "FECHA", "", true, true},
+                                             {"EXPR", "UPPER(NOMBRE)+DTOS(FECHA)"},
+                                             {"SUMA", "CODIGO+1"}};
+    for (bool oem : {false, true}) {
+        SCOPED_TRACE(oem ? "oem" : "ansi");
+        const std::string name = oem ? "o" : "a";
+        TDbfTable& t = areas.create(
+            1, dir.file(name + ".dbf"),
+            {{"NOMBRE", 'C', 4, 0}, {"IMPORTE", 'N', 7, 2}, {"FECHA", 'D', 8, 0}, {"CODIGO", 'N', 3, 0}}, {});
+        t.oem = oem;
+        for (const auto& r : rows) areas.append(1, r);
+        mdx::DirectFieldKeys() = false;
+        ASSERT_TRUE(MakeIndex(tags, name + "expr"));
+        mdx::DirectFieldKeys() = true;
+        ASSERT_TRUE(MakeIndex(tags, name + "direct"));
+        const std::string a = readFile(dir.file(name + "expr.MDX")), b = readFile(dir.file(name + "direct.MDX"));
+        ASSERT_GT(a.size(), 10000u);
+        EXPECT_TRUE(a == b);
+        EXPECT_EQ(leafEntries(b, 1).size(), 3000u);
+    }
+}
+
+// Keys read in the tag's order already (a table written by code) give the file a sort
+// gives, held in memory or written in runs, as keys out of order do.
+TEST_F(mdxbuild, keysAlreadyInOrderBuildTheFileOfASort)
+{
+    const std::vector<std::pair<const char*, std::function<int(int)>>> orders = {
+        {"ascending", [](int i) { return i; }},
+        {"descending", [](int i) { return 30000 - i; }},
+        {"equal runs", [](int i) { return i / 5000; }},
+        {"one late record", [](int i) { return i == 29999 ? 0 : i + 1; }}};
+    int n = 0;
+    for (const auto& [what, code] : orders) {
+        SCOPED_TRACE(what);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < 30000; ++i) rows.push_back({std::to_string(code(i))});
+        const std::string name = "o" + std::to_string(++n);
+        areas.create(1, dir.file(name + ".dbf"), {{"CODIGO", 'N', 6, 0}}, rows);
+        const std::vector<TagDefinition> tags = {{"CODIGO", "CODIGO"}, {"UNICO", "CODIGO", "", false, true}};
+        ASSERT_TRUE(MakeIndex(tags, name + "runs"));
+        mdx::SortRunLimit() = 1 << 30;
+        ASSERT_TRUE(MakeIndex(tags, name + "memory"));
+        mdx::SortRunLimit() = kMdxSortRun;
+        const std::string a = readFile(dir.file(name + "runs.MDX")), b = readFile(dir.file(name + "memory.MDX"));
+        EXPECT_TRUE(a == b);
+        const auto e = leafEntries(a, 1);
+        ASSERT_EQ(e.size(), 30000u);
+        std::vector<std::pair<int, std::uint32_t>> want;
+        for (int i = 0; i < 30000; ++i) want.emplace_back(code(i), static_cast<std::uint32_t>(i + 1));
+        std::sort(want.begin(), want.end());
+        for (std::size_t i = 0; i < e.size(); ++i) ASSERT_EQ(e[i].first, want[i].second) << i;
+    }
 }
 
 TEST_F(mdxbuild, progressTicksExactlyTheRegisteredCount)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -352,6 +353,39 @@ TEST_F(z, codes_far_apart_and_below_zero_come_out_in_code_order)
                                                   "999998|999998|PEN|PENULTIMO|12|1|0.00|2.00|0.00|1.00||",
                                                   "999999|999999|ULT|ULTIMO|7|1|5.00|0.00|1.00|0.00||"}));
     EXPECT_EQ(f->bsSkinLabel1->text().toStdString(), "Total Ventas :     15.70");
+}
+
+// Articles met in an order far from their codes' (each day's lines a shuffle of the codes,
+// some met again in the other table) still come out one row each, in code order, with
+// their own texts and sums.
+TEST_F(z, articles_met_out_of_code_order_come_out_in_code_order)
+{
+    std::vector<Linea> contado, credito;
+    for (int i = 1; i <= 40; ++i) {
+        const int codigo = i * 17 % 41;  // every code from 1 to 40 once
+        contado.push_back({0, codigo, 7, "R" + std::to_string(codigo), "ART " + std::to_string(codigo), 1, codigo * 1.0});
+        if (codigo % 3 == 0) credito.push_back({0, codigo, 7, "X", "OTRO TEXTO", 2, 0.5});
+    }
+    credito.push_back({0, 41, 7, "R41", "ART 41", 1, 4.0});
+    lineas(dm->TB_CTDO_DET, contado);
+    lineas(dm->TB_CDTO_DET, credito);
+    auto f = abrir<Tf_cajazf>();
+    calcular(*f, 0, 0);
+    std::vector<std::string> esperadas{kCabecera12};
+    for (int c = 1; c <= 41; ++c) {
+        const bool enContado = c <= 40, enCredito = c % 3 == 0 || c == 41;
+        char fila[160];
+        std::snprintf(fila, sizeof fila, "%d|%d|R%d|ART %d|7|1|%.2f|%.2f|%.2f|%.2f||", c, c, c, c, enContado ? c * 1.0 : 0.0,
+                      c == 41     ? 4.0
+                      : enCredito ? 0.5
+                                  : 0.0,
+                      enContado ? 1.0 : 0.0,
+                      c == 41     ? 1.0
+                      : enCredito ? 2.0
+                                  : 0.0);
+        esperadas.push_back(fila);
+    }
+    EXPECT_EQ(filasZ(), esperadas);
 }
 
 }  // namespace statstest
