@@ -114,6 +114,11 @@ TDM_TABLAS::TDM_TABLAS()
     // calculated fields of every sale and article shown: their look-ups are kept, checked
     // against the table's change counter once per operation.
     for (engine::TDvDbf* t : {&TB_FAMILIAS, &TB_FPAGOS, &TB_PROVEEDORES}) t->KeepsLookUps = true;
+    // The cash sale's lines: every scan shows the grid's window of them again, and a
+    // desktop enters a sale alone; another desktop's write is seen by its counter. The
+    // articles: a scan reads its article again once its stock is written.
+    TB_CTDO_DET.CarriesReadsOver = true;
+    TB_ARTICULOS.CarriesReadsOver = true;
 }
 
 TDM_TABLAS::~TDM_TABLAS()

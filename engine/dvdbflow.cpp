@@ -361,7 +361,9 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     }
     table.block.clear();  // what it held of this record is no longer the file's
     table.sizeTakenInBlocks = false;
-    table.validated.forget();
+    // A table that keeps its records between operations has the written one replaced
+    // once it is out (below); any other forgets what it read.
+    if (!table.validated.carriesOver() || !whole) table.validated.forget();
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
     if (append) table.recordCount = table.currentRecord = target;
@@ -389,9 +391,11 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         markWritten(table, append);
     }
     if (e) {
+        table.validated.forget();
         SetError(EngineCode(e), "File:  " + table.fileName + " " + tag);
         return false;
     }
+    if (whole) table.validated.written(target, table.record, append);
     return true;
 }
 

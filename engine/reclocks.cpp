@@ -131,7 +131,7 @@ bool ALock()
     if (!a->exclusive && lockRange(false, a->table, AppendLockOffset(), 1) != 0) return false;
     a->lockState = LockState::Append;
     // What was read before the lock was taken is not what the lock's holder reads.
-    a->table.validated.forget();
+    a->table.validated.appendLockTaken();
     return true;
 }
 

@@ -522,6 +522,7 @@ void Action::lockSemaphore()
     ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
     if (++s.lockNesting > 1 || s.regionLocked) return;
     ++ownWriteSections()[file_];
+    area_.table->validated.ownSectionStep();
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
     try {
         // Usually nobody else is inside: the region is free and the readers byte 0, and one
@@ -572,6 +573,7 @@ void Action::unlockSemaphore()
     }
     if (s.lockNesting > 0 || !s.regionLocked) return;
     ++ownWriteSections()[file_];
+    area_.table->validated.ownSectionStep();
     // The record is not read again: since the section began this area has held the
     // region, and everybody changes the record only while holding it, so the image is
     // what the file holds. A failure ends the write section too: a region left locked
@@ -738,9 +740,12 @@ bool EndUnlockedRead(bool keep)
                             platform::fileCalls().total() == s->unlockedCalls;
     // Nobody inside and no write section finished since the opening read: every byte
     // read in between was the file's as it stood all along.
-    const bool stands = fromMemory || (keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter);
+    bool stands = fromMemory || (keep && readUnlocked(*s) && s->image[1] == 0 && s->counter() == s->unlockedCounter);
+    // Records a table kept from an earlier operation, taken before any counter of this one
+    // was read, stand only if the closing read carries them over (validatedstate.h).
+    if (t && !t->validated.unlockedReadEnded(stands, ValidatedMark{operation, s->counter(), OwnWriteSections()}))
+        stands = false;
     if (!stands) s->renewPending = true;
-    if (t) t->validated.unlockedReadEnded(stands, ValidatedMark{operation, s->counter(), OwnWriteSections()});
     return stands;
 }
 

@@ -101,6 +101,7 @@ bool TDvFileDataSet::OpenTable(const std::string& name)
     SetOpenModeOverride(previousMode);
     SetRecountOnOpen(previousRecount);
     if (ErrorCode() != 0) return false;
+    if (TDbfWorkArea* area = CurrentWorkArea()) area->table.validated.setCarriesOver(CarriesReadsOver);
     ApplyIndexPolicy();
     return true;
 }

@@ -55,6 +55,11 @@ public:
     // look-up in it, so a change another desktop made before an operation began is seen
     // by that operation; this process's own writes are seen at once.
     bool KeepsLookUps = false;
+    // For a table whose same records an operation reads again at each of its turns (the
+    // sale's lines, whose grid window every scan shows): records read and validated in one
+    // operation of the application serve the next ones while the change counter has moved
+    // only by this table's own write sections (engine/validatedstate.h). Taken at Open.
+    bool CarriesReadsOver = false;
     bool Exclusive() const { return exclusive_; }
     void SetExclusive(bool on);
 

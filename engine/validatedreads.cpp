@@ -34,8 +34,13 @@ bool ReadValidatedRecord(const ValidatedPlace& p, std::int32_t n)
     TDbfTable& t = p.table;
     ValidatedMark m;
     bool inReadSection = false;
-    if (n < 1 || n > t.recordCount || p.recordLocked || !currentMark(p, m, inReadSection)) return false;
-    const std::vector<std::uint8_t>* bytes = t.validated.record(m, n);
+    if (n < 1 || n > t.recordCount || p.recordLocked) return false;
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    if (currentMark(p, m, inReadSection)) bytes = t.validated.record(m, n);
+    // No counter of this operation yet: inside an unlocked read, a table that carries its
+    // records over takes them on trust, and the read's closing read confirms them.
+    else if (sharedPlace(p) && !p.appendLocked && platform::currentOperation() != 0 && UnlockedReadOpen())
+        bytes = t.validated.provisional(n);
     if (!bytes || bytes->size() != t.record.size()) return false;
     SetErrorCode(0);
     t.bof = t.eof = false;
@@ -49,7 +54,10 @@ void NoteRecordRead(const ValidatedPlace& p, std::int32_t n)
     TDbfTable& t = p.table;
     if (p.recordLocked) return;
     if (UnlockedReadOpen()) {
-        if (sharedPlace(p) && !p.appendLocked) t.validated.notePending(n, t.record);
+        // Read from the file under the append lock, which keeps nobody from changing the
+        // records already there: the closing read validates it all the same, and a table
+        // that carries its records over keeps it for the reads after the lock.
+        if (sharedPlace(p) && (!p.appendLocked || t.validated.carriesOver())) t.validated.notePending(n, t.record);
         return;
     }
     // Read inside a read section: the file's as it stands until somebody writes it.

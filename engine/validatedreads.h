@@ -17,7 +17,12 @@
 // it serves until this area writes the table.
 //
 // What is kept lives in the open table (engine/validatedstate.h) and is dropped when its
-// file is written, locked for appending, opened or closed.
+// file is written, locked for appending, opened or closed. A table may opt in to keeping
+// its records from one operation to the next (validatedstate.h has the states and rules):
+// its own writes replace the records they wrote, the append lock keeps them, records it
+// reads from the file under the append lock are kept for the reads after the lock, and
+// inside an unlocked read that began on an earlier operation's image of the counter its
+// kept records are taken on trust until the read's closing read confirms them.
 #include <cstdint>
 
 namespace engine {

@@ -67,9 +67,11 @@ protected:
     // A small table as the shop's masters are (payment methods, families): codes C00010,
     // C00020, ... numbered 1, 2, ... with a production index tagged CODIGO, open shared in
     // the table component with the tag in control.
-    std::string small(int count, bool keepsLookUps = false)
+    // `carriesReads`: the table keeps its records from one operation to the next, as the
+    // sale's lines do.
+    std::string small(int count, bool keepsLookUps = false, bool carriesReads = false)
     {
-        const std::string path = createTable(keepsLookUps ? "fk.dbf" : "fp.dbf");
+        const std::string path = createTable(keepsLookUps ? "fk.dbf" : carriesReads ? "fc.dbf" : "fp.dbf");
         open(1, path, true);
         for (int i = 1; i <= count; ++i) add(code(10 * i), i);
         EXPECT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}}, "")) << LastErrorText();
@@ -78,6 +80,7 @@ protected:
         table->SetName("FP");
         table->SetDbfFileName(path);
         table->KeepsLookUps = keepsLookUps;
+        table->CarriesReadsOver = carriesReads;
         table->Open();
         EXPECT_TRUE(table->SetIndexTo(""));
         EXPECT_TRUE(table->SetOrderToTag("CODIGO"));
@@ -103,8 +106,17 @@ protected:
     }
 
     // The other desktop's changes between two operations of this one, with the table
-    // keeping its look-ups or not.
-    void changesSeen(bool keepsLookUps);
+    // keeping its look-ups or its records, or neither.
+    void changesSeen(bool keepsLookUps, bool carriesReads);
+
+    // Record `n`'s number set to `value` through this table, posted.
+    void renumber(int codeNumber, int value)
+    {
+        ASSERT_TRUE(table->FindExact(code(codeNumber)));
+        table->Edit();
+        table->FieldByName("NUM").SetAsInteger(value);
+        table->Post();
+    }
 
     std::unique_ptr<TDvDbf> table;
 };
@@ -216,6 +228,70 @@ TEST_F(netfolder, AWalkOfFifteenRecordsInOneRunOfReads)
     expectCost(platform::fileCalls() - at, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}, "the walk again");
 }
 
+// A table that keeps its records from one operation to the next, as the sale's lines do:
+// a walk in the next operation reads the change counter and none of the records (a
+// record's bytes changed in the file behind the engine's back, with no write section, go
+// unseen); this table's own write and append are taken in (their records as written); a
+// write through another table of this desktop on the same file, whose section this table
+// does not account for, has the next walk read every record again.
+TEST_F(netfolder, ATableCarryingItsReadsOverWalksTheNextOperationFromMemory)
+{
+    const std::string path = small(15, false, true);
+    EXPECT_EQ(walk(), 120);
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 120);
+    // The closing read of the semaphore and the index leaf the walk runs off at its end;
+    // the size check the first run of an operation makes. No record.
+    const Cost walkFromMemory = {0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0};
+    platform::beginOperation();
+    FileCallCounts at = platform::fileCalls();
+    EXPECT_EQ(walk(), 120);
+    expectCost(platform::fileCalls() - at, walkFromMemory, "the walk in the next operation");
+
+    renumber(50, 55);
+    platform::beginOperation();
+    at = platform::fileCalls();
+    EXPECT_EQ(walk(), 120 - 5 + 55);
+    expectCost(platform::fileCalls() - at, walkFromMemory, "after its own write");
+
+    table->Append();
+    table->FieldByName("CODIGO").SetAsString(code(160));
+    table->FieldByName("NUM").SetAsInteger(16);
+    table->Post();
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 186);
+
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::string bytes(4096, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        const std::size_t at3 = bytes.find(" C00030   3");
+        ASSERT_NE(at3, std::string::npos);
+        std::fseek(f, static_cast<long>(at3 + 10), SEEK_SET);
+        std::fputc('9', f);
+        std::fclose(f);
+    }
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 186) << "the records come from memory";
+
+    {
+        TDvDbf second;
+        second.SetName("FQ");
+        second.SetDbfFileName(table->DbfFileName());
+        second.Open();
+        ASSERT_TRUE(second.SetIndexTo(""));
+        ASSERT_TRUE(second.SetOrderToTag("CODIGO"));
+        ASSERT_TRUE(second.FindExact(code(40)));
+        second.Edit();
+        second.FieldByName("NUM").SetAsInteger(44);
+        second.Post();
+        second.Close();
+    }
+    platform::beginOperation();
+    EXPECT_EQ(walk(), 186 + 6 + 40) << "read again after another table's write";
+}
+
 // The calls of opening a small shared table with its production index, and of closing it.
 TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
 {
@@ -238,17 +314,22 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
 // its code and adds a code: the very next look-up or walk here sees each change.
 TEST_F(netfolder, AChangeAnotherDesktopMakesIsSeenByTheNextOperation)
 {
-    for (bool keeps : {false, true}) {
-        SCOPED_TRACE(keeps ? "look-ups kept" : "look-ups read");
-        changesSeen(keeps);
+    struct Mode {
+        const char* what;
+        bool keepsLookUps, carriesReads;
+    };
+    for (const Mode& m : {Mode{"look-ups read", false, false}, Mode{"look-ups kept", true, false},
+                          Mode{"records carried over", false, true}}) {
+        SCOPED_TRACE(m.what);
+        changesSeen(m.keepsLookUps, m.carriesReads);
         table.reset();
         CloseAllAreas();
     }
 }
 
-void NetFolderTest::changesSeen(bool keepsLookUps)
+void NetFolderTest::changesSeen(bool keepsLookUps, bool carriesReads)
 {
-    const std::string path = small(12, keepsLookUps);
+    const std::string path = small(12, keepsLookUps, carriesReads);
     ProgramSession other({VENDARO_ENGINEPROBE});
     join(other, path);
     ASSERT_TRUE(table->FindExact(code(30)));
@@ -288,6 +369,7 @@ void NetFolderTest::changesSeen(bool keepsLookUps)
         table->FindExact(code(30));
         table->FindExact(code(35));
         table->FindExact(code(25));
+        walk();
         const std::string command = c.command;
         if (command.rfind("append", 0) == 0) ASSERT_EQ(other.ask("alock"), "1");
         else ASSERT_EQ(other.ask("rlock 3"), "1");

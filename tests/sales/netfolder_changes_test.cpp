@@ -2,6 +2,7 @@
 // scan, though the screen keeps its look-ups of the small tables from one scan to the
 // next: a family's name, the sale's payment method's name and an article's prices, each
 // changed by a process of its own (stepped through its pipes) while the sale is open.
+#include <cmath>
 #include <string>
 
 #include "tests/sales/escaneo.h"
@@ -110,6 +111,85 @@ private slots:
             QCOMPARE(surtido->Existencia("CAMISA"), 48.0);
             QCOMPARE(LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso).size(), std::size_t(4));
         }));
+    }
+
+    // The screen keeps the sale's lines it read from one scan to the next while only its
+    // own writes moved the lines table. Another desktop adds a line to the sale, then
+    // changes one of its lines, each between two scans: the next scan's grid shows it and
+    // the header's total is the stored lines' sum.
+    void aLineAnotherDesktopAddsOrChangesIsShown()
+    {
+        TiendaConSurtido(tienda, surtido);
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
+            Teclear(QString());  // the operator
+            const std::int64_t venta = v.VentaEnCurso;
+            engine::TDvDbf& cab = tienda->dm().TB_CTDO_CAB;
+            auto totalGuardado = [&] {
+                long centimos = 0;
+                for (const LineaGuardada& l : LineasGuardadas(*tienda, "datos_cl.dbf", venta))
+                    centimos += std::lround(l.importe * 100);
+                return centimos;
+            };
+            for (const char* r : {"1001", "2003", "1001"}) Escanear(v, r);
+            QCOMPARE(Tienda::Lineas(v), QStringList({"1001", "2003", "1001"}));
+
+            testsupport::ProgramSession oficina(
+                {VENDARO_OFICINAPROBE, tienda->menu->DirDatos, std::to_string(Tienda::kAno)});
+            QCOMPARE(oficina.next(), std::string("ready"));
+            const std::string anadida = oficina.ask("linea " + std::to_string(venta) + " " +
+                                                    std::to_string(surtido->codigos.at("PASADA")) + " 2003 2");
+            QVERIFY2(anadida == "ok 4.84", anadida.c_str());
+
+            Escanear(v, "2002");
+            // The till numbers its scan from the lines it had read, as the other desktop
+            // did: the two lines may share a number, so their rows are taken in any order.
+            QCOMPARE(Ordenadas(Tienda::Lineas(v)), QStringList({"1001", "1001", "2002", "2003", "2003"}));
+            QVERIFY2(FilaCon(v, QStringLiteral("4,84")) >= 0, qPrintable(Rejilla(v)));
+            QCOMPARE(LineasGuardadas(*tienda, "datos_cl.dbf", venta).size(), std::size_t(5));
+            QCOMPARE(std::lround(cab.FieldByName("TOTAL_EU").AsFloat() * 100), totalGuardado());
+
+            // The sale's second line goes from one unit of 2,42 to three.
+            QVERIFY2(FilaCon(v, QStringLiteral("7,26")) < 0, qPrintable(Rejilla(v)));
+            const std::string cambiada = oficina.ask("cantidad " + std::to_string(venta) + " 2 3");
+            QVERIFY2(cambiada == "ok 7.26", cambiada.c_str());
+
+            Escanear(v, "1001");
+            QCOMPARE(Ordenadas(Tienda::Lineas(v)), QStringList({"1001", "1001", "1001", "2002", "2003", "2003"}));
+            QVERIFY2(FilaCon(v, QStringLiteral("7,26")) >= 0, qPrintable(Rejilla(v)));
+            QCOMPARE(std::lround(cab.FieldByName("TOTAL_EU").AsFloat() * 100), totalGuardado());
+        }));
+    }
+
+private:
+    static QStringList Ordenadas(QStringList l)
+    {
+        l.sort();
+        return l;
+    }
+
+    // Each row of the grid, top first, its cells one after the other.
+    static QStringList Filas(TfVenta& v)
+    {
+        QAbstractItemModel* m = v.p_datos->model();
+        QStringList filas;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList celdas;
+            for (int c = 0; c < m->columnCount(); ++c) celdas << m->index(r, c).data().toString().trimmed();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+
+    static QString Rejilla(TfVenta& v) { return Filas(v).join(QLatin1Char('\n')); }
+
+    // The first row with a cell reading `texto`, -1 when none.
+    static int FilaCon(TfVenta& v, const QString& texto)
+    {
+        const QStringList filas = Filas(v);
+        for (int r = 0; r < filas.size(); ++r)
+            if (filas[r].split(QLatin1Char('|')).contains(texto)) return r;
+        return -1;
     }
 };
 

@@ -7,12 +7,16 @@
 // is on disk:
 //   cantidad SALE LINE QTY   the cash sale's line takes the quantity (priced again, its
 //                            stock moved): "ok <amount>", the line's IMPORTE as stored
+//   linea SALE CODE REF QTY  a line of article CODE (reference REF) added to the cash
+//                            sale after its last one (priced, its stock moved): "ok
+//                            <amount>", the line's IMPORTE as stored
 //   familia CODE NAME        the family's name: "ok"
 //   fpago CODE NAME          the payment method's name: "ok"
 //   precio CODE PVP0 PVP     the article's tariff-0 prices with and without tax: "ok"
 //   existencia CODE QTY      the article's stock, as a stock count would set it: "ok"
 // A step it cannot take answers "error <what>"; "quit" or the end of its input ends it.
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -63,6 +67,39 @@ std::string Paso(datamodel::TDM_TABLAS& dm, const std::string& linea)
         if (det.Eof()) return "error no line " + codigo + " " + std::to_string(numero);
         det.Edit();
         det.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+        det.Post();
+        std::ostringstream r;
+        r << "ok " << det.FieldByName("IMPORTE").AsFloat();
+        return r.str();
+    }
+    if (orden == "linea") {
+        std::int64_t articulo = 0;
+        std::string referencia;
+        double cantidad = 0;
+        in >> articulo >> referencia >> cantidad;
+        engine::TDvDbf& det = dm.TB_CTDO_DET;
+        const long venta = std::atol(codigo.c_str());
+        // The sale's number as its lines store it, and its last line's.
+        std::string documento;
+        int ultima = 0;
+        for (det.First(); !det.Eof(); det.Next()) {
+            if (std::atol(det.FieldByName("N_ALBARAN").AsString().c_str()) != venta) continue;
+            documento = det.FieldByName("N_ALBARAN").AsString();
+            ultima = std::max(ultima, static_cast<int>(det.FieldByName("N_LINEA").AsInteger()));
+        }
+        if (documento.empty()) return "error no sale " + codigo;
+        engine::TDvDbf& art = dm.TB_ARTICULOS;
+        if (!art.FindExact(std::to_string(articulo))) return "error no article";
+        det.Append();
+        det.FieldByName("N_ALBARAN").SetAsString(documento);
+        det.FieldByName("N_LINEA").SetAsInteger(ultima + 1);
+        det.FieldByName("CODIGO").SetAsInteger(articulo);
+        det.FieldByName("REFERENCIA").SetAsString(referencia);
+        det.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+        // Its tariff-0 prices, as the till's screen takes them when the reference is typed.
+        det.FieldByName("DESCRIPCIO").SetAsString(art.FieldByName("DESCRIPCIO").AsString());
+        det.FieldByName("PVP").SetAsFloat(art.FieldByName("PVP0_EU").AsFloat());
+        det.FieldByName("PVPN").SetAsFloat(art.FieldByName("PVP_EU").AsFloat());
         det.Post();
         std::ostringstream r;
         r << "ok " << det.FieldByName("IMPORTE").AsFloat();
