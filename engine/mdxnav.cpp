@@ -304,10 +304,13 @@ void softSync(Ctx& c)
 // looked; before a skip also re-reads the current record and finds its entry again. With
 // `freshRecord` the current record is read again too (its key may be another now), and
 // the caller finds its entry.
+void noteChangesChecked(int area);
+
 void checkChanges(Ctx& c, bool beforeSkip, bool freshRecord = false)
 {
     const auto changed = IndexSemaphore().changedElsewhere;
     const bool renew = changed && changed();
+    noteChangesChecked(c.a.area);
     // From here to the end of the section the file is what this area last saw of it (or
     // what it reads again now): nodes it kept may stand in for reads.
     const auto inSection = IndexSemaphore().inSection;
@@ -489,6 +492,9 @@ struct TagPlace {
 // next.
 struct UnlockedRead {
     bool open = false;
+    // The change check (checkChanges) made since it began: the tag's path and cursor are
+    // the file's as the run's opening read found it.
+    bool checked = false;
     IndexState* index = nullptr;
     std::array<OpenTag*, kMdxMaxTags + 1> order{};  // the tag in each slot
     bool naturalOrder = false;
@@ -503,6 +509,11 @@ UnlockedRead* unlockedReadOf(int area)
 {
     static std::array<UnlockedRead, kIndexAreas + 1> reads;
     return area >= 1 && area <= kIndexAreas ? &reads[static_cast<std::size_t>(area)] : nullptr;
+}
+
+void noteChangesChecked(int area)
+{
+    if (UnlockedRead* r = unlockedReadOf(area); r && r->open) r->checked = true;
 }
 
 // The areas of the unlocked reads open, innermost last (a filter may seek in another
@@ -599,6 +610,12 @@ template <typename R, typename F> R unlockedOrLocked(F f)
 
 }  // namespace
 
+bool mdx::UnlockedReadChecked(int area)
+{
+    const UnlockedRead* r = unlockedReadOf(area);
+    return r && r->open && r->checked;
+}
+
 bool BeginUnlockedIndexRead()
 {
     IndexAreaAccess* access = GetIndexAreaAccess();
@@ -616,6 +633,7 @@ bool BeginUnlockedIndexRead()
         throw;
     }
     r->open = true;
+    r->checked = false;
     return true;
 }
 

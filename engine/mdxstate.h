@@ -236,6 +236,9 @@ std::uint32_t BuildTagTree(platform::File& file, const std::string& fileName, TD
 // Opening an index: the table's last record against every tag; a tag that lacks it is
 // mended (MendAreaIndex) before anybody walks it.
 void CheckIndexAtOpen(int area);
+// An unlocked read (BeginUnlockedIndexRead) is open on `area` and the area's change check
+// was made inside it: what the area holds of its index is what the run's opening read saw.
+bool UnlockedReadChecked(int area);
 // The tag holds an entry of `record` under `key` (a unique tag: an entry of the key).
 bool TagHoldsKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record);
 

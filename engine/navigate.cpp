@@ -4,6 +4,7 @@
 
 #include "engine/dvcommon.h"
 #include "engine/dvutils.h"
+#include "engine/forwardstep.h"
 #include "engine/hooks.h"
 #include "engine/reclocks.h"
 #include "engine/workarea.h"
@@ -534,6 +535,20 @@ void Skip(std::int32_t count)
         if (t.recordCount <= 0 || t.eof || !onRecord(t)) ClearRecordOf(*a);
         else ReadRecord(*a, t.currentRecord);
         return;
+    }
+    // Inside a run of reads most steps stay inside the leaf the cursor holds; hidden records
+    // are stepped over there too, and where the leaf ends the general skip goes on from the
+    // record the area stands on, as it would from a hidden record it had stepped onto.
+    if (count == 1 && IndexActive()) {
+        for (;;) {
+            const ForwardStep step = StepForwardInLeaf(*a);
+            if (step == ForwardStep::NotTaken) break;
+            if (step == ForwardStep::ReadFailed) return abandonMove(*a, true);
+            if (RecordVisible(*a)) {
+                Indexes().refreshKey();  // the record's own key, as the general skip leaves it
+                return;
+            }
+        }
     }
     unlockedOrLocked(*a, [a, count] { skipBy(a, count); });
 }
