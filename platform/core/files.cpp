@@ -330,13 +330,29 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
     const bool deniesRead = share == fmode::kShareExclusive || share == fmode::kShareDenyRead;
     const bool deniesWrite = share == fmode::kShareExclusive || share == fmode::kShareDenyWrite;
 
-    std::string real = findExisting(path);
     // The descriptor is always readable so that it can hold the sharing locks; a
     // write-only open is still refused reads by this class.
     int flags = (wantsWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    if (create) flags |= O_CREAT;
-    countFileCall(FileCall::Open);
-    int fd = ::open(real.c_str(), flags, 0666);
+    std::string real = path;
+    int fd = -1;
+    if (create) {
+        // Made under the spelling a file of that name already has on disk.
+        real = findExisting(path);
+        flags |= O_CREAT;
+    } else {
+        // A file there as spelled is opened at once: no check of its spelling first (a
+        // round trip more on a network folder); another spelling is looked for only when
+        // the name as given is not there.
+        countFileCall(FileCall::Open);
+        fd = ::open(path.c_str(), flags, 0666);
+        const int failure = errno;
+        if (fd < 0 && failure == ENOENT) real = findExisting(path);
+        if (fd < 0 && real == path) return winErrorFromErrno(failure, real.c_str());
+    }
+    if (fd < 0) {
+        countFileCall(FileCall::Open);
+        fd = ::open(real.c_str(), flags, 0666);
+    }
     if (fd < 0) return winErrorFromErrno(errno, real.c_str());
     struct stat st;
     countFileCall(FileCall::Open);

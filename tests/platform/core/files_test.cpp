@@ -37,6 +37,14 @@ TEST(files, ExistingNamesAreFoundWhateverTheirCase)
     File f;
     ASSERT_EQ(f.open(dir.file("DATOS/DATOS_A.DBF"), fmode::kSharedRead), 0u);
     EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    ASSERT_EQ(f.open(dir.file("Datos/datos_a.dbf"), fmode::kSharedRead), 0u);
+    EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    // Made again under another case: the file on disk, not a second one beside it.
+    ASSERT_EQ(f.create(dir.file("Datos/DATOS_A.DBF")), 0u);
+    EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    f.close();
+    struct stat st {};
+    EXPECT_NE(::stat(dir.file("Datos/DATOS_A.DBF").c_str(), &st), 0);
 }
 
 TEST(files, OpenFailuresCarryWindowsCodes)
