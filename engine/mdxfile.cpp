@@ -521,6 +521,31 @@ bool HeaderConsistent(const std::uint8_t* h, std::uint32_t headerBlock, std::int
     return static_cast<std::int64_t>(root) * kMdxBlockSize + kMdxNodeSize <= fileSize;
 }
 
+// The tag headers a file of up to this many tags keeps right after its file header (one
+// node each, as the engine writes them) come in the opening read.
+constexpr std::int64_t kTagsInOpeningRead = 16;
+
+// The file header and what follows it up to the tag headers of the first tags, capped by
+// the file's length; empty when it cannot be read.
+std::vector<std::uint8_t> ReadOpeningSpan(platform::File& file, std::int64_t fileSize)
+{
+    const std::int64_t length = std::min<std::int64_t>(fileSize, kMdxHeaderSize + kTagsInOpeningRead * kMdxNodeSize);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(length));
+    if (file.readAt(0, head.data(), head.size())) return {};
+    return head;
+}
+
+// A tag header from the opening read when it lies inside it, from the file otherwise.
+bool TagHeaderFrom(platform::File& file, const std::vector<std::uint8_t>& head, std::uint32_t block, std::uint8_t* out)
+{
+    const std::int64_t at = static_cast<std::int64_t>(block) * kMdxBlockSize;
+    if (at + kMdxTagHeaderUsed <= static_cast<std::int64_t>(head.size())) {
+        std::memcpy(out, head.data() + at, kMdxTagHeaderUsed);
+        return true;
+    }
+    return !file.readAt(at, out, kMdxTagHeaderUsed);
+}
+
 bool openIndex(const AreaRef& a, const std::string& name)
 {
     IndexState& index = NewAreaIndex(a.area);
@@ -538,9 +563,13 @@ bool openIndex(const AreaRef& a, const std::string& name)
     // into the file cache instead of one system call each (a shared one keeps plain
     // reads and writes, which other desktops see through their locks).
     if (!shared) index.file.mapExclusive();
-    if (index.file.size() < kMdxHeaderSize + kMdxNodeSize || index.file.seek(0, platform::SeekFrom::Begin) ||
-        index.file.readExact(index.header.data(), index.header.size()))
-        FailAlways(222, unable);
+    // On a network folder every read and size check is a round trip: the file header and
+    // the tag headers that follow it are read in one read, and the size asked once.
+    const std::int64_t fileSize = index.file.size();
+    if (fileSize < kMdxHeaderSize + kMdxNodeSize) FailAlways(222, unable);
+    const std::vector<std::uint8_t> head = ReadOpeningSpan(index.file, fileSize);
+    if (head.empty()) FailAlways(222, unable);
+    std::memcpy(index.header.data(), head.data(), index.header.size());
     const std::string corrupt = "Invalid dBASE key expression or corrupted index file " + name + " [OpenIndex/Set_Index_To]";
     const int count = index.tagCount();
     if (count > kMdxMaxTags) FailAlways(222, corrupt);
@@ -550,14 +579,12 @@ bool openIndex(const AreaRef& a, const std::string& name)
         tag->index = &index;
         tag->name = TagName(index.header.data(), i);
         const std::uint32_t block = Get32(index.tagEntry(i));
-        if (block < 4 || index.file.seek(static_cast<std::int64_t>(block) * kMdxBlockSize, platform::SeekFrom::Begin) ||
-            index.file.readExact(tag->header.data(), kMdxTagHeaderUsed))
-            FailAlways(222, corrupt);
+        if (block < 4 || !TagHeaderFrom(index.file, head, block, tag->header.data())) FailAlways(222, corrupt);
         const char letter = static_cast<char>(index.tagEntry(i)[20]);
         if (letter != 'C' && letter != 'N' && letter != 'F' && letter != 'D') FailAlways(222, corrupt);
         // A header that contradicts itself would walk part of the tag without a word: the
         // shop is told which tag to rebuild instead.
-        if (!HeaderConsistent(tag->header.data(), block, index.file.size()))
+        if (!HeaderConsistent(tag->header.data(), block, fileSize))
             FailAlways(222, "Invalid dBASE key expression or corrupted index file " + name + " TAG " + tag->name +
                                 " [OpenIndex/Set_Index_To]");
         if (!ShapeFromHeader(tag->shape, tag->header.data(), a.table->oem)) FailAlways(222, corrupt);

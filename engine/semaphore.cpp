@@ -812,7 +812,8 @@ bool SemaphoreFileInUse(const std::string& tablePath)
 {
     const std::string name = SemaphoreFileName(tablePath);
     if (!platform::fileExists(name)) return false;
-    if (!IsFileDatedToday(name)) EraseFiles(name);
+    if (IsFileDatedToday(name)) return true;
+    EraseFiles(name);
     return platform::fileExists(name);
 }
 

@@ -119,10 +119,36 @@ WinError winErrorFromErrno(int err, const char* path)
 // ---------------------------------------------------------------------------------
 // Names
 
-std::string findExisting(const std::string& path)
+namespace {
+
+// How `name` is spelled in folder `dir` when it is there in another case; empty when not.
+std::string nameInFolder(const std::string& dir, const std::string& name)
 {
-    if (path.empty() || pathExists(path)) return path;
+    std::string match;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (equalNoCase(e->d_name, name)) {
+                match = e->d_name;
+                break;
+            }
+        }
+        ::closedir(d);
+    }
+    return match;
+}
+
+// What findExisting answers for a path that is not there as spelled.
+std::string findRespelled(const std::string& path)
+{
     fs::path p(path);
+    // Mostly only the last name is spelled otherwise (a file not made yet, or made in
+    // another case): when its folder is there as spelled, that folder alone is listed,
+    // without checking each folder above it (every check a round trip on a network folder).
+    const std::string last = p.filename().string();
+    if (!last.empty() && last != "." && last != ".." && p.has_parent_path() && pathExists(p.parent_path().string())) {
+        const std::string match = nameInFolder(p.parent_path().string(), last);
+        return match.empty() ? path : (p.parent_path() / match).string();
+    }
     fs::path result = p.root_path();
     bool first = true;
     bool found = true;  // every component so far exists on disk
@@ -134,17 +160,7 @@ std::string findExisting(const std::string& path)
             result = candidate;
             continue;
         }
-        std::string dir = result.empty() ? std::string(".") : result.string();
-        std::string match;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (dirent* e = ::readdir(d)) {
-                if (equalNoCase(e->d_name, name)) {
-                    match = e->d_name;
-                    break;
-                }
-            }
-            ::closedir(d);
-        }
+        const std::string match = nameInFolder(result.empty() ? std::string(".") : result.string(), name);
         if (match.empty()) {
             // From here on nothing exists: the rest keeps the spelling it was given.
             found = false;
@@ -156,16 +172,34 @@ std::string findExisting(const std::string& path)
     return result.string();
 }
 
+// The status of `path` as spelled, or else as spelled on disk: one check for a path that
+// is there as spelled (not a check to find the spelling and another for the status).
+bool statExisting(const std::string& path, struct stat& st)
+{
+    if (path.empty()) return false;
+    if (::stat(path.c_str(), &st) == 0) return true;
+    const std::string real = findRespelled(path);
+    return real != path && ::stat(real.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string findExisting(const std::string& path)
+{
+    if (path.empty() || pathExists(path)) return path;
+    return findRespelled(path);
+}
+
 bool fileExists(const std::string& path)
 {
     struct stat st;
-    return ::stat(findExisting(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return statExisting(path, st) && S_ISREG(st.st_mode);
 }
 
 bool directoryExists(const std::string& path)
 {
     struct stat st;
-    return ::stat(findExisting(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return statExisting(path, st) && S_ISDIR(st.st_mode);
 }
 
 WinError deleteFile(const std::string& path)
@@ -296,13 +330,29 @@ WinError File::openImpl(const std::string& path, int mode, bool create)
     const bool deniesRead = share == fmode::kShareExclusive || share == fmode::kShareDenyRead;
     const bool deniesWrite = share == fmode::kShareExclusive || share == fmode::kShareDenyWrite;
 
-    std::string real = findExisting(path);
     // The descriptor is always readable so that it can hold the sharing locks; a
     // write-only open is still refused reads by this class.
     int flags = (wantsWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    if (create) flags |= O_CREAT;
-    countFileCall(FileCall::Open);
-    int fd = ::open(real.c_str(), flags, 0666);
+    std::string real = path;
+    int fd = -1;
+    if (create) {
+        // Made under the spelling a file of that name already has on disk.
+        real = findExisting(path);
+        flags |= O_CREAT;
+    } else {
+        // A file there as spelled is opened at once: no check of its spelling first (a
+        // round trip more on a network folder); another spelling is looked for only when
+        // the name as given is not there.
+        countFileCall(FileCall::Open);
+        fd = ::open(path.c_str(), flags, 0666);
+        const int failure = errno;
+        if (fd < 0 && failure == ENOENT) real = findExisting(path);
+        if (fd < 0 && real == path) return winErrorFromErrno(failure, real.c_str());
+    }
+    if (fd < 0) {
+        countFileCall(FileCall::Open);
+        fd = ::open(real.c_str(), flags, 0666);
+    }
     if (fd < 0) return winErrorFromErrno(errno, real.c_str());
     struct stat st;
     countFileCall(FileCall::Open);

@@ -304,10 +304,51 @@ TEST_F(netfolder, OpeningAndClosingASmallSharedTable)
     ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
     // A writable open also takes the append lock once to check the header's count against
     // the file's size (a count a killed desktop left behind is put right there).
-    expectCost(platform::fileCalls() - at, {9, 1, 19, 4, 22, 10, 2, 7, 1, 0, 0}, "the open");
+    expectCost(platform::fileCalls() - at, {9, 1, 18, 4, 22, 10, 0, 6, 1, 0, 0}, "the open");
     at = platform::fileCalls();
     table->Close();
     expectCost(platform::fileCalls() - at, {2, 4, 1, 1, 7, 4, 0, 1, 0, 0, 0}, "the close");
+}
+
+// A shared index opens with one read for its file header and all its tag headers and one
+// size check, however many tags it has: each further tag adds only the read of its root
+// (the check that the last record has its key), not a read, a seek and a size check more.
+TEST_F(netfolder, AnIndexOpensWithItsTagHeadersInOneRead)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::pair<const char*, const char*>> tags;  // name, key
+    };
+    const std::vector<Case> cases = {
+        {"one.dbf", {{"CODIGO", "CODIGO"}}},
+        {"four.dbf", {{"CODIGO", "CODIGO"}, {"DOBLE", "CODIGO+CODIGO"}, {"MAYUS", "UPPER(CODIGO)"}, {"NUM", "NUM"}}},
+    };
+    std::vector<FileCallCounts> spent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = createTable(c.file);
+        open(1, path, true);
+        for (int i = 1; i <= 12; ++i) add(code(10 * i), i);
+        std::vector<TagDefinition> specs;
+        for (const auto& [tagName, key] : c.tags) specs.push_back({tagName, key, "", false, false});
+        ASSERT_TRUE(MakeIndexAndOpen(specs, "")) << LastErrorText();
+        CloseArea();
+        open(1, path, false);
+        const FileCallCounts at = platform::fileCalls();
+        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+        spent.push_back(platform::fileCalls() - at);
+        SCOPED_TRACE(spent.back().text());
+        EXPECT_EQ(spent.back().of(FileCall::Size), 1);
+        EXPECT_EQ(spent.back().of(FileCall::Seek), 0);
+        CloseArea();
+    }
+    ASSERT_EQ(spent.size(), 2U);
+    // The semaphore's calls and the index's open are the same for both; three tags more
+    // are three root reads more.
+    for (std::size_t k = 0; k < platform::kFileCallKinds; ++k) {
+        const auto kind = static_cast<FileCall>(k);
+        EXPECT_EQ(spent[1].of(kind) - spent[0].of(kind), kind == FileCall::Read ? 3 : 0) << platform::fileCallName(kind);
+    }
 }
 
 // Between two operations of this desktop the other one changes a record's value, renames

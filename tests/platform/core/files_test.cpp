@@ -25,10 +25,26 @@ TEST(files, ExistingNamesAreFoundWhateverTheirCase)
     EXPECT_EQ(findExisting(dir.file("Otros/x.dbf")), dir.file("Otros/x.dbf"));
     EXPECT_TRUE(fileExists(dir.file("DATOS/DATOS_A.DBF")));
     EXPECT_TRUE(directoryExists(dir.file("DATOS")));
+    // Its folder spelled as it is on disk, the file's own name in another case.
+    EXPECT_EQ(findExisting(dir.file("Datos/DATOS_A.DBF")), dir.file("Datos/datos_a.dbf"));
+    EXPECT_EQ(findExisting(dir.file("Datos/Missing.dbf")), dir.file("Datos/Missing.dbf"));
+    EXPECT_TRUE(fileExists(dir.file("Datos/DATOS_A.DBF")));
+    EXPECT_FALSE(fileExists(dir.file("Datos/Missing.dbf")));
+    EXPECT_FALSE(fileExists(dir.file("DATOS")));
+    EXPECT_FALSE(directoryExists(dir.file("Datos/DATOS_A.DBF")));
+    EXPECT_FALSE(directoryExists(dir.file("Datos/Missing")));
 
     File f;
     ASSERT_EQ(f.open(dir.file("DATOS/DATOS_A.DBF"), fmode::kSharedRead), 0u);
     EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    ASSERT_EQ(f.open(dir.file("Datos/datos_a.dbf"), fmode::kSharedRead), 0u);
+    EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    // Made again under another case: the file on disk, not a second one beside it.
+    ASSERT_EQ(f.create(dir.file("Datos/DATOS_A.DBF")), 0u);
+    EXPECT_EQ(f.path(), dir.file("Datos/datos_a.dbf"));
+    f.close();
+    struct stat st {};
+    EXPECT_NE(::stat(dir.file("Datos/DATOS_A.DBF").c_str(), &st), 0);
 }
 
 TEST(files, OpenFailuresCarryWindowsCodes)
