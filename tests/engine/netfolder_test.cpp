@@ -329,9 +329,9 @@ TEST_F(netfolder, AnIndexOpensWithItsTagHeadersInOneRead)
         const std::string path = createTable(c.file);
         open(1, path, true);
         for (int i = 1; i <= 12; ++i) add(code(10 * i), i);
-        std::vector<TagDefinition> specs;
-        for (const auto& [tagName, key] : c.tags) specs.push_back({tagName, key, "", false, false});
-        ASSERT_TRUE(MakeIndexAndOpen(specs, "")) << LastErrorText();
+        std::vector<TagDefinition> definiciones;
+        for (const auto& [tagName, key] : c.tags) definiciones.push_back({tagName, key, "", false, false});
+        ASSERT_TRUE(MakeIndexAndOpen(definiciones, "")) << LastErrorText();
         CloseArea();
         open(1, path, false);
         const FileCallCounts at = platform::fileCalls();
