@@ -15,6 +15,12 @@ constexpr std::size_t kMaxRecords = 64;
 // The change counter's values: after 65,534 comes 0.
 constexpr std::uint64_t kCounterValues = 65535;
 
+// The kept record n, or the end.
+std::vector<ValidatedReads::Record>::iterator keptRecord(std::vector<ValidatedReads::Record>& records, std::int32_t n)
+{
+    return std::find_if(records.begin(), records.end(), [n](const ValidatedReads::Record& r) { return r.first == n; });
+}
+
 bool sameMark(const ValidatedMark& a, const ValidatedMark& b)
 {
     return a.operation == b.operation && a.counter == b.counter && a.ownWrites == b.ownWrites;
@@ -49,7 +55,7 @@ bool ValidatedReads::standsFor(const ValidatedMark& mark)
 const std::vector<std::uint8_t>* ValidatedReads::record(const ValidatedMark& mark, std::int32_t n)
 {
     if (!standsFor(mark)) return nullptr;
-    const auto kept = std::find_if(records_.begin(), records_.end(), [n](const Record& r) { return r.first == n; });
+    const auto kept = keptRecord(records_, n);
     return kept == records_.end() ? nullptr : &kept->second;
 }
 
@@ -73,7 +79,7 @@ void ValidatedReads::keepRecord(const ValidatedMark& mark, std::int32_t n, const
 
 void ValidatedReads::put(std::int32_t n, const std::vector<std::uint8_t>& bytes)
 {
-    auto same = std::find_if(records_.begin(), records_.end(), [n](const Record& r) { return r.first == n; });
+    const auto same = keptRecord(records_, n);
     if (same != records_.end()) {
         same->second = bytes;
         return;
@@ -110,7 +116,7 @@ void ValidatedReads::notePending(std::int32_t n, const std::vector<std::uint8_t>
 const std::vector<std::uint8_t>* ValidatedReads::provisional(std::int32_t n)
 {
     if (!carriesOver_ || !valid_) return nullptr;
-    const auto kept = std::find_if(records_.begin(), records_.end(), [n](const Record& r) { return r.first == n; });
+    const auto kept = keptRecord(records_, n);
     if (kept == records_.end()) return nullptr;
     provisional_ = true;
     return &kept->second;
