@@ -1,0 +1,397 @@
+// The purchases form's keys and buttons: quick mode, the forms it opens, moving through
+// the lines, deleting and searching purchases, labels and the printed purchase.
+#include "purchasing/fcompras.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <memory>
+
+#include "datamodel/_func3.h"
+#include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
+#include "datamodel/qrprev.h"
+#include "datamodel/udatos_campos.h"
+#include "documents/avisoreferencia.h"
+#include "masters/anidado.h"
+#include "masters/fbarticulo.h"
+#include "masters/ffarticulos.h"
+#include "masters/menu.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
+#include "platform/qt/calculadora.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/messagebox.h"
+#include "platform/qt/reportdataset.h"
+
+#include "purchasing/etiquetas.h"
+#include "purchasing/fcompras_comun.h"
+#include "purchasing/fpcaja.h"
+#include "purchasing/prn_compra.h"
+
+namespace purchasing::forms {
+
+using namespace compra;
+
+namespace {
+
+QString textoDinero(Money m)
+{
+    QString t = QString::number(m.toDouble(), 'f', 2);
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+// --- Quick mode, other forms -------------------------------------------------------------
+
+void TF_Compras::cambiarRapido(bool on)
+{
+    if (!on && Menu().Restringido) return;
+    rapido_ = on;
+    btn_a_rapido->setVisible(!on);
+    btn_d_rapido->setVisible(on);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, margen_f, VENTAF_EU, VENTAFI_EU, VALOR}) {
+        e->setEnabled(!on);
+        e->setStyleSheet(on ? QStringLiteral("background-color: silver;") : QString());
+    }
+}
+
+void TF_Compras::abrirPagos()
+{
+    if (ModoCompra != QStringLiteral("Consulta")) return;
+    {
+        auto pagos = std::make_unique<TF_Pcaja>(this);
+        pagos->exec();
+    }
+    // The till payments close the suppliers' table on their way out.
+    engine::TDvDbf& p = tablas().TB_PROVEEDORES;
+    if (platform::guarded([&] {
+            p.SetHideDeletedRecs(true);
+            p.Open();
+        }))
+        return;
+    informar(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
+    estado(QStringLiteral(" Error: Tabla cerrada"));
+    open_ = false;
+    close();
+}
+
+void TF_Compras::consultaPrecio()
+{
+    auto f = std::make_unique<masters::forms::TFB_Articulo>(this);
+    f->exec();
+}
+
+void TF_Compras::mantenimientoArticulos()
+{
+    if (Menu().Restringido) return;
+    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
+}
+
+void TF_Compras::articulosConPrecios()
+{
+    datamodel::forms::TFBusca1 b(this);
+    b.Path = QString::fromStdString(Menu().DirDatos);
+    b.Titulo = QStringLiteral("Busqueda en el Fichero de Articulos");
+    b.Tabla = QStringLiteral("DATOS_a.DBF");
+    b.Indice = QStringLiteral("DATOS_a.MDX");
+    b.Retorno = QStringLiteral("CODIGO");
+    b.Columnas = {QStringLiteral("Descripción"), QStringLiteral("PVP"),  QStringLiteral("PVP Neto"),
+                  QStringLiteral("Exist."),      QStringLiteral("Ref."), QStringLiteral("Código")};
+    b.Campos = {QStringLiteral("DESCRIPCIO"), QStringLiteral("PVP0_EU"),    QStringLiteral("PVP_EU"),
+                QStringLiteral("EXISTENCIA"), QStringLiteral("REFERENCIA"), QStringLiteral("CODIGO")};
+    b.LongCol = {QStringLiteral("247"), QStringLiteral("60"), QStringLiteral("60"),
+                 QStringLiteral("40"),  QStringLiteral("60"), QStringLiteral("75")};
+    b.Tipos = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N"),
+               QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("N")};
+    b.Indices = {QStringLiteral("Datos_A2"), QString(), QString(), QString(), QStringLiteral("Datos_A4"),
+                 QStringLiteral("Datos_A1")};
+    ocupado_ = true;
+    platform::guarded([&] { b.Execute(); });  // a look only: the choice is not used
+    ocupado_ = false;
+}
+
+// F10 in a line box: the calculator's result, rounded to cents, goes into the box.
+void TF_Compras::calculadora(QLineEdit* caja)
+{
+    if (!lineaEditando() || !caja->isEnabled() || caja->isReadOnly()) return;
+    bool ok = false;
+    const double inicio = caja->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    ocupado_ = true;
+    const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, ok ? inicio : 0);
+    ocupado_ = false;
+    caja->setFocus();
+    if (!r) return;
+    const double v = platform::qt::TCalculadora::AlCentimo(*r);
+    if (v == 0) return;
+    auto* ligada = qobject_cast<datamodel::forms::TCDBEdit*>(caja);
+    if (ligada) platform::guarded([&] { Det().FieldByName(ligada->objectName().toStdString()).SetAsFloat(v); });
+    else caja->setText(textoDinero(Money::fromDouble(v)));
+}
+
+// --- Browse keys -----------------------------------------------------------------------------
+
+void TF_Compras::onDelete()
+{
+    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (perfil() == 'B') {
+        informar(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
+        return;
+    }
+    if (Cab().IsEmpty()) {
+        informar(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
+        return;
+    }
+    QString numero;
+    platform::guarded([&] { numero = DeAnsi(::AllTrim(S(Cab(), "N_ALBARAN"))); });
+    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar la compra : ") + numero)) return;
+    FiltroDetalles();
+    // The lines go first, each putting its stock back; what could not be deleted is said.
+    std::string error;
+    try {
+        Cab().Delete();
+    } catch (const platform::EAbort&) {
+        // A lock refused: the engine has said which; the user is told what it left.
+        error =
+            "Otro puesto tiene bloqueada una línea de la compra.\rLas líneas ya borradas han devuelto sus "
+            "existencias.";
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Error desconocido";
+    }
+    platform::guarded([] { Cab().Refresh(); });
+    FiltroDetalles();
+    if (!error.empty())
+        informar(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") +
+                 QString::fromStdString(error));
+}
+
+void TF_Compras::onSearch()
+{
+    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    datamodel::forms::TFBusca1* b = FB_Compras;
+    b->Titulo = QStringLiteral("Busqueda en el Fichero de Compras");
+    b->Tabla = QStringLiteral("DATOS_PC.DBF");
+    b->Indice = QStringLiteral("DATOS_PC.MDX");
+    b->Retorno.clear();
+    // The file holds no CIF: the column is left out.
+    b->Columnas = {QStringLiteral("N_ALBARAN"), QStringLiteral("FECHA"), QStringLiteral("PROVEEDOR")};
+    b->Campos = b->Columnas;
+    b->LongCol = {QStringLiteral("175"), QStringLiteral("175"), QStringLiteral("175")};
+    b->Indices = {QStringLiteral("DATOS_1"), QStringLiteral("DATOS_3"), QStringLiteral("DATOS_2")};
+    b->Tipos = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("N")};
+    b->Registro.clear();
+    platform::guarded([&] { b->Execute(); });
+    const QString registro = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
+    if (registro.isEmpty()) return;
+    platform::guarded([&] { Cab().Go(registro.toInt()); });
+    FiltroDetalles();
+    platform::guarded([] { Det().Refresh(); });
+}
+
+// --- Labels ------------------------------------------------------------------------------
+
+void TF_Compras::onDrawer() { btn_etiquetasClick(); }
+
+void TF_Compras::btn_etiquetasClick()
+{
+    if (!open_ || ModoCompra != QStringLiteral("Consulta") || !ExisteProgramaEtiquetas()) return;
+    EtiquetaPorUnidad = MD()->MessageDlg(QStringLiteral("Imprimimos solo una etiqueta por articulo?.\rEn caso "
+                                                        "contrario imprimiremos una por unidad.\rImpresión de Etiquetas!"),
+                                         platform::qt::mtInformation,
+                                         platform::qt::mbYes | platform::qt::mbNo) != platform::qt::mrYes;
+    if (EscribirEtiquetas()) LanzarProgramaEtiquetas();
+}
+
+bool TF_Compras::EscribirEtiquetas()
+{
+    std::string fallo;
+    if (EscribirEtiquetasCompra(Det(), tablas().TB_ARTICULOS, EtiquetaPorUnidad, &fallo)) return true;
+    MD()->MessageDlg(QString::fromStdString(fallo), platform::qt::mtError, platform::qt::mbOK);
+    return false;
+}
+
+void TF_Compras::onPrint()
+{
+    if (!open_ || ModoCompra != QStringLiteral("Consulta") || Cab().IsEmpty()) return;
+    CabeceraCompra c;
+    platform::guarded([&] {
+        engine::TDvDbf& cab = Cab();
+        c.numero = DeAnsi(::AllTrim(S(cab, "N_ALBARAN")));
+        c.nombre = DeAnsi(::AllTrim(S(cab, "NOMBRE")));
+        c.cif = DeAnsi(::AllTrim(S(cab, "CIF")));
+        c.proveedor = QString::number(I(cab, "PROVEEDOR"));
+        int y = 0, m = 0, d = 0;
+        platform::decodeDate(cab.FieldByName("FECHA").AsDateTime(), y, m, d);
+        c.fecha = QDate(y, m, d);
+    });
+    engine::TDvDbf& control = tablas().TB_CONTROL;
+    platform::guarded([&] {
+        control.Open();
+        control.FindExact(std::to_string(Menu().AnoTrabajo));
+    });
+    platform::guarded([&] {
+        engine::TDvDbf& det = Det();
+        det.First();
+        report::DataSetSource fuente(det, QStringLiteral("TB_COMPRAS_DET"));
+        Tprn_alb_compra layout(&fuente, c, Menu());
+        layout.Dato_CANTIDAD->mask = conDecimales() ? QStringLiteral("###,##0.00") : QStringLiteral("###,##0");
+        datamodel::forms::TQRStandardPreview::ShowModal(layout, this);
+    });
+    platform::guarded([&] { control.Close(); });
+}
+
+void TF_Compras::onPrior() { moverLinea(-1); }
+void TF_Compras::onNext() { moverLinea(1); }
+void TF_Compras::onFirst()
+{
+    platform::guarded([] { Det().First(); });
+}
+void TF_Compras::onLast()
+{
+    platform::guarded([] { Det().Last(); });
+}
+
+void TF_Compras::onLeave()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (ModoCompra != QStringLiteral("Edicion")) {
+        AccionCompra.clear();
+        close();
+        return;
+    }
+    if (w == N_ALBARAN || w == PROVEEDOR) {
+        EscapeCabecera = true;
+        ocupado_ = true;
+        descartarLinea();
+        platform::guarded([] {
+            if (editando(Cab())) Cab().Cancel();
+        });
+        AccionCompra.clear();
+        PN_CABECERA->setEnabled(false);
+        modoConsulta();
+        FiltroDetalles();
+        ocupado_ = false;
+        if (Menu().FocoInsertar) btn_insertar->setFocus();
+        return;
+    }
+    if (w == REFERENCIA && pn_Ref->isVisible()) {
+        ocultarAviso();
+        return;
+    }
+    if (w == REFERENCIA || w == DESCRIPCIO || w == COSTOI_EU) {
+        CANTIDAD->setFocus();
+        return;
+    }
+    btn_finClick();
+}
+
+void TF_Compras::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+    if (e->key() == Qt::Key_F8 && ctrl) {
+        articulosConPrecios();
+        return;
+    }
+    if (e->key() == Qt::Key_F8 && alt) {
+        mantenimientoArticulos();
+        return;
+    }
+    const bool consulta = ModoCompra == QStringLiteral("Consulta");
+    switch (e->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+        if (!consulta) return;
+        break;
+    case Qt::Key_F5:
+        if (btn_exportar->isVisible()) btn_exportar->click();
+        return;
+    case Qt::Key_F7:
+        if (consulta) abrirPagos();
+        return;
+    case Qt::Key_F8: consultaPrecio(); return;
+    case Qt::Key_F9: cambiarRapido(!rapido_); return;
+    default: break;
+    }
+    TFormBase::keyPressEvent(e);
+}
+
+bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == VALOR && lineaEditando()) VALOR->setText(QStringLiteral("S"));
+        if (watched == DTO && lineaEditando()) DTO->clear();
+    }
+    if (e->type() == QEvent::FocusOut && lineaEditando()) {
+        if (watched == VALOR) salirValor();
+        if (watched == DTO) salirDto();
+        if (watched == margen_f) salirMargen();
+    }
+    if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool ctrl = k->modifiers() & Qt::ControlModifier;
+    const bool enLinea = watched == CANTIDAD || watched == REFERENCIA || watched == DESCRIPCIO || watched == COSTO_EU ||
+                         watched == COSTOI_EU || watched == VENTAF_EU || watched == VENTAFI_EU || watched == margen_o ||
+                         watched == margen_f || watched == DTO;
+    if (watched == REFERENCIA && pn_Ref->isVisible() && k->key() != Qt::Key_Escape) return true;
+    if (enLinea && k->key() == Qt::Key_Delete && ctrl) {
+        borrarLinea();
+        return true;
+    }
+    if (enLinea && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+        moverLinea(k->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (watched == VALOR) {
+        const QString t = k->text().toUpper();
+        if (t == QStringLiteral("S") || t == QStringLiteral("N")) {
+            VALOR->setText(t);
+            return true;
+        }
+        if (!t.isEmpty() && t.at(0).isPrint()) return true;
+    }
+    if (watched == CANTIDAD && !prefijoLector().isEmpty() && prefijoLector().contains(k->text()) && !k->text().isEmpty()) {
+        REFERENCIA->setFocus();
+        return true;
+    }
+    // "N" in VALOR and Enter pass the line as the article filled it.
+    if (watched == VALOR && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
+        CANTIDAD->setFocus();
+        return true;
+    }
+    // Enter in the last price passes the line: the next one starts on the quantity.
+    if (watched == VENTAFI_EU && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        CANTIDAD->setFocus();
+        return true;
+    }
+    if (watched == REFERENCIA && k->key() == Qt::Key_Insert) {
+        nuevoArticulo();
+        return true;
+    }
+    if (watched == PROVEEDOR && k->key() == Qt::Key_Insert) {
+        nuevoProveedor();
+        return true;
+    }
+    if (k->key() == Qt::Key_F10 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (watched == REFERENCIA) BuscarArticulo();
+        else if (watched == PROVEEDOR) BuscarProveedor();
+        else if (watched == FECHA) MostrarCalendario();
+        else if (enLinea && watched != REFERENCIA) calculadora(static_cast<QLineEdit*>(watched));
+        else return TFormBase::eventFilter(watched, e);
+        return true;
+    }
+    if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        const int siguiente = DBGrid1->SelectedColumn() + 1;
+        if (siguiente < DBGrid1->model()->columnCount()) DBGrid1->SetSelectedColumn(siguiente);
+        return true;
+    }
+    return TFormBase::eventFilter(watched, e);
+}
+
+}  // namespace purchasing::forms
