@@ -139,11 +139,8 @@ Tf_ppto::~Tf_ppto()
     // up and the header kept as it stands.
     if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
     if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
-    for (platform::DataSource* s : {&sourceCab_, &sourceDet_}) {
-        s->OnDataChange = nullptr;
-        s->OnStateChange = nullptr;
-        s->SetDataSet(nullptr);
-    }
+    sourceCab_.Release();
+    sourceDet_.Release();
     cerrarTablas();
 }
 

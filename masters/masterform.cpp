@@ -44,9 +44,7 @@ TMasterForm::~TMasterForm()
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     // The boxes are bound to the data source, a member that goes before the widgets would:
     // the source lets go of the table and says nothing more, then the widgets go.
-    source_.OnDataChange = nullptr;
-    source_.OnStateChange = nullptr;
-    source_.SetDataSet(nullptr);
+    source_.Release();
     // Deleting one box may take others with it (a box that owns a helper widget): each is
     // watched and deleted only while it still stands.
     std::vector<QPointer<QObject>> hijos;

@@ -78,9 +78,7 @@ Tf_inventario::~Tf_inventario()
     // Freed with a row still being typed: it is given up; the rows posted stay for the
     // next count.
     if (TB_TEMP.Active() && Editando()) platform::guarded([&] { TB_TEMP.Cancel(); });
-    source_.OnDataChange = nullptr;
-    source_.OnStateChange = nullptr;
-    source_.SetDataSet(nullptr);
+    source_.Release();
     cerrarTablas();
 }
 

@@ -87,11 +87,8 @@ TF_Compras::~TF_Compras()
             if (editando(Cab())) Cab().Cancel();
         });
     }
-    for (platform::DataSource* s : {&cabecera_, &lineas_}) {
-        s->OnDataChange = nullptr;
-        s->OnStateChange = nullptr;
-        s->SetDataSet(nullptr);
-    }
+    cabecera_.Release();
+    lineas_.Release();
     cerrarTablas();
 }
 

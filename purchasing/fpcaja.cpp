@@ -104,9 +104,7 @@ TF_Pcaja::~TF_Pcaja()
         platform::guarded([&] { table_.Cancel(); });
         soltarBloqueo();
     }
-    source_.OnDataChange = nullptr;
-    source_.OnStateChange = nullptr;
-    source_.SetDataSet(nullptr);
+    source_.Release();
     cerrarTablas();
 }
 

@@ -95,8 +95,7 @@ TF_Traspaso::~TF_Traspaso()
 {
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     if (open_ && editando()) platform::guarded([] { lineas().Cancel(); });
-    source_.OnStateChange = nullptr;
-    source_.SetDataSet(nullptr);
+    source_.Release();
     cerrarTablas();
 }
 

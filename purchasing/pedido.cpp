@@ -103,11 +103,8 @@ Tf_pedido::~Tf_pedido()
     // Freed in the middle of an order (an error on the way out): what was typed is given up.
     if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
     if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
-    for (platform::DataSource* s : {&sourceCab_, &sourceDet_}) {
-        s->OnDataChange = nullptr;
-        s->OnStateChange = nullptr;
-        s->SetDataSet(nullptr);
-    }
+    sourceCab_.Release();
+    sourceDet_.Release();
     cerrarTablas();
 }
 

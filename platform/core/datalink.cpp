@@ -15,9 +15,7 @@ DataSource::~DataSource()
 {
     // Its handlers belong to an owner that may be partly gone by now (a form's members go
     // in reverse order): the links hear that the data went, the handlers do not.
-    OnStateChange = nullptr;
-    OnDataChange = nullptr;
-    OnUpdateData = nullptr;
+    clearHandlers();
     auto links = links_;
     for (DataLink* l : links) {
         l->source_ = nullptr;
@@ -41,6 +39,19 @@ void DataSource::SetDataSet(DataSet* dataset)
         dataset_->UpdateBufferCount();
     }
     UpdateState();
+}
+
+void DataSource::clearHandlers()
+{
+    OnStateChange = nullptr;
+    OnDataChange = nullptr;
+    OnUpdateData = nullptr;
+}
+
+void DataSource::Release()
+{
+    clearHandlers();
+    SetDataSet(nullptr);
 }
 
 void DataSource::DetachDataSet()

@@ -21,6 +21,9 @@ public:
 
     DataSet* GetDataSet() const { return dataset_; }
     void SetDataSet(DataSet* dataset);
+    // An owner's teardown: the handlers go first, so letting go of the dataset calls back
+    // into nothing of an owner that is on its way out; the links hear that the data went.
+    void Release();
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool AutoEdit() const { return autoEdit_; }
@@ -42,6 +45,7 @@ private:
     void AddLink(DataLink* link);
     void RemoveLink(DataLink* link);
     void DetachDataSet();
+    void clearHandlers();
 
     DataSet* dataset_ = nullptr;
     bool enabled_ = true;

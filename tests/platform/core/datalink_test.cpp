@@ -158,6 +158,29 @@ TEST(datalink, ASourceGoingAwayTellsItsLinksButNotItsOwnHandlers)
     ds->Next();  // the dataset no longer knows the source
 }
 
+// A form's teardown lets go of its source before its widgets go: the widgets' links see the
+// data go, the form's handlers hear nothing, and the dataset moves on without the source.
+TEST(datalink, ASourceReleasedTellsItsLinksButNotItsOwnHandlers)
+{
+    auto ds = numbers(2);
+    ds->Open();
+    DataSource src(ds.get());
+    Grid grid;
+    grid.SetDataSource(&src);
+    int calls = 0;
+    src.OnStateChange = [&](DataSource&) { ++calls; };
+    src.OnDataChange = [&](DataSource&, Field*) { ++calls; };
+    src.Release();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(src.GetDataSet(), nullptr);
+    EXPECT_FALSE(grid.Active());
+    EXPECT_EQ(grid.told.back(), "inactive");
+    ds->Next();
+    ds->Close();
+    EXPECT_EQ(calls, 0);
+    grid.SetDataSource(nullptr);
+}
+
 TEST(datalink, FieldLinksEditPushTheirTextAndFollowTheirField)
 {
     auto ds = std::make_unique<MemDataSet>(
