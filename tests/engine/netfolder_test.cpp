@@ -597,3 +597,33 @@ TEST_F(netfolder, AnotherDesktopsChangeToAKeptTreeIsSeenByTheNextLookUp)
         }
     }
 }
+
+// An empty small table looked up for a code that is not there in every operation (as a
+// scan looks up its article's family): the record count a size check found is kept from
+// one operation to the next by a table that carries its reads over, checked by the change
+// counter; one that does not checks the size again in each operation.
+TEST_F(netfolder, AnEmptyTableCarryingItsReadsOverChecksItsSizeOnce)
+{
+    struct Case {
+        const char* what;
+        bool carriesReads;
+        Cost next;  // a look-up of another code in the next operation
+    };
+    const Case cases[] = {
+        {"reads carried over", true, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"reads not carried over", false, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        small(0, false, c.carriesReads);
+        platform::beginOperation();
+        EXPECT_FALSE(table->FindExact(code(10)));
+        platform::beginOperation();
+        const FileCallCounts at = platform::fileCalls();
+        EXPECT_FALSE(table->FindExact(code(20)));
+        EXPECT_TRUE(table->Eof());
+        expectCost(platform::fileCalls() - at, c.next, "the next look-up");
+        table.reset();
+        CloseAllAreas();
+    }
+}
