@@ -116,9 +116,11 @@ TDM_TABLAS::TDM_TABLAS()
     for (engine::TDvDbf* t : {&TB_FAMILIAS, &TB_FPAGOS, &TB_PROVEEDORES}) t->KeepsLookUps = true;
     // The cash sale's lines: every scan shows the grid's window of them again, and a
     // desktop enters a sale alone; another desktop's write is seen by its counter. The
-    // articles: a scan reads its article again once its stock is written.
+    // articles: a scan reads its article again once its stock is written. The families:
+    // each scan looks its article's family up, mostly another one than the last.
     TB_CTDO_DET.CarriesReadsOver = true;
     TB_ARTICULOS.CarriesReadsOver = true;
+    TB_FAMILIAS.CarriesReadsOver = true;
 }
 
 TDM_TABLAS::~TDM_TABLAS()

@@ -820,6 +820,9 @@ bool findKey(const std::string& input)
         TDbfTable& t = *a.table;
         if (tag.nodeBlock == 0 || t.recordCount <= 0 || tag.forEmpty()) {
             ReadBracket bracket(a.area);
+            // Checked first, as the seek below is: the nodes this area kept stand in for
+            // reads only once the change counter shows nobody else wrote the file since.
+            checkChanges(c, false);
             if (!toEdge(tag, false)) {
                 tag.bof = tag.eof = true;
                 return false;
@@ -848,8 +851,15 @@ bool findKey(const std::string& input)
             checkChanges(c, false);
             seekPlain(tag, key.data());  // at the end it stays on the last entry, EOF set
         }
-        if (!onEntry(tag)) {
+        // A key that is not there sends the cursor to the last entry: walked in a bracket
+        // of its own after the change check, as the seek was.
+        auto toEndOfFile = [&] {
+            ReadBracket bracket(a.area);
+            checkChanges(c, false);
             goEndOfFile(c);
+        };
+        if (!onEntry(tag)) {
+            toEndOfFile();
             return false;
         }
         const auto entry = static_cast<std::int32_t>(entryRecord(tag));
@@ -869,7 +879,7 @@ bool findKey(const std::string& input)
         if (gFound || gNear) {
             refreshKey(tag, t);
         } else {
-            goEndOfFile(c);
+            toEndOfFile();
             gFound = false;
         }
         return gFound;

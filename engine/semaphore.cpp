@@ -31,6 +31,9 @@ struct SemaphoreState {
     std::array<std::uint8_t, 4> image{};  // the record as last read or written
     std::uint8_t loginNumber = 0;
     std::uint16_t seenCounter = 0;
+    // When the seen counter was last found on the file (the image's tick then): an equal
+    // counter tells that nobody wrote since only within ValidatedReads::kCarryMs of it.
+    std::uint64_t seenTick = 0;
     bool regionLocked = false;
     bool reader = false;
     std::int32_t readNesting = 0;
@@ -83,6 +86,23 @@ SemaphoreTable& table()
 }
 
 std::size_t slotOf(int area) { return area > 0 && static_cast<std::size_t>(area) < kSlots ? area : 0; }
+
+// The image's counter taken as what this area has seen of the file.
+void see(SemaphoreState& s)
+{
+    s.seenCounter = s.counter();
+    s.seenTick = s.imageTick;
+}
+
+// Whether the image shows no write section ended since this area last saw the counter:
+// the same value, found again within the window in which it cannot have gone round
+// (every section of any desktop moves it by one, and after 65,534 comes 0), and nothing
+// read meanwhile left in doubt.
+bool seenStands(const SemaphoreState& s)
+{
+    return !s.renewPending && s.seenCounter == s.counter() && s.imageTick >= s.seenTick &&
+           s.imageTick - s.seenTick <= ValidatedReads::kCarryMs;
+}
 
 [[noreturn]] void raise(std::uint16_t code, const std::string& detail)
 {
@@ -339,7 +359,6 @@ void Action::login()
             if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite))
                 ioError(e, "Cannot open: ", true);
             lockRegion();
-            s.seenCounter = 0;
         } else if (code == 3 || code == 5 || code == 32 || code == 150 || code == 162 || code == 163) {
             s.file.close();
             if (platform::WinError e = s.file.open(file_, platform::fmode::kSharedReadWrite)) ioError(e, "Cannot open: ");
@@ -354,7 +373,7 @@ void Action::login()
         writeOrFail();
         s.file.lockShared(kSemaphoreLoginMark, 1);
         unlockRegion();
-        s.seenCounter = s.counter();
+        see(s);
     } catch (...) {
         // A failed login leaves the area logged out, so that a later one starts afresh.
         dropRegion();
@@ -574,6 +593,10 @@ void Action::unlockSemaphore()
     if (s.lockNesting > 0 || !s.regionLocked) return;
     ++ownWriteSections()[file_];
     area_.table->validated.ownSectionStep();
+    // The section's own change is one this area accounts for; a change of another desktop
+    // or area that the section found on the record and that no change check took in (a
+    // write that did not touch the index) is still to be seen.
+    const bool accounted = seenStands(s);
     // The record is not read again: since the section began this area has held the
     // region, and everybody changes the record only while holding it, so the image is
     // what the file holds. A failure ends the write section too: a region left locked
@@ -584,7 +607,8 @@ void Action::unlockSemaphore()
     s.readers() = ownCount(s);  // this area's read section goes on
     writeOrFail();
     unlockRegion();
-    s.seenCounter = c;
+    if (accounted) see(s);
+    else s.renewPending = true;
     s.imageOperation = platform::currentOperation();
 }
 
@@ -664,11 +688,10 @@ bool IndexChangedElsewhere()
 {
     SemaphoreState* s = currentState();
     if (!s) return false;
-    const bool renew = s->renewPending;
+    const bool stands = seenStands(*s);
     s->renewPending = false;
-    if (s->seenCounter == s->counter() && !renew) return false;
-    s->seenCounter = s->counter();
-    return true;
+    see(*s);
+    return !stands;
 }
 
 namespace {

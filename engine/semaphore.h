@@ -155,7 +155,10 @@ void SetLockSemaphoreProc(bool enter);
 
 // The change check of the index layer: true when another work area or desktop finished a
 // write section since the current area last looked (the index must re-read its tag
-// headers); the area then counts the change as seen.
+// headers and drop the nodes it kept); the area then counts the change as seen. The area's
+// own write sections are seen as they end, unless the section found a change nobody had
+// checked for. An equal counter found more than ValidatedReads::kCarryMs after the area
+// last saw it answers true as well: the counter may have gone round to the same value.
 bool IndexChangedElsewhere();
 
 // An unlocked read of the current work area: Begin answers whether one began (the area

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/startup.h"
 #include "engine/udvfds.h"
@@ -49,6 +51,9 @@ void expectCost(const FileCallCounts& spent, const Cost& quiet, const char* what
         }
     }
 }
+
+// Records enough for a tree of three levels (root, inner nodes, leaves) on the code tag.
+constexpr int kDeep = 9000;
 
 class NetFolderTest : public areatest::AreaTest {
 protected:
@@ -145,7 +150,7 @@ TEST_F(netfolder, LookUpsInASmallSharedTable)
     expectCost(platform::fileCalls() - at, {0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0}, "another code");
     at = platform::fileCalls();
     EXPECT_FALSE(table->FindExact(code(55)));
-    expectCost(platform::fileCalls() - at, {0, 0, 7, 0, 0, 0, 0, 4, 0, 0, 0}, "a code that is not there");
+    expectCost(platform::fileCalls() - at, {0, 0, 6, 0, 0, 0, 0, 4, 0, 0, 0}, "a code that is not there");
 }
 
 // A small table that keeps its look-ups: the same code again reads only the change
@@ -479,4 +484,146 @@ TEST_F(netfolder, AZapAndAPackInTheOperationThatReadTheTableAreSeenAtOnce)
     ASSERT_TRUE(table->FindExact(code(40)));
     EXPECT_EQ(num(), 400);
     EXPECT_EQ(table->RecNo(), 3);
+}
+
+// In the operation after this desktop's own write (a post, after which every tag finds its
+// cursor again from the top), a look-up in a tree of three levels takes the nodes it kept
+// from memory, checked by the change counter: the record and the counter's closing read,
+// no node. A code in a leaf not walked before reads that leaf only.
+TEST_F(netfolder, ALookUpAfterThisDesktopsOwnWriteTakesTheNodesItKept)
+{
+    small(kDeep);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(45000)));
+    renumber(45000, 7);
+    platform::beginOperation();
+    FileCallCounts at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(45000)));
+    EXPECT_EQ(num(), 7);
+    expectCost(platform::fileCalls() - at, {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, "the same code");
+
+    renumber(45000, 8);
+    platform::beginOperation();
+    at = platform::fileCalls();
+    ASSERT_TRUE(table->FindExact(code(85000)));
+    EXPECT_EQ(num(), 8500);
+    expectCost(platform::fileCalls() - at, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}, "a code in another leaf");
+}
+
+// This desktop's own writes to the index (a key moved within its leaf, a key moved to a
+// far leaf, a key added) are seen by its next look-ups, in the same operation and in the
+// next; the nodes it wrote are kept as written, so the look-ups read no node.
+TEST_F(netfolder, ThisDesktopsOwnWritesToTheIndexAreSeenByItsNextLookUps)
+{
+    small(kDeep);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(45000)));
+    ASSERT_TRUE(table->FindExact(code(45010)));
+    ASSERT_TRUE(table->FindExact(code(5000)));
+
+    auto rename = [&](int from, int to) {
+        ASSERT_TRUE(table->FindExact(code(from)));
+        table->Edit();
+        table->FieldByName("CODIGO").SetAsString(code(to));
+        table->Post();
+    };
+    rename(45000, 45005);
+    rename(45010, 5005);
+    table->Append();
+    table->FieldByName("CODIGO").SetAsString(code(45001));
+    table->FieldByName("NUM").SetAsInteger(9001);
+    table->Post();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the same operation" : "the next operation");
+        if (round == 1) platform::beginOperation();
+        const FileCallCounts at = platform::fileCalls();
+        EXPECT_FALSE(table->FindExact(code(45000)));
+        ASSERT_TRUE(table->FindExact(code(45005)));
+        EXPECT_EQ(num(), 4500);
+        EXPECT_FALSE(table->FindExact(code(45010)));
+        ASSERT_TRUE(table->FindExact(code(5005)));
+        EXPECT_EQ(num(), 4501);
+        ASSERT_TRUE(table->FindExact(code(45001)));
+        EXPECT_EQ(num(), 9001);
+        // Each look-up reads its record (a code that is not there: the table's end, and
+        // its size) and the change counter's closing read; no node.
+        if (round == 1) expectCost(platform::fileCalls() - at, {0, 0, 10, 0, 0, 0, 0, 2, 0, 0, 0}, "five look-ups");
+    }
+}
+
+// A tree of three levels whose nodes this desktop keeps: between two of its look-ups the
+// other desktop moves a code to another key, and adds codes into a leaf this desktop
+// walked (splitting it): the very next look-up here finds the new state.
+TEST_F(netfolder, AnotherDesktopsChangeToAKeptTreeIsSeenByTheNextLookUp)
+{
+    const std::string path = small(kDeep);
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> commands;       // each under its lock
+        std::vector<int> gone;                   // codes no longer there
+        std::vector<std::pair<int, int>> found;  // codes there, with their numbers
+    };
+    const Case cases[] = {
+        {"a code moved", {"replace 4500 C45005"}, {45000}, {{45005, 4500}}},
+        {"a code moved far", {"replace 4501 C00005"}, {45010}, {{5, 4501}}},
+        {"codes added into a walked leaf",
+         {"append C45001 9001", "append C45002 9002", "append C45003 9003", "append C44991 9004", "append C44992 9005",
+          "append C44993 9006"},
+         {},
+         {{45002, 9002}, {44993, 9006}, {45020, 4502}, {44980, 4498}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // This desktop walks the codes' leaves and writes a record of its own, so that what
+        // it keeps is fresh and its next look-up starts from the top of the tree.
+        platform::beginOperation();
+        for (int n : {44980, 45000, 45005, 45010, 45020, 5}) table->FindExact(code(n));
+        renumber(20, 2);
+        for (const std::string& command : c.commands) {
+            if (command.rfind("append", 0) == 0) ASSERT_EQ(other.ask("alock"), "1");
+            else ASSERT_EQ(other.ask("rlock " + command.substr(8, command.find(' ', 8) - 8)), "1");
+            ASSERT_EQ(other.ask(command), "0|");
+            ASSERT_EQ(other.ask("unlock"), "ok");
+        }
+        platform::beginOperation();
+        for (int gone : c.gone) EXPECT_FALSE(table->FindExact(code(gone))) << code(gone);
+        for (const auto& [there, number] : c.found) {
+            ASSERT_TRUE(table->FindExact(code(there))) << code(there);
+            EXPECT_EQ(num(), number) << code(there);
+        }
+    }
+}
+
+// An empty small table looked up for a code that is not there in every operation (as a
+// scan looks up its article's family): the record count a size check found is kept from
+// one operation to the next by a table that carries its reads over, checked by the change
+// counter; one that does not checks the size again in each operation.
+TEST_F(netfolder, AnEmptyTableCarryingItsReadsOverChecksItsSizeOnce)
+{
+    struct Case {
+        const char* what;
+        bool carriesReads;
+        Cost next;  // a look-up of another code in the next operation
+    };
+    const Case cases[] = {
+        {"reads carried over", true, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"reads not carried over", false, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        small(0, false, c.carriesReads);
+        platform::beginOperation();
+        EXPECT_FALSE(table->FindExact(code(10)));
+        platform::beginOperation();
+        const FileCallCounts at = platform::fileCalls();
+        EXPECT_FALSE(table->FindExact(code(20)));
+        EXPECT_TRUE(table->Eof());
+        expectCost(platform::fileCalls() - at, c.next, "the next look-up");
+        table.reset();
+        CloseAllAreas();
+    }
 }

@@ -88,6 +88,14 @@ protected:
         semtest::select(area);
         HandleSemafore(kSemLogout);
     }
+    // Areas 1 and 2 of this desktop logged in to the table.
+    void twoAreasLoggedIn()
+    {
+        semtest::use(1, table);
+        semtest::use(2, table);
+        login(1);
+        login(2);
+    }
 
     // The message of the EDorvoError that f raises; empty when it raises none.
     static std::string raised(const std::function<void()>& f)
@@ -166,10 +174,7 @@ TEST_F(semaphore, LoginsOfAreasAndDesktopsAndTheLastLogout)
 
 TEST_F(semaphore, WriteSectionsCountChangesThatReadersSee)
 {
-    semtest::use(1, table);
-    semtest::use(2, table);
-    login(1);
-    login(2);
+    twoAreasLoggedIn();
 
     semtest::select(2);
     SetLockSemaphoreProc(true);
@@ -199,6 +204,34 @@ TEST_F(semaphore, WriteSectionsCountChangesThatReadersSee)
     EXPECT_EQ(record(), (Bytes{2, 1, 1, 0}));
     SetLockSemaphoreProc(false);
     EXPECT_EQ(record(), (Bytes{2, 0, 2, 0}));
+}
+
+// A write section takes in its own change only: a change of another area (or desktop)
+// that the section found on the record, and that no change check took in before it
+// ended, is still seen by the next check.
+TEST_F(semaphore, AWriteSectionLeavesAChangeItDidNotMakeToBeSeen)
+{
+    twoAreasLoggedIn();
+    semtest::select(1);
+    EXPECT_FALSE(IndexChangedElsewhere());
+
+    semtest::select(2);
+    SetLockSemaphoreProc(true);
+    SetLockSemaphoreProc(false);
+    semtest::select(1);
+    SetLockSemaphoreProc(true);
+    SetLockSemaphoreProc(false);
+    EXPECT_EQ(record(), (Bytes{2, 0, 2, 0}));
+    EXPECT_TRUE(IndexChangedElsewhere()) << "area 2's write, found by area 1's section";
+    EXPECT_FALSE(IndexChangedElsewhere());
+
+    // Its own sections alone: nothing to see.
+    SetLockSemaphoreProc(true);
+    SetLockSemaphoreProc(false);
+    SetLockSemaphoreProc(true);
+    SetLockSemaphoreProc(false);
+    EXPECT_EQ(record(), (Bytes{2, 0, 4, 0}));
+    EXPECT_FALSE(IndexChangedElsewhere());
 }
 
 TEST_F(semaphore, TheCounterWrapsAfter65534)

@@ -74,7 +74,10 @@ private slots:
         // post; the journal's twice. The sale's lines the grid shows are kept from one scan
         // to the next while the lines table's counter moves only by this till's own posts:
         // only what the post reads under the append lock comes from the file. So is the
-        // article, read again after its stock is written (as written).
+        // article, read again after its stock is written (as written). The index nodes the
+        // look-ups walk are kept from one scan to the next as well, checked by the same
+        // read of each change counter: the stock's write, this till's own, leaves them as
+        // they were.
         // Reads and size checks may grow a little where a read's image of the semaphore
         // record aged meanwhile; the protocol's writes and locks are exact. Each
         // stock-moving line also writes its intended moves to the stock journal and clears
@@ -85,7 +88,7 @@ private slots:
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 278, 365}, {FileCall::Write, 124, 124},
+            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 272, 355}, {FileCall::Write, 124, 124},
             {FileCall::Lock, 80, 80}, {FileCall::Size, 50, 70},   {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
             {FileCall::Map, 0, 0},    {FileCall::Commit, 20, 20},
         };
