@@ -30,12 +30,12 @@ struct SumasZ {
 };
 
 // An article as the first line met for its code gave it: its texts are kept together in
-// the list's one text (the reference, then the description), so an article costs no
-// allocation of its own and the list stays small enough to stay in the caches.
+// the list's blocks of texts (the reference, then the description), so an article costs
+// no allocation of its own and the list stays small enough to stay in the caches.
 struct FichaZ {
     int codigo = 0, familia = 0, iva = 0;
-    std::size_t texto = 0;                          // where the reference starts
     std::uint32_t referencia = 0, descripcion = 0;  // their lengths
+    const char* texto = nullptr;                    // where the reference starts
 };
 
 // The articles met so far by code. A year's walk looks its code up on every line, so the
@@ -90,19 +90,14 @@ public:
     // The article just met at `i`, with its texts.
     void poner(std::size_t i, FichaZ ficha, std::string_view referencia, std::string_view descripcion)
     {
-        ficha.texto = textos_.size();
+        ficha.texto = textos_.guardar(referencia, descripcion);
         ficha.referencia = static_cast<std::uint32_t>(referencia.size());
         ficha.descripcion = static_cast<std::uint32_t>(descripcion.size());
-        textos_.append(referencia);
-        textos_.append(descripcion);
         fichas_[i] = ficha;
     }
     const FichaZ& ficha(std::size_t i) const { return fichas_[i]; }
-    std::string_view referencia(const FichaZ& f) const { return std::string_view(textos_).substr(f.texto, f.referencia); }
-    std::string_view descripcion(const FichaZ& f) const
-    {
-        return std::string_view(textos_).substr(f.texto + f.referencia, f.descripcion);
-    }
+    static std::string_view referencia(const FichaZ& f) { return {f.texto, f.referencia}; }
+    static std::string_view descripcion(const FichaZ& f) { return {f.texto + f.referencia, f.descripcion}; }
     SumasZ& sumas(std::size_t i) { return sumas_[i]; }
     const SumasZ& sumas(std::size_t i) const { return sumas_[i]; }
     // The articles' places in code order.
@@ -140,7 +135,7 @@ private:
     std::unordered_map<int, std::uint32_t> negativos_;
     Bloques<SumasZ, 4096> sumas_;
     Bloques<FichaZ, 4096> fichas_;  // in the order met
-    std::string textos_;
+    TextosEnBloques textos_;
 };
 
 // The fields a walk reads on every line, and those it copies once per article.
