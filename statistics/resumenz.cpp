@@ -145,13 +145,13 @@ struct CamposLinea {
           familia(t, t.FieldByName("FAMILIA")),
           importe(t, t.FieldByName("IMPORTE")),
           cantidad(t, t.FieldByName("CANTIDAD")),
+          tIva(t, t.FieldByName("T_IVA")),
           referencia(t.FieldByName("REFERENCIA")),
-          descripcion(t.FieldByName("DESCRIPCIO")),
-          tIva(t.FieldByName("T_IVA"))
+          descripcion(t.FieldByName("DESCRIPCIO"))
     {
     }
-    engine::QuickField codigo, familia, importe, cantidad;
-    platform::Field &referencia, &descripcion, &tIva;
+    engine::QuickField codigo, familia, importe, cantidad, tIva;
+    platform::Field &referencia, &descripcion;
 };
 
 // One line table walked over the range in date order.
