@@ -146,12 +146,11 @@ struct CamposLinea {
           importe(t, t.FieldByName("IMPORTE")),
           cantidad(t, t.FieldByName("CANTIDAD")),
           tIva(t, t.FieldByName("T_IVA")),
-          referencia(t.FieldByName("REFERENCIA")),
-          descripcion(t.FieldByName("DESCRIPCIO"))
+          referencia(t, t.FieldByName("REFERENCIA")),
+          descripcion(t, t.FieldByName("DESCRIPCIO"))
     {
     }
-    engine::QuickField codigo, familia, importe, cantidad, tIva;
-    platform::Field &referencia, &descripcion;
+    engine::QuickField codigo, familia, importe, cantidad, tIva, referencia, descripcion;
 };
 
 // One line table walked over the range in date order.
