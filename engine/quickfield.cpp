@@ -1,5 +1,6 @@
 #include "engine/quickfield.h"
 
+#include "engine/dvutils.h"
 #include "engine/ucommon.h"
 #include "platform/core/fields.h"
 
@@ -47,6 +48,15 @@ std::int64_t QuickField::AsInteger() const
         field_.DataType() == platform::FieldType::Integer && PlainInteger(s.bytes, s.length, i))
         return i;
     return field_.AsInteger();
+}
+
+std::string QuickField::AsString() const
+{
+    const Stored s = Bytes();
+    // A text slot holds at most 255 characters: a wider column is read the long way.
+    if (s.bytes && s.type == 'C' && s.length <= 255 && field_.DataType() == platform::FieldType::String)
+        return TrimTrailing(std::string(reinterpret_cast<const char*>(s.bytes), s.length));
+    return field_.AsString();
 }
 
 platform::DateTime QuickField::AsDateTime() const

@@ -77,7 +77,14 @@ bool BorrarDatosZ(const std::string& ruta) { return BorrarTrabajo(ruta); }
 
 void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, const std::vector<ArticuloZ>& articulos)
 {
-    for (const ArticuloZ& a : articulos) {
+    EscribirDatosZ(ruta, diseno, articulos.size(), [&](std::size_t i) -> const ArticuloZ& { return articulos[i]; });
+}
+
+void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, std::size_t filas,
+                    const std::function<const ArticuloZ&(std::size_t)>& fila)
+{
+    for (std::size_t i = 0; i < filas; ++i) {
+        const ArticuloZ& a = fila(i);
         const std::pair<const char*, bool> sumas[] = {{"TT_CTDO_EU", CabeEnCampo(a.importeContado, 9)},
                                                       {"TT_CDTO_EU", CabeEnCampo(a.importeCredito, 9)},
                                                       {"UDS_CTDO", CabeEnCampo(a.unidadesContado, 8)},
@@ -89,7 +96,8 @@ void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, const std::vector<A
     const CabezaDatosZ cabeza(carga);
     const int ttCtdo = carga.Ranura("TT_CTDO_EU"), ttCdto = carga.Ranura("TT_CDTO_EU"), udsCtdo = carga.Ranura("UDS_CTDO"),
               udsCdto = carga.Ranura("UDS_CDTO"), talla = carga.Ranura("TALLA"), color = carga.Ranura("COLOR");
-    for (const ArticuloZ& a : articulos) {
+    for (std::size_t i = 0; i < filas; ++i) {
+        const ArticuloZ& a = fila(i);
         carga.Fila();
         cabeza.Escribir(carga, a.codigo, a.referencia, a.descripcion, a.familia, a.iva);
         // A kind without lines of the article holds 0, as a post leaves a number unassigned.

@@ -11,6 +11,7 @@
 // the field would leave), into a file without index; the two tags are then built in one
 // pass when the work table opens, as the table rebuilds them at every open.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,9 @@ struct ArticuloZ {
 // not exist) without its index, the engine's commits off while they go in. Every sum is
 // checked against its field first: one too wide raises ErrorResumen and nothing is written.
 void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, const std::vector<ArticuloZ>& articulos);
+// The same for `filas` articles kept elsewhere, in the order of `fila(0)`, `fila(1)`...:
+// each answer is read before the next is asked for.
+void EscribirDatosZ(const std::string& ruta, DisenoZ diseno, std::size_t filas,
+                    const std::function<const ArticuloZ&(std::size_t)>& fila);
 
 }  // namespace statistics

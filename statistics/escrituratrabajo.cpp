@@ -143,7 +143,12 @@ void EscrituraTrabajo::Seleccionar()
 int EscrituraTrabajo::Ranura(const char* campo)
 {
     Seleccionar();
-    return engine::FieldNo(campo);
+    const int ranura = engine::FieldNo(campo);
+    if (ranura <= 0) return ranura;
+    const auto n = static_cast<std::size_t>(ranura);
+    if (sitios_.size() <= n) sitios_.resize(n + 1);
+    sitios_[n] = {engine::FieldAddress(ranura), static_cast<std::size_t>(engine::FieldLen(ranura))};
+    return ranura;
 }
 
 void EscrituraTrabajo::Fila()
@@ -154,25 +159,23 @@ void EscrituraTrabajo::Fila()
 
 void EscrituraTrabajo::Entero(int ranura, std::int64_t valor)
 {
-    if (ranura > 0) engine::SetSlotInt(engine::FieldAddress(ranura), static_cast<std::int32_t>(valor));
+    if (ranura > 0) engine::SetSlotInt(sitio(ranura).direccion, static_cast<std::int32_t>(valor));
 }
 
 void EscrituraTrabajo::Texto(int ranura, const std::string& valor)
 {
-    if (ranura > 0)
-        engine::SetSlotText(engine::FieldAddress(ranura), valor, static_cast<std::size_t>(engine::FieldLen(ranura)));
+    if (ranura > 0) engine::SetSlotText(sitio(ranura).direccion, valor, sitio(ranura).largo);
 }
 
 void EscrituraTrabajo::Centimos(int ranura, std::int64_t centimos)
 {
-    if (ranura > 0) engine::SetSlotDouble(engine::FieldAddress(ranura), static_cast<double>(centimos) / 100.0);
+    if (ranura > 0) engine::SetSlotDouble(sitio(ranura).direccion, static_cast<double>(centimos) / 100.0);
 }
 
 void EscrituraTrabajo::Fecha(int ranura, const std::string& texto)
 {
     // A date slot holds its text in the program's date style, two characters beyond the field.
-    if (ranura > 0)
-        engine::SetSlotText(engine::FieldAddress(ranura), texto, static_cast<std::size_t>(engine::FieldLen(ranura)) + 2);
+    if (ranura > 0) engine::SetSlotText(sitio(ranura).direccion, texto, sitio(ranura).largo + 2);
 }
 
 void EscrituraTrabajo::Anadir()

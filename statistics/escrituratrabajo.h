@@ -89,6 +89,14 @@ public:
     void Cerrar();
 
 private:
+    // A field's value slot in the work area, and the text length the slot takes.
+    struct Sitio {
+        std::uint8_t* direccion = nullptr;
+        std::size_t largo = 0;
+    };
+    // The slot of a field Ranura gave, found once: the area's value buffer stays where it is
+    // while the file is open, and every slot is decoded from the blank row Fila() starts.
+    const Sitio& sitio(int ranura) const { return sitios_[static_cast<std::size_t>(ranura)]; }
     void Seleccionar();
     // Closes the file and removes it, after a failure.
     void Descartar();
@@ -96,6 +104,7 @@ private:
     std::unique_ptr<engine::TDvDbf> carga_;
     std::unique_ptr<datamodel::SinCommitPorRegistro> sinCommits_;
     std::unique_ptr<engine::AppendRun> filas_;
+    std::vector<Sitio> sitios_;  // by slot number
 };
 
 }  // namespace statistics

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/quickfield.h"
 #include "engine/udvfds.h"
+#include "statistics/bloques.h"
 #include "statistics/recorridofechas.h"
 
 namespace statistics {
@@ -26,40 +29,48 @@ struct SumasZ {
     bool hay[2] = {false, false};
 };
 
+// An article as the first line met for its code gave it: its texts are kept together in
+// the list's blocks of texts (the reference, then the description), so an article costs
+// no allocation of its own and the list stays small enough to stay in the caches.
+struct FichaZ {
+    int codigo = 0, familia = 0, iva = 0;
+    std::uint32_t referencia = 0, descripcion = 0;  // their lengths
+    const char* texto = nullptr;                    // where the reference starts
+};
+
 // The articles met so far by code. A year's walk looks its code up on every line, so the
 // look-up is a slot in a table indexed by the code itself (the codes are dense from 1); a
-// negative code, which the field allows, is kept aside. The texts are kept in blocks, so
-// the list grows without moving the articles met before; the rows come out in code order
+// negative code, which the field allows, is kept aside. The articles are kept in blocks in
+// the order met and never move; the rows come out in code order through their places,
 // without a sort.
 class Articulos {
 public:
-    bool empty() const { return cuantos_ == 0; }
-    std::size_t size() const { return cuantos_; }
+    bool empty() const { return fichas_.empty(); }
+    std::size_t size() const { return fichas_.size(); }
     void clear()
     {
         sitio_.clear();
         negativos_.clear();
         sumas_.clear();
-        bloques_.clear();
-        cuantos_ = 0;
+        fichas_.clear();
+        textos_.clear();
     }
     // Room for the shop's articles, their codes dense from 1, taken before the walk: growing
-    // the tables line after line copies them and faults in new memory on the way.
+    // the table of codes line after line copies it and faults in new memory on the way.
     void reservar(std::size_t articulos)
     {
         if (sitio_.size() < articulos + 1) sitio_.resize(articulos + 1, 0);
-        sumas_.reserve(articulos);
-        bloques_.reserve(articulos / kBloque + 1);
     }
     void swap(Articulos& otra) noexcept
     {
         sitio_.swap(otra.sitio_);
         negativos_.swap(otra.negativos_);
         sumas_.swap(otra.sumas_);
-        bloques_.swap(otra.bloques_);
-        std::swap(cuantos_, otra.cuantos_);
+        fichas_.swap(otra.fichas_);
+        textos_.swap(otra.textos_);
     }
-    // The place of the code's article, and whether it was met just now (a blank one then).
+    // The place of the code's article, and whether it was met just now (a blank one then,
+    // which nuevo() fills).
     std::pair<std::size_t, bool> buscar(int codigo)
     {
         std::uint32_t* sitio = nullptr;
@@ -71,44 +82,60 @@ public:
             sitio = &negativos_[codigo];
         }
         if (*sitio != 0) return {*sitio - 1, false};
-        if (cuantos_ % kBloque == 0) bloques_.push_back(std::make_unique<ArticuloZ[]>(kBloque));
         sumas_.emplace_back();
-        *sitio = static_cast<std::uint32_t>(++cuantos_);
-        return {cuantos_ - 1, true};
+        fichas_.emplace_back();
+        *sitio = static_cast<std::uint32_t>(fichas_.size());
+        return {fichas_.size() - 1, true};
     }
-    ArticuloZ& articulo(std::size_t i) { return bloques_[i / kBloque][i % kBloque]; }
-    SumasZ& sumas(std::size_t i) { return sumas_[i]; }
-    // The rows in code order, moved out with their sums.
-    std::vector<ArticuloZ> enOrden()
+    // The article just met at `i`, with its texts.
+    void poner(std::size_t i, FichaZ ficha, std::string_view referencia, std::string_view descripcion)
     {
-        std::vector<ArticuloZ> v;
-        v.reserve(cuantos_);
-        auto sacar = [&](std::uint32_t sitio) {
-            ArticuloZ& a = articulo(sitio - 1);
-            const SumasZ& s = sumas_[sitio - 1];
-            a.hayContado = s.hay[0];
-            a.hayCredito = s.hay[1];
-            a.importeContado = s.importe[0];
-            a.importeCredito = s.importe[1];
-            a.unidadesContado = s.unidades[0];
-            a.unidadesCredito = s.unidades[1];
-            v.push_back(std::move(a));
-        };
+        ficha.texto = textos_.guardar(referencia, descripcion);
+        ficha.referencia = static_cast<std::uint32_t>(referencia.size());
+        ficha.descripcion = static_cast<std::uint32_t>(descripcion.size());
+        fichas_[i] = ficha;
+    }
+    const FichaZ& ficha(std::size_t i) const { return fichas_[i]; }
+    static std::string_view referencia(const FichaZ& f) { return {f.texto, f.referencia}; }
+    static std::string_view descripcion(const FichaZ& f) { return {f.texto + f.referencia, f.descripcion}; }
+    SumasZ& sumas(std::size_t i) { return sumas_[i]; }
+    const SumasZ& sumas(std::size_t i) const { return sumas_[i]; }
+    // The articles' places in code order.
+    std::vector<std::uint32_t> enOrden() const
+    {
+        std::vector<std::uint32_t> v;
+        v.reserve(fichas_.size());
         std::vector<std::pair<int, std::uint32_t>> bajo(negativos_.begin(), negativos_.end());
         std::sort(bajo.begin(), bajo.end());
-        for (const auto& [codigo, sitio] : bajo) sacar(sitio);
+        for (const auto& [codigo, sitio] : bajo) v.push_back(sitio - 1);
         for (const std::uint32_t sitio : sitio_)
-            if (sitio != 0) sacar(sitio);
+            if (sitio != 0) v.push_back(sitio - 1);
         return v;
+    }
+    // The article at `i` as a row is written from (its size and colour aside), into `a`.
+    void sacar(std::size_t i, ArticuloZ& a) const
+    {
+        const FichaZ& f = fichas_[i];
+        const SumasZ& s = sumas_[i];
+        a.codigo = f.codigo;
+        a.referencia.assign(referencia(f));
+        a.descripcion.assign(descripcion(f));
+        a.familia = f.familia;
+        a.iva = f.iva;
+        a.hayContado = s.hay[0];
+        a.hayCredito = s.hay[1];
+        a.importeContado = s.importe[0];
+        a.importeCredito = s.importe[1];
+        a.unidadesContado = s.unidades[0];
+        a.unidadesCredito = s.unidades[1];
     }
 
 private:
-    static constexpr std::size_t kBloque = 1024;
     std::vector<std::uint32_t> sitio_;  // by code: the article's place + 1, 0 when not met
     std::unordered_map<int, std::uint32_t> negativos_;
-    std::vector<SumasZ> sumas_;
-    std::vector<std::unique_ptr<ArticuloZ[]>> bloques_;
-    std::size_t cuantos_ = 0;
+    Bloques<SumasZ, 4096> sumas_;
+    Bloques<FichaZ, 4096> fichas_;  // in the order met
+    TextosEnBloques textos_;
 };
 
 // The fields a walk reads on every line, and those it copies once per article.
@@ -118,13 +145,12 @@ struct CamposLinea {
           familia(t, t.FieldByName("FAMILIA")),
           importe(t, t.FieldByName("IMPORTE")),
           cantidad(t, t.FieldByName("CANTIDAD")),
-          referencia(t.FieldByName("REFERENCIA")),
-          descripcion(t.FieldByName("DESCRIPCIO")),
-          tIva(t.FieldByName("T_IVA"))
+          tIva(t, t.FieldByName("T_IVA")),
+          referencia(t, t.FieldByName("REFERENCIA")),
+          descripcion(t, t.FieldByName("DESCRIPCIO"))
     {
     }
-    engine::QuickField codigo, familia, importe, cantidad;
-    platform::Field &referencia, &descripcion, &tIva;
+    engine::QuickField codigo, familia, importe, cantidad, tIva, referencia, descripcion;
 };
 
 // One line table walked over the range in date order.
@@ -179,12 +205,12 @@ public:
             return;
         }
         for (std::size_t i = 0; i < propios.size(); ++i) {
-            ArticuloZ& a = propios.articulo(i);
+            const FichaZ& a = propios.ficha(i);
             const SumasZ& sa = propios.sumas(i);
             auto [j, nuevo] = articulos_.buscar(a.codigo);
             SumasZ& sb = articulos_.sumas(j);
             // Met before in the other table, its first line's texts stay.
-            if (nuevo) articulos_.articulo(j) = std::move(a);
+            if (nuevo) articulos_.poner(j, a, propios.referencia(a), propios.descripcion(a));
             for (int k = 0; k < 2; ++k) {
                 sb.hay[k] = sb.hay[k] || sa.hay[k];
                 sb.importe[k] += sa.importe[k];
@@ -198,13 +224,12 @@ private:
     {
         auto [i, nuevo] = articulos.buscar(codigo);
         if (nuevo) {
-            ArticuloZ& a = articulos.articulo(i);
+            FichaZ a;
             a.codigo = codigo;
-            a.referencia = campos.referencia.AsString();
-            a.descripcion = campos.descripcion.AsString();
             a.familia = static_cast<int>(campos.familia.AsInteger());
             // The line's tax slot: the rate itself does not fit the one-digit field.
             a.iva = static_cast<int>(campos.tIva.AsInteger());
+            articulos.poner(i, a, campos.referencia.AsString(), campos.descripcion.AsString());
         }
         SumasZ& s = articulos.sumas(i);
         const int k = credito_ ? 1 : 0;
@@ -241,22 +266,37 @@ std::string TextoFamiliaMal()
            "todas las Familias.";
 }
 
-ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, std::vector<ArticuloZ>& articulos)
+namespace {
+
+// The lines of the range added per article, and the running total; the articles are kept
+// in `porCodigo`, which the rows are written from. Opens the two line tables when they are
+// closed and leaves them open without a WHILE range.
+ResultadoZ sumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& p, Articulos& porCodigo)
 {
     ResultadoZ r;
-    Articulos porCodigo;
     const std::size_t previstos = dm.TB_ARTICULOS.Active()
                                       ? static_cast<std::size_t>(std::max(dm.TB_ARTICULOS.RecordCount(), 0))
                                       : 0;
     if (p.tipo != TipoVentaZ::Credito) Recorrido(dm.TB_CTDO_DET, false, p, porCodigo, r, previstos)();
     if (p.tipo != TipoVentaZ::Contado) Recorrido(dm.TB_CDTO_DET, true, p, porCodigo, r, previstos)();
-    articulos = porCodigo.enOrden();
-    if (p.tallas) CopiarTallasYColores(dm, articulos);
-    r.articulos = articulos.size();
+    r.articulos = porCodigo.size();
     return r;
 }
 
+}  // namespace
+
 void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos)
+{
+    LeerTallasYColores(
+        dm, articulos.size(), [&](std::size_t i) { return articulos[i].codigo; },
+        [&](std::size_t i, std::string talla, std::string color) {
+            articulos[i].talla = std::move(talla);
+            articulos[i].color = std::move(color);
+        });
+}
+
+void LeerTallasYColores(datamodel::TDM_TABLAS& dm, std::size_t cuantos, const std::function<int(std::size_t)>& codigo,
+                        const std::function<void(std::size_t, std::string, std::string)>& poner)
 {
     engine::TDvDbf& art = dm.TB_ARTICULOS;
     const bool abierta = art.Active();
@@ -265,11 +305,9 @@ void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& art
         art.Open();
     }
     try {
-        for (ArticuloZ& a : articulos)
-            if (art.FindExact(std::to_string(a.codigo))) {
-                a.talla = art.FieldByName("TALLA").AsString();
-                a.color = art.FieldByName("COLOR").AsString();
-            }
+        for (std::size_t i = 0; i < cuantos; ++i)
+            if (art.FindExact(std::to_string(codigo(i))))
+                poner(i, art.FieldByName("TALLA").AsString(), art.FieldByName("COLOR").AsString());
     } catch (...) {
         if (!abierta) art.Close();
         throw;
@@ -279,9 +317,28 @@ void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& art
 
 ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& p, const std::string& ruta, DisenoZ diseno)
 {
-    std::vector<ArticuloZ> articulos;
-    const ResultadoZ r = SumarLineas(dm, p, articulos);
-    EscribirDatosZ(ruta, diseno, articulos);
+    Articulos porCodigo;
+    const ResultadoZ r = sumarLineas(dm, p, porCodigo);
+    const std::vector<std::uint32_t> orden = porCodigo.enOrden();
+    // Option 14: the sizes and colours, looked up before the work file is written.
+    std::vector<std::pair<std::string, std::string>> tallas;
+    if (p.tallas) {
+        tallas.resize(orden.size());
+        LeerTallasYColores(
+            dm, orden.size(), [&](std::size_t i) { return porCodigo.ficha(orden[i]).codigo; },
+            [&](std::size_t i, std::string talla, std::string color) {
+                tallas[i] = {std::move(talla), std::move(color)};
+            });
+    }
+    ArticuloZ fila;
+    EscribirDatosZ(ruta, diseno, orden.size(), [&](std::size_t i) -> const ArticuloZ& {
+        porCodigo.sacar(orden[i], fila);
+        if (p.tallas) {
+            fila.talla = tallas[i].first;
+            fila.color = tallas[i].second;
+        }
+        return fila;
+    });
     return r;
 }
 

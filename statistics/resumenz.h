@@ -9,6 +9,7 @@
 // the first date through the last date (a WHILE range on the date tag); the per-article
 // sums are kept in memory in whole cents and written once per article.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,15 +49,17 @@ struct ResultadoZ {
 bool LeerFamilia(const std::string& texto, std::optional<int>& familia);
 std::string TextoFamiliaMal();
 
-// The lines of the range added per article, in code order, and the running total. Opens
-// the two line tables when they are closed and leaves them open without a WHILE range.
-ResultadoZ SumarLineas(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, std::vector<ArticuloZ>& articulos);
-
 // The articles' size and colour copied from their records (articles not found stay blank).
 void CopiarTallasYColores(datamodel::TDM_TABLAS& dm, std::vector<ArticuloZ>& articulos);
+// The same for articles kept elsewhere: `codigo(i)` of each of `cuantos`, and `poner(i,
+// talla, color)` for those found.
+void LeerTallasYColores(datamodel::TDM_TABLAS& dm, std::size_t cuantos, const std::function<int(std::size_t)>& codigo,
+                        const std::function<void(std::size_t, std::string, std::string)>& poner);
 
-// The whole computation after the old work files are gone: the sums written into a new
-// "datos_z.dbf" at `ruta`, with `diseno`'s fields.
+// The whole computation after the old work files are gone: the lines of the range added per
+// article and the sums written, in code order, into a new "datos_z.dbf" at `ruta`, with
+// `diseno`'s fields. Opens the two line tables when they are closed and leaves them open
+// without a WHILE range.
 ResultadoZ RellenarDatosZ(datamodel::TDM_TABLAS& dm, const PeticionZ& peticion, const std::string& ruta, DisenoZ diseno);
 
 }  // namespace statistics

@@ -560,6 +560,48 @@ TEST_F(decode, quickReadsShowAnEditAndEachRecordAWalkMovesTo)
     EXPECT_TRUE(t.FieldByName("FECHA").IsNull());
 }
 
+// Quick reads of text columns give what the fields give: the OEM bytes on disk in the
+// program's code page, trailing blanks and control characters dropped, leading and inner
+// blanks kept, a blank column empty; the text typed while the record is edited, the stored
+// one after the edit is dropped.
+TEST_F(decode, quickTextReadsGiveWhatTheFieldsGive)
+{
+    const std::string path = wideTable();
+    {
+        std::string bytes = dir.read("w.dbf");
+        const std::size_t header = 32 + 32 * kFields + 1, length = 1 + 6 + 4 + 8 + 12 + 8 + 1 + 10;
+        // Each padded with blanks to the column's 12 characters.
+        std::string names[] = {"  A  B \x01", "\x82XYZ\t", "", "123456789012"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            names[i].resize(12, ' ');
+            bytes.replace(header + i * length + 19, 12, names[i]);
+        }
+        dir.write("w.dbf", bytes);
+    }
+    LoggedTable t("W", path, log);
+    t.Open();
+    const QuickField code(t, t.FieldByName("CODIGO")), name(t, t.FieldByName("NOMBRE"));
+    const std::vector<std::string> want = {"  A  B", "\xE9XYZ", "", "123456789012"};
+    std::vector<std::string> quick, fields;
+    for (t.First(); !t.Eof(); t.Next()) {
+        // Read quickly first, while the values still wait for the record's bytes.
+        quick.push_back(name.AsString());
+        EXPECT_EQ(code.AsString(), t.FieldByName("CODIGO").AsString());
+        fields.push_back(t.FieldByName("NOMBRE").AsString());
+    }
+    // The deleted record is shown: the table does not hide them.
+    EXPECT_EQ(fields, want);
+    EXPECT_EQ(quick, fields);
+
+    t.First();
+    t.Edit();
+    t.FieldByName("NOMBRE").SetAsString("NUEVO");
+    EXPECT_EQ(name.AsString(), "NUEVO");
+    t.Cancel();
+    EXPECT_EQ(name.AsString(), "  A  B");
+    EXPECT_EQ(code.AsString(), "A1");
+}
+
 // A number field's value slot as the engine's own reads fill it (expressions, the summaries'
 // walks): the valid prefix of the text, read exactly as the general reading of decimal text
 // reads it, the sign of a zero included.

@@ -388,4 +388,44 @@ TEST_F(z, articles_met_out_of_code_order_come_out_in_code_order)
     EXPECT_EQ(filasZ(), esperadas);
 }
 
+// Thousands of articles met far out of code order, past several blocks of the store the
+// walk keeps them in: each comes out once, in code order, with the texts of its first line
+// (descriptions of every length, blank and the field's whole width among them) and its
+// sums; articles first met in the credit table, after the cash table's, keep their own
+// texts too, and those met again there keep the cash line's.
+TEST_F(z, many_articles_met_out_of_code_order_keep_their_texts_and_sums)
+{
+    constexpr int kArticulos = 9001;  // a prime: the steps below visit every code once
+    auto descripcion = [](int c) {
+        if (c % 97 == 0) return std::string();
+        std::string d = "ART " + std::to_string(c) + " ";
+        d.resize(static_cast<std::size_t>(5 + c % 76), static_cast<char>('A' + c % 26));
+        return d;
+    };
+    std::vector<Linea> contado, credito;
+    for (int i = 1; i <= kArticulos; ++i) {
+        const int codigo = static_cast<int>(static_cast<long>(i) * 4099 % kArticulos);  // 0 .. 9000
+        if (codigo % 5 != 0) contado.push_back({0, codigo, 7, "R" + std::to_string(codigo), descripcion(codigo), 1, 1.25});
+        else credito.push_back({0, codigo, 12, "C" + std::to_string(codigo), descripcion(codigo), 2, 0.5});
+        if (codigo % 10 == 1) credito.push_back({0, codigo, 12, "OTRA", "OTRO TEXTO", 3, 2.0});
+    }
+    lineas(dm->TB_CTDO_DET, contado);
+    lineas(dm->TB_CDTO_DET, credito);
+    auto f = abrir<Tf_cajazf>();
+    calcular(*f, 0, 0);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    std::vector<std::string> esperadas{kCabecera12};
+    for (int c = 0; c < kArticulos; ++c) {
+        const bool enContado = c % 5 != 0, otra = c % 10 == 1;
+        std::string d = descripcion(c).substr(0, 50);
+        d.erase(d.find_last_not_of(' ') + 1);  // stored padded, read back without the blanks
+        char sumas[96];
+        std::snprintf(sumas, sizeof sumas, "|%d|1|%.2f|%.2f|%.2f|%.2f||", enContado ? 7 : 12, enContado ? 1.25 : 0.0,
+                      enContado ? (otra ? 2.0 : 0.0) : 0.5, enContado ? 1.0 : 0.0, enContado ? (otra ? 3.0 : 0.0) : 2.0);
+        esperadas.push_back(std::to_string(c) + "|" + std::to_string(c) + "|" + (enContado ? "R" : "C") + std::to_string(c) +
+                            "|" + d + sumas);
+    }
+    EXPECT_EQ(filasZ(), esperadas);
+}
+
 }  // namespace statstest
