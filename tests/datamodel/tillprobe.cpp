@@ -28,6 +28,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/sondacaja.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/probestep.h"
 
 namespace {
@@ -112,16 +113,19 @@ public:
 private:
     // A write another desktop's lock refused (its "Lock failed" notice shown) leaves the
     // record in its state with its values, as the screen leaves the line or the header
-    // for the cashier to confirm again: the till tries it again, a few times at most.
+    // for the cashier to confirm again: the till tries it again, a few times at most. A
+    // slower folder or build holds every lock longer, and the cashier goes on confirming:
+    // the limit stretches with the run's time bounds.
     static void post(engine::TDvDbf& table)
     {
+        const int attempts = static_cast<int>(kAttempts * testsupport::TimeScale());
         for (int attempt = 1;; ++attempt) {
             try {
                 table.Post();
                 return;
             } catch (const platform::EAbort&) {
                 std::cerr << "refused: " << table.Name() << " attempt " << attempt << "\n";
-                if (attempt == kAttempts) throw;
+                if (attempt >= attempts) throw;
             }
         }
     }
