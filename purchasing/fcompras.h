@@ -167,6 +167,12 @@ private:
 
     platform::Money campo(const char* nombre);
     void ponerCampo(const char* nombre, platform::Money valor);
+    // The line's tax type (1-4).
+    long long tipoIva();
+    // A price box `caja` left, entered with `entrada`: when it changed since, or its twin
+    // `pareja` is still empty, it is stored and the twin follows from it at `tasa`, the tax
+    // added (`anadir`) or taken out. Answers whether the twin was worked out.
+    bool cuadrarPrecio(const char* caja, const char* pareja, platform::Money entrada, bool anadir, platform::Money tasa);
     platform::qt::TFormBase& self() { return *this; }
 
     platform::DataSource cabecera_, lineas_;

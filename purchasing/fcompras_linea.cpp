@@ -164,24 +164,27 @@ void TF_Compras::salirValor()
     if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasarLinea();
 }
 
+long long TF_Compras::tipoIva() { return campo("IVA").raw() / 10000; }
+
+bool TF_Compras::cuadrarPrecio(const char* caja, const char* pareja, Money entrada, bool anadir, Money tasa)
+{
+    const Money valor = campo(caja);
+    if (valor == entrada && campo(pareja).raw() != 0) return false;
+    ponerCampo(caja, valor);
+    ponerCampo(pareja, anadir ? masters::ConImpuesto(valor, tasa) : masters::SinImpuesto(valor, tasa));
+    return true;
+}
+
 void TF_Compras::salirCosto()
 {
     if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    const Money costo = campo("COSTO_EU");
-    if (costo != ValorEntrada[0] || campo("COSTOI_EU").raw() == 0) {
-        ponerCampo("COSTO_EU", costo);
-        ponerCampo("COSTOI_EU", masters::ConImpuesto(costo, masters::TasaCosto(campo("IVA").raw() / 10000)));
-    }
+    cuadrarPrecio("COSTO_EU", "COSTOI_EU", ValorEntrada[0], true, masters::TasaCosto(tipoIva()));
 }
 
 void TF_Compras::salirCostoI()
 {
     if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    const Money costoI = campo("COSTOI_EU");
-    if (costoI != ValorEntrada[1] || campo("COSTO_EU").raw() == 0) {
-        ponerCampo("COSTOI_EU", costoI);
-        ponerCampo("COSTO_EU", masters::SinImpuesto(costoI, masters::TasaCosto(campo("IVA").raw() / 10000)));
-    }
+    cuadrarPrecio("COSTOI_EU", "COSTO_EU", ValorEntrada[1], false, masters::TasaCosto(tipoIva()));
 }
 
 void TF_Compras::salirDto()
@@ -198,7 +201,7 @@ void TF_Compras::salirDto()
     const Money costo = ConDescuento(campo("COSTO_EU"), *dto);
     ponerCampo("COSTO_EU", costo);
     // The discounted cost takes the tax alone, never the surcharge.
-    ponerCampo("COSTOI_EU", masters::ConImpuesto(costo, masters::TasaIva(campo("IVA").raw() / 10000)));
+    ponerCampo("COSTOI_EU", masters::ConImpuesto(costo, masters::TasaIva(tipoIva())));
 }
 
 void TF_Compras::salirMargen()
@@ -215,29 +218,19 @@ void TF_Compras::salirMargen()
     if (!conDto && (*margen == 0 || margen_f->text().trimmed() == margen_o->text().trimmed())) return;
     const Money venta = masters::ConImpuesto(campo("COSTO_EU"), Money::fromRaw(*margen * 10000));
     ponerCampo("VENTAF_EU", venta);
-    ponerCampo("VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(campo("IVA").raw() / 10000)));
+    ponerCampo("VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(tipoIva())));
 }
 
 void TF_Compras::salirVenta()
 {
     if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    const Money venta = campo("VENTAF_EU");
-    if (venta != ValorEntrada[2] || campo("VENTAFI_EU").raw() == 0) {
-        ponerCampo("VENTAF_EU", venta);
-        ponerCampo("VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(campo("IVA").raw() / 10000)));
-        calcularMargen(false);
-    }
+    if (cuadrarPrecio("VENTAF_EU", "VENTAFI_EU", ValorEntrada[2], true, masters::TasaIva(tipoIva()))) calcularMargen(false);
 }
 
 void TF_Compras::salirVentaI()
 {
     if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    const Money ventaI = campo("VENTAFI_EU");
-    if (ventaI != ValorEntrada[3] || campo("VENTAF_EU").raw() == 0) {
-        ponerCampo("VENTAFI_EU", ventaI);
-        ponerCampo("VENTAF_EU", masters::SinImpuesto(ventaI, masters::TasaIva(campo("IVA").raw() / 10000)));
-        calcularMargen(false);
-    }
+    if (cuadrarPrecio("VENTAFI_EU", "VENTAF_EU", ValorEntrada[3], false, masters::TasaIva(tipoIva()))) calcularMargen(false);
     pasarLinea();
 }
 
