@@ -75,7 +75,8 @@ public:
     EscrituraTrabajo(const EscrituraTrabajo&) = delete;
     EscrituraTrabajo& operator=(const EscrituraTrabajo&) = delete;
 
-    // The slot number of a field (0 when the file has none of that name).
+    // The slot number of a field (0 when the file has none of that name). The setters take
+    // only a number Ranura gave: it also finds the slot they write to.
     int Ranura(const char* campo);
     void Fila();
     void Entero(int ranura, std::int64_t valor);
