@@ -183,6 +183,7 @@ private:
     void incRead();
     void decRead();
     void lockSemaphore();
+    void enterWriteSection();  // waits for the region and the readers to leave
     void unlockSemaphore();
 
     void takeHeaderLock();
@@ -427,16 +428,18 @@ void Action::logout()
 void Action::incRead()
 {
     SemaphoreState& s = state();
-    if (++s.readNesting > 1) return;
     // Inside an unlocked read the bracket is counted only: its end validates the read.
-    if (s.unlocked || s.regionLocked || s.reader) return;
-    try {
-        lockRegion();
-    } catch (...) {
-        --s.readNesting;  // the bracket was not entered
-        throw;
+    if (s.readNesting > 0 || s.unlocked || s.regionLocked || s.reader) {
+        ++s.readNesting;
+        return;
     }
+    // Counted only once the section is entered: the wait for the region runs the
+    // application's events, and a read one of them makes on this area must take a section
+    // of its own, not pass as one nested in a section nobody holds yet.
+    lockRegion();
     countReader(true);
+    ++s.readNesting;
+    ENGINE_CHECK(s.reader && s.readNesting == 1, "a read section is counted once its holder is among the readers");
 }
 
 void Action::countReader(bool enter)
@@ -539,47 +542,54 @@ void Action::lockSemaphore()
 {
     SemaphoreState& s = state();
     ENGINE_CHECK(!s.unlocked, "no write section begins inside an unlocked read, which may be read again");
-    if (++s.lockNesting > 1 || s.regionLocked) return;
+    if (s.lockNesting > 0 || s.regionLocked) {
+        ++s.lockNesting;
+        return;
+    }
     ++ownWriteSections()[file_];
     area_.table->validated.ownSectionStep();
+    // As a read section, counted once entered: a write an event makes on this area during
+    // the waits takes the region itself.
+    enterWriteSection();
+    ++s.lockNesting;
+}
+
+void Action::enterWriteSection()
+{
+    SemaphoreState& s = state();
     const std::uint64_t limit = static_cast<std::uint64_t>(table().timeoutSeconds);
-    try {
-        // Usually nobody else is inside: the region is free and the readers byte 0, and one
-        // lock, one read and one write begin the section. Otherwise the waits below.
-        if (s.file.lock(kSemaphoreRegionOffset, kSemaphoreRegionLength) == 0) {
-            s.regionLocked = true;
-            readOrFail();
-            clearDeadCounts(true);
-            if (s.readers() == ownCount(s)) {
-                s.readers() = 1;
-                writeOrFail();
-                return;
-            }
-            dropRegion();
+    // Usually nobody else is inside: the region is free and the readers byte 0, and one
+    // lock, one read and one write begin the section. Otherwise the waits below.
+    if (s.file.lock(kSemaphoreRegionOffset, kSemaphoreRegionLength) == 0) {
+        s.regionLocked = true;
+        readOrFail();
+        clearDeadCounts(true);
+        if (s.readers() == ownCount(s)) {
+            s.readers() = 1;
+            writeOrFail();
+            return;
         }
-        const std::uint64_t t0 = TickSeconds();
-        SectionWait wait;
-        for (;;) {
-            // Another desktop's write section holds the region: its record cannot be read
-            // until the section ends.
-            const std::uint64_t t1 = TickSeconds();
-            while (s.file.isLockedByOther(kSemaphoreRegionOffset, kSemaphoreRegionLength) || readRecord() != 0) {
-                if (TickSeconds() - t1 > limit || !wait.pause()) timeout();
-            }
-            lockRegion();
-            readOrFail();
-            clearDeadCounts(true);
-            if (s.readers() == ownCount(s)) break;
-            dropRegion();
-            // Readers need a moment to leave.
-            if (TickSeconds() - t0 > limit || !wait.pause()) timeout();
-        }
-        s.readers() = 1;
-        writeOrFail();
-    } catch (...) {
-        --s.lockNesting;  // the bracket was not entered
-        throw;
+        dropRegion();
     }
+    const std::uint64_t t0 = TickSeconds();
+    SectionWait wait;
+    for (;;) {
+        // Another desktop's write section holds the region: its record cannot be read
+        // until the section ends.
+        const std::uint64_t t1 = TickSeconds();
+        while (s.file.isLockedByOther(kSemaphoreRegionOffset, kSemaphoreRegionLength) || readRecord() != 0) {
+            if (TickSeconds() - t1 > limit || !wait.pause()) timeout();
+        }
+        lockRegion();
+        readOrFail();
+        clearDeadCounts(true);
+        if (s.readers() == ownCount(s)) break;
+        dropRegion();
+        // Readers need a moment to leave.
+        if (TickSeconds() - t0 > limit || !wait.pause()) timeout();
+    }
+    s.readers() = 1;
+    writeOrFail();
 }
 
 void Action::unlockSemaphore()

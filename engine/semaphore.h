@@ -14,6 +14,11 @@
 // lock on bytes 1..4 that keeps new readers out until the write is done. LOGIN and LOGOUT
 // are serialised between desktops by the table's header lock (its base byte).
 //
+// A bracket nested in one of the same area is counted only, and a bracket counts as open
+// only once its section is entered: the waits for the region run the application's events
+// (user input held back), and a read or write one of them makes on the same area takes a
+// section of its own instead of passing as nested in a section nobody holds yet.
+//
 // Every error of this unit raises EDorvoError, whatever the engine's exception switches:
 // an index must never be walked or changed outside its bracket.
 //
