@@ -5,7 +5,8 @@
 //
 // Opens the tables and says "ready", blocks on one release byte (so two desktops start
 // together), then inserts and posts COUNT headers and prints the number each one took,
-// one per line, as it is posted.
+// one per line, as it is posted. A write another desktop's lock refused is confirmed
+// again (tryagain.h).
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "platform/core/exceptions.h"
 #include "tests/datamodel/fakemenu.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -60,21 +62,23 @@ int main(int argc, char** argv)
         dm.TB_CONTROL.Open();
         dm.TB_CTDO_CAB.Open();
         // The other desktop appends too: a refused append lock is tried again shortly,
-        // within the probe's bound (past it the insert is refused and the probe fails).
-        std::chrono::steady_clock::time_point giveUp{};
-        dm.TB_CTDO_CAB.OnALockFailedOnInsert = [&giveUp](engine::TDvFileDataSet&, bool& retry) {
-            const auto now = std::chrono::steady_clock::now();
-            if (giveUp == std::chrono::steady_clock::time_point{}) giveUp = now + testsupport::probe::kLockBound;
-            retry = now < giveUp;
+        // as many times as the probe allows (past them the insert is refused and the
+        // probe fails).
+        long tries = 0;
+        dm.TB_CTDO_CAB.OnALockFailedOnInsert = [&tries](engine::TDvFileDataSet&, bool& retry) {
+            retry = ++tries < testsupport::probe::lockTries();
             if (retry) std::this_thread::sleep_for(std::chrono::microseconds(200));
         };
         testsupport::probe::say("ready");
         if (!testsupport::probe::awaitRelease()) throw std::runtime_error("never released");
+        engine::TDvDbf& headers = dm.TB_CTDO_CAB;
         for (int i = 0; i < count; ++i) {
-            giveUp = {};
-            dm.TB_CTDO_CAB.Append();
-            const std::int64_t number = dm.TB_CTDO_CAB.FieldByName("N_ALBARAN").AsInteger();
-            dm.TB_CTDO_CAB.Post();
+            tries = 0;
+            // The new header takes its number from the control record, whose lock the
+            // other desktop may hold a while.
+            testsupport::probe::confirm("new header", [&headers] { headers.Append(); });
+            const std::int64_t number = headers.FieldByName("N_ALBARAN").AsInteger();
+            testsupport::probe::confirm("header", [&headers] { headers.Post(); });
             testsupport::probe::say(std::to_string(number));
         }
     } catch (const std::exception& e) {

@@ -17,7 +17,8 @@
 // a desktop's death between any two of its writes can be made. The till opens its
 // tables and prints "ready"; on one release byte it sells; at point STOP it prints
 // "stopped <point>" and waits for its end; otherwise it prints "done <sales>", or "error
-// <text>", and ends.
+// <text>", and ends. A write another desktop's lock refused is confirmed again, as the
+// cashier confirms it (tryagain.h).
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/sondacaja.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -89,21 +91,22 @@ void sell(datamodel::TDM_TABLAS& dm, Choices& choices)
 {
     engine::TDvDbf& header = dm.TB_CTDO_CAB;
     engine::TDvDbf& lines = dm.TB_CTDO_DET;
-    header.Append();
+    using testsupport::probe::confirm;
+    confirm("new sale", [&header] { header.Append(); });
     header.FieldByName("FECHA").SetValue(platform::encodeDate(2014, 2, 3));
-    header.Post();
+    confirm("sale", [&header] { header.Post(); });
     for (int n = 1; n <= 3; ++n) {
         dm.SiguienteLinea = n;
         lines.Append();
         sondacaja::fillLine(lines, choices);
-        lines.Post();
+        confirm("new line", [&lines] { lines.Post(); });
     }
     lines.Last();
     lines.Edit();
     sondacaja::fillLine(lines, choices);
-    lines.Post();
+    confirm("changed line", [&lines] { lines.Post(); });
     lines.First();
-    lines.Delete();
+    confirm("deleted line", [&lines] { lines.Delete(); });
 }
 
 }  // namespace
@@ -138,8 +141,9 @@ int main(int argc, char** argv)
     try {
         datamodel::TDM_TABLAS dm;
         // Eight tills on five articles, each line's write syncing its journal, line and
-        // articles: on a loaded machine a till may wait longer than a shop's usual bound.
-        dm.lockWait.boundMs = static_cast<unsigned>(testsupport::probe::kLockBound.count());
+        // articles: a till may wait longer than a shop's usual bound, and past it confirms
+        // the write again.
+        dm.lockWait.boundMs = 30000;
         dm.TB_CONTROL.Open();
         dm.TB_CLIENTES.Open();
         dm.TB_ARTICULOS.Open();

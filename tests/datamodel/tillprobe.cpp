@@ -9,10 +9,10 @@
 // TOTALS 0 leaves the totals out (the line numbers are then given by the till itself);
 // PIN 1 keeps the till on the first two processors it may use. The till opens its tables
 // and prints "ready"; on one release byte it makes its sales and prints "done <sales>
-// notices <count>" (a notice is a "Lock failed" or other engine warning), or
-// "error <text>" when a sale failed, and ends. It ends too when its input ends first. A
-// write refused by another desktop's lock is tried again, as the cashier confirms the line
-// again, up to five times in all.
+// notices <count>" (a notice is an engine warning other than a refused lock), or "error
+// <text>" when a sale failed, and ends. It ends too when its input ends first. A write
+// refused by another desktop's lock is tried again, as the cashier confirms the line
+// again (tryagain.h).
 #include <sched.h>
 
 #include <cstdlib>
@@ -28,8 +28,8 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/sondacaja.h"
-#include "tests/support/escalatiempo.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -95,7 +95,8 @@ public:
         engine::TDvDbf& header = dm_.TB_CTDO_CAB;
         engine::TDvDbf& lines = dm_.TB_CTDO_DET;
         dm_.SiguienteLinea = 0;
-        header.Append();
+        // A new sale takes its number from the control record, whose lock may be refused.
+        testsupport::probe::confirm("new sale", [&header] { header.Append(); });
         header.FieldByName("FECHA").SetValue(platform::encodeDate(2014, 2, 3));
         post(header);
         for (int n = 1; n <= 3; ++n) {
@@ -113,26 +114,12 @@ public:
 private:
     // A write another desktop's lock refused (its "Lock failed" notice shown) leaves the
     // record in its state with its values, as the screen leaves the line or the header
-    // for the cashier to confirm again: the till tries it again, a few times at most. A
-    // slower folder or build holds every lock longer, and the cashier goes on confirming:
-    // the limit stretches with the run's time bounds.
+    // for the cashier to confirm again.
     static void post(engine::TDvDbf& table)
     {
-        const int attempts = static_cast<int>(kAttempts * testsupport::TimeScale());
-        for (int attempt = 1;; ++attempt) {
-            try {
-                table.Post();
-                return;
-            } catch (const platform::EAbort&) {
-                std::cerr << "refused: " << table.Name() << " attempt " << attempt << "\n";
-                if (attempt >= attempts) throw;
-            }
-        }
+        testsupport::probe::confirm(table.Name(), [&table] { table.Post(); });
     }
-    static constexpr int kAttempts = 5;
 
-public:
-private:
     datamodel::TDM_TABLAS& dm_;
     bool totals_;
 };
@@ -158,7 +145,7 @@ int main(int argc, char** argv)
     int notices = 0;
     platform::setSystemMessageHandler([&notices](const std::string& text, const std::string&, int) {
         std::cerr << "notice: " << text << "\n";
-        ++notices;
+        if (!testsupport::probe::isRefusal(text)) ++notices;
         return 1;
     });
     int rc = 0;

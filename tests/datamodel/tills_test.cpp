@@ -108,12 +108,9 @@ protected:
                 tills[i]->kill();
                 continue;
             }
-            // On a slow folder (bounds scaled) a lock may be refused and the write tried
-            // again; the files must come out right all the same.
-            const std::string done = "done " + std::to_string(sales) + " notices ";
-            if (testsupport::TimeScale() > 1 && answer.rfind(done, 0) == 0)
-                std::printf("till %d: %s\n", i + 1, answer.c_str());
-            else EXPECT_EQ(answer, done + "0") << "till " << i + 1;
+            // On a slow folder or a loaded machine a lock may be refused and the write
+            // confirmed again (not a notice); the files must come out right all the same.
+            EXPECT_EQ(answer, "done " + std::to_string(sales) + " notices 0") << "till " << i + 1;
         }
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%d tills x %d sales%s%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",

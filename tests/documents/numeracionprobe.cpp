@@ -5,7 +5,8 @@
 //   factura    a credit-note invoice of client 99 posted through the data module, which
 //              takes the next invoice number: "took N"
 //
-// The probe says "ready" once started and ends when its input ends.
+// The probe says "ready" once started and ends when its input ends. A write another
+// desktop's lock refused is made again (tryagain.h).
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/core/sysmsg.h"
 #include "tests/datamodel/fakemenu.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 int main(int argc, char** argv)
 {
@@ -44,7 +46,7 @@ int main(int argc, char** argv)
                 if (!facturas.Active()) facturas.Open();
                 facturas.Append();
                 facturas.FieldByName("CLIENTE").SetAsInteger(99);
-                facturas.Post();
+                testsupport::probe::confirm("invoice", [&facturas] { facturas.Post(); });
                 testsupport::probe::say("took " + AllTrim(facturas.FieldByName("C_FACTURA").AsString()));
             } else if (line != "quit") {
                 testsupport::probe::say("error unknown " + line);

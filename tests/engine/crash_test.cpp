@@ -17,7 +17,7 @@
 #include "engine/reclocks.h"
 #include "engine/semaphore.h"
 #include "tests/engine/stresscheck.h"
-#include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 using namespace engine;
 using testsupport::ProgramSession;

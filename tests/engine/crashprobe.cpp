@@ -30,6 +30,7 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ bool attempt(bool (*lock)())
 std::string lockWithinBound(bool (*lock)())
 {
     if (testsupport::probe::retryWithin([lock] { return attempt(lock); })) return "";
-    return "E 0 lock still refused after " + std::to_string(testsupport::probe::kLockBound.count()) + " ms";
+    return "E 0 lock still refused after " + std::to_string(testsupport::probe::lockTries()) + " tries";
 }
 
 std::string append(const std::string& code, std::int32_t num)

@@ -50,6 +50,7 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/mdxfixture.h"
-#include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 using namespace engine;
 

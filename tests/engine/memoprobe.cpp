@@ -6,7 +6,8 @@
 //          each memo n: blocks on one release byte, adds the memo and prints
 //          "<block> <n>" (block 0 when the add failed); exit code 0 when every memo was
 //          added. Two probes released together for each memo write side by side,
-//          however late one of them was started.
+//          however late one of them was started. A memo whose lock the other desktop
+//          held past the engine's own tries is added again (memoagain.h).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/dvutils.h"
 #include "engine/memo.h"
 #include "engine/startup.h"
+#include "tests/engine/memoagain.h"
 #include "tests/engine/memoprobetext.h"
 #include "tests/support/probestep.h"
 
@@ -44,7 +46,8 @@ int main(int argc, char** argv)
     int failures = 0;
     const int count = std::atoi(argv[2]);
     for (int n = 0; n < count && probe::awaitRelease(); ++n) {
-        const std::int32_t block = AddMemo(table, *memo, probeText(argv[3], n));
+        const std::int32_t block = memoagain::Added("memo " + std::to_string(n),
+                                                    [&] { return AddMemo(table, *memo, probeText(argv[3], n)); });
         if (block == 0) {
             ++failures;
             std::fprintf(stderr, "%s\n", LastErrorText().c_str());

@@ -8,7 +8,8 @@
 //   R <record> <code> <version>    rewritten to that version
 //   D <record> <code>              marked deleted
 //   E <what>|<code>|<detail>       a write that failed (and so is not reported as written),
-//                                  or a lock another desktop kept past the probe's bound
+//                                  or a lock another desktop kept past the probe's tries
+//                                  (tryagain.h; a memo's lock, memoagain.h)
 //
 // Usage: vendaro_stressprobe TABLE DESKTOP WRITES SEED [deletes]
 // The program's own settings: flush-on-write, errors kept in the error slot.
@@ -27,8 +28,10 @@
 #include "engine/reclocks.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
+#include "tests/engine/memoagain.h"
 #include "tests/engine/stresstable.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ bool failed(const std::string& what)
 template <class F> bool lockOrReport(const std::string& what, F&& attempt)
 {
     if (testsupport::probe::retryWithin(attempt)) return true;
-    report("E lock " + what + "|0|still refused after " + std::to_string(testsupport::probe::kLockBound.count()) + " ms");
+    report("E lock " + what + "|0|still refused after " + std::to_string(testsupport::probe::lockTries()) + " tries");
     return false;
 }
 
@@ -123,7 +126,8 @@ int main(int argc, char** argv)
                 const int n = ++next;
                 const std::string code = stresstable::Code(desktop, n);
                 engine::ClearRecord();
-                const std::int32_t block = engine::Memos().addMemo(stresstable::MemoText(code, 1));
+                const std::int32_t block = memoagain::Added(
+                    "memo of " + code, [&code] { return engine::Memos().addMemo(stresstable::MemoText(code, 1)); });
                 setFields(code, stresstable::Num(desktop, n, 1), 1, block);
                 engine::Append();
                 const std::int32_t rec = engine::RecNo();
@@ -160,7 +164,9 @@ int main(int argc, char** argv)
                 continue;
             }
             const int version = o.version + 1;
-            const std::int32_t block = engine::Memos().addMemo(stresstable::MemoText(code, version));
+            const std::int32_t block = memoagain::Added("memo of " + code, [&code, version] {
+                return engine::Memos().addMemo(stresstable::MemoText(code, version));
+            });
             setFields(code, stresstable::Num(desktop, o.n, version), version, block);
             engine::Replace();
             const bool bad = failed("replace " + code);

@@ -21,6 +21,7 @@
 #include "tests/datamodel/fakemenu.h"
 #include "tests/datamodel/sondadatos.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 int main(int argc, char** argv)
 {

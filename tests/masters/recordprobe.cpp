@@ -10,7 +10,8 @@
 //                     their codes, blank-separated, on one line
 //
 // TABLE is a component of the data module (TB_CLIENTES, TB_FAMILIAS...), opened on first
-// use. The probe says "ready" once started and ends when its input ends.
+// use. The probe says "ready" once started and ends when its input ends. An append another
+// desktop's lock refused is made again (tryagain.h); a lock asked for is tried once.
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "tests/datamodel/fakemenu.h"
 #include "tests/datamodel/sondadatos.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 // The table of the data module named, opened on first use; none (and the error said) when
@@ -81,9 +83,10 @@ int main(int argc, char** argv)
                 engine::SetFlushOnWriteState(true);
                 std::string codes;
                 for (int i = std::stoi(code); i > 0; --i) {
-                    table->Append();
+                    // Each takes its code under the control record's lock.
+                    testsupport::probe::confirm("new record", [table] { table->Append(); });
                     codes += (codes.empty() ? "" : " ") + table->FieldByName("CODIGO").AsString();
-                    table->Post();
+                    testsupport::probe::confirm("record", [table] { table->Post(); });
                 }
                 testsupport::probe::say(codes);
             } else if (command == "unlock") {

@@ -17,7 +17,10 @@
 //                    each line "next line <number> <n> REF QTY", then "done notices <count>"
 //   refs R1,R2,...   the references `run` picks from (it says "ok")
 //   notices          "notices <count>": the messages and boxes shown so far (a sale a
-//                    killed till left half-done, put right with its notice, is not one)
+//                    killed till left half-done, put right with its notice, is not one;
+//                    nor is a refused lock, whose step the till confirms again)
+// A step another desktop's lock refused is confirmed again, as the cashier confirms it
+// (tryagain.h): F2, Enter on the reference or on the finish, Esc in the operator field.
 // A step the screen did not take answers "error <what>" and the probe ends.
 #include <QApplication>
 #include <QDate>
@@ -49,6 +52,7 @@
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -102,9 +106,12 @@ public:
 
     std::string Empezar()
     {
-        QTest::keyClick(&v_, Qt::Key_F2);
-        if (v_.ModoVenta != QLatin1String("Edicion") || QApplication::focusWidget() != v_.OPERADOR)
-            throw Fallo{"F2 began no sale"};
+        // A new sale takes its number under the control record's lock.
+        const bool empezada = testsupport::probe::confirmAgain("F2", [this] {
+            QTest::keyClick(&v_, Qt::Key_F2);
+            return v_.ModoVenta == QLatin1String("Edicion");
+        });
+        if (!empezada || QApplication::focusWidget() != v_.OPERADOR) throw Fallo{"F2 began no sale"};
         lineas_ = 0;
         return "begun " + std::to_string(v_.VentaEnCurso);
     }
@@ -113,8 +120,11 @@ public:
     {
         const std::int64_t numero = v_.VentaEnCurso;
         if (QApplication::focusWidget() != v_.OPERADOR) throw Fallo{"not in the operator field"};
-        QTest::keyClick(v_.OPERADOR, Qt::Key_Escape);
-        if (v_.ModoVenta != QLatin1String("Consulta")) throw Fallo{"Esc left the sale open"};
+        if (!testsupport::probe::confirmAgain("Esc", [this] {
+                QTest::keyClick(v_.OPERADOR, Qt::Key_Escape);
+                return v_.ModoVenta == QLatin1String("Consulta");
+            }))
+            throw Fallo{"Esc left the sale open"};
         return "abandoned " + std::to_string(numero);
     }
 
@@ -127,7 +137,15 @@ public:
         if (QApplication::focusWidget() != v_.CDBEdit1) throw Fallo{"the quantity has not the focus"};
         teclear(QString::fromStdString(cantidad));
         teclear(QString::fromStdString(ref));
-        if (QApplication::focusWidget() != v_.CDBEdit1) throw Fallo{"the line of " + ref + " was not taken"};
+        // A line refused keeps the cashier in the reference, which still shows it: Enter
+        // confirms it again. A line taken puts the focus back on the quantity.
+        const bool tomada = QApplication::focusWidget() == v_.CDBEdit1 ||
+                            testsupport::probe::confirmAgain("line of " + ref, [this] {
+                                if (QApplication::focusWidget() != v_.CDBEdit2) return false;
+                                enter();
+                                return QApplication::focusWidget() == v_.CDBEdit1;
+                            });
+        if (!tomada) throw Fallo{"the line of " + ref + " was not taken"};
         ++lineas_;
         return "line " + std::to_string(v_.VentaEnCurso) + " " + std::to_string(lineas_) + " " + ref + " " + cantidad;
     }
@@ -139,8 +157,13 @@ public:
         enter();  // the header discount as it is
         for (int i = 0; i < 8 && !v_.pn_total->isHidden() && QApplication::focusWidget() != v_.btn_fin; ++i) enter();
         if (QApplication::focusWidget() != v_.btn_fin) throw Fallo{"the payment panel did not reach its finish"};
-        enter();
-        if (v_.ModoVenta != QLatin1String("Consulta")) throw Fallo{"the sale was not finished"};
+        // A sale whose write was refused stays on the finish button for another Enter.
+        if (!testsupport::probe::confirmAgain("finish", [this] {
+                if (QApplication::focusWidget() != v_.btn_fin) return false;
+                enter();
+                return v_.ModoVenta == QLatin1String("Consulta");
+            }))
+            throw Fallo{"the sale was not finished"};
         return "finished " + std::to_string(numero);
     }
 
@@ -226,7 +249,7 @@ int main(int argc, char** argv)
     SetProgramNumberFormat();
     platform::setSystemMessageHandler([](const std::string& text, const std::string&, int) {
         std::cerr << "notice: " << text << "\n";
-        ++gAvisos;
+        if (!testsupport::probe::isRefusal(text)) ++gAvisos;
         return platform::mb::kIdOk;
     });
     // An error the program would show in its box counts as a notice too.

@@ -6,6 +6,8 @@
 // It opens the credit sale tables and prints "ready"; on one release byte it invoices the
 // sales FIRST .. FIRST+COUNT-1 one after another through the invoicing routine, then prints
 // "done <sale>:<invoice>,... notices <count>" (or "error ...") and ends when its input ends.
+// An invoice another desktop's lock refused is made again, as the cashier presses F6 again
+// (tryagain.h).
 #include <QApplication>
 #include <cstdlib>
 #include <exception>
@@ -23,6 +25,7 @@
 #include "shell/menusettings.h"
 #include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 int main(int argc, char** argv)
 {
@@ -64,7 +67,11 @@ int main(int argc, char** argv)
                         rc = 1;
                         break;
                     }
-                    const sales::TResultadoFactura r = sales::FacturarVenta(dm, tipo, menu, "");
+                    sales::TResultadoFactura r;
+                    testsupport::probe::confirm("invoice of sale " + std::to_string(venta), [&] {
+                        dm.TB_CDTO_CAB.FindExact(std::to_string(venta));
+                        r = sales::FacturarVenta(dm, tipo, menu, "");
+                    });
                     if (r.estado != sales::EstadoFactura::Creada) {
                         testsupport::probe::say("error sale " + std::to_string(venta) + " not invoiced");
                         rc = 1;

@@ -15,6 +15,7 @@
 //   precio CODE PVP0 PVP     the article's tariff-0 prices with and without tax: "ok"
 //   existencia CODE QTY      the article's stock, as a stock count would set it: "ok"
 // A step it cannot take answers "error <what>"; "quit" or the end of its input ends it.
+// A write another desktop's lock refused is made again (tryagain.h).
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "shell/menusettings.h"
 #include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ bool Cambiar(engine::TDvDbf& t, const std::string& code, const std::function<voi
     if (!datamodel::campos::Buscar(t, std::atoll(code.c_str()))) return false;
     t.Edit();
     change(t);
-    t.Post();
+    testsupport::probe::confirm(t.Name(), [&t] { t.Post(); });
     return true;
 }
 
@@ -67,7 +69,7 @@ std::string Paso(datamodel::TDM_TABLAS& dm, const std::string& linea)
         if (det.Eof()) return "error no line " + codigo + " " + std::to_string(numero);
         det.Edit();
         det.FieldByName("CANTIDAD").SetAsFloat(cantidad);
-        det.Post();
+        testsupport::probe::confirm("line", [&det] { det.Post(); });
         std::ostringstream r;
         r << "ok " << det.FieldByName("IMPORTE").AsFloat();
         return r.str();
@@ -100,7 +102,7 @@ std::string Paso(datamodel::TDM_TABLAS& dm, const std::string& linea)
         det.FieldByName("DESCRIPCIO").SetAsString(art.FieldByName("DESCRIPCIO").AsString());
         det.FieldByName("PVP").SetAsFloat(art.FieldByName("PVP0_EU").AsFloat());
         det.FieldByName("PVPN").SetAsFloat(art.FieldByName("PVP_EU").AsFloat());
-        det.Post();
+        testsupport::probe::confirm("new line", [&det] { det.Post(); });
         std::ostringstream r;
         r << "ok " << det.FieldByName("IMPORTE").AsFloat();
         return r.str();

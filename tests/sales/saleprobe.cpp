@@ -8,6 +8,8 @@
 // is given up with Esc in the operator field; a sale made is stored as the finishing step
 // will store it (the header posted, the waiting empty line dropped). It then prints
 // "done sold <n,n,...> abandoned <n,...> notices <count>" and ends when its input ends.
+// A write another desktop's lock refused is confirmed again, as the cashier confirms it
+// (tryagain.h); one refused every time ends the sales with "error <what>".
 #include <QApplication>
 #include <QtTest>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "shell/menusettings.h"
 #include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -93,9 +96,28 @@ int main(int argc, char** argv)
                         teclear(QString());  // the operator
                         teclear(QString());  // the quantity
                         teclear(QStringLiteral("1001"));
+                        // A line refused keeps the cashier in the reference, which still
+                        // shows it: Enter confirms it again. A line taken puts the focus
+                        // back on the quantity.
+                        const bool tomada = QApplication::focusWidget() == v.CDBEdit1 ||
+                                            testsupport::probe::confirmAgain("line of sale " + std::to_string(numero), [&v] {
+                                                QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
+                                                return QApplication::focusWidget() == v.CDBEdit1;
+                                            });
+                        if (!tomada) {
+                            testsupport::probe::say("error the line of sale " + std::to_string(numero) + " was refused");
+                            rc = 1;
+                            break;
+                        }
                         // What the finishing step does with the sale's records.
                         det.Cancel();
-                        cab.Post();
+                        try {
+                            testsupport::probe::confirm("sale " + std::to_string(numero), [&cab] { cab.Post(); });
+                        } catch (const platform::EAbort&) {
+                            testsupport::probe::say("error sale " + std::to_string(numero) + " was refused");
+                            rc = 1;
+                            break;
+                        }
                         v.ModoConsulta();
                         vendidas.push_back(numero);
                     }

@@ -1,7 +1,8 @@
 #pragma once
 // How the sale probes start as a second desktop: the engine as the program sets it up, with
 // every write committed at once so the test's own desktop sees it, the notices counted
-// instead of shown, and the main window's settings of a network desktop on today's date.
+// instead of shown (a refused lock, confirmed again, is not one), and the main window's
+// settings of a network desktop on today's date.
 #include <QDate>
 #include <cstdlib>
 #include <iostream>
@@ -12,10 +13,12 @@
 #include "platform/core/sysmsg.h"
 #include "platform/core/values.h"
 #include "shell/fmenu.h"
+#include "tests/support/tryagain.h"
 
 namespace salestest {
 
-// The engine started, a notice written on standard error and counted in `avisos`.
+// The engine started, a notice written on standard error and counted in `avisos` unless
+// it is a refused lock, which the probe confirms again.
 inline void ArrancarSonda(int& avisos)
 {
     engine::EngineStartup();
@@ -25,7 +28,7 @@ inline void ArrancarSonda(int& avisos)
     SetProgramNumberFormat();
     platform::setSystemMessageHandler([&avisos](const std::string& text, const std::string&, int) {
         std::cerr << "notice: " << text << "\n";
-        ++avisos;
+        if (!testsupport::probe::isRefusal(text)) ++avisos;
         return platform::mb::kIdOk;
     });
 }

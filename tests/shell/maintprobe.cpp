@@ -5,7 +5,7 @@
 // opens COMPONENT shared through the data module and says "ready" (or "error <text>"),
 // then keeps it open until a line other than "append" or the end of its input arrives,
 // and closes it. "append" adds a blank record and says "written <record count>" (or
-// "error <text>").
+// "error <text>"); a write another desktop's lock refused is made again (tryagain.h).
 #include <iostream>
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "shell/menusettings.h"
 #include "tests/shell/sondaestado.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 int main(int argc, char** argv)
 {
@@ -44,8 +45,8 @@ int main(int argc, char** argv)
         std::string line;
         while (std::getline(std::cin, line) && line == "append" && t && t->Active()) {
             try {
-                t->Append();
-                t->Post();
+                testsupport::probe::confirm("new record", [t] { t->Append(); });
+                testsupport::probe::confirm("record", [t] { t->Post(); });
                 testsupport::probe::say("written " + std::to_string(t->RecCount()));
             } catch (const std::exception& e) {
                 testsupport::probe::say(std::string("error ") + e.what());

@@ -14,7 +14,8 @@
 //   unlock   releases the table's locks: "unlocked"
 //   read F   the year's record read again from the file: "value <text of field F>"
 //
-// A failure is said as "error <text>".
+// A failure is said as "error <text>". A year's record whose lock another desktop held
+// too long is made again, as the program would be started again (tryagain.h).
 #include <iostream>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "shell/menusettings.h"
 #include "tests/shell/sondaestado.h"
 #include "tests/support/probestep.h"
+#include "tests/support/tryagain.h"
 
 namespace {
 
@@ -61,14 +63,16 @@ int main(int argc, char** argv)
                     if (t.FindExact(std::to_string(state.AnoTrabajo))) testsupport::probe::say("found");
                     else testsupport::probe::say(t.FindExact(std::to_string(state.AnoTrabajo - 1)) ? "previous" : "none");
                 } else if (line == "new") {
-                    shell::NuevoEjercicio(state);
+                    testsupport::probe::confirm("new year", [&state] { shell::NuevoEjercicio(state); });
                     testsupport::probe::say("loaded " + rates(state) + " " + t.FieldByName("N_CLIENTES").AsString());
                 } else if (line == "default") {
-                    shell::EjercicioPorDefecto(state);
+                    testsupport::probe::confirm("default year", [&state] { shell::EjercicioPorDefecto(state); });
                     testsupport::probe::say("loaded " + rates(state));
                 } else if (line == "load") {
-                    if (t.Active()) t.Close();
-                    shell::CargarParametros(state, state.DirAplicacion);
+                    testsupport::probe::confirm("start-up load", [&state, &t] {
+                        if (t.Active()) t.Close();
+                        shell::CargarParametros(state, state.DirAplicacion);
+                    });
                     testsupport::probe::say("loaded " + rates(state));
                 } else if (line == "lock") {
                     t.SetHideDeletedRecs(true);
