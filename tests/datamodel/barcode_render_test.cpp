@@ -12,6 +12,7 @@
 
 #include "datamodel/barcd4.h"
 #include "datamodel/barcodeencoding.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memdataset.h"
 
 using namespace datamodel::forms;
@@ -116,7 +117,7 @@ QString decode(const QImage& img)
     img.save(file);
     QProcess p;
     p.start(zbarimg(), {QStringLiteral("-q"), file});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
 }
 
@@ -785,7 +786,7 @@ TEST(barcode, reportPageAtThePrintersResolution)
     QProcess p;
     p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-gray"), QStringLiteral("-png"),
                        QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::ScaledMs(60000)));
     QImage page(dir.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(page.isNull());
     // Module at 600 dpi: Round(600 x 1.23 / 95) = 8; the symbol begins 11 modules in.

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "datamodel/qrprev.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
 using testsupport::MemorySource;
@@ -79,7 +80,7 @@ QString pdfText(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

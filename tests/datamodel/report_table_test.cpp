@@ -7,6 +7,7 @@
 #include "platform/qt/report.h"
 #include "platform/qt/reportdataset.h"
 #include "tests/engine/dsfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace report;
 
@@ -44,7 +45,7 @@ TEST_F(reporttable, ListingOfARealTableOverSeveralPages)
     ASSERT_TRUE(out.writePdf(file));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::ScaledMs(30000)));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QRegularExpression("C1\\s+1\\n"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("C150\\s+150\\n")));

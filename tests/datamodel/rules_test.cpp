@@ -11,6 +11,7 @@
 #include "engine/reclocks.h"
 #include "platform/core/formasabiertas.h"
 #include "tests/datamodel/dmtablas_fixture.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace datamodel;
 using platform::Variant;
@@ -183,7 +184,7 @@ TEST_F(numbering, TwoDesktopsInsertingHeadersAtOnceNeverTakeTheSameNumber)
     for (int i = 0; i < 2; ++i)
         desktops.push_back(std::make_unique<testsupport::ProgramSession>(
             std::vector<std::string>{VENDARO_NUMBERPROBE, dataFolder(), std::to_string(menu.ano), std::to_string(kEach)}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(120));
     for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
     for (auto& desktop : desktops) desktop->release();  // both start together
     testsupport::ProgramResult results[2];

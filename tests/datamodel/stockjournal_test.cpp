@@ -16,6 +16,7 @@
 #include "datamodel/diarioexistencias.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 #include "tests/datamodel/shopfiles.h"
+#include "tests/support/escalatiempo.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     // were killed; a till that reports an error or hangs fails the test.
     int runAndKill(std::vector<std::unique_ptr<testsupport::ProgramSession>>& tills)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(kBound);
         std::string line;
         for (auto& t : tills) {
             EXPECT_TRUE(t->answer(line, deadline));

@@ -7,6 +7,7 @@
 #include "datamodel/prn_tk_varios.h"
 #include "platform/core/exceptions.h"
 #include "tests/datamodel/fakemenu.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
 using testsupport::MemorySource;
@@ -25,7 +26,7 @@ std::vector<Word> pdfWords(const QString& file)
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                                           QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression re(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));

@@ -30,7 +30,8 @@ using namespace shopfiles;
 
 constexpr int kTills = 8;
 constexpr double kStartStock = 10000;
-constexpr auto kRunBound = std::chrono::seconds(120);
+// A run gone wrong: eight tills on a loaded machine take a minute or two.
+constexpr auto kRunBound = std::chrono::seconds(300);
 
 // Sales each till makes, `usual` unless VENDARO_TILL_SALES sets another number for a longer
 // or shorter run.

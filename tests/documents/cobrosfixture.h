@@ -11,6 +11,7 @@
 #include "documents/fimpagados.h"
 #include "platform/core/values.h"
 #include "tests/masters/mastersfixture.h"
+#include "tests/support/escalatiempo.h"
 
 namespace cobrostest {
 
@@ -21,7 +22,7 @@ inline QString pdfTexto(const std::string& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(file), QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

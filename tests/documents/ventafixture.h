@@ -15,6 +15,7 @@
 #include "documents/fuentesventa.h"
 #include "platform/qt/report.h"
 #include "shell/menustate.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
 namespace doctest {
@@ -37,7 +38,7 @@ inline QString pdfTexto(const QString& file, bool layout = true)
     if (layout) args << QStringLiteral("-layout");
     args << file << QStringLiteral("-");
     p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

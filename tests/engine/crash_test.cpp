@@ -17,6 +17,7 @@
 #include "engine/reclocks.h"
 #include "engine/semaphore.h"
 #include "tests/engine/stresscheck.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/tryagain.h"
 
 using namespace engine;
@@ -316,7 +317,7 @@ TEST_F(tills, killsAtRandomPointsLoseNothingAndLeaveNoShortTag)
         // last line may be cut short and is then the one write in flight).
         if (point == 3) {
             std::string rest;
-            ASSERT_TRUE(dead->rest(rest, Clock::now() + std::chrono::seconds(30)));
+            ASSERT_TRUE(dead->rest(rest, Clock::now() + testsupport::Scaled(std::chrono::seconds(30))));
             std::istringstream lines(rest);
             for (std::string line; std::getline(lines, line);)
                 if (!lines.eof()) ack.take(line);

@@ -17,6 +17,7 @@
 #include "engine/startup.h"
 #include "tests/engine/areafixture.h"
 #include "tests/engine/mdxfixture.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/tryagain.h"
 
 using namespace engine;
@@ -358,7 +359,7 @@ TEST_F(upkeep, twoDesktopsAppendingToOneIndexedTable)
         ASSERT_EQ(other.ask("use " + path), "0");
         ASSERT_EQ(other.ask("index"), "1");
         EXPECT_EQ(testmdx::readFile(semaphore).substr(0, 1), std::string(1, '\x02'));  // two logins
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(120));
         ASSERT_EQ(other.ask("burst " + std::to_string(kRounds) + " " + std::to_string(kEach) + " B"), "ready");
         for (int round = 1; round <= kRounds; ++round) {
             other.release();

@@ -17,6 +17,7 @@
 #include "engine/memotext.h"
 #include "tests/engine/memofixture.h"
 #include "tests/engine/memoprobetext.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace engine;
 using namespace memofixture;
@@ -471,7 +472,7 @@ TEST_F(memo, TwoDesktopsAddingMemosAtOnceBothSucceed)
             desktops.push_back(std::make_unique<testsupport::ProgramSession>(
                 std::vector<std::string>{VENDARO_MEMOPROBE, dirs.back()->file("notas.dbf"), std::to_string(count), tag}));
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(120));
     for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
     // Both of a pair are released for each memo, so each memo of one is added while the
     // other adds its own: the memo lock is what keeps them apart.

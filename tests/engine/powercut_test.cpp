@@ -11,6 +11,7 @@
 #include <random>
 
 #include "tests/engine/stresscheck.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace engine;
 
@@ -22,7 +23,7 @@ namespace {
 std::string runAndKill(const std::vector<std::string>& args, int writes)
 {
     testsupport::ProgramSession writer(args);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60));
     const std::string greeting = writer.next(deadline);
     if (greeting != "ready") return "E start|0|" + greeting + "\n";
     writer.release();

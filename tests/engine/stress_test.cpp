@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tests/engine/stresscheck.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ TEST_F(stress, fourDesktopsWritingOneIndexedTableWithMemosLoseNothing)
         desktops.push_back(std::make_unique<testsupport::ProgramSession>(
             std::vector<std::string>{VENDARO_STRESSPROBE, path, std::to_string(d + 1), std::to_string(kWrites),
                                      std::to_string(1000 + d), "deletes"}));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(120));
     for (auto& desktop : desktops) ASSERT_EQ(desktop->next(deadline), "ready");
     for (auto& desktop : desktops) desktop->release();
     std::vector<std::string> outputs(kDesktops);

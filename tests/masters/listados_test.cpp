@@ -13,6 +13,7 @@
 #include "masters/prn_fpag.h"
 #include "masters/prn_prv1.h"
 #include "tests/masters/mastersfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace masters::forms;
 using masterstest::files;
@@ -28,7 +29,7 @@ QString pdfText(report::Report& r)
     EXPECT_TRUE(r.exportPdf(file, &error)) << error.toStdString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -17,6 +17,7 @@
 #include "platform/qt/dbgrid.h"
 #include "shell/formregistry.h"
 #include "tests/masters/puntosfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using masters::forms::TF_Puntos;
 using masters::forms::TFE_Clientes1;
@@ -33,7 +34,7 @@ QString pdfText(report::Report& r)
     EXPECT_TRUE(r.exportPdf(file, &error)) << error.toStdString();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

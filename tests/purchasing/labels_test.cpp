@@ -19,6 +19,7 @@
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras.h"
 #include "tests/purchasing/ayalafixture.h"
+#include "tests/support/escalatiempo.h"
 
 using masterstest::records;
 using purchasing::forms::Tf_ayala;
@@ -72,7 +73,7 @@ protected:
     {
         pollfd p{fifo_, POLLIN, 0};
         // Bound for a run gone wrong only: the stub signals as soon as it runs.
-        if (::poll(&p, 1, 60000) != 1 || !(p.revents & POLLIN)) return "not started";
+        if (::poll(&p, 1, testsupport::ScaledMs(60000)) != 1 || !(p.revents & POLLIN)) return "not started";
         char c = 0;
         while (::read(fifo_, &c, 1) == 1) {}
         // Opened afresh, the FIFO waits for the next start's writer again.

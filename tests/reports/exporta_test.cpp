@@ -8,6 +8,7 @@
 #include "platform/core/faults.h"
 #include "platform/core/pesetas.h"
 #include "tests/reports/exportafixture.h"
+#include "tests/support/escalatiempo.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ EXPORT_TEST(theFilesReadInDbfreadAndOgrinfo)
     QProcess p;
     p.start(QStringLiteral("/usr/bin/ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-so"),
                                                  QString::fromStdString(en("xdiario.dbf"))});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(testsupport::ScaledMs(60000)));
     const QString salida = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(salida.contains(QStringLiteral("Feature Count: 4"))) << salida.toStdString();
     EXPECT_TRUE(salida.contains(QStringLiteral("NUMEROINV: String (10.0)"))) << salida.toStdString();

@@ -8,6 +8,7 @@
 #include "platform/core/values.h"
 #include "reports/fimp_ctdo1.h"
 #include "tests/reports/reportsfixture.h"
+#include "tests/support/escalatiempo.h"
 
 namespace reportstest {
 
@@ -119,7 +120,7 @@ else:
                             campos ? QStringLiteral("1") : QStringLiteral("0")};
         args << nombres;
         p.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        if (!p.waitForFinished(testsupport::ScaledMs(60000)) || p.exitCode() != 0) {
             ADD_FAILURE() << p.readAllStandardError().toStdString();
             return {};
         }

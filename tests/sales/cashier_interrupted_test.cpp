@@ -8,6 +8,7 @@
 
 #include "tests/sales/cajas.h"
 #include "tests/sales/carga.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -53,8 +54,8 @@ class CashierInterruptedTest : public QObject {
         });
         const bool abierta = tienda->Pantalla(boton, [&](TfVenta& v) {
             // The check runs once the screen is idle; a screen with nothing to put right
-            // stays quiet.
-            QTRY_VERIFY(!v.RevisionPendiente());
+            // stays quiet. It reads the shared files: the bound is one for a run gone wrong.
+            QTRY_VERIFY_WITH_TIMEOUT(!v.RevisionPendiente(), testsupport::ScaledMs(60000));
             QVERIFY(v.isVisible());
         });
         if (!abierta) return QStringLiteral("(no screen)");
@@ -78,7 +79,7 @@ private slots:
 
         // The till sells two lines and is killed with the sale open.
         auto caja = AbrirCaja(*tienda, credito);
-        const auto limite = std::chrono::steady_clock::now() + kLimite;
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
         std::string linea;
         QVERIFY(caja->answer(linea, limite));
         QCOMPARE(linea, std::string("ready"));

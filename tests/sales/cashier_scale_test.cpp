@@ -6,13 +6,14 @@
 #include "tests/sales/cajero.h"
 #include "tests/sales/cobro.h"
 #include "tests/sales/filas.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
 using testsupport::PtyPair;
 
 namespace {
-constexpr int kBound = 30000;  // ms; only a run that went wrong waits this long
+const int kBound = testsupport::ScaledMs(30000);  // only a run that went wrong waits this long
 
 std::string fila(const std::string& q, const std::string& descripcion)
 {

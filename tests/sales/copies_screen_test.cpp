@@ -11,6 +11,7 @@
 #include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
@@ -27,7 +28,7 @@ QStringList lineasPdf(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     QStringList r;
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty()) r << l.simplified();

@@ -6,6 +6,7 @@
 #include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
@@ -18,7 +19,7 @@ const std::vector<Venta> kVentas = {
     {{{"B", 2}}, "", 1},
 };
 
-constexpr int kBound = 30000;  // ms; only a run that went wrong waits this long
+const int kBound = testsupport::ScaledMs(30000);  // only a run that went wrong waits this long
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "tests/sales/facturas.h"
+#include "tests/support/escalatiempo.h"
 
 namespace salestest {
 
@@ -28,7 +29,7 @@ inline QStringList PaginasPdf(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\f'));
     while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
     return paginas;

@@ -4,6 +4,7 @@
 #include "engine/dvcommon.h"
 #include "engine/reclocks.h"
 #include "tests/sales/cobro.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -75,7 +76,7 @@ private slots:
             // It lets go: the same button finishes the sale.
             otro.tell("");
             std::string resto;
-            QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+            QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
             QTest::mouseClick(v.btn_fin, Qt::LeftButton);
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
@@ -121,7 +122,7 @@ private slots:
 
             otro.tell("");
             std::string resto;
-            QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+            QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
             QTest::mouseClick(v.btn_fin, Qt::LeftButton);
             QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
         }));

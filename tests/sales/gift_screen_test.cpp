@@ -15,6 +15,7 @@
 #include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
@@ -36,7 +37,7 @@ QString programa(const QString& p, const QStringList& args)
 {
     QProcess proc;
     proc.start(p, args);
-    proc.waitForFinished(30000);
+    proc.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 

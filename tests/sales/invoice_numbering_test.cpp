@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/sales/facturas.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -29,7 +30,7 @@ private slots:
         testsupport::ProgramSession uno({VENDARO_INVOICEPROBE, dir, ano, "1", std::to_string(kPorEscritorio)});
         testsupport::ProgramSession otro(
             {VENDARO_INVOICEPROBE, dir, ano, std::to_string(kPorEscritorio + 1), std::to_string(kPorEscritorio)});
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60));
         std::string linea;
         for (testsupport::ProgramSession* p : {&uno, &otro}) {
             QVERIFY(p->answer(linea, limite));

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/sales/surtido.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -40,7 +41,7 @@ private slots:
         const std::vector<std::string> args = {VENDARO_SALEPROBE, tienda.menu->DirDatos, std::to_string(Tienda::kAno),
                                                std::to_string(kVentas)};
         testsupport::ProgramSession uno(args), otro(args);
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60));
         std::string linea;
         QVERIFY(uno.answer(linea, limite));
         QCOMPARE(linea, std::string("ready"));

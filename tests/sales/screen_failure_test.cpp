@@ -2,6 +2,7 @@
 // text, then the screen closes with every table it opened; a credit screen that misses
 // one of its first tables stays open, but no key reaches a closed table.
 #include "tests/sales/tienda.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -107,7 +108,7 @@ private slots:
         // Once it lets go, the screen opens on the last sale.
         otro.tell("");
         std::string resto;
-        QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
         QVERIFY(tienda->Pantalla(1, [](TfVenta& v) { QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("2")); }));
     }
 

@@ -13,6 +13,7 @@
 #include "sales/ticketpuerto.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 using testsupport::BoxWatch;
@@ -25,7 +26,7 @@ QString programa(const QString& p, const QStringList& args)
 {
     QProcess proc;
     proc.start(p, args);
-    proc.waitForFinished(30000);
+    proc.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(proc.readAllStandardOutput());
 }
 

@@ -12,6 +12,7 @@
 #include "tests/sales/filas.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 
 using namespace salestest;
@@ -28,7 +29,7 @@ QString pdfTexto(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

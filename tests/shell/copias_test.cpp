@@ -36,6 +36,7 @@
 #include "tests/shell/cajas.h"
 #include "tests/shell/copiasarchivos.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/escalatiempo.h"
 
 namespace fs = std::filesystem;
 using namespace shell;
@@ -483,7 +484,8 @@ private:
     QByteArray antes_;
 };
 
-// What a program wrote into a named pipe, once it closed it; waits at most a minute.
+// What a program wrote into a named pipe, once it closed it; waits at most a minute
+// (stretched by the time scale).
 std::string leerTuberia(const std::string& fifo)
 {
     const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -491,7 +493,7 @@ std::string leerTuberia(const std::string& fifo)
     bool escrito = false;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0) break;
+        if (::poll(&p, 1, testsupport::ScaledMs(60000)) <= 0) break;
         char buf[4096];
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
@@ -502,7 +504,7 @@ std::string leerTuberia(const std::string& fifo)
         } else if (n == 0) {
             // No writer yet: wait for one without spinning.
             pollfd q{fd, POLLIN, 0};
-            ::poll(&q, 1, 60000);
+            ::poll(&q, 1, testsupport::ScaledMs(60000));
             if (!(q.revents & POLLIN)) break;
         }
     }

@@ -8,6 +8,7 @@
 #include "datamodel/udatos_campos.h"
 #include "shell/ejercicio.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace shell;
 using platform::Variant;
@@ -300,7 +301,7 @@ TEST_F(settings, TwoDesktopsStartingTogetherOnANewYearLeaveOneRecord)
     auto one = desktop(dir.path(), 2026), two = desktop(dir.path(), 2026);
     one->tell("load");
     two->tell("load");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60));
     EXPECT_EQ(one->next(deadline), "loaded 100000");
     EXPECT_EQ(two->next(deadline), "loaded 100000");
     EXPECT_EQ(one->finish(), 0);

@@ -15,6 +15,7 @@
 #include "shell/fclave.h"
 #include "shell/login.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace shell;
 using shell::forms::TF_Clave;
@@ -101,7 +102,7 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* form = qobject_cast<TF_Clave*>(w); form && form->isVisible()) form->close();
         });
-        bound.start(60000);
+        bound.start(testsupport::ScaledMs(60000));
         return Acceso(state);
     }
 

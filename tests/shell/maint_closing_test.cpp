@@ -11,6 +11,7 @@
 #include "shell/marcacierre.h"
 #include "shell/recuperacion.h"
 #include "tests/shell/maintfixture.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/testsupport.h"
 
 using namespace shelltest;
@@ -70,7 +71,7 @@ TEST_F(closing, theInitialStockTakesTheCurrentStockWithItsDecimalsAndFamilyNames
 TEST_F(closing, anotherDesktopInTheArticlesFileLeavesEveryFileAsItWas)
 {
     testsupport::ProgramSession otro({VENDARO_MAINTPROBE, dir.path(), "2026", "TB_ARTICULOS"});
-    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + std::chrono::seconds(60)), "ready");
+    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))), "ready");
     const auto antes = ficheros({".MDX", ".@S@", ".DBF"});
     {
         Cajas cajas;

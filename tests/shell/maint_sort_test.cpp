@@ -10,6 +10,7 @@
 #include "shell/fsort.h"
 #include "shell/ordenacion.h"
 #include "tests/shell/maintfixture.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/testsupport.h"
 
 using namespace shelltest;
@@ -213,7 +214,7 @@ TEST_F(pack, aTableHeldByAnotherDesktopLeavesEveryFileAsItWas)
     for (const char* ocupada : {"TB_ARTICULOS", "TB_PEDC_DET"}) {
         SCOPED_TRACE(ocupada);
         testsupport::ProgramSession otro({VENDARO_MAINTPROBE, dir.path(), "2026", ocupada});
-        ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + std::chrono::seconds(60)), "ready");
+        ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))), "ready");
         const auto antes = ficheros({".MDX", ".@S@", ".DBF"});
         ASSERT_FALSE(antes.empty());
 

@@ -25,6 +25,7 @@
 #include "shell/restauracion.h"
 #include "tests/shell/cajas.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -221,7 +222,7 @@ TEST_F(restore, aRenameRefusedHalfWayLeavesEveryFileAsItWas)
 TEST_F(restore, anotherDesktopWithATableOpenRefusesItNothingChangesAndItsWriteLands)
 {
     testsupport::ProgramSession otro({VENDARO_MAINTPROBE, dir.path(), "2026", "TB_FAMILIAS"});
-    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + std::chrono::seconds(60)), "ready");
+    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))), "ready");
     const std::string familias = fs::path(platform::findExisting(datos + "/datos_f.dbf")).filename().string();
     const Files antes = snapshot();
     {
@@ -269,7 +270,7 @@ TEST_F(restore, leftoversStayWhileAnotherDesktopIsIn)
 {
     std::ofstream(datos + "/PACKx7Yz90.TMP") << "somebody's pack";
     testsupport::ProgramSession otro({VENDARO_MAINTPROBE, dir.path(), "2026", "TB_FAMILIAS"});
-    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + std::chrono::seconds(60)), "ready");
+    ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))), "ready");
     EXPECT_FALSE(NadieMasEnCarpeta(datos));
     RevisarCarpetaDatos(state);
     EXPECT_TRUE(fs::exists(datos + "/PACKx7Yz90.TMP"));

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/escalatiempo.h"
+
 namespace shelltest {
 
 class StubPrograma {
@@ -44,7 +46,7 @@ public:
         QByteArray todo;
         while (!todo.endsWith("fin\n")) {
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 60000) <= 0) return {};
+            if (::poll(&p, 1, testsupport::ScaledMs(60000)) <= 0) return {};
             char buf[256];
             const ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n > 0) todo.append(buf, n);

@@ -1,9 +1,11 @@
 #pragma once
-// The time bounds of the multi-desktop runs on a slower data folder: VENDARO_TIME_SCALE (a
+// The time bounds of the tests on a slower data folder or build: VENDARO_TIME_SCALE (a
 // factor, 1 by default) multiplies them, so that the same runs with their folder behind
-// the network-folder simulator (scripts/netsim-tests) wait as long as the folder needs.
-// Only bounds for a run gone wrong scale; what the runs check stays as it is.
+// the network-folder simulator (scripts/netsim-tests), or sanitized (scripts/harden),
+// wait as long as they need. Only bounds for a run gone wrong scale (and the tries of a
+// refused lock, tryagain.h); what the runs check stays as it is.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace testsupport {
@@ -20,5 +22,9 @@ template <class Rep, class Period> std::chrono::milliseconds Scaled(std::chrono:
     return std::chrono::milliseconds(
         static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(bound).count() * TimeScale()));
 }
+
+// The same for the calls that take their bound as a number of milliseconds (Qt's waits,
+// poll()).
+inline int ScaledMs(int ms) { return static_cast<int>(ms * TimeScale()); }
 
 }  // namespace testsupport

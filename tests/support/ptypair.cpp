@@ -10,6 +10,8 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "tests/support/escalatiempo.h"
+
 namespace testsupport {
 
 namespace {
@@ -45,7 +47,7 @@ PtyPair::PtyPair(const std::string& folder)
     log_ = p[0];
     if (pid_ < 0) throw std::runtime_error("fork failed");
     // Ready when socat reports its transfer loop: both ends and their links exist then.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(30));
     std::string said;
     while (said.find("starting data transfer loop") == std::string::npos) {
         pollfd pf{log_, POLLIN, 0};
@@ -72,7 +74,7 @@ PtyPair::~PtyPair()
 
 bool PtyPair::read(std::string& out, std::size_t count, std::chrono::seconds bound)
 {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(bound);
     while (pending_.size() < count) {
         pollfd pf{far_, POLLIN, 0};
         if (::poll(&pf, 1, remainingMs(deadline)) <= 0) break;
@@ -96,7 +98,7 @@ std::string PtyPair::take()
     ::tcdrain(fd);
     ::close(fd);
     if (n != static_cast<ssize_t>(marker.size())) throw std::runtime_error("marker not written");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(30));
     std::size_t at;
     while ((at = pending_.find(marker)) == std::string::npos) {
         pollfd pf{far_, POLLIN, 0};

@@ -3,7 +3,7 @@
 // the program writes to one end (the device a port of [Puertos] names) and the test
 // reads and answers at the other. The pair is ready once socat says it has started its
 // transfer loop (read from its log through a pipe); reads wait for bytes, bounded only by a
-// deadline for a run that went wrong.
+// deadline for a run that went wrong (stretched by the time scale, escalatiempo.h).
 #include <chrono>
 #include <string>
 

@@ -13,6 +13,7 @@
 #include "platform/qt/lineaserie.h"
 #include "platform/qt/puertoraw.h"
 #include "platform/qt/puertos.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/testsupport.h"
 
@@ -175,7 +176,7 @@ TEST(ports, a_serial_line_delivers_what_the_device_sends_and_a_missing_device_fa
     par.send("W0.500\r\n");
     QElapsedTimer bound;
     bound.start();
-    while (recibido.size() < 8 && bound.elapsed() < 30000)
+    while (recibido.size() < 8 && bound.elapsed() < testsupport::ScaledMs(30000))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     EXPECT_EQ(recibido, QByteArray("W0.500\r\n"));
     linea.Cerrar();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/report.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
 using namespace report;
@@ -21,7 +22,7 @@ QStringList pdfPages(const QString& file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;

@@ -6,6 +6,7 @@
 
 #include "platform/qt/report.h"
 #include "platform/qt/reportdataset.h"
+#include "tests/support/escalatiempo.h"
 #include "tests/support/memdataset.h"
 
 using namespace report;
@@ -33,7 +34,7 @@ QString pdfText(const PreparedReport& out, const QTemporaryDir& dir)
     EXPECT_TRUE(out.writePdf(file));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    p.waitForFinished(30000);
+    p.waitForFinished(testsupport::ScaledMs(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
