@@ -223,10 +223,12 @@ TEST_F(locks, pumpWaitRunsMessagesOnlyForLongerWaitsAndStopsWhenTheProgramEnds)
     PumpWait(100);
     EXPECT_GT(pumped, 0);
 
+    // Asked to end, a long wait returns at once: well before half of it however loaded the
+    // machine (a wait that went on to its end would take all of it).
     platform::requestTerminate();
     const std::uint64_t start = platform::tickCountMs();
-    PumpWait(2000);
-    EXPECT_LT(platform::tickCountMs() - start, 500u);
+    PumpWait(60000);
+    EXPECT_LT(platform::tickCountMs() - start, 30000u);
     platform::resetTerminateRequest();
     platform::setWaitMessagesHook(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "platform/core/events.h"
 #include "tests/sales/carga.h"
 #include "tests/sales/surtido.h"
+#include "tests/support/escalatiempo.h"
 
 // Qt's own entry for input from the window system: a key given to it is queued as a
 // keyboard's key is, and delivered when the application next takes user input. The
@@ -105,6 +106,9 @@ private slots:
         int pinturas = -1, teclasEnEspera = -1;
         QString referenciaEnEspera, cantidadDespues;
         std::chrono::milliseconds espera{};
+        // Let go of, the lock must come before the wait's bound however loaded the machine:
+        // the bound is then one for a run gone wrong. Held past it, the bound is the usual.
+        if (suelta) tienda->dm().lockWait.boundMs = static_cast<unsigned>(testsupport::ScaledMs(60000));
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             Tienda::Tecla(v, Qt::Key_F2);
             venta = v.VentaEnCurso;

@@ -9,6 +9,7 @@
 #include "platform/core/events.h"
 #include "platform/qt/dvdialog.h"
 #include "platform/qt/dvmsg.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace platform::qt;
 
@@ -49,7 +50,8 @@ QDialog* shownDialog()
 }
 
 // Presses a key in the next engine dialog, as the user would on its focused button; a
-// dialog the key leaves open is closed a moment later and noted as stuck.
+// dialog the key leaves open is closed later (a bound for a run gone wrong: a key the
+// dialog takes closes it at once) and noted as stuck.
 void pressKeyWhenShown(Qt::Key key, Qt::KeyboardModifiers modifiers, QString* title, bool* stuck)
 {
     QDialog* dlg = shownDialog();
@@ -58,7 +60,7 @@ void pressKeyWhenShown(Qt::Key key, Qt::KeyboardModifiers modifiers, QString* ti
         return;
     }
     *title = dlg->windowTitle();
-    QTimer::singleShot(2000, dlg, [dlg, stuck] {
+    QTimer::singleShot(testsupport::ScaledMs(10000), dlg, [dlg, stuck] {
         *stuck = true;
         dlg->reject();
     });
