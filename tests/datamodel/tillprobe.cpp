@@ -8,9 +8,9 @@
 // TILL chooses the articles and quantities (1..5 and 1..3, the same for the same TILL);
 // TOTALS 0 leaves the totals out (the line numbers are then given by the till itself);
 // PIN 1 keeps the till on the first two processors it may use. The till opens its tables
-// and prints "ready"; on one release byte it makes its sales and prints "done <sales>
-// notices <count>" (a notice is an engine warning other than a refused lock), or "error
-// <text>" when a sale failed, and ends. It ends too when its input ends first. A write
+// and prints "ready"; on one release byte it makes its sales, printing "sold <n>" after
+// each, then "done <sales> notices <count>" (a notice is an engine warning other than a
+// refused lock), or "error <text>" when a sale failed, and ends. It ends too when its input ends first. A write
 // refused by another desktop's lock is tried again, as the cashier confirms the line
 // again (tryagain.h).
 #include <sched.h>
@@ -157,7 +157,10 @@ int main(int argc, char** argv)
         if (testsupport::probe::awaitRelease()) {
             int done = 0;
             try {
-                for (; done < sales; ++done) counter.sell(choices);
+                while (done < sales) {
+                    counter.sell(choices);
+                    testsupport::probe::say("sold " + std::to_string(++done));
+                }
                 testsupport::probe::say("done " + std::to_string(done) + " notices " + std::to_string(notices));
             } catch (const platform::EAbort&) {
                 testsupport::probe::say("error sale " + std::to_string(done + 1) + " refused, notices " +

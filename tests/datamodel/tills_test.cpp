@@ -2,8 +2,9 @@
 // data module as the cash-sale screen does (tillprobe.cpp). Afterwards the files must
 // hold every sale once under its own number, every line once, headers whose totals are
 // their lines', articles whose stock is their start less their lines, and tags that equal
-// a rebuild of them. The tills start together on one line through their pipes; the run
-// has a bound, after which the tills still selling are killed and the test fails.
+// a rebuild of them. The tills start together on one line through their pipes and say
+// each sale they make; a till that says nothing for a long while (a bound for a run gone
+// wrong, not for a slow one) is killed and the test fails.
 #include <signal.h>
 
 #include <chrono>
@@ -30,8 +31,9 @@ using namespace shopfiles;
 
 constexpr int kTills = 8;
 constexpr double kStartStock = 10000;
-// A run gone wrong: eight tills on a loaded machine take a minute or two.
-constexpr auto kRunBound = std::chrono::seconds(300);
+// A till that makes no sale in this long is stuck: a sale takes a second or two on a
+// loaded machine, a refused write some tries of the lock's wait (tryagain.h).
+constexpr auto kQuietBound = std::chrono::seconds(120);
 
 // Sales each till makes, `usual` unless VENDARO_TILL_SALES sets another number for a longer
 // or shorter run.
@@ -94,17 +96,21 @@ protected:
                 : filter ? "2"
                          : "1",
                 pinned ? "1" : "0"}));
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::Scaled(kRunBound);
+        const auto quiet = [] { return std::chrono::steady_clock::now() + testsupport::Scaled(kQuietBound); };
         std::string answer;
         for (int i = 0; i < kTills; ++i) {
-            ASSERT_TRUE(tills[i]->answer(answer, deadline)) << "till " << i + 1 << " did not start";
+            ASSERT_TRUE(tills[i]->answer(answer, quiet())) << "till " << i + 1 << " did not start";
             ASSERT_EQ(answer, "ready") << "till " << i + 1;
         }
         const auto start = std::chrono::steady_clock::now();
         for (auto& till : tills) till->release();
         std::vector<int> stuck;
         for (int i = 0; i < kTills; ++i) {
-            if (!tills[i]->answer(answer, deadline)) {
+            // Each sale said gives the till another while; the others' lines wait in
+            // their pipes meanwhile.
+            bool said = true;
+            while ((said = tills[i]->answer(answer, quiet())) && answer.rfind("sold ", 0) == 0) {}
+            if (!said) {
                 stuck.push_back(i + 1);
                 tills[i]->kill();
                 continue;
@@ -116,8 +122,8 @@ protected:
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%d tills x %d sales%s%s%s: %.1f s\n", kTills, sales, totals ? " with totals" : "",
                     filter ? " over filtered lines" : "", pinned ? " on two processors" : "", seconds);
-        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills still selling after "
-                                   << testsupport::Scaled(kRunBound).count() / 1000 << " s (first: till " << stuck.front()
+        ASSERT_TRUE(stuck.empty()) << stuck.size() << " tills made no sale in "
+                                   << testsupport::Scaled(kQuietBound).count() / 1000 << " s (first: till " << stuck.front()
                                    << ")";
     }
 
