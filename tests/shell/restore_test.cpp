@@ -107,12 +107,19 @@ protected:
     {
         std::ofstream(datos + "/" + name, std::ios::binary) << std::string(100 + 37 * i, 'x') << which << name;
     }
+    // The folder made to hold exactly `files`: a file that differs written again, one too
+    // many removed. A sweep puts the shop back before each of its points, and a folder
+    // already as it should be costs no writes for the disk to flush at the next fsync.
     void put(const Files& files)
     {
-        fs::remove_all(datos);
+        const Files now = fs::exists(datos) ? snapshot() : Files{};
+        for (const auto& kv : now)
+            if (!files.count(kv.first)) fs::remove(datos + "/" + kv.first);
         for (const auto& [name, bytes] : files) {
+            const auto there = now.find(name);
+            if (there != now.end() && there->second == bytes) continue;
             fs::create_directories(fs::path(datos + "/" + name).parent_path());
-            std::ofstream(datos + "/" + name, std::ios::binary) << bytes;
+            std::ofstream(datos + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
         }
     }
     // Every file below the data folder; with `own`, the program's temporaries left out.
