@@ -27,6 +27,10 @@ namespace platform::qt {
 namespace {
 
 constexpr std::size_t kBloque = 1 << 20;
+// What zlib makes of a block: room for a whole block and deflate's worst-case growth. One
+// per archive, shared by its entries: a shop's backup holds dozens of small files, and a
+// fresh megabyte cleared for each of them cost more than their data.
+constexpr std::size_t kSalida = kBloque + 1024;
 
 struct Pendiente {
     fs::path ruta;       // the file on disk
@@ -213,10 +217,11 @@ bool crcDe(const fs::path& ruta, std::vector<unsigned char>& buf, uLong* crc, co
 // with the encryption flag set.
 class Escritor {
 public:
-    Escritor(zipFile zf, const ZipOpciones& o) : zf_(zf), clave_(claveDe(o.clave))
+    // `salida`: the archive's output buffer, kSalida bytes.
+    Escritor(zipFile zf, const ZipOpciones& o, std::vector<unsigned char>& salida)
+        : zf_(zf), clave_(claveDe(o.clave)), salida_(salida)
     {
         deflateInit2(&z_, o.nivel, Z_DEFLATED, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
-        salida_.resize(kBloque + 1024);
     }
     ~Escritor() { deflateEnd(&z_); }
     bool empezar(uLong crc)
@@ -255,14 +260,15 @@ private:
     zipFile zf_;
     std::optional<ClaveZip> clave_;
     z_stream z_{};
-    std::vector<unsigned char> salida_;
+    std::vector<unsigned char>& salida_;
     static std::optional<ClaveZip> claveDe(const std::string& c)
     {
         return c.empty() ? std::nullopt : std::optional<ClaveZip>(c);
     }
 };
 
-ZipResultado anadir(zipFile zf, const Pendiente& e, const ZipOpciones& o, std::vector<unsigned char>& buf, Avance& avance)
+ZipResultado anadir(zipFile zf, const Pendiente& e, const ZipOpciones& o, std::vector<unsigned char>& buf,
+                    std::vector<unsigned char>& salida, Avance& avance)
 {
     uLong crc = 0;
     if (!crcDe(e.ruta, buf, &crc, o.progreso)) return ZipResultado::ErrorLectura;
@@ -278,7 +284,7 @@ ZipResultado anadir(zipFile zf, const Pendiente& e, const ZipOpciones& o, std::v
         std::fclose(f);
         return ZipResultado::ErrorEscritura;
     }
-    Escritor escritor(zf, o);
+    Escritor escritor(zf, o, salida);
     ZipResultado r = escritor.empezar(crc) ? ZipResultado::Ok : ZipResultado::ErrorEscritura;
     uLong crcLeido = crc32(0L, Z_NULL, 0);
     std::uintmax_t leidos = 0;
@@ -437,11 +443,11 @@ fs::path destinoDe(const fs::path& raiz, const std::string& nombre)
 // length; the bytes go to `fd`.
 class Lector {
 public:
-    Lector(const Entrada& e, const std::string& clave) : e_(e)
+    // `salida`: the archive's output buffer, kSalida bytes.
+    Lector(const Entrada& e, const std::string& clave, std::vector<unsigned char>& salida) : e_(e), salida_(salida)
     {
         if (e.bandera & 1) clave_.emplace(clave);
         inflateInit2(&z_, -MAX_WBITS);
-        salida_.resize(kBloque);
         crc_ = crc32(0L, Z_NULL, 0);
     }
     ~Lector() { inflateEnd(&z_); }
@@ -505,7 +511,7 @@ private:
     const Entrada& e_;
     std::optional<ClaveZip> clave_;
     z_stream z_{};
-    std::vector<unsigned char> salida_;
+    std::vector<unsigned char>& salida_;
     int cabecera_ = 0;
     bool claveMala_ = false;
     bool fin_ = false;
@@ -549,7 +555,8 @@ bool claveDelArchivo(unzFile uf, const std::vector<Entrada>& entradas, const std
 }
 
 ZipResultado extraerUna(unzFile uf, const fs::path& raiz, const Entrada& e, const ZipOpciones& o,
-                        std::vector<unsigned char>& buf, Avance& avance, Restauracion& rest)
+                        std::vector<unsigned char>& buf, std::vector<unsigned char>& salida, Avance& avance,
+                        Restauracion& rest)
 {
     const fs::path destino = destinoDe(raiz, e.nombre);
     if (!crearCarpetas(raiz, e.carpeta ? destino : destino.parent_path(), rest)) return ZipResultado::ErrorEscritura;
@@ -568,7 +575,7 @@ ZipResultado extraerUna(unzFile uf, const fs::path& raiz, const Entrada& e, cons
         return ZipResultado::NoEsZip;
     }
     avance.empieza(e.nombre, e.tamano);
-    Lector lector(e, o.clave);
+    Lector lector(e, o.clave, salida);
     ZipResultado r = ZipResultado::Ok;
     for (;;) {
         const int n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()));
@@ -721,10 +728,10 @@ static ZipResultado crear(const std::string& archivo, const std::string& base, c
     std::uintmax_t total = 0;
     for (const Pendiente& e : entradas) total += e.tamano;
     Avance avance(o.progreso, total);
-    std::vector<unsigned char> buf(kBloque);
+    std::vector<unsigned char> buf(kBloque), salida(kSalida);
     ZipResultado r = ZipResultado::Ok;
     for (const Pendiente& e : entradas) {
-        r = anadir(zf, e, o, buf, avance);
+        r = anadir(zf, e, o, buf, salida, avance);
         if (r != ZipResultado::Ok) break;
     }
     if (zipClose(zf, nullptr) != ZIP_OK && r == ZipResultado::Ok) r = ZipResultado::ErrorEscritura;
@@ -780,7 +787,7 @@ static ZipResultado extraer(const std::string& archivo, const std::string& base,
     std::uintmax_t total = 0;
     for (const Entrada& e : entradas) total += e.tamano;
     Avance avance(o.progreso, total);
-    std::vector<unsigned char> buf(kBloque);
+    std::vector<unsigned char> buf(kBloque), salida(kSalida);
     Restauracion rest;
     ZipResultado r = ZipResultado::Ok;
     int paso = unzGoToFirstFile(uf);
@@ -790,7 +797,7 @@ static ZipResultado extraer(const std::string& archivo, const std::string& base,
                 r = ZipResultado::NoEsZip;
                 break;
             }
-            if (!o.admitir || o.admitir(e.nombre)) r = extraerUna(uf, raiz, e, o, buf, avance, rest);
+            if (!o.admitir || o.admitir(e.nombre)) r = extraerUna(uf, raiz, e, o, buf, salida, avance, rest);
             if (r != ZipResultado::Ok) break;
             paso = unzGoToNextFile(uf);
         }

@@ -1,6 +1,7 @@
 // Restores of a shop of 59 files, alone and all or nothing: a desktop killed with SIGKILL
 // just before each rename of the restore (vendaro_restoreprobe says where it stands, then
-// the test kills it) and found by the next start-up or the next table open; a rename
+// the test kills it; sanitized, a seeded sample of them, see tests/support/sweep.h) and
+// found by the next start-up or the next table open; a rename
 // refused half-way; another desktop (a real process) with a table open. Then the backups
 // after killed runs (only the data folder's own files, a linked year folder followed) and
 // the articles-only restore. Files are compared byte for byte.
@@ -26,6 +27,7 @@
 #include "tests/shell/cajas.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/escalatiempo.h"
+#include "tests/support/sweep.h"
 #include "tests/support/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -108,12 +110,19 @@ protected:
     {
         std::ofstream(datos + "/" + name, std::ios::binary) << std::string(100 + 37 * i, 'x') << which << name;
     }
+    // The folder made to hold exactly `files`: a file that differs written again, one too
+    // many removed. A sweep puts the shop back before each of its points, and a folder
+    // already as it should be costs no writes for the disk to flush at the next fsync.
     void put(const Files& files)
     {
-        fs::remove_all(datos);
+        const Files now = fs::exists(datos) ? snapshot() : Files{};
+        for (const auto& kv : now)
+            if (!files.count(kv.first)) fs::remove(datos + "/" + kv.first);
         for (const auto& [name, bytes] : files) {
+            const auto there = now.find(name);
+            if (there != now.end() && there->second == bytes) continue;
             fs::create_directories(fs::path(datos + "/" + name).parent_path());
-            std::ofstream(datos + "/" + name, std::ios::binary) << bytes;
+            std::ofstream(datos + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
         }
     }
     // Every file below the data folder; with `own`, the program's temporaries left out.
@@ -144,24 +153,38 @@ std::string which(const Files& now, const Files& before, const Files& after)
     return "mixed";
 }
 
+// Points of the kill sweep a sanitized run visits: each costs a sanitized probe's start,
+// restore and death, and the checks after it.
+constexpr long kSanitizedPoints = 16;
+
 TEST_F(restore, killedAtEveryRenameEveryFileIsOldOrEveryFileIsNew)
 {
-    int killed = 0;
-    for (long n = 1; n < 200; ++n) {
+    auto restoreStoppedAt = [&](long n) {
+        return testsupport::ProgramSession(
+            {VENDARO_RESTOREPROBE, "restore", datos, copia + "/COPIA.ZIP", "rename", std::to_string(n)});
+    };
+    // A run that is never stopped: every file new, and the renames it made to get there.
+    put(before);
+    long renames = 0;
+    {
+        auto whole = restoreStoppedAt(1000000);
+        const std::string done = whole.next();
+        ASSERT_EQ(done.rfind("done 1 ", 0), 0u) << done;
+        renames = std::stol(done.substr(7));
+        EXPECT_EQ(whole.finish(), 0);
+    }
+    EXPECT_EQ(which(snapshot(), before, after), "after");
+    ASSERT_GE(renames, 2 * 59) << "every file renamed aside and into its place";
+
+    const testsupport::Sweep sweep(renames, kSanitizedPoints);
+    SCOPED_TRACE(sweep.text());
+    for (const long n : sweep.points()) {
         put(before);
         boxes.clear();
-        testsupport::ProgramSession probe(
-            {VENDARO_RESTOREPROBE, "restore", datos, copia + "/COPIA.ZIP", "rename", std::to_string(n)});
+        auto probe = restoreStoppedAt(n);
         const std::string line = probe.next();
-        if (line.rfind("done", 0) == 0) {
-            EXPECT_EQ(line, "done 1");
-            probe.finish();
-            EXPECT_EQ(which(snapshot(), before, after), "after");
-            break;
-        }
-        ASSERT_EQ(line.rfind("stop rename", 0), 0u) << line;
+        ASSERT_EQ(line.rfind("stop rename " + std::to_string(n) + " ", 0), 0u) << line;
         probe.kill();
-        ++killed;
         const bool swapLeft = fs::exists(datos + "/" + platform::kSwapJournal);
         // The next start-up, or on every other kill a table opened in the year folder.
         if (n % 2) {
@@ -194,7 +217,6 @@ TEST_F(restore, killedAtEveryRenameEveryFileIsOldOrEveryFileIsNew)
         LimpiarTemporales(datos, {copia});
         EXPECT_EQ(which(snapshot(), before, after), seen) << line;
     }
-    EXPECT_GE(killed, 2 * 59) << "every file renamed aside and into its place";
 }
 
 TEST_F(restore, aRenameRefusedHalfWayLeavesEveryFileAsItWas)

@@ -6,8 +6,10 @@
 //
 // KIND is "rename", "remove" or "write". Just before call N of that kind the probe prints
 // "stop <kind> <n> <file>" and waits to be killed; a run that gets to the end prints
-// "done <1 or 0>" (the closing adds the writes it made). The restore extracts ARCHIVE (password "prueba") into FOLDER; the
-// closing and the pack-and-reindex form run over the data module of PROGRAMDIR's shop.
+// "done <1 or 0>" and the calls of KIND it made (the closing and the sort: their writes,
+// whatever KIND).
+// The restore extracts ARCHIVE (password "prueba") into FOLDER; the closing and the
+// pack-and-reindex form run over the data module of PROGRAMDIR's shop.
 #include <QApplication>
 
 #include <iostream>
@@ -41,10 +43,12 @@ int restaurar(char** argv)
 {
     platform::qt::ZipOpciones o;
     o.clave = "prueba";
-    pf::stopAt(kindOf(argv[4]), std::stol(argv[5]), 1);
+    const pf::Kind kind = kindOf(argv[4]);
+    pf::stopAt(kind, std::stol(argv[5]), 1);
     const shell::Restauracion r = shell::RestaurarEnCarpeta(argv[3], argv[2], false, o);
+    const long made = pf::calls(kind);
     pf::disarm();
-    testsupport::probe::say(std::string("done ") + (r.ok() ? "1" : "0"));
+    testsupport::probe::say(std::string("done ") + (r.ok() ? "1 " : "0 ") + std::to_string(made));
     return 0;
 }
 

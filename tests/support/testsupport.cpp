@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,35 @@ std::string readLine(int fd)
     while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
     return line;
 }
+
+// Starts a program (full path first) with `in` and `out` as its standard input and output
+// (-1: the test's own); its process id, or -1 when it could not be started. posix_spawn,
+// not fork: a sanitized test holds hundreds of megabytes of shadow and quarantine, and a
+// fork copies their page tables for every probe and then has the test copy each page it
+// writes while the child still shares it, which made a sweep of a hundred probes slow.
+pid_t spawn(std::vector<std::string> args, int in, int out)
+{
+    std::vector<char*> av;
+    for (auto& s : args) av.push_back(s.data());
+    av.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (in >= 0) ::posix_spawn_file_actions_adddup2(&actions, in, 0);
+    if (out >= 0) ::posix_spawn_file_actions_adddup2(&actions, out, 1);
+    // The test ignores SIGPIPE (see spawnPiped); the program starts with the default.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    ::sigemptyset(&pipeSignal);
+    ::sigaddset(&pipeSignal, SIGPIPE);
+    ::posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, av[0], &actions, &attributes, av.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
 }  // namespace
 
 ProgramResult runProgram(const std::vector<std::string>& args)
@@ -73,20 +103,14 @@ ProgramResult runProgram(const std::vector<std::string>& args)
     ProgramResult result;
     if (args.empty()) return result;
     int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> storage(args);
-    std::vector<char*> av;
-    for (auto& s : storage) av.push_back(s.data());
-    av.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const pid_t pid = spawn(args, -1, out[1]);
     ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        result.exitCode = 127;  // as a shell says of a program it could not start
+        return result;
+    }
     char buf[4096];
     ssize_t n;
     while ((n = ::read(out[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
@@ -117,23 +141,14 @@ int spawnPiped(std::vector<std::string> args, int& toChild, int& fromChild)
     // A program that ended (or was killed) must fail the test through a failed write,
     // not end the test itself.
     ::signal(SIGPIPE, SIG_IGN);
-    std::vector<char*> av;
-    for (auto& s : args) av.push_back(s.data());
-    av.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::signal(SIGPIPE, SIG_DFL);
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        ::close(in[0]);
-        ::close(in[1]);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execv(av[0], av.data());
-        ::_exit(127);
-    }
+    const pid_t pid = spawn(args, in[0], out[1]);
     ::close(in[0]);
     ::close(out[1]);
+    if (pid < 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        throw std::runtime_error("cannot start " + args.front());
+    }
     toChild = in[1];
     fromChild = out[0];
     return pid;
