@@ -475,13 +475,19 @@ public:
         if (e_.metodo == 0) return salir(p, n, fd, escritos, errorEscritura);
         z_.next_in = p;
         z_.avail_in = static_cast<uInt>(n);
-        while (z_.avail_in > 0 && !fin_) {
+        // Until the input is used up and zlib holds nothing more for the buffer: a buffer
+        // filled to the last byte may leave output waiting inside zlib after the last input
+        // byte was taken (a file of blanks just over a block long), and that output is the
+        // end of the file.
+        while (!fin_) {
             z_.next_out = salida_.data();
             z_.avail_out = static_cast<uInt>(salida_.size());
             const int r = inflate(&z_, Z_NO_FLUSH);
+            if (r == Z_BUF_ERROR) break;  // nothing more without more input
             if (r != Z_OK && r != Z_STREAM_END) return false;
             fin_ = r == Z_STREAM_END;
             if (!salir(salida_.data(), salida_.size() - z_.avail_out, fd, escritos, errorEscritura)) return false;
+            if (z_.avail_in == 0 && z_.avail_out > 0) break;
         }
         return true;
     }

@@ -434,3 +434,26 @@ TEST(zip, anEntryStopsAtItsDeclaredSizeAndIsRefusedPastIt)
     EXPECT_EQ(ExtraerZip(archivo, base, opciones()), ZipResultado::DatosErroneos);
     EXPECT_EQ(fotografia(base), antes);
 }
+
+// A table of empty fields is mostly blanks and packs into a few kilobytes; one whose
+// unpacked size is just over a block's must come back whole. Sizes on both sides of the
+// reader's block of a megabyte and its last few bytes.
+TEST(zip, filesThatPackTightlyComeBackWholeAtEverySizeAroundABlock)
+{
+    ScratchDir dir;
+    const fs::path origen = dir.file("origen");
+    const std::vector<std::size_t> tamanos = {1048576, 1048577, 1048581, 1048584, 1049600, 1049614,
+                                               1049700, 2 * 1048576 + 7, 3 * 1048576 + 1040};
+    std::map<std::string, std::string> ficheros;
+    for (std::size_t i = 0; i < tamanos.size(); ++i) {
+        const char relleno = i % 2 ? ' ' : '\0';
+        ficheros["t" + std::to_string(i) + ".dbf"] = std::string(tamanos[i], relleno);
+    }
+    for (const auto& [nombre, bytes] : ficheros) escribir(origen / nombre, bytes);
+    const std::string archivo = dir.file("blancos.zip");
+    ASSERT_EQ(CrearZip(archivo, origen, {"*.*"}, opciones()), ZipResultado::Ok);
+    const fs::path destino = dir.file("destino");
+    fs::create_directories(destino);
+    ASSERT_EQ(ExtraerZip(archivo, destino, opciones()), ZipResultado::Ok);
+    for (const auto& [nombre, bytes] : ficheros) EXPECT_TRUE(leer(destino / nombre) == bytes) << nombre;
+}
