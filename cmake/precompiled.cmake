@@ -45,8 +45,9 @@ function(_vendaro_pch_layers out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# A library's own precompiled header; QT when the library is built on Qt, QTEST and GTEST
-# for test programs, ON the layers it is built on.
+# A target's precompiled header (a library's own, or the one a test folder's programs
+# share): QT when it is built on Qt, QTEST and GTEST on QtTest and GoogleTest, ON the layers
+# it is built on.
 function(vendaro_precompile target)
   if(NOT VENDARO_PCH_ON)
     return()
@@ -79,13 +80,12 @@ function(vendaro_precompile_layer target)
   vendaro_precompile(${target} QT ON ${below})
 endfunction()
 
-# A test program, or a probe the tests start as a second process, is built on a
-# precompiled header when it pays: building one takes about as long as two or three files
-# take to parse what it holds, and a probe's few includes are less than that. So a program
-# of four files or more gets its own; smaller ones share one with the other small programs
-# of their folder and kind (Qt or not, QtTest or not, GoogleTest or not) when those have
-# four files or more between them, and are otherwise built without. A program's libraries
-# are known only once its folder is read, so the choice is made at the end of the folder.
+# A test program, or a probe the tests start as a second process, shares one precompiled
+# header with the other programs of its folder and kind (Qt or not, QtTest or not,
+# GoogleTest or not) when they have four files or more between them, and is otherwise
+# built without: building one takes about as long as two or three files take to parse
+# what it holds, and a probe's few includes are less than that. A program's libraries are
+# known only once its folder is read, so the choice is made at the end of the folder.
 set(VENDARO_PCH_MIN_FILES 4)
 function(vendaro_test_precompiled target)
   if(NOT VENDARO_PCH_ON)
@@ -150,10 +150,6 @@ function(_vendaro_folder_precompiled)
     _vendaro_pch_kind(kind ${libs})
     get_target_property(sources ${target} SOURCES)
     list(LENGTH sources count)
-    if(count GREATER_EQUAL VENDARO_PCH_MIN_FILES)
-      vendaro_precompile(${target} ${kind} ON ${libs})
-      continue()
-    endif()
     string(REPLACE ";" "_" key "pch_${kind}")
     if(NOT key IN_LIST kinds)
       list(APPEND kinds ${key})
