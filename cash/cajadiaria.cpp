@@ -37,6 +37,18 @@ void Dia(engine::TDvDbf& t, const char* tag, const char* campo, const std::strin
     t.SetWhileTo(std::string(campo) + " =CTOD('" + fecha + "')");
 }
 
+// The sale number of a pending record: decimal digits, as the sale screens write it.
+bool NumeroDeVenta(const std::string& texto, std::int64_t& numero)
+{
+    if (texto.empty() || texto.size() > 12) return false;
+    numero = 0;
+    for (const char c : texto) {
+        if (c < '0' || c > '9') return false;
+        numero = numero * 10 + (c - '0');
+    }
+    return true;
+}
+
 template <class F> void Recorrer(engine::TDvDbf& t, F&& f)
 {
     if (t.IsEmpty()) return;
@@ -133,13 +145,19 @@ void TCajaDiaria::RecorrerPagos(const std::string& fecha, SumasCaja& s)
     t.SetWhileTo("");
 }
 
-void TCajaDiaria::RecorrerImpagados(const std::string& fecha, SumasCaja& s)
+void TCajaDiaria::RecorrerImpagados(const std::string& fecha, SumasCaja& s, Pendientes& pendientes)
 {
     engine::TDvDbf& t = dm_.TB_IMPAGADOS;
     Dia(t, "Datos_3", "FECHA", fecha);
     Recorrer(t, [&] {
         const std::string tipo = S(t, "TIPO");
-        if (tipo == "CT" || tipo == "CR") s.pendiente += M(t, "PTE_EU");
+        if (tipo != "CT" && tipo != "CR") return;
+        s.pendiente += M(t, "PTE_EU");
+        // A sale's pending record carries its date, so the day's records name the day's
+        // sales that were left owing or owed.
+        std::int64_t numero = 0;
+        if (NumeroDeVenta(S(t, "N_ALBARAN"), numero))
+            pendientes.insert({tipo == "CT" ? TipoVenta::Contado : TipoVenta::Credito, numero});
     });
     t.SetWhileTo("");
 }
@@ -185,7 +203,8 @@ Recalculo TCajaDiaria::RecalcularCaja()
         const std::string fecha = Texto(caja.FieldByName("FECHA").AsDateTime());
         SumasCaja& s = r.sumas;
         RecorrerPagos(fecha, s);
-        RecorrerImpagados(fecha, s);
+        Pendientes pendientes;
+        RecorrerImpagados(fecha, s, pendientes);
         RecorrerPagados(fecha, s);
         PorFormaPago porForma;
         std::map<int, std::string> kinds;
@@ -206,10 +225,11 @@ Recalculo TCajaDiaria::RecalcularCaja()
                 // record is left until the page shows the day.
                 SinCalculados sinCalculados(*t);
                 Recorrer(*t, [&] {
-                    const Venta v{M(*t, "TOTAL_EU"), M(*t, "ENTREGA"), M(*t, "ENTREGA1"),
-                                  static_cast<int>(t->FieldByName("FCOBRO").AsInteger()),
-                                  static_cast<int>(t->FieldByName("FCOBRO1").AsInteger())};
-                    SumarVenta(s, tipo, v, kindOf, pago);
+                    Venta v{M(*t, "TOTAL_EU"), M(*t, "ENTREGA"), M(*t, "ENTREGA1"),
+                            static_cast<int>(t->FieldByName("FCOBRO").AsInteger()),
+                            static_cast<int>(t->FieldByName("FCOBRO1").AsInteger())};
+                    v.pendiente = pendientes.count({tipo, t->FieldByName("N_ALBARAN").AsInteger()}) != 0;
+                    SumarVenta(s, tipo, v, kindOf, reembolso, pago);
                     ++vistas;
                 });
             }

@@ -6,7 +6,10 @@
 // The day's record is written under its record lock, as every write of the module is:
 // while another desktop holds it the write waits for the module's lock bound and then
 // gives up, and nothing of the day is written (the record is left as it was).
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "cash/sumascaja.h"
 #include "datamodel/udatos.h"
@@ -55,9 +58,16 @@ public:
     // same lock): false, with TB_CAJA on that day.
     bool RecalcularMesCaja();
 
+    // How a return with nothing tendered was handed back: from the drawer, or as a return
+    // voucher when the shop gives them. The form sets it from the shop's options.
+    Reembolso reembolso = Reembolso::Efectivo;
+
 private:
+    // The sales of the day left with a pending collection: their kind and number.
+    using Pendientes = std::set<std::pair<TipoVenta, std::int64_t>>;
+
     void RecorrerPagos(const std::string& fecha, SumasCaja& s);
-    void RecorrerImpagados(const std::string& fecha, SumasCaja& s);
+    void RecorrerImpagados(const std::string& fecha, SumasCaja& s, Pendientes& pendientes);
     void RecorrerPagados(const std::string& fecha, SumasCaja& s);
     void RecorrerVentas(engine::TDvDbf& t, TipoVenta tipo, const std::string& fecha, SumasCaja& s);
     void RecorrerFacturas(engine::TDvDbf& t, const std::string& fecha, platform::Money& req);

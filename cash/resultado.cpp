@@ -38,6 +38,14 @@ QString Importe(platform::Money m)
 
 datamodel::TDM_TABLAS& DM() { return *datamodel::DM_TABLAS; }
 
+// A shop that gives return vouchers hands one over where the screen shows the change of a
+// return; any other pays it from the drawer. Read at each computation, as the option stands.
+Reembolso ReembolsoDeLaTienda()
+{
+    const bool vales = shell::fMenu && shell::fMenu->OpcionesGenerales.En(kOpcionVales) == 'S';
+    return vales ? Reembolso::Vale : Reembolso::Efectivo;
+}
+
 platform::qt::TDBText* Valor(platform::DataSource* source, const char* field, QWidget* parent)
 {
     auto* t = new platform::qt::TDBText(parent);
@@ -347,6 +355,7 @@ void TF_resultado::bsSkinButton1Click() { RecalcularCaja(); }
 void TF_resultado::bsSkinButton4Click()
 {
     PostCaja();
+    caja_.reembolso = ReembolsoDeLaTienda();
     const bool completo = caja_.RecalcularMesCaja();
     if (!completo) platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), true);
@@ -359,6 +368,7 @@ void TF_resultado::RecalcularCaja()
     PostCaja();
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), true);
     bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), true);
+    caja_.reembolso = ReembolsoDeLaTienda();
     const Recalculo r = caja_.RecalcularCaja();
     MostrarRecalculo(r);
     if (r.escritura == Recalculo::Escritura::Bloqueada)

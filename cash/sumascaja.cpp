@@ -10,49 +10,60 @@ Money Cambio(const Venta& v)
     return c.raw() < 0 ? Money() : c;
 }
 
-namespace {
-
-void SumarDevolucion(SumasCaja& s, TipoVenta tipo, const Venta& v, const std::string& kindFirst)
+ClaseMetodo ClaseDeMetodo(int codigo, const std::string& kind)
 {
-    if (!(v.total.raw() < 0 && (v.entrega.raw() < 0 || v.entrega1.raw() < 0))) return;
-    s.devoluciones += v.total;
-    if (tipo == TipoVenta::Contado) {
-        (v.fcobro != 0 ? s.devolucionesOtros : s.devolucionesEfectivo) += v.total;
-        return;
-    }
-    // A credit sale whose first method has no record is counted in neither half.
-    if (kindFirst == "S") s.devolucionesEfectivo += v.total;
-    else if (!kindFirst.empty()) s.devolucionesOtros += v.total;
+    if (codigo == 0 || kind == "S") return ClaseMetodo::Efectivo;
+    return kind.empty() ? ClaseMetodo::SinRegistro : ClaseMetodo::Otros;
 }
 
-}  // namespace
+Movimiento MovimientoDeVenta(const Venta& v, const KindOf& kindOf, Reembolso reembolso)
+{
+    Movimiento m;
+    const bool negativo = v.total.raw() < 0;
+    const bool nada = v.entrega.raw() == 0 && v.entrega1.raw() == 0;
+    // Nothing tendered on a return that was not left owed: the customer took the change.
+    const bool devueltoSinEntrega = negativo && nada && !v.pendiente;
+    m.devolucion = negativo && (v.entrega.raw() < 0 || v.entrega1.raw() < 0 || devueltoSinEntrega);
+    const ClaseMetodo primera = ClaseDeMetodo(v.fcobro, kindOf(v.fcobro));
+    const bool vale = devueltoSinEntrega && reembolso == Reembolso::Vale;
+    m.claseDevolucion = vale ? ClaseMetodo::Otros : primera;
 
-void SumarVenta(SumasCaja& s, TipoVenta tipo, const Venta& v, const KindOf& kindOf,
+    // Every cash payment counts once and the change comes off once for the sale, whatever
+    // the number of cash payments; with nothing tendered the change alone leaves the drawer.
+    m.enCaja = devueltoSinEntrega && !vale && primera == ClaseMetodo::Efectivo;
+    const Pago pagos[2] = {{v.fcobro, v.entrega}, {v.fcobro1, v.entrega1}};
+    for (const Pago& p : pagos) {
+        if (p.importe.raw() == 0 || ClaseDeMetodo(p.codigo, kindOf(p.codigo)) != ClaseMetodo::Efectivo) continue;
+        m.caja += p.importe;
+        m.enCaja = true;
+    }
+    if (m.enCaja) m.caja = m.caja - Cambio(v);
+    return m;
+}
+
+void SumarVenta(SumasCaja& s, TipoVenta tipo, const Venta& v, const KindOf& kindOf, Reembolso reembolso,
                 const std::function<void(const Pago&)>& pago)
 {
     const bool contado = tipo == TipoVenta::Contado;
     (contado ? s.contado : s.credito) += v.total;
 
-    const Pago pagos[2] = {{v.fcobro, v.entrega}, {v.fcobro1, v.entrega1}};
-    const std::string kinds[2] = {kindOf(v.fcobro), kindOf(v.fcobro1)};
-    SumarDevolucion(s, tipo, v, kinds[0]);
+    const Movimiento m = MovimientoDeVenta(v, kindOf, reembolso);
+    if (m.devolucion) {
+        s.devoluciones += v.total;
+        // A return whose method has no record is counted in neither half.
+        if (m.claseDevolucion == ClaseMetodo::Efectivo) s.devolucionesEfectivo += v.total;
+        else if (m.claseDevolucion == ClaseMetodo::Otros) s.devolucionesOtros += v.total;
+    }
+    if (m.enCaja) (contado ? s.recibidoContado : s.recibidoCredito) += m.caja;
 
-    // Cash received: every payment in cash (code 0, or a method of kind "S") counts once,
-    // and the change comes off once for the sale, whatever the number of cash payments.
-    Money efectivo;
-    bool hayEfectivo = false;
-    for (int i = 0; i < 2; ++i) {
-        const Pago& p = pagos[i];
+    const Pago pagos[2] = {{v.fcobro, v.entrega}, {v.fcobro1, v.entrega1}};
+    for (const Pago& p : pagos) {
         if (p.importe.raw() == 0) continue;
         if (pago) pago(p);
-        if (kinds[i] == "V" && p.importe.raw() > 0) s.vales += p.importe;
-        if (kinds[i] == "N") (contado ? s.otrosContado : s.otrosCredito) += p.importe;
-        if (kinds[i] == "S" || p.codigo == 0) {
-            efectivo += p.importe;
-            hayEfectivo = true;
-        }
+        const std::string kind = kindOf(p.codigo);
+        if (kind == "V" && p.importe.raw() > 0) s.vales += p.importe;
+        if (kind == "N") (contado ? s.otrosContado : s.otrosCredito) += p.importe;
     }
-    if (hayEfectivo) (contado ? s.recibidoContado : s.recibidoCredito) += efectivo - Cambio(v);
 }
 
 ClasePago ClaseDePago(const std::string& pagado, const std::string& efectivo)

@@ -8,7 +8,10 @@ using platform::Money;
 
 namespace {
 
-bool esEfectivo(int codigo, const cash::KindOf& kindOf) { return codigo == 0 || kindOf(codigo) == "S"; }
+bool esEfectivo(int codigo, const cash::KindOf& kindOf)
+{
+    return cash::ClaseDeMetodo(codigo, kindOf(codigo)) == cash::ClaseMetodo::Efectivo;
+}
 
 }  // namespace
 

@@ -64,9 +64,12 @@ const Case kCases[] = {
      "0.0000", "-4.0000"},
     {"credit return by a method without record", TipoVenta::Credito, -6, -6, 9, 0, 0, "0.0000", "0.0000", "0.0000",
      "-6.0000", "0.0000", "0.0000"},
-    {"credit return in code 0 has no kind", TipoVenta::Credito, -6, -6, 0, 0, 0, "-6.0000", "0.0000", "0.0000", "-6.0000",
-     "0.0000", "0.0000"},
-    {"negative total with positive payments is no return", TipoVenta::Contado, -3, 0, 0, 0, 0, "0.0000", "0.0000", "0.0000",
+    // Code 0 is cash without a record: its return is a return in cash, as its payment is.
+    {"credit return in code 0 is in cash", TipoVenta::Credito, -6, -6, 0, 0, 0, "-6.0000", "0.0000", "0.0000", "-6.0000",
+     "-6.0000", "0.0000"},
+    {"cash return in a cash method with a record", TipoVenta::Contado, -9, -9, 3, 0, 0, "-9.0000", "0.0000", "0.0000",
+     "-9.0000", "-9.0000", "0.0000"},
+    {"negative total with positive payments is no return", TipoVenta::Contado, -3, 5, 0, 0, 0, "-3.0000", "0.0000", "0.0000",
      "0.0000", "0.0000", "0.0000"},
     {"negative voucher is not a voucher received", TipoVenta::Contado, -7, -7, 2, 0, 0, "0.0000", "0.0000", "0.0000",
      "-7.0000", "0.0000", "-7.0000"},
@@ -78,7 +81,7 @@ TEST_F(record, sale_adds_to_sums)
         SumasCaja s;
         std::vector<int> codes;
         cash::SumarVenta(s, c.tipo, {m(c.total), m(c.entrega), m(c.entrega1), c.fcobro, c.fcobro1}, kind,
-                         [&](const cash::Pago& p) { codes.push_back(p.codigo); });
+                         cash::Reembolso::Efectivo, [&](const cash::Pago& p) { codes.push_back(p.codigo); });
         const bool contado = c.tipo == TipoVenta::Contado;
         EXPECT_EQ(t(contado ? s.contado : s.credito), t(m(c.total))) << c.what;
         EXPECT_EQ(t(contado ? s.credito : s.contado), "0.0000") << c.what;
