@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shell/entertab.h"
+#include "tests/sales/clienteuno.h"
 #include "tests/sales/surtido.h"
 #include "tests/support/escalatiempo.h"
 #include "tests/support/escritoriox.h"
@@ -99,7 +100,6 @@ private slots:
         const bool fijo = camino.startsWith(QLatin1String("F2 fixed operator"));
         if (fijo) tienda->menu->OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, 'S');
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            engine::TDvDbf& cab = tienda->dm().TB_CDTO_CAB;
             QCOMPARE(v.CLIENTE->text().trimmed(), mostrado ? QStringLiteral("1") : QString());
             QVERIFY(Pulsar(kF2));
             if (!fijo) {
@@ -118,20 +118,11 @@ private slots:
                 QVERIFY(Esperar([&v] { return QApplication::activeWindow() == &v; }));
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
             }
-            QCOMPARE(v.CLIENTE->text().trimmed(), QStringLiteral("0"));
-            QCOMPARE(v.CLIENTE->selectedText().trimmed(), QStringLiteral("0"));
-            QString caja;
-            const auto visto = Tienda::CuandoAparezca<QMessageBox>([&caja](QMessageBox& box) {
-                caja = box.text();
-                QTest::keyClick(&box, Qt::Key_Return);
+            ClienteUnoSobreElCero(*tienda, v, [this, &v] {
+                QVERIFY(Pulsar(kUno));
+                QCOMPARE(v.CLIENTE->text(), QStringLiteral("1"));
+                QVERIFY(Pulsar(kReturn));
             });
-            QVERIFY(Pulsar(kUno));
-            QCOMPARE(v.CLIENTE->text(), QStringLiteral("1"));
-            QVERIFY(Pulsar(kReturn));
-            QCOMPARE(caja, QString());
-            QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(1));
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
         }));
     }
 };

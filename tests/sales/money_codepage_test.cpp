@@ -13,31 +13,28 @@ using namespace salestest;
 
 namespace {
 
-// Texts as the tables hold them, in the Windows code page.
-const std::string kCliente =
+// Each text as the tables hold it (Windows code page) and as the printer must get it.
+struct Texto {
+    std::string tabla, impresora;
+};
+const Texto kCliente{
     "ONG PE\xd1"
     "A \xc1"
-    "LVAREZ";
-const std::string kDomicilio = "Avda. Constituci\xf3n, 5";
-const std::string kOperadora =
-    "Luc\xed"
-    "a";
-const std::string kTarjeta =
-    "TARJETA D\xc9"
-    "BITO";
-
-// The same texts as the printer must get them.
-const std::string kClienteOem =
+    "LVAREZ",
     "ONG PE\xa5"
     "A \xb5"
-    "LVAREZ";
-const std::string kDomicilioOem = "Avda. Constituci\xa2n, 5";
-const std::string kOperadoraOem =
+    "LVAREZ"};
+const Texto kDomicilio{"Avda. Constituci\xf3n, 5", "Avda. Constituci\xa2n, 5"};
+const Texto kOperadora{
+    "Luc\xed"
+    "a",
     "Luc\xa1"
-    "a";
-const std::string kTarjetaOem =
+    "a"};
+const Texto kTarjeta{
+    "TARJETA D\xc9"
+    "BITO",
     "TARJETA D\x90"
-    "BITO";
+    "BITO"};
 
 }  // namespace
 
@@ -56,19 +53,19 @@ private slots:
         d.TB_CLIENTES.Open();
         QVERIFY(d.TB_CLIENTES.Locate("CODIGO", {platform::Variant(1LL)}, {}));
         d.TB_CLIENTES.Edit();
-        d.TB_CLIENTES.FieldByName("NOMBRE").SetAsString(kCliente);
+        d.TB_CLIENTES.FieldByName("NOMBRE").SetAsString(kCliente.tabla);
         d.TB_CLIENTES.Post();
         d.TB_FPAGOS.Open();
         d.TB_FPAGOS.Append();
-        d.TB_FPAGOS.FieldByName("FPAGO").SetAsString(kTarjeta);
+        d.TB_FPAGOS.FieldByName("FPAGO").SetAsString(kTarjeta.tabla);
         d.TB_FPAGOS.FieldByName("INCREMENTA").SetAsString("N");
         d.TB_FPAGOS.Post();
         tarjeta = d.TB_FPAGOS.FieldByName("CODIGO").AsInteger();
         for (engine::TDvDbf* t : d.Tables()) t->Close();
         QVERIFY(tienda->CambiarControl([](engine::TDvDbf& c) {
             c.FieldByName("EMPRESA").SetAsString("FERRETERIA LOPEZ");
-            c.FieldByName("DOMICILIO").SetAsString(kDomicilio);
-            c.FieldByName("EMP3").SetAsString(kOperadora);
+            c.FieldByName("DOMICILIO").SetAsString(kDomicilio.tabla);
+            c.FieldByName("EMP3").SetAsString(kOperadora.tabla);
         }));
         tienda->menu->ConfigImpresion = "SSSSSSSSSSSSSSSSSS5NS";
     }
@@ -112,12 +109,12 @@ private slots:
             regalo = ticket.take();
         }));
         QCOMPARE(boxes.texts, QStringList());
-        const std::string nombre = L(" ") + L(kClienteOem) + L(" ");
-        const std::string domicilio = L(std::string(10, ' ') + kDomicilioOem);
-        const std::string atendio = L(" LE ATENDIO " + kOperadoraOem);
+        const std::string nombre = L(" ") + L(kCliente.impresora) + L(" ");
+        const std::string domicilio = L(std::string(10, ' ') + kDomicilio.impresora);
+        const std::string atendio = L(" LE ATENDIO " + kOperadora.impresora);
         QVERIFY(contiene(venta, domicilio));
         QVERIFY(contiene(venta, nombre));
-        QVERIFY(contiene(venta, L("      " + kTarjetaOem + "........." + "      20.00")));
+        QVERIFY(contiene(venta, L("      " + kTarjeta.impresora + "........." + "      20.00")));
         QVERIFY(contiene(venta, atendio));
         QVERIFY(contiene(copia, domicilio));
         QVERIFY(contiene(copia, nombre));
