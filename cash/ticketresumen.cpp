@@ -316,7 +316,8 @@ std::string BytesCabecera(const DatosEmpresa& e)
         std::snprintf(cp, sizeof cp, "%5d", e.codPostal);
         t += sangria(35, provincia.size()) + cp + " " + provincia + kCrLf;
     }
-    if (!::AllTrim(e.cif).empty()) t += "             CIF:  " + ::AllTrim(e.cif) + kCrLf;
+    // The tax identifier too: no text reaches the printer in the Windows code page.
+    if (!::AllTrim(e.cif).empty()) t += "             CIF:  " + ::AllTrim(shell::AnsiAOem(e.cif)) + kCrLf;
     return t + kCrLf;
 }
 

@@ -78,7 +78,7 @@ bool EnviarPasada(const std::string& dispositivo, const TPasadaTicket& pasada)
 {
     platform::qt::TPuertoRaw puerto;
     bool bien = puerto.Abrir(dispositivo);
-    if (bien && !pasada.bytes.empty()) bien = puerto.Escribir(pasada.bytes);
+    if (bien && !pasada.bytes.empty()) bien = puerto.Escribir(BytesPuerto(pasada));
     bien = puerto.Cerrar() && bien && !pasada.fallo;
     if (!bien) informar(textos_ticket::ErrorImpresora());
     return bien;

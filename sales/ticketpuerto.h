@@ -33,9 +33,10 @@ struct TPuertoTicket {
 TPuertoTicket ElegirPuertoTicket(const std::string& ptoTicket, bool credito, const platform::qt::TablaPuertos& puertos,
                                  bool avisar = true, bool comprobarListo = true);
 
-// Opens the device, writes the pass and closes it, also after an error. A device that
-// will not open, a failed write or a pass that stopped on a bad value shows the printer
-// error message; false then.
+// Opens the device, writes the pass in the printer's code page (BytesPuerto: every sale
+// ticket, gift ticket, copy and return voucher reaches the port through here) and closes
+// it, also after an error. A device that will not open, a failed write or a pass that
+// stopped on a bad value shows the printer error message; false then.
 bool EnviarPasada(const std::string& dispositivo, const TPasadaTicket& pasada);
 
 namespace textos_ticket {

@@ -6,8 +6,8 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/opciones.h"
+#include "platform/core/codepage.h"
 #include "sales/cupondescuento.h"
-#include "shell/ansioem.h"
 
 namespace sales {
 
@@ -93,7 +93,7 @@ std::string Centrado(const std::string& texto, bool credito)
 {
     const std::string t = recorte(texto, credito);
     const int largo = static_cast<int>(t.size());
-    return std::string(static_cast<std::size_t>(largo >= 40 ? 0 : mitadPar(40 - largo)), ' ') + shell::AnsiAOem(t);
+    return std::string(static_cast<std::size_t>(largo >= 40 ? 0 : mitadPar(40 - largo)), ' ') + t;
 }
 
 std::string Importe8(double importe)
@@ -140,7 +140,7 @@ std::string empresa(const TAjustesTicket& a, const TEmpresaTicket& e, const TVen
     if (Si(a.config, 4) && !provincia.empty()) {
         const int p = static_cast<int>(provincia.size());
         r += linea(std::string(static_cast<std::size_t>(p >= 35 ? 0 : mitadPar(35 - p)), ' ') + codigoPostal(e.codPostal) +
-                   " " + shell::AnsiAOem(provincia));
+                   " " + provincia);
         if (Si(a.config, 5)) r += linea("             Tlf:  " + std::to_string(e.telefono));
         const std::string cif = recorte(e.cif, cr);
         if (Si(a.config, 6) && !cif.empty()) r += linea("             CIF:  " + cif);
@@ -164,7 +164,7 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
                                    : a.copia            ? "Factura Simplificada : "
                                    : a.credito          ? "Fact. Simplificada :  "
                                                         : "Factura Simplificada :  ";
-        r += linea(titulo + shell::AnsiAOem(a.serie) + "-" + std::to_string(v.numero));
+        r += linea(titulo + a.serie + "-" + std::to_string(v.numero));
     }
     if ((!a.credito || a.copia) && Si(a.config, 9)) r += linea("Operador: " + std::to_string(v.operador));
     if (Si(a.config, 10)) r += kSeparador;
@@ -182,7 +182,6 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
     const std::string q = ::Str(l.cantidad, 6, datamodel::DecimalesCantidad(l.cantidad, decimal));
     std::string d = l.descripcion.substr(0, 24);
     d.resize(24, ' ');
-    d = shell::AnsiAOem(d);
     const bool bruto = a.modoPrecios == "C";
     if (a.regalo) {
         // The cash screen's label has a trailing blank, but for its two-decimal writer on net
@@ -295,6 +294,8 @@ std::string final(const TAjustesTicket& a)
 
 }  // namespace
 
+std::string BytesPuerto(const TPasadaTicket& pasada) { return platform::ansiToOem(pasada.bytes); }
+
 bool ValeEnLugarDeLineas(const TAjustesTicket& a, const TVentaTicket& v)
 {
     return !a.copia && datamodel::TOpciones(a.opciones).Si(datamodel::Opcion::ValeDevolucion) && v.total < 0;
@@ -364,7 +365,7 @@ std::string Cupon(const TAjustesTicket& a, const TVentaTicket& v)
 {
     if (!CuponDebido(a.modoPuntos, v.total, a.eurosPorTramo)) return {};
     std::string r;
-    for (const std::string& l : LineasCupon(a.puntosPorTramo, shell::AnsiAOem(a.diasValidezVale))) r += linea(l);
+    for (const std::string& l : LineasCupon(a.puntosPorTramo, a.diasValidezVale)) r += linea(l);
     return r;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The sale ticket as the raw bytes a ticket printer takes: 40 columns of OEM text, lines
-// ended by CR LF, the printer's bold, red, font and cut sequences chosen by the [ASCII]
-// selector digits. Nothing here reads a table or a setting: the caller hands in the
-// settings, the year's control record and the sale, and gets the bytes of each pass.
-// Receipts and cash summaries build their own tickets on the same pieces.
+// The sale ticket as a ticket printer takes it: 40 columns of text, lines ended by CR LF,
+// the printer's bold, red, font and cut sequences chosen by the [ASCII] selector digits.
+// Nothing here reads a table or a setting: the caller hands in the settings, the year's
+// control record and the sale, and gets each pass with its texts in the Windows code page,
+// as settings and tables give them. They reach the port through BytesPuerto, the one
+// conversion to the printer's OEM code page, so no text of a ticket (a client's name, an
+// operator's, a payment method's) goes out as stored. Receipts and cash summaries build
+// their own tickets on the same pieces.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -59,7 +62,7 @@ struct TLineaTicket {
 };
 
 // One tendered amount of the sale being paid: the box as typed, the stored amount and the
-// payment method's name as stored ("EFECTIVO" when there is none).
+// payment method's name ("EFECTIVO" when there is none).
 struct TEntregaTicket {
     std::string texto;
     double importe = 0;
@@ -79,18 +82,23 @@ struct TVentaTicket {
     int operador = 0;
     double total = 0, impDto = 0;
     std::array<double, 4> netos{}, ivas{};
-    std::string cliente;               // credit: the client's name as stored
+    std::string cliente;               // credit: the client's name
     std::vector<TLineaTicket> lineas;  // in the order the lines table shows them
     bool conPago = false;              // this is the screen's sale in progress
     TPagoTicket pago;
 };
 
-// The bytes of one pass; `fallo` when a value could not be written (the bytes stop there,
-// before any cut) and the printer error is due.
+// One pass: its texts in the Windows code page between the printer's control sequences
+// (all of them below 80h, which the conversion leaves as they are); `fallo` when a value
+// could not be written (the bytes stop there, before any cut) and the printer error is due.
 struct TPasadaTicket {
     std::string bytes;
     bool fallo = false;
 };
+
+// What the ticket port receives of a pass: every text in the printer's OEM code page (the
+// table AnsiAOem converts by). A zero byte of a cut sequence goes out as it is.
+std::string BytesPuerto(const TPasadaTicket& pasada);
 
 // The cash ticket's first pass (everything down to the lines) and second pass (tax block,
 // totals, payment, footer, empty lines and cut); the credit ticket is both in one.
@@ -110,8 +118,8 @@ std::string RojoSi(const TAjustesTicket& a);
 std::string RojoNo(const TAjustesTicket& a);
 std::string Fuente(const TAjustesTicket& a);
 std::string Corte(const TAjustesTicket& a);
-// The text trimmed as the screen trims (credit both sides, cash the right), converted to
-// OEM and set in the middle of 40 columns, halves going to the even count of blanks.
+// The text trimmed as the screen trims (credit both sides, cash the right) and set in the
+// middle of 40 columns, halves going to the even count of blanks.
 std::string Centrado(const std::string& texto, bool credito);
 // An amount with two decimals, "." for thousands and "," for decimals, right in 8 columns.
 std::string Importe8(double importe);

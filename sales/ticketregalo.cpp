@@ -1,7 +1,5 @@
 #include "sales/ticketregalo.h"
 
-#include "shell/ansioem.h"
-
 namespace sales {
 
 namespace {
@@ -36,7 +34,7 @@ std::string numero(const TAjustesTicket& a, const TVentaTicket& v)
     if (Si(a.config, 7)) r += kSeparador;
     r += rojoSi(a);
     // Whatever the sign of the total: a gift ticket is never a rectifying invoice.
-    if (Si(a.config, 8)) r += "Fact. Simplificada : " + shell::AnsiAOem(a.serie) + "-" + std::to_string(v.numero) + kFin;
+    if (Si(a.config, 8)) r += "Fact. Simplificada : " + a.serie + "-" + std::to_string(v.numero) + kFin;
     if (Si(a.config, 9)) r += "Operador: " + std::to_string(v.operador) + kFin;
     if (Si(a.config, 10)) r += kSeparador;
     if (Si(a.config, 11)) r += v.fecha + kFin;

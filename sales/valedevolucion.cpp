@@ -3,7 +3,6 @@
 #include "datamodel/_func3.h"
 #include "datamodel/atexto.h"
 #include "datamodel/opciones.h"
-#include "shell/ansioem.h"
 
 namespace sales {
 
@@ -43,13 +42,12 @@ TPasadaTicket ValeDevolucion(const TAjustesTicket& a, const TTextosVale& vales, 
 {
     TPasadaTicket p;
     std::string& r = p.bytes;
-    // The credit title carries its accent in the printer's code page, as the shop's own
-    // texts do; the cash title never had one.
-    r += linea(a.credito ? std::string(10, ' ') + shell::AnsiAOem("VALE DE DEVOLUCI\xd3N")
-                         : std::string(12, ' ') + "VALE DE DEVOLUCION");
+    // The credit title carries its accent, as the shop's own texts do; the cash title never
+    // had one.
+    r += linea(a.credito ? std::string(10, ' ') + "VALE DE DEVOLUCI\xd3N" : std::string(12, ' ') + "VALE DE DEVOLUCION");
     r += linea(std::string(40, '-'));
     for (const std::string& t : vales)
-        if (!enBlanco(t)) r += linea(shell::AnsiAOem(t));
+        if (!enBlanco(t)) r += linea(t);
     r += linea(" ");
     if (!a.credito) r += linea(" ");
     r += linea("* " + ImporteEnLetras(total));

@@ -46,7 +46,8 @@ void TDBEdit::showFieldText()
     // when the first key puts the record into edit state.
     if (t != text()) {
         setText(t);
-        setCursorPosition(0);
+        if (hasFocus()) newValueWhileFocused();
+        else setCursorPosition(0);
     }
 }
 

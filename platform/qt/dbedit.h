@@ -19,6 +19,10 @@ public:
     void SetMaxLength(int length);
 
 protected:
+    // The box shows a new value of its field while it has the focus (the record changed
+    // under it, or the program set the field): by default the cursor goes before it.
+    virtual void newValueWhileFocused() { setCursorPosition(0); }
+
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -208,6 +208,13 @@ TEST_F(tickets, companyHeadCentredAndControlLeftAsFound)
     EXPECT_EQ(cash::BytesCabecera({"ABCDEFGHIJK", "", "", "", "", 0}), std::string(14, ' ') + "ABCDEFGHIJK\r\n\r\n");
     EXPECT_EQ(cash::BytesCabecera({"ABCDEFGHIJKLM", "", "", "", "", 0}), std::string(14, ' ') + "ABCDEFGHIJKLM\r\n\r\n");
     EXPECT_EQ(cash::BytesCabecera({"", "", "", "", "", 0}), "\r\n");
+    // The tax identifier is converted as every other text is: "Ñ" is A5h in OEM.
+    EXPECT_EQ(cash::BytesCabecera({"", "", "", "",
+                                   " \xd1"
+                                   "12345678 ",
+                                   0}),
+              "             CIF:  \xa5"
+              "12345678\r\n\r\n");
 
     empresa({{"EMPRESA", std::string("  TIENDA ESPA\xd1"
                                      "A  ")},

@@ -79,7 +79,7 @@ TEST(Copia, CreditCopyOfAReturnedSaleByteForByte)
         L(" LE ATENDIO ANA") + "\r\n\r\n" + "\x1bi";
     const TPasadaTicket p = TicketCompleto(c.a, c.e, c.v);
     EXPECT_FALSE(p.fallo);
-    EXPECT_EQ(p.bytes, esperado);
+    EXPECT_EQ(BytesPuerto(p), esperado);
 }
 
 TEST(Copia, CashCopyOfAReturnedSaleWritesBothPasses)
@@ -97,8 +97,8 @@ TEST(Copia, CashCopyOfAReturnedSaleWritesBothPasses)
                                  L("Factura Rectificativa : FS-27") + L("Operador: 3") + kSep + L("14/12/2026") +
                                  L("10:30") + kRaya + kLineas;
     const TPasadaTicket h = CabeceraTicket(c.a, c.e, c.v);
-    EXPECT_EQ(h.bytes, cabecera);
-    const std::string t = TotalesTicket(c.a, c.e, c.v).bytes;
+    EXPECT_EQ(BytesPuerto(h), cabecera);
+    const std::string t = BytesPuerto(TotalesTicket(c.a, c.e, c.v));
     EXPECT_TRUE(contiene(t, L("      IMPORTE TOTAL .........     -24,50") + kRaya + "      EFECTIVO"));
     EXPECT_TRUE(contiene(t, kRaya + "\r\n" + L("                Final uno") + L("                Final dos") +
                                 L("               Final tres") + L("              Final cuatro") +
@@ -124,7 +124,7 @@ TEST_P(CopiaTabla, Bytes)
     const auto& [credito, caso] = GetParam();
     Caso c = devolucion(credito);
     caso.cambio(c);
-    const std::string b = TicketCompleto(c.a, c.e, c.v).bytes;
+    const std::string b = BytesPuerto(TicketCompleto(c.a, c.e, c.v));
     for (const std::string& s : caso.estan) EXPECT_TRUE(contiene(b, s)) << testing::PrintToString(s);
     for (const std::string& s : caso.faltan) EXPECT_FALSE(contiene(b, s)) << testing::PrintToString(s);
 }
@@ -175,7 +175,7 @@ TEST(Copia, NumberTitles)
           std::tuple{false, -5.0, "Factura Rectificativa : FS-27\r\n"}}) {
         Caso c = devolucion(credito);
         c.v.total = total;
-        EXPECT_TRUE(contiene(CabeceraTicket(c.a, c.e, c.v).bytes, titulo)) << titulo;
+        EXPECT_TRUE(contiene(BytesPuerto(CabeceraTicket(c.a, c.e, c.v)), titulo)) << titulo;
     }
 }
 
@@ -185,7 +185,7 @@ TEST(Copia, TheSaleTicketStaysAsItWas)
     // place of the lines, no operator line on the credit ticket.
     Caso c = devolucion(true);
     c.a.copia = false;
-    const std::string b = TicketCompleto(c.a, c.e, c.v).bytes;
+    const std::string b = BytesPuerto(TicketCompleto(c.a, c.e, c.v));
     EXPECT_TRUE(contiene(b, L("Factura Rectificativa : FA-27")));
     EXPECT_FALSE(contiene(b, "Operador:"));
     EXPECT_FALSE(contiene(b, "MARTILLO"));

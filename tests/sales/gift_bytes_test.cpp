@@ -87,10 +87,10 @@ TEST(bytes, CreditGiftTicketWholeTicket)
                                  L("     1 TORNILLO 4MM            ") + L("        REF:T4") + L("") + L("") +
                                  L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") + kCupon +
                                  L("") + L("") + "\x1dV0";
-    EXPECT_EQ(p.bytes, esperado);
+    EXPECT_EQ(BytesPuerto(p), esperado);
     // No price, amount or total anywhere.
     for (const char* s : {"22", "12.00", "30,00", "TOTAL", "CAMBIO", "EFECTIVO", "IVA"})
-        EXPECT_EQ(p.bytes.find(s), std::string::npos) << s;
+        EXPECT_EQ(BytesPuerto(p).find(s), std::string::npos) << s;
 }
 
 // A negative credit sale keeps the simplified invoice's title; red follows only the first
@@ -113,7 +113,7 @@ TEST(bytes, CreditGiftNumberAndRed)
         c.v.total = -12.5;
         c.a.codigos.projo = r.projo;
         c.a.codigos.qrojo = r.qrojo;
-        const std::string b = TicketRegaloCredito(c.a, c.e, c.v).bytes;
+        const std::string b = BytesPuerto(TicketRegaloCredito(c.a, c.e, c.v));
         const std::string esperado = kSep + r.on + L("Fact. Simplificada : FA-27") + L("Operador: 3") + kSep +
                                      L("14/12/2026") + L("10:30") + r.off + kRaya;
         EXPECT_NE(b.find(esperado), std::string::npos) << r.projo;
@@ -135,28 +135,28 @@ TEST(bytes, CashGiftTicketTwoPasses)
     const TPasadaTicket pie = TotalesTicket(c.a, c.e, c.v);
     EXPECT_FALSE(cabeza.fallo);
     EXPECT_FALSE(pie.fallo);
-    EXPECT_EQ(cabeza.bytes, std::string("\x1b@") +
-                                "\x1b"
-                                "E\r\n" +
-                                "\x1b"
-                                "4" +
-                                kEmpresa + kSep + L("Factura Simplificada :  FS-27") + L("Operador: 3") + kSep +
-                                L("14/12/2026") + L("10:30") +
-                                "\x1b"
-                                "5" +
-                                kRaya + "\x1bM" + L("     2 MARTILLO                ") + L("        REF: R-001") +
-                                L("     1 TORNILLO 4MM            ") + L("        REF: T4"));
+    EXPECT_EQ(BytesPuerto(cabeza), std::string("\x1b@") +
+                                       "\x1b"
+                                       "E\r\n" +
+                                       "\x1b"
+                                       "4" +
+                                       kEmpresa + kSep + L("Factura Simplificada :  FS-27") + L("Operador: 3") + kSep +
+                                       L("14/12/2026") + L("10:30") +
+                                       "\x1b"
+                                       "5" +
+                                       kRaya + "\x1bM" + L("     2 MARTILLO                ") + L("        REF: R-001") +
+                                       L("     1 TORNILLO 4MM            ") + L("        REF: T4"));
     // Three empty lines after the lines, red around the footer, the coupon at exactly 30,00.
-    EXPECT_EQ(pie.bytes, L("") + L("") + L("") +
-                             "\x1b"
-                             "4" +
-                             L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") + kCupon +
-                             "\x1b"
-                             "5" +
-                             L("") + L("") + "\x1dV0");
+    EXPECT_EQ(BytesPuerto(pie), L("") + L("") + L("") +
+                                    "\x1b"
+                                    "4" +
+                                    L(std::string(10, ' ') + "Gracias por su visita") + L(" LE ATENDIO Lucia") + kCupon +
+                                    "\x1b"
+                                    "5" +
+                                    L("") + L("") + "\x1dV0");
     // Out of gift mode the same passes carry prices, totals and payment.
     c.a.regalo = false;
-    const std::string venta = CabeceraTicket(c.a, c.e, c.v).bytes + TotalesTicket(c.a, c.e, c.v).bytes;
+    const std::string venta = BytesPuerto(CabeceraTicket(c.a, c.e, c.v)) + BytesPuerto(TotalesTicket(c.a, c.e, c.v));
     for (const char* s : {"22.00", "IMPORTE TOTAL", "EFECTIVO", "CAMBIO/DEV."})
         EXPECT_NE(venta.find(s), std::string::npos) << s;
     EXPECT_EQ(venta.find("REF:"), std::string::npos);
@@ -170,10 +170,10 @@ TEST(bytes, CashGiftNegativeSaleUnderVouchers)
     c.a.regalo = true;
     c.a.opciones = opciones({{13, 'P'}, {15, 'S'}, {17, 'S'}});
     c.v.total = -8;
-    const std::string cabeza = CabeceraTicket(c.a, c.e, c.v).bytes;
+    const std::string cabeza = BytesPuerto(CabeceraTicket(c.a, c.e, c.v));
     EXPECT_NE(cabeza.find("Factura Rectificativa : FS-27"), std::string::npos);
     EXPECT_EQ(cabeza.find("MARTILLO"), std::string::npos);
-    EXPECT_EQ(TotalesTicket(c.a, c.e, c.v).bytes, std::string());
+    EXPECT_EQ(BytesPuerto(TotalesTicket(c.a, c.e, c.v)), std::string());
 }
 
 // The reference label: "        REF:" on the credit screen; the cash screen adds a blank,
@@ -218,10 +218,12 @@ TEST(bytes, CouponFromTheThresholdOn)
         Caso c = venta(credito);
         c.a.regalo = true;
         c.v.total = 29.99;
-        const std::string b = credito ? TicketRegaloCredito(c.a, c.e, c.v).bytes : TotalesTicket(c.a, c.e, c.v).bytes;
+        const std::string b = credito ? BytesPuerto(TicketRegaloCredito(c.a, c.e, c.v))
+                                      : BytesPuerto(TotalesTicket(c.a, c.e, c.v));
         EXPECT_EQ(b.find("PROXIMA COMPRA"), std::string::npos) << credito;
         c.v.total = 30.00;
-        const std::string d = credito ? TicketRegaloCredito(c.a, c.e, c.v).bytes : TotalesTicket(c.a, c.e, c.v).bytes;
+        const std::string d = credito ? BytesPuerto(TicketRegaloCredito(c.a, c.e, c.v))
+                                      : BytesPuerto(TotalesTicket(c.a, c.e, c.v));
         EXPECT_NE(d.find(kCupon), std::string::npos) << credito;
     }
 }

@@ -58,7 +58,7 @@ Caso ventaContado()
     return c;
 }
 
-std::string todo(const Caso& c) { return TicketCompleto(c.a, c.e, c.v).bytes; }
+std::string todo(const Caso& c) { return BytesPuerto(TicketCompleto(c.a, c.e, c.v)); }
 
 }  // namespace
 
@@ -80,15 +80,15 @@ TEST(Ticket, CashSaleHeadPassThenTotalsPassByteForByte)
         kRaya + L("      TOTAL DESCUENTOS ......       2,00") + L("      IMPORTE TOTAL .........      24,50") + kRaya +
         L("      EFECTIVO...............      30.00") + L("      CAMBIO/DEV. ...........       5,50") + kRaya + "\r\n" +
         L("          Gracias por su visita") +
-        L(" LE ATENDIO Luc\xed"
+        L(" LE ATENDIO Luc\xa1"
           "a") +
         "\r\n\r\n\r\n\r\n\r\n" + "\x1bi";
     const TPasadaTicket h = CabeceraTicket(c.a, c.e, c.v);
     const TPasadaTicket t = TotalesTicket(c.a, c.e, c.v);
     EXPECT_FALSE(h.fallo);
     EXPECT_FALSE(t.fallo);
-    EXPECT_EQ(h.bytes, cabecera);
-    EXPECT_EQ(t.bytes, totales);
+    EXPECT_EQ(BytesPuerto(h), cabecera);
+    EXPECT_EQ(BytesPuerto(t), totales);
     EXPECT_EQ(todo(c), cabecera + totales);
 }
 
@@ -96,7 +96,7 @@ TEST(Ticket, AnOlderSaleHasNoPaymentBlock)
 {
     Caso c = ventaContado();
     c.v.conPago = false;
-    const std::string t = TotalesTicket(c.a, c.e, c.v).bytes;
+    const std::string t = BytesPuerto(TotalesTicket(c.a, c.e, c.v));
     EXPECT_EQ(t.substr(0, t.find("\r\n\r\n") + 2), kRaya + L(" Neto  21.00 % ...............     20,25") + kRaya +
                                                        L(" IVA   21.00 % ...............      4,25") + kRaya +
                                                        L("      TOTAL DESCUENTOS ......       2,00") +
@@ -134,7 +134,7 @@ std::string fin(const std::string& corte)
 {
     return "\r\n" +
            std::string(
-               " LE ATENDIO Luc\xed"
+               " LE ATENDIO Luc\xa1"
                "a\r\n") +
            corte;
 }
@@ -160,7 +160,7 @@ std::vector<CasoTabla> casos()
               kRaya,
           "\r\n\x1b"
           "4          Gracias",
-          std::string(" LE ATENDIO Luc\xed"
+          std::string(" LE ATENDIO Luc\xa1"
                       "a\r\n\x1b"
                       "5\r\n")},
          {}},
@@ -258,7 +258,7 @@ std::vector<CasoTabla> casos()
              c.a.puntosPorTramo = 50000;
              c.a.diasValidezVale = "30";
          },
-         {std::string(" LE ATENDIO Luc\xed"
+         {std::string(" LE ATENDIO Luc\xa1"
                       "a\r\n") +
           L("             **************") + L("         5 % DTO EN SU PROXIMA COMPRA.") + L("         VALIDEZ 30 DIAS.") +
           L("             **************") + "\r\n"},
@@ -326,7 +326,7 @@ std::vector<CasoTabla> casos()
          },
          {L("10:30") + kRaya},
          {"MARTILLO", "IMPORTE TOTAL", "\x1bi"}},
-        {"accentsConvertedNamesAsStored",
+        {"namesConvertedAsEveryText",
          [](Caso& c) {
              c.e.empresa =
                  "\xd1"
@@ -340,16 +340,21 @@ std::vector<CasoTabla> casos()
              c.v.pago.entrega.metodo =
                  "TARJETA D\xc9"
                  "BITO";
+             c.e.cif =
+                 "\xd1"
+                 "12345678";
          },
          {L(std::string(17, ' ') + "\xa5"
                                    "AND\xe9"),
           L(std::string(17, ' ') + "Espa\xa4"
                                    "a"),
           "ca\xa4o ",
-          "      TARJETA D\xc9"
+          "      TARJETA D\x90"
           "BITO.........",
-          " LE ATENDIO Luc\xed"
-          "a\r\n"},
+          " LE ATENDIO Luc\xa1"
+          "a\r\n",
+          L("             CIF:  \xa5"
+            "12345678")},
          {}},
     };
     return t;
@@ -365,9 +370,9 @@ TEST(Ticket, TenderedTextNotANumberStopsBeforeTheFooter)
     c.v.pago.entrega.texto = "3x";
     const TPasadaTicket t = TotalesTicket(c.a, c.e, c.v);
     EXPECT_TRUE(t.fallo);
-    EXPECT_TRUE(contiene(t.bytes, "IMPORTE TOTAL"));
-    EXPECT_FALSE(contiene(t.bytes, "Gracias"));
-    EXPECT_FALSE(contiene(t.bytes, "\x1bi"));
+    EXPECT_TRUE(contiene(BytesPuerto(t), "IMPORTE TOTAL"));
+    EXPECT_FALSE(contiene(BytesPuerto(t), "Gracias"));
+    EXPECT_FALSE(contiene(BytesPuerto(t), "\x1bi"));
 }
 
 TEST(Ticket, CreditTicketDiffersFromCash)
@@ -383,13 +388,13 @@ TEST(Ticket, CreditTicketDiffersFromCash)
         "a S.L.  ";
     const std::string b = todo(c);
     EXPECT_TRUE(contiene(b, L("             CIF:  B12345678") + L(" ") +
-                                L("Pe\xf1"
+                                L("Pe\xa4"
                                   "a S.L.") +
                                 L(" ") + L(" ") + L("              Bienvenidos") + L(std::string(19, ' ') + "AB")));
     EXPECT_TRUE(contiene(b, kSep + L("Fact. Simplificada :  FA-27") + kSep + L("14/12/2026")));
     EXPECT_FALSE(contiene(b, "Operador:"));
     EXPECT_TRUE(contiene(b, kRaya + L("          Gracias por su visita") + "\r\n" +
-                                L(" LE ATENDIO Luc\xed"
+                                L(" LE ATENDIO Luc\xa1"
                                   "a") +
                                 "\r\n\r\n\r\n\r\n\r\n\x1bi"));
     EXPECT_FALSE(contiene(b, "DTO EN SU"));

@@ -110,7 +110,7 @@ private slots:
             kRaya + L(" Neto  21.00 % ...............     22,00") + kRaya + L(" IVA   21.00 % ...............      4,62") +
             kRaya + L("      IMPORTE TOTAL .........      26,62") + kRaya + L("      EFECTIVO...............      30.00") +
             L("      CAMBIO/DEV. ...........       3,38") + kRaya + "\r\n" + L("          Gracias por su visita") +
-            L(" LE ATENDIO Luc\xed"
+            L(" LE ATENDIO Luc\xa1"
               "a") +
             "\r\n\r\n\r\n\r\n\r\n" + "\x1bi";
         QCOMPARE(totales, fin);

@@ -76,11 +76,11 @@ private slots:
         QCOMPARE(p.ruta, TRutaTicket::Puerto);
         const TPasadaTicket cabecera = CabeceraTicket(a, e, v);
         QVERIFY(EnviarPasada(p.dispositivo, cabecera));
-        QCOMPARE(pty.take(), cabecera.bytes);
+        QCOMPARE(pty.take(), BytesPuerto(cabecera));
         const TPasadaTicket totales = TotalesTicket(a, e, v);
         QVERIFY(EnviarPasada(p.dispositivo, totales));
         const std::string llegado = pty.take();
-        QCOMPARE(llegado, totales.bytes);
+        QCOMPARE(llegado, BytesPuerto(totales));
         QVERIFY(llegado.size() > 4 && llegado.substr(llegado.size() - 6) == "\r\n\r\n\x1bi");
         QCOMPARE(boxes.texts, QStringList());
     }
@@ -104,14 +104,14 @@ private slots:
         QCOMPARE(p.ruta, TRutaTicket::Puerto);
         const TPasadaTicket t = TicketCompleto(a, e, v);
         QVERIFY(EnviarPasada(p.dispositivo, t));
-        std::string llegado(t.bytes.size() + 16, '\0');
+        std::string llegado(BytesPuerto(t).size() + 16, '\0');
         const ssize_t n = ::read(lector, llegado.data(), llegado.size());
         ::close(lector);
         ::unlink(fifo.c_str());
         QVERIFY(n >= 0);
         llegado.resize(static_cast<std::size_t>(n));
-        QCOMPARE(llegado, t.bytes);
-        QVERIFY(t.bytes.find("Fact. Simplificada :  FA-5\r\n") != std::string::npos);
+        QCOMPARE(llegado, BytesPuerto(t));
+        QVERIFY(BytesPuerto(t).find("Fact. Simplificada :  FA-5\r\n") != std::string::npos);
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -193,8 +193,8 @@ private slots:
         QVERIFY(t.fallo);
         BoxWatch boxes;
         QVERIFY(!EnviarPasada(pty.device(), t));
-        QCOMPARE(pty.take(), t.bytes);
-        QVERIFY(t.bytes.find("\x1bi") == std::string::npos);
+        QCOMPARE(pty.take(), BytesPuerto(t));
+        QVERIFY(BytesPuerto(t).find("\x1bi") == std::string::npos);
         QCOMPARE(boxes.texts, QStringList{visto(textos_ticket::ErrorImpresora())});
     }
 };

@@ -42,9 +42,9 @@ TEST(Vale, CreditVoucherByteForByte)
 {
     const TPasadaTicket p = ValeDevolucion(ajustes(true), kVales, -12.5);
     EXPECT_FALSE(p.fallo);
-    EXPECT_EQ(p.bytes, L("          VALE DE DEVOLUCI\xe0N") + kRaya + kTextos + L(" ") +
-                           L("* doce euro con cincuenta centimos") + L(" ") + L("VALE POR:              12.50 Euros") +
-                           "\r\n\r\n" + "\x1bi");
+    EXPECT_EQ(BytesPuerto(p), L("          VALE DE DEVOLUCI\xe0N") + kRaya + kTextos + L(" ") +
+                                  L("* doce euro con cincuenta centimos") + L(" ") +
+                                  L("VALE POR:              12.50 Euros") + "\r\n\r\n" + "\x1bi");
 }
 
 TEST(Vale, CashVoucherByteForByte)
@@ -53,9 +53,9 @@ TEST(Vale, CashVoucherByteForByte)
     a.codigos.corte = "3";
     const TPasadaTicket p = ValeDevolucion(a, kVales, -1234.05);
     EXPECT_FALSE(p.fallo);
-    EXPECT_EQ(p.bytes, L("            VALE DE DEVOLUCION") + kRaya + kTextos + L(" ") + L(" ") +
-                           L("* mil doscientos treinta y cuatro euro con cinco centimos") + L(" ") +
-                           L("VALE POR:            1234.05 Euros") + "\r\n\r\n" + "\x1dV0");
+    EXPECT_EQ(BytesPuerto(p), L("            VALE DE DEVOLUCION") + kRaya + kTextos + L(" ") + L(" ") +
+                                  L("* mil doscientos treinta y cuatro euro con cinco centimos") + L(" ") +
+                                  L("VALE POR:            1234.05 Euros") + "\r\n\r\n" + "\x1dV0");
 }
 
 // The currency word of option 26, and no amount line for any other value.
@@ -88,7 +88,7 @@ TEST(Vale, OptionStringTooShortForTheCurrencyPrintsNoAmountLine)
 {
     TAjustesTicket a = ajustes(true);
     a.opciones = "NNNNNNNNNNNNNNNNS";
-    const std::string b = ValeDevolucion(a, kVales, -7).bytes;
+    const std::string b = BytesPuerto(ValeDevolucion(a, kVales, -7));
     EXPECT_EQ(b.find("VALE POR"), std::string::npos);
     EXPECT_NE(b.find(L("* siete euro") + L(" ") + "\r\n\r\n\x1bi"), std::string::npos);
 }
@@ -101,8 +101,8 @@ TEST(Vale, EmptyLinesSwitchNotADigitFailsAfterTheAmountLine)
         const TPasadaTicket p = ValeDevolucion(a, kVales, -7);
         EXPECT_TRUE(p.fallo);
         const std::string fin = L("VALE POR:               7.00 Euros");
-        ASSERT_GE(p.bytes.size(), fin.size());
-        EXPECT_EQ(p.bytes.substr(p.bytes.size() - fin.size()), fin);
+        ASSERT_GE(BytesPuerto(p).size(), fin.size());
+        EXPECT_EQ(BytesPuerto(p).substr(BytesPuerto(p).size() - fin.size()), fin);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(Vale, NoEmptyLinesForZeroAndNoCutForSeven)
     TAjustesTicket a = ajustes(true);
     a.config[18] = '0';
     a.codigos.corte = "7";
-    const std::string b = ValeDevolucion(a, kVales, -7).bytes;
+    const std::string b = BytesPuerto(ValeDevolucion(a, kVales, -7));
     const std::string fin = L("VALE POR:               7.00 Euros");
     EXPECT_EQ(b.substr(b.size() - fin.size()), fin);
 }
