@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "datamodel/_func3.h"
 #include "datamodel/diarioexistencias.h"
@@ -224,7 +226,16 @@ void TDM_TABLAS::CompletarDiarios()
                 }
             }
             if (hecha) {
-                for (std::size_t i = 0; i < a.movimientos.size(); ++i) {
+                // The articles are taken in ascending code, as every line's write takes
+                // them (LockLineAndArticles): a move left as made keeps its article locked
+                // until the slot is done, so waiting for the next article this desktop
+                // must hold none that a write holding that one waits for next.
+                std::vector<std::size_t> orden(a.movimientos.size());
+                std::iota(orden.begin(), orden.end(), std::size_t{0});
+                std::stable_sort(orden.begin(), orden.end(), [&a](std::size_t x, std::size_t y) {
+                    return a.movimientos[x].articulo < a.movimientos[y].articulo;
+                });
+                for (const std::size_t i : orden) {
                     const MovimientoDiario& m = a.movimientos[i];
                     ChangeArticle(m.articulo, [&](engine::TDvDbf& art) {
                         // A move marked made, or a stock that shows it, is left. The mark

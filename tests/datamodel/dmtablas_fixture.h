@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_schema.h"
 #include "datamodel/udatos_settings.h"
 #include "engine/dvcommon.h"
+#include "engine/dvdbflow.h"
 #include "engine/startup.h"
 #include "engine/ucommon.h"
 #include "engine/workarea.h"
@@ -102,6 +105,25 @@ protected:
     {
         add(dm->TB_ARTICULOS, values);
         return dm->TB_ARTICULOS.FieldByName("CODIGO").AsInteger();
+    }
+    // The byte range of a record's lock, as another desktop takes it.
+    static std::vector<std::string> recordLockArgs(engine::TDvDbf& t, int recNo)
+    {
+        const datamodel::TableDecl* decl = nullptr;
+        for (const datamodel::TableDecl& d : datamodel::ModuleTables())
+            if (d.component == t.Name()) decl = &d;
+        const std::uint64_t headerLength = 32 + 32 * decl->columns.size() + 1;
+        const std::uint64_t offset = engine::kLockBase + headerLength +
+                                     static_cast<std::uint64_t>(recNo - 1) *
+                                         static_cast<std::uint64_t>(decl->RecordLength());
+        return {t.DbfFileName(), "66", std::to_string(offset), std::to_string(decl->RecordLength())};
+    }
+    // Whether another desktop could take the lock now.
+    static bool freeForOthers(const std::vector<std::string>& range)
+    {
+        std::vector<std::string> args = {"lock"};
+        args.insert(args.end(), range.begin(), range.end());
+        return testsupport::runProbe(args) == "0 0";
     }
     // An article's field, sought by code on disk through the table.
     std::string articleField(std::int64_t code, const std::string& field)

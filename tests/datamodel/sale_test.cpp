@@ -73,19 +73,6 @@ protected:
     }
     std::string stock(std::int64_t code) { return articleField(code, "EXISTENCIA"); }
 
-    // The byte range of a record's lock, as another desktop takes it.
-    static std::vector<std::string> recordLockArgs(engine::TDvDbf& t, int recNo)
-    {
-        const TableDecl* decl = nullptr;
-        for (const TableDecl& d : ModuleTables())
-            if (d.component == t.Name()) decl = &d;
-        const std::uint64_t headerLength = 32 + 32 * decl->columns.size() + 1;
-        const std::uint64_t offset = engine::kLockBase + headerLength +
-                                     static_cast<std::uint64_t>(recNo - 1) *
-                                         static_cast<std::uint64_t>(decl->RecordLength());
-        return {t.DbfFileName(), "66", std::to_string(offset), std::to_string(decl->RecordLength())};
-    }
-
     std::int64_t A = 0, B = 0, C = 0;
 };
 
@@ -747,13 +734,6 @@ protected:
         case LockCase::NewHeader: break;
         }
         return "stock 98.00, lines 1:2.00, headers " + headers;
-    }
-    // Whether another desktop could take the lock now.
-    bool freeForOthers(const std::vector<std::string>& range)
-    {
-        std::vector<std::string> args = {"lock"};
-        args.insert(args.end(), range.begin(), range.end());
-        return testsupport::runProbe(args) == "0 0";
     }
 };
 

@@ -211,6 +211,67 @@ TEST_F(stockjournal, aMoveMarkedMadeAfterItsSlotWasTakenIsSeenByItsCompleter)
     EXPECT_TRUE(completer.Pendientes().empty());
 }
 
+// A completer takes a dead till's articles in the order every line's write takes them
+// (ascending code), whatever order the slot lists them in: waiting for an article another
+// desktop holds, it holds none above it, which that desktop may be waiting for next. Taken
+// in the slot's order, two desktops each waited the whole bound for the other, and the
+// same again at every confirmation (eight tills killed at random points, on a busy machine).
+TEST_F(stockjournal, aCompleterWaitingForAnArticleHoldsNoneAnotherWriteTakesAfterIt)
+{
+    // A stored line of article 1, its stock moved.
+    dm->TB_CONTROL.Open();
+    dm->TB_CLIENTES.Open();
+    dm->TB_ARTICULOS.Open();
+    dm->TB_ARTICULOS.SetOrderToTag("DATOS_A1");
+    dm->SiguienteLinea = 0;
+    add(dm->TB_CTDO_CAB, {{"FECHA", date(3, 2, 2014)}});
+    add(dm->TB_CTDO_DET, {{"CODIGO", 1LL}, {"REFERENCIA", "R1"}, {"CANTIDAD", 2.0}});
+    ASSERT_EQ(dm->TB_CTDO_DET.RecNo(), 1);
+    // The dead till had given the last article its line back.
+    ASSERT_TRUE(dm->TB_ARTICULOS.FindExact(std::to_string(kArticles)));
+    dm->TB_ARTICULOS.Edit();
+    dm->TB_ARTICULOS.FieldByName("EXISTENCIA").SetAsFloat(kStartStock + 2);
+    dm->TB_ARTICULOS.Post();
+    const std::vector<std::string> one = recordLockArgs(dm->TB_ARTICULOS, 1);
+    const std::vector<std::string> five = recordLockArgs(dm->TB_ARTICULOS, kArticles);
+    closeAll();
+    // A till died changing that line from the last article to article 1 once it had
+    // moved the last article's stock (a move the completer leaves, still holding the
+    // article), its slot listing that move first.
+    datamodel::ApunteDiario change;
+    change.accion = datamodel::AccionLinea::Cambio;
+    change.tabla = std::to_string(menu.ano) + "/datos_cl.dbf";
+    change.registro = 1;
+    change.documento = "1";
+    change.linea = 1;
+    change.codigo = 1;
+    change.cantidad = 2;
+    change.movimientos = {{kArticles, 2, kStartStock}, {1, -2, kStartStock - 2}};
+    {
+        datamodel::DiarioExistencias dead(dataFolder());
+        dead.Anotar(change);
+    }
+    // Another desktop holds article 1; when the completer first waits, it is asked whether
+    // the last article is free, then lets go.
+    auto other = std::make_unique<testsupport::ProbeHolder>(one);
+    ASSERT_EQ(other->greeting(), "ready 0 0");
+    std::vector<bool> lastFree;
+    platform::setWaitMessagesHook([&] {
+        if (!other) return;
+        lastFree.push_back(freeForOthers(five));
+        other.reset();
+    });
+    nextOpen();  // opening the lines completes the slot
+    platform::setWaitMessagesHook(nullptr);
+    ASSERT_EQ(lastFree.size(), 1u) << "the completer did not wait for article 1";
+    EXPECT_TRUE(lastFree[0]) << "the last article held while waiting for article 1";
+    dm->TB_ARTICULOS.Open();
+    dm->TB_ARTICULOS.SetOrderToTag("DATOS_A1");
+    EXPECT_EQ(articleField(1, "EXISTENCIA"), money(std::llround((kStartStock - 4) * 100)));
+    EXPECT_EQ(articleField(kArticles, "EXISTENCIA"), money(std::llround((kStartStock + 2) * 100)));
+    closeAll();
+}
+
 // A till killed before each file write of a sale in turn (its header, three new lines, a
 // changed line and a deleted one, with their journal, article, index and semaphore
 // writes): after every cut and the next open each article's stock is its start less its
