@@ -464,7 +464,7 @@ private:
     std::string TotalVisor() const;
     bool EnLineas() const;
     void btn_basculaClick();
-    void PesoRecibido(const QString& cantidad);
+    void PesoRecibido(const QString& cantidad, const QString& linea);
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
 

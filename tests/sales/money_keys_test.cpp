@@ -1,0 +1,145 @@
+// Keys at the counter that used to change the money unseen, driven as the cashier drives
+// them; each test checks what the files hold afterwards.
+#include "platform/qt/messagebox.h"
+#include "tests/sales/cajero.h"
+#include "tests/sales/cobro.h"
+#include "tests/support/boxwatch.h"
+#include "tests/support/escalatiempo.h"
+#include "tests/support/ptypair.h"
+
+using namespace salestest;
+using testsupport::PtyPair;
+
+namespace {
+
+const int kBound = testsupport::ScaledMs(30000);  // only a run that went wrong waits this long
+
+QWidget* foco() { return QApplication::focusWidget(); }
+
+// The quantity the line's box shows, as a number ("3" and "3,00" alike; empty is none).
+double Cantidad(TfVenta& v)
+{
+    QString t = v.CDBEdit1->text().trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.isEmpty() ? 0 : t.toDouble();
+}
+
+// From the line being typed to browsing again: Esc out of the lines, Enter on the discount,
+// Enter through the payment with nothing typed, then "Finaliza Venta".
+void Terminar(TfVenta& v)
+{
+    QTest::keyClick(foco(), Qt::Key_Escape);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), static_cast<QWidget*>(v.FCOBRO));
+    for (int i = 0; i < 4 && foco() != v.btn_fin; ++i) Pagar(QString());
+    QCOMPARE(foco(), static_cast<QWidget*>(v.btn_fin));
+    QTest::keyClick(v.btn_fin, Qt::Key_Return);
+    QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+}
+
+// The stored lines of a sale as "REF x quantity", first line first.
+QStringList Vendidas(Tienda& t, bool credito, std::int64_t venta)
+{
+    QStringList r;
+    for (const LineaGuardada& l : LineasGuardadas(t, credito ? "datos_dl.dbf" : "datos_cl.dbf", venta))
+        r << QStringLiteral("%1 x %2").arg(QString::fromStdString(l.referencia)).arg(l.cantidad);
+    return r;
+}
+
+// The screen given the keyboard back after a box closed (offscreen no window manager gives
+// it back).
+void Activa(TfVenta& v)
+{
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+}
+
+}  // namespace
+
+class MoneyKeysTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Tienda> tienda;
+    std::unique_ptr<Surtido> surtido;
+
+private slots:
+    void initTestCase() { EstiloDelPrograma(); }
+    void cleanup()
+    {
+        surtido.reset();
+        tienda.reset();
+    }
+
+    // A sale of 2 x 2003 is finished, then reopened with F4: the screen goes on from its
+    // sold line. F9 there weighs for a new line: a failed reading ("XERR"), before and after
+    // a quantity typed, leaves the quantity as it was and says so; a good one fills the new
+    // line. The sold line keeps its quantity and its article its stock.
+    void aScaleReadingFillsOnlyTheNewLine_data() { AmbasPantallas(); }
+    void aScaleReadingFillsOnlyTheNewLine()
+    {
+        QFETCH(int, boton);
+        const bool credito = boton == 2;
+        TiendaConSurtido(tienda, surtido);
+        PtyPair bascula(tienda->dir.path());
+        auto& m = *tienda->menu;
+        m.OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, 'S');
+        m.OpcionesGenerales.Poner(shell::Opcion::DecimalesCantidad, 'S');
+        m.PtoBascula = "COM1";
+        m.PtoVisor = "Nada";
+        m.DispositivosPuerto = {{"COM1", bascula.device()}};
+        const double camisa = surtido->Existencia("CAMISA"), pasada = surtido->Existencia("PASADA");
+
+        testsupport::BoxWatch avisos;
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            NuevaVenta(v);
+            venta = v.VentaEnCurso;
+            Teclear(QStringLiteral("2"));
+            Teclear(QStringLiteral("2003"));
+            Terminar(v);
+            QTest::keyClick(&v, Qt::Key_F4);
+            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(Cantidad(v), 2.0);
+            auto pesar = [&] {
+                QTest::keyClick(foco(), Qt::Key_F9);
+                std::string pedido;
+                QVERIFY(bascula.read(pedido, 1));
+                QCOMPARE(pedido, std::string("$"));
+            };
+            // Failed readings: the quantity does not change, and a notice names the reply.
+            for (const QString& tecleado : {QString(), QStringLiteral("3")}) {
+                pesar();
+                if (!tecleado.isEmpty()) {
+                    v.CDBEdit1->selectAll();
+                    QTest::keyClicks(v.CDBEdit1, tecleado);
+                }
+                const double antes = Cantidad(v);
+                const qsizetype vistos = avisos.texts.size();
+                bascula.send("XERR\r\n");
+                QTRY_COMPARE_WITH_TIMEOUT(avisos.texts.size(), vistos + 1, kBound);
+                Activa(v);
+                QVERIFY2(avisos.texts.last().contains(QStringLiteral("XERR")), qPrintable(avisos.texts.last()));
+                QVERIFY2(avisos.texts.last().contains(QStringLiteral("no se ha cambiado")), qPrintable(avisos.texts.last()));
+                QCOMPARE(Cantidad(v), antes);
+                QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            }
+            QCOMPARE(Cantidad(v), 3.0);
+            // A good reading: the new line's quantity, and the reference is next.
+            pesar();
+            bascula.send("ST,GS,=  1.250kg\r\n");
+            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(v.CDBEdit2), kBound);
+            QCOMPARE(Cantidad(v), 1.25);
+            Teclear(QStringLiteral("1001"));
+            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            Terminar(v);
+        }));
+        QCOMPARE(avisos.texts.size(), 2);
+        QCOMPARE(Vendidas(*tienda, credito, venta),
+                 (QStringList{QStringLiteral("2003 x 2"), QStringLiteral("1001 x 1.25")}));
+        QCOMPARE(surtido->Existencia("PASADA"), pasada - 2);
+        QCOMPARE(surtido->Existencia("CAMISA"), camisa - 1.25);
+        QCOMPARE(bascula.take(), std::string());
+    }
+};
+
+QTEST_MAIN(MoneyKeysTest)
+#include "money_keys_test.moc"
