@@ -520,6 +520,13 @@ private:
     bool TeclaEnCobro(QWidget* w, QKeyEvent* e);
     bool EnterEnCobro();
     void EscapeEnCobro();
+    // An amount box whose text does not read as a number: the cashier is told and the box
+    // keeps the focus; true when the box may be left.
+    bool EntregaLegible(datamodel::forms::TCDBEdit* caja);
+    bool EntregasLegibles();
+    // The leaving of such a box is held back (true) so that its text never reaches the
+    // header; a leaving by the mouse brings the cashier back to it.
+    bool RetenerEntrega(QObject* caja, Qt::FocusReason razon);
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
     void GuardarPendiente();

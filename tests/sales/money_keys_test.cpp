@@ -139,6 +139,68 @@ private slots:
         QCOMPARE(surtido->Existencia("CAMISA"), camisa - 1.25);
         QCOMPARE(bascula.take(), std::string());
     }
+
+    // A tendered amount that does not read as a number, left by Enter, Tab or Esc: a notice,
+    // the box keeps the focus and what was typed, no change is worked out and nothing is
+    // finished. Typed again as a number, the sale is paid with it.
+    void aTenderedAmountThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("cash, O for 0, Enter") << 1 << QStringLiteral("4O,OO") << int(Qt::Key_Return);
+        QTest::newRow("cash, O for 0, Tab") << 1 << QStringLiteral("4O,OO") << int(Qt::Key_Tab);
+        QTest::newRow("cash, O for 0, Esc") << 1 << QStringLiteral("4O,OO") << int(Qt::Key_Escape);
+        QTest::newRow("cash, l for 1, Enter") << 1 << QStringLiteral("l0") << int(Qt::Key_Return);
+        QTest::newRow("cash, two commas, Enter") << 1 << QStringLiteral("40,0,0") << int(Qt::Key_Return);
+        QTest::newRow("credit, O for 0, Enter") << 2 << QStringLiteral("4O,OO") << int(Qt::Key_Return);
+        QTest::newRow("credit, O for 0, Esc") << 2 << QStringLiteral("4O,OO") << int(Qt::Key_Escape);
+    }
+    void aTenderedAmountThatIsNoNumberIsRefused()
+    {
+        QFETCH(int, boton);
+        QFETCH(QString, tecleado);
+        QFETCH(int, tecla);
+        TiendaConSurtido(tienda, surtido);
+        tienda->menu->PtoVisor = "Nada";
+        std::int64_t venta = 0;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            venta = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
+            QCOMPARE(foco(), static_cast<QWidget*>(v.FCOBRO));
+            Pagar(QString());
+            QCOMPARE(foco(), static_cast<QWidget*>(v.entrega));
+            v.entrega->selectAll();
+            QTest::keyClicks(v.entrega, tecleado);
+            QCOMPARE(v.entrega->text(), tecleado);
+            {
+                testsupport::BoxWatch avisos;
+                QTest::keyClick(v.entrega, static_cast<Qt::Key>(tecla));
+                QCoreApplication::processEvents();
+                QCOMPARE(avisos.texts.size(), 1);
+                QVERIFY2(avisos.texts[0].contains(QStringLiteral("\"%1\" no es un número").arg(tecleado)),
+                         qPrintable(avisos.texts[0]));
+            }
+            Activa(v);
+            QCOMPARE(foco(), static_cast<QWidget*>(v.entrega));
+            QCOMPARE(v.entrega->text(), tecleado);
+            QCOMPARE(v.entrega->selectedText(), tecleado);
+            QVERIFY(v.pn_total->isVisible());
+            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            Captura(v, QStringLiteral("entrega-rechazada"));
+            QCOMPARE(v.cambio->text().trimmed(), QString());
+            QCOMPARE(v.Tipo().Cabecera(tienda->dm()).FieldByName("ENTREGA").AsFloat(), 0.0);
+            // Typed again: 40,00 for 2 x 12,10 leaves 15,80 of change.
+            Pagar(QStringLiteral("40,00"));
+            QCOMPARE(v.cambio->text().trimmed(), QStringLiteral("15,80"));
+            for (int i = 0; i < 2 && foco() != v.btn_fin; ++i) Pagar(QString());
+            QTest::keyClick(v.btn_fin, Qt::Key_Return);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        const Pago pago = PagoGuardado(*tienda, boton == 2 ? "datos_dc.dbf" : "datos_cc.dbf", venta);
+        QCOMPARE(pago.total, 24.2);
+        QCOMPARE(pago.entrega, 40.0);
+        QCOMPARE(pago.entrega1, 0.0);
+    }
 };
 
 QTEST_MAIN(MoneyKeysTest)
