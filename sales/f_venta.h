@@ -379,6 +379,15 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
+    // --- A bar code read into the quantity box (f_venta_cantidadleida.cpp) -----------------
+    // The keys typed into the quantity box since it was entered, those the box had no room
+    // for included: a scanner's code there is far longer than any quantity.
+    void TeclaEnCantidad(QKeyEvent* e);
+    // On leaving the quantity box: a quantity that came from such a code is sold only when
+    // the cashier says so; otherwise it is cleared and the box keeps the focus.
+    void ComprobarCantidadLeida();
+    QString lecturaCantidad_;
+
     // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
     // The header's totals from the sale's lines into the header being inserted or edited,
     // not stored.

@@ -201,6 +201,71 @@ private slots:
         QCOMPARE(pago.entrega, 40.0);
         QCOMPARE(pago.entrega1, 0.0);
     }
+
+    // A code read into the quantity box (13 digits, or 8 with decimal quantities) asks
+    // before the line is sold: "No" clears the quantity and keeps the box, "Sí" sells it.
+    // Quantities typed by hand that fit ask nothing.
+    void aBarCodeReadIntoTheQuantityAsksFirst_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<bool>("decimales");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("respuesta");  // the button pressed, 0 when nothing is asked
+        QTest::addColumn<double>("vendida");
+        const QString ean = QStringLiteral("8412345678901");
+        QTest::newRow("cash, EAN-13, No") << 1 << false << ean << int(QMessageBox::No) << 1.0;
+        QTest::newRow("cash, EAN-13, Sí") << 1 << false << ean << int(QMessageBox::Yes) << 8412.0;
+        QTest::newRow("credit, EAN-13, No") << 2 << false << ean << int(QMessageBox::No) << 1.0;
+        QTest::newRow("cash decimals, EAN-8, No") << 1 << true << QStringLiteral("84123452") << int(QMessageBox::No) << 1.0;
+        QTest::newRow("cash, 9999 typed") << 1 << false << QStringLiteral("9999") << 0 << 9999.0;
+        QTest::newRow("cash decimals, 1234,56 typed") << 1 << true << QStringLiteral("1234,56") << 0 << 1234.56;
+        QTest::newRow("credit, 12 typed") << 2 << false << QStringLiteral("12") << 0 << 12.0;
+    }
+    void aBarCodeReadIntoTheQuantityAsksFirst()
+    {
+        QFETCH(int, boton);
+        QFETCH(bool, decimales);
+        QFETCH(QString, tecleado);
+        QFETCH(int, respuesta);
+        QFETCH(double, vendida);
+        const bool credito = boton == 2;
+        TiendaConSurtido(tienda, surtido);
+        tienda->menu->PtoVisor = "Nada";
+        tienda->menu->OpcionesGenerales.Poner(shell::Opcion::DecimalesCantidad, decimales ? 'S' : 'N');
+        std::int64_t venta = 0;
+        QString pregunta;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            NuevaVenta(v);
+            venta = v.VentaEnCurso;
+            const auto visto = Tienda::CuandoAparezca<QMessageBox>([&](QMessageBox& box) {
+                pregunta = box.text();
+                QAbstractButton* b = box.button(static_cast<QMessageBox::StandardButton>(respuesta));
+                if (b) b->click();
+                else QTest::keyClick(&box, Qt::Key_Escape);
+            });
+            Teclear(tecleado);
+            QCoreApplication::processEvents();
+            QCOMPARE(*visto, respuesta != 0);
+            if (*visto) Activa(v);
+            if (respuesta == int(QMessageBox::No)) {
+                QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(v.Tipo().Detalle(tienda->dm()).FieldByName("CANTIDAD").AsFloat(), 0.0);
+                Teclear(QString());
+            }
+            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit2));
+            Teclear(QStringLiteral("1001"));
+            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            Terminar(v);
+        }));
+        if (respuesta != 0) {
+            QVERIFY2(pregunta.contains(tecleado), qPrintable(pregunta));
+            QVERIFY2(pregunta.contains(QStringLiteral("código de barras")), qPrintable(pregunta));
+        }
+        const std::vector<LineaGuardada> lineas = LineasGuardadas(*tienda, credito ? "datos_dl.dbf" : "datos_cl.dbf", venta);
+        QCOMPARE(lineas.size(), std::size_t(1));
+        QCOMPARE(lineas[0].referencia, std::string("1001"));
+        QCOMPARE(lineas[0].cantidad, vendida);
+    }
 };
 
 QTEST_MAIN(MoneyKeysTest)
