@@ -1,6 +1,12 @@
 // Keys at the counter that used to change the money unseen, driven as the cashier drives
-// them; each test checks what the files hold afterwards.
+// them: the scale's reading after F4 on a sale already sold (the scale on a socat pty), a
+// tendered amount with letters in it, a bar code read into the quantity box, and the sale a
+// killed till left with nothing tendered (the till a process of its own, killed mid-sale).
+// Each checks what the files hold afterwards.
+#include <signal.h>
+
 #include "platform/qt/messagebox.h"
+#include "tests/sales/cajas.h"
 #include "tests/sales/cajero.h"
 #include "tests/sales/cobro.h"
 #include "tests/support/boxwatch.h"
@@ -12,7 +18,8 @@ using testsupport::PtyPair;
 
 namespace {
 
-const int kBound = testsupport::ScaledMs(30000);  // only a run that went wrong waits this long
+const int kBound = testsupport::ScaledMs(30000);    // only a run that went wrong waits this long
+constexpr auto kLimite = std::chrono::seconds(60);  // for one step of the till process, likewise
 
 QWidget* foco() { return QApplication::focusWidget(); }
 
@@ -54,6 +61,16 @@ void Activa(TfVenta& v)
     QVERIFY(QTest::qWaitForWindowActive(&v));
 }
 
+// The screen under a box that came by itself takes the keyboard back (offscreen nobody
+// gives it back on its own).
+void PantallaActiva()
+{
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfVenta*>(w) && w->isVisible()) QApplication::setActiveWindow(w);
+    });
+}
+
 }  // namespace
 
 class MoneyKeysTest : public QObject {
@@ -62,7 +79,11 @@ class MoneyKeysTest : public QObject {
     std::unique_ptr<Surtido> surtido;
 
 private slots:
-    void initTestCase() { EstiloDelPrograma(); }
+    void initTestCase()
+    {
+        ::signal(SIGPIPE, SIG_IGN);
+        EstiloDelPrograma();
+    }
     void cleanup()
     {
         surtido.reset();
@@ -265,6 +286,89 @@ private slots:
         QCOMPARE(lineas.size(), std::size_t(1));
         QCOMPARE(lineas[0].referencia, std::string("1001"));
         QCOMPARE(lineas[0].cantidad, vendida);
+    }
+
+    // A till of its own process sells two lines and is killed. The screen that shows the
+    // sale next puts its totals right and, the sale holding nothing tendered, offers its
+    // payment and names the way to it: taken at once ("Sí", not the default), or later with
+    // F4 and "Sí". Either way the header then holds the amount tendered.
+    void aSaleAKilledTillLeftIsOfferedItsPayment_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<bool>("ahora");
+        QTest::newRow("cash, now") << 1 << true;
+        QTest::newRow("cash, later with F4") << 1 << false;
+        QTest::newRow("credit, now") << 2 << true;
+        QTest::newRow("credit, later with F4") << 2 << false;
+    }
+    void aSaleAKilledTillLeftIsOfferedItsPayment()
+    {
+        QFETCH(int, boton);
+        QFETCH(bool, ahora);
+        const bool credito = boton == 2;
+        const char* cabeceras = credito ? "datos_dc.dbf" : "datos_cc.dbf";
+        tienda = std::make_unique<Tienda>();
+        tienda->Abrir({});
+        surtido = std::make_unique<Surtido>(*tienda);
+        TablasDeRed(*tienda);
+        tienda->menu->PtoVisor = "Nada";
+
+        const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
+        std::unique_ptr<testsupport::ProgramSession> caja;
+        std::int64_t venta = 0;
+        CajaAMitadDeVenta(*tienda, credito, {"line 1001 2", "line 2002 1"}, limite, caja, venta);
+        if (QTest::currentTestFailed()) return;
+        MatarCaja(*caja, limite);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(PagoGuardado(*tienda, cabeceras, venta).total, 0.0);
+
+        QString aviso;
+        QStringList botones;
+        QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
+        const auto visto = Tienda::CuandoAparezca<QMessageBox>([&](QMessageBox& box) {
+            aviso = box.text();
+            for (QAbstractButton* b : box.buttons()) botones << QString::number(box.standardButton(b));
+            botones.sort();
+            // Enter, by habit, only closes the notice.
+            porDefecto = box.standardButton(box.defaultButton());
+            QAbstractButton* b = box.button(ahora ? QMessageBox::Yes : QMessageBox::No);
+            if (b) b->click();
+            else QTest::keyClick(&box, Qt::Key_Escape);
+            PantallaActiva();
+        });
+        QString total;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QTRY_VERIFY_WITH_TIMEOUT(!v.RevisionPendiente(), testsupport::ScaledMs(60000));
+            QVERIFY(*visto);
+            QVERIFY2(aviso.contains(QStringLiteral("quedó sin terminar")), qPrintable(aviso));
+            QVERIFY2(aviso.contains(QStringLiteral("¿Desea cobrarla ahora?")), qPrintable(aviso));
+            QVERIFY2(aviso.contains(QStringLiteral("F4")) && aviso.contains(QStringLiteral("\"Sí\"")), qPrintable(aviso));
+            const double importe = v.Tipo().Cabecera(tienda->dm()).FieldByName("TOTAL_EU").AsFloat();
+            QVERIFY(importe > 0);
+            total = QString::number(importe, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+            QVERIFY2(aviso.contains(QStringLiteral("(total %1)").arg(total)), qPrintable(aviso));
+            if (!ahora) {
+                QVERIFY(v.pn_total->isHidden());
+                QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+                const QString pregunta = Tienda::Tecla(v, Qt::Key_F4);
+                QVERIFY2(pregunta.contains(QStringLiteral("Modificamos la forma de cobro?")), qPrintable(pregunta));
+                Activa(v);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(v.pn_total->isVisible(), kBound);
+            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(v.FCOBRO), kBound);
+            for (int i = 0; i < 4 && foco() != v.btn_fin; ++i) Pagar(foco() == v.entrega ? total : QString());
+            QCOMPARE(foco(), static_cast<QWidget*>(v.btn_fin));
+            QTest::keyClick(v.btn_fin, Qt::Key_Return);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        QStringList siNo{QString::number(QMessageBox::Yes), QString::number(QMessageBox::No)};
+        siNo.sort();
+        QCOMPARE(botones, siNo);
+        QCOMPARE(porDefecto, QMessageBox::No);
+        const Pago pago = PagoGuardado(*tienda, cabeceras, venta);
+        QCOMPARE(QString::number(pago.total, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')), total);
+        QCOMPARE(pago.entrega, pago.total);
+        QCOMPARE(pago.fcobro, std::int64_t(0));
     }
 };
 
