@@ -10,8 +10,8 @@
 #include "datamodel/cdbedit.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
-#include "platform/qt/messagebox.h"
 #include "sales/f_venta.h"
+#include "sales/preguntano.h"
 
 namespace sales::forms {
 
@@ -54,7 +54,8 @@ void TfVenta::ComprobarCantidadLeida()
             "cantidad.\r\r¿Vende %3 unidades?")
             .arg(cifras(leido))
             .arg(leido, cantidad);
-    if (platform::qt::MD()->Confirm(pregunta)) return;
+    // A scanner read again while the question is up ends with Enter: that must not sell.
+    if (PreguntaNo(this, pregunta)) return;
     // Not meant: the line keeps no quantity (the reference makes it 1) and the cashier types
     // it, or reads the code again into the reference.
     det_.FieldByName("CANTIDAD").SetAsFloat(0);

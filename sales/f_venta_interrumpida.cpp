@@ -4,8 +4,6 @@
 // still holds the totals of before. The screen that next shows that sale while browsing
 // works its header out again from its lines with the data module's totals, stores it and
 // says which sale it put right; a sale left with nothing tendered is offered its payment.
-#include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "datamodel/udatos.h"
@@ -16,6 +14,7 @@
 #include "platform/core/values.h"
 #include "platform/qt/messagebox.h"
 #include "sales/f_venta.h"
+#include "sales/preguntano.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -78,16 +77,7 @@ void TfVenta::CorregirVentaMostrada()
     aviso += QStringLiteral("\r\r¿Desea cobrarla ahora?");
     // The notice comes by itself: Enter, pressed by habit, only closes it, as it did before
     // the offer; the payment is taken when it is chosen.
-    QMessageBox box(this);
-    box.setObjectName(QStringLiteral("MD_box"));
-    box.setWindowTitle(QApplication::applicationName());
-    box.setIcon(QMessageBox::Question);
-    box.setText(platform::qt::TMessageBox::displayText(aviso));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.exec();
-    const bool cobrar = box.clickedButton() == box.button(QMessageBox::Yes);
+    const bool cobrar = PreguntaNo(this, aviso);
     activateWindow();
     if (!cobrar || !Navegando() || ModoVenta != QLatin1String("Consulta")) return;
     // The way F4 takes on a stored sale: the payment panel on the sale as it stands.

@@ -255,11 +255,13 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::DecimalesCantidad, decimales ? 'S' : 'N');
         std::int64_t venta = 0;
         QString pregunta;
+        QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             NuevaVenta(v);
             venta = v.VentaEnCurso;
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&](QMessageBox& box) {
                 pregunta = box.text();
+                porDefecto = box.standardButton(box.defaultButton());
                 QAbstractButton* b = box.button(static_cast<QMessageBox::StandardButton>(respuesta));
                 if (b) b->click();
                 else QTest::keyClick(&box, Qt::Key_Escape);
@@ -281,6 +283,8 @@ private slots:
         if (respuesta != 0) {
             QVERIFY2(pregunta.contains(tecleado), qPrintable(pregunta));
             QVERIFY2(pregunta.contains(QStringLiteral("código de barras")), qPrintable(pregunta));
+            // The Enter a scanner sends after a code read again does not sell.
+            QCOMPARE(porDefecto, QMessageBox::No);
         }
         const std::vector<LineaGuardada> lineas = LineasGuardadas(*tienda, credito ? "datos_dl.dbf" : "datos_cl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));
