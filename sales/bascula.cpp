@@ -62,7 +62,7 @@ void TBascula::Recibido(const QByteArray& datos)
     const QString linea = QString::fromStdString(
         platform::ansiToUtf8(std::string(memo_.constData(), static_cast<std::size_t>(fin))));
     const QString peso = FiltrarPeso(PesoDeLinea(linea));
-    emit Peso(EsCantidad(peso) ? peso : QString());
+    emit Peso(EsCantidad(peso) ? peso : QString(), linea);
 }
 
 }  // namespace sales

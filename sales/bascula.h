@@ -35,8 +35,9 @@ public:
     const QByteArray& Memo() const { return memo_; }
 
 signals:
-    // The reply's first line is complete: its quantity text, empty when it is not a number.
-    void Peso(const QString& cantidad);
+    // The reply's first line is complete: its quantity text, empty when it is not a number,
+    // and the line as it came (for the cashier to see what the scale said).
+    void Peso(const QString& cantidad, const QString& linea);
 
 private:
     void Recibido(const QByteArray& datos);

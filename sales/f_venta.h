@@ -379,6 +379,15 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
+    // --- A bar code read into the quantity box (f_venta_cantidadleida.cpp) -----------------
+    // The keys typed into the quantity box since it was entered, those the box had no room
+    // for included: a scanner's code there is far longer than any quantity.
+    void TeclaEnCantidad(QKeyEvent* e);
+    // On leaving the quantity box: a quantity that came from such a code is sold only when
+    // the cashier says so; otherwise it is cleared and the box keeps the focus.
+    void ComprobarCantidadLeida();
+    QString lecturaCantidad_;
+
     // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
     // The header's totals from the sale's lines into the header being inserted or edited,
     // not stored.
@@ -464,7 +473,7 @@ private:
     std::string TotalVisor() const;
     bool EnLineas() const;
     void btn_basculaClick();
-    void PesoRecibido(const QString& cantidad);
+    void PesoRecibido(const QString& cantidad, const QString& linea);
     void CantidadPesada(const QString& cantidad);
     void btn_cajonClick();
 
@@ -520,6 +529,13 @@ private:
     bool TeclaEnCobro(QWidget* w, QKeyEvent* e);
     bool EnterEnCobro();
     void EscapeEnCobro();
+    // An amount box whose text does not read as a number: the cashier is told and the box
+    // keeps the focus; true when the box may be left.
+    bool EntregaLegible(datamodel::forms::TCDBEdit* caja);
+    bool EntregasLegibles();
+    // The leaving of such a box is held back (true) so that its text never reaches the
+    // header; a leaving by the mouse brings the cashier back to it.
+    bool RetenerEntrega(QObject* caja, Qt::FocusReason razon);
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
     void GuardarPendiente();

@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
+#include "platform/qt/messagebox.h"
 #include "platform/qt/reportformat.h"
 #include "sales/anchocaja.h"
 #include "sales/f_venta.h"
@@ -42,18 +46,32 @@ bool escribe(QKeyEvent* e)
     return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
-// A point typed into an amount becomes the decimal comma; then only digits, the comma
-// and the sign go in (Backspace and the moving keys are no characters and pass).
+// A point typed into an amount becomes the decimal comma (Backspace and the moving keys
+// are no characters and pass).
+bool puntoEnComa(QWidget* w, QKeyEvent* e)
+{
+    if (!escribe(e) || e->text().at(0) != QLatin1Char('.')) return false;
+    QKeyEvent coma(QEvent::KeyPress, e->key(), e->modifiers(), QStringLiteral(","));
+    QApplication::sendEvent(w, &coma);
+    return true;
+}
+
+// The pending amount takes only digits, the comma and the sign.
 bool filtroImporte(QWidget* w, QKeyEvent* e)
 {
+    if (puntoEnComa(w, e)) return true;
     if (!escribe(e)) return false;
     const QChar c = e->text().at(0);
-    if (c == QLatin1Char('.')) {
-        QKeyEvent coma(QEvent::KeyPress, e->key(), e->modifiers(), QStringLiteral(","));
-        QApplication::sendEvent(w, &coma);
-        return true;
-    }
     return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
+}
+
+// A tendered amount as the cashier typed it reads as a number: a sign, digits and the
+// decimal comma. A blank box is none.
+bool leeImporte(const QString& texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^[-+]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
+    const QString t = texto.trimmed();
+    return t.isEmpty() || numero.match(t).hasMatch();
 }
 
 QString sinBlancosFinales(const std::string& ansi)
@@ -368,7 +386,14 @@ bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
         if (tipo_.EsContado()) return filtroImporte(w, e);
         return escribe(e) && !e->text().at(0).isDigit();
     }
-    if (w == entrega || w == entrega1 || w == IMP_PTE) return filtroImporte(w, e);
+    if (w == entrega || w == entrega1) {
+        // Whatever is typed shows: a letter dropped on the way would change the amount
+        // unseen ("4O" read as 4). Leaving by Tab asks for a number first.
+        const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+        if (tab && !EntregaLegible(static_cast<datamodel::forms::TCDBEdit*>(w))) return true;
+        return puntoEnComa(w, e);
+    }
+    if (w == IMP_PTE) return filtroImporte(w, e);
     if (w == IMP_CLIENTE && e->key() == Qt::Key_F10) {
         BuscarClientePendiente();
         return true;
@@ -380,6 +405,8 @@ bool TfVenta::EnterEnCobro()
 {
     if (pn_total->isHidden()) return false;
     QWidget* foco = QApplication::focusWidget();
+    if ((foco == entrega || foco == entrega1) && !EntregaLegible(static_cast<datamodel::forms::TCDBEdit*>(foco)))
+        return true;
     if (foco == btn_fin || foco == btn_fin1) {
         static_cast<QPushButton*>(foco)->click();
         return true;
@@ -403,6 +430,7 @@ void TfVenta::EscapeEnCobro()
     QWidget* foco = QApplication::focusWidget();
     // Esc in the pending section does nothing: the sale is finished with its buttons.
     if (foco != FCOBRO && foco != entrega && foco != FCOBRO1 && foco != entrega1) return;
+    if (!EntregasLegibles()) return;
     // Every box's typed text into the header, then each box's leaving in the panel's order.
     if (platform::isEditState(DT_CAB.State())) cab_.UpdateRecord();
     FCOBROExit();
@@ -412,6 +440,42 @@ void TfVenta::EscapeEnCobro()
         ENTREGA1Exit();
     }
     btn_finClick();
+}
+
+// --- An amount that does not read as a number -------------------------------------------
+
+bool TfVenta::EntregaLegible(datamodel::forms::TCDBEdit* caja)
+{
+    if (caja->isHidden() || leeImporte(caja->text())) return true;
+    caja->setFocus();
+    caja->selectAll();
+    platform::qt::MD()->MessageDlg(
+        QStringLiteral("El importe entregado \"%1\" no es un número.\rTeclee solo cifras y la coma decimal (con el "
+                       "signo menos delante en una devolución).")
+            .arg(caja->text().trimmed()),
+        platform::qt::mtWarning, platform::qt::mbOK);
+    caja->setFocus();
+    caja->selectAll();
+    return false;
+}
+
+bool TfVenta::EntregasLegibles() { return EntregaLegible(entrega) && EntregaLegible(entrega1); }
+
+bool TfVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
+{
+    if (!pn_total || pn_total->isHidden() || (caja != entrega && caja != entrega1)) return false;
+    auto* box = static_cast<datamodel::forms::TCDBEdit*>(caja);
+    if (leeImporte(box->text())) return false;
+    // A window in front (the notice itself) takes the focus for a while: nothing more.
+    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return true;
+    QPointer<datamodel::forms::TCDBEdit> p(box);
+    QTimer::singleShot(0, this, [this, p] {
+        // Already brought back (a key or the finish refused it first), or the panel gone.
+        if (!p || QApplication::focusWidget() == p || pn_total->isHidden()) return;
+        Manejando m(enManejador_);
+        EntregaLegible(p);
+    });
+    return true;
 }
 
 }  // namespace sales::forms

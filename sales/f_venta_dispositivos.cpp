@@ -8,9 +8,11 @@
 #include "datamodel/cdbedit.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
+#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
 #include "platform/qt/dbedit.h"
+#include "platform/qt/messagebox.h"
 #include "sales/bascula.h"
 #include "sales/cajonventa.h"
 #include "sales/f_venta.h"
@@ -19,11 +21,17 @@
 
 namespace sales::forms {
 
+using platform::DataSetState;
+using platform::qt::MD;
+
 void TfVenta::CrearDispositivos()
 {
     visor_ = std::make_shared<TVisorVenta>(menu_);
     nrComm1 = new TBascula(menu_, this);
-    connect(nrComm1, &TBascula::Peso, this, [this](const QString& cantidad) { PesoRecibido(cantidad); });
+    connect(nrComm1, &TBascula::Peso, this, [this](const QString& cantidad, const QString& linea) {
+        Manejando m(enManejador_);
+        platform::guarded([&] { PesoRecibido(cantidad, linea); });
+    });
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
     };
@@ -111,15 +119,37 @@ void TfVenta::CantidadPesada(const QString& cantidad)
 
 void TfVenta::btn_basculaClick()
 {
-    CantidadPesada(QString());
+    // A weight is the quantity of the article weighed now: it goes into the new line, never
+    // over a line already sold (a sale reopened with F4 goes on from its current line), and
+    // the box keeps what it holds until the scale has answered with a number.
+    if (ModoVenta != QLatin1String("Consulta") && DT_DET.State() != DataSetState::Insert) {
+        if (platform::isEditState(DT_DET.State())) det_.Cancel();
+        imagen_stock->hide();
+        lineaEtiqueta_ = false;
+        det_.Append();
+        CDBEdit1->setFocus();
+    }
     nrComm1->Pedir();
 }
 
-void TfVenta::PesoRecibido(const QString& cantidad)
+void TfVenta::PesoRecibido(const QString& cantidad, const QString& linea)
 {
+    // A reading that comes once the new line is gone (posted, given up, the sale ended) has
+    // no line to fill.
+    if (ModoVenta == QLatin1String("Consulta") || DT_DET.State() != DataSetState::Insert) return;
+    if (cantidad.isEmpty()) {
+        MD()->MessageDlg(QStringLiteral("La báscula no ha dado un peso válido.\rRespuesta de la báscula : ") +
+                             linea.trimmed() +
+                             QStringLiteral("\r\rLa cantidad no se ha cambiado: vuelva a pesar con F9 o "
+                                            "teclee la cantidad."),
+                         platform::qt::mtWarning, platform::qt::mbOK);
+        // The notice came by itself, not from a key: the screen takes the keyboard back.
+        activateWindow();
+        return;
+    }
     CantidadPesada(cantidad);
     // The weighed article is scanned or typed next.
-    if (!cantidad.trimmed().isEmpty()) CDBEdit2->setFocus();
+    CDBEdit2->setFocus();
 }
 
 // --- Drawer ---------------------------------------------------------------------------

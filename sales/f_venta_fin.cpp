@@ -44,6 +44,8 @@ double importeDeCaja(const QString& texto, double siNo)
 void TfVenta::btn_finClick()
 {
     if (pn_total->isHidden()) return;
+    // A tendered amount that is no number is never stored as another.
+    if (!EntregasLegibles()) return;
     if (!GuardarVenta()) return;
     // Written: from here on the sale is finished.
     if (ModoVenta != QLatin1String("Modifica")) menu_.*(tipo_.ultimaVenta) = cab_.FieldByName("N_ALBARAN").AsInteger();

@@ -3,7 +3,7 @@
 // killed program) leaves a stored sale whose lines and stock are there and whose header
 // still holds the totals of before. The screen that next shows that sale while browsing
 // works its header out again from its lines with the data module's totals, stores it and
-// says which sale it put right.
+// says which sale it put right; a sale left with nothing tendered is offered its payment.
 #include <QTimer>
 
 #include "datamodel/udatos.h"
@@ -11,8 +11,11 @@
 #include "platform/core/dataset.h"
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
 #include "platform/qt/messagebox.h"
 #include "sales/f_venta.h"
+#include "sales/preguntano.h"
+#include "shell/menustate.h"
 
 namespace sales::forms {
 
@@ -47,13 +50,39 @@ void TfVenta::CorregirVentaMostrada()
     platform::guarded([&] { corregida = tipo_.EsContado() ? dm_.CorregirTotalesContado() : dm_.CorregirTotalesCredito(); });
     corrigiendo_ = false;
     if (!corregida) return;
-    platform::qt::MD()->MessageDlg(
-        QStringLiteral("La venta Nº %1 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus "
-                       "líneas y se han guardado.")
-            .arg(numero),
-        platform::qt::mtWarning, platform::qt::mbOK);
-    // The notice came by itself, not from a key: the screen takes the keyboard back.
+    QString aviso = QStringLiteral(
+                        "La venta Nº %1 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus "
+                        "líneas y se han guardado.")
+                        .arg(numero);
+    // The till died before the payment: the header holds nothing tendered, as a sale paid
+    // with nothing. The cashier is offered the payment now, and told the way to it later.
+    double total = 0, entregado = 0;
+    platform::guarded([&] {
+        total = cab_.FieldByName("TOTAL_EU").AsFloat();
+        entregado = cab_.FieldByName("ENTREGA").AsFloat() + cab_.FieldByName("ENTREGA1").AsFloat();
+    });
+    if (total == 0 || entregado != 0) {
+        platform::qt::MD()->MessageDlg(aviso, platform::qt::mtWarning, platform::qt::mbOK);
+        // The notice came by itself, not from a key: the screen takes the keyboard back.
+        activateWindow();
+        return;
+    }
+    aviso += QStringLiteral("\r\rNo consta ningún cobro de esta venta (total %1).")
+                 .arg(QString::fromStdString(platform::formatFloat("#,##0.00", total)));
+    // F4 asks for the payment of any sale but the run's last one, which it reopens whole.
+    if (menu_.*(tipo_.ultimaVenta) != numero)
+        aviso += QStringLiteral(
+            "\rPuede cobrarla más tarde con la tecla F4, respondiendo \"Sí\" a modificar la forma "
+            "de cobro.");
+    aviso += QStringLiteral("\r\r¿Desea cobrarla ahora?");
+    // The notice comes by itself: Enter, pressed by habit, only closes it, as it did before
+    // the offer; the payment is taken when it is chosen.
+    const bool cobrar = PreguntaNo(this, aviso);
     activateWindow();
+    if (!cobrar || !Navegando() || ModoVenta != QLatin1String("Consulta")) return;
+    // The way F4 takes on a stored sale: the payment panel on the sale as it stands.
+    ModoVenta = QStringLiteral("Modifica");
+    mcobros();
 }
 
 void TfVenta::MarcarVentaEnCurso()

@@ -223,7 +223,11 @@ bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
         const QChar c = e->text().at(0);
         return !c.isDigit() && c != QLatin1Char('-');
     }
-    if (w == CDBEdit1) return CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e);
+    if (w == CDBEdit1) {
+        if (CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e)) return true;
+        TeclaEnCantidad(e);
+        return false;
+    }
     if (w == CDBEdit3 || w == CDBEdit5) {
         if (CDBEdit1KeyDown(e)) return true;
         if (w == CDBEdit3 && escribe(e) && e->text() != e->text().toUpper()) {
@@ -243,6 +247,7 @@ bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
     const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
     // The bar-code reader's prefix: the code that follows goes to the reference.
     if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'))) {
+        lecturaCantidad_.clear();
         CDBEdit2->setFocus();
         return true;
     }
@@ -331,6 +336,7 @@ void TfVenta::CDBEdit1Enter()
     bsSkinMonthCalendar1->hide();
     PararSonido();
     CDBEdit1->selectAll();
+    lecturaCantidad_.clear();
     LibreEditable(false);
     C_DTO->setReadOnly(true);
     C_DTO->setFocusPolicy(Qt::NoFocus);
@@ -340,7 +346,11 @@ void TfVenta::CDBEdit1Exit()
 {
     if (VentaCancelada || ModoVenta == QLatin1String("Consulta")) return;
     QWidget* siguiente = QApplication::focusWidget();
-    if (siguiente && !siguiente->isVisible()) CDBEdit1->setFocus();
+    if (siguiente && !siguiente->isVisible()) {
+        CDBEdit1->setFocus();
+        return;
+    }
+    ComprobarCantidadLeida();
 }
 
 // --- Reference ----------------------------------------------------------------------------

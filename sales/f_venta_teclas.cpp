@@ -28,6 +28,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         // The fields' entering and leaving handlers read why the focus moves.
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
+        if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
         return TFormBase::eventFilter(watched, event);
     }
     if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(CDBEdit2) && tipo_.EsContado()) {

@@ -35,6 +35,36 @@ inline std::unique_ptr<testsupport::ProgramSession> AbrirCaja(Tienda& t, bool cr
         VENDARO_COUNTERPROBE, t.menu->DirDatos, std::to_string(Tienda::kAno), credito ? "credito" : "contado"});
 }
 
+// A till that has begun a sale and sold `pasos` ("line REF QTY") on it, still running: the
+// till in `caja`, the sale's number in `venta`. Each step is bounded by `limite`, for a run
+// gone wrong.
+inline void CajaAMitadDeVenta(Tienda& t, bool credito, const std::vector<const char*>& pasos,
+                              std::chrono::steady_clock::time_point limite,
+                              std::unique_ptr<testsupport::ProgramSession>& caja, std::int64_t& venta)
+{
+    caja = AbrirCaja(t, credito);
+    std::string linea;
+    QVERIFY(caja->answer(linea, limite));
+    QCOMPARE(linea, std::string("ready"));
+    caja->tell("begin");
+    QVERIFY(caja->answer(linea, limite));
+    QVERIFY2(linea.rfind("begun ", 0) == 0, linea.c_str());
+    venta = std::stoll(linea.substr(6));
+    for (const char* paso : pasos) {
+        caja->tell(paso);
+        QVERIFY(caja->answer(linea, limite));
+        QVERIFY2(linea.rfind("line ", 0) == 0, linea.c_str());
+    }
+}
+
+// The till killed as a desktop that loses power, and gone.
+inline void MatarCaja(testsupport::ProgramSession& caja, std::chrono::steady_clock::time_point limite)
+{
+    caja.kill();
+    std::string resto;
+    QVERIFY(caja.rest(resto, limite));
+}
+
 // One line a till saw stored.
 struct LineaVista {
     int n;

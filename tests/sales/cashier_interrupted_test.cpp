@@ -78,20 +78,11 @@ private slots:
         TablasDeRed(*tienda);
 
         // The till sells two lines and is killed with the sale open.
-        auto caja = AbrirCaja(*tienda, credito);
         const auto limite = std::chrono::steady_clock::now() + testsupport::Scaled(kLimite);
-        std::string linea;
-        QVERIFY(caja->answer(linea, limite));
-        QCOMPARE(linea, std::string("ready"));
-        caja->tell("begin");
-        QVERIFY(caja->answer(linea, limite));
-        QVERIFY2(linea.rfind("begun ", 0) == 0, linea.c_str());
-        const std::int64_t venta = std::stoll(linea.substr(6));
-        for (const char* paso : {"line 1001 2", "line 2002 1"}) {
-            caja->tell(paso);
-            QVERIFY(caja->answer(linea, limite));
-            QVERIFY2(linea.rfind("line ", 0) == 0, linea.c_str());
-        }
+        std::unique_ptr<testsupport::ProgramSession> caja;
+        std::int64_t venta = 0;
+        CajaAMitadDeVenta(*tienda, credito, {"line 1001 2", "line 2002 1"}, limite, caja, venta);
+        if (QTest::currentTestFailed()) return;
         // While the till sells on, its header is behind its lines, and it is the till's
         // own: a screen opened meanwhile on another desktop leaves it alone.
         const auto [antes, lineas] = TotalYLineas(*tienda, f, venta);
@@ -99,9 +90,8 @@ private slots:
         QVERIFY2(antes != lineas, std::to_string(antes).c_str());
         QCOMPARE(AvisoAlAbrir(boton), QString());
         QCOMPARE(TotalYLineas(*tienda, f, venta).first, antes);
-        caja->kill();
-        std::string resto;
-        QVERIFY(caja->rest(resto, limite));
+        MatarCaja(*caja, limite);
+        if (QTest::currentTestFailed()) return;
 
         const QString aviso = AvisoAlAbrir(boton);
         QVERIFY2(aviso.contains(QStringLiteral("Nº %1 ").arg(venta)), qPrintable(aviso));

@@ -27,12 +27,12 @@ class ScaleTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
-    // F9 in the quantity field: the one request byte reaches the scale.
+    // F9 in the quantity field: the one request byte reaches the scale; the box keeps what
+    // it shows until the reply.
     static void pesar(TfVenta& v, PtyPair& bascula)
     {
         v.CDBEdit1->setFocus();
         QTest::keyClick(v.CDBEdit1, Qt::Key_F9);
-        QCOMPARE(v.CDBEdit1->text(), QString());
         std::string pedido;
         QVERIFY(bascula.read(pedido, 1));
         QCOMPARE(pedido, std::string("$"));
@@ -98,19 +98,27 @@ private slots:
 
             // A reply in two pieces: the first sets nothing, the line's end gives the weight.
             pesar(v, bascula);
+            const QString antes = v.CDBEdit1->text();
             bascula.send("W1.");
             QTRY_COMPARE_WITH_TIMEOUT(memo->Memo(), QByteArray("W1."), kBound);
-            QCOMPARE(v.CDBEdit1->text(), QString());
+            QCOMPARE(v.CDBEdit1->text(), antes);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
             bascula.send("75\r\n");
             pesado(1.75);
 
-            // Replies without a number leave the quantity empty and the focus where it is.
+            // Replies without a number leave the quantity as it was and the focus where it is,
+            // and say what came.
             for (const char* mala : {"ERROR\r\n", "ST,GS,=  kg\r\n", "W1-2\r\n"}) {
+                testsupport::BoxWatch avisos;
                 pesar(v, bascula);
+                const QString sinPeso = v.CDBEdit1->text();
                 bascula.send(mala);
-                QTRY_VERIFY_WITH_TIMEOUT(memo->Memo().contains('\r') || memo->Memo().contains('\n'), kBound);
-                QCOMPARE(v.CDBEdit1->text(), QString());
+                QTRY_COMPARE_WITH_TIMEOUT(avisos.texts.size(), 1, kBound);
+                // Offscreen no window manager gives the screen the keyboard back.
+                v.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&v));
+                QVERIFY2(avisos.texts[0].contains(QString::fromLatin1(mala).trimmed()), qPrintable(avisos.texts[0]));
+                QCOMPARE(v.CDBEdit1->text(), sinPeso);
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
             }
             // The button does what F9 does.
