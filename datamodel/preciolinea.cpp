@@ -1,9 +1,30 @@
 // A document line's prices, costs and amounts.
 #include "datamodel/preciolinea.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/dvutils.h"
+
 namespace datamodel {
 
 namespace {
+
+// Whole numbers wide enough for the product of two figures.
+using Entero = __int128;
+
+// A figure as its field keeps it, counted in units of the field's last decimal: rounded
+// half away from zero on its decimal digits, as the record stores it. No field holds a
+// thousand million or more; a figure beyond that (which the table refuses to store) is
+// held there, so that the products below stay whole numbers.
+Entero EnCampo(double v, int decimales)
+{
+    constexpr double kTope = 1e9;
+    if (!(std::fabs(v) < kTope)) v = std::isnan(v) ? 0.0 : std::copysign(kTope, v);
+    std::string t = engine::FixedText(v, decimales);
+    if (const std::size_t punto = t.find('.'); punto != std::string::npos) t.erase(punto, 1);
+    return std::stoll(t);
+}
 
 bool esVenta(ClaseLinea c) { return c == ClaseLinea::Contado || c == ClaseLinea::Credito; }
 bool llevaTarifa(ClaseLinea c) { return c == ClaseLinea::Credito || c == ClaseLinea::PedidoCliente; }
@@ -76,6 +97,8 @@ void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d)
 {
     l.dtoEu = (d.modoPrecios == "C" ? l.pvp : l.pvpn) * l.dto / 100;
 }
+
+int DecimalesPrecio(double precio) { return EnCampo(precio, 3) % 10 != 0 ? 3 : 2; }
 
 void ValorarLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
 {

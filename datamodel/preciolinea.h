@@ -81,6 +81,10 @@ bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoP
 // The discount per unit from the typed percent, on the price the amounts start from.
 void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d);
 
+// The decimals a unit price is written with so that it multiplies out: two, or three when
+// its field keeps a third one (a price such as 1,459).
+int DecimalesPrecio(double precio);
+
 // What every line goes through before it is stored (and the screen before it shows it):
 // the tax slot; the article's description and prices when the document takes them from
 // the article (option 2) and the line is neither free ("*") nor fixed ("#"); a free line's
