@@ -9,7 +9,6 @@
 #include "tests/sales/dinero.h"
 #include "tests/sales/documentos.h"
 #include "tests/sales/filas.h"
-#include "tests/support/ptypair.h"
 
 using namespace salestest;
 
@@ -157,13 +156,9 @@ private slots:
         auto& m = *tienda->menu;
         m.ModoPrecios = modo.toStdString();
         m.OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
-        m.OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, 'S');
-        m.OpcionesGenerales.Poner(shell::Opcion::DesgloseIva, 'S');
         m.OpcionesGenerales.Poner(shell::Opcion::Impuesto, 'P');
-        m.ConfigImpresion = "SSSSSSSSSSSSSSSSSS5NS";
         testsupport::PtyPair ticket(tienda->dir.path());
-        m.PtoTicket = "COM10";
-        m.DispositivosPuerto = {{"COM10", ticket.device()}};
+        TicketAlCobrar(m, ticket);
         const bool contado = pantalla == 1;
         std::int64_t venta = 0;
         std::string bytes;
