@@ -149,7 +149,7 @@ const char* Nombre(Pantalla p) { return p == Pantalla::Contado ? "cash" : p == P
 
 // The table: for every discount, road, screen and price mode, one sale of every price sold
 // and returned in every quantity from 1 to 7.
-TEST(discount, EveryCaseAgreesToTheCent)
+TEST(rule, EveryCaseAgreesToTheCent)
 {
     for (const char* modo : {"C", "S"})
         for (Pantalla p : {Pantalla::Contado, Pantalla::Credito, Pantalla::Exento})
@@ -171,7 +171,7 @@ TEST(discount, EveryCaseAgreesToTheCent)
 
 // The cash sale of the report: 3 x 0,95 (tax 10 %) and 2 x 1,20, the whole sale 5 % off.
 // Each discount per unit takes its cents before the amounts, and the ticket multiplies out.
-TEST(discount, TheSaleOfThreeAtNinetyFiveCents)
+TEST(rule, TheSaleOfThreeAtNinetyFiveCents)
 {
     const DocumentoPrecio d = Documento(Pantalla::Contado, "C");
     const std::vector<LineaPrecio> lineas = {Linea({950, 2}, 3, 5, Camino::Cabecera, d),
@@ -192,7 +192,7 @@ TEST(discount, TheSaleOfThreeAtNinetyFiveCents)
 
 // A price with three decimals: the unit price less its discount keeps its third decimal on
 // the ticket, so that seven units at it make the amount charged.
-TEST(discount, AThreeDecimalPriceMultipliesOutOnTheTicket)
+TEST(rule, AThreeDecimalPriceMultipliesOutOnTheTicket)
 {
     for (Pantalla p : {Pantalla::Contado, Pantalla::Credito}) {
         SCOPED_TRACE(Nombre(p));
@@ -210,7 +210,7 @@ TEST(discount, AThreeDecimalPriceMultipliesOutOnTheTicket)
 
 // The same line on the Windows ticket printer: the unit price and the price before the
 // discount keep their third decimal there too.
-TEST(discount, AThreeDecimalPriceMultipliesOutOnTheWindowsTicket)
+TEST(rule, AThreeDecimalPriceMultipliesOutOnTheWindowsTicket)
 {
     const LineaPrecio l = Linea({1459, 1}, 7, 10, Camino::Linea, Documento(Pantalla::Contado, "C"));
     sales::TDatosTicketWin d;
@@ -234,7 +234,7 @@ TEST(discount, AThreeDecimalPriceMultipliesOutOnTheWindowsTicket)
 
 // A figure no field can hold (the table refuses to store it) still goes through the rule:
 // the line is valued, nothing is thrown.
-TEST(discount, AFigureBeyondEveryFieldIsStillValued)
+TEST(rule, AFigureBeyondEveryFieldIsStillValued)
 {
     const DocumentoPrecio d = Documento(Pantalla::Contado, "S");
     for (double precio : {1e15, -1e15, std::nan("")}) {
