@@ -1,9 +1,47 @@
 // A document line's prices, costs and amounts.
 #include "datamodel/preciolinea.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/dvutils.h"
+
 namespace datamodel {
 
 namespace {
+
+// Whole numbers wide enough for the product of two figures.
+using Entero = __int128;
+
+// A figure as its field keeps it, counted in units of the field's last decimal: rounded
+// half away from zero on its decimal digits, as the record stores it. No field holds a
+// thousand million or more; a figure beyond that (which the table refuses to store) is
+// held there, so that the products below stay whole numbers.
+Entero EnCampo(double v, int decimales)
+{
+    constexpr double kTope = 1e9;
+    if (!(std::fabs(v) < kTope)) v = std::isnan(v) ? 0.0 : std::copysign(kTope, v);
+    std::string t = engine::FixedText(v, decimales);
+    if (const std::size_t punto = t.find('.'); punto != std::string::npos) t.erase(punto, 1);
+    return std::stoll(t);
+}
+
+// n / d to the nearest whole number, halves away from zero (d > 0).
+Entero Redondo(Entero n, Entero d)
+{
+    const Entero m = (2 * (n < 0 ? -n : n) + d) / (2 * d);
+    return n < 0 ? -m : m;
+}
+
+double Euros(Entero centimos) { return static_cast<double>(centimos) / 100.0; }
+
+// A sale or quote line's amount in cents: the unit price (thousandths) less the discount
+// per unit (cents), times the quantity (hundredths), worked in whole numbers so that a
+// half cent is a half cent and not its binary neighbour.
+Entero Importe(double precio, Entero dtoEu, Entero cantidad)
+{
+    return Redondo((EnCampo(precio, 3) - 10 * dtoEu) * cantidad, 1000);
+}
 
 bool esVenta(ClaseLinea c) { return c == ClaseLinea::Contado || c == ClaseLinea::Credito; }
 bool llevaTarifa(ClaseLinea c) { return c == ClaseLinea::Credito || c == ClaseLinea::PedidoCliente; }
@@ -74,8 +112,15 @@ bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoP
 
 void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d)
 {
-    l.dtoEu = (d.modoPrecios == "C" ? l.pvp : l.pvpn) * l.dto / 100;
+    // The discount per unit is stored, printed and added up with two decimals: it takes
+    // them here, before any amount is worked from it, so that the unit price the ticket
+    // shows times the quantity is the amount charged. Price (thousandths) times a whole
+    // percent is in hundred-thousandths.
+    const double precio = d.modoPrecios == "C" ? l.pvp : l.pvpn;
+    l.dtoEu = Euros(Redondo(EnCampo(precio, 3) * EnCampo(l.dto, 0), 1000));
 }
+
+int DecimalesPrecio(double precio) { return EnCampo(precio, 3) % 10 != 0 ? 3 : 2; }
 
 void ValorarLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
 {
@@ -104,28 +149,38 @@ void ValorarLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPreci
 void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d)
 {
     const double q = l.cantidad;
+    // Sale and quote amounts start from the figures their fields keep (prices with three
+    // decimals, the discount per unit and the quantity with two): the line as stored
+    // multiplies out, and the other amount is worked from the one charged, to the cent.
+    const Entero cantidad = EnCampo(q, 2);
+    const Entero dto = EnCampo(l.dtoEu, 2);
+    const Entero tasa = 10000 + EnCampo(l.iva, 2);  // 1 + IVA / 100, in ten-thousandths
     switch (d.clase) {
     case ClaseLinea::Contado:
     case ClaseLinea::Credito:
+        l.dtoEu = Euros(dto);
         l.costo = a.costo;
         l.coston = a.costoI;
         if (exentoEn(d)) {
             // No tax: both amounts are what the client pays.
-            l.importe = (l.pvp - l.dtoEu) * q;
+            l.importe = Euros(Importe(l.pvp, dto, cantidad));
             l.importen = l.importe;
         } else if (d.modoPrecios == "C") {
-            l.importe = (l.pvp - l.dtoEu) * q;
-            l.importen = l.importe / (1 + l.iva / 100);
+            const Entero importe = Importe(l.pvp, dto, cantidad);
+            l.importe = Euros(importe);
+            l.importen = tasa > 0 ? Euros(Redondo(importe * 10000, tasa)) : l.importe;
         } else {
-            l.importen = (l.pvpn - l.dtoEu) * q;
-            l.importe = l.importen + l.importen * l.iva / 100;
+            const Entero importen = Importe(l.pvpn, dto, cantidad);
+            l.importen = Euros(importen);
+            l.importe = Euros(Redondo(importen * tasa, 10000));
         }
         break;
     case ClaseLinea::Presupuesto:
+        l.dtoEu = Euros(dto);
         l.costo = a.costoI;
         l.coston = a.costo;
-        l.importe = (l.pvp - l.dtoEu) * q;
-        l.importen = (l.pvpn - l.dtoEu) * q;
+        l.importe = Euros(Importe(l.pvp, dto, cantidad));
+        l.importen = Euros(Importe(l.pvpn, dto, cantidad));
         l.beneficio = l.importe - q * l.costo;
         l.beneficion = l.importen - q * l.coston;
         break;

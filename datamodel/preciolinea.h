@@ -78,8 +78,13 @@ struct EleccionArticulo {
 // is sold at (offer, tariff, label, exempt client). Returns whether the offer was applied.
 bool PrecioDeArticulo(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d, EleccionArticulo como = {});
 
-// The discount per unit from the typed percent, on the price the amounts start from.
+// The discount per unit from the typed percent, on the price the amounts start from, to
+// the cent (its field's two decimals) before any amount is worked from it.
 void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d);
+
+// The decimals a unit price is written with so that it multiplies out: two, or three when
+// its field keeps a third one (a price such as 1,459).
+int DecimalesPrecio(double precio);
 
 // What every line goes through before it is stored (and the screen before it shows it):
 // the tax slot; the article's description and prices when the document takes them from
@@ -87,7 +92,11 @@ void DescuentoPorUnidad(LineaPrecio& l, const DocumentoPrecio& d);
 // missing price; an exempt client's prices; the costs and the amounts.
 void ValorarLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d);
 
-// The costs and amounts alone, from the line's prices and discount.
+// The costs and amounts alone, from the line's prices and discount. A sale or quote line's
+// amounts are worked from its figures as their fields keep them (prices with three
+// decimals, the discount per unit and the quantity with two) and come out to the cent:
+// the amount charged is exactly the stored unit price less the stored discount, times the
+// stored quantity, and the other amount is worked from it at the line's rate.
 void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrecio& d);
 
 }  // namespace datamodel

@@ -1,6 +1,7 @@
 #include "sales/filasticketwin.h"
 
 #include "datamodel/opciones.h"
+#include "datamodel/preciolinea.h"
 #include "platform/qt/reportformat.h"
 #include "sales/cupondescuento.h"
 
@@ -73,7 +74,8 @@ void lineas(const TDatosTicketWin& d, Filas& r)
     const bool bruto = d.modoPrecios == "C";
     for (const TLineaTicketWin& l : d.lineas) {
         const double precio = bruto ? l.pvp : l.pvpn;
-        const char* formato = bruto ? "%7.2n" : "%8.3n";
+        // A gross price keeps its third decimal when it has one, so that it multiplies out.
+        const char* formato = bruto && datamodel::DecimalesPrecio(precio) == 2 ? "%7.2n" : "%8.3n";
         r.fila(l.descripcion, n("%7.2n", l.cantidad), n(formato, precio - l.dtoEu),
                n("%7.2n", bruto ? l.importe : l.importen), QStringLiteral("0"));
         // Every discounted line, whatever the discount setting says.

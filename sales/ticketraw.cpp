@@ -6,6 +6,7 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/opciones.h"
+#include "datamodel/preciolinea.h"
 #include "platform/core/codepage.h"
 #include "sales/cupondescuento.h"
 
@@ -189,8 +190,10 @@ std::string lineaVenta(const TAjustesTicket& a, const TLineaTicket& l)
         const bool blanco = !a.credito && !(decimal && !bruto);
         return linea(q + " " + d) + linea(std::string(blanco ? "        REF: " : "        REF:") + l.referencia);
     }
-    const int dec = bruto || (a.credito && !decimal) ? 2 : 3;
     const double base = bruto ? l.pvp : l.pvpn;
+    // Prices written with two decimals keep a third one when they have it, or the unit
+    // price times the quantity would not make the amount beside it.
+    const int dec = bruto || (a.credito && !decimal) ? datamodel::DecimalesPrecio(base) : 3;
     const std::string u = ::Str(base - l.dtoEu, 9, dec);
     const std::string importe = ::Str(bruto ? l.importe : l.importen, 9, 2);
     std::string r;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tests/sales/surtido.h"
+#include "tests/support/ptypair.h"
 
 namespace salestest {
 
@@ -47,6 +48,17 @@ inline std::int64_t HastaElCobro(TfVenta& v, const std::vector<std::pair<QString
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     return venta;
+}
+
+// Tickets printed by themselves while a sale is paid and finished, every switch on but red
+// and the tax block with them, on the socat pty `ticket` as COM10.
+inline void TicketAlCobrar(shell::TfMenu& m, const testsupport::PtyPair& ticket)
+{
+    m.OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, 'S');
+    m.OpcionesGenerales.Poner(shell::Opcion::DesgloseIva, 'S');
+    m.ConfigImpresion = "SSSSSSSSSSSSSSSSSS5NS";
+    m.PtoTicket = "COM10";
+    m.DispositivosPuerto = {{"COM10", ticket.device()}};
 }
 
 // Types into the focused payment box, over what it shows, and presses Enter.

@@ -208,12 +208,8 @@ private slots:
         auto& m = *tienda->menu;
         m.OpcionesGenerales.Poner(shell::Opcion::PreciosFijos, 'S');
         m.OpcionesGenerales.Poner(shell::Opcion::DecimalesCantidad, 'S');
-        m.OpcionesGenerales.Poner(shell::Opcion::ImpresionAutomatica, 'S');
-        m.OpcionesGenerales.Poner(shell::Opcion::DesgloseIva, 'S');
-        m.ConfigImpresion = "SSSSSSSSSSSSSSSSSS5NS";
         testsupport::PtyPair ticket(tienda->dir.path());
-        m.PtoTicket = "COM10";
-        m.DispositivosPuerto = {{"COM10", ticket.device()}};
+        TicketAlCobrar(m, ticket);
         const bool contado = pantalla == 1;
         std::int64_t numero = 0;
         QStringList enRejilla;

@@ -402,12 +402,17 @@ TEST(Ticket, CreditTicketDiffersFromCash)
     EXPECT_EQ(b.find("\x1b@", 1), std::string::npos);
 }
 
-TEST(Ticket, CreditNetWholeQuantityPricesTwoDecimals)
+// The credit screen's writer of whole quantities gives net prices two decimals, but a
+// price with a third keeps it: two units at 8,917 make the 17,83 beside them.
+TEST(Ticket, CreditNetWholeQuantityPricesTwoDecimalsUnlessAThird)
 {
     Caso c = ventaContado();
     c.a.credito = true;
     c.a.modoPrecios = "N";
     c.v.lineas[0].pvpn = 9.917;
     c.v.lineas[0].importen = 17.83;
-    EXPECT_TRUE(contiene(todo(c), L("           2 x      8.92 ......    17.83") + L("       PRECIO SIN DTO.     9.92")));
+    EXPECT_TRUE(contiene(todo(c), L("           2 x     8.917 ......    17.83") + L("       PRECIO SIN DTO.    9.917")));
+    c.v.lineas[0].pvpn = 9.92;
+    c.v.lineas[0].importen = 17.84;
+    EXPECT_TRUE(contiene(todo(c), L("           2 x      8.92 ......    17.84") + L("       PRECIO SIN DTO.     9.92")));
 }
