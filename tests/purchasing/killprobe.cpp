@@ -67,6 +67,37 @@ std::string recuento(datamodel::TDM_TABLAS& dm, const std::string& dirDatos, boo
     return {};
 }
 
+// The transfer's tables as the form opens them.
+bool abrirTraspaso(datamodel::TDM_TABLAS& dm)
+{
+    for (engine::TDvDbf* t : {&dm.TB_FAMILIAS, &dm.TB_REFERENCIA, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES, &dm.TB_TRASPASO}) {
+        t->SetHideDeletedRecs(true);
+        t->Open();
+        if (!t->Active()) return false;
+    }
+    dm.TB_REFERENCIA.SetOrderToTag("Datos_2");
+    dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
+    return true;
+}
+
+std::string traspaso(datamodel::TDM_TABLAS& dm, int ano, bool leer, const std::string& carpeta,
+                     const std::string& dirAplicacion, pf::Kind kind, long n)
+{
+    if (!abrirTraspaso(dm)) return "tables not open";
+    if (n > 0) pf::stopAt(kind, n, 1);
+    else pf::count();
+    if (leer) {
+        purchasing::DatosEntrada d;
+        d.carpeta = carpeta;
+        d.dirAplicacion = dirAplicacion;
+        d.fechaTrabajo = platform::encodeDate(2025, 11, 9);
+        const purchasing::ResultadoLectura r = purchasing::LeerDisco(dm, d);
+        return r.hecho ? std::string() : r.error;
+    }
+    const purchasing::ResultadoAplicacion r = purchasing::AplicarTraspaso(dm, ano);
+    return r.hecho ? std::string() : r.error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +116,9 @@ int main(int argc, char** argv)
         datamodel::TDM_TABLAS dm;
         if (job == "count-apply" || job == "count-cancel") {
             error = recuento(dm, argv[1], job == "count-apply", kind, n);
+        } else if ((job == "transfer-read" && argc == 8) || job == "transfer-apply") {
+            error = traspaso(dm, settings.ano, job == "transfer-read", argc == 8 ? argv[6] : "",
+                             argc == 8 ? argv[7] : "", kind, n);
         }
         pf::disarm();
     }

@@ -65,7 +65,7 @@ const double kInicial[] = {7, 3, 10, 2};
 
 }  // namespace
 
-class kills : public purchasingtest::TransfersTest {
+class kills : public purchasingtest::transfers {
 protected:
     // One run of the probe at call `n` of `kind`: true when it stopped there and was
     // killed, false when it finished first ("done").
@@ -100,7 +100,13 @@ protected:
             const testsupport::Sweep sweep(llamadas, 12);
             for (const long n : sweep.points()) {
                 Revelar(carpeta, foto);
-                ASSERT_TRUE(matar(trabajo, kind, n, linea)) << kind << " " << n << " of " << llamadas;
+                // The calls of a run vary by a few from run to run: one that ends before
+                // this point ends the sweep of its kind.
+                if (!matar(trabajo, kind, n, linea)) {
+                    EXPECT_EQ(linea.rfind("done ", 0), 0u) << linea;
+                    EXPECT_GT(n, llamadas - 3) << kind << ": the run ended at " << linea;
+                    break;
+                }
                 ++cuenta.puntos;
                 ++cuenta.porClase[kind];
                 revisar(linea);
@@ -274,4 +280,95 @@ TEST_F(kills, aCountTableCutShortBeforeItsHeaderOpensEmptyAndStartsAgain)
     const auto filas = table("inventario.dbf");
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0].at("CODIGO"), "2");
+}
+
+// --- the transfers --------------------------------------------------------------------------
+
+namespace {
+
+// The quantities a set's lines carry, by reference.
+std::map<std::string, double> PorReferencia(const std::string& lineas)
+{
+    std::map<std::string, double> q;
+    for (const auto& row : masterstest::records(lineas)) q[row.at("REFERENCIA")] += std::stod(row.at("CANTIDAD"));
+    return q;
+}
+
+}  // namespace
+
+// After a kill and the next start (the form opened again), the set is read whole or not
+// at all; read again when it is not there, and applied (again, when lines are left), it
+// lands once: each article's stock is its stock before plus the quantities the set's lines
+// carry for it, read from the set's own file; no article twice, no reference on two.
+TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
+{
+    enviar();
+    const std::size_t enElConjunto = masterstest::records(unidad + "/datos_tz.dbf").size();
+    const std::map<std::string, double> recibido = PorReferencia(unidad + "/datos_tz.dbf");
+    ASSERT_EQ(recibido.size(), 3u);
+    // Before: R1 stock 1, R2 as the secondary reference of an article of stock 4, R3 new.
+    const std::map<std::string, double> antes = {{"R1", 1}, {"R2", 4}, {"R3", 0}};
+    cerrar();
+    const std::map<std::string, std::string> sinLeer = Foto(raizB);
+    abrir();
+    ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
+    cerrar();
+    const std::map<std::string, std::string> leido = Foto(raizB);
+
+    // The obvious retry: a set not there after a reading is read again; lines left by an
+    // application are applied (none left: it was applied whole).
+    auto revisar = [&](const std::string& donde, bool leer) {
+        SCOPED_TRACE(donde);
+        try {
+            tienda(raizB);  // the next start: the data module made again on the shop's files
+            abrir();
+            purchasing::DescartarLecturaCortada(*dm);  // as the form does when it opens
+            const std::vector<std::int32_t> lineas = purchasing::LineasDelTraspaso(dm->TB_TRASPASO);
+            const bool referencias = fs::exists(purchasing::ReferenciasRecibidas(*dm));
+            if (lineas.empty() && leer) {
+                const purchasing::ResultadoLectura l = purchasing::LeerDisco(*dm, entrada());
+                EXPECT_TRUE(l.hecho) << l.error;
+            } else if (!lineas.empty()) {
+                // Lines left: the set read whole, or an application of it stopped part-way.
+                EXPECT_TRUE(referencias) << "lines without the set's references";
+                if (purchasing::SentidoDeLineas(dm->TB_TRASPASO) == purchasing::SentidoLineas::Entrada &&
+                    lineas.size() == enElConjunto)
+                    for (const std::int32_t n : lineas) {
+                        dm->TB_TRASPASO.Go(n);
+                        const std::string marca = purchasing::MarcaDe(dm->TB_TRASPASO);
+                        EXPECT_TRUE(marca == purchasing::kMarcaEntrada || marca == purchasing::kMarcaArticulo) << marca;
+                    }
+                EXPECT_LE(lineas.size(), enElConjunto);
+            }
+            if (!purchasing::LineasDelTraspaso(dm->TB_TRASPASO).empty()) {
+                const purchasing::ResultadoAplicacion r = purchasing::AplicarTraspaso(*dm, menu->AnoTrabajo);
+                EXPECT_TRUE(r.hecho) << r.error;
+            }
+            cerrar();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            engine::CloseAllAreas();
+            return;
+        }
+        EXPECT_TRUE(lineasTrabajo().empty());
+        const auto a = articulos();
+        EXPECT_EQ(a.size(), 3u) << "an article made twice";
+        std::multimap<std::string, std::string> esperadas;
+        for (const auto& [ref, q] : recibido) {
+            ASSERT_TRUE(a.count(ref)) << ref;
+            EXPECT_DOUBLE_EQ(std::stod(a.at(ref).at("EXISTENCIA")), antes.at(ref) + q) << ref;
+        }
+        const std::string c1 = a.at("R1").at("CODIGO"), c2 = a.at("R2").at("CODIGO"), c3 = a.at("R3").at("CODIGO");
+        esperadas = {{"R1", c1}, {"S1", c1}, {"X1", c1}, {"Z2", c2}, {"R2", c2}, {"R3", c3}, {"S3", c3}, {"X3", c3}};
+        EXPECT_EQ(referencias(), esperadas);
+    };
+
+    for (const bool leer : {true, false}) {
+        Cuenta cuenta;
+        barrer({leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, leer ? sinLeer : leido,
+               [&](const std::string& donde) { revisar(donde, leer); }, cuenta);
+        std::cout << "[  KILLS   ] transfer " << (leer ? "read" : "applied") << ": " << cuenta.puntos << " kill points (";
+        for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
+        std::cout << ")" << std::endl;
+    }
 }
