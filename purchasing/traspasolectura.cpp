@@ -1,5 +1,6 @@
 #include "purchasing/traspasolectura.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -79,26 +80,9 @@ namespace {
 // Lines read from a set, none of them applied yet.
 bool soloEntradas(engine::TDvDbf& traspaso)
 {
-    const std::vector<std::int32_t> lineas = LineasDelTraspaso(traspaso);
-    if (lineas.empty()) return false;
-    const std::int32_t estaba = traspaso.RecNo();
-    bool solo = true;
-    traspaso.DisableControls();
-    try {
-        for (const std::int32_t n : lineas) {
-            traspaso.Go(n);
-            if (MarcaDe(traspaso) != kMarcaEntrada) {
-                solo = false;
-                break;
-            }
-        }
-        traspaso.Go(estaba);
-    } catch (...) {
-        traspaso.EnableControls();
-        throw;
-    }
-    traspaso.EnableControls();
-    return solo;
+    const std::vector<std::string> marcas = MarcasDeLineas(traspaso);
+    return !marcas.empty() &&
+           std::all_of(marcas.begin(), marcas.end(), [](const std::string& m) { return m == kMarcaEntrada; });
 }
 
 }  // namespace

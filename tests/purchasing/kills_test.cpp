@@ -118,21 +118,14 @@ protected:
     // --- the inventory count: four articles and the rows of a count left in its table.
     void prepararRecuento()
     {
-        engine::TDvDbf& a = dm->TB_ARTICULOS;
-        engine::TDvDbf& r = dm->TB_REFERENCIA;
-        a.Open();
-        r.Open();
-        for (const double stock : kInicial) {
-            a.Append();
-            a.FieldByName("DESCRIPCIO").SetAsString("ARTICULO");
-            a.FieldByName("EXISTENCIA").SetAsFloat(stock);
-            a.Post();
-            r.Append();
-            r.FieldByName("REFERENCIA").SetAsString("R" + std::to_string(a.FieldByName("CODIGO").AsInteger()));
-            r.Post();
+        // Articles 1-4, each with its reference "R<code>".
+        for (std::size_t i = 0; i < std::size(kInicial); ++i) {
+            purchasingtest::Articulo x;
+            x.referencia = "R" + std::to_string(i + 1);
+            x.descripcion = "ARTICULO";
+            x.existencia = kInicial[i];
+            ASSERT_EQ(articulo(x), static_cast<long long>(i) + 1);
         }
-        r.Close();
-        a.Close();
         engine::TDvDbf temp;
         abrirRecuento(temp);
         for (const Fila& f : kFilas) {
