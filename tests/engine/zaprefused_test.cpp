@@ -29,15 +29,8 @@ protected:
         openExclusive(path);
         ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
         for (int n = 1; n <= kRecords; ++n) {
-            ClearRecord();
-            const std::string code = stresstable::Code(1, n);
-            const std::int32_t block = Memos().addMemo(stresstable::MemoText(code, 1));
-            SetSlotText(FieldAddress(1), code, static_cast<std::size_t>(FieldLen(1)));
-            SetSlotInt(FieldAddress(2), stresstable::Num(1, n, 1));
-            SetSlotInt(FieldAddress(3), 1);
-            SetSlotInt(FieldAddress(4), block);
-            Append();
-            ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+            appendFirstVersion(n);
+            if (HasFatalFailure()) return;
         }
         CloseAllAreas();
         for (const auto& e : fs::directory_iterator(dir.path()))
@@ -77,10 +70,7 @@ TEST_F(zaprefused, aCallRefusedAtAnyStepLeavesTheTableWholeOrEmpty)
     for (const pf::Kind kind : kinds) {
         for (long n = 1; n < 200; ++n) {
             restore();
-            EngineStartup();
-            SetImmediateErrors(false);
-            openExclusive(path);
-            ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+            openAsNextDesktop(path, true);
             pf::arm(kind, n, platform::winerr::kWriteError);
             const bool done = Zap();
             const long failed = pf::failed();
@@ -97,16 +87,7 @@ TEST_F(zaprefused, aCallRefusedAtAnyStepLeavesTheTableWholeOrEmpty)
             EXPECT_FALSE(done);
             SetErrorCode(0);  // the refusal, reported
             expectWholeOrEmpty(where + ", in the same desktop");
-            // The next desktop.
-            CloseAllAreas();
-            EngineStartup();
-            SetImmediateErrors(false);
-            Select(1);
-            UseRequest r;
-            r.path = path;
-            Use(r);
-            ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
-            ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
+            openAsNextDesktop(path, false);
             expectWholeOrEmpty(where + ", opened again");
         }
     }
