@@ -213,13 +213,18 @@ protected:
             }
             EXPECT_TRUE(purchasing::VaciarRecuento(temp, &error)) << error;
         }
-        // Started again: one row, and its tag holds that row alone.
-        temp.Append();
-        temp.FieldByName("CODIGO").SetAsInteger(1);
-        temp.FieldByName("EXISTENCIA").SetAsFloat(1);
-        temp.Post();
-        EXPECT_EQ(filas(temp, porIndice).size(), 1u);
-        EXPECT_EQ(porIndice, std::vector<std::int32_t>{1});
+        // Started again, as many rows as before: its tag walks each once (entries a tag
+        // kept from the rows thrown away would name the new rows' numbers a second time).
+        for (std::size_t i = 0; i < std::size(kFilas); ++i) {
+            temp.Append();
+            temp.FieldByName("CODIGO").SetAsInteger(1);
+            temp.FieldByName("EXISTENCIA").SetAsFloat(1);
+            temp.Post();
+        }
+        EXPECT_EQ(filas(temp, porIndice).size(), std::size(kFilas));
+        vivas.resize(std::size(kFilas));
+        std::iota(vivas.begin(), vivas.end(), 1);
+        EXPECT_EQ(porIndice, vivas) << "the new count's tag";
         temp.Close();
 
         // Each article's stock as the stored rows make it: the first count of it, or
