@@ -12,13 +12,16 @@
 #include "datamodel/fbusca1.h"
 #include "engine/filtertext.h"
 #include "masters/ffarticulos.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/events.h"
+#include "platform/core/faults.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
+#include "tests/datamodel/shopfiles.h"
 #include "tests/purchasing/purchasingfixture.h"
 
 using platform::Money;
@@ -679,4 +682,58 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
     EXPECT_EQ(form.FB_Proveedores->Tabla, "DATOS_P.DBF");
     EXPECT_EQ(form.FB_Proveedores->Campos, QStringList({"NOMBRE", "CODIGO"}));
     EXPECT_EQ(form.FB_Proveedores->LongCol, QStringList({"617", "75"}));
+}
+
+// The disk fills at each write a receipt line makes, full from that write on, purchase
+// after purchase on the same shop: afterwards, with room again, the article's stock is its
+// first stock plus its stored lines (no line without its move, no move without its line),
+// every tag of the lines, the headers and the articles equals a rebuild, and whatever
+// failed was told in the one disk-full message.
+TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
+{
+    namespace pf = platform::faults;
+    long escrituras = 0;
+    int compras = 0;
+    auto compra = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
+        TF_Compras form;
+        showActive(form);
+        cabecera(form, QStringLiteral("D-%1").arg(++compras), "1");
+        antes();
+        linea(form, "5", "r1", "10", {}, {}, "15");
+        despues();
+        for (int i = 0; i < 3 && form.ModoCompra != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
+        form.close();
+    };
+    auto comprobar = [&](const std::string& caso) {
+        double recibido = 0;
+        for (const Row& r : lineas())
+            if (r.at("REFERENCIA") == "R1") recibido += std::stod(r.at("CANTIDAD"));
+        EXPECT_DOUBLE_EQ(std::stod(articulo("1").at("EXISTENCIA")), 4 + recibido) << caso;
+        for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &dm->TB_ARTICULOS})
+            shopfiles::expectTagsEqualRebuild(*dm, *t);
+        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText) << caso;
+        errors.clear();
+    };
+    compra([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+    pf::disarm();
+    ASSERT_GT(escrituras, 4);
+    ASSERT_EQ(lineas().size(), 1u);
+    comprobar("no failure");
+    for (long n = 1; n <= escrituras + 1; ++n) {
+        long refusadas = 0;
+        compra([&] { pf::armFull(n); },
+               [&] {
+                   refusadas = pf::failed();
+                   pf::disarm();
+               });
+        const std::string caso = "the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras);
+        if (refusadas > 0) EXPECT_FALSE(errors.empty()) << caso << ": a refused write nobody was told of";
+        comprobar(caso);
+        if (HasFailure()) return;
+    }
+    // Room again: a line goes through whole.
+    const std::size_t antes = lineas().size();
+    compra([] {}, [] {});
+    EXPECT_EQ(lineas().size(), antes + 1);
+    comprobar("after the failures");
 }

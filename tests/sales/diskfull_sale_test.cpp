@@ -4,11 +4,15 @@
 // last. After each run, read through tables of their own: the sale's stored lines are the
 // lines its screen took (a line the screen still holds after an error is in no table),
 // every stored line has its header, no header stands twice, and every article's stock is
-// its starting stock less its stored lines.
+// its starting stock less its stored lines. What the cashier sees: on the full disk one box
+// saying so, whichever step failed; after any box the focus back in the field the key was
+// typed in.
 #include <set>
 #include <tuple>
 
+#include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
+#include "shell/startup.h"
 #include "tests/sales/surtido.h"
 #include "tests/support/boxwatch.h"
 
@@ -16,6 +20,8 @@ using namespace salestest;
 namespace pf = platform::faults;
 
 namespace {
+
+const QString kDiscoLleno = QString::fromUtf8(platform::kDiskFullText);
 
 // What the files hold: live headers, live lines (sale, article code, quantity).
 struct Guardado {
@@ -59,25 +65,45 @@ class DiskFullTest : public QObject {
     }
 
     // One sale on the cash screen: F2, the operator, two lines. `durante` runs once the
-    // screen shows, before F2, and `despues` before the screen is left.
-    void venta(const std::function<void()>& durante, const std::function<void()>& despues)
+    // screen shows, before F2, and `despues` before the screen is left. With `lleno` a
+    // failure is the full disk's: its box says so, and the cashier types no more of the
+    // sale; else the cashier goes on typing.
+    void venta(const std::function<void()>& durante, const std::function<void()>& despues, bool lleno = true)
     {
         testsupport::BoxWatch cajas;  // a notice a failure may show is answered
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            // Keys go where the focus is; after a failure it may be nowhere, then to the screen.
-            auto teclear = [&v](const QString& texto) {
-                auto donde = [&v] { return QApplication::focusWidget() ? QApplication::focusWidget() : &v; };
-                if (!texto.isEmpty()) QTest::keyClicks(donde(), texto);
-                QTest::keyClick(donde(), Qt::Key_Return);
+            // Keys go where the focus is: once a box a failed step showed is answered, the
+            // focus is back in the field the key was typed in.
+            bool parado = false;
+            auto teclear = [&](const QString& texto) {
+                if (parado) return;
+                const int antes = cajas.texts.size();
+                QWidget* campo = QApplication::focusWidget();
+                QVERIFY2(campo, "no field has the focus");
+                if (!texto.isEmpty()) QTest::keyClicks(campo, texto);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : campo, Qt::Key_Return);
+                if (cajas.texts.size() == antes) return;
+                QCOMPARE(QApplication::focusWidget(), campo);
+                if (!lleno) return;
+                parado = true;
+                QCOMPARE(cajas.texts.mid(antes), QStringList{kDiscoLleno});
             };
             durante();
+            const int desde = cajas.texts.size();  // the screen's notices of earlier sales apart
             QTest::keyClick(&v, Qt::Key_F2);
+            if (cajas.texts.size() > desde) {
+                parado = lleno;
+                QVERIFY2(QApplication::focusWidget(), "no field has the focus after F2 failed");
+            }
             teclear(QString());  // the operator
             for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
                 teclear(QString::fromLatin1(cantidad));
                 if (QApplication::focusWidget() == v.CDBEdit2) teclear(QString::fromLatin1(referencia));
             }
             despues();
+            // Whatever failed on the full disk showed the one message, and only it.
+            if (lleno)
+                for (const QString& texto : cajas.texts.mid(desde)) QCOMPARE(texto, kDiscoLleno);
             // The lines the screen took: those its grid shows, less one still being typed.
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             const bool pendiente = det.State() == platform::DataSetState::Insert &&
@@ -119,12 +145,14 @@ private slots:
     void init()
     {
         TiendaConSurtido(tienda, surtido);
+        shell::instalarAvisoDeErrores();  // as the program shows an error nobody caught
         tienda->menu->OpcionesGenerales.SetOperadorActual(7);
         tomadasPorVenta.clear();
     }
     void cleanup()
     {
         pf::disarm();
+        platform::setExceptionReporter(nullptr);
         surtido.reset();
         tienda.reset();
     }
@@ -151,7 +179,7 @@ private slots:
                     if (lleno) pf::armFull(n);
                     else pf::arm(pf::Kind::Write, n);
                 },
-                [] { pf::disarm(); });
+                [] { pf::disarm(); }, lleno);
             comprobar(QStringLiteral("write %1 of %2%3").arg(n).arg(escrituras).arg(lleno ? " (full)" : ""));
             if (QTest::currentTestFailed()) return;
         }
