@@ -3,16 +3,17 @@
 // file longer, as a full disk does), for every n from the sale's first write to past its
 // last. After each run, read through tables of their own: the sale's stored lines are the
 // lines its screen took (a line the screen still holds after an error is in no table),
-// every stored line has its header, no header stands twice, and every article's stock is
-// its starting stock less its stored lines. What the cashier sees: on the full disk one box
-// saying so, whichever step failed; after any box the focus back in the field the key was
-// typed in.
+// every stored line has its header, no header stands twice, every article's stock is its
+// starting stock less its stored lines, and every tag of the sale's tables equals a
+// rebuild. What the cashier sees: on the full disk one box saying so, whichever step
+// failed; after any box the focus back in the field the key was typed in.
 #include <set>
 #include <tuple>
 
 #include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "shell/startup.h"
+#include "tests/datamodel/tagsrebuild.h"
 #include "tests/sales/surtido.h"
 #include "tests/support/boxwatch.h"
 
@@ -139,6 +140,12 @@ class DiskFullTest : public QObject {
         }
         QVERIFY2(g.lineas.size() == aceptadas(),
                  qPrintable(caso + QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size()).arg(aceptadas())));
+        // Every tag of the sale's tables holds what a rebuild gives.
+        auto& dm = tienda->dm();
+        for (engine::TDvDbf* t : {&dm.TB_CTDO_CAB, &dm.TB_CTDO_DET, &dm.TB_ARTICULOS}) {
+            const std::string diferencias = tagsrebuild::TagsAgainstRebuild(dm, *t);
+            QVERIFY2(diferencias.empty(), qPrintable(caso + QStringLiteral(": ") + QString::fromStdString(diferencias)));
+        }
     }
 
 private slots:
