@@ -2,6 +2,8 @@
 // prices and the supplier slots into the articles; the margin, discount and surcharge
 // rules; numbers refused (blank, duplicate, unquotable) and renumbered (F4), also with a
 // line another desktop holds; deletion; the printed note; quick mode.
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -688,10 +690,33 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
 // after purchase on the same shop: afterwards, with room again, the article's stock is its
 // first stock plus its stored lines (no line without its move, no move without its line),
 // every tag of the lines, the headers and the articles equals a rebuild, and whatever
-// failed was told in the one disk-full message.
+// failed was told in the one disk-full message. The lines' index is rebuilt before each
+// run (the comparison builds it): its leaves full, each new line splits one.
 TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
 {
     namespace pf = platform::faults;
+    {
+        // Lines of another article, written past the form's rules; the index is built
+        // anew (full) when the lines are next opened.
+        dm->TB_COMPRAS_DET.Open();
+        dm->TB_COMPRAS_DET.Close();
+        engine::TDvDbf anteriores;
+        anteriores.SetDbfFileName(year("datos_pd.dbf"));
+        anteriores.SetExclusive(true);
+        anteriores.Open();
+        for (int i = 1; i <= 200; ++i) {
+            anteriores.Append();
+            anteriores.FieldByName("N_ALBARAN").SetAsString("P-" + std::to_string(i % 40));
+            anteriores.FieldByName("LINEA").SetAsInteger(i);
+            anteriores.FieldByName("CODIGO").SetAsInteger(2);
+            anteriores.FieldByName("FAMILIA").SetAsInteger(i % 7);
+            anteriores.FieldByName("REFERENCIA").SetAsString("R2");
+            anteriores.FieldByName("CANTIDAD").SetAsFloat(1);
+            anteriores.Post();
+        }
+        anteriores.Close();
+        std::filesystem::remove(year("datos_pd.mdx"));
+    }
     long escrituras = 0;
     int compras = 0;
     auto compra = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
@@ -705,6 +730,7 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
         form.close();
     };
     auto comprobar = [&](const std::string& caso) {
+        SCOPED_TRACE(caso);
         double recibido = 0;
         for (const Row& r : lineas())
             if (r.at("REFERENCIA") == "R1") recibido += std::stod(r.at("CANTIDAD"));
@@ -717,7 +743,7 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
     compra([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
     pf::disarm();
     ASSERT_GT(escrituras, 4);
-    ASSERT_EQ(lineas().size(), 1u);
+    ASSERT_EQ(lineas().size(), 201u);
     comprobar("no failure");
     for (long n = 1; n <= escrituras + 1; ++n) {
         long refusadas = 0;
