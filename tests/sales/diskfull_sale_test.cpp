@@ -7,6 +7,7 @@
 // starting stock less its stored lines, and every tag of the sale's tables equals a
 // rebuild. What the cashier sees: on the full disk one box saying so, whichever step
 // failed; after any box the focus back in the field the key was typed in.
+#include <filesystem>
 #include <set>
 #include <tuple>
 
@@ -57,6 +58,35 @@ class DiskFullTest : public QObject {
     std::unique_ptr<Tienda> tienda;
     std::unique_ptr<Surtido> surtido;
     std::map<std::int64_t, std::size_t> tomadasPorVenta;  // the lines each sale's screen took
+
+    // Lines of an earlier sale (no header) of an article nobody sells here, written before
+    // the sweep so that the lines' trees are deep enough to have full leaves: the index is
+    // built anew (full) before each run, and each line the screen stores splits a leaf.
+    static constexpr std::size_t kAnteriores = 300;
+    static constexpr std::int64_t kVentaAnterior = 900000;
+    void lineasAnteriores()
+    {
+        tienda->dm().TB_CTDO_DET.Open();
+        tienda->dm().TB_CTDO_DET.Close();
+        engine::TDvDbf lineas;
+        lineas.SetDbfFileName(tienda->anoDir() + "/datos_cl.dbf");
+        lineas.SetExclusive(true);
+        lineas.Open();
+        for (std::size_t i = 1; i <= kAnteriores; ++i) {
+            lineas.Append();
+            lineas.FieldByName("N_ALBARAN").SetAsString(std::to_string(kVentaAnterior));
+            lineas.FieldByName("N_LINEA").SetAsInteger(static_cast<std::int32_t>(i));
+            lineas.FieldByName("FECHA").SetAsDateTime(
+                platform::encodeDate(Tienda::kAno, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28)));
+            lineas.FieldByName("CODIGO").SetAsInteger(999);
+            lineas.FieldByName("FAMILIA").SetAsInteger(static_cast<std::int32_t>(i % 9));
+            lineas.FieldByName("REFERENCIA").SetAsString("999");
+            lineas.FieldByName("CANTIDAD").SetAsFloat(1);
+            lineas.Post();
+        }
+        lineas.Close();
+        std::filesystem::remove(tienda->anoDir() + "/datos_cl.mdx");
+    }
 
     std::size_t aceptadas() const
     {
@@ -129,7 +159,8 @@ class DiskFullTest : public QObject {
             QVERIFY2(g.cabeceras.count(venta) == 1, qPrintable(caso + QStringLiteral(": header %1 twice").arg(venta)));
         std::map<std::int64_t, double> vendido;
         for (const auto& [venta, codigo, cantidad] : g.lineas) {
-            QVERIFY2(g.cabeceras.count(venta), qPrintable(caso + QStringLiteral(": a line without its header")));
+            QVERIFY2(g.cabeceras.count(venta) || venta == kVentaAnterior,
+                     qPrintable(caso + QStringLiteral(": a line without its header")));
             vendido[codigo] += cantidad;
         }
         for (const auto& a : Articulos()) {
@@ -138,8 +169,10 @@ class DiskFullTest : public QObject {
             QVERIFY2(surtido->Existencia(a.clave) == esperada,
                      qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave)));
         }
-        QVERIFY2(g.lineas.size() == aceptadas(),
-                 qPrintable(caso + QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size()).arg(aceptadas())));
+        QVERIFY2(
+            g.lineas.size() == aceptadas() + kAnteriores,
+            qPrintable(caso +
+                       QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size() - kAnteriores).arg(aceptadas())));
         // Every tag of the sale's tables holds what a rebuild gives.
         auto& dm = tienda->dm();
         for (engine::TDvDbf* t : {&dm.TB_CTDO_CAB, &dm.TB_CTDO_DET, &dm.TB_ARTICULOS}) {
@@ -173,6 +206,7 @@ private slots:
     void theDiskFillsAtEachWriteOfASale()
     {
         QFETCH(bool, lleno);
+        lineasAnteriores();
         // The writes one sale makes, counted on a first sale.
         long escrituras = 0;
         venta([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
