@@ -592,35 +592,46 @@ int removeKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     return 1;
 }
 
+// The table's record buffer and position, put back on every way out of a walk of other
+// records.
+class RecordKept {
+public:
+    explicit RecordKept(TDbfTable& table)
+        : table_(table), record_(table.record), current_(table.currentRecord), eof_(table.eof), bof_(table.bof)
+    {
+    }
+    ~RecordKept()
+    {
+        table_.record = record_;
+        table_.currentRecord = current_;
+        table_.eof = eof_;
+        table_.bof = bof_;
+    }
+    RecordKept(const RecordKept&) = delete;
+    RecordKept& operator=(const RecordKept&) = delete;
+
+private:
+    TDbfTable& table_;
+    const std::vector<std::uint8_t> record_;
+    const std::int32_t current_;
+    const bool eof_, bof_;
+};
+
 // A unique tag gave up `key` of record `gone`: the lowest other record with that key
 // (meeting the FOR condition) takes it over, as a rebuild would have it.
 void reassignUnique(OpenTag& tag, TDbfTable& table, const std::uint8_t* key, std::int32_t gone)
 {
-    const std::vector<std::uint8_t> saved = table.record;
-    const std::int32_t savedRecord = table.currentRecord;
-    const bool savedEof = table.eof, savedBof = table.bof;
-    auto restore = [&] {
-        table.record = saved;
-        table.currentRecord = savedRecord;
-        table.eof = savedEof;
-        table.bof = savedBof;
-    };
-    try {
-        Key other{};
-        for (std::int32_t r = 1; r <= table.recordCount; ++r) {
-            if (r == gone) continue;
-            GetDbfRecord(table, r);
-            if (ErrorCode() != 0) break;
-            if (!tag.shape.keyOf(other.data())) throw Stop{};
-            if (!tag.shape.equal(other.data(), key) || !tag.shape.passes()) continue;
-            appendIndex(tag, other.data(), static_cast<std::uint32_t>(r));
-            break;
-        }
-    } catch (...) {
-        restore();
-        throw;
+    const RecordKept kept(table);
+    Key other{};
+    for (std::int32_t r = 1; r <= table.recordCount; ++r) {
+        if (r == gone) continue;
+        GetDbfRecord(table, r);
+        if (ErrorCode() != 0) break;
+        if (!tag.shape.keyOf(other.data())) throw Stop{};
+        if (!tag.shape.equal(other.data(), key) || !tag.shape.passes()) continue;
+        appendIndex(tag, other.data(), static_cast<std::uint32_t>(r));
+        break;
     }
-    restore();
 }
 
 // Upkeep state of the tags of the current area, filled by the capture before a rewrite.
@@ -700,22 +711,10 @@ private:
 void mendIfDue(IndexState& index, TDbfTable& table)
 {
     if (!index.mendDue) return;
-    const std::vector<std::uint8_t> saved = table.record;
-    const std::int32_t savedRecord = table.currentRecord;
-    const bool savedEof = table.eof, savedBof = table.bof;
-    auto restore = [&] {
-        table.record = saved;
-        table.currentRecord = savedRecord;
-        table.eof = savedEof;
-        table.bof = savedBof;
-    };
-    try {
+    {
+        const RecordKept kept(table);
         MendAreaIndex();
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
     index.mendDue = false;
 }
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "datamodel/udatos.h"
-#include "tests/datamodel/tagsrebuild.h"
+#include "engine/dvparser.h"
+#include "engine/navigate.h"
 
 namespace shopfiles {
 
@@ -69,10 +70,64 @@ inline std::string money(long long c)
     return buf;
 }
 
-// Every tag of the table equals a rebuild (tagsrebuild.h).
+inline std::string keyText(const engine::CompiledExpr& key, const void* value)
+{
+    if (!value) return "<none>";
+    if (key.type == 'C' || key.type == 'M') return static_cast<const char*>(value);
+    if (key.type == 'L') return std::to_string(*static_cast<const std::int32_t*>(value));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", *static_cast<const double*>(value));
+    return buf;
+}
+
+// Walks every tag of the table, builds its index file anew and walks again: the same
+// keys in the same order, each with the same records (equal keys may list their
+// records in another order: a rebuild lists them by record number).
 inline void expectTagsEqualRebuild(datamodel::TDM_TABLAS& dm, engine::TDvDbf& t)
 {
-    EXPECT_EQ(tagsrebuild::TagsAgainstRebuild(dm, t), "");
+    const std::vector<datamodel::TagDecl>& tags = dm.Decl(t).tags;
+    using Entries = std::vector<std::pair<std::string, std::int32_t>>;  // key, record
+    auto walks = [&] {
+        std::map<std::string, Entries> out;
+        t.Open();
+        for (const datamodel::TagDecl& tag : tags) {
+            EXPECT_TRUE(t.SetOrderToTag(tag.name)) << t.Name() << " " << tag.name;
+            Entries& entries = out[tag.name];
+            for (t.First(); !t.Eof(); t.Next()) entries.emplace_back("", t.RecNo());
+        }
+        t.CurrentTag();  // the table's work area is the engine's current one
+        for (const datamodel::TagDecl& tag : tags) {
+            engine::CompiledExpr* key = engine::AssignExpr(tag.key);
+            EXPECT_TRUE(key) << tag.key;
+            if (!key) continue;
+            for (auto& [text, record] : out[tag.name]) {
+                engine::Go(record);
+                text = keyText(*key, engine::Evaluate(key));
+            }
+            engine::FreeExpr(key);
+        }
+        t.Close();
+        return out;
+    };
+    const auto stored = walks();
+    std::string index = t.DbfFileName();
+    index.replace(index.size() - 3, 3, "mdx");
+    ASSERT_TRUE(std::filesystem::remove(index)) << index;
+    const auto rebuilt = walks();
+    ASSERT_TRUE(std::filesystem::exists(index)) << index;
+    for (const datamodel::TagDecl& tag : tags) {
+        const Entries& a = stored.at(tag.name);
+        const Entries& b = rebuilt.at(tag.name);
+        std::vector<std::string> keysA, keysB;
+        for (const auto& e : a) keysA.push_back(e.first);
+        for (const auto& e : b) keysB.push_back(e.first);
+        EXPECT_TRUE(keysA == keysB) << t.Name() << " " << tag.name << ": keys out of order or missing (" << a.size()
+                                    << " entries, a rebuild " << b.size() << ")";
+        Entries sortedA = a, sortedB = b;
+        std::sort(sortedA.begin(), sortedA.end());
+        std::sort(sortedB.begin(), sortedB.end());
+        EXPECT_TRUE(sortedA == sortedB) << t.Name() << " " << tag.name << ": another record under a key";
+    }
 }
 
 }  // namespace shopfiles

@@ -14,7 +14,7 @@
 #include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "shell/startup.h"
-#include "tests/datamodel/tagsrebuild.h"
+#include "tests/sales/carga.h"
 #include "tests/sales/surtido.h"
 #include "tests/support/boxwatch.h"
 
@@ -176,7 +176,7 @@ class DiskFullTest : public QObject {
         // Every tag of the sale's tables holds what a rebuild gives.
         auto& dm = tienda->dm();
         for (engine::TDvDbf* t : {&dm.TB_CTDO_CAB, &dm.TB_CTDO_DET, &dm.TB_ARTICULOS}) {
-            const std::string diferencias = tagsrebuild::TagsAgainstRebuild(dm, *t);
+            const std::string diferencias = EtiquetasComoReconstruidas(dm, *t);
             QVERIFY2(diferencias.empty(), qPrintable(caso + QStringLiteral(": ") + QString::fromStdString(diferencias)));
         }
     }
