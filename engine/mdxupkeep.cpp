@@ -854,7 +854,14 @@ void checkKeys()
                                  0;
             if ((!changed && passes == gCaptured[s].passes) || !passes) continue;
             descend(*tag, key.data(), way);
-            nodes += nodesNeeded(*tag, way, key.data());
+            const int need = nodesNeeded(*tag, way, key.data());
+            // An entry that moves within its own full leaf makes room for itself: nothing is
+            // set aside that would stay unused in the file.
+            static Way from;
+            const bool sameLeaf = need > 0 && gCaptured[s].passes &&
+                                  findEntry(*tag, tag->currentKey.data(), gCaptured[s].record, from) &&
+                                  from.back().block == way.back().block;
+            if (!sameLeaf) nodes += need;
         }
         reserveNodes(*index, nodes);
     } catch (const Stop&) {

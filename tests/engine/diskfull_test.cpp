@@ -241,3 +241,20 @@ TEST_F(diskfull, everyGrowingWriteOfInsertionsThatSplitNodes)
         }
     }
 }
+
+// Room is set aside only for nodes a split will take: a rewrite whose entries move within
+// their own full leaves grows no file, and the tags still equal a rebuild.
+TEST_F(diskfull, aRewriteWithinItsFullLeavesSetsNothingAside)
+{
+    openTable(true);
+    const auto before = std::filesystem::file_size(dir.file("caja.mdx"));
+    Go(495);  // inside its leaf in every tag
+    ASSERT_EQ(text(1), Code(495));
+    setText(1, Code(495) + "A");  // right after its old key in every tag that changes
+    Replace();
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    CloseAllAreas();
+    EXPECT_EQ(std::filesystem::file_size(dir.file("caja.mdx")), before);
+    openAgain(true);
+    EXPECT_EQ(tagsAgainstRebuild(), "");
+}
