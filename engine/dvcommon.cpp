@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/files.h"
 #include "platform/core/sysmsg.h"
 
@@ -186,6 +187,10 @@ void SetError(std::uint16_t code, const std::string& detail)
     s.code = code;
     s.lastReported = code;
     s.detail = detail;
+    // The operation this error ends is told to the cashier as a full disk, whatever the
+    // steps after it report.
+    if (code == platform::winerr::kWriteError || code == platform::winerr::kDiskFull || code == errcode::kDiskFull)
+        platform::noteDiskFull();
     if (s.immediate) HandleError();
 }
 

@@ -47,6 +47,10 @@ struct IndexHooks {
     // Before a rewrite, the edited values back in the buffer: every tag whose key (or FOR
     // result) the rewrite changes holds the record as captured, else error 254.
     void (*checkKeys)() = [] {};
+    // Before an append's record is written, its values in the buffer: the index file
+    // takes the room its keys will need (and a tag left unmatched by a refused write is
+    // mended); an error left in the slot refuses the append, nothing written.
+    void (*prepareAppend)() = [] {};
     void (*appendKeys)() = [] {};
     void (*replaceKeys)() = [] {};
     void (*reindex)() = [] {};

@@ -405,7 +405,11 @@ void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
     }
     const platform::WinError e = index.file.writeAt(
         static_cast<std::int64_t>(block) * kMdxBlockSize + static_cast<std::int64_t>(from), node.data() + from, to - from);
-    if (e) Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
+    if (e) {
+        // The tree may be half changed: it is mended before this area's next upkeep.
+        index.mendDue = true;
+        Fail(EngineCode(e), "Error writing index file: " + tag.description() + " [SeekAndWrite]");
+    }
     // The cached image takes the written span only: the rest of it is the same already.
     if (before) std::memcpy(before->data() + from, node.data() + from, to - from);
     else if (index.cacheUsable()) index.nodes.keep(block, node);

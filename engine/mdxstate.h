@@ -165,6 +165,16 @@ struct IndexState {
     // are read again. A node this area writes outside a trusted section leaves the cache.
     // A mapped file needs none: reading it is a copy already.
     NodeCache nodes;
+    // Blocks [spareNext, spareEnd) were added to the end of the file, zeroed, for the nodes
+    // the splits of one record's key upkeep will need: the file grows before any node of
+    // the tree changes, so a refused growth (a full disk) leaves every tag as it was.
+    // Good for one upkeep only (another desktop's mend may reuse blocks nobody reaches).
+    std::uint32_t spareNext = 0;
+    std::uint32_t spareEnd = 0;
+    // A write of the key upkeep was refused after the tags began to change (or a record
+    // stands without its keys): the tags no longer match the table and are mended before
+    // this area's next key upkeep.
+    bool mendDue = false;
 
     bool cacheUsable() const { return (!shared || cacheTrusted) && !file.isMapped(); }
 

@@ -59,10 +59,19 @@ Node readNode(OpenTag& tag, std::uint32_t block)
     return n;
 }
 
-// A new node at the end of the file; the file header counts it.
+constexpr std::uint32_t kBlocksPerNode = kMdxNodeSize / kMdxBlockSize;
+
+// A new node: one of the blocks set aside for this upkeep (reserveNodes), else at the end
+// of the file; the file header counts it.
 std::uint32_t newBlock(OpenTag& tag)
 {
     IndexState& index = *tag.index;
+    if (index.spareNext < index.spareEnd) {
+        // The file header counts them already.
+        const std::uint32_t block = index.spareNext;
+        index.spareNext += kBlocksPerNode;
+        return block;
+    }
     const std::int64_t size = index.file.size();
     if (size < 0) Fail(254, "Error writing index file: " + tag.description() + " [SeekAndWrite]");
     const auto block = static_cast<std::uint32_t>((size + kMdxBlockSize - 1) / kMdxBlockSize);
@@ -70,6 +79,48 @@ std::uint32_t newBlock(OpenTag& tag)
     index.headerChanged = true;
     return block;
 }
+
+// Makes sure `nodes` new nodes are set aside at the end of the file, zeroed, in one write:
+// the only write of a key insertion that makes the file longer, made before any node
+// changes. Refused (a full disk), it leaves every tree as it was.
+void reserveNodes(IndexState& index, int nodes)
+{
+    const int have = static_cast<int>((index.spareEnd - index.spareNext) / kBlocksPerNode);
+    if (nodes <= have) return;
+    const std::int64_t size = index.file.size();
+    if (size < 0) Fail(254, "Error writing index file: " + index.fileName + " [SeekAndWrite]");
+    const auto end = static_cast<std::uint32_t>((size + kMdxBlockSize - 1) / kMdxBlockSize);
+    // Blocks set aside before stay usable when they still end the file.
+    const bool joins = have > 0 && index.spareEnd == end;
+    const int more = joins ? nodes - have : nodes;
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(more) * kMdxNodeSize, 0);
+    const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(end) * kMdxBlockSize, zeros.data(),
+                                                    zeros.size());
+    if (e) Fail(EngineCode(e), "Error writing index file: " + index.fileName + " [SeekAndWrite]");
+    if (!joins) index.spareNext = end;
+    index.spareEnd = end + static_cast<std::uint32_t>(more) * kBlocksPerNode;
+    // The block counter follows the file's length, blocks set aside and left unused (a
+    // rewrite's removal made room) included: they are the file's, as a split's half-empty
+    // nodes are, until a mend or a rebuild.
+    CountAppendedObject(index.header.data(), index.spareEnd - kBlocksPerNode);
+    index.headerChanged = true;
+    for (std::uint32_t b = end; b < index.spareEnd; b += kBlocksPerNode) index.nodes.drop(b);
+}
+
+// Blocks set aside serve one upkeep only: a later one of another desktop may have mended
+// into them (blocks no tag reaches).
+void dropSpare(IndexState& index) { index.spareNext = index.spareEnd = 0; }
+
+class SpareAtEnd {
+public:
+    explicit SpareAtEnd(IndexState& index) : index_(index) {}
+    ~SpareAtEnd() { dropSpare(index_); }
+    SpareAtEnd(const SpareAtEnd&) = delete;
+    SpareAtEnd& operator=(const SpareAtEnd&) = delete;
+
+private:
+    IndexState& index_;
+};
 
 int lowerBound(const OpenTag& tag, const std::uint8_t* node, const std::uint8_t* key)
 {
@@ -134,6 +185,24 @@ bool highestKeyOf(OpenTag& tag, const Node& node, Key& out)
     if (c == 0) return false;
     std::memcpy(out.data(), KeyAt(node.data(), L, c - 1), static_cast<std::size_t>(tag.shape.K));
     return true;
+}
+
+// The new nodes an insertion of `key` at the end of `way` (a descent to it) makes: its
+// leaf's split, the splits of the full nodes above it, and a new root when every level
+// splits.
+int nodesNeeded(const OpenTag& tag, const Way& way, const std::uint8_t* key)
+{
+    const int L = tag.shape.L;
+    const Level& leaf = way.back();
+    const int n = Count(leaf.node.data());
+    if (tag.shape.unique && leaf.pos < n && tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return 0;
+    if (n < tag.shape.M) return 0;
+    int nodes = 1;
+    for (int d = static_cast<int>(way.size()) - 2; d >= 0; --d) {
+        if (Count(way[static_cast<std::size_t>(d)].node.data()) < tag.shape.M) return nodes;
+        ++nodes;
+    }
+    return nodes + 1;
 }
 
 // Puts (pointer, key) at position j, moving later entries and the trailing pointer up.
@@ -236,11 +305,11 @@ void tellParent(OpenTag& tag, Way& way, int d, std::uint32_t oldChild, const Nod
         insertAt(tag, *target, n, oldChild, oldHigh.data());
         Put32(Entry(target->data(), L, n + 1), newChild);
     }
+    // The new node first: until the old one gives up its upper half, the tree does not
+    // reach it.
+    if (freshBlock) writeNode(tag, freshBlock, fresh);
     writeNode(tag, lv.block, lv.node);
-    if (freshBlock) {
-        writeNode(tag, freshBlock, fresh);
-        tellParent(tag, way, d - 1, lv.block, lv.node, freshBlock, fresh);
-    }
+    if (freshBlock) tellParent(tag, way, d - 1, lv.block, lv.node, freshBlock, fresh);
 }
 
 // With the flush switch on, the index file is committed once for all the tags one record
@@ -280,7 +349,10 @@ void writeAnchorOnly(OpenTag& tag)
     const std::uint32_t block = Get32(index.tagEntry(tag.number));
     const platform::WinError e = index.file.writeAt(static_cast<std::int64_t>(block) * kMdxBlockSize, tag.header.data(),
                                                     kMdxTagHeaderUsed);
-    if (e) FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
+    if (e) {
+        index.mendDue = true;
+        FailAlways(EngineCode(e), "Error writing index file:  " + tag.description() + " [WriteAnchor]");
+    }
     tag.headerChanged = false;
 }
 
@@ -295,7 +367,10 @@ void writeFileHeader(IndexState& index)
 {
     if (!index.headerChanged) return;
     const platform::WinError e = index.file.writeAt(0, index.header.data(), kMdxHeaderSize);
-    if (e) FailAlways(EngineCode(e), "Error writing index file:  " + index.fileName + " [WriteAnchor]");
+    if (e) {
+        index.mendDue = true;
+        FailAlways(EngineCode(e), "Error writing index file:  " + index.fileName + " [WriteAnchor]");
+    }
     index.headerChanged = false;
 }
 
@@ -345,6 +420,16 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         if (tag.headerChanged) writeAnchor(tag);
         return takes;
     }
+    if (n >= tag.shape.M) {
+        // Set aside before the upkeep began as a rule; a refusal here leaves the record
+        // without this tag's key.
+        try {
+            reserveNodes(*tag.index, nodesNeeded(tag, way, key));
+        } catch (...) {
+            tag.index->mendDue = true;
+            throw;
+        }
+    }
     if (n < tag.shape.M) {
         insertAt(tag, leaf.node, leaf.pos, record, key);
         writeNode(tag, leaf.block, leaf.node);
@@ -358,8 +443,8 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
         else if (tag.shape.compare(key, KeyAt(leaf.node.data(), L, Count(leaf.node.data()) - 1)) <= 0)
             insertAt(tag, leaf.node, lowerBound(tag, leaf.node.data(), key), record, key);
         else insertAt(tag, fresh, lowerBound(tag, fresh.data(), key), record, key);
-        writeNode(tag, leaf.block, leaf.node);
         writeNode(tag, freshBlock, fresh);
+        writeNode(tag, leaf.block, leaf.node);
         tellParent(tag, way, static_cast<int>(way.size()) - 2, leaf.block, leaf.node, freshBlock, fresh);
         forgetPaths(*tag.index);  // the walked nodes changed
         gControlPlaced = false;
@@ -507,35 +592,46 @@ int removeKey(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     return 1;
 }
 
+// The table's record buffer and position, put back on every way out of a walk of other
+// records.
+class RecordKept {
+public:
+    explicit RecordKept(TDbfTable& table)
+        : table_(table), record_(table.record), current_(table.currentRecord), eof_(table.eof), bof_(table.bof)
+    {
+    }
+    ~RecordKept()
+    {
+        table_.record = record_;
+        table_.currentRecord = current_;
+        table_.eof = eof_;
+        table_.bof = bof_;
+    }
+    RecordKept(const RecordKept&) = delete;
+    RecordKept& operator=(const RecordKept&) = delete;
+
+private:
+    TDbfTable& table_;
+    const std::vector<std::uint8_t> record_;
+    const std::int32_t current_;
+    const bool eof_, bof_;
+};
+
 // A unique tag gave up `key` of record `gone`: the lowest other record with that key
 // (meeting the FOR condition) takes it over, as a rebuild would have it.
 void reassignUnique(OpenTag& tag, TDbfTable& table, const std::uint8_t* key, std::int32_t gone)
 {
-    const std::vector<std::uint8_t> saved = table.record;
-    const std::int32_t savedRecord = table.currentRecord;
-    const bool savedEof = table.eof, savedBof = table.bof;
-    auto restore = [&] {
-        table.record = saved;
-        table.currentRecord = savedRecord;
-        table.eof = savedEof;
-        table.bof = savedBof;
-    };
-    try {
-        Key other{};
-        for (std::int32_t r = 1; r <= table.recordCount; ++r) {
-            if (r == gone) continue;
-            GetDbfRecord(table, r);
-            if (ErrorCode() != 0) break;
-            if (!tag.shape.keyOf(other.data())) throw Stop{};
-            if (!tag.shape.equal(other.data(), key) || !tag.shape.passes()) continue;
-            appendIndex(tag, other.data(), static_cast<std::uint32_t>(r));
-            break;
-        }
-    } catch (...) {
-        restore();
-        throw;
+    const RecordKept kept(table);
+    Key other{};
+    for (std::int32_t r = 1; r <= table.recordCount; ++r) {
+        if (r == gone) continue;
+        GetDbfRecord(table, r);
+        if (ErrorCode() != 0) break;
+        if (!tag.shape.keyOf(other.data())) throw Stop{};
+        if (!tag.shape.equal(other.data(), key) || !tag.shape.passes()) continue;
+        appendIndex(tag, other.data(), static_cast<std::uint32_t>(r));
+        break;
     }
-    restore();
 }
 
 // Upkeep state of the tags of the current area, filled by the capture before a rewrite.
@@ -609,6 +705,48 @@ private:
     bool was_;
 };
 
+// Tags a refused write left unlike the table are built again from it before the next
+// record's upkeep begins (the record buffer and position kept): a mend of the tags as the
+// table stands, the next record not yet in it.
+void mendIfDue(IndexState& index, TDbfTable& table)
+{
+    if (!index.mendDue) return;
+    {
+        const RecordKept kept(table);
+        MendAreaIndex();
+    }
+    index.mendDue = false;
+}
+
+// Before an append, its values in the buffer: the nodes the new keys' splits will need
+// are set aside in one write (reserveNodes), so that a full disk refuses the append before
+// the record or any key is written.
+void prepareAppend()
+{
+    TDbfTable* table = nullptr;
+    IndexState* index = currentIndex(table);
+    if (!index) return;
+    dropSpare(*index);
+    mendIfDue(*index, *table);
+    try {
+        catchUp(*index);
+        TrustedCache trusted(*index);
+        static Way way;
+        int nodes = 0;
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            OpenTag* tag = index->slots[s].get();
+            if (!tag) continue;
+            if (tag->shape.forExpr && !tag->shape.passes()) continue;
+            Key key{};
+            if (!tag->shape.keyOf(key.data())) throw Stop{};
+            descend(*tag, key.data(), way);
+            nodes += nodesNeeded(*tag, way, key.data());
+        }
+        reserveNodes(*index, nodes);
+    } catch (const Stop&) {
+    }
+}
+
 void appendNewKey()
 {
     TDbfTable* table = nullptr;
@@ -616,6 +754,7 @@ void appendNewKey()
     if (!index) return;
     bool controlHolds = false;
     CommitAtEnd commit;
+    SpareAtEnd spare(*index);
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -650,6 +789,7 @@ void captureKeys()
     IndexState* index = currentIndex(table);
     if (!index) return;
     const bool onRecord = table->recordCount > 0 && table->currentRecord >= 1 && table->currentRecord <= table->recordCount;
+    mendIfDue(*index, *table);
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -700,6 +840,30 @@ void checkKeys()
                 Fail(254, "Record number " + std::to_string(c.record) + " not found in index. " + tag->description() +
                               " [CompareKeys]");
         }
+        // The nodes the moved entries' splits will need, set aside before the record is
+        // rewritten: a full disk refuses the rewrite with nothing written.
+        dropSpare(*index);
+        int nodes = 0;
+        for (int s = 1; s <= kMdxMaxTags; ++s) {
+            OpenTag* tag = index->slots[s].get();
+            if (!tag || gCaptured[s].record == 0) continue;
+            Key key{};
+            if (!tag->shape.keyOf(key.data())) throw Stop{};
+            const bool passes = tag->shape.passes();
+            const bool changed = std::memcmp(key.data(), tag->currentKey.data(), static_cast<std::size_t>(tag->shape.K)) !=
+                                 0;
+            if ((!changed && passes == gCaptured[s].passes) || !passes) continue;
+            descend(*tag, key.data(), way);
+            const int need = nodesNeeded(*tag, way, key.data());
+            // An entry that moves within its own full leaf makes room for itself: nothing is
+            // set aside that would stay unused in the file.
+            static Way from;
+            const bool sameLeaf = need > 0 && gCaptured[s].passes &&
+                                  findEntry(*tag, tag->currentKey.data(), gCaptured[s].record, from) &&
+                                  from.back().block == way.back().block;
+            if (!sameLeaf) nodes += need;
+        }
+        reserveNodes(*index, nodes);
     } catch (const Stop&) {
     }
 }
@@ -710,6 +874,7 @@ void compareKeys()
     IndexState* index = currentIndex(table);
     if (!index) return;
     CommitAtEnd commit;
+    SpareAtEnd spare(*index);
     try {
         catchUp(*index);
         TrustedCache trusted(*index);
@@ -804,6 +969,7 @@ void RegisterIndexUpkeepHooks()
     IndexHooks& h = Indexes();
     h.captureKeys = captureKeys;
     h.checkKeys = checkKeys;
+    h.prepareAppend = prepareAppend;
     h.appendKeys = appendNewKey;
     h.replaceKeys = compareKeys;
 }

@@ -229,10 +229,19 @@ void TDvFileDataSet::WriteWithLock(Write write)
                 engine::Unlock();  // an engine error raised at once must not leave the lock behind
                 throw;
             }
-            // The write's own outcome stays in the slot whatever the release does.
+            // The write's own outcome stays in the slot whatever the release does, its text
+            // with it: a refused append leaves a withdrawn record the area moves off, and
+            // that move may fail on the keys the record never got (error 212), which is not
+            // what the cashier is to be told.
             const std::uint16_t code = ErrorCode();
+            const std::uint16_t reported = LastReportedCode();
+            const std::string detail = code != 0 ? TakeErrorDetail() : std::string();
             if (write == Write::Restore || !MoveOffHidden()) engine::Unlock();
-            if (code != 0) SetErrorCode(code);
+            if (code != 0) {
+                const ErrorsKept kept;
+                if (reported != 0) SetError(reported, detail);
+                SetErrorCode(code);
+            }
             return;
         }
         const LockFailedEvent& event = write == Write::Append    ? OnALockFailedOnInsert

@@ -454,6 +454,11 @@ void Append()
     if (!EncodeRecord(*a)) return;
     const bool indexed = IndexActive();
     IndexBracket bracket(IndexBracket::Lock, indexed);
+    if (indexed) {
+        // The index takes the room for the keys first: a refusal leaves nothing written.
+        Indexes().prepareAppend();
+        if (ErrorCode() != 0) return;
+    }
     const bool written = AppendDbfRecord(a->table);
     DecodeRecord(*a);
     // Keys only for a record the file took: a refused one is not in the table.

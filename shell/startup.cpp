@@ -153,12 +153,17 @@ void startProgram(QApplication& app)
     platform::setBeepHook([](unsigned, int) { QApplication::beep(); });
     platform::setSystemSoundHook([](char) { QApplication::beep(); });
     platform::qt::MarcarOperaciones();
-    platform::setExceptionReporter([](const std::string& message) { mostrarError(message); });
+    instalarAvisoDeErrores();
     engine::SetFlushOnWrite();
     engine::SetIndexFlush();
     app.setApplicationName(QStringLiteral("VENDARO_LOCAL "));
     platform::qt::applyApplicationStyle(app);
     platform::qt::cargarTraduccionesQt(app);
+}
+
+void instalarAvisoDeErrores()
+{
+    platform::setExceptionReporter([](const std::string& message) { mostrarError(message); });
 }
 
 bool IniciarMenu(TfMenu& menu, const Arranque& arranque)

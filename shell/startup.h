@@ -15,6 +15,10 @@ class TfMenu;
 // What the program entry does before the main window: engine switches and the title.
 void startProgram(QApplication& app);
 
+// An exception no handler caught is shown in the plain message box (startProgram installs
+// it; a test of a screen may do the same).
+void instalarAvisoDeErrores();
+
 struct Arranque {
     std::string carpeta;                  // the program's folder, with its trailing "/"
     std::vector<std::string> argumentos;  // the command line after the program's name

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "platform/core/filecalls.h"
 
@@ -456,6 +457,18 @@ WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
 
 WinError File::write(const void* buf, std::size_t n) { return writeAt(-1, buf, n); }
 
+namespace {
+
+// A write refused for want of room (ENOSPC, EDQUOT, EFBIG) is noted for the message the
+// operation ends with.
+WinError refusedForRoom(WinError e)
+{
+    if (e == winerr::kWriteError || e == winerr::kDiskFull) noteDiskFull();
+    return e;
+}
+
+}  // namespace
+
 // A negative offset writes at the file position (and moves it).
 WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
 {
@@ -468,10 +481,9 @@ WinError File::writeAt(std::int64_t offset, const void* buf, std::size_t n)
         const std::int64_t at = offset >= 0 ? offset : static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_CUR));
         const std::int64_t length = map_ ? length_ : (::fstat(fd_, &st) == 0 ? st.st_size : 0);
         if (const WinError e = faults::Inject(faults::Kind::Write, path_, at + static_cast<std::int64_t>(n) > length))
-            return e;
+            return refusedForRoom(e);
     }
-    if (!map_) return writeThrough(offset, buf, n);
-    return writeMapped(offset, buf, n);
+    return refusedForRoom(map_ ? writeMapped(offset, buf, n) : writeThrough(offset, buf, n));
 }
 
 WinError File::writeThrough(std::int64_t offset, const void* buf, std::size_t n)
@@ -544,7 +556,7 @@ WinError File::commit()
     if (const WinError e = faults::Inject(faults::Kind::Commit, path_)) return e;
     if (map_) committing_ = true;
     countFileCall(FileCall::Commit);
-    if (::fdatasync(fd_) != 0) return winErrorFromErrno(errno);
+    if (::fdatasync(fd_) != 0) return refusedForRoom(winErrorFromErrno(errno));
     return winerr::kSuccess;
 }
 

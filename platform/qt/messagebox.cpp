@@ -2,13 +2,39 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform::qt {
 
 namespace {
 TMessageBox* g_md = nullptr;
-}
+
+// The window a box was shown over, and its field that had the focus, get it back once the
+// box is answered. A box shown while the focus was on its way from one field to the next
+// (a field's leaving that failed) left the window inactive, with no field to type into.
+class FocoDevuelto {
+public:
+    FocoDevuelto() : ventana_(QApplication::activeWindow()), campo_(QApplication::focusWidget()) {}
+    ~FocoDevuelto()
+    {
+        if (!ventana_ || !ventana_->isVisible()) return;
+        if (QApplication::activeWindow() != ventana_) {
+            ventana_->activateWindow();
+            QApplication::setActiveWindow(ventana_);
+        }
+        if (QApplication::focusWidget() || !campo_ || campo_->window() != ventana_) return;
+        if (campo_->isVisible() && campo_->isEnabled()) campo_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocoDevuelto(const FocoDevuelto&) = delete;
+    FocoDevuelto& operator=(const FocoDevuelto&) = delete;
+
+private:
+    QPointer<QWidget> ventana_;
+    QPointer<QWidget> campo_;
+};
+
+}  // namespace
 
 TMessageBox* MD()
 {
@@ -65,6 +91,7 @@ int TMessageBox::MessageCaption(const QString& text, const QString& caption, TMs
     else box.setEscapeButton(QMessageBox::Ok);
     if (buttons & mbYes) box.setDefaultButton(QMessageBox::Yes);
     else if (buttons & mbOK) box.setDefaultButton(QMessageBox::Ok);
+    const FocoDevuelto foco;
     box.exec();
     auto* clicked = box.clickedButton();
     for (const auto& m : map)

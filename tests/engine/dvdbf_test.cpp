@@ -11,6 +11,7 @@
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "platform/core/datalink.h"
+#include "platform/core/faults.h"
 #include "platform/core/progress.h"
 #include "platform/core/values.h"
 #include "tests/engine/dsfixture.h"
@@ -654,6 +655,49 @@ TEST_F(dvdbf, memoFieldsAreReadAndWrittenAsStreamsInTheTablesCharacterSet)
     t.Close();
     t.Open();
     EXPECT_EQ(t.FieldByName("NOTAS").AsString(), "otra");
+}
+
+// An append refused at any one of its writes (once) is reported with the write's own error
+// (101): the record it withdraws lacks keys the index never got, and moving off it must
+// not put the move's error (212, "not in index") or an empty text in its place.
+TEST_F(dvdbf, anAppendRefusedAtAnyWriteReportsThatWritesError)
+{
+    namespace pf = platform::faults;
+    const std::string path = articles({{"A1", "F1", 1}, {"A2", "F2", 2}, {"A3", "F1", 3}});
+    // Appends `codigo` with write n of its post refused (0: none refused, the writes counted).
+    long writes = 0;
+    auto alta = [&](const std::string& codigo, long n) {
+        Dbf t;
+        setUp(t, "ARTS", path, kArticleFields, kArticleTags);
+        t.Open();
+        t.SetOrderToTag("CODIGO");
+        t.SetHideDeletedRecs(true);
+        t.Append();
+        t.FieldByName("CODIGO").SetAsString(codigo);
+        t.FieldByName("FAMILIA").SetAsString("F9");
+        if (n > 0) pf::arm(pf::Kind::Write, n);
+        else pf::count();
+        std::string text;
+        try {
+            t.Post();
+        } catch (const std::exception& e) {
+            text = e.what();
+        }
+        writes = pf::calls(pf::Kind::Write);
+        pf::disarm();
+        SetErrorCode(0);
+        if (!text.empty()) t.Cancel();
+        t.Close();
+        return text;
+    };
+    ASSERT_EQ(alta("N0", 0), "");
+    const long total = writes;
+    ASSERT_GT(total, 2);
+    for (long n = 1; n <= total; ++n) {
+        const std::string text = alta("N" + std::to_string(n), n);
+        EXPECT_TRUE(text.rfind("Dataset error: Error # 101 ", 0) == 0 || text.rfind("Error # 101 ", 0) == 0)
+            << "write " << n << " of " << total << ": " << text;
+    }
 }
 
 TEST_F(dvdbf, commandsOnAClosedTableRecordTheErrorWithTheirTagAndEndTheProgram)

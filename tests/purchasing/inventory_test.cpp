@@ -2,15 +2,20 @@
 // count left unfinished is resumed, F6 throws it away, a row that cannot be applied is
 // named and F5 finishes it later, and a second desktop cannot open the count.
 #include <QLabel>
+#include <cstdio>
+#include <set>
 
 #include "datamodel/cdbedit.h"
 #include "masters/ffarticulos.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/events.h"
+#include "platform/core/faults.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/f_invent.h"
 #include "purchasing/inventario.h"
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
+#include "tests/datamodel/shopfiles.h"
 #include "tests/purchasing/purchasingfixture.h"
 
 using purchasing::forms::Tf_inventario;
@@ -305,4 +310,58 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(existencias().at("1"), "5.00");
     EXPECT_EQ(existencias().at("4"), "9.00");
+}
+
+// The disk fills at each write a counted row makes, full from that write on; with room
+// again the count goes on and F5 applies it: each article's stock is the count of its
+// first stored row (the rows as the file holds them just before F5), the others keep
+// theirs, the count is emptied, the articles' tags equal a rebuild, and whatever failed
+// was told in the one disk-full message.
+TEST_F(inventory, theDiskFillsAtEachWriteOfACountedRow)
+{
+    namespace pf = platform::faults;
+    auto recuento = [&](const std::function<void()>& antes, const std::function<void()>& despues, int n) {
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        antes();
+        contar(form, "R1", QString::number(n));
+        despues();
+        contar(form, "R2", "1");
+        // The rows F5 applies, as the file holds them: the first row of an article holds.
+        std::map<std::string, std::string> esperadas = existencias();
+        std::set<std::string> vistos;
+        for (const auto& fila : table("inventario.dbf")) {
+            const std::string codigo = fila.at("REFERENCIA").substr(1);
+            if (fila.at("REFERENCIA").empty() || !vistos.insert(codigo).second) continue;
+            char cantidad[32];
+            std::snprintf(cantidad, sizeof cantidad, "%.2f", std::stod(fila.at("EXISTENCIA")));
+            esperadas[codigo] = cantidad;
+        }
+        key(form, Qt::Key_F5);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(filas(), 0u);
+        EXPECT_EQ(existencias(), esperadas);
+        shopfiles::expectTagsEqualRebuild(*dm, dm->TB_ARTICULOS);
+    };
+    long escrituras = 0;
+    recuento([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); }, 5);
+    pf::disarm();
+    ASSERT_GT(escrituras, 0);
+    EXPECT_EQ(existencias().at("1"), "5.00");
+    for (long n = 1; n <= escrituras + 1; ++n) {
+        SCOPED_TRACE("the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras));
+        long refusadas = 0;
+        recuento([&] { pf::armFull(n); },
+                 [&] {
+                     refusadas = pf::failed();
+                     pf::disarm();
+                 },
+                 static_cast<int>(10 + n));
+        if (refusadas > 0) EXPECT_FALSE(errors.empty()) << "a refused write nobody was told of";
+        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
+        errors.clear();
+        boxes.seen.clear();
+        if (HasFailure()) return;
+    }
 }

@@ -2,6 +2,8 @@
 // prices and the supplier slots into the articles; the margin, discount and surcharge
 // rules; numbers refused (blank, duplicate, unquotable) and renumbered (F4), also with a
 // line another desktop holds; deletion; the printed note; quick mode.
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,13 +14,16 @@
 #include "datamodel/fbusca1.h"
 #include "engine/filtertext.h"
 #include "masters/ffarticulos.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/events.h"
+#include "platform/core/faults.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
+#include "tests/datamodel/shopfiles.h"
 #include "tests/purchasing/purchasingfixture.h"
 
 using platform::Money;
@@ -679,4 +684,82 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
     EXPECT_EQ(form.FB_Proveedores->Tabla, "DATOS_P.DBF");
     EXPECT_EQ(form.FB_Proveedores->Campos, QStringList({"NOMBRE", "CODIGO"}));
     EXPECT_EQ(form.FB_Proveedores->LongCol, QStringList({"617", "75"}));
+}
+
+// The disk fills at each write a receipt line makes, full from that write on, purchase
+// after purchase on the same shop: afterwards, with room again, the article's stock is its
+// first stock plus its stored lines (no line without its move, no move without its line),
+// every tag of the lines, the headers and the articles equals a rebuild, and whatever
+// failed was told in the one disk-full message. The lines' index is rebuilt before each
+// run (the comparison builds it): its leaves full, each new line splits one.
+TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
+{
+    namespace pf = platform::faults;
+    {
+        // Lines of another article, written past the form's rules; the index is built
+        // anew (full) when the lines are next opened.
+        dm->TB_COMPRAS_DET.Open();
+        dm->TB_COMPRAS_DET.Close();
+        engine::TDvDbf anteriores;
+        anteriores.SetDbfFileName(year("datos_pd.dbf"));
+        anteriores.SetExclusive(true);
+        anteriores.Open();
+        for (int i = 1; i <= 200; ++i) {
+            anteriores.Append();
+            anteriores.FieldByName("N_ALBARAN").SetAsString("P-" + std::to_string(i % 40));
+            anteriores.FieldByName("LINEA").SetAsInteger(i);
+            anteriores.FieldByName("CODIGO").SetAsInteger(2);
+            anteriores.FieldByName("FAMILIA").SetAsInteger(i % 7);
+            anteriores.FieldByName("REFERENCIA").SetAsString("R2");
+            anteriores.FieldByName("CANTIDAD").SetAsFloat(1);
+            anteriores.Post();
+        }
+        anteriores.Close();
+        std::filesystem::remove(year("datos_pd.mdx"));
+    }
+    long escrituras = 0;
+    int compras = 0;
+    auto compra = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
+        TF_Compras form;
+        showActive(form);
+        cabecera(form, QStringLiteral("D-%1").arg(++compras), "1");
+        antes();
+        linea(form, "5", "r1", "10", {}, {}, "15");
+        despues();
+        for (int i = 0; i < 3 && form.ModoCompra != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
+        form.close();
+    };
+    auto comprobar = [&](const std::string& caso) {
+        SCOPED_TRACE(caso);
+        double recibido = 0;
+        for (const Row& r : lineas())
+            if (r.at("REFERENCIA") == "R1") recibido += std::stod(r.at("CANTIDAD"));
+        EXPECT_DOUBLE_EQ(std::stod(articulo("1").at("EXISTENCIA")), 4 + recibido) << caso;
+        for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &dm->TB_ARTICULOS})
+            shopfiles::expectTagsEqualRebuild(*dm, *t);
+        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText) << caso;
+        errors.clear();
+    };
+    compra([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+    pf::disarm();
+    ASSERT_GT(escrituras, 4);
+    ASSERT_EQ(lineas().size(), 201u);
+    comprobar("no failure");
+    for (long n = 1; n <= escrituras + 1; ++n) {
+        long refusadas = 0;
+        compra([&] { pf::armFull(n); },
+               [&] {
+                   refusadas = pf::failed();
+                   pf::disarm();
+               });
+        const std::string caso = "the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras);
+        if (refusadas > 0) EXPECT_FALSE(errors.empty()) << caso << ": a refused write nobody was told of";
+        comprobar(caso);
+        if (HasFailure()) return;
+    }
+    // Room again: a line goes through whole.
+    const std::size_t antes = lineas().size();
+    compra([] {}, [] {});
+    EXPECT_EQ(lineas().size(), antes + 1);
+    comprobar("after the failures");
 }

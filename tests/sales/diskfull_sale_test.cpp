@@ -3,12 +3,18 @@
 // file longer, as a full disk does), for every n from the sale's first write to past its
 // last. After each run, read through tables of their own: the sale's stored lines are the
 // lines its screen took (a line the screen still holds after an error is in no table),
-// every stored line has its header, no header stands twice, and every article's stock is
-// its starting stock less its stored lines.
+// every stored line has its header, no header stands twice, every article's stock is its
+// starting stock less its stored lines, and every tag of the sale's tables equals a
+// rebuild. What the cashier sees: on the full disk one box saying so, whichever step
+// failed; after any box the focus back in the field the key was typed in.
+#include <filesystem>
 #include <set>
 #include <tuple>
 
+#include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
+#include "shell/startup.h"
+#include "tests/sales/carga.h"
 #include "tests/sales/surtido.h"
 #include "tests/support/boxwatch.h"
 
@@ -16,6 +22,8 @@ using namespace salestest;
 namespace pf = platform::faults;
 
 namespace {
+
+const QString kDiscoLleno = QString::fromUtf8(platform::kDiskFullText);
 
 // What the files hold: live headers, live lines (sale, article code, quantity).
 struct Guardado {
@@ -51,6 +59,35 @@ class DiskFullTest : public QObject {
     std::unique_ptr<Surtido> surtido;
     std::map<std::int64_t, std::size_t> tomadasPorVenta;  // the lines each sale's screen took
 
+    // Lines of an earlier sale (no header) of an article nobody sells here, written before
+    // the sweep so that the lines' trees are deep enough to have full leaves: the index is
+    // built anew (full) before each run, and each line the screen stores splits a leaf.
+    static constexpr std::size_t kAnteriores = 300;
+    static constexpr std::int64_t kVentaAnterior = 900000;
+    void lineasAnteriores()
+    {
+        tienda->dm().TB_CTDO_DET.Open();
+        tienda->dm().TB_CTDO_DET.Close();
+        engine::TDvDbf lineas;
+        lineas.SetDbfFileName(tienda->anoDir() + "/datos_cl.dbf");
+        lineas.SetExclusive(true);
+        lineas.Open();
+        for (std::size_t i = 1; i <= kAnteriores; ++i) {
+            lineas.Append();
+            lineas.FieldByName("N_ALBARAN").SetAsString(std::to_string(kVentaAnterior));
+            lineas.FieldByName("N_LINEA").SetAsInteger(static_cast<std::int32_t>(i));
+            lineas.FieldByName("FECHA").SetAsDateTime(
+                platform::encodeDate(Tienda::kAno, 1 + static_cast<int>(i % 12), 1 + static_cast<int>(i % 28)));
+            lineas.FieldByName("CODIGO").SetAsInteger(999);
+            lineas.FieldByName("FAMILIA").SetAsInteger(static_cast<std::int32_t>(i % 9));
+            lineas.FieldByName("REFERENCIA").SetAsString("999");
+            lineas.FieldByName("CANTIDAD").SetAsFloat(1);
+            lineas.Post();
+        }
+        lineas.Close();
+        std::filesystem::remove(tienda->anoDir() + "/datos_cl.mdx");
+    }
+
     std::size_t aceptadas() const
     {
         std::size_t n = 0;
@@ -59,25 +96,45 @@ class DiskFullTest : public QObject {
     }
 
     // One sale on the cash screen: F2, the operator, two lines. `durante` runs once the
-    // screen shows, before F2, and `despues` before the screen is left.
-    void venta(const std::function<void()>& durante, const std::function<void()>& despues)
+    // screen shows, before F2, and `despues` before the screen is left. With `lleno` a
+    // failure is the full disk's: its box says so, and the cashier types no more of the
+    // sale; else the cashier goes on typing.
+    void venta(const std::function<void()>& durante, const std::function<void()>& despues, bool lleno = true)
     {
         testsupport::BoxWatch cajas;  // a notice a failure may show is answered
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            // Keys go where the focus is; after a failure it may be nowhere, then to the screen.
-            auto teclear = [&v](const QString& texto) {
-                auto donde = [&v] { return QApplication::focusWidget() ? QApplication::focusWidget() : &v; };
-                if (!texto.isEmpty()) QTest::keyClicks(donde(), texto);
-                QTest::keyClick(donde(), Qt::Key_Return);
+            // Keys go where the focus is: once a box a failed step showed is answered, the
+            // focus is back in the field the key was typed in.
+            bool parado = false;
+            auto teclear = [&](const QString& texto) {
+                if (parado) return;
+                const int antes = cajas.texts.size();
+                QWidget* campo = QApplication::focusWidget();
+                QVERIFY2(campo, "no field has the focus");
+                if (!texto.isEmpty()) QTest::keyClicks(campo, texto);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : campo, Qt::Key_Return);
+                if (cajas.texts.size() == antes) return;
+                QCOMPARE(QApplication::focusWidget(), campo);
+                if (!lleno) return;
+                parado = true;
+                QCOMPARE(cajas.texts.mid(antes), QStringList{kDiscoLleno});
             };
             durante();
+            const int desde = cajas.texts.size();  // the screen's notices of earlier sales apart
             QTest::keyClick(&v, Qt::Key_F2);
+            if (cajas.texts.size() > desde) {
+                parado = lleno;
+                QVERIFY2(QApplication::focusWidget(), "no field has the focus after F2 failed");
+            }
             teclear(QString());  // the operator
             for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
                 teclear(QString::fromLatin1(cantidad));
                 if (QApplication::focusWidget() == v.CDBEdit2) teclear(QString::fromLatin1(referencia));
             }
             despues();
+            // Whatever failed on the full disk showed the one message, and only it.
+            if (lleno)
+                for (const QString& texto : cajas.texts.mid(desde)) QCOMPARE(texto, kDiscoLleno);
             // The lines the screen took: those its grid shows, less one still being typed.
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             const bool pendiente = det.State() == platform::DataSetState::Insert &&
@@ -102,7 +159,8 @@ class DiskFullTest : public QObject {
             QVERIFY2(g.cabeceras.count(venta) == 1, qPrintable(caso + QStringLiteral(": header %1 twice").arg(venta)));
         std::map<std::int64_t, double> vendido;
         for (const auto& [venta, codigo, cantidad] : g.lineas) {
-            QVERIFY2(g.cabeceras.count(venta), qPrintable(caso + QStringLiteral(": a line without its header")));
+            QVERIFY2(g.cabeceras.count(venta) || venta == kVentaAnterior,
+                     qPrintable(caso + QStringLiteral(": a line without its header")));
             vendido[codigo] += cantidad;
         }
         for (const auto& a : Articulos()) {
@@ -111,20 +169,30 @@ class DiskFullTest : public QObject {
             QVERIFY2(surtido->Existencia(a.clave) == esperada,
                      qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave)));
         }
-        QVERIFY2(g.lineas.size() == aceptadas(),
-                 qPrintable(caso + QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size()).arg(aceptadas())));
+        QVERIFY2(
+            g.lineas.size() == aceptadas() + kAnteriores,
+            qPrintable(caso +
+                       QStringLiteral(": lines stored %1, taken %2").arg(g.lineas.size() - kAnteriores).arg(aceptadas())));
+        // Every tag of the sale's tables holds what a rebuild gives.
+        auto& dm = tienda->dm();
+        for (engine::TDvDbf* t : {&dm.TB_CTDO_CAB, &dm.TB_CTDO_DET, &dm.TB_ARTICULOS}) {
+            const std::string diferencias = EtiquetasComoReconstruidas(dm, *t);
+            QVERIFY2(diferencias.empty(), qPrintable(caso + QStringLiteral(": ") + QString::fromStdString(diferencias)));
+        }
     }
 
 private slots:
     void init()
     {
         TiendaConSurtido(tienda, surtido);
+        shell::instalarAvisoDeErrores();  // as the program shows an error nobody caught
         tienda->menu->OpcionesGenerales.SetOperadorActual(7);
         tomadasPorVenta.clear();
     }
     void cleanup()
     {
         pf::disarm();
+        platform::setExceptionReporter(nullptr);
         surtido.reset();
         tienda.reset();
     }
@@ -138,6 +206,7 @@ private slots:
     void theDiskFillsAtEachWriteOfASale()
     {
         QFETCH(bool, lleno);
+        lineasAnteriores();
         // The writes one sale makes, counted on a first sale.
         long escrituras = 0;
         venta([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
@@ -151,7 +220,7 @@ private slots:
                     if (lleno) pf::armFull(n);
                     else pf::arm(pf::Kind::Write, n);
                 },
-                [] { pf::disarm(); });
+                [] { pf::disarm(); }, lleno);
             comprobar(QStringLiteral("write %1 of %2%3").arg(n).arg(escrituras).arg(lleno ? " (full)" : ""));
             if (QTest::currentTestFailed()) return;
         }

@@ -1,0 +1,18 @@
+#include "platform/core/diskfull.h"
+
+namespace platform {
+
+namespace {
+bool g_noted = false;
+}  // namespace
+
+void noteDiskFull() { g_noted = true; }
+
+bool takeDiskFull()
+{
+    const bool noted = g_noted;
+    g_noted = false;
+    return noted;
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+// A write the disk refused for want of room, as the cashier hears of it: whatever error an
+// operation ends with once the disk was full, the one message below says that nothing of
+// it was stored (the files keep each operation whole or absent). The engine's own error
+// code and text stay as they are for whoever reads them.
+namespace platform {
+
+// The text of the box (UTF-8).
+inline constexpr const char* kDiskFullText = "El disco está lleno: no se ha guardado nada de esta operación.";
+
+// A write was refused for want of room (the engine's error 101: ENOSPC, EDQUOT, EFBIG).
+void noteDiskFull();
+// Whether a write was refused for want of room since the last call; the note is taken.
+bool takeDiskFull();
+
+}  // namespace platform
