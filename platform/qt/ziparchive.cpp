@@ -744,8 +744,15 @@ static ZipResultado crear(const std::string& archivo, const std::string& base, c
     const fs::path raiz = platform::findExisting(base);
     if (!fs::is_directory(raiz, ec)) return ZipResultado::ErrorLectura;
     bool ok = true;
-    const std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, o.admitir, &ok);
+    std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, o.admitir, &ok);
     if (!ok) return ZipResultado::ErrorLectura;
+    if (o.leerDesde)
+        for (Pendiente& p : entradas)
+            if (const std::string desde = o.leerDesde(p.nombre); !desde.empty()) {
+                p.ruta = desde;
+                p.tamano = fs::file_size(p.ruta, ec);
+                if (ec) return ZipResultado::ErrorLectura;
+            }
 
     int fd = -1;
     const std::string temporal = temporalJunto(destino, &fd);

@@ -54,6 +54,9 @@ struct ZipOpciones {
     // Which files (writing) or entries (extracting) take part, by their name relative to
     // the folder with "/" separators; every one when empty.
     std::function<bool(const std::string& nombre)> admitir;
+    // Writing: the file a file's bytes are taken from, by its name relative to the folder
+    // (a copy taken at a chosen moment); the file itself when it answers empty.
+    std::function<std::string(const std::string& nombre)> leerDesde;
     // Extracting: puts the checked files (temporary file, its place) into their places,
     // all or nothing, instead of renaming them one by one; its result is the run's.
     std::function<ZipResultado(const std::vector<std::pair<std::string, std::string>>& cambios)> sustituir;
