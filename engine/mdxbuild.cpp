@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <queue>
@@ -493,6 +494,13 @@ void CloseMdxBuild()
                 SetError(EngineCode(e), " [MakeIndex]");
             }
         }
+        // Whole on disk before it can take the old index's place: a power cut after the
+        // rename must not find the new name over blocks never written.
+        if (!c.fileFailed)
+            if (platform::WinError e = c.file.commit()) {
+                c.fileFailed = true;
+                SetError(EngineCode(e), " [MakeIndex]");
+            }
         c.file.close();
     }
     c.headerChanged = false;
@@ -623,11 +631,17 @@ bool MakeIndex(const std::vector<TagDefinition>& tags, const std::string& fileNa
     // A tag refused for its definition leaves the others in a whole file, which takes the
     // old index's place; a refused file call leaves the old index as it was.
     if (!build().fileFailed) {
-        if (platform::WinError e = platform::renameFile(building, platform::findExisting(name))) {
+        const std::string target = platform::findExisting(name);
+        if (platform::WinError e = platform::renameFile(building, target)) {
             if (!code) code = EngineCode(e);
             ok = false;
         } else {
             guard.release();
+            // The rename itself made durable before the index is reported built.
+            if (platform::WinError e = platform::syncFolder(std::filesystem::path(target).parent_path().string())) {
+                if (!code) code = EngineCode(e);
+                ok = false;
+            }
         }
     } else {
         ok = false;

@@ -21,6 +21,7 @@
 // killed while it had the table alone (no semaphore) or on another day leaves behind.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/check.h"
 #include "engine/dvcommon.h"
@@ -232,6 +233,7 @@ void compact(IndexState& index, TDbfTable& table)
     const std::string name = platform::findExisting(index.fileName);
     check(platform::renameFile(building, name));
     guard.release();
+    check(platform::syncFolder(std::filesystem::path(name).parent_path().string()));
     index.file.close();
     check(index.file.open(name, mode));
     if (!index.shared) index.file.mapExclusive();

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/dbf4.h"
@@ -276,6 +277,13 @@ bool packBody(TDbfWorkArea& a, PendingError& pending)
     } else {
         ReadRecord(a, 1);
         if (ErrorCode() != 0) return false;
+    }
+    // The swap made durable (the new file was committed before it) before the pack goes
+    // on and is reported done.
+    const std::string folder = std::filesystem::path(platform::findExisting(t.fileName)).parent_path().string();
+    if (const platform::WinError synced = platform::syncFolder(folder)) {
+        pending.set(EngineCode(synced), "Error packing " + t.fileName);
+        return false;
     }
     if (t.memo) {
         std::string detail;

@@ -29,8 +29,15 @@ std::vector<std::string> MascarasCopia(bool soloArticulos);
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo);
 
 // The manual backup into `carpeta` (COPIA.ZIP or COPIA_ART.ZIP there), normal level.
+// Both copies read the folder as one state: every table held for reading, so no desktop
+// writes any of them meanwhile (its writes wait). A table that cannot be held (another
+// desktop has it alone, or keeps it locked, or left a write cut short that only its
+// index's next use mends) fails the copy; its name relative to the folder goes to
+// `ocupada`.
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,
-                                      const platform::qt::ZipProgreso& progreso);
+                                      const platform::qt::ZipProgreso& progreso, std::string* ocupada = nullptr);
+// The refusal of a backup for a table another desktop holds, naming it.
+std::string TextoCopiaOcupada(const std::string& tabla);
 // (The restore itself is shell/restauracion.h.)
 
 // False when [Seguridad] ClaveCopias is empty: then no archive is made (the daily copy

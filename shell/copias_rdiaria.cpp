@@ -83,9 +83,8 @@ void TF_RCOPIA::RestaurarCopiaDiaria()
     if (r.ok())
         platform::qt::MD()->Inform(
             QStringLiteral("Copia Restaurada :\rAcabamos de restaurar los datos a partir de la fecha seleccionada."));
-    else if (!r.ocupado.empty())
-        platform::qt::MD()->MessageDlg(QString::fromStdString(TextoTablaOcupada(r.ocupado)), platform::qt::mtError,
-                                       platform::qt::mbOK);
+    else if (const std::string rechazo = TextoRechazo(r); !rechazo.empty())
+        platform::qt::MD()->MessageDlg(QString::fromStdString(rechazo), platform::qt::mtError, platform::qt::mbOK);
     else
         platform::qt::MD()->MessageDlg(
             QStringLiteral("Error de Proceso :\rNo se ha podido restaurar la copia de seguridad seleccionada."),

@@ -69,9 +69,10 @@ void Tib_unzip::ejecutar()
                                        platform::qt::mbOK);
     } else {
         estado(QStringLiteral(" Error en el proceso de RESTAURACION."));
-        platform::qt::MD()->MessageDlg(r.ocupado.empty()
+        const std::string rechazo = TextoRechazo(r);
+        platform::qt::MD()->MessageDlg(rechazo.empty()
                                            ? QStringLiteral("Se han detectado errores en el Proceso de Restauración.")
-                                           : QString::fromStdString(TextoTablaOcupada(r.ocupado)),
+                                           : QString::fromStdString(rechazo),
                                        platform::qt::mtError, platform::qt::mbOK);
     }
     terminar();

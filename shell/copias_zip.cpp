@@ -53,15 +53,18 @@ void Tib_zip::ejecutar()
     }
     empezar(QStringLiteral(" Haciendo Copia de Seguridad..."));
     const std::string carpeta = SoporteElegido(lista_);
+    std::string ocupada;
     const auto r = carpeta.empty() ? platform::qt::ZipResultado::SinArchivo
-                                   : HacerCopia(state_, carpeta, S_arti->isChecked(), progreso());
+                                   : HacerCopia(state_, carpeta, S_arti->isChecked(), progreso(), &ocupada);
     if (r == platform::qt::ZipResultado::Ok) {
         estado(QStringLiteral(" Copia de Seguridad REALIZADA."));
         platform::qt::MD()->MessageDlg(QStringLiteral("Proceso de Copia de Seguridad Finalizado."),
                                        platform::qt::mtInformation, platform::qt::mbOK);
     } else {
         estado(QStringLiteral(" Error en la Copia de Seguridad."));
-        platform::qt::MD()->MessageDlg(QStringLiteral("No se ha podido realizar la Copia de Seguridad."),
+        platform::qt::MD()->MessageDlg(ocupada.empty()
+                                           ? QStringLiteral("No se ha podido realizar la Copia de Seguridad.")
+                                           : QString::fromStdString(TextoCopiaOcupada(ocupada)),
                                        platform::qt::mtError, platform::qt::mbOK);
     }
     terminar();

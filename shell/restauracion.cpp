@@ -1,6 +1,9 @@
 #include "shell/restauracion.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <list>
 
 #include "engine/check.h"
@@ -41,6 +44,30 @@ private:
     bool todas_ = false;
 };
 
+// The first folder on the way to an entry's place that is a link leading out of the
+// folder, relative to it; empty when there is none.
+std::string enlaceFuera(const std::string& carpeta, const std::vector<std::string>& entradas,
+                        const std::function<bool(const std::string&)>& admitir)
+{
+    std::error_code ec;
+    const fs::path raiz = fs::weakly_canonical(carpeta, ec);
+    for (std::string nombre : entradas) {
+        std::replace(nombre.begin(), nombre.end(), '\\', '/');
+        if (!admitir(nombre)) continue;
+        fs::path camino;
+        const fs::path partes(nombre);
+        for (auto it = partes.begin(); it != partes.end() && std::next(it) != partes.end(); ++it) {
+            camino /= *it;
+            const fs::path lugar = platform::findExisting((fs::path(carpeta) / camino).string());
+            if (!fs::is_symlink(fs::symlink_status(lugar, ec))) continue;
+            const fs::path destino = fs::weakly_canonical(lugar, ec);
+            const fs::path dentro = destino.lexically_relative(raiz);
+            if (ec || dentro.empty() || *dentro.begin() == "..") return camino.generic_string();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 bool EntraEnCopia(const std::string& nombre) { return !platform::IsProgramTemporary(nombreDe(nombre)); }
@@ -51,6 +78,21 @@ bool EsDeArticulos(const std::string& nombre)
     for (const std::string& mascara : MascarasCopia(true))
         if (platform::wildcardMatch(mascara, n)) return EntraEnCopia(nombre);
     return false;
+}
+
+std::string TextoEnlaceFuera(const std::string& carpeta)
+{
+    return "No se puede restaurar la copia: la carpeta " + carpeta +
+           " de los datos\res un enlace a otro lugar del disco, y la restauración solo escribe\r"
+           "dentro de la carpeta de datos.\rVuelva a poner la carpeta dentro de los datos y repita la "
+           "restauración.\rNo se ha modificado ningún fichero.";
+}
+
+std::string TextoRechazo(const Restauracion& r)
+{
+    if (!r.ocupado.empty()) return TextoTablaOcupada(r.ocupado);
+    if (!r.enlace.empty()) return TextoEnlaceFuera(r.enlace);
+    return {};
 }
 
 std::string TextoTablaOcupada(const std::string& tabla)
@@ -70,6 +112,9 @@ Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& c
         r.ocupado = platform::kSwapJournal;
         return r;
     }
+    const std::function<bool(const std::string&)> admitir = soloArticulos ? EsDeArticulos : EntraEnCopia;
+    r.enlace = enlaceFuera(carpeta, platform::qt::EntradasZip(archivo), admitir);
+    if (!r.enlace.empty()) return r;
     TablasSolas tablas;
     r.ocupado = tablas.tomar(carpeta);
     if (!r.ocupado.empty()) return r;
@@ -79,7 +124,7 @@ Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& c
     }
 
     platform::qt::ZipOpciones o = opciones;
-    o.admitir = soloArticulos ? EsDeArticulos : EntraEnCopia;
+    o.admitir = admitir;
     o.sustituir = [&](const std::vector<std::pair<std::string, std::string>>& cambios) {
         ENGINE_CHECK(tablas.todas(), "restore: every table of the folder held alone before its swap");
         platform::FileSwap swap(carpeta);

@@ -15,7 +15,8 @@
 //   done       the folders synced, the journal gone, the locks released; only then is
 //              success reported.
 // An articles-only restore takes only the articles' and references' files of the archive;
-// no restore ever brings back a temporary file of the program.
+// no restore ever brings back a temporary file of the program. An archive with a place
+// behind a link that leads out of the data folder is refused before anything is held.
 #include <string>
 
 #include "platform/qt/ziparchive.h"
@@ -26,7 +27,8 @@ namespace shell {
 struct Restauracion {
     platform::qt::ZipResultado zip = platform::qt::ZipResultado::Ok;
     std::string ocupado;  // a table another desktop holds (its name in the folder)
-    bool ok() const { return ocupado.empty() && zip == platform::qt::ZipResultado::Ok; }
+    std::string enlace;   // a folder of the data folder that is a link leading out of it
+    bool ok() const { return ocupado.empty() && enlace.empty() && zip == platform::qt::ZipResultado::Ok; }
 };
 
 // Restores `archivo` into the data folder with the backup password, or with `clave`, the
@@ -46,5 +48,12 @@ bool EsDeArticulos(const std::string& nombre);
 
 // The refusal when another desktop holds a table, naming it.
 std::string TextoTablaOcupada(const std::string& tabla);
+// The refusal when a place of the archive lies behind a link that leads out of the data
+// folder (a year folder moved to another disk and linked back): a restore writes only
+// inside the data folder, whatever links it holds, so that no archive can reach a file
+// elsewhere; the backup, which only reads, follows them.
+std::string TextoEnlaceFuera(const std::string& carpeta);
+// The text of a refusal that names its cause (one of the two above); empty otherwise.
+std::string TextoRechazo(const Restauracion& r);
 
 }  // namespace shell

@@ -379,17 +379,41 @@ bool cabeEnCarpeta(const fs::path& raiz, const std::string& nombre)
     return true;
 }
 
+std::string minusculas(std::string n)
+{
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return n;
+}
+
 // Two file entries that land on one file (names compared as the folder finds them,
-// whatever the case) would leave whichever came last: such an archive is refused.
+// whatever the case) would leave whichever came last, and a file entry whose name is also
+// a folder of another entry could take neither place: such an archive is refused.
 bool sinRepetidas(const std::vector<Entrada>& entradas)
 {
-    std::set<std::string> vistas;
+    std::set<std::string> ficheros, carpetas;
     for (const Entrada& e : entradas) {
-        if (e.carpeta) continue;
-        std::string clave = e.nombre;
-        std::transform(clave.begin(), clave.end(), clave.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (!vistas.insert(clave).second) return false;
+        const std::string nombre = minusculas(e.nombre);
+        for (std::size_t barra = nombre.find('/'); barra != std::string::npos; barra = nombre.find('/', barra + 1))
+            carpetas.insert(nombre.substr(0, barra));
+        if (!e.carpeta && !ficheros.insert(nombre).second) return false;
+    }
+    for (const std::string& f : ficheros)
+        if (carpetas.count(f)) return false;
+    return true;
+}
+
+// The same against what the folder already holds, for the entries that take part: a
+// file entry where a folder stands, or a folder of an entry where a file stands.
+bool cabenEnDisco(const fs::path& raiz, const std::vector<Entrada>& entradas,
+                  const std::function<bool(const std::string&)>& admitir)
+{
+    std::error_code ec;
+    for (const Entrada& e : entradas) {
+        if (e.carpeta || (admitir && !admitir(e.nombre))) continue;
+        const fs::path destino = platform::findExisting((raiz / e.nombre).string());
+        if (fs::is_directory(destino, ec)) return false;
+        for (fs::path c = destino.parent_path(); c != raiz && !c.empty(); c = c.parent_path())
+            if (fs::exists(fs::symlink_status(c, ec)) && !fs::is_directory(c, ec)) return false;
     }
     return true;
 }
@@ -625,7 +649,7 @@ const char* TextoResultado(ZipResultado r)
     case ZipResultado::DatosErroneos: return "Damaged data";
     case ZipResultado::ClaveErronea: return "Wrong password";
     case ZipResultado::EntradaInsegura: return "Entry outside the target folder";
-    case ZipResultado::NombreInvalido: return "Entry name too long or repeated";
+    case ZipResultado::NombreInvalido: return "Entry name too long, repeated, or both a file and a folder";
     case ZipResultado::SinEntrada: return "No such entry";
     case ZipResultado::EntradaGrande: return "Entry too large";
     }
@@ -720,8 +744,15 @@ static ZipResultado crear(const std::string& archivo, const std::string& base, c
     const fs::path raiz = platform::findExisting(base);
     if (!fs::is_directory(raiz, ec)) return ZipResultado::ErrorLectura;
     bool ok = true;
-    const std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, o.admitir, &ok);
+    std::vector<Pendiente> entradas = reunir(raiz, mascaras, destino, o.admitir, &ok);
     if (!ok) return ZipResultado::ErrorLectura;
+    if (o.leerDesde)
+        for (Pendiente& p : entradas)
+            if (const std::string desde = o.leerDesde(p.nombre); !desde.empty()) {
+                p.ruta = desde;
+                p.tamano = fs::file_size(p.ruta, ec);
+                if (ec) return ZipResultado::ErrorLectura;
+            }
 
     int fd = -1;
     const std::string temporal = temporalJunto(destino, &fd);
@@ -781,7 +812,7 @@ static ZipResultado extraer(const std::string& archivo, const std::string& base,
             unzClose(uf);
             return ZipResultado::NombreInvalido;
         }
-    if (!sinRepetidas(entradas)) {
+    if (!sinRepetidas(entradas) || !cabenEnDisco(raiz, entradas, o.admitir)) {
         unzClose(uf);
         return ZipResultado::NombreInvalido;
     }

@@ -6,7 +6,7 @@
 // when complete, so a failed or cancelled run leaves the previous archive as it was and no
 // file under the target's name. A restore first checks every entry's name (no absolute
 // path, no "..", nothing that would land outside its folder, no name too long for the file
-// system, no file twice), then writes each file under a
+// system, no file twice, no name both a file and a folder), then writes each file under a
 // temporary name beside its place and renames them all only when every entry has been read
 // and checked against its CRC: a wrong password or damaged data changes no file. An entry
 // is never written past its declared size. No exception leaves these calls.
@@ -27,7 +27,8 @@ enum class ZipResultado {
     DatosErroneos,    // damaged data (CRC or inflate error, more data than declared)
     ClaveErronea,     // the password does not open the archive (its encryption header says so)
     EntradaInsegura,  // an entry with an absolute path or ".." (nothing was written)
-    NombreInvalido,   // a name too long for the file system, or two entries for one file (nothing was written)
+    NombreInvalido,   // a name too long for the file system, two entries for one file, or one name both a
+                      // file and a folder (in the archive or on disk); nothing was written
     SinEntrada,       // the archive holds no entry of that name
     EntradaGrande,    // the entry is larger than the caller allows
 };
@@ -53,6 +54,9 @@ struct ZipOpciones {
     // Which files (writing) or entries (extracting) take part, by their name relative to
     // the folder with "/" separators; every one when empty.
     std::function<bool(const std::string& nombre)> admitir;
+    // Writing: the file a file's bytes are taken from, by its name relative to the folder
+    // (a copy taken at a chosen moment); the file itself when it answers empty.
+    std::function<std::string(const std::string& nombre)> leerDesde;
     // Extracting: puts the checked files (temporary file, its place) into their places,
     // all or nothing, instead of renaming them one by one; its result is the run's.
     std::function<ZipResultado(const std::vector<std::pair<std::string, std::string>>& cambios)> sustituir;
@@ -66,7 +70,7 @@ ZipResultado CrearZip(const std::string& archivo, const std::string& base, const
 
 // Extracts every entry of `archivo` into `base`, creating the entries' folders and
 // replacing existing files (read-only ones too). Files of `base` the archive does not hold
-// are left as they are.
+// are left as they are. Nothing is written through a link that leads out of `base`.
 ZipResultado ExtraerZip(const std::string& archivo, const std::string& base, const ZipOpciones& opciones);
 
 // The entries' names as stored, in archive order; empty when the file is no archive.

@@ -75,6 +75,23 @@ protected:
         notices.clear();
     }
 
+    // The pack of the table as it was, call `n` of `kind` refused with `error`: whether it
+    // said done, and the calls refused (none past the last) with the first one's file.
+    bool packRefusing(pf::Kind kind, long n, platform::WinError error, long& failed, std::string& failedPath)
+    {
+        restore();
+        EngineStartup();
+        SetImmediateErrors(false);
+        openExclusive(path);
+        EXPECT_TRUE(SetIndexTo("")) << LastErrorText();
+        pf::arm(kind, n, error);
+        const bool packed = Pack();
+        failed = pf::failed();
+        failedPath = pf::firstFailedPath();
+        pf::disarm();
+        return packed;
+    }
+
     // The table as the next desktop opens it: shared, with its index.
     void reopen()
     {
@@ -159,16 +176,9 @@ TEST_F(packswap, killedAtEveryRenameAndRemoval)
 TEST_F(packswap, renameRefusedHalfWay)
 {
     for (long n = 1; n < 60; ++n) {
-        restore();
-        EngineStartup();
-        SetImmediateErrors(false);
-        openExclusive(path);
-        ASSERT_TRUE(SetIndexTo("")) << LastErrorText();
-        pf::arm(pf::Kind::Rename, n, platform::winerr::kAccessDenied);
-        const bool packed = Pack();
-        const long failed = pf::failed();
-        const std::string failedPath = pf::firstFailedPath();
-        pf::disarm();
+        long failed = 0;
+        std::string failedPath;
+        const bool packed = packRefusing(pf::Kind::Rename, n, platform::winerr::kAccessDenied, failed, failedPath);
         EXPECT_EQ(packed, failed == 0) << LastErrorText();
         reopen();
         expectBeforeOrAfter("rename " + std::to_string(n) + " refused: " + failedPath);
@@ -176,6 +186,32 @@ TEST_F(packswap, renameRefusedHalfWay)
         EXPECT_TRUE(notices.empty());
         if (failed == 0) break;
     }
+}
+
+// Every file the pack and its reindex rename into place is committed first: a commit
+// refused at each point in turn names, among them, the packed table's copy and the
+// rebuilt index, and each refusal fails the pack with the table before or after it.
+TEST_F(packswap, everyRebuiltFileIsCommittedBeforeItsRename)
+{
+    std::set<std::string> refused;  // names of the files whose commit was refused
+    for (long n = 1; n < 60; ++n) {
+        long failed = 0;
+        std::string failedPath;
+        const bool packed = packRefusing(pf::Kind::Commit, n, platform::winerr::kWriteError, failed, failedPath);
+        EXPECT_EQ(packed, failed == 0) << "commit " << n << " of " << failedPath;
+        reopen();
+        expectBeforeOrAfter("commit " + std::to_string(n) + " refused: " + failedPath);
+        EXPECT_FALSE(fs::exists(dir.file(platform::kSwapJournal)));
+        if (failed == 0) break;
+        refused.insert(fs::path(failedPath).filename().string());
+    }
+    auto refusedOne = [&](const std::string& prefix) {
+        for (const std::string& name : refused)
+            if (name.rfind(prefix, 0) == 0 && platform::IsProgramTemporary(name)) return true;
+        return false;
+    };
+    EXPECT_TRUE(refusedOne("PACK")) << "the packed table's copy is committed before its rename";
+    EXPECT_TRUE(refusedOne("MDX")) << "the rebuilt index is committed before its rename";
 }
 
 }  // namespace

@@ -37,18 +37,7 @@ protected:
     std::string table = dir.file("datos.dbf");
     std::string semFile = dir.file("datos.@S@");
 
-    void SetUp() override
-    {
-        EngineStartup();
-        SetImmediateErrors(false);
-        ResetSemaphores();
-        platform::resetTerminateRequest();
-        semtest::installAreas();
-        TDbfTable t;
-        std::vector<TDbfField> fields = {{"CODIGO", 'C', 10, 0, 0}};
-        CreateDbf(t, table, fields);
-        ASSERT_EQ(ErrorCode(), 0);
-    }
+    void SetUp() override { ASSERT_EQ(semtest::startWithTable(table), 0); }
 
     void TearDown() override
     {

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/dbf4.h"
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "engine/semaphore.h"
+#include "engine/startup.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 
 namespace semtest {
@@ -56,6 +60,21 @@ inline std::uint16_t use(int n, const std::string& path, bool exclusive = false)
     engine::OpenDbf(t);
     areas().exclusive[static_cast<std::size_t>(n)] = exclusive;
     select(n);
+    return engine::ErrorCode();
+}
+
+// The engine started afresh on these areas (errors recorded, not raised) and a table of
+// one field made at `path`; answers the creation's code.
+inline std::uint16_t startWithTable(const std::string& path)
+{
+    engine::EngineStartup();
+    engine::SetImmediateErrors(false);
+    engine::ResetSemaphores();
+    platform::resetTerminateRequest();
+    installAreas();
+    engine::TDbfTable t;
+    std::vector<engine::TDbfField> fields = {{"CODIGO", 'C', 10, 0, 0}};
+    engine::CreateDbf(t, path, fields);
     return engine::ErrorCode();
 }
 

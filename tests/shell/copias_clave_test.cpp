@@ -226,7 +226,7 @@ TEST_F(password, aDailyCopyOfAnEarlierPasswordIsRestoredWithThePasswordTypedForI
 
 class crafted : public password {};
 
-TEST_F(crafted, namesTooLongRepeatedOrALyingSizeGiveTheRestoresMessageAndChangeNothing)
+TEST_F(crafted, badNamesOrALyingSizeGiveTheRestoresMessageAndChangeNothing)
 {
     std::string partes;
     while (partes.size() < 5000) partes += "carpeta/";
@@ -238,6 +238,10 @@ TEST_F(crafted, namesTooLongRepeatedOrALyingSizeGiveTheRestoresMessageAndChangeN
         {"a name of 5,000 bytes", {{"control.dbf", "malo"}, {std::string(5000, 'n'), "x"}}},
         {"a path of 5,000 bytes", {{"control.dbf", "malo"}, {partes + "a.dbf", "x"}}},
         {"a name twice", {{"control.dbf", "malo"}, {"datos_a.dbf", "uno"}, {"DATOS_A.DBF", "dos"}}},
+        {"a file that is also a folder", {{"control.dbf", "malo"}, {"link", "fichero"}, {"link/datos_a.dbf", "x"}}},
+        {"a folder that is also a file", {{"LINK/datos_a.dbf", "x"}, {"control.dbf", "malo"}, {"link", "fichero"}}},
+        {"a file where the year folder stands", {{"control.dbf", "malo"}, {"2026", "fichero"}}},
+        {"a folder where a table stands", {{"control.dbf", "malo"}, {"datos_a.dbf/x.dbf", "x"}}},
         {"a lying size", {{"control.dbf", "malo"}, {"datos_a.dbf", std::string(4 << 20, '\0')}}},
     };
     state.ClaveCopias = "";  // the crafted archives carry no password, so none is asked for
@@ -274,6 +278,11 @@ TEST_F(crafted, namesTooLongRepeatedOrALyingSizeGiveTheRestoresMessageAndChangeN
                                       QStringLiteral("Se han detectado errores en el Proceso de Restauración.")}))
             << c.que;
         EXPECT_TRUE(contenido(datos) == antes) << c.que;
+        // Nothing begun either: no swap's journal, no folder made, nothing set aside.
+        std::vector<std::string> carpetas;
+        for (const auto& e : fs::recursive_directory_iterator(datos))
+            if (e.is_directory()) carpetas.push_back(fs::relative(e.path(), datos).generic_string());
+        EXPECT_EQ(carpetas, std::vector<std::string>{"2026"}) << c.que;
         fs::remove(copia() + "COPIA.ZIP");
     }
 }

@@ -231,6 +231,29 @@ TEST_F(backup, theArticlesBackupByKeysHoldsOnlyTheArticlesAndReferencesFilesAndR
     EXPECT_EQ(platform::IniFile(program() + "Vendaro.INI").ReadInteger("Seguridad", "Copia Segunridad", -5), 0);
 }
 
+// A table another desktop has alone (its pack, its closing) cannot be read as part of
+// one state: the backup is refused naming it, and no archive is left.
+TEST_F(backup, aTableAnotherDesktopHasAloneRefusesTheBackupNamingIt)
+{
+    const std::string articulos = platform::findExisting((datos / "datos_a.dbf").string());
+    testsupport::ProgramSession otro({VENDARO_LOCKPROBE, "hold", articulos, "18"});
+    ASSERT_EQ(otro.next(), "ready 0 0");
+    ini("[Seguridad]\r\nCopia Segunridad=0\r\n");
+    Tib_zip form(state);
+    form.show();
+    {
+        Cajas cajas;
+        QTest::keyClick(&form, Qt::Key_Return);
+        EXPECT_EQ(cajas.textos, QStringList{platform::qt::TMessageBox::displayText(QString::fromStdString(
+                                    TextoCopiaOcupada(fs::path(articulos).filename().string())))});
+    }
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_0")->text(), QStringLiteral(" Error en la Copia de Seguridad."));
+    EXPECT_FALSE(fs::exists(copia() + "COPIA.ZIP"));
+    EXPECT_EQ(otro.finish(), 0);
+    // The other desktop gone, the same backup is made.
+    EXPECT_EQ(HacerCopia(state, copia(), false, {}), platform::qt::ZipResultado::Ok);
+}
+
 TEST_F(backup, theFullBackupGoesToTheMediumChosenLastTime)
 {
     const std::string medio = program() + "media/USB";

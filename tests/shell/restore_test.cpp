@@ -129,10 +129,10 @@ protected:
     Files snapshot(bool own = false) const
     {
         Files f;
-        for (const auto& e : fs::recursive_directory_iterator(datos))
+        for (const auto& e : fs::recursive_directory_iterator(datos, fs::directory_options::follow_directory_symlink))
             if (e.is_regular_file() && !(own && platform::IsProgramTemporary(e.path().filename().string())))
-                f[fs::relative(e.path(), datos).generic_string()] = dir.read("Datos/" +
-                                                                             fs::relative(e.path(), datos).string());
+                f[e.path().lexically_relative(datos).generic_string()] =
+                    dir.read("Datos/" + e.path().lexically_relative(datos).string());
         return f;
     }
     static std::set<std::string> names(const Files& f)
@@ -140,6 +140,18 @@ protected:
         std::set<std::string> s;
         for (const auto& kv : f) s.insert(kv.first);
         return s;
+    }
+
+    // The restore form run on the program's COPIA folder, Yes to its question: the text of
+    // the box that follows it.
+    QString restoreFormSays()
+    {
+        shelltest::Cajas cajas({Qt::Key_Y});
+        forms::Tib_unzip form(state);
+        form.show();
+        form.findChild<QComboBox*>()->setCurrentIndex(0);
+        QTest::keyClick(&form, Qt::Key_Return);
+        return cajas.vistas() == 2 ? cajas.textos[1] : QStringLiteral("%1 boxes").arg(cajas.vistas());
     }
 
     std::unique_ptr<platform::qt::TMessageBox> md_;
@@ -247,16 +259,8 @@ TEST_F(restore, anotherDesktopWithATableOpenRefusesItNothingChangesAndItsWriteLa
     ASSERT_EQ(otro.next(std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))), "ready");
     const std::string familias = fs::path(platform::findExisting(datos + "/datos_f.dbf")).filename().string();
     const Files antes = snapshot();
-    {
-        shelltest::Cajas cajas({Qt::Key_Y});  // Yes to the question, then the refusal
-        forms::Tib_unzip form(state);
-        form.show();
-        form.findChild<QComboBox*>()->setCurrentIndex(0);  // the program's COPIA folder
-        QTest::keyClick(&form, Qt::Key_Return);
-        ASSERT_EQ(cajas.vistas(), 2);
-        EXPECT_EQ(cajas.textos[1],
-                  platform::qt::TMessageBox::displayText(QString::fromStdString(TextoTablaOcupada(familias))));
-    }
+    EXPECT_EQ(restoreFormSays(),
+              platform::qt::TMessageBox::displayText(QString::fromStdString(TextoTablaOcupada(familias))));
     EXPECT_EQ(snapshot(), antes);
     const std::string written = otro.ask("append");
     ASSERT_EQ(written.rfind("written ", 0), 0u) << written;
@@ -310,6 +314,35 @@ TEST_F(restore, aLinkedYearFolderIsArchivedAndADeadLinkFailsTheBackup)
 
     fs::remove_all(dir.path() + "/otro_disco");
     EXPECT_NE(HacerCopia(state, copia, false, {}), platform::qt::ZipResultado::Ok) << "27 of 59 is no backup";
+}
+
+TEST_F(restore, aLinkedYearFolderIsNamedAndNothingIsWrittenThroughIt)
+{
+    const std::string fuera = dir.path() + "/otro_disco/2026";
+    fs::create_directories(fs::path(fuera).parent_path());
+    fs::rename(datos + "/2026", fuera);
+    fs::create_directory_symlink(fuera, datos + "/2026");
+    ASSERT_EQ(HacerCopia(state, dir.path(), false, {}), platform::qt::ZipResultado::Ok);
+
+    // The shop's own archive and another's: each refused naming the folder, nothing held
+    // or written, the link as it was.
+    for (const std::string& archivo : {dir.path() + "/COPIA.ZIP", copia + "/COPIA.ZIP"}) {
+        const Restauracion r = RestaurarEnCarpeta(archivo, datos, false, opciones());
+        EXPECT_FALSE(r.ok()) << archivo;
+        EXPECT_EQ(r.enlace, "2026") << archivo;
+        EXPECT_EQ(snapshot(), before) << archivo;
+        EXPECT_TRUE(fs::is_symlink(datos + "/2026"));
+        EXPECT_FALSE(fs::exists(datos + "/" + platform::kSwapJournal));
+    }
+    EXPECT_EQ(restoreFormSays(), platform::qt::TMessageBox::displayText(QString::fromStdString(TextoEnlaceFuera("2026"))));
+    EXPECT_EQ(snapshot(), before);
+
+    // The folder put back inside the data folder, as the message says: the restore runs.
+    fs::remove(datos + "/2026");
+    fs::rename(fuera, datos + "/2026");
+    const Restauracion r = RestaurarEnCarpeta(copia + "/COPIA.ZIP", datos, false, opciones());
+    EXPECT_TRUE(r.ok()) << platform::qt::TextoResultado(r.zip);
+    EXPECT_EQ(which(snapshot(), before, after), "after");
 }
 
 TEST_F(restore, theArticlesRestoreReplacesOnlyTheArticlesFiles)
