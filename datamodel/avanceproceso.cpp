@@ -1,7 +1,9 @@
 #include "datamodel/avanceproceso.h"
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <type_traits>
 
 #include "platform/core/exceptions.h"
 
@@ -9,43 +11,40 @@ namespace datamodel {
 
 namespace {
 
-// Record layout (little-endian): state (1 running), -(7), fingerprint (8), stage (4), -(4),
-// item (8), article (8), stock before (8), reference (32, zero-filled), checksum of the
-// bytes before it (4).
-constexpr std::size_t kLargo = 100;
-constexpr std::size_t kReferencia = 64, kLargoReferencia = 32;
-constexpr std::size_t kSuma = kReferencia + kLargoReferencia;
-static_assert(kSuma + 4 == kLargo, "the checksum ends the record");
+// The record as it lies in the file, in the machine's byte order (the data folder's
+// desktops share one architecture, as with the stock journal).
+struct Registro {
+    std::uint8_t estado;  // 1 running, 0 idle
+    std::uint8_t relleno[7];
+    std::uint64_t huella;
+    std::int32_t fase;
+    std::int32_t relleno2;
+    std::int64_t indice;
+    std::int64_t codigo;
+    double antes;
+    char referencia[32];  // zero-filled past the text
+    std::uint32_t suma;   // FNV-1a of every byte before it
+    std::uint32_t relleno3;
+};
+static_assert(std::is_trivially_copyable_v<Registro> && offsetof(Registro, suma) == 80 && sizeof(Registro) == 88,
+              "the record's layout is the file's");
+constexpr std::size_t kLargo = sizeof(Registro);
 // The run's claim lies far past the record, where no read or write reaches.
 constexpr std::uint64_t kReclamo = 0x100000;
 
-template <class T> void poner(std::uint8_t* p, T v) { std::memcpy(p, &v, sizeof v); }
-template <class T> T tomar(const std::uint8_t* p)
+std::uint32_t suma(const Registro& r)
 {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-std::uint32_t suma(const std::uint8_t* p)
-{
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (std::size_t i = 0; i < kSuma; ++i) h = (h ^ p[i]) * 16777619u;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&r);
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < offsetof(Registro, suma); ++i) h = (h ^ p[i]) * 16777619u;
     return h;
 }
 
-std::optional<PasoAvance> leer(const std::uint8_t* s)
+std::optional<PasoAvance> leer(const Registro& r)
 {
-    if (s[0] != 1 || tomar<std::uint32_t>(s + kSuma) != suma(s)) return std::nullopt;
-    PasoAvance p;
-    p.huella = tomar<std::uint64_t>(s + 8);
-    p.fase = tomar<std::int32_t>(s + 16);
-    p.indice = tomar<std::int64_t>(s + 24);
-    p.codigo = tomar<std::int64_t>(s + 32);
-    p.antes = tomar<double>(s + 40);
-    const char* c = reinterpret_cast<const char*>(s + kReferencia);
-    p.referencia.assign(c, strnlen(c, kLargoReferencia));
-    return p;
+    if (r.estado != 1 || r.suma != suma(r)) return std::nullopt;
+    return PasoAvance{r.huella, r.fase,  r.indice,
+                      r.codigo, r.antes, std::string(r.referencia, strnlen(r.referencia, sizeof r.referencia))};
 }
 
 }  // namespace
@@ -90,13 +89,13 @@ bool AvanceProceso::Tomar()
     }
     if (file_.lock(kReclamo, 1) != 0) return false;
     tomado_ = true;
-    std::uint8_t s[kLargo] = {};
+    Registro r{};
     anterior_.reset();
-    if (file_.size() >= static_cast<std::int64_t>(kLargo) && file_.readAt(0, s, kLargo) == 0) anterior_ = leer(s);
+    if (file_.size() >= static_cast<std::int64_t>(kLargo) && file_.readAt(0, &r, kLargo) == 0) anterior_ = leer(r);
     return true;
 }
 
-void AvanceProceso::escribir(const std::uint8_t* bytes)
+void AvanceProceso::escribir(const void* bytes)
 {
     if (!tomado_) throw platform::Exception("El registro de avance " + ruta_ + " no es de este puesto");
     if (file_.writeAt(0, bytes, kLargo) != 0)
@@ -105,24 +104,24 @@ void AvanceProceso::escribir(const std::uint8_t* bytes)
 
 void AvanceProceso::Anotar(const PasoAvance& paso)
 {
-    if (paso.referencia.size() >= kLargoReferencia)
+    Registro r{};
+    if (paso.referencia.size() >= sizeof r.referencia)
         throw platform::Exception("Referencia demasiado larga para el registro de avance: " + paso.referencia);
-    std::uint8_t s[kLargo] = {};
-    s[0] = 1;
-    poner(s + 8, paso.huella);
-    poner(s + 16, paso.fase);
-    poner(s + 24, paso.indice);
-    poner(s + 32, paso.codigo);
-    poner(s + 40, paso.antes);
-    std::memcpy(s + kReferencia, paso.referencia.data(), paso.referencia.size());
-    poner(s + kSuma, suma(s));
-    escribir(s);
+    r.estado = 1;
+    r.huella = paso.huella;
+    r.fase = paso.fase;
+    r.indice = paso.indice;
+    r.codigo = paso.codigo;
+    r.antes = paso.antes;
+    std::memcpy(r.referencia, paso.referencia.data(), paso.referencia.size());
+    r.suma = suma(r);
+    escribir(&r);
 }
 
 void AvanceProceso::Terminar()
 {
-    const std::uint8_t libre[kLargo] = {};
-    escribir(libre);
+    const Registro libre{};
+    escribir(&libre);
     anterior_.reset();
 }
 

@@ -74,7 +74,7 @@ public:
     void Terminar();
 
 private:
-    void escribir(const std::uint8_t* bytes);
+    void escribir(const void* bytes);
 
     std::string ruta_;
     platform::File file_;

@@ -275,11 +275,12 @@ ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionX
     auto* dm = datamodel::DM_TABLAS;
     datamodel::AvanceProceso registro(MenuSettings().DirDatos(), datamodel::kAvanceImportacionXls);
     try {
-        tablas.emplace();
+        // Taken first: another desktop's import under way may hold the tables' locks.
         if (!registro.Tomar()) {
             r.ocupada = true;
             return r;
         }
+        tablas.emplace();
     } catch (...) {
         r.sinTablas = true;
         return r;

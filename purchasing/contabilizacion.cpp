@@ -324,8 +324,8 @@ std::string textoRecuperacion(const std::string& enCurso, const std::vector<std:
     return t;
 }
 
-// The booking's checks and its two phases, with the tables they open closed again on
-// return: what a booking that resumed one cut short says (empty for any other) once every
+// The booking's checks and its two phases, its progress record taken, with the tables they
+// open closed again on return: what a booking that resumed one cut short says (empty for any other) once every
 // purchase is whole; none after a refusal or a failure, which `r` reports.
 std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase& datos, datamodel::TDM_TABLAS& dm,
                                     const std::function<void(FaseTrasvase)>& fase, datamodel::AvanceProceso& registro,
@@ -337,7 +337,6 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
     // The purchase a booking of this same review died in: those before it are whole.
     std::optional<std::size_t> retomar;
     try {
-        if (!registro.Tomar()) throw Rehuso{kEnCurso};
         plan = planear(trabajo, datos);
         huella = huellaDe(plan, trabajo, datos);
         if (const auto& a = registro.Anterior(); a && a->huella == huella && a->fase == kFaseCompras && a->indice >= 0 &&
@@ -462,6 +461,12 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
     datamodel::AvanceProceso registro(MenuSettings().DirDatos(), datamodel::kAvanceTrasvase);
     // The tables are closed, and their files committed, before the record is cleared: a
     // death anywhere before that is resumed by the next booking of this review.
+    // Taken first: another desktop's booking under way may hold the tables' locks.
+    if (!registro.Tomar()) {
+        r.estado = ResultadoTrasvase::Estado::Rehusado;
+        r.mensaje = kEnCurso;
+        return r;
+    }
     const std::optional<std::string> recuperacion = escribir(trabajo, datos, dm, fase, registro, r);
     if (recuperacion) {
         // Booked whole: a later booking of this review is refused as booked. A record the

@@ -96,4 +96,28 @@ TEST_F(kills, anImportKilledAtEveryFileCallIsResumedByTheRetryWithEveryRowOnce)
     EXPECT_EQ(otra.nuevos + otra.actualizados, 7);
 }
 
+TEST_F(kills, importWhileAnotherDesktopsImportRunsIsRefusedAndChangesNothing)
+{
+    arrancar();
+    const FicherosTienda antes = TomarTienda(menu->DirDatos);
+    // The other desktop stopped inside its import, alive: it holds the progress record.
+    testsupport::ProgramSession otro({VENDARO_XLSPROBE, dir.path(), std::to_string(menu->AnoTrabajo), "write", "30"});
+    ASSERT_EQ(otro.next().rfind("stop write 30 ", 0), 0u);
+    const FicherosTienda durante = TomarTienda(menu->DirDatos);
+    const masters::ResultadoXls r = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
+    EXPECT_TRUE(r.ocupada);
+    EXPECT_EQ(r.nuevos + r.actualizados, 0);
+    EXPECT_EQ(masters::TextoImportacionDetenida(r),
+              QStringLiteral("Importación en curso :\rOtro puesto está importando artículos en este momento.\r"
+                             "Espere a que termine; no se ha importado nada."));
+    arrancar();
+    EXPECT_EQ(TomarTienda(menu->DirDatos), durante) << "the refused import wrote nothing";
+    EXPECT_NE(durante, antes);
+    // Once that desktop is gone, the next import resumes its sheet.
+    otro.kill();
+    const masters::ResultadoXls retry = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
+    EXPECT_TRUE(retry.reanudada);
+    comprobar();
+}
+
 }  // namespace masterstest

@@ -132,4 +132,24 @@ TEST_F(kills, bookingKilledAtEveryFileCallIsCompletedByItsRecoveryWithEveryLineO
     EXPECT_NE(otra.mensaje.find("Esta compra ya ha sido contabilidad"), std::string::npos) << otra.mensaje;
 }
 
+TEST_F(kills, bookingWhileAnotherDesktopsBookingRunsIsRefusedAndChangesNothing)
+{
+    masterstest::Rearrancar(dm);
+    // The other desktop stopped inside its purchases, alive: it holds the progress record.
+    testsupport::ProgramSession otro({VENDARO_BOOKINGPROBE, dir.path(), std::to_string(menu->AnoTrabajo), "write", "200"});
+    ASSERT_EQ(otro.next().rfind("stop write 200 ", 0), 0u);
+    const masterstest::FicherosTienda durante = masterstest::TomarTienda(menu->DirDatos);
+    const purchasing::ResultadoTrasvase r = reservar();
+    EXPECT_EQ(r.estado, purchasing::ResultadoTrasvase::Estado::Rehusado);
+    EXPECT_EQ(r.mensaje,
+              "Trasvase en curso : \rOtro puesto está contabilizando una importación en este momento.\r"
+              "Espere a que termine; no se ha contabilizado nada.");
+    masterstest::Rearrancar(dm);
+    EXPECT_EQ(masterstest::TomarTienda(menu->DirDatos), durante) << "the refused booking wrote nothing";
+    // Once that desktop is gone, the recovered review books whole.
+    otro.kill();
+    EXPECT_EQ(reservar().estado, purchasing::ResultadoTrasvase::Estado::Hecho);
+    comprobar();
+}
+
 }  // namespace purchasingtest
