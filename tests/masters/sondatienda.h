@@ -10,6 +10,7 @@
 //   count 0  makes every call and prints, at the end, the calls of each kind.
 #include <QApplication>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/core/sysmsg.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+#include "tests/support/probestep.h"
 
 namespace masterstest {
 
@@ -102,5 +104,34 @@ private:
     std::unique_ptr<shell::MenuSettingsView> view_;
     std::unique_ptr<datamodel::TDM_TABLAS> dm_;
 };
+
+// What a probe's command calls around the calls that count: `armar` once the desktop
+// stands where a form leaves it (the stop armed), `terminar` as soon as the command
+// returns (whether it got to its end), before anything is closed.
+struct PasosSonda {
+    std::function<void()> armar;
+    std::function<void(bool)> terminar;
+};
+
+// A probe's whole run, `argv` being PROGRAMDIR YEAR KIND N: the desktop started, `orden`
+// run, and the end line printed once the desktop is closed.
+inline int CorrerSonda(int argc, char** argv, const std::function<void(SondaTienda&, const PasosSonda&)>& orden)
+{
+    if (argc != 5) {
+        std::cerr << "usage: " << argv[0] << " PROGRAMDIR YEAR KIND N\n";
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string fin = "done 0";
+    {
+        SondaTienda sonda(argv[1], argv[2]);
+        const std::string kind = argv[3];
+        const long n = std::stol(argv[4]);
+        orden(sonda, {[&] { SondaTienda::Armar(kind, n); }, [&](bool ok) { fin = SondaTienda::Fin(ok); }});
+    }
+    testsupport::probe::say(fin);
+    return 0;
+}
 
 }  // namespace masterstest

@@ -87,7 +87,8 @@ TEST_F(kills, anImportKilledAtEveryFileCallIsResumedByTheRetryWithEveryRowOnce)
         },
         kPuntosSaneados);
     std::cout << "import kill sweep: " << r.ciclos << " deaths, whole run of " << r.llamadas.at("write") << " writes, "
-              << r.llamadas.at("commit") << " commits\n";
+              << r.llamadas.at("commit") << " commits, " << r.llamadas.at("remove") << " removals; " << reanudadas
+              << " retries resumed the sheet\n";
     EXPECT_GT(reanudadas, 0) << "some deaths fell inside the rows and were resumed";
     // A sheet imported whole is a new import the next time: its stock is added again.
     arrancar();

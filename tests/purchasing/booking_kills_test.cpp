@@ -121,7 +121,8 @@ TEST_F(kills, bookingKilledAtEveryFileCallIsCompletedByItsRecoveryWithEveryLineO
         },
         kPuntosSaneados);
     std::cout << "booking kill sweep: " << r.ciclos << " deaths, whole run of " << r.llamadas.at("write") << " writes, "
-              << r.llamadas.at("commit") << " commits\n";
+              << r.llamadas.at("commit") << " commits, " << r.llamadas.at("remove") << " removals; " << completadas
+              << " retries completed a purchase left with part of its lines\n";
     EXPECT_GT(completadas, 0) << "some deaths fell inside a purchase and its recovery completed it";
     // A review booked whole is refused the next time, as ever.
     masterstest::Rearrancar(dm);

@@ -2,40 +2,28 @@
 // one chosen file call of the booking (tests/masters/sondatienda.h):
 //
 //   vendaro_bookingprobe PROGRAMDIR YEAR KIND N
-#include <QApplication>
-
+//
+// The tables are opened as the review form leaves them before the booking's calls count.
 #include "purchasing/contabilizacion.h"
 #include "tests/masters/sondatienda.h"
 #include "tests/purchasing/trasvasebarrido.h"
-#include "tests/support/probestep.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: " << argv[0] << " PROGRAMDIR YEAR KIND N\n";
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::string fin;
-    {
-        masterstest::SondaTienda sonda(argv[1], argv[2]);
+    return masterstest::CorrerSonda(argc, argv, [&](masterstest::SondaTienda& sonda, const masterstest::PasosSonda& pasos) {
         datamodel::TDM_TABLAS& dm = sonda.dm();
-        dm.TB_ARTICULOS.SetHideDeletedRecs(true);
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-        dm.TB_REFERENCIA.SetHideDeletedRecs(true);
-        dm.TB_REFERENCIA.Open();
-        dm.TB_REFERENCIA.SetOrderToTag("Datos_2");
+        for (const auto& [t, tag] : {std::pair{&dm.TB_ARTICULOS, "Datos_a1"}, std::pair{&dm.TB_REFERENCIA, "Datos_2"}}) {
+            t->SetHideDeletedRecs(true);
+            t->Open();
+            t->SetOrderToTag(tag);
+        }
         engine::TDvDbf trabajo;
         const purchasing::DatosTrasvase datos = purchasingtest::AbrirRevisionBarrido(
             trabajo, std::string(argv[1]) + "/Datos", std::stoi(argv[2]), "15/03/2024");
-        masterstest::SondaTienda::Armar(argv[3], std::stol(argv[4]));
+        pasos.armar();
         const purchasing::ResultadoTrasvase r = purchasing::ContabilizarTrasvase(trabajo, datos, dm);
+        pasos.terminar(r.estado == purchasing::ResultadoTrasvase::Estado::Hecho);
         if (r.estado != purchasing::ResultadoTrasvase::Estado::Hecho) std::cerr << r.mensaje << "\n";
-        fin = masterstest::SondaTienda::Fin(r.estado == purchasing::ResultadoTrasvase::Estado::Hecho);
         trabajo.Close();
-    }
-    testsupport::probe::say(fin);
-    return 0;
+    });
 }
