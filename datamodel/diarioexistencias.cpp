@@ -85,7 +85,7 @@ std::vector<std::uint8_t> SlotDeApunte(const ApunteDiario& a)
 bool ApunteDeSlot(const std::uint8_t* s, ApunteDiario& a)
 {
     if (s[0] != 1 || tomar<std::uint32_t>(s + kSuma) != suma(s)) return false;
-    if (s[1] < 1 || s[1] > 3 || s[2] > kMaxMovimientos) return false;
+    if (s[1] < 1 || s[1] > 4 || s[2] > kMaxMovimientos) return false;
     a = ApunteDiario{};
     a.accion = static_cast<AccionLinea>(s[1]);
     a.registro = tomar<std::int32_t>(s + kRegistro);

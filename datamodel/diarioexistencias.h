@@ -60,7 +60,9 @@ struct MovimientoDiario {
     bool hecho = false;  // marked made by a desktop that found the article moved
 };
 
-enum class AccionLinea : std::uint8_t { Alta = 1, Cambio = 2, Baja = 3 };
+// Marca: a line that keeps its own state in its mark field (NUEVO) is marked; the write
+// the slot waits for is that mark (the slot's `documento` holds it) on the line's record.
+enum class AccionLinea : std::uint8_t { Alta = 1, Cambio = 2, Baja = 3, Marca = 4 };
 
 // A line's write and the moves it owes. The line is identified by its table (path inside
 // the data folder), its record number (0 while a new line's is not known) and what the

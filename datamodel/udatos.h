@@ -84,6 +84,25 @@ public:
     // command's to commit. Raises platform::Exception when the disk refuses it.
     void ConfirmarDiario();
 
+    // --- A stock move that goes with its line's mark (udatos_diario.cpp) ------------------------
+    // For lines that keep their own state in their mark field NUEVO (the incoming transfer
+    // lines): the article current in TB_ARTICULOS is locked (waited for) and read from its
+    // file; the move (`cantidad` added to its stock) is recorded in the stock journal with
+    // the line (current in `lineas`) and the mark it is to get; `marcar` writes that mark;
+    // `cambiar`, when given, sets the article's other fields and the article is posted
+    // with its stock moved. A desktop that dies before the mark leaves neither; one that dies after it
+    // leaves the move owed, and the next desktop that completes the journal makes it once.
+    // The articles stand on the article afterwards, on the order they had. A refused mark
+    // changes nothing; a refused article write takes the mark back to `antes` and raises.
+    // Should that too be refused, the line keeps its mark without its move: the slot is
+    // this live desktop's, which its next move writes over.
+    // Completes the moves dead desktops left owed (as the opening of a stock-moving lines
+    // table does); a notice names the articles moved.
+    void CompletarDiarios();
+    void MoverConMarca(engine::TDvDbf& lineas, const std::string& antes, const std::string& marca, double cantidad,
+                       const std::function<void(const std::string& marca)>& marcar,
+                       const std::function<void(engine::TDvDbf& articulo)>& cambiar);
+
     // --- The components as a list ------------------------------------------------------------
     // All 32, in the module's order (data-folder tables first).
     const std::vector<engine::TDvDbf*>& Tables() const { return tables_; }
@@ -167,8 +186,6 @@ private:
     // written before the line's lock, so it is not taken up by waits for that lock).
     void AnotarRegistro(engine::TDvDbf& lines);
     void SaldarDiario();  // the articles are written (or the line's write failed)
-    // Completes the moves dead desktops left owed; a notice names the articles moved.
-    void CompletarDiarios();
     // Another desktop's slot owes one of these articles a move it has not had. `held`: the
     // articles are locked, and the moves found made are marked so in their slots.
     bool DiarioDebe(const std::vector<std::int64_t>& articles, bool held);

@@ -24,6 +24,7 @@
 #include "engine/dvcommon.h"
 #include "engine/dvdbflow.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/fields.h"
 
 namespace datamodel {
 
@@ -48,7 +49,7 @@ bool existencia(engine::TDvDbf& articulos, std::int64_t codigo, double& out)
 struct LineaGuardada {
     bool existe = false;
     bool borrada = false;
-    std::string documento;
+    std::string documento, marca;
     std::int64_t linea = 0, codigo = 0;
     double cantidad = 0;
 };
@@ -74,6 +75,7 @@ public:
             v.erase(0, v.find_first_not_of(' '));
             v.erase(v.find_last_not_of(' ') + 1);
             if (f.name == "N_ALBARAN") out.documento = v;
+            else if (f.name == "NUEVO") out.marca = v;
             else if (f.name == "N_LINEA" || f.name == "LINEA") out.linea = std::atoll(v.c_str());
             else if (f.name == "CODIGO") out.codigo = std::atoll(v.c_str());
             else if (f.name == "CANTIDAD") out.cantidad = std::atof(v.c_str());
@@ -95,6 +97,8 @@ bool lineaHecha(const ApunteDiario& a, const LineaGuardada& l)
     if (!l.existe) return false;
     switch (a.accion) {
     case AccionLinea::Baja: return l.borrada;
+    case AccionLinea::Marca:
+        return !l.borrada && l.marca == a.documento && l.codigo == a.codigo && igual(l.cantidad, a.cantidad);
     case AccionLinea::Cambio: return !l.borrada && l.codigo == a.codigo && igual(l.cantidad, a.cantidad);
     case AccionLinea::Alta:
         return !l.borrada && l.documento == a.documento && l.linea == a.linea && l.codigo == a.codigo &&
@@ -300,6 +304,97 @@ void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char
     // any other writer of them waits for these locks and then sees them moved.
     ENGINE_CHECK(articles.empty() || !DiarioDebe(articles, false),
                  "no other desktop's slot owes a move to an article a line's write holds");
+}
+
+void TDM_TABLAS::MoverConMarca(engine::TDvDbf& lineas, const std::string& antes, const std::string& marca,
+                               double cantidad, const std::function<void(const std::string&)>& marcar,
+                               const std::function<void(engine::TDvDbf&)>& cambiar)
+{
+    engine::TDvDbf& a = TB_ARTICULOS;
+    const std::int64_t codigo = I(a, "CODIGO");
+    // Sought and owed by code, as the journal knows its articles.
+    const std::string orden = a.CurrentTag();
+    struct Orden {
+        engine::TDvDbf& t;
+        const std::string& tag;
+        std::int32_t registro;
+        ~Orden()
+        {
+            platform::guarded([&] {
+                if (tag != "DATOS_A1") t.SetOrderToTag(tag);
+                t.Go(registro);
+            });
+        }
+    } restaurar{a, orden, a.RecNo()};
+    if (orden != "DATOS_A1") a.SetOrderToTag("DATOS_A1");
+    CompletarDiarios();
+    // Held, the article is owed nothing by another desktop's slot (as a line's write holds
+    // its articles, BloquearParaExistencias).
+    for (;;) {
+        if (!a.FindExact(std::to_string(codigo))) throw platform::Exception("Artículo " + std::to_string(codigo) + " no encontrado");
+        if (!WaitForLock(lockWait, [&] { return a.RLock(); })) {
+            LockFailedNotice("Post");
+            platform::Abort();
+        }
+        if (!DiarioDebe({codigo}, true)) break;
+        a.UnLock();
+        if (!WaitForLock(lockWait, [&] {
+                CompletarDiarios();
+                return !DiarioDebe({codigo}, false);
+            })) {
+            LockFailedNotice("Post");
+            platform::Abort();
+        }
+    }
+    try {
+        a.Edit();  // the record as the file holds it now that no other desktop can change it
+        const double existencia = D(a, "EXISTENCIA");
+        const bool mueve = !igual(cantidad, 0);
+        if (mueve) {
+            ApunteDiario ap;
+            ap.accion = AccionLinea::Marca;
+            const std::string carpeta = MenuSettings().DirDatos() + "/";
+            ap.tabla = lineas.DbfFileName();
+            if (ap.tabla.compare(0, carpeta.size(), carpeta) == 0) ap.tabla.erase(0, carpeta.size());
+            ap.registro = lineas.RecNo();
+            ap.documento = marca;
+            ap.codigo = I(lineas, "CODIGO");
+            ap.cantidad = D(lineas, "CANTIDAD");
+            ap.movimientos.push_back({codigo, cantidad, existencia});
+            Diario().Anotar(ap);
+        }
+        try {
+            marcar(marca);
+        } catch (...) {
+            if (mueve) SaldarDiario();  // the line's write failed: nothing is owed
+            throw;
+        }
+        try {
+            if (cambiar) cambiar(a);
+            SetD(a, "EXISTENCIA", existencia + cantidad);
+            a.Post();
+        } catch (...) {
+            platform::guarded([&] {
+                if (platform::isEditState(a.State())) a.Cancel();
+            });
+            // The mark taken back, the slot owes nothing.
+            bool devuelta = false;
+            platform::guarded([&] {
+                marcar(antes);
+                devuelta = true;
+            });
+            if (mueve && devuelta) SaldarDiario();
+            throw;
+        }
+        if (mueve) SaldarDiario();
+    } catch (...) {
+        platform::guarded([&] {
+            if (platform::isEditState(a.State())) a.Cancel();
+        });
+        a.UnLock();
+        throw;
+    }
+    a.UnLock();
 }
 
 void TDM_TABLAS::ConnectDiario()

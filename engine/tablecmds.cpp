@@ -179,6 +179,19 @@ platform::WinError compactTable(TDbfTable& t, std::int32_t& kept)
     return 0;
 }
 
+// Zap's steps, the table held alone throughout, and a desktop that dies after each:
+//   tags emptied   every tag rebuilt as for a table of no records (a new index file put
+//                  in the old one's place in one step): the records all there, their
+//                  tags lacking them; the next open of the index finds its last record
+//                  missing and builds the tags again.
+//   header         the header counting no record, committed: the records still there
+//                  after it; the next open counts them again (a count behind the file is
+//                  a dead appender's to the open), so the table is as before the Zap.
+//   cut            the file cut after its header: an empty table, its end mark missing
+//                  until the next append writes one.
+//   end mark       the file as a new empty table's.
+// The header's count never stands ahead of the records the file holds: an open trusts
+// that count, and a record it names past the end could never be read.
 bool zapBody(TDbfWorkArea& a, PendingError& pending)
 {
     TDbfTable& t = a.table;
@@ -188,22 +201,45 @@ bool zapBody(TDbfWorkArea& a, PendingError& pending)
     }
     // Nothing read before the file was emptied is its content any more.
     t.validated.forget();
-    platform::WinError e = openReadOnly(t) ? platform::WinError{5} : t.file.truncate(t.headerLength);
-    if (!e) {
-        const std::uint8_t endMark = kDbfEndOfFile;
-        e = writeAt(t.file, t.headerLength, &endMark, 1);
+    if (openReadOnly(t)) {
+        pending.set(EngineCode(platform::WinError{5}), "Error zapping " + t.fileName);
+        return false;
     }
+    const std::int32_t had = t.recordCount;
+    // The records stay when a step before the cut fails: so do tags that name them, as
+    // far as a rebuild can make them.
+    auto keepRecords = [&] {
+        pending.takeSlot();
+        t.recordCount = had;
+        WriteDbfHeader(t);
+        if (IndexActive()) Indexes().reindex();
+        SetErrorCode(0);
+        return false;
+    };
+    t.recordCount = 0;
+    if (IndexActive()) {
+        Indexes().reindex();
+        if (ErrorCode() != 0) return keepRecords();
+    }
+    WriteDbfHeader(t);
+    if (ErrorCode() == 0) FlushFile(t.file);
+    if (ErrorCode() != 0) return keepRecords();
+    platform::WinError e = t.file.truncate(t.headerLength);
+    if (e) {
+        pending.set(EngineCode(e), "Error zapping " + t.fileName);
+        return keepRecords();
+    }
+    const std::uint8_t endMark = kDbfEndOfFile;
+    e = writeAt(t.file, t.headerLength, &endMark, 1);
+    if (!e) e = t.file.commit();
+    t.state = DbfState::Open;
+    ClearRecordOf(a);
+    t.currentRecord = 0;
+    t.bof = t.eof = true;
     if (e) {
         pending.set(EngineCode(e), "Error zapping " + t.fileName);
         return false;
     }
-    t.state = DbfState::Appended;
-    t.recordCount = 0;
-    UpdateDbfHeader(t);
-    if (ErrorCode() != 0) return false;
-    ClearRecordOf(a);
-    t.currentRecord = 0;
-    t.bof = t.eof = true;
     if (t.memo) {
         std::string detail;
         if (std::uint16_t code = Memos().recreate("Zap()", detail)) {
@@ -211,7 +247,6 @@ bool zapBody(TDbfWorkArea& a, PendingError& pending)
             return false;
         }
     }
-    if (IndexActive()) Indexes().reindex();
     return ErrorCode() == 0;
 }
 

@@ -87,6 +87,8 @@ TF_Traspaso::TF_Traspaso(QWidget* parent) : TFormBase(parent)
     buildLayout();
     buildConnections();
     abrirTablas();
+    // The lines of a reading some desktop left cut short are not offered.
+    if (open_) platform::guarded([] { purchasing::DescartarLecturaCortada(tablas()); });
     if (open_) porLineas();
     ModoConsulta();
 }

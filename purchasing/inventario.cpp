@@ -45,6 +45,10 @@ void PrepararTablaInventario(engine::TDvDbf& temp, const std::string& dirDatos)
     temp.TableLanguage = engine::TDvTableLanguage::tlOem;
     temp.CreateIfNotFound = true;
     temp.SetExclusive(true);
+    // Held alone, the table is counted by its file's size: one an older Zap cut short
+    // before its header was written (a header still counting the rows) opens empty
+    // instead of failing every read, so the count can be started again.
+    temp.AutoFixRecCount = true;
     temp.SetHideDeletedRecs(true);
     temp.SetDbfFileName(dirDatos + "/" + kFicheroInventario);
     // Each new row is numbered after every row the file holds, so the tag keeps the rows in

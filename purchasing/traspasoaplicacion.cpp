@@ -107,25 +107,42 @@ int contarNuevos(datamodel::TDM_TABLAS& dm, const std::vector<std::int32_t>& lin
     return static_cast<int>(nuevas.size());
 }
 
-void actualizar(engine::TDvDbf& a, engine::TDvDbf& linea)
+// The line's data into the article (its stock apart).
+void copiarDatos(engine::TDvDbf& a, engine::TDvDbf& linea)
 {
-    a.Edit();
     for (const char* f : kDeLaLinea) Copy(a, f, linea, f);
-    SetD(a, "EXISTENCIA", D(a, "EXISTENCIA") + D(linea, "CANTIDAD"));
-    a.Post();
 }
 
+// A new article with the line's data and the stock a new article has: the line's quantity
+// goes in afterwards, with its mark, as for an article found.
 void crear(datamodel::TDM_TABLAS& dm, engine::TDvDbf& linea)
 {
     engine::TDvDbf& a = dm.TB_ARTICULOS;
     a.Append();
-    for (const char* f : kDeLaLinea) Copy(a, f, linea, f);
+    copiarDatos(a, linea);
     Copy(a, "PROVEEDOR", linea, "PROVEEDOR");
-    SetD(a, "EXISTENCIA", D(a, "EXISTENCIA") + D(linea, "CANTIDAD"));
     a.Post();
     // Its main and secondary references, each unless a row already holds it (the rows
     // received next point such a row at this article).
     masters::MantenerReferencias(dm.TB_REFERENCIA, dm.TEMP_REFERENCIA, a, "", "");
+}
+
+// The line's data into the article current in the articles, its stock apart: the same
+// values however often it is done.
+void copiarALArticulo(engine::TDvDbf& a, engine::TDvDbf& linea)
+{
+    a.Edit();
+    copiarDatos(a, linea);
+    a.Post();
+}
+
+// The line's stock into the article current in the articles, with the line's mark "A":
+// both or neither, through the stock journal.
+void entrar(datamodel::TDM_TABLAS& dm, engine::TDvDbf& linea)
+{
+    dm.MoverConMarca(
+        linea, kMarcaEntrada, kMarcaArticulo, D(linea, "CANTIDAD"),
+        [&linea](const std::string& marca) { Marcar(linea, marca.c_str()); }, {});
 }
 
 // The references received with the line's article now point at the article the line
@@ -171,6 +188,10 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
     };
     try {
         if (platform::isEditState(traspaso.State())) traspaso.Cancel();
+        // A reading cut short is no set to apply; the moves of an application cut short
+        // are made before its marked lines are taken as done.
+        DescartarLecturaCortada(dm);
+        dm.CompletarDiarios();
         const std::vector<std::int32_t> lineas = LineasDelTraspaso(traspaso);
         const Recibidas recibidas = leerRecibidas(dm);
         const AbrirMientras control(dm.TB_CONTROL);
@@ -191,14 +212,16 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
             if (marca != kMarcaEntrada && marca != kMarcaArticulo) throw Rehuso{"no es una línea de entrada."};
             const bool hallado = buscarArticulo(dm, clave(traspaso));
             if (marca == kMarcaEntrada) {
+                // The data first, then the stock with the mark: a death between them
+                // leaves data that the line writes again, never a second move.
                 if (hallado) {
-                    actualizar(articulos, traspaso);
+                    copiarALArticulo(articulos, traspaso);
                     ++r.actualizados;
                 } else {
                     crear(dm, traspaso);
                     ++r.nuevos;
                 }
-                Marcar(traspaso, kMarcaArticulo);
+                entrar(dm, traspaso);
             } else if (!hallado) {
                 throw Rehuso{"su artículo ya no existe."};
             }

@@ -8,12 +8,17 @@
 // States of an application and what a desktop's death (or a failed line) leaves in each:
 //   checking   the lines that need a new article counted and the year's numbering
 //              checked: nothing written; a refusal changes nothing.
-//   applying   line by line, from the first: the article posted (stock in), the line
-//              marked "A", its references brought, the line removed. A failure stops at
-//              its line and names it; the lines not yet removed stay for a second
-//              `btn_ok`, which brings only the references of a line marked "A" and never
-//              moves its stock again. A death between an article's post and its line's
-//              mark leaves the one line that a second `btn_ok` applies again.
+//   applying   line by line, from the first: the article found takes the line's data
+//              (a new one is created with it, with no stock of the line's yet); then the
+//              line's move is recorded in the stock journal, the line marked "A" and the
+//              article posted with its stock in; its references brought, the line
+//              removed. A failure stops at its line and names it; the lines not yet
+//              removed stay for a second `btn_ok`, which brings only the references of
+//              a line marked "A" and never moves its stock again. A death before the
+//              mark leaves the line unmarked (its data written again the next time, an
+//              article created for it found by its reference); a death after it leaves
+//              the move owed in the journal, made once by the next desktop that
+//              completes it (a second `btn_ok` first of all).
 //   applied    every line removed: the working table emptied and the received
 //              references removed.
 // It runs as a bulk command: the engine's commit of every record is off and the files

@@ -1,5 +1,6 @@
 #include "purchasing/traspasolectura.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -74,6 +75,42 @@ std::string ReferenciasRecibidas(datamodel::TDM_TABLAS& dm)
     return EnCarpeta(std::filesystem::path(tabla).parent_path().string(), kReferenciasConjunto);
 }
 
+namespace {
+
+// Lines read from a set, none of them applied yet.
+bool soloEntradas(engine::TDvDbf& traspaso)
+{
+    const std::vector<std::string> marcas = MarcasDeLineas(traspaso);
+    return !marcas.empty() &&
+           std::all_of(marcas.begin(), marcas.end(), [](const std::string& m) { return m == kMarcaEntrada; });
+}
+
+}  // namespace
+
+bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm)
+{
+    engine::TDvDbf& traspaso = dm.TB_TRASPASO;
+    auto cortada = [&] { return !platform::fileExists(ReferenciasRecibidas(dm)) && soloEntradas(traspaso); };
+    if (!traspaso.Active() || !cortada()) return false;
+    // A desktop reading a set holds the append lock until its references are in place.
+    if (!traspaso.ALock()) {
+        engine::SetErrorCode(0);
+        return false;
+    }
+    bool quitadas = false;
+    try {
+        if (cortada()) {
+            VaciarLineas(traspaso);
+            quitadas = true;
+        }
+    } catch (...) {
+        traspaso.UnLock();
+        throw;
+    }
+    traspaso.UnLock();
+    return quitadas;
+}
+
 ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, const std::function<void(PasoEntrada)>& antes)
 {
     ENGINE_CHECK(dm.TB_TRASPASO.Active(), "the working table is open while a set is read");
@@ -85,6 +122,7 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
     ResultadoLectura r;
     bool anadiendo = false;
     try {
+        DescartarLecturaCortada(dm);
         if (!LineasDelTraspaso(traspaso).empty()) fallar("Hay líneas pendientes en pantalla.");
         paso(PasoEntrada::Copia);
         const platform::TempFileGuard lineas(privado(dm, "tz"));
@@ -104,21 +142,39 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
 
         paso(PasoEntrada::Marcas);
         marcarEntrada(lineas.path());
-        anadiendo = true;
-        const std::string recibidas = ReferenciasRecibidas(dm);
-        if (platform::renameFile(referencias.path(), recibidas)) fallar("No se puede guardar " + recibidas);
-        referencias.release();
 
         paso(PasoEntrada::Lineas);
         if (!traspaso.ALock()) fallar("El fichero de Movimientos está bloqueado por otro puesto.");
-        engine::SetErrorCode(0);
-        traspaso.AppendFrom(lineas.path());
-        const bool copiado = engine::ErrorCode() == 0;
-        const std::string error = copiado ? std::string() : engine::LastErrorText();
-        engine::SetErrorCode(0);
+        std::string error;
+        try {
+            const std::string recibidas = ReferenciasRecibidas(dm);
+            // Another desktop may have read a set since the table was found empty.
+            if (!LineasDelTraspaso(traspaso).empty()) error = "Hay líneas pendientes en pantalla.";
+            if (error.empty()) {
+                anadiendo = true;
+                // References some reading or application left behind belong to no line: they
+                // must not make the lines about to come look whole before they are.
+                if (platform::fileExists(recibidas) && platform::deleteFile(recibidas))
+                    error = "No se puede borrar " + recibidas;
+            }
+            if (error.empty()) {
+                engine::SetErrorCode(0);
+                traspaso.AppendFrom(lineas.path());
+                if (engine::ErrorCode() != 0) error = "No se pueden copiar las líneas: " + engine::LastErrorText();
+                engine::SetErrorCode(0);
+            }
+            if (error.empty()) {
+                ConfirmarTablas({&traspaso});
+                // Last, and under the lock: the references in place say the lines are all there.
+                if (platform::renameFile(referencias.path(), recibidas)) error = "No se puede guardar " + recibidas;
+                else referencias.release();
+            }
+        } catch (...) {
+            traspaso.UnLock();
+            throw;
+        }
         traspaso.UnLock();
-        if (!copiado) fallar("No se pueden copiar las líneas: " + error);
-        ConfirmarTablas({&traspaso});
+        if (!error.empty()) fallar(error);
 
         const std::vector<std::int32_t> llegadas = LineasDelTraspaso(traspaso);
         if (llegadas.size() != static_cast<std::size_t>(c.lineas)) fallar("No se han copiado todas las líneas.");

@@ -8,14 +8,19 @@
 //   copying    the set's two tables copied into private files beside the working table
 //              and checked whole there (traspasoconjunto.h): the shop's tables untouched;
 //              a death leaves at most the private files, which nothing reads.
-//   archived   the dated copies made in "traspasos" and the references put in place.
+//   archived   the dated copies made in "traspasos".
 //   appending  the private lines marked "E" first, then appended to the working table
 //              under its append lock, so no line read from a set is ever unmarked there
 //              (an unmarked line is an outgoing one, and F9 would take this shop's stock
-//              for it). A failure here empties the table again (it held no line before)
-//              and removes the references: the shop is as before the reading. A death
-//              leaves some lines appended, all marked: the form offers F8 and `btn_ok`.
-//   read       every line marked "E": `btn_ok` applies them (traspasoaplicacion.h).
+//              for it); then, under the same lock, the references put in place: they
+//              mark the reading whole. A failure here empties the table again (it held
+//              no line before) and removes the references: the shop is as before the
+//              reading. A death leaves some lines appended, all marked "E", and no
+//              references: a reading cut short, whose lines the next opening of the
+//              form, reading or application removes (DescartarLecturaCortada), so the
+//              set is read whole or not at all and never applied in part.
+//   read       every line marked "E", the references beside them: `btn_ok` applies
+//              them (traspasoaplicacion.h).
 #include <functional>
 #include <string>
 
@@ -43,6 +48,11 @@ struct ResultadoLectura {
 
 // The received references beside the working table (`TB_TRASPASO`'s folder).
 std::string ReferenciasRecibidas(datamodel::TDM_TABLAS& dm);
+
+// A reading cut short (incoming lines, none applied yet, without the received references)
+// has its lines removed; true when it did. Nothing is done while another desktop holds
+// the table's append lock (a reading at work).
+bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm);
 
 // Reads the set of `d.carpeta` into the empty `TB_TRASPASO` (open). Refused, with nothing
 // of the shop changed, when the set is missing, damaged or not a set, or when the table

@@ -43,21 +43,17 @@ std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso)
 
 std::string MarcaDe(engine::TDvDbf& traspaso) { return recortado(traspaso.FieldByName("NUEVO").AsString()); }
 
-SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso)
+std::vector<std::string> MarcasDeLineas(engine::TDvDbf& traspaso)
 {
     const std::vector<std::int32_t> lineas = LineasDelTraspaso(traspaso);
-    if (lineas.empty()) return SentidoLineas::Ninguno;
+    std::vector<std::string> marcas;
+    if (lineas.empty()) return marcas;
     const std::int32_t estaba = traspaso.RecNo();
-    SentidoLineas sentido = SentidoLineas::Salida;
     traspaso.DisableControls();
     try {
         for (const std::int32_t n : lineas) {
             traspaso.Go(n);
-            const std::string m = MarcaDe(traspaso);
-            if (m == kMarcaEntrada || m == kMarcaArticulo) {
-                sentido = SentidoLineas::Entrada;
-                break;
-            }
+            marcas.push_back(MarcaDe(traspaso));
         }
         traspaso.Go(estaba);
     } catch (...) {
@@ -65,7 +61,16 @@ SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso)
         throw;
     }
     traspaso.EnableControls();
-    return sentido;
+    return marcas;
+}
+
+SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso)
+{
+    const std::vector<std::string> marcas = MarcasDeLineas(traspaso);
+    if (marcas.empty()) return SentidoLineas::Ninguno;
+    for (const std::string& m : marcas)
+        if (m == kMarcaEntrada || m == kMarcaArticulo) return SentidoLineas::Entrada;
+    return SentidoLineas::Salida;
 }
 
 void Marcar(engine::TDvDbf& traspaso, const char* marca)

@@ -39,6 +39,10 @@ std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso);
 // The current line's mark ("" for none).
 std::string MarcaDe(engine::TDvDbf& traspaso);
 
+// The marks of the live lines, in the file's order; the table is back on the record it
+// stood on.
+std::vector<std::string> MarcasDeLineas(engine::TDvDbf& traspaso);
+
 // Writes the current line's mark and nothing else: the data module's posting rule of the
 // lines, which re-prices a line from the reference row current at that moment, does not
 // run for it.

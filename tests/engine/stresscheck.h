@@ -197,13 +197,40 @@ protected:
         return path;
     }
 
-    static void openExclusive(const std::string& path)
+    // A fresh engine, as the next desktop starts, with the table and its index open.
+    static void openAsNextDesktop(const std::string& path, bool exclusive)
+    {
+        engine::CloseAllAreas();
+        engine::EngineStartup();
+        engine::SetImmediateErrors(false);
+        openTable(path, exclusive);
+        ASSERT_TRUE(engine::SetIndexTo("")) << engine::LastErrorText();
+    }
+
+    static void openExclusive(const std::string& path) { openTable(path, true); }
+
+    static void openTable(const std::string& path, bool exclusive)
     {
         engine::Select(1);
         engine::UseRequest r;
         r.path = path;
-        r.exclusive = true;
+        r.exclusive = exclusive;
         engine::Use(r);
+        ASSERT_EQ(engine::ErrorCode(), 0) << engine::LastErrorText();
+    }
+
+    // Record n of desktop 1 in its first version, with its memo, appended to the table open.
+    static void appendFirstVersion(int n)
+    {
+        engine::ClearRecord();
+        const std::string code = stresstable::Code(1, n);
+        const std::int32_t block = engine::Memos().addMemo(stresstable::MemoText(code, 1));
+        ASSERT_GT(block, 0) << engine::LastErrorText();
+        engine::SetSlotText(engine::FieldAddress(1), code, static_cast<std::size_t>(engine::FieldLen(1)));
+        engine::SetSlotInt(engine::FieldAddress(2), stresstable::Num(1, n, 1));
+        engine::SetSlotInt(engine::FieldAddress(3), 1);
+        engine::SetSlotInt(engine::FieldAddress(4), block);
+        engine::Append();
         ASSERT_EQ(engine::ErrorCode(), 0) << engine::LastErrorText();
     }
 };

@@ -308,8 +308,12 @@ TEST_F(transfers, anApplicationWhoseCommitTheDiskRefusesStopsAndSaysSo)
     enviar();
     ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
     const std::size_t lineas = purchasing::LineasDelTraspaso(dm->TB_TRASPASO).size();
+    // Each line commits its stock journal's slot as it goes: the refusal comes after the
+    // last line's, at the articles' commit.
     const purchasing::ResultadoAplicacion r = purchasing::AplicarTraspaso(*dm, menu->AnoTrabajo, [lineas](int linea) {
-        if (static_cast<std::size_t>(linea) == lineas) platform::faults::arm(platform::faults::Kind::Commit, 1);
+        namespace pf = platform::faults;
+        if (static_cast<std::size_t>(linea) == lineas - 1) pf::count();
+        if (static_cast<std::size_t>(linea) == lineas) pf::arm(pf::Kind::Commit, pf::calls(pf::Kind::Commit) + 1);
     });
     platform::faults::disarm();
     EXPECT_FALSE(r.hecho);

@@ -1,0 +1,372 @@
+// Bulk stock work killed at every file call of its kinds (a probe desktop stopped just
+// before call n of a kind, then SIGKILL): the inventory count accepted or thrown away, an
+// incoming transfer read and applied. After the next start and the obvious retry every
+// document is whole or absent, every tag walks as its rows, and the stock equals what the
+// stored rows and lines make it, counted independently.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <numeric>
+
+#include "engine/dvcommon.h"
+#include "engine/udvfds.h"
+#include "purchasing/inventario.h"
+#include "tests/purchasing/transfersfixture.h"
+#include "tests/support/sweep.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kKinds[] = {"write", "truncate", "commit", "rename", "remove"};
+
+// Every file under a folder with its bytes, and the folder made again from them.
+std::map<std::string, std::string> Foto(const std::string& carpeta)
+{
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        m[e.path().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return m;
+}
+
+void Revelar(const std::string& carpeta, const std::map<std::string, std::string>& foto)
+{
+    fs::remove_all(carpeta);
+    for (const auto& [path, bytes] : foto) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+}
+
+// The points of one sweep and the kills made, for the figures printed at its end.
+struct Cuenta {
+    long puntos = 0;
+    std::map<std::string, long> porClase;
+};
+
+}  // namespace
+
+// --- the inventory count ----------------------------------------------------------------
+
+namespace {
+
+struct Fila {
+    long long codigo;
+    double contado;
+};
+// Article 3 counted on two rows keeps the first; code 99 is no article.
+const Fila kFilas[] = {{1, 5}, {2, 0}, {3, 3}, {3, 4}, {99, 8}, {4, 6}};
+const double kInicial[] = {7, 3, 10, 2};
+
+}  // namespace
+
+class kills : public purchasingtest::transfers {
+protected:
+    // One run of the probe at call `n` of `kind`: true when it stopped there and was
+    // killed, false when it finished first ("done").
+    bool matar(const std::vector<std::string>& trabajo, const std::string& kind, long n, std::string& linea)
+    {
+        std::vector<std::string> args{VENDARO_KILLPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo), kind,
+                                      std::to_string(n)};
+        args.insert(args.end(), trabajo.begin(), trabajo.end());
+        testsupport::ProgramSession probe(args);
+        linea = probe.next();
+        if (linea.rfind("done", 0) == 0) {
+            probe.finish();
+            return false;
+        }
+        EXPECT_EQ(linea.rfind("stop " + kind + " " + std::to_string(n) + " ", 0), 0u) << linea;
+        probe.kill();
+        return true;
+    }
+
+    // Runs `revisar` after a kill at every call of every kind, each from the same files.
+    void barrer(const std::vector<std::string>& trabajo, const std::string& carpeta,
+                const std::map<std::string, std::string>& foto,
+                const std::function<void(const std::string& donde)>& revisar, Cuenta& cuenta)
+    {
+        for (const char* kind : kKinds) {
+            // The calls of the kind an uninterrupted run makes.
+            Revelar(carpeta, foto);
+            std::string linea;
+            ASSERT_FALSE(matar(trabajo, kind, 0, linea));
+            ASSERT_EQ(linea.rfind("done ", 0), 0u) << linea;
+            const long llamadas = std::stol(linea.substr(5));
+            const testsupport::Sweep sweep(llamadas, 12);
+            for (const long n : sweep.points()) {
+                Revelar(carpeta, foto);
+                // The calls of a run vary by a few from run to run: one that ends before
+                // this point ends the sweep of its kind.
+                if (!matar(trabajo, kind, n, linea)) {
+                    EXPECT_EQ(linea.rfind("done ", 0), 0u) << linea;
+                    EXPECT_GT(n, llamadas - 3) << kind << ": the run ended at " << linea;
+                    break;
+                }
+                ++cuenta.puntos;
+                ++cuenta.porClase[kind];
+                revisar(linea);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+
+    // --- the inventory count: four articles and the rows of a count left in its table.
+    void prepararRecuento()
+    {
+        // Articles 1-4, each with its reference "R<code>".
+        for (std::size_t i = 0; i < std::size(kInicial); ++i) {
+            purchasingtest::Articulo x;
+            x.referencia = "R" + std::to_string(i + 1);
+            x.descripcion = "ARTICULO";
+            x.existencia = kInicial[i];
+            ASSERT_EQ(articulo(x), static_cast<long long>(i) + 1);
+        }
+        engine::TDvDbf temp;
+        abrirRecuento(temp);
+        for (const Fila& f : kFilas) {
+            temp.Append();
+            temp.FieldByName("CODIGO").SetAsInteger(f.codigo);
+            temp.FieldByName("REFERENCIA").SetAsString("R" + std::to_string(f.codigo));
+            temp.FieldByName("EXISTENCIA").SetAsFloat(f.contado);
+            temp.Post();
+        }
+        temp.Close();
+    }
+
+    void abrirRecuento(engine::TDvDbf& temp)
+    {
+        purchasing::PrepararTablaInventario(temp, menu->DirDatos);
+        temp.Open();
+        ASSERT_TRUE(temp.Active()) << engine::LastErrorText();
+    }
+
+    // The rows the count's table holds now, by record number, and the records its tag
+    // walks through, in the order it walks them (every record once, lines ascending).
+    static std::vector<Fila> filas(engine::TDvDbf& temp, std::vector<std::int32_t>& porIndice)
+    {
+        std::vector<Fila> out;
+        const std::int32_t total = temp.RecCount();
+        for (std::int32_t n = 1; n <= total; ++n) {
+            engine::SetErrorCode(0);
+            temp.Go(n);
+            EXPECT_EQ(engine::ErrorCode(), 0) << "row " << n << " of " << total << ": " << engine::LastErrorText();
+            if (engine::ErrorCode() != 0) return out;
+            if (!temp.Deleted())
+                out.push_back({temp.FieldByName("CODIGO").AsInteger(), temp.FieldByName("EXISTENCIA").AsFloat()});
+        }
+        porIndice.clear();
+        long long antes = -1;
+        for (temp.First(); !temp.Eof() && porIndice.size() <= static_cast<std::size_t>(total); temp.Next()) {
+            porIndice.push_back(temp.RecNo());
+            const long long linea = temp.FieldByName("LINEA").AsInteger();
+            EXPECT_GE(linea, antes) << "the tag out of order";
+            antes = linea;
+        }
+        return out;
+    }
+
+    // The next start: the count whole or gone, its tag as its rows; then the obvious
+    // retry (F5 or F6 again when rows are left) and a new count of one row.
+    void revisar(const std::string& donde, bool aplicar)
+    {
+        SCOPED_TRACE(donde);
+        try {
+            revisarRecuento(aplicar);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            // A table a failed open left in its area would fail the next point's open too.
+            engine::CloseAllAreas();
+        }
+    }
+    void revisarRecuento(bool aplicar)
+    {
+        engine::TDvDbf temp;
+        abrirRecuento(temp);
+        std::vector<std::int32_t> porIndice;
+        const std::vector<Fila> quedan = filas(temp, porIndice);
+        const bool entero = quedan.size() == std::size(kFilas);
+        EXPECT_TRUE(entero || quedan.empty()) << quedan.size() << " rows of " << std::size(kFilas);
+        if (entero)
+            for (std::size_t i = 0; i < quedan.size(); ++i) {
+                EXPECT_EQ(quedan[i].codigo, kFilas[i].codigo) << "row " << i + 1;
+                EXPECT_DOUBLE_EQ(quedan[i].contado, kFilas[i].contado) << "row " << i + 1;
+            }
+        std::vector<std::int32_t> vivas(quedan.size());
+        std::iota(vivas.begin(), vivas.end(), 1);
+        std::sort(porIndice.begin(), porIndice.end());
+        EXPECT_EQ(porIndice, vivas) << "the tag does not walk the rows";
+
+        if (!quedan.empty()) {
+            std::string error;
+            if (aplicar) {
+                dm->TB_ARTICULOS.SetHideDeletedRecs(true);
+                dm->TB_ARTICULOS.Open();
+                dm->TB_ARTICULOS.SetOrderToTag("Datos_a1");
+                const purchasing::ResultadoRecuento r = purchasing::AplicarRecuento(temp, dm->TB_ARTICULOS);
+                EXPECT_TRUE(r.hecho) << r.error;
+                dm->TB_ARTICULOS.Close();
+            }
+            EXPECT_TRUE(purchasing::VaciarRecuento(temp, &error)) << error;
+        }
+        // Started again, as many rows as before: its tag walks each once (entries a tag
+        // kept from the rows thrown away would name the new rows' numbers a second time).
+        for (std::size_t i = 0; i < std::size(kFilas); ++i) {
+            temp.Append();
+            temp.FieldByName("CODIGO").SetAsInteger(1);
+            temp.FieldByName("EXISTENCIA").SetAsFloat(1);
+            temp.Post();
+        }
+        EXPECT_EQ(filas(temp, porIndice).size(), std::size(kFilas));
+        vivas.resize(std::size(kFilas));
+        std::iota(vivas.begin(), vivas.end(), 1);
+        EXPECT_EQ(porIndice, vivas) << "the new count's tag";
+        temp.Close();
+
+        // Each article's stock as the stored rows make it: the first count of it, or
+        // what it had when the count was thrown away.
+        for (const auto& row : table("datos_a.dbf")) {
+            const long long codigo = std::stoll(row.at("CODIGO"));
+            double esperado = kInicial[codigo - 1];
+            if (aplicar)
+                esperado = std::find_if(std::begin(kFilas), std::end(kFilas), [&](const Fila& f) {
+                               return f.codigo == codigo;
+                           })->contado;
+            EXPECT_DOUBLE_EQ(std::stod(row.at("EXISTENCIA")), esperado) << "article " << codigo;
+        }
+    }
+};
+
+TEST_F(kills, aCountKilledAtAnyFileCallIsWholeOrGoneAndFinishes)
+{
+    prepararRecuento();
+    const std::map<std::string, std::string> foto = Foto(menu->DirDatos);
+    for (const bool aplicar : {true, false}) {
+        Cuenta cuenta;
+        barrer({aplicar ? "count-apply" : "count-cancel"}, menu->DirDatos, foto,
+               [&](const std::string& donde) { revisar(donde, aplicar); }, cuenta);
+        std::cout << "[  KILLS   ] count " << (aplicar ? "accepted" : "thrown away") << ": " << cuenta.puntos
+                  << " kill points (";
+        for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
+        std::cout << ")" << std::endl;
+    }
+}
+
+TEST_F(kills, aCountTableCutShortBeforeItsHeaderOpensEmptyAndStartsAgain)
+{
+    prepararRecuento();
+    // What an older Zap killed between its cut and its header left: the header still
+    // counting the six rows, none of them in the file.
+    const std::string path = file(purchasing::kFicheroInventario);
+    std::string bytes = dir.read("Datos/inventario.dbf");
+    const std::size_t cabecera = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    fs::resize_file(path, cabecera);
+    engine::TDvDbf temp;
+    abrirRecuento(temp);
+    EXPECT_EQ(temp.RecCount(), 0);
+    std::string error;
+    EXPECT_TRUE(purchasing::VaciarRecuento(temp, &error)) << error;
+    temp.Append();
+    temp.FieldByName("CODIGO").SetAsInteger(2);
+    temp.FieldByName("EXISTENCIA").SetAsFloat(4);
+    temp.Post();
+    temp.Close();
+    const auto filas = table("inventario.dbf");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].at("CODIGO"), "2");
+}
+
+// --- the transfers --------------------------------------------------------------------------
+
+namespace {
+
+// The quantities a set's lines carry, by reference.
+std::map<std::string, double> PorReferencia(const std::string& lineas)
+{
+    std::map<std::string, double> q;
+    for (const auto& row : masterstest::records(lineas)) q[row.at("REFERENCIA")] += std::stod(row.at("CANTIDAD"));
+    return q;
+}
+
+}  // namespace
+
+// After a kill and the next start (the form opened again), the set is read whole or not
+// at all; read again when it is not there, and applied (again, when lines are left), it
+// lands once: each article's stock is its stock before plus the quantities the set's lines
+// carry for it, read from the set's own file; no article twice, no reference on two.
+TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
+{
+    enviar();
+    const std::size_t enElConjunto = masterstest::records(unidad + "/datos_tz.dbf").size();
+    const std::map<std::string, double> recibido = PorReferencia(unidad + "/datos_tz.dbf");
+    ASSERT_EQ(recibido.size(), 3u);
+    // Before: R1 stock 1, R2 as the secondary reference of an article of stock 4, R3 new.
+    const std::map<std::string, double> antes = {{"R1", 1}, {"R2", 4}, {"R3", 0}};
+    cerrar();
+    const std::map<std::string, std::string> sinLeer = Foto(raizB);
+    abrir();
+    ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
+    cerrar();
+    const std::map<std::string, std::string> leido = Foto(raizB);
+
+    // The obvious retry: a set not there after a reading is read again; lines left by an
+    // application are applied (none left: it was applied whole).
+    auto revisar = [&](const std::string& donde, bool leer) {
+        SCOPED_TRACE(donde);
+        try {
+            tienda(raizB);  // the next start: the data module made again on the shop's files
+            abrir();
+            purchasing::DescartarLecturaCortada(*dm);  // as the form does when it opens
+            const std::vector<std::int32_t> lineas = purchasing::LineasDelTraspaso(dm->TB_TRASPASO);
+            const bool referencias = fs::exists(purchasing::ReferenciasRecibidas(*dm));
+            if (lineas.empty() && leer) {
+                const purchasing::ResultadoLectura l = purchasing::LeerDisco(*dm, entrada());
+                EXPECT_TRUE(l.hecho) << l.error;
+            } else if (!lineas.empty()) {
+                // Lines left: the set read whole, or an application of it stopped part-way.
+                EXPECT_TRUE(referencias) << "lines without the set's references";
+                if (purchasing::SentidoDeLineas(dm->TB_TRASPASO) == purchasing::SentidoLineas::Entrada &&
+                    lineas.size() == enElConjunto)
+                    for (const std::int32_t n : lineas) {
+                        dm->TB_TRASPASO.Go(n);
+                        const std::string marca = purchasing::MarcaDe(dm->TB_TRASPASO);
+                        EXPECT_TRUE(marca == purchasing::kMarcaEntrada || marca == purchasing::kMarcaArticulo) << marca;
+                    }
+                EXPECT_LE(lineas.size(), enElConjunto);
+            }
+            if (!purchasing::LineasDelTraspaso(dm->TB_TRASPASO).empty()) {
+                const purchasing::ResultadoAplicacion r = purchasing::AplicarTraspaso(*dm, menu->AnoTrabajo);
+                EXPECT_TRUE(r.hecho) << r.error;
+            }
+            cerrar();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            engine::CloseAllAreas();
+            return;
+        }
+        EXPECT_TRUE(lineasTrabajo().empty());
+        const auto a = articulos();
+        EXPECT_EQ(a.size(), 3u) << "an article made twice";
+        std::multimap<std::string, std::string> esperadas;
+        for (const auto& [ref, q] : recibido) {
+            ASSERT_TRUE(a.count(ref)) << ref;
+            EXPECT_DOUBLE_EQ(std::stod(a.at(ref).at("EXISTENCIA")), antes.at(ref) + q) << ref;
+        }
+        const std::string c1 = a.at("R1").at("CODIGO"), c2 = a.at("R2").at("CODIGO"), c3 = a.at("R3").at("CODIGO");
+        esperadas = {{"R1", c1}, {"S1", c1}, {"X1", c1}, {"Z2", c2}, {"R2", c2}, {"R3", c3}, {"S3", c3}, {"X3", c3}};
+        EXPECT_EQ(referencias(), esperadas);
+    };
+
+    for (const bool leer : {true, false}) {
+        Cuenta cuenta;
+        barrer({leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, leer ? sinLeer : leido,
+               [&](const std::string& donde) { revisar(donde, leer); }, cuenta);
+        std::cout << "[  KILLS   ] transfer " << (leer ? "read" : "applied") << ": " << cuenta.puntos << " kill points (";
+        for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
+        std::cout << ")" << std::endl;
+    }
+}
