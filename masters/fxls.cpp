@@ -258,9 +258,9 @@ void Tfxls::ImportarHoja()
     });
     trabajando(false);
     Grid->viewport()->update();
-    if (r.sinTablas || r.filaFallida) return mensaje(TextoImportacionDetenida(r), platform::qt::mtError);
+    if (r.sinTablas || r.ocupada || r.filaFallida) return mensaje(TextoImportacionDetenida(r), platform::qt::mtError);
     if (!comprobada.filas.empty()) Grid->setCurrentIndex(Modelo->index(comprobada.filas.back().fila - 1, 1));
-    mensaje(TextoFinImportacion(r.nuevos, r.actualizados), platform::qt::mtInformation);
+    mensaje(TextoResultadoXls(r), platform::qt::mtInformation);
 }
 
 void Tfxls::closeEvent(QCloseEvent* e)

@@ -3,14 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "datamodel/avanceproceso.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_settings.h"
 #include "engine/dvdbflow.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "masters/menu.h"
 #include "masters/precios.h"
 #include "masters/recortar.h"
+#include "masters/referenciaperdida.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/hojacalculo.h"
 
@@ -117,17 +120,41 @@ void Cancelar(engine::TDvDbf& t)
     });
 }
 
+// What a run works on: the operation and every row as it will be written.
+std::uint64_t HuellaDe(const std::vector<ArticuloXls>& filas, OperacionXls operacion)
+{
+    datamodel::Huella h;
+    h << static_cast<std::int64_t>(operacion) << static_cast<std::int64_t>(filas.size());
+    for (const ArticuloXls& f : filas)
+        h << static_cast<std::int64_t>(f.fila) << f.referencia << f.descripcion << f.tasa.toDouble() << f.costo.toDouble()
+          << f.pvp.toDouble() << f.stock.toDouble() << static_cast<std::int64_t>(f.impuestos);
+    return h.valor();
+}
+
+// Where the import stands: each row is noted before its first write, so that the next run
+// of the same sheet goes on from it (the rows before it are done) and knows what it wrote.
+struct Avance {
+    datamodel::AvanceProceso& registro;
+    std::uint64_t huella;
+    std::int64_t indice;
+    void Anotar(std::int64_t codigo, double antes, const std::string& referencia)
+    {
+        registro.Anotar({huella, 0, indice, codigo, antes, referencia});
+    }
+};
+
 // One row: its article updated or made. Whether it counted as new (true) or updated
 // (false); none when its reference's article no longer exists.
-std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion)
+std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion, Avance avance)
 {
     auto* dm = datamodel::DM_TABLAS;
     engine::TDvDbf& a = dm->TB_ARTICULOS;
     engine::TDvDbf& r = dm->TB_REFERENCIA;
     const PreciosXls precios = Precios(f);
     // Sought in the references file's reference order, which stays current the whole run:
-    // one seek a row, however many references the shop has.
-    if (r.FindExact(f.referencia)) {
+    // one seek a row, however many references the shop has. An article an earlier run made
+    // without its row is found through its own reference and completed.
+    if (r.FindExact(f.referencia) || CompletarReferenciaPerdida(a, r, f.referencia)) {
         if (!a.FindExact(std::to_string(std::atoll(Recortar(r.FieldByName("CODIGO").AsString()).c_str()))))
             return std::nullopt;
         // Rewritten in place, the record is the other desktops' to read at once; its commit
@@ -135,11 +162,15 @@ std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion)
         const datamodel::SinCommitPorRegistro sinCommit;
         a.Edit();
         const Money antes = Money::fromDouble(a.FieldByName("EXISTENCIA").AsFloat());
+        // Noted under the article's lock, before its one write: a run that dies here
+        // leaves the stock it found, and the next run tells from it whether the row landed.
+        avance.Anotar(a.FieldByName("CODIGO").AsInteger(), antes.toDouble(), "");
         Escribir(a, "EXISTENCIA", operacion == OperacionXls::Actualizar ? f.stock : antes + f.stock);
         EscribirPrecios(a, precios);
         a.Post();
         return false;
     }
+    avance.Anotar(0, 0, f.referencia);
     // The data module gives the code (and its text) from the work year's counter.
     a.Append();
     a.FieldByName("IVA").SetAsInteger(TipoIvaDeTasa(f.tasa));
@@ -155,6 +186,26 @@ std::optional<bool> Importar(const ArticuloXls& f, OperacionXls operacion)
     r.FieldByName("DESCRIPCIO").SetAsString(f.descripcion);
     r.Post();
     return true;
+}
+
+// The row an earlier run of the same sheet was writing when it died. Whether it landed
+// (and how it counts); none when it is still to be written.
+std::optional<std::optional<bool>> Retomada(const ArticuloXls& f, OperacionXls operacion, const datamodel::PasoAvance& paso)
+{
+    auto* dm = datamodel::DM_TABLAS;
+    engine::TDvDbf& a = dm->TB_ARTICULOS;
+    // A new article: landed when its reference is there now (its row was completed first).
+    if (paso.codigo == 0) {
+        if (dm->TB_REFERENCIA.FindExact(f.referencia)) return std::optional<bool>(true);
+        return std::nullopt;
+    }
+    // An update replacing the stock is the same written twice; one adding to it landed
+    // when the article's stock is no longer the one noted.
+    if (operacion == OperacionXls::Actualizar || f.stock == Money()) return std::nullopt;
+    if (!a.FindExact(std::to_string(paso.codigo))) return std::optional<bool>();
+    if (Money::fromDouble(a.FieldByName("EXISTENCIA").AsFloat()) != Money::fromDouble(paso.antes))
+        return std::optional<bool>(false);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -221,16 +272,48 @@ ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionX
 {
     ResultadoXls r;
     std::optional<Tablas> tablas;
+    auto* dm = datamodel::DM_TABLAS;
+    datamodel::AvanceProceso registro(MenuSettings().DirDatos(), datamodel::kAvanceImportacionXls);
     try {
+        // Taken first: another desktop's import under way may hold the tables' locks.
+        if (!registro.Tomar()) {
+            r.ocupada = true;
+            return r;
+        }
         tablas.emplace();
     } catch (...) {
         r.sinTablas = true;
         return r;
     }
-    auto* dm = datamodel::DM_TABLAS;
-    for (const ArticuloXls& f : filas) {
+    const std::uint64_t huella = HuellaDe(filas, operacion);
+    std::size_t desde = 0;
+    std::optional<datamodel::PasoAvance> anterior = registro.Anterior();
+    try {
+        // Before anything else, the article an earlier run (of whatever sheet) made
+        // without its reference row gets it.
+        if (anterior && !anterior->referencia.empty())
+            CompletarReferenciaPerdida(dm->TB_ARTICULOS, dm->TB_REFERENCIA, anterior->referencia);
+        if (anterior && anterior->huella == huella && anterior->indice >= 0 &&
+            static_cast<std::size_t>(anterior->indice) < filas.size()) {
+            desde = static_cast<std::size_t>(anterior->indice);
+            r.reanudada = filas[desde].fila;
+        } else {
+            anterior.reset();
+        }
+    } catch (...) {
+        Cancelar(dm->TB_REFERENCIA);
+        r.filaFallida = filas.empty() ? 0 : filas.front().fila;
+        return r;
+    }
+    for (std::size_t i = desde; i < filas.size(); ++i) {
+        const ArticuloXls& f = filas[i];
         try {
-            if (const std::optional<bool> nuevo = Importar(f, operacion)) ++(*nuevo ? r.nuevos : r.actualizados);
+            std::optional<std::optional<bool>> hecha;
+            if (anterior && i == desde) hecha = Retomada(f, operacion, *anterior);
+            const std::optional<bool> nuevo = hecha
+                                                  ? *hecha
+                                                  : Importar(f, operacion, {registro, huella, static_cast<std::int64_t>(i)});
+            if (nuevo) ++(*nuevo ? r.nuevos : r.actualizados);
         } catch (...) {
             // A lock another desktop holds (or any failed write): nothing of this row is
             // half-posted, the rows before it stay, and the user is told where it stopped.
@@ -241,6 +324,11 @@ ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionX
         }
         if (avance) avance(f.fila);
     }
+    // Done once the tables are committed and closed, the record's clear the import's last
+    // write: a later run of this sheet is a new import. A record the disk refuses to clear
+    // is met again by the next run of this sheet, which finds its last row landed.
+    tablas.reset();
+    platform::guarded([&] { registro.Terminar(); });
     return r;
 }
 
@@ -257,6 +345,10 @@ QString TextoImportacionDetenida(const ResultadoXls& r)
         return QStringLiteral(
             "Error de Apertura :\rNo se pueden abrir los ficheros de artículos y referencias.\r"
             "No se ha importado nada.");
+    if (r.ocupada)
+        return QStringLiteral(
+            "Importación en curso :\rOtro puesto está importando artículos en este momento.\r"
+            "Espere a que termine; no se ha importado nada.");
     return QStringLiteral(
                "Proceso interrumpido en la fila %1 :\rUn registro está siendo editado por otro usuario.\r"
                "Se han añadido %2 Artículos nuevos y se han actualizado %3 Artículos existentes "
@@ -264,6 +356,17 @@ QString TextoImportacionDetenida(const ResultadoXls& r)
         .arg(r.filaFallida.value_or(0))
         .arg(r.nuevos)
         .arg(r.actualizados);
+}
+
+QString TextoResultadoXls(const ResultadoXls& r)
+{
+    const QString fin = TextoFinImportacion(r.nuevos, r.actualizados);
+    if (!r.reanudada) return fin;
+    return QStringLiteral(
+               "La importación anterior de esta hoja se interrumpió en la fila %1 :\r"
+               "se ha continuado desde ella, sin repetir las filas ya importadas.\r\r")
+               .arg(*r.reanudada) +
+           fin;
 }
 
 }  // namespace masters

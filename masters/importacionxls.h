@@ -11,6 +11,14 @@
 // article is appended): two desktops adding articles meanwhile never share a code and the
 // counter never moves back. A post another desktop's lock refuses stops the import there;
 // the rows before it stay imported.
+//
+// An import that dies (the desktop killed, the power gone) is resumed by the next run of
+// the same sheet with the same operation from the row it was writing, without writing the
+// rows before it again: the data folder's progress record (datamodel/avanceproceso.h)
+// names that row before its first write, with the stock its article had or the reference
+// of the article it makes. An article made without its reference row gets it from the
+// next run of any sheet, and a row whose reference has no row is sought through the
+// articles' own references too, so that no reference ever names two articles.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -58,6 +66,9 @@ struct ResultadoXls {
     // The row whose post was refused (the import stopped there), or the table that would not open.
     std::optional<int> filaFallida;
     bool sinTablas = false;
+    bool ocupada = false;  // another desktop's import holds the progress record
+    // The sheet row an interrupted import of this sheet was resumed from.
+    std::optional<int> reanudada;
 };
 
 // The import over the data module's articles and references (opened shared when closed and
@@ -67,7 +78,9 @@ ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionX
 
 // The closing message with the counts.
 QString TextoFinImportacion(int nuevos, int actualizados);
-// The message of an import stopped at a row.
+// The message of an import stopped at a row (or refused before its first).
 QString TextoImportacionDetenida(const ResultadoXls& r);
+// The closing message of an import that got to its end, saying so when it resumed one.
+QString TextoResultadoXls(const ResultadoXls& r);
 
 }  // namespace masters

@@ -1,20 +1,25 @@
 #include "purchasing/contabilizacion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "datamodel/_func3.h"
+#include "datamodel/avanceproceso.h"
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "datamodel/udatos_settings.h"
 #include "engine/check.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "masters/ficheroreferencias.h"
 #include "masters/precios.h"
+#include "masters/referenciaperdida.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/money.h"
@@ -41,6 +46,13 @@ const std::string kContabilizado =
     "Albaran Contabilizado : \rEsta compra ya ha sido contabilidad. Si desea repetir la operación\r"
     "deberá borrarla previamente.";
 const std::string kErrorTrasvase = "Error en Trasvase : \rSe ha producido un error durante el trasvase.";
+const std::string kEnCurso =
+    "Trasvase en curso : \rOtro puesto está contabilizando una importación en este momento.\r"
+    "Espere a que termine; no se ha contabilizado nada.";
+
+// The stages the progress record names (datamodel/avanceproceso.h).
+constexpr std::int32_t kFaseArticulos = 1;
+constexpr std::int32_t kFaseCompras = 2;
 
 std::string U(const std::string& ansi) { return platform::ansiToUtf8(ansi); }
 
@@ -131,13 +143,54 @@ Plan planear(engine::TDvDbf& trabajo, const DatosTrasvase& d)
     return plan;
 }
 
-// A purchase number already among the purchase headers (the whole number, not a prefix).
-void comprobarContabilizadas(const Plan& plan, engine::TDvDbf& cabeceras)
+// A purchase number already among the purchase headers (the whole number, not a prefix);
+// but those a booking of this same review wrote, up to the one it died in (`retomar`).
+void comprobarContabilizadas(const Plan& plan, engine::TDvDbf& cabeceras, std::optional<std::size_t> retomar)
 {
     if (plan.compras.empty()) return;
     AbrirMientras abierta(cabeceras, "DATOS_1");
-    for (const Compra& c : plan.compras)
-        if (cabeceras.FindExact(::PadR(c.numero, kAnchoCompra))) throw Rehuso{kContabilizado};
+    for (std::size_t k = 0; k < plan.compras.size(); ++k)
+        if (!(retomar && k <= *retomar) && cabeceras.FindExact(::PadR(plan.compras[k].numero, kAnchoCompra)))
+            throw Rehuso{kContabilizado};
+}
+
+// What a booking works on, for its progress record: the wholesaler, the supplier, and
+// every purchase with its lines as the work table names them (fields phase 1 leaves as
+// they are, so a booking resumed after it has the same fingerprint).
+std::uint64_t huellaDe(const Plan& plan, engine::TDvDbf& trabajo, const DatosTrasvase& d)
+{
+    datamodel::Huella h;
+    h << static_cast<std::int64_t>(d.mayorista) << static_cast<std::int64_t>(d.proveedor);
+    for (const Compra& c : plan.compras) {
+        h << c.numero << static_cast<std::int64_t>(c.lineas.size());
+        for (const std::int32_t r : c.lineas) {
+            trabajo.Go(r);
+            h << static_cast<std::int64_t>(r) << I(trabajo, "LINEA") << S(trabajo, "REFERENCIA") << D(trabajo, "CANTIDAD");
+        }
+    }
+    return h.valor();
+}
+
+// The lines stored under a purchase number: a booking writes a purchase's lines in its
+// plan's order, so these are its first ones.
+std::size_t lineasGuardadas(engine::TDvDbf& lineas, const std::string& numero)
+{
+    const std::string clave = ::PadR(numero, kAnchoCompra);
+    const std::optional<std::string> literal = engine::FilterTextLiteral(clave);
+    if (!literal) return 0;  // refused by comprobarNumero before
+    AbrirMientras orden(lineas, "DATOS_1");
+    std::size_t n = 0;
+    lineas.SetWhileTo("");
+    lineas.Find(clave);
+    try {
+        lineas.SetWhileTo("N_albaran==" + *literal);
+        for (lineas.First(); !lineas.Eof(); lineas.Next()) ++n;
+    } catch (...) {
+        platform::guarded([&] { lineas.SetWhileTo(""); });
+        throw;
+    }
+    lineas.SetWhileTo("");
+    return n;
 }
 
 // The lines' values against the fields they go to, and the articles of known references.
@@ -250,6 +303,145 @@ std::string lista(const std::vector<std::string>& compras)
     return t;
 }
 
+// What a booking resumed after a death in `enCurso` did: the purchases it found whole, and
+// the one it found with part of its lines and completed (UTF-8 texts, the numbers with
+// their counts).
+std::string textoRecuperacion(const std::string& enCurso, const std::vector<std::string>& enteras,
+                              const std::vector<std::string>& completadas)
+{
+    auto lista = [](const std::vector<std::string>& textos) {
+        std::string t;
+        for (const std::string& c : textos) t += (t.empty() ? "" : ", ") + c;
+        return t;
+    };
+    std::string t = "Recuperación del Trasvase : \rEl trasvase anterior de esta importación se interrumpió en la compra " +
+                    U(enCurso) + ".";
+    if (!completadas.empty())
+        t += "\rLa compra " + lista(completadas) +
+             " había quedado a medias: se ha completado con las líneas que le faltaban.";
+    else t += "\rSe ha continuado desde ella sin repetir nada de lo registrado.";
+    if (!enteras.empty()) t += "\rYa estaban registradas enteras y no se han repetido: " + lista(enteras) + ".";
+    return t;
+}
+
+// The booking's checks and its two phases, its progress record taken, with the tables they
+// open closed again on return: what a booking that resumed one cut short says (empty for any other) once every
+// purchase is whole; none after a refusal or a failure, which `r` reports.
+std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase& datos, datamodel::TDM_TABLAS& dm,
+                                    const std::function<void(FaseTrasvase)>& fase, datamodel::AvanceProceso& registro,
+                                    ResultadoTrasvase& r)
+{
+    AbrirMientras control(dm.TB_CONTROL);
+    Plan plan;
+    std::uint64_t huella = 0;
+    // The purchase a booking of this same review died in: those before it are whole.
+    std::optional<std::size_t> retomar;
+    try {
+        plan = planear(trabajo, datos);
+        huella = huellaDe(plan, trabajo, datos);
+        if (const auto& a = registro.Anterior(); a && a->huella == huella && a->fase == kFaseCompras && a->indice >= 0 &&
+                                                 static_cast<std::size_t>(a->indice) < plan.compras.size())
+            retomar = static_cast<std::size_t>(a->indice);
+        comprobarContabilizadas(plan, dm.TB_COMPRAS_CAB, retomar);
+        comprobarNumeracion(comprobarLineas(plan, trabajo, dm), datos.anoTrabajo, dm);
+    } catch (const Rehuso& rehuso) {
+        r.estado = ResultadoTrasvase::Estado::Rehusado;
+        r.mensaje = rehuso.mensaje;
+        return std::nullopt;
+    }
+
+    // Each document (the articles, then each purchase) is committed once it is whole.
+    const datamodel::CommitPorDocumento porDocumento;
+    AbrirMientras temp(dm.TEMP_REFERENCIA);
+    std::string donde, enCurso;
+    std::vector<std::string> enteras, completadas;
+    try {
+        // Before anything else, the article a booking that died (of whatever review) made
+        // without its reference row gets it.
+        if (const auto& a = registro.Anterior(); a && !a->referencia.empty())
+            masters::CompletarReferenciaPerdida(dm.TB_ARTICULOS, dm.TB_REFERENCIA, a->referencia);
+        // Phase 1 was committed whole before the purchases began: a booking resumed there
+        // goes on from them.
+        if (!retomar) {
+            if (fase) fase(FaseTrasvase::Articulos);
+            for (std::size_t i = 0; i < plan.lineas.size(); ++i) {
+                trabajo.Go(plan.lineas[i]);
+                const std::string referencia = ::AllTrim(S(trabajo, "REFERENCIA"));
+                donde = "la línea " + std::to_string(I(trabajo, "LINEA")) + " (Referencia " + U(referencia) + ")";
+                // A reference without its row is sought through the articles too: one an
+                // earlier booking made is completed and found, never made a second time.
+                if (!dm.TB_REFERENCIA.FindExact(::PadR(referencia, kAnchoReferencia)) &&
+                    !masters::CompletarReferenciaPerdida(dm.TB_ARTICULOS, dm.TB_REFERENCIA, referencia)) {
+                    registro.Anotar({huella, kFaseArticulos, static_cast<std::int64_t>(i), 0, 0, referencia});
+                    crearArticulo(trabajo, datos, dm);
+                    ++r.articulosNuevos;
+                } else if (dm.TB_ARTICULOS.FindExact(::AllTrim(S(dm.TB_REFERENCIA, "CODIGO")))) {
+                    repreciar(trabajo, dm.TB_ARTICULOS);
+                    ++r.articulosActualizados;
+                }
+            }
+            ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
+        }
+
+        if (fase) fase(FaseTrasvase::Compras);
+        AbrirMientras proveedores(dm.TB_PROVEEDORES);
+        AbrirMientras lineas(dm.TB_COMPRAS_DET);
+        AbrirMientras cabeceras(dm.TB_COMPRAS_CAB);
+        for (std::size_t k = 0; k < plan.compras.size(); ++k) {
+            const Compra& c = plan.compras[k];
+            if (retomar && k < *retomar) {
+                enteras.push_back(U(c.numero));
+                continue;
+            }
+            donde = "el albarán " + U(c.albaran) + " (compra " + U(c.numero) + ")";
+            enCurso = c.numero;
+            // Named before its header: the next booking of this review completes it.
+            registro.Anotar({huella, kFaseCompras, static_cast<std::int64_t>(k), 0, 0, ""});
+            engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
+            std::size_t hechas = 0;
+            bool cabecera = false;
+            if (retomar && k == *retomar) {
+                AbrirMientras orden(cab, "DATOS_1");
+                cabecera = cab.FindExact(::PadR(c.numero, kAnchoCompra));
+            }
+            if (cabecera) {
+                hechas = std::min(lineasGuardadas(dm.TB_COMPRAS_DET, c.numero), c.lineas.size());
+                (hechas == c.lineas.size() ? enteras : completadas)
+                    .push_back(U(c.numero) + " (" + std::to_string(hechas) + " de " + std::to_string(c.lineas.size()) +
+                               " líneas)");
+            } else {
+                cab.Append();
+                SetS(cab, "N_ALBARAN", c.numero);
+                SetI(cab, "PROVEEDOR", datos.proveedor);
+                SetFecha(cab, "FECHA", plan.fecha);
+                cab.Post();
+            }
+            for (std::size_t n = hechas; n < c.lineas.size(); ++n) {
+                trabajo.Go(c.lineas[n]);
+                escribirLinea(dm.TB_COMPRAS_DET, trabajo, c.numero);
+            }
+            ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+            r.compras.push_back(c.numero);
+            enCurso.clear();
+        }
+        return retomar ? textoRecuperacion(plan.compras[*retomar].numero, enteras, completadas) : "";
+    } catch (...) {
+        const std::string porque = MotivoDeFallo(std::current_exception());
+        CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+        platform::guarded([&] {
+            ConfirmarDocumento(
+                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
+        });
+        r.estado = ResultadoTrasvase::Estado::Fallido;
+        r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +
+                    "\rArtículos nuevos: " + std::to_string(r.articulosNuevos) +
+                    ", actualizados: " + std::to_string(r.articulosActualizados) +
+                    ".\rCompras registradas enteras: " + lista(r.compras) + "." +
+                    (enCurso.empty() ? std::string() : "\rLa compra " + U(enCurso) + " puede haber quedado a medias.");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string NumeroCompraImportada(int mayorista, const std::string& albaran)
@@ -266,72 +458,21 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
     ENGINE_CHECK(dm.TB_ARTICULOS.Active() && dm.TB_REFERENCIA.Active(), "the booking's article tables are open");
     ResultadoTrasvase r;
     if (editando(trabajo)) trabajo.Post();
-    AbrirMientras control(dm.TB_CONTROL);
-    Plan plan;
-    try {
-        plan = planear(trabajo, datos);
-        comprobarContabilizadas(plan, dm.TB_COMPRAS_CAB);
-        comprobarNumeracion(comprobarLineas(plan, trabajo, dm), datos.anoTrabajo, dm);
-    } catch (const Rehuso& rehuso) {
+    datamodel::AvanceProceso registro(MenuSettings().DirDatos(), datamodel::kAvanceTrasvase);
+    // The tables are closed, and their files committed, before the record is cleared: a
+    // death anywhere before that is resumed by the next booking of this review.
+    // Taken first: another desktop's booking under way may hold the tables' locks.
+    if (!registro.Tomar()) {
         r.estado = ResultadoTrasvase::Estado::Rehusado;
-        r.mensaje = rehuso.mensaje;
+        r.mensaje = kEnCurso;
         return r;
     }
-
-    // Each document (the articles, then each purchase) is committed once it is whole.
-    const datamodel::CommitPorDocumento porDocumento;
-    AbrirMientras temp(dm.TEMP_REFERENCIA);
-    std::string donde, enCurso;
-    try {
-        if (fase) fase(FaseTrasvase::Articulos);
-        for (const std::int32_t n : plan.lineas) {
-            trabajo.Go(n);
-            const std::string referencia = ::AllTrim(S(trabajo, "REFERENCIA"));
-            donde = "la línea " + std::to_string(I(trabajo, "LINEA")) + " (Referencia " + U(referencia) + ")";
-            if (!dm.TB_REFERENCIA.FindExact(::PadR(referencia, kAnchoReferencia))) {
-                crearArticulo(trabajo, datos, dm);
-                ++r.articulosNuevos;
-            } else if (dm.TB_ARTICULOS.FindExact(::AllTrim(S(dm.TB_REFERENCIA, "CODIGO")))) {
-                repreciar(trabajo, dm.TB_ARTICULOS);
-                ++r.articulosActualizados;
-            }
-        }
-        ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
-
-        if (fase) fase(FaseTrasvase::Compras);
-        AbrirMientras proveedores(dm.TB_PROVEEDORES);
-        AbrirMientras lineas(dm.TB_COMPRAS_DET);
-        AbrirMientras cabeceras(dm.TB_COMPRAS_CAB);
-        for (const Compra& c : plan.compras) {
-            donde = "el albarán " + U(c.albaran) + " (compra " + U(c.numero) + ")";
-            enCurso = c.numero;
-            engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
-            cab.Append();
-            SetS(cab, "N_ALBARAN", c.numero);
-            SetI(cab, "PROVEEDOR", datos.proveedor);
-            SetFecha(cab, "FECHA", plan.fecha);
-            cab.Post();
-            for (const std::int32_t n : c.lineas) {
-                trabajo.Go(n);
-                escribirLinea(dm.TB_COMPRAS_DET, trabajo, c.numero);
-            }
-            ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
-            r.compras.push_back(c.numero);
-            enCurso.clear();
-        }
-    } catch (...) {
-        const std::string porque = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        platform::guarded([&] {
-            ConfirmarDocumento(
-                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        });
-        r.estado = ResultadoTrasvase::Estado::Fallido;
-        r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +
-                    "\rArtículos nuevos: " + std::to_string(r.articulosNuevos) +
-                    ", actualizados: " + std::to_string(r.articulosActualizados) +
-                    ".\rCompras registradas enteras: " + lista(r.compras) + "." +
-                    (enCurso.empty() ? std::string() : "\rLa compra " + U(enCurso) + " puede haber quedado a medias.");
+    const std::optional<std::string> recuperacion = escribir(trabajo, datos, dm, fase, registro, r);
+    if (recuperacion) {
+        // Booked whole: a later booking of this review is refused as booked. A record the
+        // disk refuses to clear is met again by it, which finds every purchase whole.
+        platform::guarded([&] { registro.Terminar(); });
+        r.mensaje = *recuperacion;
     }
     return r;
 }

@@ -12,8 +12,15 @@
 //              after recovery, those lines find their articles as known ones.
 //   purchases  phase 2, one delivery at a time (its header, then its lines, then one
 //              commit): the deliveries before the one under way are whole purchases; the
-//              one under way may hold its header and part of its lines. Booked again, the
-//              already-booked test refuses it, so the report names what was written.
+//              one under way may hold its header and part of its lines.
+// A death is resumed by the next booking of the same review (its recovery): the data
+// folder's progress record (datamodel/avanceproceso.h) names the delivery under way, so
+// that booking leaves the purchases before it as they are, completes that one with the
+// lines it lacks (a purchase's lines are written in the plan's order, so those stored are
+// its first ones) and books the rest, and its closing message says which. Any other
+// purchase already among the headers is refused as booked. A line whose reference has no
+// row is sought through the articles' own references too, so an article made by a booking
+// that died before its reference row gets the row instead of a twin.
 //   booked     every delivery written: the review may be deleted.
 // The files are committed once per document (phase 1 as one, each purchase as one: its
 // header, lines, articles' stock and the stock journal), not per record; the locks are taken
@@ -59,7 +66,9 @@ std::string NumeroCompraImportada(int mayorista, const std::string& albaran);
 struct ResultadoTrasvase {
     enum class Estado { Hecho, Rehusado, Fallido };
     Estado estado = Estado::Hecho;
-    std::string mensaje;               // UTF-8, "\r" between lines; empty when done
+    // UTF-8, "\r" between lines: the refusal or the failure; when done, what a booking
+    // that resumed one cut short found and completed (empty otherwise).
+    std::string mensaje;
     std::vector<std::string> compras;  // purchase numbers written (engine text)
     int articulosNuevos = 0;
     int articulosActualizados = 0;

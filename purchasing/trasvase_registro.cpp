@@ -61,7 +61,9 @@ void Contabilizar(forms::Tf_ayala& f)
         return;
     case ResultadoTrasvase::Estado::Hecho:
         f.btn_importar->hide();
-        MD()->MessageDlg(QStringLiteral("Trasvase Completado : \rEl trasvase de la factura ha finalizado."),
+        // A booking that resumed one cut short says, below, what it found and completed.
+        MD()->MessageDlg(QStringLiteral("Trasvase Completado : \rEl trasvase de la factura ha finalizado.") +
+                             (r.mensaje.empty() ? QString() : QStringLiteral("\r\r") + QString::fromStdString(r.mensaje)),
                          platform::qt::mtCustom, platform::qt::mbOK);
         f.TrasvaseCompletado = true;
         return;

@@ -434,9 +434,14 @@ TEST_F(booking, aFailureMidwayNamesWhereItStoppedAndWhatWasBooked)
               "Compras registradas enteras: a-12/1.\rLa compra B-7/1 puede haber quedado a medias.");
     EXPECT_EQ(cabeceras(), (std::vector<std::string>{"a-12/1|20240315|1|1", "B-7/1|20240315|1|1"}));
     EXPECT_EQ(lineasCompra().size(), 2u);
-    // Booked again, the already-booked test refuses it before anything is written.
+    // Booked again, it goes on from the purchase it stopped in, leaving the one before as
+    // it is, and stops there again on the same missing article: nothing written twice.
     const purchasing::ResultadoTrasvase otra = purchasing::ContabilizarTrasvase(f.F_Des_det, d, *dm);
-    EXPECT_EQ(otra.estado, purchasing::ResultadoTrasvase::Estado::Rehusado);
+    EXPECT_EQ(otra.estado, purchasing::ResultadoTrasvase::Estado::Fallido);
+    EXPECT_TRUE(otra.compras.empty());
+    EXPECT_NE(otra.mensaje.find("Se detuvo en el albarán B-7 (compra B-7/1)"), std::string::npos) << otra.mensaje;
+    EXPECT_EQ(cabeceras(), (std::vector<std::string>{"a-12/1|20240315|1|1", "B-7/1|20240315|1|1"}));
+    EXPECT_EQ(lineasCompra().size(), 2u);
 }
 
 namespace {

@@ -1,0 +1,124 @@
+// The spreadsheet import killed with SIGKILL just before each of its file calls (a probe
+// desktop, vendaro_xlsprobe, stopped there, see barridomuertes.h), then the next start and
+// the obvious retry: the same sheet imported again, adding its stock. Whatever the point,
+// every reference names one article and has one row, each article's stock holds every
+// row of the sheet once, and the retry says when it resumed an import cut short.
+#include <set>
+
+#include "masters/importacionxls.h"
+#include "tests/masters/articulosfixture.h"
+#include "tests/masters/barridomuertes.h"
+#include "tests/masters/hojabarrido.h"
+
+namespace masterstest {
+
+namespace {
+// Points of each kind a sanitized run visits.
+constexpr long kPuntosSaneados = 12;
+}  // namespace
+
+class kills : public articles {
+protected:
+    void SetUp() override
+    {
+        articles::SetUp();
+        articulos({{{"REFERENCIA", std::string("KNOWN1")},
+                    {"DESCRIPCIO", std::string("CONOCIDO UNO")},
+                    {"IVA", 1},
+                    {"EXISTENCIA", 3.0}},
+                   {{"REFERENCIA", std::string("KNOWN2")},
+                    {"DESCRIPCIO", std::string("CONOCIDO DOS")},
+                    {"IVA", 1},
+                    {"EXISTENCIA", 3.0}}});
+    }
+    // The next start: a fresh data module over the shop as the death left it.
+    void arrancar() { Rearrancar(dm); }
+    // Every reference names one article and has one row of that article; each article's
+    // stock is the sheet's once.
+    void comprobar()
+    {
+        std::map<std::string, std::vector<std::string>> articulos;  // reference -> codes
+        std::map<std::string, std::string> existencias;
+        for (const auto& a : table("datos_a.dbf")) {
+            articulos[a.at("REFERENCIA")].push_back(a.at("CODIGO"));
+            existencias[a.at("REFERENCIA")] = a.at("EXISTENCIA");
+        }
+        std::map<std::string, std::vector<std::string>> filas;
+        for (const auto& r : table("datos_r.dbf")) filas[r.at("REFERENCIA")].push_back(r.at("CODIGO"));
+        const std::map<std::string, double> esperadas = ExistenciasBarrido();
+        EXPECT_EQ(articulos.size(), esperadas.size());
+        EXPECT_EQ(filas.size(), esperadas.size());
+        for (const auto& [referencia, existencia] : esperadas) {
+            SCOPED_TRACE(referencia);
+            ASSERT_EQ(articulos[referencia].size(), 1u) << "one article holds the reference";
+            EXPECT_EQ(filas[referencia], articulos[referencia]) << "one reference row, of that article";
+            EXPECT_DOUBLE_EQ(std::stod(existencias[referencia]), existencia) << "every row's stock added once";
+        }
+    }
+};
+
+TEST_F(kills, anImportKilledAtEveryFileCallIsResumedByTheRetryWithEveryRowOnce)
+{
+    const std::string programa = dir.path();
+    const std::string ano = std::to_string(menu->AnoTrabajo);
+    int reanudadas = 0;
+    arrancar();
+    const ResultadoBarrido r = BarrerMuertes(
+        menu->DirDatos,
+        [&](const std::string& kind, long n) {
+            return std::vector<std::string>{VENDARO_XLSPROBE, programa, ano, kind, std::to_string(n)};
+        },
+        [&](const std::string& punto) {
+            arrancar();
+            if (punto.rfind("killed", 0) == 0) {
+                const masters::ResultadoXls retry = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir,
+                                                                               {});
+                EXPECT_FALSE(retry.sinTablas || retry.ocupada || retry.filaFallida)
+                    << masters::TextoImportacionDetenida(retry).toStdString();
+                if (retry.reanudada) {
+                    ++reanudadas;
+                    EXPECT_TRUE(masters::TextoResultadoXls(retry).startsWith(
+                        QStringLiteral("La importación anterior de esta hoja se interrumpió en la fila %1")
+                            .arg(*retry.reanudada)));
+                }
+            }
+            comprobar();
+            arrancar();
+        },
+        kPuntosSaneados);
+    std::cout << "import kill sweep: " << r.ciclos << " deaths, whole run of " << r.llamadas.at("write") << " writes, "
+              << r.llamadas.at("commit") << " commits, " << r.llamadas.at("remove") << " removals; " << reanudadas
+              << " retries resumed the sheet\n";
+    EXPECT_GT(reanudadas, 0) << "some deaths fell inside the rows and were resumed";
+    // A sheet imported whole is a new import the next time: its stock is added again.
+    arrancar();
+    const masters::ResultadoXls otra = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
+    EXPECT_FALSE(otra.reanudada);
+    EXPECT_EQ(otra.nuevos + otra.actualizados, 7);
+}
+
+TEST_F(kills, importWhileAnotherDesktopsImportRunsIsRefusedAndChangesNothing)
+{
+    arrancar();
+    const FicherosTienda antes = TomarTienda(menu->DirDatos);
+    // The other desktop stopped inside its import, alive: it holds the progress record.
+    testsupport::ProgramSession otro({VENDARO_XLSPROBE, dir.path(), std::to_string(menu->AnoTrabajo), "write", "30"});
+    ASSERT_EQ(otro.next().rfind("stop write 30 ", 0), 0u);
+    const FicherosTienda durante = TomarTienda(menu->DirDatos);
+    const masters::ResultadoXls r = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
+    EXPECT_TRUE(r.ocupada);
+    EXPECT_EQ(r.nuevos + r.actualizados, 0);
+    EXPECT_EQ(masters::TextoImportacionDetenida(r),
+              QStringLiteral("Importación en curso :\rOtro puesto está importando artículos en este momento.\r"
+                             "Espere a que termine; no se ha importado nada."));
+    arrancar();
+    EXPECT_EQ(TomarTienda(menu->DirDatos), durante) << "the refused import wrote nothing";
+    EXPECT_NE(durante, antes);
+    // Once that desktop is gone, the next import resumes its sheet.
+    otro.kill();
+    const masters::ResultadoXls retry = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
+    EXPECT_TRUE(retry.reanudada);
+    comprobar();
+}
+
+}  // namespace masterstest
