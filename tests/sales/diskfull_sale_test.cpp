@@ -143,7 +143,7 @@ class DiskFullTest : public QObject {
                 parado = lleno;
                 QVERIFY2(QApplication::focusWidget(), "no field has the focus after F2 failed");
             }
-            teclear(QString());  // the operator
+            teclear(QString());    // the operator
             QStringList entradas;  // the lines whose reference the cashier entered
             for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
                 teclear(QString::fromLatin1(cantidad));
