@@ -9,6 +9,7 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 
 namespace purchasing {
@@ -95,7 +96,7 @@ std::string MotivoDeFallo(std::exception_ptr error)
     } catch (const platform::EAbort&) {
         return "la operación fue cancelada";
     } catch (const std::exception& e) {
-        return e.what();
+        return platform::failureText(e);
     } catch (...) {
     }
     return "error desconocido";

@@ -1,5 +1,7 @@
 #include "platform/core/diskfull.h"
 
+#include "platform/core/codepage.h"
+
 namespace platform {
 
 namespace {
@@ -14,5 +16,14 @@ bool takeDiskFull()
     g_noted = false;
     return noted;
 }
+
+std::string failureText(const std::string& ansiMessage)
+{
+    // Messages are raised in ANSI, as the engine's texts are (a value typed into a field is
+    // in them as the field's ANSI text); whoever shows them gets UTF-8.
+    return takeDiskFull() ? std::string(kDiskFullText) : ansiToUtf8(ansiMessage);
+}
+
+std::string failureText(const std::exception& error) { return failureText(std::string(error.what())); }
 
 }  // namespace platform
