@@ -14,7 +14,6 @@
 #include "cash/filaroja.h"
 #include "datamodel/udatos.h"
 #include "platform/core/codepage.h"
-#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/values.h"
@@ -417,7 +416,7 @@ bool TF_resultado::Escribir(const std::function<void()>& write)
         platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     } catch (const std::exception& e) {
         platform::guarded([&] { caja.Cancel(); });
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError,
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::ansiToUtf8(e.what())), platform::qt::mtError,
                                        platform::qt::mbOK);
     }
     return false;

@@ -9,7 +9,6 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/codepage.h"
-#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 
 namespace purchasing {
@@ -96,7 +95,7 @@ std::string MotivoDeFallo(std::exception_ptr error)
     } catch (const platform::EAbort&) {
         return "la operación fue cancelada";
     } catch (const std::exception& e) {
-        return platform::failureText(e);
+        return e.what();
     } catch (...) {
     }
     return "error desconocido";

@@ -1,7 +1,5 @@
 #include "platform/core/diskfull.h"
 
-#include "platform/core/codepage.h"
-
 namespace platform {
 
 namespace {
@@ -17,13 +15,9 @@ bool takeDiskFull()
     return noted;
 }
 
-std::string failureText(const std::string& ansiMessage)
+std::string failureText(const std::exception& error)
 {
-    // Messages are raised in ANSI, as the engine's texts are (a value typed into a field is
-    // in them as the field's ANSI text); whoever shows them gets UTF-8.
-    return takeDiskFull() ? std::string(kDiskFullText) : ansiToUtf8(ansiMessage);
+    return takeDiskFull() ? std::string(kDiskFullText) : std::string(error.what());
 }
-
-std::string failureText(const std::exception& error) { return failureText(std::string(error.what())); }
 
 }  // namespace platform

@@ -16,11 +16,10 @@ void noteDiskFull();
 // Whether a write was refused for want of room since the last call; the note is taken.
 bool takeDiskFull();
 
-// The text a failure is shown with (UTF-8), by the application's handler and by a form
-// that catches a failure and says it in a box of its own: on a full disk the one message
-// above, whichever step of the operation failed (the note is taken); else the
-// exception's own text, raised in ANSI.
-std::string failureText(const std::string& ansiMessage);
+// The text a form that catches a failure names it with in a box of its own: on a full
+// disk the one message above, whichever step of the operation failed (the note is
+// taken), as the application's handler says a failure nobody caught; else the
+// exception's own text as it was raised.
 std::string failureText(const std::exception& error);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/codepage.h"
 #include "platform/core/diskfull.h"
 
 namespace platform {
@@ -30,8 +31,10 @@ void handleException(std::exception_ptr error)
     } catch (...) {
         message = "Unknown error";
     }
-    // A full disk is told in the one message the cashier knows.
-    message = failureText(message);
+    // Messages are raised in ANSI, as the engine's texts are (a value typed into a field is
+    // in them as the field's ANSI text); whoever shows them gets UTF-8. A full disk is
+    // told in the one message the cashier knows, whichever step of the operation failed.
+    message = takeDiskFull() ? std::string(kDiskFullText) : ansiToUtf8(message);
     if (auto& r = reporterSlot()) r(message);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }
