@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 
 namespace cash {
@@ -247,7 +248,7 @@ Recalculo TCajaDiaria::RecalcularCaja()
         r.escritura = Recalculo::Escritura::Bloqueada;
     } catch (const std::exception& e) {
         r.escritura = Recalculo::Escritura::Fallo;
-        r.error = e.what();
+        r.error = platform::failureText(e);
     }
     Terminar(r);
     return r;

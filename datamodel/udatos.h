@@ -62,6 +62,11 @@ public:
     // another desktop holds before it gives up with the engine's "Lock failed" notice.
     LockWait lockWait;
 
+    // Whether the last line's post took its new line out of the table again (its stock
+    // could not move): the post failed after the dataset had left Insert, so the line is
+    // neither stored nor being typed any more.
+    bool LineaNuevaRetirada() const { return lineaRetirada_; }
+
     // --- Document totals ---------------------------------------------------------------------
     // Each sums the lines its lines table shows into the header (in edit or insert state;
     // the caller posts it) and sets the next line number.
@@ -205,6 +210,7 @@ private:
     };
     PendingMove pendingEdit_[3];
     PendingMove pendingDelete_[3];
+    bool lineaRetirada_ = false;
 
     // --- Totals --------------------------------------------------------------------------
     void RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,

@@ -99,6 +99,7 @@ void TDM_TABLAS::LineBeforeEdit(LineKind kind)
 
 void TDM_TABLAS::LineBeforePost(LineKind kind)
 {
+    lineaRetirada_ = false;
     LineTables L = Lines(kind);
     const bool editing = L.lines.State() == platform::DataSetState::Edit;
     ValoracionLinea(kind);
@@ -215,6 +216,7 @@ void TDM_TABLAS::RetirarLineaNueva(LineKind kind)
     platform::DataSet::NotifyEvent despues = std::exchange(l.AfterDelete, nullptr);
     try {
         l.Delete();
+        lineaRetirada_ = true;
     } catch (...) {
     }
     l.BeforeDelete = std::move(antes);

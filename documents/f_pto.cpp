@@ -36,6 +36,7 @@
 #include "masters/ffclientes.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/money.h"
@@ -78,7 +79,7 @@ bool intentar(const QString& que, const std::function<void()>& paso)
     } catch (const platform::EAbort&) {
         return false;  // the data module said why, or there was nothing to say
     } catch (const std::exception& e) {
-        motivo = e.what();
+        motivo = platform::failureText(e);
     }
     error(QStringLiteral("No se ha podido borrar ") + que + QStringLiteral(" :\r") + QString::fromStdString(motivo));
     return false;

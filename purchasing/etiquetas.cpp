@@ -9,6 +9,7 @@
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
 #include "masters/menu.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/files.h"
@@ -108,7 +109,7 @@ bool reconstruir(engine::TDvDbf& origen, bool importacion, const std::function<v
         if (!reportes.Active()) throw platform::Exception(engine::LastErrorText());
         filas(reportes);
     } catch (const std::exception& e) {
-        error = e.what();
+        error = platform::failureText(e);
         if (error.empty()) error = "Error desconocido";
     } catch (...) {
         error = "Error desconocido";

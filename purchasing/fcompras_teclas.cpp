@@ -17,6 +17,7 @@
 #include "masters/fbarticulo.h"
 #include "masters/ffarticulos.h"
 #include "masters/menu.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/calculadora.h"
@@ -157,7 +158,7 @@ void TF_Compras::onDelete()
             "Otro puesto tiene bloqueada una línea de la compra.\rLas líneas ya borradas han devuelto sus "
             "existencias.";
     } catch (const std::exception& e) {
-        error = e.what();
+        error = platform::failureText(e);
     } catch (...) {
         error = "Error desconocido";
     }

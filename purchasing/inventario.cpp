@@ -11,6 +11,7 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 
@@ -100,7 +101,7 @@ ResultadoRecuento AplicarRecuento(engine::TDvDbf& temp, engine::TDvDbf& articulo
         r = {};
     } catch (const std::exception& e) {
         r.hecho = false;
-        r.error = e.what();
+        r.error = platform::failureText(e);
     } catch (...) {
         r.hecho = false;
         r.error = "Error desconocido";
@@ -117,7 +118,7 @@ bool VaciarRecuento(engine::TDvDbf& temp, std::string* error)
         temp.Reindex();
         return true;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = platform::failureText(e);
     }
     return false;
 }

@@ -28,6 +28,7 @@
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/calculadora.h"
@@ -70,7 +71,7 @@ bool borrar(engine::TDvDbf& t, const QString& que)
         t.Delete();
         return true;
     } catch (const std::exception& e) {
-        motivo = e.what();
+        motivo = platform::failureText(e);
     }
     error(QStringLiteral("No se ha podido borrar ") + que + QStringLiteral(" :\r") + QString::fromStdString(motivo));
     return false;

@@ -527,19 +527,38 @@ void TfVenta::TotalesCabecera()
 
 void TfVenta::CompletarLinea()
 {
+    // A new line whose write fails after the dataset took it (its stock could not move)
+    // is taken out of the table again: the cashier gets it back as typed, so the screen
+    // shows only stored lines and the next Enter stores this one, once.
+    const bool nueva = DT_DET.State() == DataSetState::Insert;
+    std::vector<platform::Variant> tecleada;
+    if (nueva)
+        for (int i = 0; i < det_.FieldCount(); ++i) tecleada.push_back(det_.GetField(i).Value());
     // The grid and the boxes are told once, when the new line is ready: each step on its
     // own would have them read and redraw the sale's lines again, at every scan.
-    datamodel::campos::SinControles(det_, [&] {
-        datamodel::campos::SinControles(cab_, [&] {
-            if (platform::isEditState(DT_DET.State())) det_.Post();
-            FiltroTrasLinea();
-            TotalesCabecera();
-            VisorImporte();
-            FiltroTrasLinea();
-            lineaEtiqueta_ = false;
-            det_.Append();
+    try {
+        datamodel::campos::SinControles(det_, [&] {
+            datamodel::campos::SinControles(cab_, [&] {
+                if (platform::isEditState(DT_DET.State())) det_.Post();
+                FiltroTrasLinea();
+                TotalesCabecera();
+                VisorImporte();
+                FiltroTrasLinea();
+                lineaEtiqueta_ = false;
+                det_.Append();
+            });
         });
-    });
+    } catch (...) {
+        if (nueva && !platform::isEditState(DT_DET.State()) && dm_.LineaNuevaRetirada())
+            platform::guarded([&] {
+                datamodel::campos::SinControles(det_, [&] {
+                    det_.Append();
+                    for (int i = 0; i < det_.FieldCount(); ++i)
+                        if (det_.GetField(i).IsDataField()) det_.GetField(i).SetValue(tecleada[i]);
+                });
+            });
+        throw;
+    }
     CDBEdit1->setFocus();
 }
 

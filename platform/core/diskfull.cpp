@@ -15,4 +15,9 @@ bool takeDiskFull()
     return noted;
 }
 
+std::string failureText(const std::exception& error)
+{
+    return takeDiskFull() ? std::string(kDiskFullText) : std::string(error.what());
+}
+
 }  // namespace platform

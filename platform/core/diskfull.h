@@ -1,4 +1,7 @@
 #pragma once
+#include <exception>
+#include <string>
+
 // A write the disk refused for want of room, as the cashier hears of it: whatever error an
 // operation ends with once the disk was full, the one message below says that nothing of
 // it was stored (the files keep each operation whole or absent). The engine's own error
@@ -12,5 +15,11 @@ inline constexpr const char* kDiskFullText = "El disco está lleno: no se ha gua
 void noteDiskFull();
 // Whether a write was refused for want of room since the last call; the note is taken.
 bool takeDiskFull();
+
+// The text a form that catches a failure names it with in a box of its own: on a full
+// disk the one message above, whichever step of the operation failed (the note is
+// taken), as the application's handler says a failure nobody caught; else the
+// exception's own text as it was raised.
+std::string failureText(const std::exception& error);
 
 }  // namespace platform

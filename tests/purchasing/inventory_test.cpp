@@ -2,6 +2,7 @@
 // count left unfinished is resumed, F6 throws it away, a row that cannot be applied is
 // named and F5 finishes it later, and a second desktop cannot open the count.
 #include <QLabel>
+#include <QRegularExpression>
 #include <cstdio>
 #include <set>
 
@@ -360,6 +361,65 @@ TEST_F(inventory, theDiskFillsAtEachWriteOfACountedRow)
                  static_cast<int>(10 + n));
         if (refusadas > 0) EXPECT_FALSE(errors.empty()) << "a refused write nobody was told of";
         for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
+        errors.clear();
+        boxes.seen.clear();
+        if (HasFailure()) return;
+    }
+}
+
+// The disk fills while F5 applies a count of two rows, from each write of the applying on:
+// the count stays in progress with a box that names the row (or the emptying) and says
+// why in the one message of a full disk, not in the engine's words; with room again F5
+// finishes it, and every article holds its counted stock.
+TEST_F(inventory, theDiskFillsAtEachWriteOfAnAppliedCount)
+{
+    namespace pf = platform::faults;
+    const QString lleno = shown(platform::kDiskFullText);
+    // What a failed F5 may say, the disk's message in place of the reason.
+    const QRegularExpression fallo(
+        QStringLiteral("^(No se ha podido actualizar el Artículo de la línea \\d+( \\(Referencia R\\d\\))? :\n%1\n"
+                       "El inventario sigue en curso: pulse F5 para terminarlo\\.|"
+                       "No se ha podido vaciar el inventario :\n%1\nPulse F5 para terminarlo\\.)$")
+            .arg(QRegularExpression::escape(lleno)));
+    auto recuento = [&](const std::function<void()>& antes, const std::function<void()>& despues, int n) {
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        contar(form, "R1", QString::number(n));
+        contar(form, "R2", "1");
+        boxes.seen.clear();
+        antes();
+        key(form, Qt::Key_F5);
+        despues();
+        if (form.isVisible()) {
+            // The count is still there, and the box said why: room again, F5 finishes it.
+            EXPECT_EQ(form.AccionInventario, "A");
+            EXPECT_GE(boxes.texts().size(), 2);
+            key(form, Qt::Key_F5);
+        }
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(filas(), 0u);
+        EXPECT_EQ(existencias().at("1"), QString::number(n).toStdString() + ".00");
+        EXPECT_EQ(existencias().at("2"), "1.00");
+        shopfiles::expectTagsEqualRebuild(*dm, dm->TB_ARTICULOS);
+    };
+    long escrituras = 0;
+    recuento([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); }, 5);
+    pf::disarm();
+    ASSERT_GT(escrituras, 0);
+    const QString pregunta = shown("Finalizamos el proceso de Actualización de Inventario? \rActualización");
+    for (long n = 1; n <= escrituras + 1; ++n) {
+        SCOPED_TRACE("the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras));
+        recuento([&] { pf::armFull(n); },
+                 [&] {
+                     pf::disarm();
+                     // Said before the F5 that finishes: the question, then what failed.
+                     for (const QString& texto : boxes.texts()) {
+                         if (texto == pregunta) continue;
+                         EXPECT_TRUE(fallo.match(texto).hasMatch()) << texto.toStdString();
+                     }
+                 },
+                 static_cast<int>(10 + n));
         errors.clear();
         boxes.seen.clear();
         if (HasFailure()) return;

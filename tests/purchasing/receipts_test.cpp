@@ -763,3 +763,64 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
     EXPECT_EQ(lineas().size(), antes + 1);
     comprobar("after the failures");
 }
+
+// The disk refuses one write for want of room while a receipt of two lines is deleted,
+// each write of the deletion in turn (a deletion writes over bytes the files hold, so
+// the disk refuses it whatever a full disk lets through): the box that says the purchase
+// was not deleted says why in the one message of a full disk, not in the engine's words,
+// and the tags stay as a rebuild makes them.
+TEST_F(receipts, theDiskRefusesEachWriteOfADeletedReceipt)
+{
+    namespace pf = platform::faults;
+    int compras = 0;
+    long escrituras = 0;
+    int dichos = 0;  // deletions the box said were not made
+    // A receipt typed whole, then F3 on it; `antes` and `despues` around the F3 only.
+    auto borrar = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
+        TF_Compras form;
+        showActive(form);
+        const QString numero = QStringLiteral("B%1").arg(++compras);
+        cabecera(form, numero, "1");
+        linea(form, "3", "R1");
+        linea(form, "2", "R2");
+        pulsar(form, Qt::Key_Escape);
+        boxes.seen.clear();
+        antes();
+        pulsar(form, Qt::Key_F3);
+        despues();
+        form.close();
+        return numero;
+    };
+    auto comprobar = [&](const std::string& caso, const QString& numero, long refusadas) {
+        SCOPED_TRACE(caso);
+        for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &dm->TB_ARTICULOS})
+            shopfiles::expectTagsEqualRebuild(*dm, *t);
+        // The question first; then, if anything failed, what the deletion left said once.
+        const QStringList vistas = boxes.texts();
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.front(),
+                  shown(("Esta seguro de Borrar la compra : " + numero.toStdString() + "\rAviso de Borrado").c_str()));
+        const QString fallo = shown(
+            ("No se ha podido borrar la compra : " + numero.toStdString() + "\r" + platform::kDiskFullText).c_str());
+        for (const QString& texto : vistas.mid(1)) EXPECT_EQ(texto, fallo);
+        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
+        if (refusadas > 0 && vistas.size() > 1) ++dichos;
+        errors.clear();
+    };
+    const QString primera = borrar([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+    pf::disarm();
+    ASSERT_GT(escrituras, 4);
+    EXPECT_TRUE(lineasDe(primera.toStdString()).empty());
+    comprobar("no failure", primera, 0);
+    for (long n = 1; n <= escrituras + 1; ++n) {
+        long refusadas = 0;
+        const QString numero = borrar([&] { pf::arm(pf::Kind::Write, n); },
+                                      [&] {
+                                          refusadas = pf::failed();
+                                          pf::disarm();
+                                      });
+        comprobar("write " + std::to_string(n) + " of " + std::to_string(escrituras) + " refused", numero, refusadas);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(dichos, 0);
+}

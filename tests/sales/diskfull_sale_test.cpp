@@ -6,7 +6,9 @@
 // every stored line has its header, no header stands twice, every article's stock is its
 // starting stock less its stored lines, and every tag of the sale's tables equals a
 // rebuild. What the cashier sees: on the full disk one box saying so, whichever step
-// failed; after any box the focus back in the field the key was typed in.
+// failed; after any box the focus back in the field the key was typed in. After one
+// refused write the cashier enters again the line the box left in the reference: then
+// the grid shows the stored lines, and every line entered is stored once.
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -49,6 +51,21 @@ Guardado Leer(Tienda& t)
         tabla.Close();
     }
     return g;
+}
+
+// The references of one sale's stored lines.
+QStringList Referencias(Tienda& t, std::int64_t venta)
+{
+    QStringList refs;
+    engine::TDvDbf tabla;
+    tabla.SetDbfFileName(t.anoDir() + "/datos_cl.dbf");
+    tabla.Open();
+    tabla.SetHideDeletedRecs(true);
+    for (tabla.First(); !tabla.Eof(); tabla.Next())
+        if (std::stoll("0" + ::AllTrim(tabla.FieldByName("N_ALBARAN").AsString())) == venta)
+            refs << QString::fromStdString(::AllTrim(tabla.FieldByName("REFERENCIA").AsString()));
+    tabla.Close();
+    return refs;
 }
 
 }  // namespace
@@ -96,9 +113,10 @@ class DiskFullTest : public QObject {
     }
 
     // One sale on the cash screen: F2, the operator, two lines. `durante` runs once the
-    // screen shows, before F2, and `despues` before the screen is left. With `lleno` a
-    // failure is the full disk's: its box says so, and the cashier types no more of the
-    // sale; else the cashier goes on typing.
+    // screen shows, before F2, and `despues` before the screen is left. After a box the
+    // cashier types no more of the sale. With `lleno` a failure is the full disk's: its
+    // box says so; else, with the disk's room back, the line left in the reference is
+    // entered again (and a failed F2 does not stop the typing).
     void venta(const std::function<void()>& durante, const std::function<void()>& despues, bool lleno = true)
     {
         testsupport::BoxWatch cajas;  // a notice a failure may show is answered
@@ -115,9 +133,8 @@ class DiskFullTest : public QObject {
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : campo, Qt::Key_Return);
                 if (cajas.texts.size() == antes) return;
                 QCOMPARE(QApplication::focusWidget(), campo);
-                if (!lleno) return;
                 parado = true;
-                QCOMPARE(cajas.texts.mid(antes), QStringList{kDiscoLleno});
+                if (lleno) QCOMPARE(cajas.texts.mid(antes), QStringList{kDiscoLleno});
             };
             durante();
             const int desde = cajas.texts.size();  // the screen's notices of earlier sales apart
@@ -126,15 +143,38 @@ class DiskFullTest : public QObject {
                 parado = lleno;
                 QVERIFY2(QApplication::focusWidget(), "no field has the focus after F2 failed");
             }
-            teclear(QString());  // the operator
+            teclear(QString());    // the operator
+            QStringList entradas;  // the lines whose reference the cashier entered
             for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
                 teclear(QString::fromLatin1(cantidad));
-                if (QApplication::focusWidget() == v.CDBEdit2) teclear(QString::fromLatin1(referencia));
+                if (QApplication::focusWidget() != v.CDBEdit2 || parado) continue;
+                entradas << QString::fromLatin1(referencia);
+                teclear(QString::fromLatin1(referencia));
             }
             despues();
             // Whatever failed on the full disk showed the one message, and only it.
             if (lleno)
                 for (const QString& texto : cajas.texts.mid(desde)) QCOMPARE(texto, kDiscoLleno);
+            else {
+                // One write refused, the disk has room again: a line the box left typed in
+                // the reference is entered again, and then the grid shows what is stored.
+                if (QApplication::focusWidget() == v.CDBEdit2 && !v.CDBEdit2->text().trimmed().isEmpty()) {
+                    parado = false;
+                    const int antes = cajas.texts.size();
+                    teclear(QString());
+                    QCOMPARE(cajas.texts.size(), antes);
+                }
+                const std::int64_t numero = v.Tipo().Cabecera(tienda->dm()).FieldByName("N_ALBARAN").AsInteger();
+                QStringList mostradas = Tienda::Lineas(v);
+                QStringList guardadas = Referencias(*tienda, numero);
+                mostradas.sort();
+                guardadas.sort();
+                entradas.sort();
+                QCOMPARE(mostradas, guardadas);
+                // Each line the cashier entered is stored once (a screen whose F2 failed
+                // still shows the sale before, whose lines were entered then).
+                if (!tomadasPorVenta.count(numero)) QCOMPARE(guardadas, entradas);
+            }
             // The lines the screen took: those its grid shows, less one still being typed.
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             const bool pendiente = det.State() == platform::DataSetState::Insert &&
