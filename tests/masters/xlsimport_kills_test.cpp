@@ -145,40 +145,31 @@ TEST_F(kills, theDiskFillsAtEachWriteOfAnImportAndImportingItAgainAddsEveryRowOn
     ASSERT_GT(escrituras, 10);
     comprobar();
     tablasIguales();
-    long detenidas = 0;
-    // Every write and one past the last on the main build, a seeded sample sanitized.
-    const testsupport::Sweep barrido(escrituras + 1, kPuntosSaneados);
-    SCOPED_TRACE(barrido.text());
-    for (const long n : barrido.points()) {
-        SCOPED_TRACE("the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras));
-        arrancar();
-        PonerTienda(menu->DirDatos, tienda);
-        pf::armFull(n);
-        const masters::ResultadoXls lleno = importar();
-        const long refusadas = pf::failed();
-        pf::disarm();
-        if (lleno.sinTablas || lleno.ocupada || lleno.filaFallida) {
-            ++detenidas;
-            const QString texto = masters::TextoImportacionDetenida(lleno);
-            EXPECT_GT(refusadas, 0) << texto.toStdString();
-            EXPECT_TRUE(texto.contains(QString::fromUtf8(platform::kDiskFullText))) << texto.toStdString();
-            EXPECT_FALSE(texto.contains(QStringLiteral("otro usuario"))) << texto.toStdString();
-            // Room again: the same sheet imported once more, as the form does.
-            const masters::ResultadoXls retry = importar();
-            EXPECT_FALSE(retry.sinTablas || retry.ocupada || retry.filaFallida)
-                << masters::TextoImportacionDetenida(retry).toStdString();
-        }
-        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
-        errors.clear();
-        comprobar();
-        tablasIguales();
-        if (HasFailure()) break;
-    }
-    std::cout << "import disk-full sweep: " << escrituras << " writes, " << barrido.points().size() << " runs, " << detenidas
+    const auto [runs, detenidas] = BarrerDiscoLleno(
+        menu->DirDatos, tienda, escrituras, [&] { arrancar(); },
+        [&](long n) {
+            pf::armFull(n);
+            const masters::ResultadoXls lleno = importar();
+            const long refusadas = pf::failed();
+            pf::disarm();
+            const bool detenida = lleno.sinTablas || lleno.ocupada || lleno.filaFallida;
+            if (detenida) {
+                const QString texto = masters::TextoImportacionDetenida(lleno);
+                EXPECT_GT(refusadas, 0) << texto.toStdString();
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(platform::kDiskFullText))) << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QStringLiteral("otro usuario"))) << texto.toStdString();
+                // Room again: the same sheet imported once more, as the form does.
+                const masters::ResultadoXls retry = importar();
+                EXPECT_FALSE(retry.sinTablas || retry.ocupada || retry.filaFallida)
+                    << masters::TextoImportacionDetenida(retry).toStdString();
+            }
+            comprobar();
+            tablasIguales();
+            return detenida;
+        },
+        errors, kPuntosSaneados);
+    std::cout << "import disk-full sweep: " << escrituras << " writes, " << runs << " runs, " << detenidas
               << " stopped and were imported again\n";
-    EXPECT_GT(detenidas, static_cast<long>(barrido.points().size()) / 2);
-    arrancar();
-    PonerTienda(menu->DirDatos, tienda);
 }
 
 }  // namespace masterstest

@@ -178,48 +178,38 @@ TEST_F(kills, theDiskFillsAtEachWriteOfABookingAndBookingItAgainWritesEveryLineO
     ASSERT_GT(escrituras, 10);
     comprobar();
     tablasIguales();
-    long fallidas = 0;
-    // Every write and one past the last on the main build, a seeded sample sanitized.
-    const testsupport::Sweep barrido(escrituras + 1, kPuntosSaneados);
-    SCOPED_TRACE(barrido.text());
-    for (const long n : barrido.points()) {
-        const std::string caso = "the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras);
-        SCOPED_TRACE(caso);
-        masterstest::Rearrancar(dm);
-        masterstest::PonerTienda(menu->DirDatos, tienda);
-        // A failure the booking lets out is shown by the form's guard, as any other error.
-        purchasing::ResultadoTrasvase lleno;
-        try {
-            lleno = reservar([n] { pf::armFull(n); });
-        } catch (...) {
-            lleno.estado = purchasing::ResultadoTrasvase::Estado::Fallido;
-            platform::handleException(std::current_exception());
-            EXPECT_EQ(errors, std::vector<std::string>{platform::kDiskFullText});
-        }
-        const long refusadas = pf::failed();
-        pf::disarm();
-        if (lleno.estado != purchasing::ResultadoTrasvase::Estado::Hecho) {
-            ++fallidas;
-            EXPECT_GT(refusadas, 0) << lleno.mensaje;
-            EXPECT_EQ(lleno.estado, purchasing::ResultadoTrasvase::Estado::Fallido) << lleno.mensaje;
-            if (errors.empty())
-                EXPECT_NE(lleno.mensaje.find(platform::kDiskFullText), std::string::npos) << lleno.mensaje;
-            EXPECT_EQ(lleno.mensaje.find("rror #"), std::string::npos) << lleno.mensaje;
-            // Room again: the same review booked once more, as the form does.
-            const purchasing::ResultadoTrasvase retry = reservar();
-            EXPECT_EQ(retry.estado, purchasing::ResultadoTrasvase::Estado::Hecho) << retry.mensaje;
-        }
-        for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
-        errors.clear();
-        comprobar();
-        tablasIguales();
-        if (HasFailure()) break;
-    }
-    std::cout << "booking disk-full sweep: " << escrituras << " writes, " << barrido.points().size() << " runs, " << fallidas
+    const auto [runs, fallidas] = masterstest::BarrerDiscoLleno(
+        menu->DirDatos, tienda, escrituras, [&] { masterstest::Rearrancar(dm); },
+        [&](long n) {
+            // A failure the booking lets out is shown by the form's guard, as any other error.
+            purchasing::ResultadoTrasvase lleno;
+            try {
+                lleno = reservar([n] { pf::armFull(n); });
+            } catch (...) {
+                lleno.estado = purchasing::ResultadoTrasvase::Estado::Fallido;
+                platform::handleException(std::current_exception());
+                EXPECT_EQ(errors, std::vector<std::string>{platform::kDiskFullText});
+            }
+            const long refusadas = pf::failed();
+            pf::disarm();
+            const bool fallo = lleno.estado != purchasing::ResultadoTrasvase::Estado::Hecho;
+            if (fallo) {
+                EXPECT_GT(refusadas, 0) << lleno.mensaje;
+                EXPECT_EQ(lleno.estado, purchasing::ResultadoTrasvase::Estado::Fallido) << lleno.mensaje;
+                if (errors.empty())
+                    EXPECT_NE(lleno.mensaje.find(platform::kDiskFullText), std::string::npos) << lleno.mensaje;
+                EXPECT_EQ(lleno.mensaje.find("rror #"), std::string::npos) << lleno.mensaje;
+                // Room again: the same review booked once more, as the form does.
+                const purchasing::ResultadoTrasvase retry = reservar();
+                EXPECT_EQ(retry.estado, purchasing::ResultadoTrasvase::Estado::Hecho) << retry.mensaje;
+            }
+            comprobar();
+            tablasIguales();
+            return fallo;
+        },
+        errors, kPuntosSaneados);
+    std::cout << "booking disk-full sweep: " << escrituras << " writes, " << runs << " runs, " << fallidas
               << " failed and were booked again\n";
-    EXPECT_GT(fallidas, static_cast<long>(barrido.points().size()) / 2);
-    masterstest::Rearrancar(dm);
-    masterstest::PonerTienda(menu->DirDatos, tienda);
 }
 
 }  // namespace purchasingtest
