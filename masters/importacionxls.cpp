@@ -14,6 +14,7 @@
 #include "masters/precios.h"
 #include "masters/recortar.h"
 #include "masters/referenciaperdida.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/hojacalculo.h"
 
@@ -267,8 +268,10 @@ HojaComprobada ComprobarHoja(const platform::qt::HojaCalculo& hoja)
     return r;
 }
 
-ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionXls operacion,
-                               const std::function<void(int fila)>& avance)
+namespace {
+
+ResultadoXls Importacion(const std::vector<ArticuloXls>& filas, OperacionXls operacion,
+                         const std::function<void(int fila)>& avance)
 {
     ResultadoXls r;
     std::optional<Tablas> tablas;
@@ -332,6 +335,19 @@ ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionX
     return r;
 }
 
+}  // namespace
+
+ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionXls operacion,
+                               const std::function<void(int fila)>& avance)
+{
+    platform::takeDiskFull();  // a note an earlier operation left is not this import's
+    ResultadoXls r = Importacion(filas, operacion, avance);
+    // A stop whatever step of it raised, when the disk refused a write for want of room,
+    // is told as the full disk.
+    r.discoLleno = platform::takeDiskFull() && (r.sinTablas || r.filaFallida);
+    return r;
+}
+
 QString TextoFinImportacion(int nuevos, int actualizados)
 {
     return QStringLiteral("Hemos Finalizado el Proceso :\r\r Se han añadido ") + QString::number(nuevos) +
@@ -341,19 +357,19 @@ QString TextoFinImportacion(int nuevos, int actualizados)
 
 QString TextoImportacionDetenida(const ResultadoXls& r)
 {
+    const QString lleno = QString::fromUtf8(platform::kDiskFullText);
     if (r.sinTablas)
-        return QStringLiteral(
-            "Error de Apertura :\rNo se pueden abrir los ficheros de artículos y referencias.\r"
-            "No se ha importado nada.");
+        return QStringLiteral("Error de Apertura :\rNo se pueden abrir los ficheros de artículos y referencias.\r") +
+               (r.discoLleno ? lleno : QStringLiteral("No se ha importado nada."));
     if (r.ocupada)
         return QStringLiteral(
             "Importación en curso :\rOtro puesto está importando artículos en este momento.\r"
             "Espere a que termine; no se ha importado nada.");
-    return QStringLiteral(
-               "Proceso interrumpido en la fila %1 :\rUn registro está siendo editado por otro usuario.\r"
-               "Se han añadido %2 Artículos nuevos y se han actualizado %3 Artículos existentes "
-               "antes de esa fila.")
+    return QStringLiteral("Proceso interrumpido en la fila %1 :\r%2\r"
+                          "Se han añadido %3 Artículos nuevos y se han actualizado %4 Artículos existentes "
+                          "antes de esa fila.")
         .arg(r.filaFallida.value_or(0))
+        .arg(r.discoLleno ? lleno : QStringLiteral("Un registro está siendo editado por otro usuario."))
         .arg(r.nuevos)
         .arg(r.actualizados);
 }

@@ -67,6 +67,7 @@ struct ResultadoXls {
     std::optional<int> filaFallida;
     bool sinTablas = false;
     bool ocupada = false;  // another desktop's import holds the progress record
+    bool discoLleno = false;  // the stop was a write the disk refused for want of room
     // The sheet row an interrupted import of this sheet was resumed from.
     std::optional<int> reanudada;
 };

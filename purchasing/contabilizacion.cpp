@@ -21,6 +21,7 @@
 #include "masters/precios.h"
 #include "masters/referenciaperdida.h"
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/money.h"
 #include "purchasing/ayala.h"
@@ -426,12 +427,16 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
         }
         return retomar ? textoRecuperacion(plan.compras[*retomar].numero, enteras, completadas) : "";
     } catch (...) {
-        const std::string porque = MotivoDeFallo(std::current_exception());
+        // A write the disk refused for want of room is told as the full disk, in words the
+        // user knows, whichever step raised; the commits below may note it again.
+        const bool lleno = platform::takeDiskFull();
+        const std::string porque = lleno ? platform::kDiskFullText : MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         platform::guarded([&] {
             ConfirmarDocumento(
                 dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         });
+        platform::takeDiskFull();
         r.estado = ResultadoTrasvase::Estado::Fallido;
         r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +
                     "\rArtículos nuevos: " + std::to_string(r.articulosNuevos) +
@@ -467,6 +472,7 @@ ResultadoTrasvase ContabilizarTrasvase(engine::TDvDbf& trabajo, const DatosTrasv
         r.mensaje = kEnCurso;
         return r;
     }
+    platform::takeDiskFull();  // a note an earlier operation left is not this booking's
     const std::optional<std::string> recuperacion = escribir(trabajo, datos, dm, fase, registro, r);
     if (recuperacion) {
         // Booked whole: a later booking of this review is refused as booked. A record the

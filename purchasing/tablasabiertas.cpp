@@ -14,9 +14,17 @@ AbrirMientras::AbrirMientras(engine::TDvDbf& tabla, const char* tag) : tabla_(ta
         abierta_ = true;
     }
     if (!tag) return;
-    orden_ = tabla_.CurrentTag();
-    ordenada_ = true;
-    if (!tabla_.SetOrderToTag(tag)) throw platform::Exception("Orden no válido en el fichero " + tabla_.DbfFileName());
+    try {
+        orden_ = tabla_.CurrentTag();
+        ordenada_ = true;
+        if (!tabla_.SetOrderToTag(tag))
+            throw platform::Exception("Orden no válido en el fichero " + tabla_.DbfFileName());
+    } catch (...) {
+        // No destructor runs for a half-made object: a table opened here without its index
+        // (the disk full as it opened) is closed, so the next command opens it whole.
+        if (abierta_) platform::guarded([this] { tabla_.Close(); });
+        throw;
+    }
 }
 
 AbrirMientras::~AbrirMientras()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/diskfull.h"
 #include "tests/masters/sondatienda.h"
 #include "tests/support/sweep.h"
 #include "tests/support/testsupport.h"
@@ -115,6 +116,37 @@ inline ResultadoBarrido BarrerMuertes(const std::string& datos,
     }
     PonerTienda(datos, tienda);
     return r;
+}
+
+// The disk-full sweep of a bulk command whose whole run made `escrituras` writes: before
+// each run the shop's files put back as `tienda`, with `rearrancar` closing the test's
+// tables first; `correr(n)` runs the command with the disk full from write n on, then with
+// room again its retry and the checks, and says whether the command stopped; whatever
+// error the run reported (`errores`, taken after each run) is the disk-full message. Every
+// write and one past the last on the main build, a seeded sample sanitized. The runs, and
+// those that stopped.
+inline std::pair<long, long> BarrerDiscoLleno(const std::string& datos, const FicherosTienda& tienda, long escrituras,
+                                              const std::function<void()>& rearrancar,
+                                              const std::function<bool(long)>& correr, std::vector<std::string>& errores,
+                                              long presupuesto)
+{
+    const testsupport::Sweep barrido(escrituras + 1, presupuesto);
+    SCOPED_TRACE(barrido.text());
+    long detenidas = 0;
+    for (const long n : barrido.points()) {
+        SCOPED_TRACE("the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras));
+        rearrancar();
+        PonerTienda(datos, tienda);
+        detenidas += correr(n) ? 1 : 0;
+        for (const std::string& e : errores) EXPECT_EQ(e, platform::kDiskFullText);
+        errores.clear();
+        if (::testing::Test::HasFailure()) break;
+    }
+    const long runs = static_cast<long>(barrido.points().size());
+    EXPECT_GT(detenidas, runs / 2) << "most of the writes stop the command";
+    rearrancar();
+    PonerTienda(datos, tienda);
+    return {runs, detenidas};
 }
 
 }  // namespace masterstest

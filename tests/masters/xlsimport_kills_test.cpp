@@ -3,9 +3,16 @@
 // the obvious retry: the same sheet imported again, adding its stock. Whatever the point,
 // every reference names one article and has one row, each article's stock holds every
 // row of the sheet once, and the retry says when it resumed an import cut short.
+//
+// The same sheet imported with the disk full from each of the import's growing writes on,
+// then with room again imported once more in the same desktop: the same checks, every tag
+// of the articles and references equals a rebuild, and the stop names the full disk.
 #include <set>
 
 #include "masters/importacionxls.h"
+#include "platform/core/diskfull.h"
+#include "platform/core/faults.h"
+#include "tests/datamodel/shopfiles.h"
 #include "tests/masters/articulosfixture.h"
 #include "tests/masters/barridomuertes.h"
 #include "tests/masters/hojabarrido.h"
@@ -119,6 +126,50 @@ TEST_F(kills, importWhileAnotherDesktopsImportRunsIsRefusedAndChangesNothing)
     const masters::ResultadoXls retry = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
     EXPECT_TRUE(retry.reanudada);
     comprobar();
+}
+
+TEST_F(kills, theDiskFillsAtEachWriteOfAnImportAndImportingItAgainAddsEveryRowOnce)
+{
+    namespace pf = platform::faults;
+    arrancar();
+    const FicherosTienda tienda = TomarTienda(menu->DirDatos);
+    auto importar = [] { return masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {}); };
+    auto tablasIguales = [&] {
+        for (engine::TDvDbf* t : {&dm->TB_ARTICULOS, &dm->TB_REFERENCIA}) shopfiles::expectTagsEqualRebuild(*dm, *t);
+    };
+    pf::count();
+    const masters::ResultadoXls entera = importar();
+    const long escrituras = pf::calls(pf::Kind::Write);
+    pf::disarm();
+    ASSERT_FALSE(entera.sinTablas || entera.ocupada || entera.filaFallida);
+    ASSERT_GT(escrituras, 10);
+    comprobar();
+    tablasIguales();
+    const auto [runs, detenidas] = BarrerDiscoLleno(
+        menu->DirDatos, tienda, escrituras, [&] { arrancar(); },
+        [&](long n) {
+            pf::armFull(n);
+            const masters::ResultadoXls lleno = importar();
+            const long refusadas = pf::failed();
+            pf::disarm();
+            const bool detenida = lleno.sinTablas || lleno.ocupada || lleno.filaFallida;
+            if (detenida) {
+                const QString texto = masters::TextoImportacionDetenida(lleno);
+                EXPECT_GT(refusadas, 0) << texto.toStdString();
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(platform::kDiskFullText))) << texto.toStdString();
+                EXPECT_FALSE(texto.contains(QStringLiteral("otro usuario"))) << texto.toStdString();
+                // Room again: the same sheet imported once more, as the form does.
+                const masters::ResultadoXls retry = importar();
+                EXPECT_FALSE(retry.sinTablas || retry.ocupada || retry.filaFallida)
+                    << masters::TextoImportacionDetenida(retry).toStdString();
+            }
+            comprobar();
+            tablasIguales();
+            return detenida;
+        },
+        errors, kPuntosSaneados);
+    std::cout << "import disk-full sweep: " << escrituras << " writes, " << runs << " runs, " << detenidas
+              << " stopped and were imported again\n";
 }
 
 }  // namespace masterstest

@@ -4,9 +4,17 @@
 // the point, the retry books, every purchase is whole (its header once, each line once),
 // every reference names one article and has one row, and each article's stock is the sum
 // of the purchase lines stored for it, which is every line of the review once.
+//
+// The same review booked with the disk full from each of the booking's growing writes on,
+// then with room again booked once more in the same desktop: the same checks, every tag of
+// the tables the booking writes equals a rebuild, and the failure names the full disk.
 #include <set>
 
+#include "platform/core/diskfull.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/faults.h"
 #include "purchasing/contabilizacion.h"
+#include "tests/datamodel/shopfiles.h"
 #include "tests/masters/barridomuertes.h"
 #include "tests/purchasing/importfixture.h"
 #include "tests/purchasing/trasvasebarrido.h"
@@ -27,8 +35,9 @@ protected:
         ImportTest::SetUp();
         EscribirRevisionBarrido(menu->DirDatos);
     }
-    // The recovered review booked again, as the form does after "Yes" and "Recuperar".
-    purchasing::ResultadoTrasvase reservar()
+    // The recovered review booked again, as the form does after "Yes" and "Recuperar";
+    // `antes` runs once the tables are open, just before the booking.
+    purchasing::ResultadoTrasvase reservar(const std::function<void()>& antes = {})
     {
         for (const auto& [t, tag] : {std::pair{&dm->TB_ARTICULOS, "Datos_a1"}, std::pair{&dm->TB_REFERENCIA, "Datos_2"}}) {
             t->SetHideDeletedRecs(true);
@@ -37,6 +46,7 @@ protected:
         }
         engine::TDvDbf trabajo;
         const purchasing::DatosTrasvase d = AbrirRevisionBarrido(trabajo, menu->DirDatos, menu->AnoTrabajo, "");
+        if (antes) antes();
         const purchasing::ResultadoTrasvase r = purchasing::ContabilizarTrasvase(trabajo, d, *dm);
         trabajo.Close();
         dm->TB_REFERENCIA.Close();
@@ -151,6 +161,55 @@ TEST_F(kills, bookingWhileAnotherDesktopsBookingRunsIsRefusedAndChangesNothing)
     otro.kill();
     EXPECT_EQ(reservar().estado, purchasing::ResultadoTrasvase::Estado::Hecho);
     comprobar();
+}
+
+TEST_F(kills, theDiskFillsAtEachWriteOfABookingAndBookingItAgainWritesEveryLineOnce)
+{
+    namespace pf = platform::faults;
+    masterstest::Rearrancar(dm);
+    const masterstest::FicherosTienda tienda = masterstest::TomarTienda(menu->DirDatos);
+    auto tablasIguales = [&] {
+        for (engine::TDvDbf* t : {&dm->TB_ARTICULOS, &dm->TB_REFERENCIA, &dm->TB_COMPRAS_CAB, &dm->TB_COMPRAS_DET})
+            shopfiles::expectTagsEqualRebuild(*dm, *t);
+    };
+    ASSERT_EQ(reservar([] { pf::count(); }).estado, purchasing::ResultadoTrasvase::Estado::Hecho);
+    const long escrituras = pf::calls(pf::Kind::Write);
+    pf::disarm();
+    ASSERT_GT(escrituras, 10);
+    comprobar();
+    tablasIguales();
+    const auto [runs, fallidas] = masterstest::BarrerDiscoLleno(
+        menu->DirDatos, tienda, escrituras, [&] { masterstest::Rearrancar(dm); },
+        [&](long n) {
+            // A failure the booking lets out is shown by the form's guard, as any other error.
+            purchasing::ResultadoTrasvase lleno;
+            try {
+                lleno = reservar([n] { pf::armFull(n); });
+            } catch (...) {
+                lleno.estado = purchasing::ResultadoTrasvase::Estado::Fallido;
+                platform::handleException(std::current_exception());
+                EXPECT_EQ(errors, std::vector<std::string>{platform::kDiskFullText});
+            }
+            const long refusadas = pf::failed();
+            pf::disarm();
+            const bool fallo = lleno.estado != purchasing::ResultadoTrasvase::Estado::Hecho;
+            if (fallo) {
+                EXPECT_GT(refusadas, 0) << lleno.mensaje;
+                EXPECT_EQ(lleno.estado, purchasing::ResultadoTrasvase::Estado::Fallido) << lleno.mensaje;
+                if (errors.empty())
+                    EXPECT_NE(lleno.mensaje.find(platform::kDiskFullText), std::string::npos) << lleno.mensaje;
+                EXPECT_EQ(lleno.mensaje.find("rror #"), std::string::npos) << lleno.mensaje;
+                // Room again: the same review booked once more, as the form does.
+                const purchasing::ResultadoTrasvase retry = reservar();
+                EXPECT_EQ(retry.estado, purchasing::ResultadoTrasvase::Estado::Hecho) << retry.mensaje;
+            }
+            comprobar();
+            tablasIguales();
+            return fallo;
+        },
+        errors, kPuntosSaneados);
+    std::cout << "booking disk-full sweep: " << escrituras << " writes, " << runs << " runs, " << fallidas
+              << " failed and were booked again\n";
 }
 
 }  // namespace purchasingtest

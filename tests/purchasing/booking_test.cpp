@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QListWidget>
+#include "platform/core/diskfull.h"
 #include "purchasing/contabilizacion.h"
 #include "purchasing/trasvase_registro.h"
 #include "tests/purchasing/commitsdecompra.h"
@@ -526,11 +527,12 @@ TEST_F(booking, aPurchaseWhoseCommitTheDiskRefusesIsNamedAndTheOnesBeforeStayBoo
         importar(f);
     }
     ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
-    // The purchases before stay booked; the one whose commit was refused is named.
+    // The purchases before stay booked; the one whose commit was refused is named, and the
+    // refusal (the disk's write error) is told as the full disk.
     EXPECT_EQ(boxes.seen[0].text,
-              shown(("Error en Trasvase : \rSe ha producido un error durante el trasvase.\rSe detuvo en el albarán B-7 "
-                     "(compra B-7/1) :\rNo se ha podido guardar en el disco el fichero " +
-                     year("datos_pc.dbf") +
+              shown((std::string("Error en Trasvase : \rSe ha producido un error durante el trasvase.\rSe detuvo en el "
+                                 "albarán B-7 (compra B-7/1) :\r") +
+                     platform::kDiskFullText +
                      "\rArtículos nuevos: 1, actualizados: 2.\rCompras registradas enteras: a-12/1.\r"
                      "La compra B-7/1 puede haber quedado a medias.")
                         .c_str()));
