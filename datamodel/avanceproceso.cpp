@@ -83,7 +83,9 @@ bool AvanceProceso::Tomar()
 {
     if (!file_.isOpen() && file_.open(ruta_, platform::fmode::kSharedReadWrite) != 0) {
         // Created without emptying: another desktop may have created and written it meanwhile.
-        std::ofstream(ruta_, std::ios::binary | std::ios::app);
+        {
+            const std::ofstream crear(ruta_, std::ios::binary | std::ios::app);
+        }
         if (file_.open(ruta_, platform::fmode::kSharedReadWrite) != 0)
             throw platform::Exception("No se puede abrir el registro de avance " + ruta_);
     }
