@@ -13,6 +13,7 @@
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
 #include "purchasing/inventario.h"
+#include "tests/masters/barridomuertes.h"
 #include "tests/purchasing/transfersfixture.h"
 #include "tests/support/sweep.h"
 
@@ -21,27 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kKinds[] = {"write", "truncate", "commit", "rename", "remove"};
-
-// Every file under a folder with its bytes, and the folder made again from them.
-std::map<std::string, std::string> Foto(const std::string& carpeta)
-{
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        m[e.path().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    return m;
-}
-
-void Revelar(const std::string& carpeta, const std::map<std::string, std::string>& foto)
-{
-    fs::remove_all(carpeta);
-    for (const auto& [path, bytes] : foto) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-}
 
 // The points of one sweep and the kills made, for the figures printed at its end.
 struct Cuenta {
@@ -86,20 +66,19 @@ protected:
     }
 
     // Runs `revisar` after a kill at every call of every kind, each from the same files.
-    void barrer(const std::vector<std::string>& trabajo, const std::string& carpeta,
-                const std::map<std::string, std::string>& foto,
+    void barrer(const std::vector<std::string>& trabajo, const std::string& carpeta, const masterstest::FicherosTienda& foto,
                 const std::function<void(const std::string& donde)>& revisar, Cuenta& cuenta)
     {
         for (const char* kind : kKinds) {
             // The calls of the kind an uninterrupted run makes.
-            Revelar(carpeta, foto);
+            masterstest::PonerTienda(carpeta, foto);
             std::string linea;
             ASSERT_FALSE(matar(trabajo, kind, 0, linea));
             ASSERT_EQ(linea.rfind("done ", 0), 0u) << linea;
             const long llamadas = std::stol(linea.substr(5));
             const testsupport::Sweep sweep(llamadas, 12);
             for (const long n : sweep.points()) {
-                Revelar(carpeta, foto);
+                masterstest::PonerTienda(carpeta, foto);
                 // The calls of a run vary by a few from run to run: one that ends before
                 // this point ends the sweep of its kind.
                 if (!matar(trabajo, kind, n, linea)) {
@@ -244,11 +223,12 @@ protected:
 TEST_F(kills, aCountKilledAtAnyFileCallIsWholeOrGoneAndFinishes)
 {
     prepararRecuento();
-    const std::map<std::string, std::string> foto = Foto(menu->DirDatos);
+    const masterstest::FicherosTienda foto = masterstest::TomarTienda(menu->DirDatos);
     for (const bool aplicar : {true, false}) {
         Cuenta cuenta;
-        barrer({aplicar ? "count-apply" : "count-cancel"}, menu->DirDatos, foto,
-               [&](const std::string& donde) { revisar(donde, aplicar); }, cuenta);
+        barrer(
+            {aplicar ? "count-apply" : "count-cancel"}, menu->DirDatos, foto,
+            [&](const std::string& donde) { revisar(donde, aplicar); }, cuenta);
         std::cout << "[  KILLS   ] count " << (aplicar ? "accepted" : "thrown away") << ": " << cuenta.puntos
                   << " kill points (";
         for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
@@ -307,11 +287,11 @@ TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
     // Before: R1 stock 1, R2 as the secondary reference of an article of stock 4, R3 new.
     const std::map<std::string, double> antes = {{"R1", 1}, {"R2", 4}, {"R3", 0}};
     cerrar();
-    const std::map<std::string, std::string> sinLeer = Foto(raizB);
+    const masterstest::FicherosTienda sinLeer = masterstest::TomarTienda(raizB);
     abrir();
     ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
     cerrar();
-    const std::map<std::string, std::string> leido = Foto(raizB);
+    const masterstest::FicherosTienda leido = masterstest::TomarTienda(raizB);
 
     // The obvious retry: a set not there after a reading is read again; lines left by an
     // application are applied (none left: it was applied whole).
@@ -363,8 +343,9 @@ TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
 
     for (const bool leer : {true, false}) {
         Cuenta cuenta;
-        barrer({leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, leer ? sinLeer : leido,
-               [&](const std::string& donde) { revisar(donde, leer); }, cuenta);
+        barrer(
+            {leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, leer ? sinLeer : leido,
+            [&](const std::string& donde) { revisar(donde, leer); }, cuenta);
         std::cout << "[  KILLS   ] transfer " << (leer ? "read" : "applied") << ": " << cuenta.puntos << " kill points (";
         for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
         std::cout << ")" << std::endl;
