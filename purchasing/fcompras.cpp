@@ -593,6 +593,11 @@ bool TF_Compras::CambiarNumeroLineas()
             if (movidas.size() >= lineas) platform::Abort();
             linea = static_cast<int>(I(det, "LINEA"));
             const int rec = det.RecNo();
+            // Posted with no range set: a line that left the old number's range as it was
+            // written would take the table off it before the purchase-line rules read it
+            // back, and its article would get its quantity back without receiving it again.
+            det.SetWhileTo("");
+            det.Go(rec);
             det.Edit();
             det.FieldByName("N_ALBARAN").SetAsString(nuevo);
             det.Post();

@@ -137,6 +137,16 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
+    // Every article's stock read back against an independent sum: the stock it was given
+    // plus every live purchase line of it in the lines file ("SERVICIO" keeps none).
+    void existenciasCuadran(const std::string& paso)
+    {
+        std::map<std::string, double> esperada = {{"1", 4}, {"2", 0}, {"3", 0}};
+        for (const auto& l : lineas())
+            if (l.at("CODIGO") != "3") esperada[l.at("CODIGO")] += std::stod(l.at("CANTIDAD"));
+        for (const auto& [codigo, e] : esperada)
+            EXPECT_DOUBLE_EQ(std::stod(articulo(codigo).at("EXISTENCIA")), e) << "article " << codigo << ", " << paso;
+    }
     std::vector<std::pair<unsigned, int>> tonos;
 };
 
