@@ -68,7 +68,9 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     EXPECT_EQ(form.DESCRIPCIO->text().trimmed(), "ACEITE OLIVA");
     EXPECT_EQ(form.margen_o->text(), "50");  // 12,00 over 8,00
     EXPECT_EQ(form.lb_proveedor[0]->text(), "");
-    EXPECT_EQ(form.lb_costo[1]->text(), "7.5");
+    // The slots' costs with the decimal comma every amount shows.
+    EXPECT_EQ(form.lb_costo[1]->text(), "7,5");
+    EXPECT_EQ(form.lb_costoi[2]->text(), "9,438");
     ASSERT_EQ(focusName(form), "VALOR");
     EXPECT_EQ(form.VALOR->text(), "S");
     enter(form);
