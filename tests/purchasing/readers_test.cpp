@@ -17,6 +17,8 @@
 #include "tests/purchasing/readersfixture.h"
 
 using purchasing::forms::Tf_ayala;
+using purchasingtest::ayala;
+using purchasingtest::derecha;
 using purchasingtest::Linea;
 using purchasingtest::shown;
 using purchasingtest::Texto;
@@ -25,23 +27,6 @@ namespace {
 
 constexpr int kAyala = 0, kCashBarea = 1, kGDA = 2, kCovaldroper = 3, kPropio = 4, kVidal = 5, kAlsara = 6, kCaroRuiz = 7,
               kRamirezSantos = 8;
-
-std::string derecha(const std::string& t, std::size_t ancho) { return std::string(ancho - t.size(), ' ') + t; }
-
-// An Ayala (and Caro Ruiz) line of 15/03/2024.
-std::string ayala(const std::string& albaran, const std::string& referencia, const std::string& descripcion,
-                  const std::string& cantidad, const std::string& costo, char codigo)
-{
-    return Linea({{1, albaran},
-                  {16, "24"},
-                  {19, "03"},
-                  {22, "15"},
-                  {32, descripcion},
-                  {69, referencia},
-                  {82, derecha(cantidad, 8)},
-                  {91, derecha(costo, 8)},
-                  {110, std::string(1, codigo)}});
-}
 
 std::string cashBarea(const std::string& referencia14, const std::string& descripcion, const std::string& cantidad,
                       const std::string& importe, const std::string& tasa)
