@@ -1,7 +1,7 @@
 // The wholesalers' files read through the import form: for each layout a file written from
 // its columns gives the work table's rows, marks, dates and delivery list; a file with one
-// bad line, or one that is missing or far too large, is refused whole with the line and
-// what was wrong, and the work table is left as it was.
+// bad line, or one that is missing, empty, far too large or written in UTF-8, is refused
+// whole with the line and what was wrong, the shop's files left byte for byte as they were.
 #include <QLabel>
 #include <QListWidget>
 #include <cstdlib>
@@ -432,7 +432,22 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
     const std::string bien = ayala("00000007", "8410001", "aceite", "6", "12,10", '3');
     // One line more than the review's line number (N 4) holds.
     const std::vector<std::string> diezMil(10000, bien);
+    // The same line saved as UTF-8: its "Ñ" takes two bytes and moves the tax code off
+    // column 110.
+    std::string utf8 = ayala("00000007", "8410001",
+                             "MA\xD1"
+                             "ANA",
+                             "1", "1,00", '3');
+    utf8.replace(utf8.find('\xD1'), 1, "\xC3\x91");
     const Caso casos[] = {
+        {kAyala,
+         {bien, utf8, bien},
+         "Línea 2 del fichero : el texto está en UTF-8: la letra \"Ñ\" ocupa más de un byte y corre las columnas que la "
+         "siguen; el fichero debe estar en ANSI (Windows-1252)"},
+        {kVidal,
+         {"\xEF\xBB\xBF" + bien, bien},
+         "Línea 1 del fichero : el texto está en UTF-8: empieza con la marca de UTF-8; el fichero debe estar en ANSI "
+         "(Windows-1252)"},
         {kAyala, diezMil, "Línea 10000 del fichero : el número de línea 10000 pasa de 9999"},
         {kAyala,
          {bien, bien, ayala("00000007", "5550001", "punto", "1", "12.10", '3'), bien},
@@ -454,11 +469,13 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
         boxes.seen.clear();
         Tf_ayala f;
         showActive(f);
+        const std::map<std::string, std::string> antes = carpetaDatos();
         leerFichero(f, c.mayorista, ruta);
         ASSERT_EQ(boxes.seen.size(), 1u) << c.motivo;
         EXPECT_EQ(boxes.seen.back().text, shown("Error de Apertura : \rSe ha producido un error al abrir las tablas.\r") +
                                               QString::fromUtf8(c.motivo));
         // Nothing of the file was written: the work table is not even there.
+        EXPECT_TRUE(carpetaDatos() == antes) << c.motivo;
         EXPECT_FALSE(purchasing::ExisteRevision(menu->DirDatos)) << c.motivo;
         EXPECT_FALSE(std::filesystem::exists(file("ayala.mdx")));
         EXPECT_FALSE(f.btn_importar->isVisible());
@@ -467,7 +484,7 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
     }
 }
 
-TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
+TEST_F(readers, aMissingOversizedOrEmptyFileIsRefusedUnread)
 {
     struct Caso {
         int mayorista;
@@ -478,7 +495,18 @@ TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
     const std::string muchas = fichero("muchas.txt", std::string((purchasing::kMaxLineasFichero + 1) * 2, '\n'));
     const std::string texto = fichero("nodbf.dbf", "esto no es una tabla");
     const std::string falta = menu->DirDatos + "/../no-existe.txt";
+    // Files without one delivery line: empty, or with lines the layout leaves out.
+    const std::string vacio = fichero("vacio.txt", "");
+    const std::string ceros = fichero("ceros.txt", Texto({ayala("00000007", "8410001", "aceite", "6", "12,10", '0'),
+                                                          ayala("00000007", "8410002", "arroz", "1", "1,10", '0')}));
+    const std::string enBlanco = fichero("blanco.txt", Texto({""}));
     const Caso casos[] = {
+        {kAyala, vacio, "El fichero está vacío, no tiene ningún albarán : " + vacio},
+        {kVidal, vacio, "El fichero está vacío, no tiene ningún albarán : " + vacio},
+        {kAyala, ceros,
+         "El fichero no tiene ningún albarán. Ninguna de sus 2 líneas es una línea de albarán de este mayorista : " + ceros},
+        {kCashBarea, enBlanco,
+         "El fichero no tiene ningún albarán. Su única línea no es una línea de albarán de este mayorista : " + enBlanco},
         {kAyala, falta, "No se encuentra el fichero " + falta},
         {kVidal, larga, "La línea 1 del fichero es demasiado larga : " + larga},
         {kCovaldroper, muchas, "El fichero tiene demasiadas líneas para ser un albarán : " + muchas},
@@ -490,12 +518,15 @@ TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
         boxes.seen.clear();
         Tf_ayala f;
         showActive(f);
+        const std::map<std::string, std::string> antes = carpetaDatos();
         leerFichero(f, c.mayorista, c.ruta);
         ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
         EXPECT_EQ(boxes.seen.back().text, shown("Error de Apertura : \rSe ha producido un error al abrir las tablas.\r") +
                                               QString::fromStdString(c.motivo));
+        EXPECT_TRUE(carpetaDatos() == antes) << c.motivo;
         EXPECT_FALSE(purchasing::ExisteRevision(menu->DirDatos)) << c.motivo;
         EXPECT_FALSE(f.btn_importar->isVisible());
+        EXPECT_FALSE(f.DBGrid1->isEnabled());
     }
 }
 

@@ -286,7 +286,8 @@ TEST_F(wholesale, readingAsksForAWholesalerAndAFile)
         f.Edit1->setText(QStringLiteral("  "));
         EXPECT_FALSE(f.Btn_Aceptar->isVisible());
     }
-    // A file without lines: an empty review.
+    // A reader that leaves no line gives an empty review (the real readers refuse such a file
+    // first, and the booking refuses an empty review).
     boxes.seen.clear();
     Tf_ayala f;
     showActive(f);
