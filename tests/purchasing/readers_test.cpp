@@ -1,11 +1,16 @@
 // The wholesalers' files read through the import form: for each layout a file written from
 // its columns gives the work table's rows, marks, dates and delivery list; a file with one
 // bad line, or one that is missing, empty, far too large or written in UTF-8, is refused
-// whole with the line and what was wrong, the shop's files left byte for byte as they were.
+// whole with the line and what was wrong, the shop's files left byte for byte as they were,
+// and another file can be chosen and read after it.
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/udvfds.h"
 #include "masters/menu.h"
@@ -528,6 +533,65 @@ TEST_F(readers, aMissingOversizedOrEmptyFileIsRefusedUnread)
         EXPECT_FALSE(f.btn_importar->isVisible());
         EXPECT_FALSE(f.DBGrid1->isEnabled());
     }
+}
+
+// After a refused file the user chooses another (F10, its name typed into the file dialog
+// and Enter) and reads it: "&Aceptar" follows the new name. A file in ANSI with an accented
+// letter is read as it is.
+TEST_F(readers, aRefusedFileLetsAnotherBeChosenAndRead)
+{
+    const masterstest::EnterComoTab regla;
+    const std::string malo = fichero("malo.txt",
+                                     Texto({ayala("00000007", "8410001", "aceite", "6", "12,10", '3').substr(0, 100)}));
+    const std::string bueno = fichero("bueno.txt", Texto({ayala("00000007", "5550009",
+                                                                "MA\xD1"
+                                                                "ANA",
+                                                                "6", "12,10", '3')}));
+    Tf_ayala f;
+    showActive(f);
+    leerFichero(f, kAyala, malo);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(f.Btn_Aceptar->isVisible());
+    EXPECT_FALSE(f.DBGrid1->isEnabled());
+
+    QString titulo;
+    purchasingtest::whenShown<QFileDialog>([&](QFileDialog& d) {
+        titulo = d.windowTitle();
+        auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nombre) return d.reject();
+        showActive(d);
+        // Its completion list comes from a folder read in the background: left out, so the
+        // keys do not depend on when that ends.
+        nombre->setCompleter(nullptr);
+        nombre->setFocus();
+        d.setDirectory(QFileInfo(QString::fromStdString(bueno)).absolutePath());
+        QTest::keyClicks(nombre, QStringLiteral("bueno.txt"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        // Had Enter moved on instead, the dialog would wait: it is closed as cancelled.
+        QTimer::singleShot(0, &d, [&d] {
+            if (d.isVisible()) d.reject();
+        });
+    });
+    pulsar(f, Qt::Key_F10);
+    EXPECT_EQ(titulo, "Localización del Fichero a Importar");
+    EXPECT_EQ(f.Edit1->text(), QFileInfo(QString::fromStdString(bueno)).absoluteFilePath());
+    ASSERT_TRUE(f.Btn_Aceptar->isVisible());
+
+    boxes.seen.clear();
+    QTest::mouseClick(f.Btn_Aceptar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(" / ").toStdString();
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
+    EXPECT_TRUE(f.btn_importar->isVisible());
+    EXPECT_FALSE(f.Btn_Aceptar->isVisible());
+    EXPECT_EQ(f.lb_albaranes->text(), "Este pedido contiene 1 albaran/es");
+    EXPECT_EQ(filas({"N_ALBARAN", "REFERENCIA", "CANTIDAD"}), (std::vector<std::string>{"7|5550009|6"}));
+    // The work table is ANSI: the letter is there as the file has it.
+    std::ifstream in(file("ayala.dbf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("MA\xD1"
+                         "ANA"),
+              std::string::npos);
 }
 
 TEST_F(readers, twoDesktopsReadAlsaraFilesAtOnce)
