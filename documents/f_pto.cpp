@@ -1145,8 +1145,15 @@ void Tf_ppto::PasarAlbaran()
 void Tf_ppto::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
+    // The buttons' own keys, as their captions say; both act on a stored quote only.
     case Qt::Key_F6:
-    case Qt::Key_F10: e->accept(); return;  // their buttons are clicked
+        e->accept();
+        PasarAlbaran();
+        return;
+    case Qt::Key_F10:
+        e->accept();
+        Imprimir(true);
+        return;
     case Qt::Key_F8: btn_articulos->click(); return;
     case Qt::Key_F12:
         if (btn_cajon->isVisible()) onDrawer();

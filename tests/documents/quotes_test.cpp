@@ -273,6 +273,7 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
         int opcion;
         bool desglose;
         std::vector<const char*> hay, falta;
+        bool porTecla = false;  // the pro-forma by its key F10 instead of its button
     } const cases[] = {
         {false,
          0,
@@ -311,6 +312,12 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
          false,
          {"Fact. Proforma", "Fac.Proforma Nº : ", "% Dto.", "Total Proforma :"},
          {"Presupuesto Nº :", "Precio Venta", "110,00", "Total Presupuesto :"}},
+        {true,
+         0,
+         true,
+         {"Fact. Proforma", "Fac.Proforma Nº : ", "110,00", "Importe Base"},
+         {"Presupuesto Nº :", "Total Proforma :"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.proforma) + " " + std::to_string(c.opcion));
@@ -320,7 +327,8 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
             o.Btn_Imprimir->click();
         });
         masterstest::Previews vistas;
-        if (c.proforma) QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+        if (c.porTecla) key(form, Qt::Key_F10);
+        else if (c.proforma) QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
         else key(form, Qt::Key_F11);
         ASSERT_EQ(vistas.shown.size(), 1);
         const QString texto = vistas.shown.front();
