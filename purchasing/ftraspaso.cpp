@@ -611,6 +611,17 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
     d.carpeta = carpeta;
     d.dirAplicacion = Menu().DirAplicacion;
     d.fechaTrabajo = Menu().FechaTrabajo;
+    // The same set read again would raise the stock again.
+    std::string copia;
+    platform::guarded([&] { copia = CopiaRecibidaIgual(d); });
+    if (!copia.empty() &&
+        !MD()->ConfirmDefaultNo(QStringLiteral("Este traspaso ya se ha recibido:\rlos datos de ") + U(carpeta) +
+                                QStringLiteral(" son los de la copia ") + U(copia) +
+                                QStringLiteral(" de traspasos.\rSi lo recibe otra vez las existencias subirán otra "
+                                               "vez.\r¿Desea recibirlo otra vez?"))) {
+        ModoConsulta();
+        return;
+    }
     ResultadoLectura r;
     platform::guarded([&] { r = purchasing::LeerDisco(tablas(), d); });
     ModoConsulta();
