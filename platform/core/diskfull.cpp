@@ -15,9 +15,9 @@ bool takeDiskFull()
     return noted;
 }
 
-std::string failureText(const std::exception& error)
+std::string failureText(const std::exception& error, const char* diskFullText)
 {
-    return takeDiskFull() ? std::string(kDiskFullText) : std::string(error.what());
+    return takeDiskFull() ? std::string(diskFullText) : std::string(error.what());
 }
 
 }  // namespace platform
