@@ -1,5 +1,7 @@
 #include "platform/core/diskfull.h"
 
+#include "platform/core/codepage.h"
+
 namespace platform {
 
 namespace {
@@ -18,6 +20,11 @@ bool takeDiskFull()
 std::string failureText(const std::exception& error, const char* diskFullText)
 {
     return takeDiskFull() ? std::string(diskFullText) : std::string(error.what());
+}
+
+std::string failureTextFromAnsi(const std::exception& error)
+{
+    return takeDiskFull() ? std::string(kDiskFullText) : ansiToUtf8(error.what());
 }
 
 }  // namespace platform

@@ -27,5 +27,7 @@ bool takeDiskFull();
 // exception's own text as it was raised. A command through many documents gives its own
 // disk-full text.
 std::string failureText(const std::exception& error, const char* diskFullText = kDiskFullText);
+// The same for a text raised in ANSI, as the engine's are: converted to UTF-8.
+std::string failureTextFromAnsi(const std::exception& error);
 
 }  // namespace platform
