@@ -21,6 +21,17 @@ void noteDiskFull();
 // Whether a write was refused for want of room since the last call; the note is taken.
 bool takeDiskFull();
 
+// The note belongs to the operation that made it: one that ends without a failure to tell
+// (it recovered, or said it its own way) must not make a later operation's different
+// error read as the full disk. The Qt side gives the depth of the event loop running now
+// (0 when none runs); a note is made at the depth its operation runs in.
+void setLoopDepthHook(int (*depth)());
+// A user's key or click delivered at loop depth `depth` begins a new operation there: a
+// note made at that depth or an outer one was left by an operation already over and is
+// dropped; one made deeper stays (a box asked inside the failing operation, whose
+// failure is yet to be told).
+void userActionAt(int depth);
+
 // The text a form that catches a failure names it with in a box of its own: on a full
 // disk the one message above, whichever step of the operation failed (the note is
 // taken), as the application's handler says a failure nobody caught; else the

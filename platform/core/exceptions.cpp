@@ -27,6 +27,7 @@ void handleException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const EAbort&) {
+        takeDiskFull();  // the operation ends here without a word: its note goes with it
         return;
     } catch (const std::exception& e) {
         message = failureTextFromAnsi(e);
