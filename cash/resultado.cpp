@@ -13,7 +13,7 @@
 #include "cash/cuadrecajon.h"
 #include "cash/filaroja.h"
 #include "datamodel/udatos.h"
-#include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/values.h"
@@ -415,9 +415,10 @@ bool TF_resultado::Escribir(const std::function<void()>& write)
         platform::guarded([&] { caja.Cancel(); });
         platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
     } catch (const std::exception& e) {
+        // Named before the record is let go, which may fail on the same full disk.
+        const QString texto = QString::fromStdString(platform::failureTextFromAnsi(e));
         platform::guarded([&] { caja.Cancel(); });
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::ansiToUtf8(e.what())), platform::qt::mtError,
-                                       platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK);
     }
     return false;
 }

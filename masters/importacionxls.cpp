@@ -357,10 +357,9 @@ QString TextoFinImportacion(int nuevos, int actualizados)
 
 QString TextoImportacionDetenida(const ResultadoXls& r)
 {
-    const QString lleno = QString::fromUtf8(platform::kDiskFullText);
     if (r.sinTablas)
         return QStringLiteral("Error de Apertura :\rNo se pueden abrir los ficheros de artículos y referencias.\r") +
-               (r.discoLleno ? lleno : QStringLiteral("No se ha importado nada."));
+               (r.discoLleno ? QString::fromUtf8(platform::kDiskFullText) : QStringLiteral("No se ha importado nada."));
     if (r.ocupada)
         return QStringLiteral(
             "Importación en curso :\rOtro puesto está importando artículos en este momento.\r"
@@ -369,7 +368,9 @@ QString TextoImportacionDetenida(const ResultadoXls& r)
                           "Se han añadido %3 Artículos nuevos y se han actualizado %4 Artículos existentes "
                           "antes de esa fila.")
         .arg(r.filaFallida.value_or(0))
-        .arg(r.discoLleno ? lleno : QStringLiteral("Un registro está siendo editado por otro usuario."))
+        // The rows before stay imported: the message goes on to count them.
+        .arg(r.discoLleno ? QString::fromUtf8(platform::kDiskFullStopText)
+                          : QStringLiteral("Un registro está siendo editado por otro usuario."))
         .arg(r.nuevos)
         .arg(r.actualizados);
 }

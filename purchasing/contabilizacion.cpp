@@ -430,10 +430,8 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
         }
         return retomar ? textoRecuperacion(plan.compras[*retomar].numero, enteras, completadas) : "";
     } catch (...) {
-        // A write the disk refused for want of room is told as the full disk, in words the
-        // user knows, whichever step raised; the commits below may note it again.
-        const bool lleno = platform::takeDiskFull();
-        const std::string porque = lleno ? platform::kDiskFullText : MotivoDeFallo(std::current_exception());
+        // Named before the commits below, which may note the full disk again.
+        const std::string porque = MotivoDeFallo(std::current_exception());
         CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
         platform::guarded([&] {
             ConfirmarDocumento(

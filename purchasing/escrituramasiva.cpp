@@ -9,6 +9,7 @@
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 
 namespace purchasing {
@@ -90,15 +91,18 @@ void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas)
 
 std::string MotivoDeFallo(std::exception_ptr error)
 {
+    // A write the disk refused for want of room is told as the full disk whichever step
+    // raised after it: a refused lock or a record rule's refusal among them.
     try {
         std::rethrow_exception(error);
     } catch (const platform::EAbort&) {
+        if (platform::takeDiskFull()) return platform::kDiskFullStopText;
         return "la operación fue cancelada";
     } catch (const std::exception& e) {
-        return e.what();
+        return platform::failureText(e, platform::kDiskFullStopText);
     } catch (...) {
     }
-    return "error desconocido";
+    return platform::takeDiskFull() ? platform::kDiskFullStopText : "error desconocido";
 }
 
 }  // namespace purchasing

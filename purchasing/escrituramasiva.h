@@ -37,8 +37,9 @@ std::string ConfirmarTrasFallo(std::initializer_list<engine::TDvDbf*> tablas);
 // Cancels the record being edited or inserted in each open table among `tablas`.
 void CancelarEdiciones(std::initializer_list<engine::TDvDbf*> tablas);
 
-// Why a write failed, for the user (UTF-8): the exception's text, or the words of a
-// cancelled operation (a refused lock, a record rule's refusal).
+// Why a write failed, for the user (UTF-8): on a full disk platform::kDiskFullStopText
+// (the command's message goes on to name what it kept), else the exception's text, or the
+// words of a cancelled operation (a refused lock, a record rule's refusal).
 std::string MotivoDeFallo(std::exception_ptr error);
 
 }  // namespace purchasing

@@ -164,6 +164,8 @@ void startProgram(QApplication& app)
 void instalarAvisoDeErrores()
 {
     platform::setExceptionReporter([](const std::string& message) { mostrarError(message); });
+    // Its full-disk message lasts as long as the user's action that met the full disk.
+    platform::qt::MarcarOperaciones();
 }
 
 bool IniciarMenu(TfMenu& menu, const Arranque& arranque)

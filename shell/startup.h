@@ -15,8 +15,9 @@ class TfMenu;
 // What the program entry does before the main window: engine switches and the title.
 void startProgram(QApplication& app);
 
-// An exception no handler caught is shown in the plain message box (startProgram installs
-// it; a test of a screen may do the same).
+// An exception no handler caught is shown in the plain message box, a full disk in the one
+// message as long as the operation that met it lasts (startProgram installs it; a test of
+// a screen may do the same).
 void instalarAvisoDeErrores();
 
 struct Arranque {

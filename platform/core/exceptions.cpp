@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/core/codepage.h"
 #include "platform/core/diskfull.h"
 
 namespace platform {
@@ -22,19 +21,19 @@ void handleException(std::exception_ptr error)
 {
     if (!error) return;
     std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const EAbort&) {
-        return;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "Unknown error";
-    }
     // Messages are raised in ANSI, as the engine's texts are (a value typed into a field is
     // in them as the field's ANSI text); whoever shows them gets UTF-8. A full disk is
     // told in the one message the cashier knows, whichever step of the operation failed.
-    message = takeDiskFull() ? std::string(kDiskFullText) : ansiToUtf8(message);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        takeDiskFull();  // the operation ends here without a word: its note goes with it
+        return;
+    } catch (const std::exception& e) {
+        message = failureTextFromAnsi(e);
+    } catch (...) {
+        message = takeDiskFull() ? std::string(kDiskFullText) : std::string("Unknown error");
+    }
     if (auto& r = reporterSlot()) r(message);
     else std::fprintf(stderr, "%s\n", message.c_str());
 }

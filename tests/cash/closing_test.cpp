@@ -12,6 +12,8 @@
 #include "cash/cuadrecajon.h"
 #include "cash/resultado.h"
 #include "cash/ticketresumen.h"
+#include "platform/core/diskfull.h"
+#include "platform/core/faults.h"
 #include "platform/qt/report.h"
 #include "platform/qt/reportpage.h"
 #include "shell/cajon.h"
@@ -236,6 +238,28 @@ TEST_F(closing, count_store_refused_keeps_the_day)
     EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
     // Once the other desktop lets go, the same count is stored.
     ASSERT_EQ(other.ask("unlock"), "unlocked");
+    press(c.bsSkinButtonLabel1);
+    EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.00");
+}
+
+// A count the disk refuses to store is told in the one disk-full message, and nothing is
+// left half-edited: with room again the same count is stored.
+TEST_F(closing, count_store_on_a_full_disk_says_so_and_stores_with_room_again)
+{
+    escribir(dm->TB_CAJA, {caja(0, 0, "N")});
+    auto f = abrir();
+    TCuadreCajon& c = cuadre(*f);
+    teclear(c.Cajas[10], QStringLiteral("3"));
+    // The record's bytes are rewritten in place: the disk's write error, as a full disk
+    // gives it for a write it cannot finish.
+    platform::faults::arm(platform::faults::Kind::Write, 1);
+    press(c.bsSkinButtonLabel1);
+    const long refusadas = platform::faults::failed();
+    platform::faults::disarm();
+    EXPECT_GT(refusadas, 0);
+    EXPECT_EQ(boxes.texts(), QStringList{masterstest::shown(platform::kDiskFullText)});
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
     press(c.bsSkinButtonLabel1);
     EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.00");
 }

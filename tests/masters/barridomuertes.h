@@ -69,15 +69,20 @@ inline void Rearrancar(std::unique_ptr<datamodel::TDM_TABLAS>& dm)
 
 struct ResultadoBarrido {
     std::map<std::string, long> llamadas;  // the calls of each kind of a whole run
+    std::map<std::string, long> muertes;   // the deaths visited of each kind
     long ciclos = 0;                       // the deaths visited, each with its retry
 };
 
 // `sonda(kind, n)`: the probe's command line stopped at call n of `kind` ("count", 0: run
 // to the end counting). `despues(punto)`: the next start, the retry and the checks, with
 // the test's own tables closed again at its end. `presupuesto`: points per kind sanitized.
+// `holgura`: how many calls of a kind fewer than the counted run a run may make (a command
+// whose calls vary by a few from run to run); a probe that gets to its end before its
+// point within them ends the sweep of that kind.
 inline ResultadoBarrido BarrerMuertes(const std::string& datos,
                                       const std::function<std::vector<std::string>(const std::string&, long)>& sonda,
-                                      const std::function<void(const std::string&)>& despues, long presupuesto)
+                                      const std::function<void(const std::string&)>& despues, long presupuesto,
+                                      long holgura = 0)
 {
     ResultadoBarrido r;
     const FicherosTienda tienda = TomarTienda(datos);
@@ -106,11 +111,18 @@ inline ResultadoBarrido BarrerMuertes(const std::string& datos,
             {
                 testsupport::ProgramSession sonda_(sonda(kind, n));
                 const std::string linea = sonda_.next();
+                if (holgura > 0 && linea.rfind("done ", 0) == 0) {
+                    EXPECT_EQ(linea.rfind("done 1 ", 0), 0u) << "a run that ends early ends its work: " << linea;
+                    EXPECT_EQ(sonda_.finish(), 0);
+                    EXPECT_GT(n, r.llamadas[kind] - holgura) << kind << ": the run ended at " << linea;
+                    break;
+                }
                 EXPECT_EQ(linea.rfind("stop " + kind + " " + std::to_string(n) + " ", 0), 0u) << linea;
                 sonda_.kill();
             }
             despues(punto);
             ++r.ciclos;
+            ++r.muertes[kind];
             if (::testing::Test::HasFatalFailure()) return r;
         }
     }

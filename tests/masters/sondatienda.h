@@ -113,12 +113,13 @@ struct PasosSonda {
     std::function<void(bool)> terminar;
 };
 
-// A probe's whole run, `argv` being PROGRAMDIR YEAR KIND N: the desktop started, `orden`
-// run, and the end line printed once the desktop is closed.
+// A probe's whole run, `argv` being PROGRAMDIR YEAR KIND N, then what `orden` reads of its
+// own: the desktop started, `orden` run, and the end line printed once the desktop is
+// closed.
 inline int CorrerSonda(int argc, char** argv, const std::function<void(SondaTienda&, const PasosSonda&)>& orden)
 {
-    if (argc != 5) {
-        std::cerr << "usage: " << argv[0] << " PROGRAMDIR YEAR KIND N\n";
+    if (argc < 5) {
+        std::cerr << "usage: " << argv[0] << " PROGRAMDIR YEAR KIND N ...\n";
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

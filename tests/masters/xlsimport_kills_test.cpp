@@ -156,7 +156,10 @@ TEST_F(kills, theDiskFillsAtEachWriteOfAnImportAndImportingItAgainAddsEveryRowOn
             if (detenida) {
                 const QString texto = masters::TextoImportacionDetenida(lleno);
                 EXPECT_GT(refusadas, 0) << texto.toStdString();
-                EXPECT_TRUE(texto.contains(QString::fromUtf8(platform::kDiskFullText))) << texto.toStdString();
+                // Stopped at a row, the rows before stay imported and are counted: the
+                // full disk is told as a stop there, not as nothing stored.
+                const char* razon = lleno.sinTablas ? platform::kDiskFullText : platform::kDiskFullStopText;
+                EXPECT_TRUE(texto.contains(QString::fromUtf8(razon))) << texto.toStdString();
                 EXPECT_FALSE(texto.contains(QStringLiteral("otro usuario"))) << texto.toStdString();
                 // Room again: the same sheet imported once more, as the form does.
                 const masters::ResultadoXls retry = importar();

@@ -197,7 +197,7 @@ TEST_F(kills, theDiskFillsAtEachWriteOfABookingAndBookingItAgainWritesEveryLineO
                 EXPECT_GT(refusadas, 0) << lleno.mensaje;
                 EXPECT_EQ(lleno.estado, purchasing::ResultadoTrasvase::Estado::Fallido) << lleno.mensaje;
                 if (errors.empty())
-                    EXPECT_NE(lleno.mensaje.find(platform::kDiskFullText), std::string::npos) << lleno.mensaje;
+                    EXPECT_NE(lleno.mensaje.find(platform::kDiskFullStopText), std::string::npos) << lleno.mensaje;
                 EXPECT_EQ(lleno.mensaje.find("rror #"), std::string::npos) << lleno.mensaje;
                 // Room again: the same review booked once more, as the form does.
                 const purchasing::ResultadoTrasvase retry = reservar();

@@ -535,11 +535,11 @@ TEST_F(booking, aPurchaseWhoseCommitTheDiskRefusesIsNamedAndTheOnesBeforeStayBoo
     }
     ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
     // The purchases before stay booked; the one whose commit was refused is named, and the
-    // refusal (the disk's write error) is told as the full disk.
+    // refusal (the disk's write error) is told as the full disk that stopped it there.
     EXPECT_EQ(boxes.seen[0].text,
               shown((std::string("Error en Trasvase : \rSe ha producido un error durante el trasvase.\rSe detuvo en el "
                                  "albarán B-7 (compra B-7/1) :\r") +
-                     platform::kDiskFullText +
+                     platform::kDiskFullStopText +
                      "\rArtículos nuevos: 1, actualizados: 2.\rCompras registradas enteras: a-12/1.\r"
                      "La compra B-7/1 puede haber quedado a medias.")
                         .c_str()));

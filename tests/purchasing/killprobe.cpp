@@ -1,10 +1,8 @@
-// A desktop doing one piece of bulk stock work, stopped at one chosen file call so that the
-// test kills it there:
+// A desktop doing one piece of bulk stock work over a test's shop, stopped at one chosen
+// file call of it (tests/masters/sondatienda.h):
 //
-//   vendaro_purchasekillprobe DATADIR YEAR KIND N JOB [FOLDER APPDIR]
+//   vendaro_purchasekillprobe PROGRAMDIR YEAR KIND N JOB [FOLDER APPDIR]
 //
-// KIND is "write", "truncate", "commit", "rename" or "remove"; just before call N of that
-// kind (from 1; 0 never stops) it prints "stop <kind> <n> <file>" and waits to be killed.
 // JOB:
 //   count-apply     the inventory count in the data folder accepted (F5): every counted
 //                   stock set, then the rows removed;
@@ -12,42 +10,24 @@
 //   transfer-read   the transfer set in FOLDER read into the working table, its dated
 //                   copies made under APPDIR;
 //   transfer-apply  the incoming lines of the working table applied.
-// A run that gets to the end prints "done <calls>", the calls of KIND it made, or
-// "failed <text>" when the work itself reported a failure.
+// The calls count from the moment the tables stand as the form leaves them; a failure the
+// work itself reports goes to standard error.
 #include <iostream>
 #include <string>
 
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
-#include "engine/workarea.h"
-#include "platform/core/faults.h"
 #include "purchasing/inventario.h"
 #include "purchasing/traspasoaplicacion.h"
 #include "purchasing/traspasolectura.h"
-#include "tests/datamodel/sondadatos.h"
-#include "tests/support/probestep.h"
+#include "tests/masters/sondatienda.h"
 
 namespace {
 
-namespace pf = platform::faults;
-
-bool kindOf(const std::string& name, pf::Kind& kind)
-{
-    const std::pair<const char*, pf::Kind> kinds[] = {{"write", pf::Kind::Write},
-                                                      {"truncate", pf::Kind::Truncate},
-                                                      {"commit", pf::Kind::Commit},
-                                                      {"rename", pf::Kind::Rename},
-                                                      {"remove", pf::Kind::Remove}};
-    for (const auto& [text, k] : kinds)
-        if (name == text) {
-            kind = k;
-            return true;
-        }
-    return false;
-}
-
-// What a job reports: empty when it was done.
-std::string recuento(datamodel::TDM_TABLAS& dm, const std::string& dirDatos, bool aplicar, pf::Kind kind, long n)
+// What a job reports: empty when it was done. The count's table is closed before it
+// returns, its close among the calls that count.
+std::string recuento(datamodel::TDM_TABLAS& dm, const std::string& dirDatos, bool aplicar,
+                     const masterstest::PasosSonda& pasos)
 {
     engine::TDvDbf temp;
     purchasing::PrepararTablaInventario(temp, dirDatos);
@@ -56,8 +36,7 @@ std::string recuento(datamodel::TDM_TABLAS& dm, const std::string& dirDatos, boo
     dm.TB_ARTICULOS.Open();
     if (!temp.Active() || !dm.TB_ARTICULOS.Active()) return "tables not open";
     dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    if (n > 0) pf::stopAt(kind, n, 1);
-    else pf::count();
+    pasos.armar();
     if (aplicar) {
         const purchasing::ResultadoRecuento r = purchasing::AplicarRecuento(temp, dm.TB_ARTICULOS);
         if (!r.hecho) return purchasing::TextoFalloRecuento(r);
@@ -81,11 +60,10 @@ bool abrirTraspaso(datamodel::TDM_TABLAS& dm)
 }
 
 std::string traspaso(datamodel::TDM_TABLAS& dm, int ano, bool leer, const std::string& carpeta,
-                     const std::string& dirAplicacion, pf::Kind kind, long n)
+                     const std::string& dirAplicacion, const masterstest::PasosSonda& pasos)
 {
     if (!abrirTraspaso(dm)) return "tables not open";
-    if (n > 0) pf::stopAt(kind, n, 1);
-    else pf::count();
+    pasos.armar();
     if (leer) {
         purchasing::DatosEntrada d;
         d.carpeta = carpeta;
@@ -102,27 +80,15 @@ std::string traspaso(datamodel::TDM_TABLAS& dm, int ano, bool leer, const std::s
 
 int main(int argc, char** argv)
 {
-    pf::Kind kind{};
-    if (argc < 6 || !kindOf(argv[3], kind)) {
-        std::cerr << "usage: " << argv[0] << " DATADIR YEAR KIND N JOB [FOLDER APPDIR]\n";
-        return 2;
-    }
-    const long n = std::stol(argv[4]);
-    const std::string job = argv[5];
-    testsupport::FakeMenu settings;
-    testsupport::ArrancarSondaDatos(settings, argv[1], argv[2]);
-    std::string error = "unknown job " + job;
-    {
-        datamodel::TDM_TABLAS dm;
-        if (job == "count-apply" || job == "count-cancel") {
-            error = recuento(dm, argv[1], job == "count-apply", kind, n);
-        } else if ((job == "transfer-read" && argc == 8) || job == "transfer-apply") {
-            error = traspaso(dm, settings.ano, job == "transfer-read", argc == 8 ? argv[6] : "",
-                             argc == 8 ? argv[7] : "", kind, n);
-        }
-        pf::disarm();
-    }
-    testsupport::probe::say(error.empty() ? "done " + std::to_string(pf::calls(kind)) : "failed " + error);
-    engine::ShutdownAreas();
-    return 0;
+    return masterstest::CorrerSonda(argc, argv, [&](masterstest::SondaTienda& sonda, const masterstest::PasosSonda& pasos) {
+        const std::string job = argc > 5 ? argv[5] : "";
+        std::string error = "unknown job " + job;
+        if (job == "count-apply" || job == "count-cancel")
+            error = recuento(sonda.dm(), std::string(argv[1]) + "/Datos", job == "count-apply", pasos);
+        else if ((job == "transfer-read" && argc == 8) || job == "transfer-apply")
+            error = traspaso(sonda.dm(), std::stoi(argv[2]), job == "transfer-read", argc == 8 ? argv[6] : "",
+                             argc == 8 ? argv[7] : "", pasos);
+        pasos.terminar(error.empty());
+        if (!error.empty()) std::cerr << error << "\n";
+    });
 }

@@ -15,19 +15,16 @@
 #include "purchasing/inventario.h"
 #include "tests/masters/barridomuertes.h"
 #include "tests/purchasing/transfersfixture.h"
-#include "tests/support/sweep.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kKinds[] = {"write", "truncate", "commit", "rename", "remove"};
-
-// The points of one sweep and the kills made, for the figures printed at its end.
-struct Cuenta {
-    long puntos = 0;
-    std::map<std::string, long> porClase;
-};
+// Points of each kind a sanitized run visits.
+constexpr long kPuntosSaneados = 12;
+// The calls of a kind vary by a few from run to run: a run may end that many before the
+// calls the counted run made.
+constexpr long kHolgura = 3;
 
 }  // namespace
 
@@ -47,51 +44,24 @@ const double kInicial[] = {7, 3, 10, 2};
 
 class kills : public purchasingtest::transfers {
 protected:
-    // One run of the probe at call `n` of `kind`: true when it stopped there and was
-    // killed, false when it finished first ("done").
-    bool matar(const std::vector<std::string>& trabajo, const std::string& kind, long n, std::string& linea)
+    // The kill sweep of `trabajo` run by the probe desktop over the shop in `programa`, its
+    // folder `carpeta` put back before each death, `revisar` after each; its figures
+    // printed as `que`.
+    void barrer(const std::vector<std::string>& trabajo, const std::string& programa, const std::string& carpeta,
+                const std::function<void(const std::string& donde)>& revisar, const std::string& que)
     {
-        std::vector<std::string> args{VENDARO_KILLPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo), kind,
-                                      std::to_string(n)};
-        args.insert(args.end(), trabajo.begin(), trabajo.end());
-        testsupport::ProgramSession probe(args);
-        linea = probe.next();
-        if (linea.rfind("done", 0) == 0) {
-            probe.finish();
-            return false;
-        }
-        EXPECT_EQ(linea.rfind("stop " + kind + " " + std::to_string(n) + " ", 0), 0u) << linea;
-        probe.kill();
-        return true;
-    }
-
-    // Runs `revisar` after a kill at every call of every kind, each from the same files.
-    void barrer(const std::vector<std::string>& trabajo, const std::string& carpeta, const masterstest::FicherosTienda& foto,
-                const std::function<void(const std::string& donde)>& revisar, Cuenta& cuenta)
-    {
-        for (const char* kind : kKinds) {
-            // The calls of the kind an uninterrupted run makes.
-            masterstest::PonerTienda(carpeta, foto);
-            std::string linea;
-            ASSERT_FALSE(matar(trabajo, kind, 0, linea));
-            ASSERT_EQ(linea.rfind("done ", 0), 0u) << linea;
-            const long llamadas = std::stol(linea.substr(5));
-            const testsupport::Sweep sweep(llamadas, 12);
-            for (const long n : sweep.points()) {
-                masterstest::PonerTienda(carpeta, foto);
-                // The calls of a run vary by a few from run to run: one that ends before
-                // this point ends the sweep of its kind.
-                if (!matar(trabajo, kind, n, linea)) {
-                    EXPECT_EQ(linea.rfind("done ", 0), 0u) << linea;
-                    EXPECT_GT(n, llamadas - 3) << kind << ": the run ended at " << linea;
-                    break;
-                }
-                ++cuenta.puntos;
-                ++cuenta.porClase[kind];
-                revisar(linea);
-                if (HasFatalFailure()) return;
-            }
-        }
+        const std::string ano = std::to_string(menu->AnoTrabajo);
+        const masterstest::ResultadoBarrido r = masterstest::BarrerMuertes(
+            carpeta,
+            [&](const std::string& kind, long n) {
+                std::vector<std::string> args{VENDARO_KILLPROBE, programa, ano, kind, std::to_string(n)};
+                args.insert(args.end(), trabajo.begin(), trabajo.end());
+                return args;
+            },
+            revisar, kPuntosSaneados, kHolgura);
+        std::cout << "[  KILLS   ] " << que << ": " << r.ciclos << " kill points (";
+        for (const auto& [kind, n] : r.muertes) std::cout << kind << " " << n << " ";
+        std::cout << ")" << std::endl;
     }
 
     // --- the inventory count: four articles and the rows of a count left in its table.
@@ -224,15 +194,13 @@ TEST_F(kills, aCountKilledAtAnyFileCallIsWholeOrGoneAndFinishes)
 {
     prepararRecuento();
     const masterstest::FicherosTienda foto = masterstest::TomarTienda(menu->DirDatos);
+    const std::string programa = fs::path(menu->DirDatos).parent_path().string();
     for (const bool aplicar : {true, false}) {
-        Cuenta cuenta;
+        masterstest::PonerTienda(menu->DirDatos, foto);
         barrer(
-            {aplicar ? "count-apply" : "count-cancel"}, menu->DirDatos, foto,
-            [&](const std::string& donde) { revisar(donde, aplicar); }, cuenta);
-        std::cout << "[  KILLS   ] count " << (aplicar ? "accepted" : "thrown away") << ": " << cuenta.puntos
-                  << " kill points (";
-        for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
-        std::cout << ")" << std::endl;
+            {aplicar ? "count-apply" : "count-cancel"}, programa, menu->DirDatos,
+            [&](const std::string& donde) { revisar(donde, aplicar); },
+            std::string("count ") + (aplicar ? "accepted" : "thrown away"));
     }
 }
 
@@ -342,12 +310,10 @@ TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
     };
 
     for (const bool leer : {true, false}) {
-        Cuenta cuenta;
+        masterstest::PonerTienda(raizB, leer ? sinLeer : leido);
         barrer(
-            {leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, leer ? sinLeer : leido,
-            [&](const std::string& donde) { revisar(donde, leer); }, cuenta);
-        std::cout << "[  KILLS   ] transfer " << (leer ? "read" : "applied") << ": " << cuenta.puntos << " kill points (";
-        for (const auto& [kind, n] : cuenta.porClase) std::cout << kind << " " << n << " ";
-        std::cout << ")" << std::endl;
+            {leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, raizB,
+            [&](const std::string& donde) { revisar(donde, leer); },
+            std::string("transfer ") + (leer ? "read" : "applied"));
     }
 }

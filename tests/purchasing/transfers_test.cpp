@@ -1,6 +1,7 @@
 // The stock transfers' routines between two shops: the set written with the stock taken
 // out once however many times the writing is tried, read whole and checked before it
 // touches the receiving shop, and applied line by line.
+#include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "purchasing/traspasoaplicacion.h"
 #include "purchasing/traspasoconjunto.h"
@@ -109,10 +110,11 @@ TEST_F(transfers, aWritingTriedAgainTakesTheStockOutOnce)
 
 namespace {
 
-// A command's message when the disk refused a commit at step `donde`.
+// A command's message when the disk refused a commit at step `donde`: the disk's write
+// error told as the full disk that stopped it there.
 void expectCommitRehusado(const std::string& error, const std::string& donde)
 {
-    EXPECT_EQ(error.rfind("Se detuvo en " + donde + " :\rNo se ha podido guardar en el disco el fichero ", 0), 0u) << error;
+    EXPECT_EQ(error, "Se detuvo en " + donde + " :\r" + platform::kDiskFullStopText);
 }
 
 }  // namespace
