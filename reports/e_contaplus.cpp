@@ -27,6 +27,7 @@
 #include "masters/menu.h"
 #include "masters/precios.h"
 #include "platform/core/codepage.h"
+#include "platform/core/diskfull.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dvdialog.h"
@@ -535,7 +536,7 @@ void TF_Exporta::Comenzar()
         });
     } catch (const ErrorExportacion& e) {
         mostrar(exportacion.Contadores());
-        platform::qt::MD()->Inform(deAnsi(e.what()));
+        platform::qt::MD()->Inform(QString::fromStdString(platform::failureTextFromAnsi(e)));
         // Nothing was exported: the settings can be put right and the export started again.
         btn_comenzar->show();
         return;

@@ -15,6 +15,7 @@
 #include "documents/etiquetasimpuesto.h"
 #include "engine/dvcommon.h"
 #include "masters/menu.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
@@ -221,7 +222,7 @@ bool TRGestor::Btn_aceptarClick()
         abrirDias(temp_z2, 1, DBGrid2);
         hecho = true;
     } catch (const ErrorResumenDias& e) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(e.what()), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError, platform::qt::mbOK);
     } catch (...) {
         platform::handleException(std::current_exception());
     }

@@ -12,6 +12,7 @@
 
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
@@ -107,7 +108,7 @@ void TResumenFechas::Btn_aceptarClick()
         hayDatos = Calcular(desde, hasta);
         calculado_ = true;
     } catch (const ErrorResumen& e) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(e.what()), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError, platform::qt::mbOK);
     } catch (...) {
         platform::handleException(std::current_exception());
     }
