@@ -97,9 +97,20 @@ bool AvanceProceso::Tomar()
     return true;
 }
 
-void AvanceProceso::escribir(const void* bytes)
+std::optional<bool> AvanceProceso::TomarSiExiste()
+{
+    if (!file_.isOpen() && file_.open(ruta_, platform::fmode::kSharedReadWrite) != 0) return std::nullopt;
+    return Tomar();
+}
+
+void AvanceProceso::propio() const
 {
     if (!tomado_) throw platform::Exception("El registro de avance " + ruta_ + " no es de este puesto");
+}
+
+void AvanceProceso::escribir(const void* bytes)
+{
+    propio();
     if (file_.writeAt(0, bytes, kLargo) != 0)
         throw platform::Exception("No se puede escribir el registro de avance " + ruta_);
 }
@@ -125,6 +136,12 @@ void AvanceProceso::Terminar()
     const Registro libre{};
     escribir(&libre);
     anterior_.reset();
+}
+
+void AvanceProceso::Confirmar()
+{
+    propio();
+    if (file_.commit() != 0) throw platform::Exception("No se puede guardar en el disco el registro de avance " + ruta_);
 }
 
 }  // namespace datamodel

@@ -17,8 +17,10 @@
 // dies), so a second desktop never takes a record whose run is alive. A record whose
 // checksum does not match (a power cut inside its write) owes nothing.
 //
-// It is written as the command's tables are, committed with them: a desktop's death keeps
-// every write made (the system holds it).
+// Each note is written at once and kept by the system through a desktop's death; the disk
+// gets it when the command commits its tables (a document, a batch of items) and then the
+// record with them (Confirmar), so that after a power cut the record on disk never names
+// an item behind the tables it stands beside.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,14 +68,21 @@ public:
     // another desktop's run holds it. Raises platform::Exception when the file cannot be
     // opened.
     bool Tomar();
+    // As Tomar when the record's file is there; none, creating nothing, when it is not (no
+    // run of the command is under way on any desktop).
+    std::optional<bool> TomarSiExiste();
     // What a run that died left; none when the last one finished (or none ran).
     const std::optional<PasoAvance>& Anterior() const { return anterior_; }
     // The item under way. Raises platform::Exception when the disk refuses the write.
     void Anotar(const PasoAvance& paso);
     // The run finished: the record is idle again. Raises like Anotar.
     void Terminar();
+    // Commits the record as it stands to the disk, once the tables it speaks of are.
+    // Raises like Anotar.
+    void Confirmar();
 
 private:
+    void propio() const;  // raises when the record is not this desktop's
     void escribir(const void* bytes);
 
     std::string ruta_;

@@ -44,8 +44,8 @@ Tfxls::Tfxls(QWidget* parent) : TFormBase(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     elegirFichero = [](QWidget* padre, const QString& inicio) {
-        return QFileDialog::getOpenFileName(padre, QStringLiteral("Open file"), inicio,
-                                            QStringLiteral("Excel files (*.xls);;Excel files (*.xlsx)"));
+        return QFileDialog::getOpenFileName(padre, QStringLiteral("Seleccione el Fichero XLS a Importar"), inicio,
+                                            QStringLiteral("Libros de Excel (*.xls);;Libros de Excel (*.xlsx)"));
     };
     buildWidgets();
     buildLayout();
@@ -258,7 +258,8 @@ void Tfxls::ImportarHoja()
     });
     trabajando(false);
     Grid->viewport()->update();
-    if (r.sinTablas || r.ocupada || r.filaFallida) return mensaje(TextoImportacionDetenida(r), platform::qt::mtError);
+    if (r.sinTablas || r.ocupada || r.filaFallida || !r.rehuso.isEmpty())
+        return mensaje(TextoImportacionDetenida(r), platform::qt::mtError);
     if (!comprobada.filas.empty()) Grid->setCurrentIndex(Modelo->index(comprobada.filas.back().fila - 1, 1));
     mensaje(TextoResultadoXls(r), platform::qt::mtInformation);
 }

@@ -51,8 +51,10 @@ PreciosXls Precios(const ArticuloXls& a);
 long long TipoIvaDeTasa(platform::Money tasa);
 
 // The rows of the sheet to import, or the message that refuses the sheet naming the row
-// and column at fault (a text in a number column, a reference too long for its field).
-// An empty number cell reads 0.
+// and column at fault: a text in a number column, a reference too long for its field, a
+// row with data and no reference, a reference a row before it has, an "Inc.Impuestos"
+// other than "S" or "N", prices given with a rate no tax type has. An empty number cell
+// reads 0; a wholly empty row is no article.
 struct HojaComprobada {
     std::vector<ArticuloXls> filas;
     QString error;
@@ -66,20 +68,26 @@ struct ResultadoXls {
     // The row whose post was refused (the import stopped there), or the table that would not open.
     std::optional<int> filaFallida;
     bool sinTablas = false;
-    bool ocupada = false;  // another desktop's import holds the progress record
+    bool ocupada = false;     // another desktop's import holds the progress record
     bool discoLleno = false;  // the stop was a write the disk refused for want of room
+    // The sheet refused before anything was written: a row would make an article sold at
+    // 0,00. The message names the row, its column and the cause.
+    QString rehuso;
     // The sheet row an interrupted import of this sheet was resumed from.
     std::optional<int> reanudada;
 };
 
 // The import over the data module's articles and references (opened shared when closed and
-// closed again after). `avance` hears each row's sheet number as it is done.
+// closed again after). A sheet with a row that would make a new article without a sale
+// price (no "Inc.Impuestos", or no price) is refused whole before the first write. The
+// rows are written with every commit off and committed a batch at a time, the progress
+// record with each batch. `avance` hears each row's sheet number as it is done.
 ResultadoXls ImportarArticulos(const std::vector<ArticuloXls>& filas, OperacionXls operacion,
                                const std::function<void(int fila)>& avance);
 
 // The closing message with the counts.
 QString TextoFinImportacion(int nuevos, int actualizados);
-// The message of an import stopped at a row (or refused before its first).
+// The message of an import stopped at a row (or refused before its first, `rehuso` too).
 QString TextoImportacionDetenida(const ResultadoXls& r);
 // The closing message of an import that got to its end, saying so when it resumed one.
 QString TextoResultadoXls(const ResultadoXls& r);

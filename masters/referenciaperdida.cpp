@@ -23,36 +23,63 @@ void Ordenar(engine::TDvDbf& t, const std::string& tag)
     t.SetOrderToTag(tag);
 }
 
-// The code of the article whose main reference is `clave`, sought in the articles' own
-// reference order; the order they had is put back in every case.
-std::optional<long long> ArticuloDeReferencia(engine::TDvDbf& articulos, const std::string& clave)
+// The key of `referencia` in the reference orders; none when it can name no article.
+std::optional<std::string> Clave(const std::string& referencia)
+{
+    const std::string ref = Recortar(referencia);
+    if (ref.empty() || ref.size() > kAnchoReferencia) return std::nullopt;
+    return ::PadR(ref, static_cast<int>(kAnchoReferencia));
+}
+
+// `buscar` run with the articles in their own reference order; the order they had is put
+// back in every case.
+template <class F> void EnOrdenReferencia(engine::TDvDbf& articulos, F&& buscar)
 {
     const std::string orden = articulos.CurrentTag();
-    std::optional<long long> codigo;
     Ordenar(articulos, kOrdenReferencia);
     try {
-        if (articulos.FindExact(clave)) codigo = articulos.FieldByName("CODIGO").AsInteger();
+        buscar();
     } catch (...) {
         platform::guarded([&] { Ordenar(articulos, orden); });
         throw;
     }
     Ordenar(articulos, orden);
-    return codigo;
 }
 
 }  // namespace
 
+std::optional<long long> ArticuloConReferencia(engine::TDvDbf& articulos, const std::string& referencia)
+{
+    const std::optional<std::string> clave = Clave(referencia);
+    std::optional<long long> codigo;
+    if (!clave) return codigo;
+    EnOrdenReferencia(articulos, [&] {
+        if (articulos.FindExact(*clave)) codigo = articulos.FieldByName("CODIGO").AsInteger();
+    });
+    return codigo;
+}
+
+std::set<std::string> ReferenciasConArticulo(engine::TDvDbf& articulos, const std::vector<std::string>& referencias)
+{
+    std::set<std::string> halladas;
+    if (referencias.empty()) return halladas;
+    EnOrdenReferencia(articulos, [&] {
+        for (const std::string& referencia : referencias)
+            if (const std::optional<std::string> clave = Clave(referencia); clave && articulos.FindExact(*clave))
+                halladas.insert(referencia);
+    });
+    return halladas;
+}
+
 std::optional<long long> CompletarReferenciaPerdida(engine::TDvDbf& articulos, engine::TDvDbf& referencias,
                                                     const std::string& referencia)
 {
-    const std::string ref = Recortar(referencia);
-    if (ref.empty() || ref.size() > kAnchoReferencia) return std::nullopt;
-    const std::string clave = ::PadR(ref, static_cast<int>(kAnchoReferencia));
-    if (referencias.FindExact(clave)) return std::nullopt;
-    const std::optional<long long> codigo = ArticuloDeReferencia(articulos, clave);
+    const std::optional<std::string> clave = Clave(referencia);
+    if (!clave || referencias.FindExact(*clave)) return std::nullopt;
+    const std::optional<long long> codigo = ArticuloConReferencia(articulos, referencia);
     if (!codigo || !articulos.FindExact(std::to_string(*codigo))) return std::nullopt;
     referencias.Append();
-    referencias.FieldByName("REFERENCIA").SetAsString(ref);
+    referencias.FieldByName("REFERENCIA").SetAsString(Recortar(referencia));
     referencias.FieldByName("CODIGO").SetAsString(std::to_string(*codigo));
     referencias.FieldByName("DESCRIPCIO").SetAsString(articulos.FieldByName("DESCRIPCIO").AsString());
     referencias.Post();

@@ -17,11 +17,8 @@ class TDM_TABLAS;
 
 namespace purchasing {
 
-// Commits the data files of the open tables among `tablas`, their headers brought up to the
-// records added, and their index files when the index flush is off (with it on, their
-// index writes are committed as they are made). Holds no record lock of these tables when
-// called: the header is written under the whole table's lock. A commit the disk refuses
-// raises platform::Exception naming the file; the tables after it are not committed.
+// Commits the files of the open tables among `tablas` (datamodel::ConfirmarTablas); a
+// commit the disk refuses raises platform::Exception naming the file.
 void ConfirmarTablas(std::initializer_list<engine::TDvDbf*> tablas);
 
 // A document written whole with every commit off (datamodel::CommitPorDocumento) committed:

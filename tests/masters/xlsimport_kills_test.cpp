@@ -15,6 +15,7 @@
 #include "tests/datamodel/shopfiles.h"
 #include "tests/masters/articulosfixture.h"
 #include "tests/masters/barridomuertes.h"
+#include "tests/masters/filasnuevas.h"
 #include "tests/masters/hojabarrido.h"
 
 namespace masterstest {
@@ -102,6 +103,37 @@ TEST_F(kills, anImportKilledAtEveryFileCallIsResumedByTheRetryWithEveryRowOnce)
     const masters::ResultadoXls otra = masters::ImportarArticulos(HojaBarrido(), masters::OperacionXls::Anadir, {});
     EXPECT_FALSE(otra.reanudada);
     EXPECT_EQ(otra.nuevos + otra.actualizados, 7);
+}
+
+TEST_F(kills, aLongSheetIsCommittedABatchAtATimeNotARowAtATime)
+{
+    namespace pf = platform::faults;
+    arrancar();
+    // Enough rows for three batches of new articles, each with its reference row.
+    constexpr int kFilas = 1201;
+    const std::vector<masters::ArticuloXls> filas = FilasNuevas(kFilas, "LOTE", "EN LOTE", [](int i) { return 1 + i % 7; });
+    pf::count();
+    const masters::ResultadoXls r = masters::ImportarArticulos(filas, masters::OperacionXls::Anadir, {});
+    const long commits = pf::calls(pf::Kind::Commit);
+    pf::disarm();
+    ASSERT_FALSE(r.sinTablas || r.ocupada || r.filaFallida) << masters::TextoImportacionDetenida(r).toStdString();
+    EXPECT_EQ(r.nuevos, kFilas);
+    // Each batch commits the article, reference and control files with their indexes, and
+    // the progress record after them, and the end commits them once more: a few commits a
+    // batch, not several a row.
+    std::cout << "import of " << kFilas << " new rows: " << commits << " commits\n";
+    constexpr long kLotes = 3, kFicheros = 8;
+    EXPECT_GT(commits, 0);
+    EXPECT_LE(commits, (kLotes + 1) * kFicheros);
+    // Every row landed once, with its reference row.
+    std::map<std::string, std::string> existencias;
+    for (const auto& a : table("datos_a.dbf")) existencias[a.at("REFERENCIA")] = a.at("EXISTENCIA");
+    std::set<std::string> referencias;
+    for (const auto& f : table("datos_r.dbf")) EXPECT_TRUE(referencias.insert(f.at("REFERENCIA")).second);
+    for (const masters::ArticuloXls& f : filas) {
+        EXPECT_EQ(std::stod(existencias[f.referencia]), f.stock.toDouble()) << f.referencia;
+        EXPECT_EQ(referencias.count(f.referencia), 1u) << f.referencia;
+    }
 }
 
 TEST_F(kills, importWhileAnotherDesktopsImportRunsIsRefusedAndChangesNothing)

@@ -5,6 +5,7 @@
 // lock, another desktop adding articles during the import, the grid's column letters and
 // the one window Ctrl+Alt+I gives.
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +26,8 @@
 #include "platform/qt/hojacalculo.h"
 #include "shell/formregistry.h"
 #include "tests/masters/articulosfixture.h"
+#include "tests/masters/barridomuertes.h"
+#include "tests/masters/filasnuevas.h"
 #include "tests/support/hojaxls.h"
 
 using masters::forms::Tfxls;
@@ -105,17 +108,14 @@ using masterstest::shown;
 using masterstest::xlsimport;
 
 namespace {
-// The Part's cases in one sheet: new references with G "S", "N", an unmatched rate and an
-// empty G; known references with empty price cells and with an empty G; a row without
-// reference.
+// The cases a sheet imports in one: new references with G "S" and "n"; known references
+// with empty price cells and with an empty G (the stock alone); a row left wholly empty.
 const char* kHoja = R"([["Referencia", "Descripcion", "IVA", "Costo", "PVP", "Stock", "Inc.Impuestos"],
   ["NEW-S", "ARTICULO S", 21, 12.1, 24.2, 4, "S"],
   ["NEW-N", "ARTICULO N", 21, 12.1, 24.2, 2, "n"],
-  ["NEW-X", "TIPO SIN IVA", 7, 10, 20, 1, "N"],
   ["KNOWN1", "NO CAMBIA", 21, null, null, 5, "S"],
-  [null, "SIN REFERENCIA", 21, 1, 1, 1, "S"],
-  ["KNOWN2", "", 21, 9, 9, 5, ""],
-  ["NEW-E", "SIN PRECIOS", 21, 12.1, 24.2, 1, null]])";
+  [null, null, null, null, null, null, null],
+  ["KNOWN2", "", 21, 9, 9, 5, ""]])";
 }  // namespace
 
 TEST_F(xlsimport, partCasesForBothOperationsInXlsAndXlsx)
@@ -132,9 +132,9 @@ TEST_F(xlsimport, partCasesForBothOperationsInXlsAndXlsx)
             QPointer<Tfxls> vivo(form);
             const QStringList vistos = importar(*form, ruta, operacion);
             ASSERT_EQ(vistos.size(), 1) << vistos.join("|").toStdString();
-            EXPECT_EQ(vistos[0], shown("Hemos Finalizado el Proceso :\r\r Se han añadido 4 Artículos nuevos \r"
+            EXPECT_EQ(vistos[0], shown("Hemos Finalizado el Proceso :\r\r Se han añadido 2 Artículos nuevos \r"
                                        " Se han actualzado 2 Artículos existentes "));
-            EXPECT_EQ(form->UltimaFilaHoja(), 8);
+            EXPECT_EQ(form->UltimaFilaHoja(), 6);
             form->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(vivo.isNull());
@@ -159,15 +159,6 @@ TEST_F(xlsimport, partCasesForBothOperationsInXlsAndXlsx)
                   {"PVP_EU", "24.200"},
                   {"PVP0_EU", "29.282"},
                   {"EXISTENCIA", "2.00"}}},
-                // A rate no tax type has: type 0, the prices converted all the same.
-                {"NEW-X", {{"CODIGO", "105"}, {"IVA", "0"}, {"COSTOI_EU", "10.700"}, {"PVP0_EU", "21.400"}}},
-                // G empty: no prices, even after a row with prices.
-                {"NEW-E",
-                 {{"CODIGO", "106"},
-                  {"COSTO_EU", "0.000"},
-                  {"COSTOI_EU", "0.000"},
-                  {"PVP_EU", "0.000"},
-                  {"PVP0_EU", "0.000"}}},
             };
             for (const auto& [ref, campos] : nuevos) {
                 const auto a = articulo(ref);
@@ -183,14 +174,14 @@ TEST_F(xlsimport, partCasesForBothOperationsInXlsAndXlsx)
                 EXPECT_EQ(k.at("PVP_EU"), "2.000") << ref;
             }
             EXPECT_EQ(articulo("KNOWN1").at("DESCRIPCIO"), "CONOCIDO UNO");
-            EXPECT_EQ(articles_().size(), 6u);
+            EXPECT_EQ(articles_().size(), 4u);
             // One reference row per new article, with its code and description.
             std::map<std::string, std::pair<std::string, std::string>> filas;
             for (const auto& r : referencias()) filas[r.at("REFERENCIA")] = {r.at("CODIGO"), r.at("DESCRIPCIO")};
-            EXPECT_EQ(filas.size(), 6u);
+            EXPECT_EQ(filas.size(), 4u);
             EXPECT_EQ(filas["NEW-S"], std::make_pair(std::string("103"), std::string("ARTICULO S")));
-            EXPECT_EQ(filas["NEW-E"], std::make_pair(std::string("106"), std::string("SIN PRECIOS")));
-            EXPECT_EQ(counter("N_ARTICULO"), "106");
+            EXPECT_EQ(filas["NEW-N"], std::make_pair(std::string("104"), std::string("ARTICULO N")));
+            EXPECT_EQ(counter("N_ARTICULO"), "104");
         }
 }
 
@@ -287,6 +278,82 @@ TEST_F(xlsimport, damagedWorkbooksAreRefusedAndNoFileChanges)
     }
 }
 
+TEST_F(xlsimport, rowsThatWouldImportWrongAreRefusedNamingTheRowAndNothingIsWritten)
+{
+    tienda();
+    // Each sheet starts with a good row: a sheet refused imports none of its rows.
+    const std::string bueno = R"([["t"], ["NEW-1", "BUENO", 21, 1, 2, 1, "S"], )";
+    struct Caso {
+        const char* que;
+        std::string filas;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"a new reference twice", R"(["NEW-2", "B", 21, 1, 2, 1, "S"], ["NEW-1", "OTRA VEZ", 21, 1, 2, 1, "S"])",
+         "Fila 4, columna A: la referencia \"NEW-1\" está repetida: ya está en la fila 2."},
+        {"a known reference twice", R"(["KNOWN1", "", 21, 1, 2, 1, "S"], ["KNOWN1", "", 21, 1, 2, 5, "S"])",
+         "Fila 4, columna A: la referencia \"KNOWN1\" está repetida: ya está en la fila 3."},
+        {"a row with data and no reference", R"([null, "SIN REFERENCIA", 21, 1, 2, 1, "S"])",
+         "Fila 3, columna A: la fila tiene datos pero no tiene referencia."},
+        {"a rate no tax type has, new article", R"(["NEW-X", "TIPO", 7, 10, 20, 1, "N"])",
+         "Fila 3, columna C: ningún tipo de impuesto es del 7 % (los tipos son 21, 10, 4 y 0)."},
+        {"a rate no tax type has, known article", R"(["KNOWN1", "", 7.5, 10, 20, 1, "S"])",
+         "Fila 3, columna C: ningún tipo de impuesto es del 7,5 % (los tipos son 21, 10, 4 y 0)."},
+        {"a new article without Inc.Impuestos", R"(["NEW-E", "SIN PRECIOS", 21, 12.1, 24.2, 1, null])",
+         "Fila 3, columna G: el artículo nuevo \"NEW-E\" no indica si sus precios llevan impuestos (\"S\") o son "
+         "netos (\"N\"): se daría de alta sin precios, a la venta a 0,00."},
+        {"a new article without a sale price", R"(["NEW-P", "SIN PVP", 21, 5, null, 1, "S"])",
+         "Fila 3, columna E: el artículo nuevo \"NEW-P\" no tiene precio de venta: se daría de alta a la venta a 0,00."},
+        {"an Inc.Impuestos other than S or N", R"(["KNOWN2", "", 21, 1, 2, 1, "Si"])",
+         "Fila 3, columna G: \"Si\" no es \"S\" (precios con impuestos) ni \"N\" (precios netos)."},
+    };
+    const masterstest::FicherosTienda antes = masterstest::TomarTienda(menu->DirDatos);
+    for (const Caso& c : casos)
+        for (const char* libroDe : {"mal.xlsx", "mal.xls"}) {
+            SCOPED_TRACE(std::string(c.que) + " in " + libroDe);
+            auto* form = new Tfxls;
+            const QStringList vistos = importar(*form, libro(libroDe, bueno + c.filas + "]"), 0);
+            form->close();
+            EXPECT_EQ(vistos,
+                      QStringList{shown((std::string(c.mensaje) + "\rCorrija la hoja; no se ha importado nada.").c_str())});
+            EXPECT_TRUE(masterstest::TomarTienda(menu->DirDatos) == antes) << "every file of the data folder as it was";
+        }
+    // The same rows corrected import, every article with its tax type and a sale price.
+    auto* form = new Tfxls;
+    const QStringList vistos = importar(*form, libro("bien.xlsx", bueno + R"(["NEW-E", "CORREGIDO", 21, 12.1, 24.2, 1, "S"],
+        ["KNOWN1", "", 7.5, 10, 20, 1, ""], ["KNOWN2", "", 21, 1, 2, 1, "N"]])"),
+                                        0);
+    form->close();
+    EXPECT_EQ(vistos, QStringList{shown("Hemos Finalizado el Proceso :\r\r Se han añadido 2 Artículos nuevos \r"
+                                        " Se han actualzado 2 Artículos existentes ")});
+    for (const char* ref : {"NEW-1", "NEW-E"}) {
+        EXPECT_EQ(articulo(ref).at("IVA"), "1") << ref;
+        EXPECT_NE(articulo(ref).at("PVP0_EU"), "0.000") << ref;
+    }
+    EXPECT_EQ(articulo("KNOWN1").at("PVP0_EU"), "2.420") << "no prices without Inc.Impuestos";
+    EXPECT_EQ(articulo("KNOWN1").at("EXISTENCIA"), "4.00");
+    EXPECT_EQ(articulo("KNOWN2").at("PVP0_EU"), "2.420");
+    EXPECT_EQ(articulo("KNOWN2").at("PVP_EU"), "2.000");
+}
+
+TEST_F(xlsimport, theFileButtonOpensADialogTitledInSpanish)
+{
+    auto* form = new Tfxls;
+    showActive(*form);
+    QString titulo;
+    QStringList filtros;
+    masterstest::whenShown<QFileDialog>([&](QFileDialog& d) {
+        titulo = d.windowTitle();
+        filtros = d.nameFilters();
+        d.reject();
+    });
+    QTest::mouseClick(form->btn_fichero, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("Seleccione el Fichero XLS a Importar"));
+    EXPECT_EQ(filtros, (QStringList{QStringLiteral("Libros de Excel (*.xls)"), QStringLiteral("Libros de Excel (*.xlsx)")}));
+    EXPECT_TRUE(form->edFilename->text().isEmpty()) << "nothing chosen";
+    form->close();
+}
+
 TEST_F(xlsimport, aPostRefusedByAnotherDesktopsLockStopsNamingTheRowAndCounts)
 {
     tienda();
@@ -312,16 +379,7 @@ TEST_F(xlsimport, aPostRefusedByAnotherDesktopsLockStopsNamingTheRowAndCounts)
 TEST_F(xlsimport, anotherDesktopAddingArticlesMeanwhileNeverSharesACode)
 {
     tienda();
-    std::vector<masters::ArticuloXls> filas;
-    for (int i = 0; i < 6; ++i) {
-        masters::ArticuloXls a;
-        a.fila = i + 2;
-        a.referencia = "IMP" + std::to_string(i);
-        a.descripcion = "IMPORTADO";
-        a.tasa = platform::Money::fromDouble(21);
-        a.stock = platform::Money::fromDouble(1);
-        filas.push_back(a);
-    }
+    const std::vector<masters::ArticuloXls> filas = masterstest::FilasNuevas(6, "IMP", "IMPORTADO", [](int) { return 1.0; });
     testsupport::ProgramSession otro({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
     ASSERT_EQ(otro.next(), "ready");
     std::vector<std::string> suyos;
@@ -364,7 +422,7 @@ TEST_F(xlsimport, columnLettersAndTheGridShowTheSheet)
     EXPECT_EQ(m->data(m->index(1, 4)).toString(), QStringLiteral("12,1"));
     EXPECT_EQ(form->Pestanas->count(), 1);
     EXPECT_EQ(form->Pestanas->tabText(0), QStringLiteral("TPV"));
-    EXPECT_EQ(form->UltimaFilaHoja(), 8);
+    EXPECT_EQ(form->UltimaFilaHoja(), 6);
     if (const char* carpeta = std::getenv("VENDARO_CAPTURAS")) {
         form->resize(800, 600);
         form->grab().save(QString::fromLocal8Bit(carpeta) + "/fxls.png");
