@@ -24,6 +24,7 @@
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
 #include "tests/datamodel/shopfiles.h"
+#include "tests/masters/barridomuertes.h"
 #include "tests/purchasing/purchasingfixture.h"
 
 using platform::Money;
@@ -861,4 +862,43 @@ TEST_F(receipts, theDiskRefusesEachWriteOfADeletedReceipt)
         etiquetas();
         if (HasFailure()) return;
     }
+}
+
+// The disk refuses every write from the deletion's third on (its first line's article,
+// then all after it): the deleted line can be neither given its stock back nor put back,
+// so its move stays owed in the stock journal, and the next start completes it, saying
+// which article it moved: each article then holds its first stock plus its stored lines.
+TEST_F(receipts, aDeletedLineTheDiskWillNotPutBackIsCompletedAtTheNextStart)
+{
+    namespace pf = platform::faults;
+    {
+        TF_Compras form;
+        showActive(form);
+        cabecera(form, "C1", "1");
+        linea(form, "3", "R1");
+        linea(form, "2", "R2");
+        pulsar(form, Qt::Key_Escape);
+        boxes.seen.clear();
+        pf::arm(pf::Kind::Write, 3, platform::winerr::kWriteError, true);
+        pulsar(form, Qt::Key_F3);
+        pf::disarm();
+        EXPECT_EQ(boxes.texts().size(), 2);
+        form.close();
+    }
+    // The highest line goes first: R2's two units were not given back.
+    ASSERT_EQ(lineasDe("C1"), (std::vector<std::string>{"1:R1:3.00"}));
+    ASSERT_EQ(articulo("2").at("EXISTENCIA"), "2.00");
+    errors.clear();
+    boxes.seen.clear();
+    masterstest::Rearrancar(dm);
+    // The next start: whoever opens the receipt lines completes what was owed.
+    dm->TB_ARTICULOS.Open();
+    dm->TB_COMPRAS_DET.Open();
+    dm->TB_COMPRAS_DET.Close();
+    dm->TB_ARTICULOS.Close();
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Un puesto se cerró sin terminar de mover existencias.\rSe han "
+                                               "completado las de los artículos: 2.")});
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "7.00");
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");
+    for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_ARTICULOS}) shopfiles::expectTagsEqualRebuild(*dm, *t);
 }
