@@ -133,6 +133,15 @@ protected:
         enter(f);  // VENTAFI_EU posts the line
     }
 
+    // A purchase of two lines typed whole and left (3 of R1, 2 of R2), shown in browse mode.
+    static void dosLineas(TF_Compras& f, const QString& numero)
+    {
+        cabecera(f, numero, "1");
+        linea(f, "3", "R1");
+        linea(f, "2", "R2");
+        pulsar(f, Qt::Key_Escape);
+    }
+
     using Row = std::map<std::string, std::string>;
     Row articulo(const std::string& codigo)
     {
@@ -785,10 +794,7 @@ TEST_F(receipts, theDiskRefusesEachWriteOfADeletedReceipt)
         TF_Compras form;
         showActive(form);
         const QString numero = QStringLiteral("B%1").arg(++compras);
-        cabecera(form, numero, "1");
-        linea(form, "3", "R1");
-        linea(form, "2", "R2");
-        pulsar(form, Qt::Key_Escape);
+        dosLineas(form, numero);
         boxes.seen.clear();
         antes();
         pulsar(form, Qt::Key_F3);
@@ -874,10 +880,7 @@ TEST_F(receipts, aDeletedLineTheDiskWillNotPutBackIsCompletedAtTheNextStart)
     {
         TF_Compras form;
         showActive(form);
-        cabecera(form, "C1", "1");
-        linea(form, "3", "R1");
-        linea(form, "2", "R2");
-        pulsar(form, Qt::Key_Escape);
+        dosLineas(form, "C1");
         boxes.seen.clear();
         pf::arm(pf::Kind::Write, 3, platform::winerr::kWriteError, true);
         pulsar(form, Qt::Key_F3);
