@@ -340,10 +340,17 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
         // unless the article's write reached the file, the line is put back, as a new
         // line whose move failed is taken out (RetirarLineaNueva). Only once the files
         // agree is the slot cleared; put back it owes nothing, while a line the disk
-        // would not put back leaves its move owed in the slot.
-        double ahora = antes;
-        const bool movido = hay && ExistenciaEnFichero(gone.code, ahora) && ahora != antes;
-        if (!hay || movido || DevolverLineaBorrada(kind, gone.record)) SaldarDiario();
+        // would not put back (or an article that cannot be read again) leaves its move
+        // owed in the slot: completing it moves the article only from the stock it had.
+        bool cuadran = !hay;
+        try {
+            double ahora = antes;
+            cuadran = cuadran || (ExistenciaEnFichero(gone.code, ahora) && ahora != antes) ||
+                      DevolverLineaBorrada(kind, gone.record);
+        } catch (...) {
+            cuadran = false;
+        }
+        if (cuadran) SaldarDiario();
         throw;
     }
     TB_ARTICULOS.UnLock();
