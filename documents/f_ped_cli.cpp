@@ -66,7 +66,8 @@ DocumentoEditor pedidos()
             QStringLiteral("¿Desea pasar a albaran el pedido nº "),
             "Pedidos Detalles",
             "Pedidos Cabecera",
-            false};
+            false,
+            nullptr};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.

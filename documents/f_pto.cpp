@@ -107,7 +107,8 @@ DocumentoEditor presupuestos()
             QStringLiteral("¿Desea pasar a albaran el Presupuesto nº "),
             "Presupuesto Detalles",
             "Presupuesto Cabeceras",
-            true};
+            true,
+            kAlbaranDelPresupuesto};
 }
 
 }  // namespace
@@ -191,6 +192,9 @@ void Tf_ppto::buildWidgets()
     CLIENTE->SetSeleccionAlEntrar(true);
     NOMBRE = soloLectura(caja(pn_op1, &sourceCab_, "NOMBRE", "d_nombre"));
     TARIFA = soloLectura(caja(pn_op1, &sourceCab_, "TARIFA", "tarifa"));
+    lb_albaran = new QLabel(pn_op1);
+    lb_albaran->setObjectName(QStringLiteral("lb_albaran"));
+    lb_albaran->hide();
     btn_cliente = boton("btn_cliente", QStringLiteral("..."), pn_op1);
 
     Panel1 = new QWidget(this);
@@ -297,7 +301,8 @@ void Tf_ppto::buildLayout()
     };
     cab->addWidget(etiqueta(QStringLiteral("Operador :"), pn_op1), 0, 0);
     fila(0,
-         {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN});
+         {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN,
+          lb_albaran});
     cab->addWidget(etiqueta(QStringLiteral("Cliente :"), pn_op1), 1, 0);
     NOMBRE->setMinimumWidth(360);
     fila(1, {CLIENTE, btn_cliente, NOMBRE, etiqueta(QStringLiteral("Tarifa :"), pn_op1), TARIFA});
@@ -478,6 +483,9 @@ void Tf_ppto::estado(const QString& text) { statusp_1->setText(text); }
 void Tf_ppto::mostrarCabecera()
 {
     statusp_0->setText(RecNoLabel->text() + QStringLiteral(" "));
+    const std::int64_t albaran = AlbaranHecho();
+    lb_albaran->setText(albaran > 0 ? QStringLiteral("Pasado a Albaran nº %1").arg(albaran) : QString());
+    lb_albaran->setVisible(albaran > 0);
     if (!doc_.descuentos) return;  // only quotes keep a profit
     double beneficio = 0;
     platform::guarded([&] {
@@ -485,6 +493,16 @@ void Tf_ppto::mostrarCabecera()
     });
     statusp_2->setText(QStringLiteral("Beneficio Actual : ") + report::formatSpec(QStringLiteral("%8.2n"), beneficio) +
                        QStringLiteral(" €"));
+}
+
+std::int64_t Tf_ppto::AlbaranHecho() const
+{
+    std::int64_t albaran = 0;
+    if (!doc_.albaranHecho) return albaran;
+    platform::guarded([&] {
+        if (cab_.Active() && !cab_.IsEmpty()) albaran = cab_.FieldByName(doc_.albaranHecho).AsInteger();
+    });
+    return albaran;
 }
 
 bool Tf_ppto::sinPresupuestos(const QString& message)
@@ -920,16 +938,9 @@ void Tf_ppto::CalcularTotales()
         const TotalesPresupuesto t = CalcularTotalesPresupuesto(sumas, cab_.FieldByName("DTO").AsInteger(), Menu().TiposIva,
                                                                 Menu().ModoPrecios);
         static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
-        static const char* const kCuota[] = {"IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU"};
-        static const char* const kBase[] = {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU"};
         for (std::size_t k = 0; k < 4; ++k) cab_.FieldByName(kIva[k]).SetAsFloat(t.iva[k]);
         if (!t.importes) return;
-        for (std::size_t k = 0; k < 4; ++k) {
-            cab_.FieldByName(kCuota[k]).SetAsFloat(t.cuota[k]);
-            cab_.FieldByName(kBase[k]).SetAsFloat(t.base[k]);
-        }
-        cab_.FieldByName("TTBASE_EU").SetAsFloat(t.ttBase);
-        cab_.FieldByName("TOTAL_EU").SetAsFloat(t.total);
+        FijarImportes(cab_, t);
         cab_.FieldByName("BENEFICIO").SetAsFloat(beneficio.toDouble());
     });
     mostrarCabecera();
@@ -1103,8 +1114,18 @@ void Tf_ppto::PasarAlbaran()
         if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(doc_.numero).AsString()));
     });
     if (vacia) return;
-    // Only Yes converts: a question closed without an answer is a No.
-    if (!MD()->Confirm(doc_.preguntaAlbaran + numero + QStringLiteral("?"))) return;
+    // Only Yes converts: a question closed without an answer is a No. A document already
+    // converted would take its stock out again: that question's default is No.
+    const std::int64_t hecho = AlbaranHecho();
+    if (hecho > 0) {
+        if (!MD()->ConfirmDefaultNo(QStringLiteral("El ") + doc_.nombre + QStringLiteral(" nº ") + numero +
+                                    QStringLiteral(" ya se pasó al Albaran nº %1.\r").arg(hecho) +
+                                    QStringLiteral("Si lo pasa otra vez se hará otro Albaran y se descontarán las "
+                                                   "existencias otra vez.\r¿Desea pasarlo a albaran otra vez?")))
+            return;
+    } else if (!MD()->Confirm(doc_.preguntaAlbaran + numero + QStringLiteral("?"))) {
+        return;
+    }
     ConversionPresupuesto r;
     if (!platform::guarded([&] { r = ConvertirEnAlbaran(); })) {
         FiltroDetalles();
@@ -1145,8 +1166,15 @@ void Tf_ppto::PasarAlbaran()
 void Tf_ppto::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
+    // The buttons' own keys, as their captions say; both act on a stored quote only.
     case Qt::Key_F6:
-    case Qt::Key_F10: e->accept(); return;  // their buttons are clicked
+        e->accept();
+        PasarAlbaran();
+        return;
+    case Qt::Key_F10:
+        e->accept();
+        Imprimir(true);
+        return;
     case Qt::Key_F8: btn_articulos->click(); return;
     case Qt::Key_F12:
         if (btn_cajon->isVisible()) onDrawer();

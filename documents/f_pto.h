@@ -3,8 +3,9 @@
 // from the year's counter when it is inserted, the operator and the client (whose tariff
 // prices the lines and whose discount becomes the quote's), lines typed by reference, a
 // discount per line and one per quote, the totals per tax slot in the shop's price mode.
-// F11 prints the quote and the "F10" button a pro-forma invoice; the "F6" button turns the
-// quote into a credit delivery note of the same client; F12 opens the drawer.
+// F11 prints the quote and "F10" (button or key) a pro-forma invoice; "F6" turns the quote
+// into a credit delivery note of the same client, asking again (No by default) for a quote
+// already converted, whose header shows the note's number; F12 opens the drawer.
 //
 // A quote is entered in this order: operator, client (leaving it posts the header and
 // starts a line), lines; Esc outside the line's boxes goes to the quote's discount, whose
@@ -66,6 +67,9 @@ struct DocumentoEditor {
     const char* ficheroLineas;  // how an opening error names the tables
     const char* ficheroCabeceras;
     bool descuentos;  // a discount per line and one per document
+    // The header's field that keeps the number of the last note made of the document, so
+    // that a second conversion is asked about; nullptr where the header keeps none.
+    const char* albaranHecho;
 };
 
 class Tf_ppto : public platform::qt::TFormBase {
@@ -90,6 +94,7 @@ public:
     QWidget* pn_op1;
     datamodel::forms::TCDBEdit *OPERADOR, *FECHA, *N_ALBARAN,  // N_ALBARAN: the number box
         *CLIENTE, *NOMBRE, *TARIFA;
+    QLabel* lb_albaran;  // "Pasado a Albaran nº " + the note made of the document, when one was
     QPushButton* btn_cliente;
     QWidget* Panel1;
     EstadoLinea* estadoLinea;  // Imagen_v, imagen_r, imagen_g
@@ -157,6 +162,8 @@ protected:
     void estado(const QString& text);
     virtual void mostrarCabecera();
     bool sinPresupuestos(const QString& message);
+    // The number of the note last made of the current document (0: none, or not kept).
+    std::int64_t AlbaranHecho() const;
     void SalirOperador();
     virtual void SalirCliente();
     void Busca_cli();

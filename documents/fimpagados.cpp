@@ -167,7 +167,9 @@ void Tf_impagados::buildWidgets()
     ED_IMPORTE = new QLineEdit(PN_PAGO);
     ED_IMPORTE->setObjectName(QStringLiteral("ED_IMPORTE"));
     ED_IMPORTE->installEventFilter(this);
-    ED_CELDA = new QLineEdit(this);
+    // The box typed over the amount's cell lives in the grid, as a cell's box does: Enter
+    // in it posts the amount instead of moving on to the next field.
+    ED_CELDA = new QLineEdit(DBGrid1->viewport());
     ED_CELDA->setObjectName(QStringLiteral("ED_CELDA"));
     ED_CELDA->setAlignment(Qt::AlignRight);
     ED_CELDA->hide();

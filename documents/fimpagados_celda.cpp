@@ -29,8 +29,7 @@ void Tf_impagados::editarCelda(const QString& inicio)
 {
     if (!open_ || Pendientes().IsEmpty()) return;
     const QModelIndex celda = DBGrid1->model()->index(DBGrid1->currentIndex().row(), kColumnaImporte);
-    ED_CELDA->setGeometry(
-        QRect(DBGrid1->viewport()->mapTo(this, DBGrid1->visualRect(celda).topLeft()), DBGrid1->visualRect(celda).size()));
+    ED_CELDA->setGeometry(DBGrid1->visualRect(celda));
     ED_CELDA->setText(QString(inicio).replace(QLatin1Char('.'), QLatin1Char(',')));
     ED_CELDA->show();
     ED_CELDA->raise();
@@ -101,6 +100,9 @@ bool Tf_impagados::celdaFiltro(QObject* o, QEvent* e)
             DBGrid1->setFocus();
             return true;
         }
+        // The row stays put while its amount is typed (the box's keys would reach the grid).
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)
+            return true;
         if (k->text() == QStringLiteral(".")) {
             ED_CELDA->insert(QStringLiteral(","));
             return true;

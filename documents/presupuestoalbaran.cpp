@@ -1,13 +1,17 @@
 #include "documents/presupuestoalbaran.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <vector>
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "datamodel/udatos_settings.h"
 #include "documents/tablasformulario.h"
+#include "documents/totalespresupuesto.h"
 #include "platform/core/values.h"
 
 namespace documents {
@@ -25,7 +29,12 @@ struct LineaPresupuesto {
     std::int64_t codigo = 0;
     std::string referencia;
     platform::Variant valores[kNumCopiados];
+    double dto = 0;    // the line's discount percent, where the document has one
+    double dtoEu = 0;  // and its discount per unit
 };
+
+// The document's discount percent over its lines (a quote's), 0 for one without.
+std::int64_t descuentoDocumento(engine::TDvDbf& cab) { return cab.FindField("DTO") ? I(cab, "DTO") : 0; }
 
 // Opens a table of the note for the conversion and closes it again afterwards, when the
 // conversion was the one that opened it.
@@ -66,8 +75,23 @@ std::string motivo(std::exception_ptr e)
     }
 }
 
-// The note's header worked out from the lines it got (in edit, then posted).
-void totalizar(datamodel::TDM_TABLAS& dm)
+// The document's discount taken off each tax slot of the note's lines, as the document
+// worked out its own totals: the note charges what was quoted. The rates are the ones the
+// note's totals gave its header (none for a client exempt from tax).
+void descontarDocumento(engine::TDvDbf& cab, engine::TDvDbf& det, std::int64_t dto, const std::string& modo)
+{
+    datamodel::SumasVenta sumas;
+    for (det.First(); !det.Eof(); det.Next())
+        datamodel::Acumular(sumas, datamodel::LineaTotal{I(det, "T_IVA"), D(det, "IMPORTE"), D(det, "IMPORTEN"), 0, 0});
+    static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
+    std::array<std::int64_t, 4> tipos{};
+    for (std::size_t k = 0; k < 4; ++k) tipos[k] = std::llround(D(cab, kIva[k]) * 10000);
+    FijarImportes(cab, CalcularTotalesPresupuesto(sumas, dto, tipos, modo));
+}
+
+// The note's header worked out from the lines it got (in edit, then posted), less the
+// document's own discount.
+void totalizar(datamodel::TDM_TABLAS& dm, std::int64_t dto)
 {
     engine::TDvDbf& cab = dm.TB_CDTO_CAB;
     engine::TDvDbf& det = dm.TB_CDTO_DET;
@@ -76,6 +100,7 @@ void totalizar(datamodel::TDM_TABLAS& dm)
     cab.Edit();
     try {
         dm.RecalcularTotalesCredito();
+        if (dto != 0) descontarDocumento(cab, det, dto, ::MenuSettings().ModoPrecios());
         cab.Post();
     } catch (...) {
         cab.Cancel();
@@ -89,7 +114,8 @@ void totalizar(datamodel::TDM_TABLAS& dm)
 
 ConversionPresupuesto PasarPresupuestoAlbaran(datamodel::TDM_TABLAS& dm)
 {
-    return PasarDocumentoAlbaran(dm, dm.TB_PRE_CAB, dm.TB_PRE_DET, {});
+    return PasarDocumentoAlbaran(dm, dm.TB_PRE_CAB, dm.TB_PRE_DET,
+                                 [&dm](std::int64_t albaran) { SetI(dm.TB_PRE_CAB, kAlbaranDelPresupuesto, albaran); });
 }
 
 ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::TDvDbf& pcab, engine::TDvDbf& pdet,
@@ -99,6 +125,7 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
 
     // The quote's lines, read once, in their line order.
     std::vector<LineaPresupuesto> lineas;
+    const bool conDescuentos = pdet.FindField("DTO_EU") != nullptr;
     if (!pdet.WhileText().empty()) {
         pdet.DisableControls();
         try {
@@ -108,6 +135,10 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
                 l.codigo = I(pdet, "CODIGO");
                 l.referencia = S(pdet, "REFERENCIA");
                 for (std::size_t k = 0; k < kNumCopiados; ++k) l.valores[k] = pdet.FieldByName(kCopiados[k]).Value();
+                if (conDescuentos) {
+                    l.dto = D(pdet, "DTO");
+                    l.dtoEu = D(pdet, "DTO_EU");
+                }
                 lineas.push_back(std::move(l));
             }
         } catch (...) {
@@ -137,6 +168,7 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
     engine::TDvDbf& cab = dm.TB_CDTO_CAB;
     engine::TDvDbf& det = dm.TB_CDTO_DET;
     const std::int32_t siguiente = dm.SiguienteLinea;  // the quote's own counter
+    const std::int64_t dto = descuentoDocumento(pcab);
 
     // The header.
     try {
@@ -146,7 +178,7 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
         for (const char* f : {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU", "TTBASE_EU", "IVA1_EU", "IVA2_EU", "IVA3_EU",
                               "IVA4_EU", "TOTAL_EU", "IVA1", "IVA2", "IVA3", "IVA4"})
             Copy(cab, f, pcab, f);
-        SetD(cab, "DTO", 0);
+        SetI(cab, "DTO", dto);
         SetS(cab, "C_CLIENTE", std::to_string(I(pcab, "CLIENTE")));
         cab.Post();
     } catch (...) {
@@ -168,8 +200,10 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
             dm.SiguienteLinea = ++numero;
             det.Insert();
             for (std::size_t k = 0; k < kNumCopiados; ++k) det.FieldByName(kCopiados[k]).SetValue(l.valores[k]);
-            SetD(det, "DTO", 0);
-            SetD(det, "DTO_EU", 0);
+            // The line's discount goes with it: the credit line's rule works its amount
+            // from the price less the discount per unit.
+            SetD(det, "DTO", l.dto);
+            SetD(det, "DTO_EU", l.dtoEu);
             det.Post();
         } catch (...) {
             r.resultado = ConversionPresupuesto::Resultado::ErrorLinea;
@@ -184,9 +218,10 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
         }
     }
 
-    // The note is worth what its lines are, re-priced as they were.
+    // The note is worth what its lines are, re-priced as they were, less the document's
+    // discount.
     try {
-        totalizar(dm);
+        totalizar(dm, dto);
     } catch (...) {
         if (r.resultado == ConversionPresupuesto::Resultado::Hecho) {
             r.resultado = ConversionPresupuesto::Resultado::ErrorCabecera;
@@ -196,7 +231,7 @@ ConversionPresupuesto PasarDocumentoAlbaran(datamodel::TDM_TABLAS& dm, engine::T
     dm.SiguienteLinea = siguiente;
     if (r.resultado != ConversionPresupuesto::Resultado::Hecho) return r;
 
-    // The document posted again: nothing but what `anotar` keeps marks it as converted.
+    // The document posted again with what `anotar` keeps of the note.
     pcab.Edit();
     try {
         if (anotar) anotar(r.albaran);

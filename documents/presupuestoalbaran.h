@@ -3,7 +3,10 @@
 // header (numbered by the data module), one note line per quote line in the quote's line
 // order, numbered 1..n, each posted through the data module's credit-line rules (prices of
 // the note's client, stock taken out), and the note's header totalled from the lines it
-// got. The quote itself is posted again unchanged.
+// got. The note charges what was quoted: each line keeps its discount (percent and per
+// unit) and the header the quote's discount, taken off each tax slot of the lines as the
+// quote takes it off its own. The quote is posted again keeping the number of the note
+// made of it (N_ALBARANB), so a second conversion can be asked about.
 //
 // Every line's article is checked before anything is written, so a quote whose article
 // has gone makes no note at all. An error after that (a lock another desktop keeps, a full
@@ -31,6 +34,10 @@ struct ConversionPresupuesto {
     std::string referencia;    // that line's reference (ANSI)
     std::string motivo;        // the engine's message of an error
 };
+
+// The quote header's field that keeps the number of the last note made of it (0: never
+// converted).
+inline constexpr const char* kAlbaranDelPresupuesto = "N_ALBARANB";
 
 // `dm`: TB_PRE_CAB on the quote, TB_PRE_DET showing its lines (WHILE range), TB_ARTICULOS
 // and TB_CLIENTES open. The counter of the next quote line is left as it was.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/dataset.h"
+
 namespace documents {
 
 namespace {
@@ -53,6 +55,19 @@ TotalesPresupuesto CalcularTotalesPresupuesto(const datamodel::SumasVenta& sumas
     t.ttBase = euros(bases);
     t.total = conImpuesto ? euros(aCentimos(static_cast<long double>(bruto))) : euros(bases + cuotas);
     return t;
+}
+
+void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t)
+{
+    if (!t.importes) return;
+    static const char* const kCuota[] = {"IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU"};
+    static const char* const kBase[] = {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU"};
+    for (std::size_t k = 0; k < 4; ++k) {
+        cabecera.FieldByName(kCuota[k]).SetAsFloat(t.cuota[k]);
+        cabecera.FieldByName(kBase[k]).SetAsFloat(t.base[k]);
+    }
+    cabecera.FieldByName("TTBASE_EU").SetAsFloat(t.ttBase);
+    cabecera.FieldByName("TOTAL_EU").SetAsFloat(t.total);
 }
 
 }  // namespace documents

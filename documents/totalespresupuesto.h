@@ -9,6 +9,10 @@
 
 #include "datamodel/totalesdocumento.h"
 
+namespace platform {
+class DataSet;
+}
+
 namespace documents {
 
 struct TotalesPresupuesto {
@@ -28,5 +32,10 @@ struct TotalesPresupuesto {
 // stores them, and the base and total are the sums of what is stored.
 TotalesPresupuesto CalcularTotalesPresupuesto(const datamodel::SumasVenta& sumas, std::int64_t dto,
                                               const std::array<std::int64_t, 4>& tipos, const std::string& modo);
+
+// The amounts into a document header being edited (IVA1_EU..IVA4_EU, NETO1_EU..NETO4_EU,
+// TTBASE_EU, TOTAL_EU) when the price mode gave them; otherwise it keeps its own. The
+// rates are the caller's to write.
+void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t);
 
 }  // namespace documents

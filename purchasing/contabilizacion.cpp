@@ -124,6 +124,9 @@ Plan planear(engine::TDvDbf& trabajo, const DatosTrasvase& d)
         plan.lineas.push_back(trabajo.RecNo());
         if (::AllTrim(S(trabajo, "REFERENCIA")).empty()) ++sinReferencia;
     }
+    // Nothing to book is no booking done: the user is told, and nothing is written.
+    if (plan.lineas.empty())
+        throw Rehuso{kImportacion + "La importación no tiene ninguna línea de albarán: no hay nada que contabilizar."};
     if (sinReferencia > 0)
         throw Rehuso{kSinReferencia + std::to_string(sinReferencia) + " articulo/s sin referencia." + "\r" +
                      "Antes de realizar el proceso debe rellenarlas"};

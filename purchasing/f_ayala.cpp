@@ -472,9 +472,13 @@ void Tf_ayala::changeEvent(QEvent* e)
 
 // --- Choosing ------------------------------------------------------------------------------
 
+// While choosing, and again after a file that was refused (its review never opened), the
+// user names a file and reads it; never over a review being recovered or one read well.
+bool Tf_ayala::eligiendoFichero() const { return GroupBox1->isVisible() && !DBGrid1->isEnabled(); }
+
 void Tf_ayala::Edit1Change()
 {
-    if (!pn_datos->isVisible() && GroupBox1->isVisible()) Btn_Aceptar->setVisible(!Edit1->text().trimmed().isEmpty());
+    if (eligiendoFichero()) Btn_Aceptar->setVisible(!Edit1->text().trimmed().isEmpty());
 }
 
 void Tf_ayala::buscarFichero()
@@ -564,6 +568,17 @@ void Tf_ayala::btn_aceptarClick()
         aviso("Información Incompleta : \rNo ha indicado el Fichero Origen.");
         return;
     }
+    // A reading that failed while it wrote left its rows: they are no review, and the next
+    // file is read over an empty table.
+    if (lecturaFallida_) {
+        std::string fallo;
+        platform::guarded([&] { F_Des_det.Close(); });
+        if (!BorrarRevision(Menu().DirDatos, &fallo)) {
+            error(QStringLiteral("No se ha podido borrar la lectura anterior :\r") + QString::fromStdString(fallo));
+            return;
+        }
+        lecturaFallida_ = false;
+    }
     mostrarRevision();
     const int mayorista = ComboBox1->currentIndex();
     QString motivo;  // why a file was refused before anything of it was read
@@ -586,6 +601,7 @@ void Tf_ayala::btn_aceptarClick()
         }
         ContarMarcas();
     });
+    lecturaFallida_ = !bien;
     terminarRevision(bien, motivo);
 }
 
@@ -680,10 +696,11 @@ void Tf_ayala::onLeave()
     btn_salirClick();
 }
 
-// F10 outside the grid looks for the file while the review is not up.
+// F10 outside the grid looks for the file while no review is up (before a reading, or
+// after a file that was refused).
 void Tf_ayala::onSearch()
 {
-    if (!pn_datos->isVisible() && GroupBox1->isVisible()) buscarFichero();
+    if (eligiendoFichero()) buscarFichero();
 }
 
 void Tf_ayala::closeEvent(QCloseEvent* e)

@@ -112,6 +112,7 @@ private:
     void abrirTablas();
     void cerrarTablas();
     bool editando() const;
+    bool eligiendoFichero() const;
     void Edit1Change();
     void buscarFichero();
     void buscarProveedor();
@@ -136,6 +137,7 @@ private:
     ReferenciasConocidas conocidas_;
     bool open_ = false;
     bool closed_ = false;
+    bool lecturaFallida_ = false;  // the last reading was refused or failed
 };
 
 }  // namespace purchasing::forms

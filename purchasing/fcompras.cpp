@@ -130,6 +130,9 @@ void TF_Compras::buildWidgets()
     PN_LINEA = new QWidget(this);
     PN_LINEA->setObjectName(QStringLiteral("PN_LINEA"));
     CANTIDAD = caja(PN_LINEA, &lineas_, "CANTIDAD", "CANTIDAD", false);
+    // The quantity is typed over, never appended to: the 0 of a new line, or the
+    // quantity of a line brought back to change it, shows selected however the box is entered.
+    CANTIDAD->SetSeleccionAlEntrar(true);
     new masters::forms::TFiltroImporte(CANTIDAD, conDecimales());
     new masters::forms::TLimiteCaracteres(CANTIDAD, conDecimales() ? 7 : 4);
     REFERENCIA = caja(PN_LINEA, &lineas_, "REFERENCIA", "REFERENCIA", false);
@@ -593,6 +596,11 @@ bool TF_Compras::CambiarNumeroLineas()
             if (movidas.size() >= lineas) platform::Abort();
             linea = static_cast<int>(I(det, "LINEA"));
             const int rec = det.RecNo();
+            // Posted with no range set: a line that left the old number's range as it was
+            // written would take the table off it before the purchase-line rules read it
+            // back, and its article would get its quantity back without receiving it again.
+            det.SetWhileTo("");
+            det.Go(rec);
             det.Edit();
             det.FieldByName("N_ALBARAN").SetAsString(nuevo);
             det.Post();

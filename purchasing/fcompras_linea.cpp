@@ -18,6 +18,7 @@
 #include "masters/precios.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/core/values.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
@@ -102,8 +103,9 @@ void TF_Compras::mostrarProveedores(bool limpiar)
         }
         platform::guarded([&] {
             lb_proveedor[i]->setText(DeAnsi(::AllTrim(S(a, nombres[i]))));
-            lb_costo[i]->setText(QString::number(D(a, costos[i])));
-            lb_costoi[i]->setText(QString::number(D(a, costosI[i])));
+            // As plain numbers, with the program's decimal comma like every other amount.
+            lb_costo[i]->setText(QString::fromStdString(platform::floatToStr(D(a, costos[i]))));
+            lb_costoi[i]->setText(QString::fromStdString(platform::floatToStr(D(a, costosI[i]))));
         });
     }
 }

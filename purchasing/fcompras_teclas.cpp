@@ -360,14 +360,18 @@ bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
         REFERENCIA->setFocus();
         return true;
     }
-    // "N" in VALOR and Enter pass the line as the article filled it.
-    if (watched == VALOR && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-        VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
+    // Enter reaches the boxes as Tab (the program turns it so before any form sees it);
+    // either key, unmodified, goes on to the next box.
+    const bool avanza = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+                        (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier);
+    // "N" in VALOR and Enter pass the line as the article filled it. The key stops here:
+    // going on, it would reach the costs of the new line, which send it to its reference.
+    if (watched == VALOR && avanza && VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
         CANTIDAD->setFocus();
         return true;
     }
     // Enter in the last price passes the line: the next one starts on the quantity.
-    if (watched == VENTAFI_EU && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+    if (watched == VENTAFI_EU && avanza) {
         CANTIDAD->setFocus();
         return true;
     }

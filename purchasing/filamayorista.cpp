@@ -36,6 +36,14 @@ LineaErronea::LineaErronea(std::size_t l, const std::string& m)
 {
 }
 
+std::string SinLineasDeAlbaran(const LecturaMayorista& lectura, const std::string& ruta)
+{
+    const std::size_t n = lectura.lineasFichero;
+    if (n == 0) return "El fichero está vacío, no tiene ningún albarán : " + ruta;
+    const std::string cuantas = n == 1 ? "Su única línea no es" : "Ninguna de sus " + std::to_string(n) + " líneas es";
+    return "El fichero no tiene ningún albarán. " + cuantas + " una línea de albarán de este mayorista : " + ruta;
+}
+
 int TipoDeTasa(const AjustesLectura& ajustes, std::int64_t tasaPorCiento)
 {
     int tipo = 0;

@@ -57,6 +57,10 @@ public:
     explicit FicheroRechazado(const std::string& motivo) : std::runtime_error(motivo) {}
 };
 
+// Why a reading that gave no row is refused, naming the file `ruta`: it is empty, or how
+// many of its lines the layout's selection left out.
+std::string SinLineasDeAlbaran(const LecturaMayorista& lectura, const std::string& ruta);
+
 // The tax type whose rate is `tasa` percent: types tried 1 to 4, the last that matches
 // wins; 0 when none does.
 int TipoDeTasa(const AjustesLectura& ajustes, std::int64_t tasaPorCiento);

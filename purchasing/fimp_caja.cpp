@@ -50,7 +50,8 @@ void TF_IMP_caja::buildWidgets()
     RB_FECHA = radio("RB_FECHA", QStringLiteral("por &Fecha"));
     RB_TODOS = radio("RB_TODOS", QStringLiteral("Imprimir &Todos los Pagos"));
     RB_REALIZADOS = radio("RB_REALIZADOS", QStringLiteral("Imprimir solo los Pagos &Realizados"));
-    RB_PENDIENTES = radio("RB_PENDIENTES", QStringLiteral("Imprimir solo los Pagos &Pendientes"));
+    // Alt+P chooses the supplier selection: the pending payments answer to Alt+N.
+    RB_PENDIENTES = radio("RB_PENDIENTES", QStringLiteral("Imprimir solo los Pagos Pe&ndientes"));
     auto* seleccion = new QButtonGroup(this);
     seleccion->addButton(RB_PROVEEDOR);
     seleccion->addButton(RB_FECHA);

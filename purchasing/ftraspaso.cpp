@@ -167,7 +167,8 @@ void TF_Traspaso::buildWidgets()
 
     pn_ubicacion = new QGroupBox(QStringLiteral("Ubicación de lo datos"), this);
     pn_ubicacion->setObjectName(QStringLiteral("pn_ubicacion"));
-    bsSkinDriveComboBox1 = shell::CrearListaSoportes(pn_ubicacion, Menu());
+    bsSkinDriveComboBox1 = shell::CrearListaSoportes(
+        pn_ubicacion, Menu(), QStringLiteral("Carpeta de los ficheros de Movimientos de Artículos entre tiendas"));
     bsSkinDriveComboBox1->setObjectName(QStringLiteral("bsSkinDriveComboBox1"));
     bsSkinDriveComboBox1->setCurrentIndex(-1);
     bsSkinButton1 = boton(pn_ubicacion, "bsSkinButton1", QStringLiteral("Continuar"));
@@ -610,6 +611,17 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
     d.carpeta = carpeta;
     d.dirAplicacion = Menu().DirAplicacion;
     d.fechaTrabajo = Menu().FechaTrabajo;
+    // The same set read again would raise the stock again.
+    std::string copia;
+    platform::guarded([&] { copia = CopiaRecibidaIgual(d); });
+    if (!copia.empty() &&
+        !MD()->ConfirmDefaultNo(QStringLiteral("Este traspaso ya se ha recibido:\rlos datos de ") + U(carpeta) +
+                                QStringLiteral(" son los de la copia ") + U(copia) +
+                                QStringLiteral(" de traspasos.\rSi lo recibe otra vez las existencias subirán otra "
+                                               "vez.\r¿Desea recibirlo otra vez?"))) {
+        ModoConsulta();
+        return;
+    }
     ResultadoLectura r;
     platform::guarded([&] { r = purchasing::LeerDisco(tablas(), d); });
     ModoConsulta();
@@ -746,6 +758,16 @@ bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == CDBEdit2 && k->key() == Qt::Key_F10) {
         BuscarArticulo();
+        return true;
+    }
+    // Enter (or Tab) after the reference takes the line, as leaving the box by a click
+    // does; moved on to the next box, the focus would wrap round to the quantity, which
+    // leaving the reference takes for going back.
+    if (watched == CDBEdit2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
+        if (ModoTraspaso == QLatin1String("Edicion") && editando()) {
+            platform::guarded([] { lineas().UpdateRecord(); });
+            salirReferencia();
+        }
         return true;
     }
     return TFormBase::eventFilter(watched, e);

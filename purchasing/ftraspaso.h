@@ -2,7 +2,9 @@
 // TF_Traspaso: "Movimiento de Artículos entre tiendas". A shop sends goods to another on a
 // set of files written into a folder the user chooses (F3: lines typed; F9: the set
 // written and the stock taken out) and receives them from one (F2: the set read and
-// shown; "Datos correctos": the articles updated or created and their stock raised). F8
+// shown; "Datos correctos": the articles updated or created and their stock raised). A set
+// received before (its lines file the one of a dated copy in "traspasos") is asked about
+// first, No by default, as receiving it again raises the stock again. F8
 // empties the lines without touching the stock; F12 previews them. The writing, reading
 // and applying are the routines of traspasosalida.h, traspasolectura.h and
 // traspasoaplicacion.h; the form drives them and keeps its buttons by the lines it holds.

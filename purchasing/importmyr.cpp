@@ -83,8 +83,20 @@ std::vector<LineaMYR> leerFichero(const std::string& ruta)
         throw Rehuso{kProtegido};
     }
     if (!t.Active()) throw Rehuso{kProtegido};
+    // A table without one of the sale lines' fields opens well: it is named, not taken for
+    // a protected file.
+    std::string faltan;
+    int cuantos = 0;
     for (const char* campo : kCampos)
-        if (!t.FindField(campo)) throw Rehuso{kProtegido};
+        if (!t.FindField(campo)) {
+            faltan += (faltan.empty() ? "" : ", ") + std::string(campo);
+            ++cuantos;
+        }
+    if (cuantos > 0) {
+        platform::guarded([&] { t.Close(); });
+        throw Rehuso{kErrores + "El fichero " + U(::FileNameNoExt(ruta)) + " no es un fichero de líneas de venta :\r" +
+                     (cuantos == 1 ? "Le falta el campo " : "Le faltan los campos ") + faltan + "."};
+    }
     std::vector<LineaMYR> lineas;
     std::int32_t registro = 0;
     auto malo = [&](const std::string& porque) {

@@ -60,6 +60,9 @@ void leer(Tf_ayala& f, const Analisis& analizar, bool porRegistro)
     const AjustesLectura a = ajustes(f);
     const QString ruta = f.Edit1->text().trimmed();
     const LecturaMayorista lectura = analizar(ruta.toStdString(), a);
+    // A file without one delivery line is no delivery: refused before the review opens, so
+    // it can never be booked as an empty purchase said to be done.
+    if (lectura.filas.empty()) throw FicheroRechazado(SinLineasDeAlbaran(lectura, ruta.toStdString()));
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     QLabel* progreso = f.bsSkinStdLabel1;
     const QString nombre = ruta.section(QLatin1Char('/'), -1);

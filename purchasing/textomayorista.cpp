@@ -18,7 +18,60 @@ namespace {
 bool blanco(char c) { return c == ' ' || c == '\t'; }
 bool digito(char c) { return c >= '0' && c <= '9'; }
 
+// The length of the UTF-8 sequence of several bytes that starts at `i`; 0 when none does
+// (shortest form only, no surrogates, nothing past U+10FFFF).
+std::size_t secuenciaUtf8(const std::string& t, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + n > t.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0u) != 0x80u) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3Fu);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
 }  // namespace
+
+void ComprobarAnsi(const std::vector<std::string>& lineas)
+{
+    std::size_t linea = 0;
+    std::string letra;
+    for (std::size_t l = 0; l < lineas.size(); ++l) {
+        const std::string& t = lineas[l];
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (static_cast<unsigned char>(t[i]) < 0x80) continue;
+            const std::size_t n = secuenciaUtf8(t, i);
+            if (n == 0) return;  // a byte of Windows-1252 text: the file is ANSI
+            if (letra.empty()) {
+                linea = l + 1;
+                letra = t.substr(i, n);
+            }
+            i += n - 1;
+        }
+    }
+    if (letra.empty()) return;
+    const std::string que = letra == "\xEF\xBB\xBF"
+                                ? "empieza con la marca de UTF-8"
+                                : "la letra \"" + letra + "\" ocupa más de un byte y corre las columnas que la siguen";
+    throw LineaErronea(linea, "el texto está en UTF-8: " + que + "; el fichero debe estar en ANSI (Windows-1252)");
+}
 
 std::string BytesFichero(const std::string& ruta)
 {
@@ -68,7 +121,12 @@ std::vector<std::string> LineasDeTexto(const std::string& bytes, const std::stri
     return lineas;
 }
 
-std::vector<std::string> LineasFichero(const std::string& ruta) { return LineasDeTexto(BytesFichero(ruta), ruta); }
+std::vector<std::string> LineasFichero(const std::string& ruta)
+{
+    std::vector<std::string> lineas = LineasDeTexto(BytesFichero(ruta), ruta);
+    ComprobarAnsi(lineas);
+    return lineas;
+}
 
 std::string Citado(const std::string& texto) { return "\"" + platform::ansiToUtf8(Recortado(texto)) + "\""; }
 

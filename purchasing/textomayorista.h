@@ -16,8 +16,14 @@ inline constexpr std::size_t kMaxLineasFichero = 200000;
 inline constexpr std::size_t kMaxLargoLinea = 4096;
 
 // The file's lines. Raises FicheroRechazado when it is missing, unreadable or beyond the
-// bounds above.
+// bounds above, and LineaErronea when it is written in UTF-8 (ComprobarAnsi).
 std::vector<std::string> LineasFichero(const std::string& ruta);
+// The layouts' columns count single-byte characters (ANSI, Windows-1252): in a file saved as
+// UTF-8 every accented letter takes two bytes and moves the columns after it, so its fields
+// would be read from the wrong places. Raises LineaErronea for the first line holding such
+// a letter when every byte above 127 in `lineas` is part of a UTF-8 sequence (text in
+// Windows-1252 with accents never is).
+void ComprobarAnsi(const std::vector<std::string>& lineas);
 // The same from bytes already read (`origen` names the file in the messages).
 std::vector<std::string> LineasDeTexto(const std::string& bytes, const std::string& origen);
 // The file's bytes, refused as LineasFichero does.

@@ -1,8 +1,13 @@
 #include "purchasing/traspasolectura.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 #include "datamodel/sincommit.h"
 #include "datamodel/udatos.h"
@@ -86,6 +91,54 @@ bool soloEntradas(engine::TDvDbf& traspaso)
 }
 
 }  // namespace
+
+namespace {
+
+std::string minusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::optional<std::string> contenido(const std::filesystem::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::ostringstream s;
+    s << f.rdbuf();
+    if (f.bad()) return std::nullopt;
+    return s.str();
+}
+
+}  // namespace
+
+std::string CopiaRecibidaIgual(const DatosEntrada& d)
+{
+    namespace fs = std::filesystem;
+    const std::string origen = EnCarpeta(d.carpeta, kLineasConjunto);
+    if (!platform::fileExists(origen)) return {};
+    const std::optional<std::string> lineas = contenido(origen);
+    if (!lineas) return {};
+    // Received copies are named "E_datos_tz_" + the date of the reading + ".dbf".
+    const fs::path carpeta =
+        fs::path(NombreCopia(d.dirAplicacion, SentidoCopia::Entrada, kLineasConjunto, d.fechaTrabajo)).parent_path();
+    const std::string prefijo = minusculas(std::string("E_") + fs::path(kLineasConjunto).stem().string() + "_");
+    std::vector<fs::path> copias;
+    std::error_code e;
+    for (fs::directory_iterator it(carpeta, e), fin; !e && it != fin; it.increment(e)) {
+        const std::string nombre = minusculas(it->path().filename().string());
+        if (nombre.rfind(prefijo, 0) == 0 && minusculas(it->path().extension().string()) == ".dbf" &&
+            it->is_regular_file(e))
+            copias.push_back(it->path());
+    }
+    std::sort(copias.begin(), copias.end());
+    for (const fs::path& copia : copias) {
+        const std::uintmax_t tamano = fs::file_size(copia, e);
+        if (e || tamano != lineas->size()) continue;
+        if (contenido(copia) == lineas) return copia.filename().string();
+    }
+    return {};
+}
 
 bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm)
 {

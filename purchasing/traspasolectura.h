@@ -54,6 +54,12 @@ std::string ReferenciasRecibidas(datamodel::TDM_TABLAS& dm);
 // the table's append lock (a reading at work).
 bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm);
 
+// The name of the dated copy in "traspasos" of a set received before whose lines file is,
+// byte for byte, the lines file of the set in `d.carpeta` (the same set, read again);
+// empty when there is none or the folder holds no lines file. A reading copies the set's
+// files as they are, so a set already received is known by them.
+std::string CopiaRecibidaIgual(const DatosEntrada& d);
+
 // Reads the set of `d.carpeta` into the empty `TB_TRASPASO` (open). Refused, with nothing
 // of the shop changed, when the set is missing, damaged or not a set, or when the table
 // holds lines. `antes`, when given, runs before each step.

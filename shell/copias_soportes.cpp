@@ -20,11 +20,11 @@ std::optional<std::vector<std::string>>& fijados()
 constexpr int kRolCarpeta = Qt::UserRole + 1;
 const QString kOtraCarpeta = QStringLiteral("Otra carpeta...");
 
-void elegirOtra(QComboBox* lista)
+void elegirOtra(QComboBox* lista, const QString& titulo)
 {
     const int otra = lista->count() - 1;
     if (lista->currentIndex() != otra) return;
-    const QString carpeta = QFileDialog::getExistingDirectory(lista, QStringLiteral("Destino de la Copia de Seguridad"));
+    const QString carpeta = QFileDialog::getExistingDirectory(lista, titulo);
     if (carpeta.isEmpty()) {
         lista->setCurrentIndex(-1);
         return;
@@ -51,7 +51,7 @@ std::vector<std::string> SoportesMontados()
     return v;
 }
 
-QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state)
+QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state, const QString& tituloCarpeta)
 {
     auto* lista = new QComboBox(parent);
     lista->setObjectName(QStringLiteral("bsSkinShellDriveComboBox1"));
@@ -63,7 +63,8 @@ QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state)
         lista->setItemData(lista->count() - 1, QString::fromStdString(c), kRolCarpeta);
     }
     lista->addItem(kOtraCarpeta);
-    QObject::connect(lista, &QComboBox::activated, lista, [lista](int) { elegirOtra(lista); });
+    QObject::connect(lista, &QComboBox::activated, lista,
+                     [lista, tituloCarpeta](int) { elegirOtra(lista, tituloCarpeta); });
     return lista;
 }
 

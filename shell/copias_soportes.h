@@ -2,6 +2,7 @@
 // The list of places a manual backup goes to or comes from, in place of the drive list:
 // first the program's own "COPIA" folder, then every mounted medium (under /media or
 // /mnt), then "Otra carpeta..." that asks for a folder and adds it above itself.
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ class QWidget;
 
 namespace shell {
 
-QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state);
+// `tituloCarpeta` titles the folder chooser of "Otra carpeta...": what the folder is for.
+QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state,
+                              const QString& tituloCarpeta = QStringLiteral("Destino de la Copia de Seguridad"));
 // The folder of the current entry; empty when none is chosen.
 std::string SoporteElegido(const QComboBox* lista);
 // The mounted media offered (tests name their own folders instead of the machine's).

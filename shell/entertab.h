@@ -1,7 +1,10 @@
 #pragma once
 // Enter typed in a one-line edit box moves to the next field as Tab does, for the whole
 // application and before any form sees the key. Numeric and date boxes (spin boxes), the
-// edit part of a combo box, buttons, grids and multi-line boxes keep Enter.
+// edit part of a combo box, buttons, grids and multi-line boxes keep Enter. So do the box
+// typed over a grid's cell, where Enter posts the cell (a box laid over a grid is its
+// cell's: it lives in the grid's viewport), and the boxes of the platform's own file and
+// input dialogs, where Enter accepts what was typed.
 #include <QObject>
 
 namespace shell {

@@ -89,7 +89,8 @@ int TMessageBox::MessageCaption(const QString& text, const QString& caption, TMs
     if (buttons & mbNo) box.setEscapeButton(QMessageBox::No);
     else if (buttons & mbCancel) box.setEscapeButton(QMessageBox::Cancel);
     else box.setEscapeButton(QMessageBox::Ok);
-    if (buttons & mbYes) box.setDefaultButton(QMessageBox::Yes);
+    if ((buttons & mbDefaultNo) && (buttons & mbNo)) box.setDefaultButton(QMessageBox::No);
+    else if (buttons & mbYes) box.setDefaultButton(QMessageBox::Yes);
     else if (buttons & mbOK) box.setDefaultButton(QMessageBox::Ok);
     const FocoDevuelto foco;
     box.exec();

@@ -18,6 +18,9 @@ enum TMsgDlgBtn : unsigned {
     mbNo = 0x02,
     mbOK = 0x04,
     mbCancel = 0x08,
+    // Not a button: with Yes and No, No is the default (Enter answers it), for questions
+    // whose Yes repeats something already done.
+    mbDefaultNo = 0x10,
 };
 
 // Modal results.
@@ -36,6 +39,11 @@ public:
     // Convenience forms used everywhere.
     void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
     bool Confirm(const QString& text) { return MessageDlg(text, mtConfirmation, mbYes | mbNo) == mrYes; }
+    // The same question with No as the default answer.
+    bool ConfirmDefaultNo(const QString& text)
+    {
+        return MessageDlg(text, mtConfirmation, mbYes | mbNo | mbDefaultNo) == mrYes;
+    }
     // The deletion question: a Yes/No box whose text ends with the line "Aviso de Borrado".
     bool ConfirmDeletion(const QString& question);
 

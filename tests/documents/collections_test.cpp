@@ -353,6 +353,36 @@ TEST_F(collections, pendingAmountTypedOverInTheGridOrTakenFromTheCalculator)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Under the program's rule that turns Enter into Tab in edit boxes, the box over the
+// amount's cell keeps Enter: it posts the amount, and the focus goes back to the grid.
+TEST_F(collections, enterPostsTheAmountTypedOverUnderTheEnterToTabRule)
+{
+    const masterstest::EnterComoTab regla;
+    pendiente("CT ", 1, "ANA", dia(1), 100, 100);
+    Tf_impagados form;
+    showActive(form);
+    struct Caso {
+        const char* teclas;
+        const char* guardado;
+        const char* total;
+    };
+    for (const Caso& c :
+         {Caso{"42,5", "42.50", "Total Pendiente   :    42,50"}, Caso{"7.25", "7.25", "Total Pendiente   :     7,25"}}) {
+        SCOPED_TRACE(c.teclas);
+        ASSERT_EQ(focusName(form), "DBGrid1");
+        // The first key opens the box over the amount; the others go into it.
+        for (const QChar k : QString::fromLatin1(c.teclas)) type(form, QString(k));
+        ASSERT_EQ(focusName(form), "ED_CELDA");
+        key(form, Qt::Key_Return);
+        EXPECT_FALSE(form.ED_CELDA->isVisible());
+        ASSERT_EQ(pendientes().size(), 1u);
+        EXPECT_EQ(pendientes()[0].at("PTE_EU"), c.guardado);
+        EXPECT_EQ(pendientes()[0].at("TOTAL_EU"), "100.00");
+        EXPECT_EQ(form.LB_TOTAL1->text(), c.total);
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(collections, openedFromControlCajaAndFromASaleWithItsClient)
 {
     shell::ClearForms();

@@ -273,6 +273,7 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
         int opcion;
         bool desglose;
         std::vector<const char*> hay, falta;
+        bool porTecla = false;  // the pro-forma by its key F10 instead of its button
     } const cases[] = {
         {false,
          0,
@@ -311,6 +312,12 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
          false,
          {"Fact. Proforma", "Fac.Proforma Nº : ", "% Dto.", "Total Proforma :"},
          {"Presupuesto Nº :", "Precio Venta", "110,00", "Total Presupuesto :"}},
+        {true,
+         0,
+         true,
+         {"Fact. Proforma", "Fac.Proforma Nº : ", "110,00", "Importe Base"},
+         {"Presupuesto Nº :", "Total Proforma :"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.proforma) + " " + std::to_string(c.opcion));
@@ -320,7 +327,8 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
             o.Btn_Imprimir->click();
         });
         masterstest::Previews vistas;
-        if (c.proforma) QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+        if (c.porTecla) key(form, Qt::Key_F10);
+        else if (c.proforma) QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
         else key(form, Qt::Key_F11);
         ASSERT_EQ(vistas.shown.size(), 1);
         const QString texto = vistas.shown.front();
@@ -383,14 +391,16 @@ TEST_F(quotes, f6MakesADeliveryNoteNumberedFromOneTotalledFromItsLinesAndTakesTh
     EXPECT_EQ(campos(lineasNota[1], f), "N_ALBARAN=501|N_LINEA=2|REFERENCIA=A2|CANTIDAD=3.00|PVP=9.900|DTO=0|IMPORTE=29.70");
     EXPECT_EQ(campos(lineasNota[2], f),
               "N_ALBARAN=501|N_LINEA=3|REFERENCIA=A1|CANTIDAD=1.00|PVP=100.000|DTO=0|IMPORTE=100.00");
-    // The header is worth its lines: 300,00 at 21 % and 29,70 at 10 %.
+    // The header is worth its lines less the quote's discount: 300,00 at 21 % and 29,70 at
+    // 10 %, 10 % off each.
     EXPECT_EQ(campos(notas[0], {"N_ALBARAN", "CLIENTE", "NOMBRE", "FECHA", "DTO", "TOTAL_EU", "NETO1_EU", "IVA2_EU"}),
-              "N_ALBARAN=501|CLIENTE=5|NOMBRE=JUAN PEREZ|FECHA=20240315|DTO=0|TOTAL_EU=329.70|NETO1_EU=247.93|IVA2_EU=2.70");
+              "N_ALBARAN=501|CLIENTE=5|NOMBRE=JUAN PEREZ|FECHA=20240315|DTO=10|TOTAL_EU=296.73|NETO1_EU=223.14|IVA2_EU=2.43");
     const auto articulos = table("datos_a.dbf");
     EXPECT_EQ(articulos[0].at("EXISTENCIA"), "7.00");
     EXPECT_EQ(articulos[1].at("EXISTENCIA"), "7.00");
 
-    // Again: the next number. A No converts nothing.
+    // Again, said Yes to: the next number. A No converts nothing.
+    boxes.answers.push_back(Qt::Key_Y);
     QTest::mouseClick(form.btn_factura, Qt::LeftButton);
     EXPECT_EQ(boxes.texts().back(), "Hemos generado el Albaran nº 502");
     boxes.answers.push_back(Qt::Key_Escape);

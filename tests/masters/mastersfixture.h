@@ -29,6 +29,7 @@
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
+#include "shell/entertab.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
 #include "tests/support/testsupport.h"
@@ -110,6 +111,19 @@ inline std::vector<std::map<std::string, std::string>> records(const std::string
     }
     return all;
 }
+
+// The program's Enter-to-Tab rule (the main window installs it at start) while this lives:
+// keys reach the forms as they do in the program.
+class EnterComoTab {
+public:
+    EnterComoTab() { qApp->installEventFilter(&filtro_); }
+    ~EnterComoTab() { qApp->removeEventFilter(&filtro_); }
+    EnterComoTab(const EnterComoTab&) = delete;
+    EnterComoTab& operator=(const EnterComoTab&) = delete;
+
+private:
+    shell::EnterATab filtro_;
+};
 
 class MastersTest : public ::testing::Test {
 protected:

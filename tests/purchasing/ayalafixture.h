@@ -8,9 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include "engine/udvfds.h"
 #include "platform/core/fields.h"
+#include "platform/qt/dbgrid.h"
 #include "purchasing/ayala.h"
 #include "purchasing/f_ayala.h"
 #include "shell/formregistry.h"
@@ -107,6 +112,55 @@ protected:
             t.CloseIndexes();
             t.First();
         });
+    }
+
+    // The grid focused on line `fila` (from 1, file order) and column `columna`.
+    static void celda(purchasing::forms::Tf_ayala& f, int fila, int columna)
+    {
+        platform::guarded([&] { f.F_Des_det.Go(fila); });
+        f.DBGrid1->SetSelectedColumn(columna);
+        f.DBGrid1->setFocus();
+        QApplication::processEvents();
+    }
+    // Typed key by key where the focus is, as it moves from the grid to its cell box.
+    static void teclear(purchasing::forms::Tf_ayala& f, const QString& texto)
+    {
+        for (const QChar c : texto) type(f, QString(c));
+        QApplication::processEvents();
+    }
+    static void pulsar(purchasing::forms::Tf_ayala& f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        key(f, k, m);
+        QApplication::processEvents();
+    }
+
+    // A file of the wholesaler's in the scratch folder; its path.
+    std::string fichero(const std::string& nombre, const std::string& bytes) const
+    {
+        const std::string ruta = menu->DirDatos + "/../" + nombre;
+        std::ofstream(ruta, std::ios::binary) << bytes;
+        return ruta;
+    }
+    // Entry `mayorista` chosen, `ruta` named, the margin typed, "&Aceptar".
+    static void leerFichero(purchasing::forms::Tf_ayala& f, int mayorista, const std::string& ruta,
+                            const QString& margen = {})
+    {
+        f.ComboBox1->setCurrentIndex(mayorista);
+        f.Edit1->setText(QString::fromStdString(ruta));
+        f.beneficio->setText(margen);
+        QTest::mouseClick(f.Btn_Aceptar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Every file of the shop's data folder and its year folders, byte for byte, by path.
+    std::map<std::string, std::string> carpetaDatos() const
+    {
+        std::map<std::string, std::string> m;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(menu->DirDatos)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            m[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return m;
     }
 
     // Entry 0 chosen, a file named, "&Aceptar".

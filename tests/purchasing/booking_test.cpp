@@ -234,14 +234,21 @@ TEST_F(booking, aDeliveryRestoredByRecoveryIsDatedWithTheBookingsDay)
     EXPECT_EQ(cabeceras(), (std::vector<std::string>{"0012345-00001|" + hoy() + "|1|1", "0012346-00002|" + hoy() + "|1|1"}));
 }
 
-TEST_F(booking, anEmptyFileBooksNothingAndEndsAsDone)
+// The readers refuse a file without delivery lines; a review left empty all the same is not
+// booked as if it were done.
+TEST_F(booking, anEmptyReviewIsRefusedAndWritesNothing)
 {
     lector(kAyala, {});
     Tf_ayala f;
     showActive(f);
-    leerYContabilizar(f, kAyala);
+    leer(f, kAyala);
+    const std::vector<std::string> antes = ficheros();
+    importar(f);
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, shown("Trasvase Completado : \rEl trasvase de la factura ha finalizado."));
+    EXPECT_EQ(boxes.seen[0].text, shown("Error de Importación : \rLa importación no tiene ninguna línea de albarán: no "
+                                        "hay nada que contabilizar."));
+    EXPECT_FALSE(f.TrasvaseCompletado);
+    EXPECT_TRUE(ficheros() == antes);
     EXPECT_TRUE(cabeceras().empty());
     EXPECT_TRUE(lineasCompra().empty());
 }

@@ -182,6 +182,8 @@ TEST_F(myr, aFileThatCannotBeBookedChangesNothing)
     const std::string protegido = errores + "Compruebe que el fichero no esta protegido!";
     std::vector<std::string> sinPrecio = kCamposMYR;
     sinPrecio.erase(sinPrecio.begin() + 13);
+    std::vector<std::string> sinDos = sinPrecio;
+    sinDos.erase(sinDos.begin() + 11);
     struct Caso {
         const char* que;
         std::string nombre;
@@ -201,7 +203,10 @@ TEST_F(myr, aFileThatCannotBeBookedChangesNothing)
              std::filesystem::resize_file(r, 20);
          },
          protegido},
-        {"sin el campo pvp_eu", "SINPVP.MYR", [&](const std::string& r) { ficheroMYR(r, tienda(), sinPrecio); }, protegido},
+        {"sin el campo pvp_eu", "SINPVP.MYR", [&](const std::string& r) { ficheroMYR(r, tienda(), sinPrecio); },
+         errores + "El fichero SINPVP no es un fichero de líneas de venta :\rLe falta el campo PVP_EU."},
+        {"sin dos campos", "SINDOS.MYR", [&](const std::string& r) { ficheroMYR(r, tienda(), sinDos); },
+         errores + "El fichero SINDOS no es un fichero de líneas de venta :\rLe faltan los campos DTO_EU, PVP_EU."},
         {"sin referencia", "SINREF.MYR", [&](const std::string& r) { ficheroMYR(r, sinReferencia); },
          errores + "El registro 2 del fichero SINREF no es válido :\rNo tiene referencia."},
         {"costo que no cabe", "CARO.MYR", [&](const std::string& r) { ficheroMYR(r, costoEnorme); },

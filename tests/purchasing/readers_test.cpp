@@ -1,11 +1,16 @@
 // The wholesalers' files read through the import form: for each layout a file written from
 // its columns gives the work table's rows, marks, dates and delivery list; a file with one
-// bad line, or one that is missing or far too large, is refused whole with the line and
-// what was wrong, and the work table is left as it was.
+// bad line, or one that is missing, empty, far too large or written in UTF-8, is refused
+// whole with the line and what was wrong, the shop's files left byte for byte as they were,
+// and another file can be chosen and read after it.
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/udvfds.h"
 #include "masters/menu.h"
@@ -17,6 +22,8 @@
 #include "tests/purchasing/readersfixture.h"
 
 using purchasing::forms::Tf_ayala;
+using purchasingtest::ayala;
+using purchasingtest::derecha;
 using purchasingtest::Linea;
 using purchasingtest::shown;
 using purchasingtest::Texto;
@@ -25,23 +32,6 @@ namespace {
 
 constexpr int kAyala = 0, kCashBarea = 1, kGDA = 2, kCovaldroper = 3, kPropio = 4, kVidal = 5, kAlsara = 6, kCaroRuiz = 7,
               kRamirezSantos = 8;
-
-std::string derecha(const std::string& t, std::size_t ancho) { return std::string(ancho - t.size(), ' ') + t; }
-
-// An Ayala (and Caro Ruiz) line of 15/03/2024.
-std::string ayala(const std::string& albaran, const std::string& referencia, const std::string& descripcion,
-                  const std::string& cantidad, const std::string& costo, char codigo)
-{
-    return Linea({{1, albaran},
-                  {16, "24"},
-                  {19, "03"},
-                  {22, "15"},
-                  {32, descripcion},
-                  {69, referencia},
-                  {82, derecha(cantidad, 8)},
-                  {91, derecha(costo, 8)},
-                  {110, std::string(1, codigo)}});
-}
 
 std::string cashBarea(const std::string& referencia14, const std::string& descripcion, const std::string& cantidad,
                       const std::string& importe, const std::string& tasa)
@@ -447,7 +437,22 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
     const std::string bien = ayala("00000007", "8410001", "aceite", "6", "12,10", '3');
     // One line more than the review's line number (N 4) holds.
     const std::vector<std::string> diezMil(10000, bien);
+    // The same line saved as UTF-8: its "Ñ" takes two bytes and moves the tax code off
+    // column 110.
+    std::string utf8 = ayala("00000007", "8410001",
+                             "MA\xD1"
+                             "ANA",
+                             "1", "1,00", '3');
+    utf8.replace(utf8.find('\xD1'), 1, "\xC3\x91");
     const Caso casos[] = {
+        {kAyala,
+         {bien, utf8, bien},
+         "Línea 2 del fichero : el texto está en UTF-8: la letra \"Ñ\" ocupa más de un byte y corre las columnas que la "
+         "siguen; el fichero debe estar en ANSI (Windows-1252)"},
+        {kVidal,
+         {"\xEF\xBB\xBF" + bien, bien},
+         "Línea 1 del fichero : el texto está en UTF-8: empieza con la marca de UTF-8; el fichero debe estar en ANSI "
+         "(Windows-1252)"},
         {kAyala, diezMil, "Línea 10000 del fichero : el número de línea 10000 pasa de 9999"},
         {kAyala,
          {bien, bien, ayala("00000007", "5550001", "punto", "1", "12.10", '3'), bien},
@@ -469,11 +474,13 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
         boxes.seen.clear();
         Tf_ayala f;
         showActive(f);
+        const std::map<std::string, std::string> antes = carpetaDatos();
         leerFichero(f, c.mayorista, ruta);
         ASSERT_EQ(boxes.seen.size(), 1u) << c.motivo;
         EXPECT_EQ(boxes.seen.back().text, shown("Error de Apertura : \rSe ha producido un error al abrir las tablas.\r") +
                                               QString::fromUtf8(c.motivo));
         // Nothing of the file was written: the work table is not even there.
+        EXPECT_TRUE(carpetaDatos() == antes) << c.motivo;
         EXPECT_FALSE(purchasing::ExisteRevision(menu->DirDatos)) << c.motivo;
         EXPECT_FALSE(std::filesystem::exists(file("ayala.mdx")));
         EXPECT_FALSE(f.btn_importar->isVisible());
@@ -482,7 +489,7 @@ TEST_F(readers, aBadLineRefusesTheWholeFile)
     }
 }
 
-TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
+TEST_F(readers, aMissingOversizedOrEmptyFileIsRefusedUnread)
 {
     struct Caso {
         int mayorista;
@@ -493,7 +500,18 @@ TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
     const std::string muchas = fichero("muchas.txt", std::string((purchasing::kMaxLineasFichero + 1) * 2, '\n'));
     const std::string texto = fichero("nodbf.dbf", "esto no es una tabla");
     const std::string falta = menu->DirDatos + "/../no-existe.txt";
+    // Files without one delivery line: empty, or with lines the layout leaves out.
+    const std::string vacio = fichero("vacio.txt", "");
+    const std::string ceros = fichero("ceros.txt", Texto({ayala("00000007", "8410001", "aceite", "6", "12,10", '0'),
+                                                          ayala("00000007", "8410002", "arroz", "1", "1,10", '0')}));
+    const std::string enBlanco = fichero("blanco.txt", Texto({""}));
     const Caso casos[] = {
+        {kAyala, vacio, "El fichero está vacío, no tiene ningún albarán : " + vacio},
+        {kVidal, vacio, "El fichero está vacío, no tiene ningún albarán : " + vacio},
+        {kAyala, ceros,
+         "El fichero no tiene ningún albarán. Ninguna de sus 2 líneas es una línea de albarán de este mayorista : " + ceros},
+        {kCashBarea, enBlanco,
+         "El fichero no tiene ningún albarán. Su única línea no es una línea de albarán de este mayorista : " + enBlanco},
         {kAyala, falta, "No se encuentra el fichero " + falta},
         {kVidal, larga, "La línea 1 del fichero es demasiado larga : " + larga},
         {kCovaldroper, muchas, "El fichero tiene demasiadas líneas para ser un albarán : " + muchas},
@@ -505,13 +523,75 @@ TEST_F(readers, aMissingOrOversizedFileIsRefusedUnread)
         boxes.seen.clear();
         Tf_ayala f;
         showActive(f);
+        const std::map<std::string, std::string> antes = carpetaDatos();
         leerFichero(f, c.mayorista, c.ruta);
         ASSERT_EQ(boxes.seen.size(), 1u) << boxes.texts().join(" / ").toStdString();
         EXPECT_EQ(boxes.seen.back().text, shown("Error de Apertura : \rSe ha producido un error al abrir las tablas.\r") +
                                               QString::fromStdString(c.motivo));
+        EXPECT_TRUE(carpetaDatos() == antes) << c.motivo;
         EXPECT_FALSE(purchasing::ExisteRevision(menu->DirDatos)) << c.motivo;
         EXPECT_FALSE(f.btn_importar->isVisible());
+        EXPECT_FALSE(f.DBGrid1->isEnabled());
     }
+}
+
+// After a refused file the user chooses another (F10, its name typed into the file dialog
+// and Enter) and reads it: "&Aceptar" follows the new name. A file in ANSI with an accented
+// letter is read as it is.
+TEST_F(readers, aRefusedFileLetsAnotherBeChosenAndRead)
+{
+    const masterstest::EnterComoTab regla;
+    const std::string malo = fichero("malo.txt",
+                                     Texto({ayala("00000007", "8410001", "aceite", "6", "12,10", '3').substr(0, 100)}));
+    const std::string bueno = fichero("bueno.txt", Texto({ayala("00000007", "5550009",
+                                                                "MA\xD1"
+                                                                "ANA",
+                                                                "6", "12,10", '3')}));
+    Tf_ayala f;
+    showActive(f);
+    leerFichero(f, kAyala, malo);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(f.Btn_Aceptar->isVisible());
+    EXPECT_FALSE(f.DBGrid1->isEnabled());
+
+    QString titulo;
+    purchasingtest::whenShown<QFileDialog>([&](QFileDialog& d) {
+        titulo = d.windowTitle();
+        auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nombre) return d.reject();
+        showActive(d);
+        // Its completion list comes from a folder read in the background: left out, so the
+        // keys do not depend on when that ends.
+        nombre->setCompleter(nullptr);
+        nombre->setFocus();
+        d.setDirectory(QFileInfo(QString::fromStdString(bueno)).absolutePath());
+        QTest::keyClicks(nombre, QStringLiteral("bueno.txt"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+        // Had Enter moved on instead, the dialog would wait: it is closed as cancelled.
+        QTimer::singleShot(0, &d, [&d] {
+            if (d.isVisible()) d.reject();
+        });
+    });
+    pulsar(f, Qt::Key_F10);
+    EXPECT_EQ(titulo, "Localización del Fichero a Importar");
+    EXPECT_EQ(f.Edit1->text(), QFileInfo(QString::fromStdString(bueno)).absoluteFilePath());
+    ASSERT_TRUE(f.Btn_Aceptar->isVisible());
+
+    boxes.seen.clear();
+    QTest::mouseClick(f.Btn_Aceptar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(" / ").toStdString();
+    EXPECT_TRUE(f.DBGrid1->isEnabled());
+    EXPECT_TRUE(f.btn_importar->isVisible());
+    EXPECT_FALSE(f.Btn_Aceptar->isVisible());
+    EXPECT_EQ(f.lb_albaranes->text(), "Este pedido contiene 1 albaran/es");
+    EXPECT_EQ(filas({"N_ALBARAN", "REFERENCIA", "CANTIDAD"}), (std::vector<std::string>{"7|5550009|6"}));
+    // The work table is ANSI: the letter is there as the file has it.
+    std::ifstream in(file("ayala.dbf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("MA\xD1"
+                         "ANA"),
+              std::string::npos);
 }
 
 TEST_F(readers, twoDesktopsReadAlsaraFilesAtOnce)

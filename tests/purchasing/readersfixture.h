@@ -32,29 +32,30 @@ inline std::string Texto(const std::vector<std::string>& lineas)
     return t;
 }
 
+// A text set against the right end of a field `ancho` wide.
+inline std::string derecha(const std::string& t, std::size_t ancho) { return std::string(ancho - t.size(), ' ') + t; }
+
+// An Ayala (and Caro Ruiz) line of 15/03/2024.
+inline std::string ayala(const std::string& albaran, const std::string& referencia, const std::string& descripcion,
+                         const std::string& cantidad, const std::string& costo, char codigo)
+{
+    return Linea({{1, albaran},
+                  {16, "24"},
+                  {19, "03"},
+                  {22, "15"},
+                  {32, descripcion},
+                  {69, referencia},
+                  {82, derecha(cantidad, 8)},
+                  {91, derecha(costo, 8)},
+                  {110, std::string(1, codigo)}});
+}
+
 class ReadersTest : public AyalaTest {
 protected:
     void SetUp() override
     {
         AyalaTest::SetUp();
         purchasing::forms::RegistrarLectores();
-    }
-    // A file of the wholesaler's in the scratch folder; its path.
-    std::string fichero(const std::string& nombre, const std::string& bytes) const
-    {
-        const std::string ruta = menu->DirDatos + "/../" + nombre;
-        std::ofstream(ruta, std::ios::binary) << bytes;
-        return ruta;
-    }
-    // Entry `mayorista` chosen, `ruta` named, the margin typed, "&Aceptar".
-    static void leerFichero(purchasing::forms::Tf_ayala& f, int mayorista, const std::string& ruta,
-                            const QString& margen = {})
-    {
-        f.ComboBox1->setCurrentIndex(mayorista);
-        f.Edit1->setText(QString::fromStdString(ruta));
-        f.beneficio->setText(margen);
-        QTest::mouseClick(f.Btn_Aceptar, Qt::LeftButton);
-        QApplication::processEvents();
     }
     // The work table's rows, the fields named joined by "|".
     std::vector<std::string> filas(const std::vector<std::string>& campos) const

@@ -3,11 +3,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <map>
 
 #include "purchasing/fimp_caja.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/seleccioncaja.h"
 #include "tests/purchasing/purchasingfixture.h"
+#include "tests/support/escalatiempo.h"
 
 using purchasing::PagosListados;
 using purchasing::SeleccionPor;
@@ -185,4 +188,35 @@ TEST_F(tillpayments, aBoundThatIsNoDateOrCodeIsRefusedAndNothingIsListed)
         QTest::mouseClick(d.Btn_Salir, Qt::LeftButton);
     });
     EXPECT_TRUE(previews.shown.isEmpty());
+}
+
+TEST_F(tillpayments, eachChoiceHasAnAltKeyOfItsOwn)
+{
+    seleccion([&](TF_IMP_caja& d) {
+        std::map<QChar, QString> letras;
+        for (const QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+            const QString t = b->text();
+            const qsizetype at = t.indexOf(QLatin1Char('&'));
+            if (at < 0 || at + 1 >= t.size()) continue;
+            const QChar letra = t.at(at + 1).toUpper();
+            EXPECT_EQ(letras.count(letra), 0u) << "Alt+" << QString(letra).toStdString() << ": \""
+                                               << letras[letra].toStdString() << "\" and \"" << t.toStdString() << "\"";
+            letras[letra] = t;
+        }
+        EXPECT_EQ(d.RB_PENDIENTES->text(), "Imprimir solo los Pagos Pe&ndientes");
+        // Each key clicks its choice once the button has shown pressed a moment: the click is
+        // awaited, the bound only stops a key that clicks nothing.
+        const struct {
+            Qt::Key tecla;
+            QRadioButton* eleccion;
+        } teclas[] = {{Qt::Key_N, d.RB_PENDIENTES}, {Qt::Key_F, d.RB_FECHA}, {Qt::Key_P, d.RB_PROVEEDOR}};
+        for (const auto& t : teclas) {
+            QSignalSpy clic(t.eleccion, &QAbstractButton::clicked);
+            key(d, t.tecla, Qt::AltModifier);
+            EXPECT_TRUE(clic.count() > 0 || clic.wait(testsupport::ScaledMs(5000))) << t.eleccion->text().toStdString();
+        }
+        EXPECT_TRUE(d.RB_PROVEEDOR->isChecked());
+        EXPECT_TRUE(d.RB_PENDIENTES->isChecked());
+        EXPECT_EQ(d.EDIT1->text(), "0");  // the supplier selection applied again
+    });
 }

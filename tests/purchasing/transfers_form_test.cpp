@@ -3,6 +3,7 @@
 // later opening, and the refusals of incomplete choices.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -43,11 +44,7 @@ TEST_F(transfers, theSetIsReadShownAndAppliedInTheOtherShop)
 {
     tiendaFormA();
     enviarConTeclas<TF_Traspaso>();
-    tienda(raizB, 40);
-    Articulo uno;
-    uno.referencia = "R1";
-    uno.existencia = 1;
-    articulo(uno);
+    tiendaFormB();
     TF_Traspaso form;
     showActive(form);
     leerConTeclas(form);
@@ -71,6 +68,88 @@ TEST_F(transfers, theSetIsReadShownAndAppliedInTheOtherShop)
     EXPECT_EQ(a.at("R2").at("CODIGO"), "42");
     EXPECT_EQ(a.at("R2").at("EXISTENCIA"), "2.00");
     EXPECT_TRUE(std::filesystem::exists(raizB + "/traspasos/E_datos_tz_2025_11_9.dbf"));
+}
+
+// Lines typed by keys alone: the quantity, Enter, the reference, then Enter or Tab takes
+// the line and the next one starts. Shop A's stock falls by what the set carries, and
+// shop B's rises by it, once.
+TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
+{
+    tiendaFormA();
+    const std::map<std::string, double> inicialA = {{"R1", 10}, {"R2", 5}};
+    {
+        TF_Traspaso form;
+        showActive(form);
+        salidaElegida(form, 5);
+        struct Case {
+            const char* cantidad;
+            const char* referencia;
+            Qt::Key tecla;
+        } const cases[] = {{"3", "S1", Qt::Key_Return}, {"2", "R2", Qt::Key_Tab}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.referencia);
+            ASSERT_EQ(focusName(form), "CDBEdit1");
+            typeIn(form, form.CDBEdit1, QString::fromLatin1(c.cantidad));
+            key(form, Qt::Key_Return);
+            ASSERT_EQ(focusName(form), "CDBEdit2");
+            type(form, QString::fromLatin1(c.referencia));
+            key(form, c.tecla);
+            QApplication::processEvents();
+            EXPECT_EQ(focusName(form), "CDBEdit1");
+        }
+        ASSERT_EQ(lineasTrabajo().size(), 2u);
+        EXPECT_EQ(lineasTrabajo()[0].at("REFERENCIA"), "R1");  // typed as S1: the main reference
+        EXPECT_EQ(lineasTrabajo()[1].at("CANTIDAD"), "2.00");
+        key(form, Qt::Key_Escape);  // the new empty line is given up
+        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        key(form, Qt::Key_F9);
+        unidadElegida(form);
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // What the set carries, read from its own file.
+    std::map<std::string, double> enviado;
+    for (const auto& l : masterstest::records(unidad + "/datos_tz.dbf"))
+        enviado[l.at("REFERENCIA")] += std::stod(l.at("CANTIDAD"));
+    EXPECT_EQ(enviado, (std::map<std::string, double>{{"R1", 3}, {"R2", 2}}));
+    for (const auto& [referencia, inicial] : inicialA)
+        EXPECT_DOUBLE_EQ(std::stod(articulos().at(referencia).at("EXISTENCIA")), inicial - enviado[referencia])
+            << referencia;
+
+    tiendaFormB();
+    const std::map<std::string, double> inicialB = {{"R1", 1}, {"R2", 0}};
+    TF_Traspaso form;
+    showActive(form);
+    leerConTeclas(form);
+    QTest::mouseClick(form.btn_ok, Qt::LeftButton);
+    EXPECT_TRUE(lineasTrabajo().empty());
+    const auto b = articulos();
+    ASSERT_EQ(b.size(), 2u);
+    for (const auto& [referencia, inicial] : inicialB)
+        EXPECT_DOUBLE_EQ(std::stod(b.at(referencia).at("EXISTENCIA")), inicial + enviado[referencia]) << referencia;
+}
+
+// The chooser of another folder says what the folder is for.
+TEST_F(transfers, theFolderChooserIsTitledForTheTransferFiles)
+{
+    tiendaFormA();
+    TF_Traspaso form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    elegir(form, form.tienda_o, 0);
+    elegir(form, form.tienda_D, 1);
+    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    ASSERT_TRUE(form.pn_ubicacion->isVisible());
+    QString titulo;
+    masterstest::whenShown<QFileDialog>([&](QFileDialog& d) {
+        titulo = d.windowTitle();
+        d.reject();
+    });
+    // The list: the program's copy folder, the drive, "Otra carpeta...".
+    ASSERT_EQ(form.bsSkinDriveComboBox1->count(), 3);
+    elegir(form, form.bsSkinDriveComboBox1, 2);
+    EXPECT_EQ(titulo, "Carpeta de los ficheros de Movimientos de Artículos entre tiendas");
+    EXPECT_EQ(form.bsSkinDriveComboBox1->currentIndex(), -1);  // nothing chosen
 }
 
 // Incoming lines read but not applied are offered "Datos correctos" and F8 at the next

@@ -333,6 +333,16 @@ protected:
         articulo(dos);
     }
 
+    // Shop B of the form's tests: R1 with a stock of 1.
+    void tiendaFormB()
+    {
+        tienda(raizB, 40);
+        Articulo uno;
+        uno.referencia = "R1";
+        uno.existencia = 1;
+        articulo(uno);
+    }
+
     // A choice from a list by keys: Down from nothing chosen to the entry at `posicion`.
     static void elegir(QWidget& form, QComboBox* lista, int posicion)
     {

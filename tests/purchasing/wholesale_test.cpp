@@ -50,28 +50,7 @@ std::vector<LineaLeida> tresAlbaranes()
 
 }  // namespace
 
-class wholesale : public purchasingtest::AyalaTest {
-protected:
-    // The grid focused on line `fila` (from 1, file order) and column `columna`.
-    static void celda(Tf_ayala& f, int fila, int columna)
-    {
-        platform::guarded([&] { f.F_Des_det.Go(fila); });
-        f.DBGrid1->SetSelectedColumn(columna);
-        f.DBGrid1->setFocus();
-        QApplication::processEvents();
-    }
-    // Typed key by key where the focus is, as it moves from the grid to its cell box.
-    static void teclear(Tf_ayala& f, const QString& texto)
-    {
-        for (const QChar c : texto) type(f, QString(c));
-        QApplication::processEvents();
-    }
-    static void pulsar(Tf_ayala& f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        key(f, k, m);
-        QApplication::processEvents();
-    }
-};
+class wholesale : public purchasingtest::AyalaTest {};
 
 TEST_F(wholesale, theFormIsTheUtilitiesThirdButton)
 {
@@ -307,7 +286,8 @@ TEST_F(wholesale, readingAsksForAWholesalerAndAFile)
         f.Edit1->setText(QStringLiteral("  "));
         EXPECT_FALSE(f.Btn_Aceptar->isVisible());
     }
-    // A file without lines: an empty review.
+    // A reader that leaves no line gives an empty review (the real readers refuse such a file
+    // first, and the booking refuses an empty review).
     boxes.seen.clear();
     Tf_ayala f;
     showActive(f);

@@ -3,13 +3,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <fstream>
 #include <functional>
 
 #include "datamodel/cdbedit.h"
@@ -108,6 +113,72 @@ private slots:
         QCOMPARE(enters, 0);
         QCOMPARE(QApplication::focusWidget(), b);
         QCOMPARE(a->text(), QStringLiteral("12"));
+    }
+
+    // A box a form lays over a grid's cell (inside the grid, as the grid's own cell editors
+    // live) keeps Enter, which posts the cell; the same box outside a grid moves on.
+    void enterInABoxOverAGridPostsTheCell()
+    {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        QStandardItemModel modelo(2, 2);
+        auto* rejilla = new QTableView;
+        rejilla->setModel(&modelo);
+        auto* siguiente = new QLineEdit;
+        layout->addWidget(rejilla);
+        layout->addWidget(siguiente);
+        auto* caja = new QLineEdit(rejilla->viewport());
+        caja->hide();
+        QString posteado;
+        QObject::connect(caja, &QLineEdit::returnPressed, [&] {
+            posteado = caja->text();
+            caja->hide();
+            rejilla->setFocus();
+        });
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        caja->setGeometry(rejilla->visualRect(modelo.index(1, 1)));
+        caja->show();
+        caja->setFocus();
+        QTest::keyClicks(caja, QStringLiteral("7,5"));
+        QTest::keyClick(caja, Qt::Key_Return);
+        QCOMPARE(posteado, QStringLiteral("7,5"));
+        QCOMPARE(QApplication::focusWidget(), rejilla);
+        QVERIFY(!caja->isVisible());
+    }
+
+    // The name typed into a file dialog's box and Enter open that file.
+    void enterInAFileDialogsNameBoxAccepts()
+    {
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        const QString fichero = carpeta.filePath(QStringLiteral("pedido.txt"));
+        std::ofstream(fichero.toStdString()) << "1";
+        QFileDialog dialogo(nullptr, QStringLiteral("Localización del Fichero a Importar"), carpeta.path());
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        QString tecleado;
+        QTimer::singleShot(0, &dialogo, [&] {
+            auto* nombre = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nombre) return dialogo.reject();
+            dialogo.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialogo)) return dialogo.reject();
+            // Its completion list comes from a folder read in the background: left out, so
+            // the keys do not depend on when that ends.
+            nombre->setCompleter(nullptr);
+            nombre->setFocus();
+            QTest::keyClicks(nombre, QStringLiteral("pedido.txt"));
+            tecleado = nombre->text();
+            QTest::keyClick(nombre, Qt::Key_Return);
+            // Had Enter moved on, the dialog would still be open: close it as refused.
+            QTimer::singleShot(0, &dialogo, [&] {
+                if (dialogo.isVisible()) dialogo.reject();
+            });
+        });
+        QCOMPARE(dialogo.exec(), int(QDialog::Accepted));
+        QCOMPARE(tecleado, QStringLiteral("pedido.txt"));
+        QCOMPARE(dialogo.selectedFiles(), QStringList({fichero}));
     }
 };
 

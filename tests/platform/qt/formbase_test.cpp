@@ -159,6 +159,13 @@ private slots:
         QCOMPARE(MD()->MessageDlg("x", mtConfirmation, mbYes | mbNo), static_cast<int>(mrNo));
         answer.arm(Qt::Key_Return);
         QCOMPARE(MD()->MessageDlg("x", mtConfirmation, mbYes | mbNo), static_cast<int>(mrYes));
+        // A question that repeats something done: Enter answers No, only Y says Yes.
+        answer.arm(Qt::Key_Return);
+        QVERIFY(!MD()->ConfirmDefaultNo(QStringLiteral("¿Otra vez?")));
+        answer.arm(Qt::Key_Escape);
+        QVERIFY(!MD()->ConfirmDefaultNo(QStringLiteral("¿Otra vez?")));
+        answer.arm(Qt::Key_Y);
+        QVERIFY(MD()->ConfirmDefaultNo(QStringLiteral("¿Otra vez?")));
         answer.arm(Qt::Key_Y);
         QVERIFY(MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar la compra : 12")));
         QCOMPARE(answer.text, QStringLiteral("Esta seguro de Borrar la compra : 12\nAviso de Borrado"));
