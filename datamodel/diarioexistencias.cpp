@@ -185,7 +185,7 @@ void DiarioExistencias::Registro(std::int32_t registro)
     file_.writeAt(static_cast<std::int64_t>(propio_) * kHueco + kRegistro, r, sizeof r);
 }
 
-void DiarioExistencias::Saldar()
+void DiarioExistencias::Saldar(bool exigido)
 {
     if (!pendiente_) return;
     ENGINE_CHECK(propio_ >= 0, "only a claimed slot is pending");
@@ -193,13 +193,16 @@ void DiarioExistencias::Saldar()
     // kept would bring back moves whose stock may since have returned to the slot's value,
     // and completing would make them twice.
     const std::uint8_t libre[kHueco] = {};
-    pendiente_ = false;
     try {
         escribir(propio_, libre);
+        pendiente_ = false;
     } catch (const platform::Exception&) {
         // The line and its articles are written; a slot left pending by a live owner is
         // only marked made by the next writer of its articles and replaced by this
-        // desktop's next line, so the sale is not reported as failed for it.
+        // desktop's next line, so a sale is not reported as failed for it. Still pending
+        // here, the next clear tries again. A caller that goes on to further lines
+        // (a deletion's cascade) stops instead, and says so.
+        if (exigido) throw;
     }
 }
 

@@ -102,8 +102,10 @@ public:
     // The record number of a new line, known once the lines table's append lock is held;
     // not synced: a slot that lost it to a power cut has its line sought by what it holds.
     void Registro(std::int32_t registro);
-    // After the articles were written, or the line's write failed: the slot is free.
-    void Saldar();
+    // After the articles were written, or the line's write failed: the slot is free. A
+    // clear the disk refuses leaves the slot pending for the next call (or the next line,
+    // which replaces it); with `exigido` it raises platform::Exception, else it passes.
+    void Saldar(bool exigido = false);
 
     // The other desktops' pending slots, read in one call.
     std::vector<PendienteDiario> Pendientes();

@@ -157,6 +157,9 @@ private:
     void RetirarLineaNueva(LineKind kind);
     void LineBeforeDelete(LineKind kind);
     void LineAfterDelete(LineKind kind);
+    // A deleted line whose stock movement failed, put back as it was (its stock never
+    // moved); false when the disk refuses that too.
+    bool DevolverLineaBorrada(LineKind kind, std::int32_t record);
     void ValoracionLinea(LineKind kind);
     DocumentoPrecio DocumentoDeLinea(LineKind kind);
     bool ClienteExento(LineKind kind);
@@ -190,7 +193,11 @@ private:
     // The record number of a new line, once the append lock is held (a synced slot is
     // written before the line's lock, so it is not taken up by waits for that lock).
     void AnotarRegistro(engine::TDvDbf& lines);
-    void SaldarDiario();  // the articles are written (or the line's write failed)
+    // The articles are written (or the line's write failed). `exigido`: a clear the disk
+    // refuses raises (the slot stays pending until the next clear or line replaces it).
+    void SaldarDiario(bool exigido = false);
+    // An article's stock as its file holds it now; false when the article is not there.
+    bool ExistenciaEnFichero(std::int64_t code, double& out);
     // Another desktop's slot owes one of these articles a move it has not had. `held`: the
     // articles are locked, and the moves found made are marked so in their slots.
     bool DiarioDebe(const std::vector<std::int64_t>& articles, bool held);
@@ -207,6 +214,7 @@ private:
         bool active = false;
         std::int64_t code = 0;
         double quantity = 0;
+        std::int32_t record = 0;  // a deleted line's record, to put it back
     };
     PendingMove pendingEdit_[3];
     PendingMove pendingDelete_[3];

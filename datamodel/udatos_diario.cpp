@@ -181,10 +181,12 @@ void TDM_TABLAS::AnotarRegistro(engine::TDvDbf& lines)
     if (diario_) diario_->Registro(lines.RecCount() + 1);
 }
 
-void TDM_TABLAS::SaldarDiario()
+void TDM_TABLAS::SaldarDiario(bool exigido)
 {
-    if (diario_) diario_->Saldar();
+    if (diario_) diario_->Saldar(exigido);
 }
+
+bool TDM_TABLAS::ExistenciaEnFichero(std::int64_t code, double& out) { return existencia(TB_ARTICULOS, code, out); }
 
 void TDM_TABLAS::CompletarDiarios()
 {

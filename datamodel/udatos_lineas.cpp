@@ -309,7 +309,7 @@ void TDM_TABLAS::Receive(engine::TDvDbf& a, engine::TDvDbf& l, engine::TDvDbf& h
 void TDM_TABLAS::LineBeforeDelete(LineKind kind)
 {
     LineTables L = Lines(kind);
-    const PendingMove gone{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD")};
+    const PendingMove gone{true, I(L.lines, "CODIGO"), D(L.lines, "CANTIDAD"), L.lines.RecNo()};
     std::vector<std::int64_t> articles;
     if (ArticleMoves(gone.code, false)) articles.push_back(gone.code);
     const double back = kind == LineKind::Compra ? -gone.quantity : gone.quantity;
@@ -324,7 +324,10 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
     LineTables L = Lines(kind);
     const PendingMove gone = pendingDelete_[L.stockSlot];
     pendingDelete_[L.stockSlot] = PendingMove{};
-    if (!gone.active) return SaldarDiario();
+    if (!gone.active) return SaldarDiario(true);
+    // Its article is locked since the line's write began: its stock as it stands.
+    double antes = 0;
+    const bool hay = ExistenciaEnFichero(gone.code, antes);
     try {
         ChangeArticle(gone.code, [&](engine::TDvDbf& a) {
             if (!keepsStock(a)) return false;
@@ -333,11 +336,37 @@ void TDM_TABLAS::LineAfterDelete(LineKind kind)
         });
     } catch (...) {
         TB_ARTICULOS.UnLock();
-        SaldarDiario();
+        // A deleted line must not stay out of its table with its stock not given back:
+        // unless the article's write reached the file, the line is put back, as a new
+        // line whose move failed is taken out (RetirarLineaNueva). Only once the files
+        // agree is the slot cleared; put back it owes nothing, while a line the disk
+        // would not put back (or an article that cannot be read again) leaves its move
+        // owed in the slot: completing it moves the article only from the stock it had.
+        bool cuadran = !hay;
+        try {
+            double ahora = antes;
+            cuadran = cuadran || (ExistenciaEnFichero(gone.code, ahora) && ahora != antes) ||
+                      DevolverLineaBorrada(kind, gone.record);
+        } catch (...) {
+            cuadran = false;
+        }
+        if (cuadran) SaldarDiario();
         throw;
     }
     TB_ARTICULOS.UnLock();
-    SaldarDiario();
+    // A deletion goes on to the document's next line: a slot the disk would not clear
+    // stops it here and is said, the lines deleted so far each with its stock given back.
+    SaldarDiario(true);
+}
+
+bool TDM_TABLAS::DevolverLineaBorrada(LineKind kind, std::int32_t record)
+{
+    // Not said on its own: the failure that called for it is what the form reports.
+    try {
+        return Lines(kind).lines.Recall(record);
+    } catch (...) {
+        return false;
+    }
 }
 
 // --- Locks of a line's write -----------------------------------------------------------------

@@ -394,6 +394,17 @@ void TDvFileDataSet::Reindex()
     ResyncFromEngine();
 }
 
+bool TDvFileDataSet::Recall(std::int32_t recNo)
+{
+    if (!CanModify() || !SelectWorkArea("Recall")) return false;
+    engine::SetErrorCode(0);
+    if (!engine::GoIfValid(recNo)) return false;
+    RestoreWithLock();
+    if (engine::ErrorCode() != 0) return false;
+    ResyncFromEngine();
+    return true;
+}
+
 bool TDvFileDataSet::IndexOnOne(const std::string& expression, const std::string& fileName)
 {
     if (!SelectWorkArea("IndexOnOne")) return false;

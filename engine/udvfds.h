@@ -91,6 +91,10 @@ public:
     bool ALock();
     bool RLock();
     void UnLock();
+    // Takes back the delete of record `recNo`: its mark cleared under its record lock (the
+    // delete rules are not run again), and the table stands on it. False, with the engine's
+    // error in the slot, when the record is not there or its write fails.
+    bool Recall(std::int32_t recNo);
 
     bool Locate(const std::string& keyFields, const std::vector<platform::Variant>& keyValues,
                 platform::LocateOptions options) override;

@@ -114,11 +114,23 @@ bool VaciarRecuento(engine::TDvDbf& temp, std::string* error)
 {
     try {
         if (editando(temp)) temp.Cancel();
+        engine::SetErrorCode(0);
         if (!temp.Zap()) throw platform::Exception(engine::LastErrorText());
+        // A rebuild the disk refuses leaves the tag short of what the file holds: the
+        // count is not over until it is made (the next F5 empties and rebuilds again).
         temp.Reindex();
+        if (engine::ErrorCode() != 0) throw platform::Exception(engine::LastErrorText());
         return true;
     } catch (const std::exception& e) {
         if (error) *error = platform::failureText(e);
+    }
+    // The table shows what its file holds now: a Zap stopped before its cut keeps every
+    // row, one stopped after it none, and the form resumes the count from what it shows.
+    try {
+        engine::SetErrorCode(0);
+        temp.First();
+    } catch (...) {
+        // Shown as it stood; the next F5 empties it again.
     }
     return false;
 }

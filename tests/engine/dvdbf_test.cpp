@@ -896,6 +896,36 @@ TEST_F(dvdbfLocks, aPostMeetingAnotherComponentsRecordLockIsAbortedAndKeepsTheUs
     EXPECT_TRUE(messages.empty());
 }
 
+// A delete taken back: the record's mark cleared on disk under its lock and the table
+// standing on it, shown again where deleted records are hidden; refused with its notice
+// while another component holds the record, and false for a record that is not there.
+TEST_F(dvdbfLocks, aRecallTakesADeleteBackUnderTheRecordsLock)
+{
+    Dbf holder, t;
+    const std::string path = twoOnOneTable(holder, t);
+    auto marca = [&] { return bytes(path)[bytes(path).find("A1") - 1]; };
+    t.SetHideDeletedRecs(true);
+    t.First();
+    t.Delete();
+    EXPECT_EQ(marca(), '*');
+    EXPECT_EQ(walk(t, "CODIGO"), (Strings{"A2"}));
+
+    holder.Go(1);
+    ASSERT_TRUE(holder.RLock());
+    EXPECT_THROW(t.Recall(1), platform::EAbort);
+    EXPECT_EQ(messages, (Strings{"Lock failed [Restore]"}));
+    EXPECT_EQ(marca(), '*');
+    holder.UnLock();
+
+    EXPECT_TRUE(t.Recall(1));
+    EXPECT_EQ(code(t), "A1");
+    EXPECT_FALSE(t.Deleted());
+    EXPECT_EQ(marca(), ' ');
+    EXPECT_EQ(walk(t, "CODIGO"), (Strings{"A1", "A2"}));
+    EXPECT_FALSE(t.Recall(3));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(dvdbfLocks, deletesAndInsertsMeetingHeldLocksAreAbortedWithTheirNotice)
 {
     Dbf holder, t;

@@ -367,10 +367,13 @@ TEST_F(inventory, theDiskFillsAtEachWriteOfACountedRow)
     }
 }
 
-// The disk fills while F5 applies a count of two rows, from each write of the applying on:
-// the count stays in progress with a box that names the row (or the emptying) and says
-// why in the one message of a full disk, not in the engine's words; with room again F5
-// finishes it, and every article holds its counted stock.
+// The disk fills while F5 applies a count of two rows, from each write of the applying on.
+// At every write: each article holds its stock before the count or its counted stock, and
+// the articles not counted are untouched; a refused write is always said, in one box that
+// names the row (or the emptying) and says why in the one message of a full disk, and in
+// nothing else (no engine error from the form afterwards); the count stays in progress,
+// and with room again F5 finishes it: every article holds its counted stock, the count's
+// table is empty and every tag equals a rebuild.
 TEST_F(inventory, theDiskFillsAtEachWriteOfAnAppliedCount)
 {
     namespace pf = platform::faults;
@@ -381,47 +384,64 @@ TEST_F(inventory, theDiskFillsAtEachWriteOfAnAppliedCount)
                        "El inventario sigue en curso: pulse F5 para terminarlo\\.|"
                        "No se ha podido vaciar el inventario :\n%1\nPulse F5 para terminarlo\\.)$")
             .arg(QRegularExpression::escape(lleno)));
-    auto recuento = [&](const std::function<void()>& antes, const std::function<void()>& despues, int n) {
+    const QString pregunta = shown("Finalizamos el proceso de Actualización de Inventario? \rActualización");
+    // The question, then at most the one box of what failed; nothing from the handler.
+    auto dicho = [&](bool fallado) {
+        const QStringList vistas = boxes.texts();
+        ASSERT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.front(), pregunta);
+        EXPECT_EQ(vistas.size(), fallado ? 2 : 1) << vistas.join(QStringLiteral(" | ")).toStdString();
+        for (const QString& texto : vistas.mid(1)) EXPECT_TRUE(fallo.match(texto).hasMatch()) << texto.toStdString();
+        for (const std::string& e : errors) ADD_FAILURE() << "a second error: " << e;
+        errors.clear();
+        boxes.seen.clear();
+    };
+    auto recuento = [&](const std::function<void()>& antes, const std::function<long()>& despues, int n) {
         Tf_inventario form;
         showActive(form);
         key(form, Qt::Key_F2);
         contar(form, "R1", QString::number(n));
         contar(form, "R2", "1");
+        const std::map<std::string, std::string> previas = existencias();
+        const std::map<std::string, std::string> contadas = {
+            {"1", QString::number(n).toStdString() + ".00"}, {"2", "1.00"}, {"3", "10.00"}, {"4", "2.00"}};
         boxes.seen.clear();
         antes();
         key(form, Qt::Key_F5);
-        despues();
+        const long refusadas = despues();
+        dicho(refusadas > 0);
+        for (const auto& [codigo, existencia] : existencias())
+            EXPECT_TRUE(existencia == previas.at(codigo) || existencia == contadas.at(codigo))
+                << "article " << codigo << ": " << existencia;
         if (form.isVisible()) {
-            // The count is still there, and the box said why: room again, F5 finishes it.
+            // The count is still there: room again, F5 finishes it.
             EXPECT_EQ(form.AccionInventario, "A");
-            EXPECT_GE(boxes.texts().size(), 2);
             key(form, Qt::Key_F5);
+            dicho(false);
         }
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(filas(), 0u);
-        EXPECT_EQ(existencias().at("1"), QString::number(n).toStdString() + ".00");
-        EXPECT_EQ(existencias().at("2"), "1.00");
+        EXPECT_EQ(existencias(), contadas);
         shopfiles::expectTagsEqualRebuild(*dm, dm->TB_ARTICULOS);
     };
     long escrituras = 0;
-    recuento([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); }, 5);
-    pf::disarm();
+    recuento([] { pf::count(); },
+             [&] {
+                 escrituras = pf::calls(pf::Kind::Write);
+                 pf::disarm();
+                 return 0L;
+             },
+             5);
     ASSERT_GT(escrituras, 0);
-    const QString pregunta = shown("Finalizamos el proceso de Actualización de Inventario? \rActualización");
     for (long n = 1; n <= escrituras + 1; ++n) {
         SCOPED_TRACE("the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras));
         recuento([&] { pf::armFull(n); },
                  [&] {
+                     const long refusadas = pf::failed();
                      pf::disarm();
-                     // Said before the F5 that finishes: the question, then what failed.
-                     for (const QString& texto : boxes.texts()) {
-                         if (texto == pregunta) continue;
-                         EXPECT_TRUE(fallo.match(texto).hasMatch()) << texto.toStdString();
-                     }
+                     return refusadas;
                  },
                  static_cast<int>(10 + n));
-        errors.clear();
-        boxes.seen.clear();
         if (HasFailure()) return;
     }
 }

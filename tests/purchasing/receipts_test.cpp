@@ -24,6 +24,7 @@
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
 #include "tests/datamodel/shopfiles.h"
+#include "tests/masters/barridomuertes.h"
 #include "tests/purchasing/receiptsfixture.h"
 
 using platform::Money;
@@ -647,61 +648,132 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
 
 // The disk refuses one write for want of room while a receipt of two lines is deleted,
 // each write of the deletion in turn (a deletion writes over bytes the files hold, so
-// the disk refuses it whatever a full disk lets through): the box that says the purchase
-// was not deleted says why in the one message of a full disk, not in the engine's words,
-// and the tags stay as a rebuild makes them.
+// the disk refuses it whatever a full disk lets through). At every write: each article
+// holds its first stock plus its stored lines (a line deleted whose stock could not be
+// given back is back in its purchase), no line is left without its purchase, a refused
+// write is always said, in the box that says the purchase was not deleted and why in the
+// one message of a full disk, the tags stay as a rebuild makes them; and with room again
+// F3 deletes what the failure left.
 TEST_F(receipts, theDiskRefusesEachWriteOfADeletedReceipt)
 {
     namespace pf = platform::faults;
     int compras = 0;
     long escrituras = 0;
-    int dichos = 0;  // deletions the box said were not made
-    // A receipt typed whole, then F3 on it; `antes` and `despues` around the F3 only.
-    auto borrar = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
+    // A receipt typed whole, then F3 on it; `antes` and `despues` around the F3 only,
+    // `luego` with the form still open.
+    auto borrar = [&](const std::function<void()>& antes, const std::function<void()>& despues,
+                      const std::function<void(TF_Compras&, const QString&)>& luego) {
         TF_Compras form;
         showActive(form);
         const QString numero = QStringLiteral("B%1").arg(++compras);
-        cabecera(form, numero, "1");
-        linea(form, "3", "R1");
-        linea(form, "2", "R2");
-        pulsar(form, Qt::Key_Escape);
+        dosLineas(form, numero);
         boxes.seen.clear();
         antes();
         pulsar(form, Qt::Key_F3);
         despues();
+        luego(form, numero);
         form.close();
-        return numero;
     };
-    auto comprobar = [&](const std::string& caso, const QString& numero, long refusadas) {
-        SCOPED_TRACE(caso);
+    auto existe = [&](const QString& numero) {
+        const std::vector<Row> todas = cabeceras();
+        return std::any_of(todas.begin(), todas.end(),
+                           [&](const Row& c) { return c.at("N_ALBARAN") == numero.toStdString(); });
+    };
+    // The files agree: stock, lines and purchases (read from the files, the form open).
+    auto enteros = [&] {
+        std::map<std::string, double> esperada{{"1", 4}, {"2", 0}};
+        for (const Row& r : lineas()) {
+            esperada[r.at("CODIGO")] += std::stod(r.at("CANTIDAD"));
+            EXPECT_TRUE(existe(QString::fromStdString(r.at("N_ALBARAN")))) << "a line without its purchase";
+        }
+        for (const auto& [codigo, existencia] : esperada)
+            EXPECT_DOUBLE_EQ(std::stod(articulo(codigo).at("EXISTENCIA")), existencia) << "article " << codigo;
+    };
+    // With the form closed, every tag as a rebuild makes it.
+    auto etiquetas = [&] {
         for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &dm->TB_ARTICULOS})
             shopfiles::expectTagsEqualRebuild(*dm, *t);
-        // The question first; then, if anything failed, what the deletion left said once.
+    };
+    // The question first; then, when a write was refused, what the deletion left said once.
+    auto dicho = [&](const QString& numero, long refusadas) {
         const QStringList vistas = boxes.texts();
         ASSERT_FALSE(vistas.isEmpty());
         EXPECT_EQ(vistas.front(),
                   shown(("Esta seguro de Borrar la compra : " + numero.toStdString() + "\rAviso de Borrado").c_str()));
         const QString fallo = shown(
             ("No se ha podido borrar la compra : " + numero.toStdString() + "\r" + platform::kDiskFullText).c_str());
-        for (const QString& texto : vistas.mid(1)) EXPECT_EQ(texto, fallo);
+        EXPECT_EQ(vistas.mid(1), refusadas > 0 ? QStringList{fallo} : QStringList{});
         for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText);
-        if (refusadas > 0 && vistas.size() > 1) ++dichos;
         errors.clear();
+        boxes.seen.clear();
     };
-    const QString primera = borrar([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
-    pf::disarm();
+    borrar([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); },
+           [&](TF_Compras&, const QString& numero) {
+               pf::disarm();
+               SCOPED_TRACE("no failure");
+               EXPECT_FALSE(existe(numero));
+               EXPECT_TRUE(lineasDe(numero.toStdString()).empty());
+               enteros();
+               dicho(numero, 0);
+           });
+    etiquetas();
     ASSERT_GT(escrituras, 4);
-    EXPECT_TRUE(lineasDe(primera.toStdString()).empty());
-    comprobar("no failure", primera, 0);
     for (long n = 1; n <= escrituras + 1; ++n) {
+        SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(escrituras) + " refused");
         long refusadas = 0;
-        const QString numero = borrar([&] { pf::arm(pf::Kind::Write, n); },
-                                      [&] {
-                                          refusadas = pf::failed();
-                                          pf::disarm();
-                                      });
-        comprobar("write " + std::to_string(n) + " of " + std::to_string(escrituras) + " refused", numero, refusadas);
+        borrar([&] { pf::arm(pf::Kind::Write, n); },
+               [&] {
+                   refusadas = pf::failed();
+                   pf::disarm();
+               },
+               [&](TF_Compras& form, const QString& numero) {
+                   enteros();
+                   dicho(numero, refusadas);
+                   if (!existe(numero)) return;
+                   // Room again: F3 finishes what the failure left.
+                   pulsar(form, Qt::Key_F3);
+                   EXPECT_FALSE(existe(numero)) << "deleted again";
+                   EXPECT_TRUE(lineasDe(numero.toStdString()).empty()) << "deleted again";
+                   enteros();
+                   dicho(numero, 0);
+               });
+        etiquetas();
         if (HasFailure()) return;
     }
-    EXPECT_GT(dichos, 0);
+}
+
+// The disk refuses every write from the deletion's third on (its first line's article,
+// then all after it): the deleted line can be neither given its stock back nor put back,
+// so its move stays owed in the stock journal, and the next start completes it, saying
+// which article it moved: each article then holds its first stock plus its stored lines.
+TEST_F(receipts, aDeletedLineTheDiskWillNotPutBackIsCompletedAtTheNextStart)
+{
+    namespace pf = platform::faults;
+    {
+        TF_Compras form;
+        showActive(form);
+        dosLineas(form, "C1");
+        boxes.seen.clear();
+        pf::arm(pf::Kind::Write, 3, platform::winerr::kWriteError, true);
+        pulsar(form, Qt::Key_F3);
+        pf::disarm();
+        EXPECT_EQ(boxes.texts().size(), 2);
+        form.close();
+    }
+    // The highest line goes first: R2's two units were not given back.
+    ASSERT_EQ(lineasDe("C1"), (std::vector<std::string>{"1:R1:3.00"}));
+    ASSERT_EQ(articulo("2").at("EXISTENCIA"), "2.00");
+    errors.clear();
+    boxes.seen.clear();
+    masterstest::Rearrancar(dm);
+    // The next start: whoever opens the receipt lines completes what was owed.
+    dm->TB_ARTICULOS.Open();
+    dm->TB_COMPRAS_DET.Open();
+    dm->TB_COMPRAS_DET.Close();
+    dm->TB_ARTICULOS.Close();
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Un puesto se cerró sin terminar de mover existencias.\rSe han "
+                                               "completado las de los artículos: 2.")});
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "7.00");
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");
+    for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_ARTICULOS}) shopfiles::expectTagsEqualRebuild(*dm, *t);
 }

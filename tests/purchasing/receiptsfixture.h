@@ -118,6 +118,14 @@ protected:
         enter(f, pvp);
         enter(f);  // VENTAFI_EU posts the line
     }
+    // A purchase of two lines typed whole and left (3 of R1, 2 of R2), shown in browse mode.
+    static void dosLineas(TF_Compras& f, const QString& numero)
+    {
+        cabecera(f, numero, "1");
+        linea(f, "3", "R1");
+        linea(f, "2", "R2");
+        pulsar(f, Qt::Key_Escape);
+    }
 
     using Row = std::map<std::string, std::string>;
     Row articulo(const std::string& codigo)
