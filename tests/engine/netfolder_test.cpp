@@ -627,3 +627,44 @@ TEST_F(netfolder, AnEmptyTableCarryingItsReadsOverChecksItsSizeOnce)
         CloseAllAreas();
     }
 }
+
+// While this desktop holds a record's lock nobody else can write the record: read once
+// from the file under the lock, it is read again from memory. Once the lock is given up
+// (by an unlock, or by the post that writes the record) the other desktop may change it,
+// and the next read under a new lock, in the same operation, is the file's.
+TEST_F(netfolder, ARecordHeldLockedIsReadOnceUntilTheLockGoes)
+{
+    const std::string path = small(12);
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(30)));
+    ASSERT_TRUE(table->RLock());
+    table->Skip(0);
+    FileCallCounts at = platform::fileCalls();
+    for (int i = 0; i < 3; ++i) {
+        table->Skip(0);
+        EXPECT_EQ(num(), 3);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "read again under the lock");
+    EXPECT_EQ(other.ask("rlock 3"), "0");
+
+    // The other desktop renumbers the record under its lock; this one locks it again and
+    // reads it, in the same operation.
+    const auto changedAndReadAgain = [&](int value) {
+        ASSERT_EQ(other.ask("rlock 3"), "1");
+        ASSERT_EQ(other.ask("renum 3 " + std::to_string(value)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        ASSERT_TRUE(table->RLock());
+        table->Skip(0);
+        EXPECT_EQ(num(), value) << "the other desktop's write, read under the new lock";
+    };
+    table->UnLock();
+    changedAndReadAgain(33);
+    // The post gives the lock up: the other desktop may write the record at once.
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(34);
+    table->Post();
+    changedAndReadAgain(35);
+    table->UnLock();
+}
