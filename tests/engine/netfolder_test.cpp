@@ -628,6 +628,87 @@ TEST_F(netfolder, AnEmptyTableCarryingItsReadsOverChecksItsSizeOnce)
     }
 }
 
+namespace {
+
+// A table as the shop's articles are after a load: every record with the same value in a
+// tagged field (PRECIO 0: one run of equal keys as long as the table), looked up by code.
+// A stock write at the counter looks its record up, locks it, reads it again for the
+// stock, edits and posts it; a post that refreshes the tagged field moves its key out of
+// the long run. Returns the calls of the write from the lock to the unlock.
+FileCallCounts stockWrite(TDvDbf& table, int codeNumber, double precio)
+{
+    platform::beginOperation();
+    EXPECT_TRUE(table.FindExact(code(codeNumber))) << code(codeNumber);
+    const FileCallCounts at = platform::fileCalls();
+    EXPECT_TRUE(table.RLock());
+    for (int i = 0; i < 3; ++i) table.Skip(0);  // the stock, the journal, the edit
+    table.Edit();
+    table.FieldByName("NUM").SetAsInteger(static_cast<int>(table.FieldByName("NUM").AsInteger()) - 1);
+    table.FieldByName("PRECIO").SetAsFloat(precio);
+    table.Post();
+    table.UnLock();
+    return platform::fileCalls() - at;
+}
+
+}  // namespace
+
+// A record's write under its lock reads the record from the file once, whatever reads it
+// again meanwhile; a key the write moves out of a run of thousands of equal keys is found
+// in a few reads of many leaves each. So a stock write costs the same few calls in a table
+// fresh from a load as in one where hundreds of writes moved keys out of the run before
+// (the run shorter, the other run long, leaves split), wherever the record stands in the
+// run; a write that leaves the key where it is spares the index's writes and commit.
+TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
+{
+    small(kDeep);
+    table->Close();
+    open(1, table->DbfFileName(), true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    table->Open();
+    ASSERT_TRUE(table->SetIndexTo(""));
+    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+
+    // By kind: open, close, read, write, lock, lock test, seek, size, truncate, commit, map.
+    // The record read once under its lock and written; the semaphore's section; the key
+    // out of the run and into the other (two nodes written, the index committed).
+    const Cost moved = {0, 0, 0, 5, 4, 0, 0, 0, 0, 2, 0};
+    const Cost kept = {0, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0};
+    struct Case {
+        const char* what;
+        int codeNumber;
+        long leafReads;  // the run's leaves read, in stretches, besides the other reads
+        Cost cost;
+    };
+    const auto check = [&](const Case& c) {
+        // Committed at every write, as the program runs (the table is aged without).
+        struct Flushed {
+            bool records = FlushOnWrite(), keys = IndexFlush();
+            Flushed()
+            {
+                SetFlushOnWriteState(true);
+                SetIndexFlushState(true);
+            }
+            ~Flushed()
+            {
+                SetFlushOnWriteState(records);
+                SetIndexFlushState(keys);
+            }
+        } flushed;
+        const FileCallCounts spent = stockWrite(*table, c.codeNumber, 1);
+        Cost expected = c.cost;
+        expected[static_cast<std::size_t>(FileCall::Read)] = 3 + c.leafReads;
+        expectCost(spent, expected, c.what);
+    };
+    check({"fresh, deep in the run", 10 * (kDeep - 5), 8, moved});
+    check({"fresh, key kept", 10 * (kDeep - 5), 0, kept});
+    // Aged: 400 writes spread over the table moved their keys out of the run.
+    for (int i = 1; i <= 400; ++i) stockWrite(*table, 10 * ((i * 37) % (kDeep - 10) + 1), 1);
+    check({"aged, deep in the run", 10 * (kDeep - 2), 0, moved});
+    check({"aged, key kept", 10 * (kDeep - 2), 0, kept});
+}
+
 // While this desktop holds a record's lock nobody else can write the record: read once
 // from the file under the lock, it is read again from memory. Once the lock is given up
 // (by an unlock, or by the post that writes the record) the other desktop may change it,
