@@ -210,11 +210,19 @@ std::vector<PendienteDiario> DiarioExistencias::Pendientes()
 {
     std::vector<PendienteDiario> out;
     if (!abrir()) return out;
-    const std::int64_t size = std::min<std::int64_t>(file_.size(), kHuecos * static_cast<std::int64_t>(kHueco));
-    const std::size_t whole = size > 0 ? static_cast<std::size_t>(size) / kHueco * kHueco : 0;
-    if (whole == 0) return out;
-    std::vector<std::uint8_t> bytes(whole);
-    if (file_.readAt(0, bytes.data(), whole) != 0) return out;
+    // Every slot there is, in one read that stops at the file's end (no size asked
+    // first: on a network folder each call is a round trip, and a line asks twice). The
+    // file grows by whole slots; a read answered short inside one goes on from there.
+    std::vector<std::uint8_t> bytes(kHuecos * kHueco);
+    std::size_t have = 0;
+    for (;;) {
+        std::size_t got = 0;
+        if (file_.readAtUpTo(static_cast<std::int64_t>(have), bytes.data() + have, bytes.size() - have, &got) != 0)
+            return out;
+        have += got;
+        if (got == 0 || have == bytes.size() || have % kHueco == 0) break;
+    }
+    const std::size_t whole = have / kHueco * kHueco;
     for (std::size_t h = 0; h < whole / kHueco; ++h) {
         if (static_cast<int>(h) == propio_ || bytes[h * kHueco] == 0) continue;
         PendienteDiario p;

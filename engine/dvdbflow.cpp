@@ -362,7 +362,9 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
     table.block.clear();  // what it held of this record is no longer the file's
     table.sizeTakenInBlocks = false;
     // A table that keeps its records between operations has the written one replaced
-    // once it is out (below); any other forgets what it read.
+    // once it is out (below); any other forgets what it read. A record this area holds
+    // locked is kept as written whole either way.
+    const bool held = whole && table.validated.held(target) != nullptr;
     if (!table.validated.carriesOver() || !whole) table.validated.forget();
     const std::int32_t countBefore = table.recordCount;
     const std::int32_t currentBefore = table.currentRecord;
@@ -396,6 +398,7 @@ bool writeRecordBytes(TDbfTable& table, std::int32_t n, const std::string& tag, 
         return false;
     }
     if (whole) table.validated.written(target, table.record, append);
+    if (held) table.validated.keepHeld(target, table.record);
     return true;
 }
 

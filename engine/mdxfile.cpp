@@ -353,6 +353,59 @@ void NodeCache::keep(std::uint32_t block, const Node& node)
     ++count_;
 }
 
+namespace {
+
+// The nodes a ReadAhead read in one call: from block `first` on, whole nodes only.
+struct Stretch {
+    IndexState* index = nullptr;  // none while no ReadAhead stands
+    std::uint32_t first = 0;
+    std::vector<std::uint8_t> bytes;
+};
+Stretch gStretch;
+// 64 KB a call: the leaves of a run of a few thousand entries in a handful of reads.
+constexpr std::size_t kStretchNodes = 64;
+
+// Node `block` of the stretch, read from the file from that block on when the stretch
+// does not hold it; false when it cannot be had that way (the plain read then says why).
+bool fromStretch(IndexState& index, std::uint32_t block, Node& out)
+{
+    if (gStretch.index != &index || !index.cacheUsable()) return false;
+    const auto holds = [&] {
+        return block >= gStretch.first && block % 2 == gStretch.first % 2 &&
+               static_cast<std::size_t>(block - gStretch.first) * kMdxBlockSize + kMdxNodeSize <= gStretch.bytes.size();
+    };
+    if (!holds()) {
+        gStretch.bytes.resize(kStretchNodes * kMdxNodeSize);
+        std::size_t got = 0;
+        if (index.file.readAtUpTo(static_cast<std::int64_t>(block) * kMdxBlockSize, gStretch.bytes.data(),
+                                  gStretch.bytes.size(), &got) != 0)
+            got = 0;
+        gStretch.bytes.resize(got / kMdxNodeSize * kMdxNodeSize);
+        gStretch.first = block;
+        if (!holds()) return false;
+    }
+    std::memcpy(out.data(), gStretch.bytes.data() + static_cast<std::size_t>(block - gStretch.first) * kMdxBlockSize,
+                out.size());
+    return true;
+}
+
+}  // namespace
+
+ReadAhead::ReadAhead(IndexState& index)
+{
+    if (gStretch.index) return;  // the outer one reads ahead already
+    gStretch.index = &index;
+    gStretch.bytes.clear();
+    owner_ = true;
+}
+
+ReadAhead::~ReadAhead()
+{
+    if (!owner_) return;
+    gStretch.index = nullptr;
+    gStretch.bytes.clear();
+}
+
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 {
     if (block == 0)
@@ -374,8 +427,11 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
             return;
         }
     }
-    const platform::WinError e = index.file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(), out.size());
-    if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
+    if (!fromStretch(index, block, out)) {
+        const platform::WinError e = index.file.readAt(static_cast<std::int64_t>(block) * kMdxBlockSize, out.data(),
+                                                       out.size());
+        if (e) Fail(EngineCode(e), "Error reading index file: " + tag.description() + " [SeekAndRead]");
+    }
     // A count beyond what a node holds means a damaged file: refuse it before any walk.
     if (Count(out.data()) > tag.shape.M)
         Fail(254, "Invalid Node Number (" + std::to_string(block) + ") in DBF Area " + std::to_string(tag.index->area) +
@@ -386,6 +442,7 @@ void ReadNode(OpenTag& tag, std::uint32_t block, Node& out)
 void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node)
 {
     IndexState& index = *tag.index;
+    if (gStretch.index == &index) gStretch.bytes.clear();  // what it read is no longer the file's
     // Where the file's image of the node is known, only the span of bytes that changed is
     // written and the file ends up the same: an insertion stops after the node's last
     // entry, a new separator is one key, an unchanged node is not written at all.

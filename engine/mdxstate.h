@@ -211,6 +211,22 @@ PathStack& Path();
 
 // Node transfer of a tag's file; reads prefer the path stack's copy when it is the tag's.
 void ReadNode(OpenTag& tag, std::uint32_t block, Node& out);
+// While one stands over an index whose cache is usable (nobody else writes the file
+// meanwhile), a node the cache does not hold is read with the nodes after it, many in one
+// call, and the next ones are taken from that stretch: a walk along a long run of equal
+// keys steps through leaves a build wrote one after another, and on a network folder each
+// call is a round trip. A node taken from the stretch is checked and kept as if read
+// alone. The stretch goes with the walk (and with any node written meanwhile).
+class ReadAhead {
+public:
+    explicit ReadAhead(IndexState& index);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+private:
+    bool owner_ = false;
+};
 // Writes a node at its block and keeps the node cache in step.
 void WriteNode(OpenTag& tag, std::uint32_t block, const Node& node);
 void ReadTagHeaders(IndexState& index);

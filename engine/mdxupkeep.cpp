@@ -491,6 +491,8 @@ bool findEntry(OpenTag& tag, const std::uint8_t* key, std::uint32_t record, Way&
 {
     const int L = tag.shape.L;
     descend(tag, key, way);
+    // A key of many equal entries (a tag of few distinct values) walks many leaves.
+    const ReadAhead ahead(*tag.index);
     for (;;) {
         Level& leaf = way.back();
         if (leaf.pos >= Count(leaf.node.data())) {

@@ -178,6 +178,7 @@ void Unlock()
         lastFailure = lockRange(true, a->table, AppendLockOffset(), 1);
     }
     a->lockState = LockState::None;
+    a->table.validated.dropHeld();  // others may write the records from now on
     ENGINE_CHECK(lockListAgrees(*a), "an area's lock list is empty once Unlock has released its locks");
     if (lastFailure) SetErrorCode(lastFailure);  // left for the caller, not reported
 }

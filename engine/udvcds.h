@@ -45,7 +45,9 @@ public:
     // engine is back on the dataset's record afterwards.
     int GetFilteredCount();
     void Go(std::int32_t recNo);
-    void Skip(int n);  // 0 re-reads the current record from the file
+    // 0 re-reads the current record as the file holds it (one this area holds locked and
+    // has read under the lock comes from memory: nobody else can change it meanwhile).
+    void Skip(int n);
     void GoTop();
     void GoBottom();
     int RecCount();

@@ -34,9 +34,14 @@ bool ReadValidatedRecord(const ValidatedPlace& p, std::int32_t n)
     TDbfTable& t = p.table;
     ValidatedMark m;
     bool inReadSection = false;
-    if (n < 1 || n > t.recordCount || p.recordLocked) return false;
+    if (n < 1 || n > t.recordCount) return false;
     const std::vector<std::uint8_t>* bytes = nullptr;
-    if (currentMark(p, m, inReadSection)) bytes = t.validated.record(m, n);
+    if (p.recordLocked) {
+        // Read from the file once under this area's lock: nobody else writes it meanwhile.
+        if (sharedPlace(p)) bytes = t.validated.held(n);
+    } else if (currentMark(p, m, inReadSection)) {
+        bytes = t.validated.record(m, n);
+    }
     // No counter of this operation yet: inside an unlocked read, a table that carries its
     // records over takes them on trust, and the read's closing read confirms them.
     else if (sharedPlace(p) && !p.appendLocked && platform::currentOperation() != 0 && UnlockedReadOpen())
@@ -52,7 +57,10 @@ bool ReadValidatedRecord(const ValidatedPlace& p, std::int32_t n)
 void NoteRecordRead(const ValidatedPlace& p, std::int32_t n)
 {
     TDbfTable& t = p.table;
-    if (p.recordLocked) return;
+    if (p.recordLocked) {
+        if (sharedPlace(p)) t.validated.keepHeld(n, t.record);
+        return;
+    }
     if (UnlockedReadOpen()) {
         // Read from the file under the append lock, which keeps nobody from changing the
         // records already there: the closing read validates it all the same, and a table

@@ -8,13 +8,18 @@
 // each of them is a round trip; a scan looks the same article and the same window of its
 // sale's lines up several times over.
 //
-// Never from memory: a read of an exclusive or virtual table, of a record this area holds
-// locked or while it holds the append lock, inside a write section of its semaphore, or in
-// another operation. So another desktop's change is seen by the next operation, and every
-// read under a lock is the file's. Records read inside a read section are kept too (nobody
-// writes until it ends). The one exception under a lock is the record count: while this
-// area holds the append lock nobody else can make the file grow, so one size check under
-// it serves until this area writes the table.
+// Never from memory: a read of an exclusive or virtual table, while this area holds the
+// append lock, inside a write section of its semaphore, or in another operation. So
+// another desktop's change is seen by the next operation, and every read under a lock is
+// the file's. Records read inside a read section are kept too (nobody writes until it
+// ends). Two exceptions under a lock, each resting on what the lock keeps others from:
+// while this area holds the append lock nobody else can make the file grow, so one size
+// check under it serves until this area writes the table; and while it holds a record's
+// lock nobody else can write that record, so the record as this area read it from the
+// file after taking the lock (or as it wrote it since) serves its later reads of that
+// record until the area's locks go, the file is written otherwise (a delete flag, a batch
+// append, a zap or a pack), opened or closed. A rewrite under the lock thus reads the
+// record once (for its stock, its edit and its old keys) instead of once for each.
 //
 // What is kept lives in the open table (engine/validatedstate.h) and is dropped when its
 // file is written, locked for appending, opened or closed. A table may opt in to keeping

@@ -188,8 +188,16 @@ void ValidatedReads::appendLockTaken()
     appendCountKept_ = false;
 }
 
+void ValidatedReads::keepHeld(std::int32_t n, const std::vector<std::uint8_t>& bytes)
+{
+    held_.first = n;
+    held_.second = bytes;
+    heldKept_ = true;
+}
+
 void ValidatedReads::forget()
 {
+    dropHeld();
     valid_ = false;
     provisional_ = false;
     records_.clear();

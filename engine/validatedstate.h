@@ -108,6 +108,20 @@ public:
     // This table's area took the append lock: what was counted before does not stand.
     void appendLockTaken();
 
+    // A record this table's area holds locked, as read from the file or written by the
+    // area under that lock: nobody else can write it until the lock goes (validatedreads.h).
+    void keepHeld(std::int32_t n, const std::vector<std::uint8_t>& bytes);
+    const std::vector<std::uint8_t>* held(std::int32_t n) const
+    {
+        return heldKept_ && held_.first == n ? &held_.second : nullptr;
+    }
+    // The area's record locks were given up: what it read under them is not the file's.
+    void dropHeld()
+    {
+        heldKept_ = false;
+        held_.second.clear();
+    }
+
     // The file was written, locked for appending, opened, closed or made anew: nothing
     // read before stands.
     void forget();
@@ -131,6 +145,8 @@ private:
     std::uint64_t sectionsAtMark_ = 0;  // T when the mark was taken
     std::uint64_t confirmedTick_ = 0;   // when the mark was taken or last carried over
     bool provisional_ = false;          // records taken on trust in the unlocked read under way
+    bool heldKept_ = false;
+    Record held_;  // the record kept under this area's lock (keepHeld)
 };
 
 }  // namespace engine

@@ -455,6 +455,29 @@ WinError File::readAt(std::int64_t offset, void* buf, std::size_t n)
     return total == n ? winerr::kSuccess : winerr::kReadError;
 }
 
+WinError File::readAtUpTo(std::int64_t offset, void* buf, std::size_t n, std::size_t* got)
+{
+    *got = 0;
+    if (fd_ < 0) return winerr::kInvalidHandle;
+    if ((mode_ & 0x0F) == fmode::kOpenWrite) return winerr::kAccessDenied;
+    if (offset < 0) return winerr::kReadError;
+    if (map_) {
+        const std::size_t there = offset < length_ ? static_cast<std::size_t>(length_ - offset) : 0;
+        *got = std::min(n, there);
+        if (*got > 0) std::memcpy(buf, map_ + offset, *got);
+        return winerr::kSuccess;
+    }
+    for (;;) {
+        countFileCall(FileCall::Read);
+        const ssize_t r = ::pread(fd_, buf, n, static_cast<off_t>(offset));
+        if (r >= 0) {
+            *got = static_cast<std::size_t>(r);
+            return winerr::kSuccess;
+        }
+        if (errno != EINTR) return winErrorFromErrno(errno);
+    }
+}
+
 WinError File::write(const void* buf, std::size_t n) { return writeAt(-1, buf, n); }
 
 namespace {

@@ -61,6 +61,9 @@ public:
     // Reads exactly n bytes at `offset` (100 when fewer are there) in one call; the file
     // position is left where it was.
     WinError readAt(std::int64_t offset, void* buf, std::size_t n);
+    // Reads up to n bytes at `offset` in one call, `got` receiving the count: a file
+    // shorter than that answers with what it has, with no second call to find its end.
+    WinError readAtUpTo(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
     // Writes all n bytes or fails with 101 ("Disk write error").
     WinError write(const void* buf, std::size_t n);
     // Writes all n bytes at `offset` in one call (101 like write); the file position is

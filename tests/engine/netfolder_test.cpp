@@ -627,3 +627,125 @@ TEST_F(netfolder, AnEmptyTableCarryingItsReadsOverChecksItsSizeOnce)
         CloseAllAreas();
     }
 }
+
+namespace {
+
+// A table as the shop's articles are after a load: every record with the same value in a
+// tagged field (PRECIO 0: one run of equal keys as long as the table), looked up by code.
+// A stock write at the counter looks its record up, locks it, reads it again for the
+// stock, edits and posts it; a post that refreshes the tagged field moves its key out of
+// the long run. Returns the calls of the write from the lock to the unlock.
+FileCallCounts stockWrite(TDvDbf& table, int codeNumber, double precio)
+{
+    platform::beginOperation();
+    EXPECT_TRUE(table.FindExact(code(codeNumber))) << code(codeNumber);
+    const FileCallCounts at = platform::fileCalls();
+    EXPECT_TRUE(table.RLock());
+    for (int i = 0; i < 3; ++i) table.Skip(0);  // the stock, the journal, the edit
+    table.Edit();
+    table.FieldByName("NUM").SetAsInteger(static_cast<int>(table.FieldByName("NUM").AsInteger()) - 1);
+    table.FieldByName("PRECIO").SetAsFloat(precio);
+    table.Post();
+    table.UnLock();
+    return platform::fileCalls() - at;
+}
+
+}  // namespace
+
+// A record's write under its lock reads the record from the file once, whatever reads it
+// again meanwhile; a key the write moves out of a run of thousands of equal keys is found
+// in a few reads of many leaves each. So a stock write costs the same few calls in a table
+// fresh from a load as in one where hundreds of writes moved keys out of the run before
+// (the run shorter, the other run long, leaves split), wherever the record stands in the
+// run; a write that leaves the key where it is spares the index's writes and commit.
+TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
+{
+    small(kDeep);
+    table->Close();
+    open(1, table->DbfFileName(), true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    table->Open();
+    ASSERT_TRUE(table->SetIndexTo(""));
+    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+
+    // By kind: open, close, read, write, lock, lock test, seek, size, truncate, commit, map.
+    // The record read once under its lock and written; the semaphore's section; the key
+    // out of the run and into the other (two nodes written, the index committed).
+    const Cost moved = {0, 0, 0, 5, 4, 0, 0, 0, 0, 2, 0};
+    const Cost kept = {0, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0};
+    struct Case {
+        const char* what;
+        int codeNumber;
+        long leafReads;  // the run's leaves read, in stretches, besides the other reads
+        Cost cost;
+    };
+    const auto check = [&](const Case& c) {
+        // Committed at every write, as the program runs (the table is aged without).
+        struct Flushed {
+            bool records = FlushOnWrite(), keys = IndexFlush();
+            Flushed()
+            {
+                SetFlushOnWriteState(true);
+                SetIndexFlushState(true);
+            }
+            ~Flushed()
+            {
+                SetFlushOnWriteState(records);
+                SetIndexFlushState(keys);
+            }
+        } flushed;
+        const FileCallCounts spent = stockWrite(*table, c.codeNumber, 1);
+        Cost expected = c.cost;
+        expected[static_cast<std::size_t>(FileCall::Read)] = 3 + c.leafReads;
+        expectCost(spent, expected, c.what);
+    };
+    check({"fresh, deep in the run", 10 * (kDeep - 5), 8, moved});
+    check({"fresh, key kept", 10 * (kDeep - 5), 0, kept});
+    // Aged: 400 writes spread over the table moved their keys out of the run.
+    for (int i = 1; i <= 400; ++i) stockWrite(*table, 10 * ((i * 37) % (kDeep - 10) + 1), 1);
+    check({"aged, deep in the run", 10 * (kDeep - 2), 0, moved});
+    check({"aged, key kept", 10 * (kDeep - 2), 0, kept});
+}
+
+// While this desktop holds a record's lock nobody else can write the record: read once
+// from the file under the lock, it is read again from memory. Once the lock is given up
+// (by an unlock, or by the post that writes the record) the other desktop may change it,
+// and the next read under a new lock, in the same operation, is the file's.
+TEST_F(netfolder, ARecordHeldLockedIsReadOnceUntilTheLockGoes)
+{
+    const std::string path = small(12);
+    ProgramSession other({VENDARO_ENGINEPROBE});
+    join(other, path);
+    platform::beginOperation();
+    ASSERT_TRUE(table->FindExact(code(30)));
+    ASSERT_TRUE(table->RLock());
+    table->Skip(0);
+    FileCallCounts at = platform::fileCalls();
+    for (int i = 0; i < 3; ++i) {
+        table->Skip(0);
+        EXPECT_EQ(num(), 3);
+    }
+    expectCost(platform::fileCalls() - at, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "read again under the lock");
+    EXPECT_EQ(other.ask("rlock 3"), "0");
+
+    // The other desktop renumbers the record under its lock; this one locks it again and
+    // reads it, in the same operation.
+    const auto changedAndReadAgain = [&](int value) {
+        ASSERT_EQ(other.ask("rlock 3"), "1");
+        ASSERT_EQ(other.ask("renum 3 " + std::to_string(value)), "0|");
+        ASSERT_EQ(other.ask("unlock"), "ok");
+        ASSERT_TRUE(table->RLock());
+        table->Skip(0);
+        EXPECT_EQ(num(), value) << "the other desktop's write, read under the new lock";
+    };
+    table->UnLock();
+    changedAndReadAgain(33);
+    // The post gives the lock up: the other desktop may write the record at once.
+    table->Edit();
+    table->FieldByName("NUM").SetAsInteger(34);
+    table->Post();
+    changedAndReadAgain(35);
+    table->UnLock();
+}

@@ -69,9 +69,11 @@ private slots:
         // checked by one read of the change counter) and the grid's window is read once.
         // The article, looked up again by the valuation, the stock's locks and the
         // journal, and the grid's rows read again after the post, come from memory within
-        // the scan's operation; only the article's record under its lock is read again.
-        // The lines table's size is checked once under its append lock, once after the
-        // post; the journal's twice. The sale's lines the grid shows are kept from one scan
+        // the scan's operation; the article's record is read once more under its lock, and
+        // that read serves every later read of it while the lock is held (the stock, the
+        // journal's move, the edit, the keys before the write). The lines table's size is
+        // checked once under its append lock, once after the post; the journal's slots are
+        // read in one call each time, with no size check. The sale's lines the grid shows are kept from one scan
         // to the next while the lines table's counter moves only by this till's own posts:
         // only what the post reads under the append lock comes from the file. So is the
         // article, read again after its stock is written (as written). The index nodes the
@@ -81,15 +83,14 @@ private slots:
         // Reads and size checks may grow a little where a read's image of the semaphore
         // record aged meanwhile; the protocol's writes and locks are exact. Each
         // stock-moving line also writes its intended moves to the stock journal and clears
-        // them (three writes a scan, two of them synced, and the journal's reads and size
-        // checks).
+        // them (three writes a scan, two of them synced, and the journal's reads).
         struct Tope {
             FileCall clase;
             long minimo, maximo;  // for the ten
         };
         const Tope topes[] = {
-            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 272, 355}, {FileCall::Write, 124, 124},
-            {FileCall::Lock, 80, 80}, {FileCall::Size, 50, 70},   {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
+            {FileCall::Open, 0, 0},   {FileCall::Close, 0, 0},    {FileCall::Read, 180, 275}, {FileCall::Write, 124, 124},
+            {FileCall::Lock, 80, 80}, {FileCall::Size, 30, 50},   {FileCall::Seek, 0, 0},     {FileCall::Truncate, 0, 0},
             {FileCall::Map, 0, 0},    {FileCall::Commit, 20, 20},
         };
         for (const Tope& t : topes)
