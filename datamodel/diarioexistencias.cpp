@@ -168,8 +168,10 @@ void DiarioExistencias::Confirmar()
 
 void DiarioExistencias::Anotar(const ApunteDiario& apunte)
 {
-    // A slot still pending from a write that never reached its end (aborted after its
-    // record) is replaced: this desktop is alive, so nobody else completed it.
+    // A slot still pending from a write that never reached its end is completed by its
+    // owner before its next move (TDM_TABLAS::CompletarDiarios): this desktop is alive,
+    // so nobody else completes it, and writing over it would lose what it owes.
+    ENGINE_CHECK(!pendiente_, "a slot that owes a move is completed before it takes another");
     if (!reclamar())
         throw platform::Exception("No se puede abrir el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
     const std::vector<std::uint8_t> bytes = SlotDeApunte(apunte);
@@ -198,12 +200,32 @@ void DiarioExistencias::Saldar(bool exigido)
         pendiente_ = false;
     } catch (const platform::Exception&) {
         // The line and its articles are written; a slot left pending by a live owner is
-        // only marked made by the next writer of its articles and replaced by this
-        // desktop's next line, so a sale is not reported as failed for it. Still pending
-        // here, the next clear tries again. A caller that goes on to further lines
+        // only marked made by the next writer of its articles and completed (finding
+        // nothing owed) before this desktop's next line, so a sale is not reported as
+        // failed for it. Still pending here, the next clear tries again. A caller that goes on to further lines
         // (a deletion's cascade) stops instead, and says so.
         if (exigido) throw;
     }
+}
+
+int DiarioExistencias::Propio(ApunteDiario& apunte)
+{
+    apunte = ApunteDiario{};
+    if (!pendiente_) return -1;
+    ENGINE_CHECK(propio_ >= 0, "only a claimed slot is pending");
+    std::uint8_t s[kHueco] = {};
+    if (file_.readAt(static_cast<std::int64_t>(propio_) * kHueco, s, kHueco) != 0)
+        throw platform::Exception("No se puede leer el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);
+    if (!ApunteDeSlot(s, apunte)) apunte = ApunteDiario{};  // torn: its line was not written
+    return propio_;
+}
+
+void DiarioExistencias::Completado()
+{
+    Saldar();
+    // A clear refused leaves bytes whose moves are all made: a completer finds each article
+    // moved from the slot's value (or marked), and this desktop's next line replaces it.
+    pendiente_ = false;
 }
 
 std::vector<PendienteDiario> DiarioExistencias::Pendientes()
@@ -274,7 +296,7 @@ void DiarioExistencias::MarcarHecho(int hueco, std::size_t i, std::int64_t artic
 
 bool DiarioExistencias::Marcado(int hueco, std::size_t i, std::int64_t articulo)
 {
-    ENGINE_CHECK(hueco != propio_ && i < kMaxMovimientos, "marks are read from other desktops' moves");
+    ENGINE_CHECK(i < kMaxMovimientos, "marks are read from a slot's moves");
     std::uint8_t marca[8] = {};
     if (file_.readAt(static_cast<std::int64_t>(hueco) * kHueco + kMarcas + 8 * i, marca, sizeof marca) != 0)
         throw platform::Exception("No se puede leer el diario de existencias " + carpeta_ + "/" + kDiarioExistencias);

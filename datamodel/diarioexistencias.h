@@ -11,11 +11,16 @@
 // States of a slot and what a desktop's death leaves in each:
 //   free (state byte 0)         -> the owner records a line's moves, synced  -> pending
 //   pending, owner alive        -> the owner has written the line and every article
-//                                  (or its write failed)                    -> free
+//                                  (or its write failed before the line)    -> free
+//   pending, owner alive, owed  -> the line's write or an article's failed after the
+//                                  line may have been written (a full disk), or its
+//                                  clear was refused: before its next move the owner
+//                                  completes it as a dead desktop's is       -> free
 //   pending, claim gone (dead)  -> a desktop takes the claim, completes the moves whose
 //                                  line is stored, drops the others          -> free
-// Dying while free leaves nothing owed. Dying while pending leaves the slot for the next
-// desktop that opens a lines table or writes a stock-moving line. Dying while completing
+// Dying while free leaves nothing owed. Dying while pending (owed or not) leaves the slot
+// for the next desktop that opens a lines table or writes a stock-moving line. A slot is
+// never written over while it owes a move: its owner's next line would lose it. Dying while completing
 // another's slot leaves it pending and unclaimed again: each move carries the article's
 // stock as it stood under its lock before the line was written, so completing twice
 // never moves an article twice (a stock equal to that value is moved, one that already
@@ -98,6 +103,7 @@ public:
 
     // Before the line is written: the moves in this desktop's slot, on disk. Raises
     // platform::Exception when the journal cannot be written (nothing is written then).
+    // The slot owes nothing (Propio and Completado first).
     void Anotar(const ApunteDiario& apunte);
     // The record number of a new line, known once the lines table's append lock is held;
     // not synced: a slot that lost it to a power cut has its line sought by what it holds.
@@ -106,6 +112,14 @@ public:
     // clear the disk refuses leaves the slot pending for the next call (or the next line,
     // which replaces it); with `exigido` it raises platform::Exception, else it passes.
     void Saldar(bool exigido = false);
+
+    // This desktop's slot while it is pending from a write that did not reach its end (or
+    // whose clear was refused): its number, with `apunte` as the file holds it (empty when
+    // torn); -1 when the slot owes nothing.
+    int Propio(ApunteDiario& apunte);
+    // This desktop's pending slot has been completed: it is cleared, or, when the disk
+    // refuses the clear, left for the next line to replace (it owes nothing any more).
+    void Completado();
 
     // The other desktops' pending slots, read in one call.
     std::vector<PendienteDiario> Pendientes();
@@ -118,8 +132,9 @@ public:
     void Soltar(int hueco);
     // Marks move `i` of another desktop's slot made (the caller holds its article's lock).
     void MarcarHecho(int hueco, std::size_t i, std::int64_t articulo);
-    // Whether move `i` of a slot is marked made now, read from the file (the caller holds
-    // its article's lock, under which every mark of that article is written).
+    // Whether move `i` of a slot (another desktop's or this one's) is marked made now, read
+    // from the file (the caller holds its article's lock, under which every mark of that
+    // article is written).
     bool Marcado(int hueco, std::size_t i, std::int64_t articulo);
     // Commits the writes made while the engine's commits were off (a document written
     // whole before its commit, datamodel::CommitPorDocumento). Raises platform::Exception

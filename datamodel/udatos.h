@@ -100,10 +100,15 @@ public:
     // The articles stand on the article afterwards, on the order they had. A refused mark
     // changes nothing; a refused article write takes the mark back to `antes` and raises.
     // Should that too be refused, the line keeps its mark without its move: the slot is
-    // this live desktop's, which its next move writes over.
+    // this live desktop's, which completes it before its next move.
     // Completes the moves dead desktops left owed (as the opening of a stock-moving lines
     // table does); a notice names the articles moved.
     void CompletarDiarios();
+    // This desktop's own slot, when a write the disk refused part of left it owing, is
+    // completed now: the moves whose line is stored and whose articles have not had them
+    // are made and the slot cleared. A disk that still refuses leaves it owed, for this
+    // desktop's next move (CompletarDiarios) or the next start; nothing is raised.
+    void CompletarPropio();
     void MoverConMarca(engine::TDvDbf& lineas, const std::string& antes, const std::string& marca, double cantidad,
                        const std::function<void(const std::string& marca)>& marcar,
                        const std::function<void(engine::TDvDbf& articulo)>& cambiar);
@@ -196,11 +201,19 @@ private:
     // The articles are written (or the line's write failed). `exigido`: a clear the disk
     // refuses raises (the slot stays pending until the next clear or line replaces it).
     void SaldarDiario(bool exigido = false);
+    // The current line's article and quantity as its file holds them now (not the values
+    // being edited); false, leaving them, when it cannot be read or is not a live record.
+    bool LineaEnFichero(engine::TDvDbf& lines, std::int64_t& codigo, double& cantidad);
     // An article's stock as its file holds it now; false when the article is not there.
     bool ExistenciaEnFichero(std::int64_t code, double& out);
     // Another desktop's slot owes one of these articles a move it has not had. `held`: the
     // articles are locked, and the moves found made are marked so in their slots.
     bool DiarioDebe(const std::vector<std::int64_t>& articles, bool held);
+    // This desktop's slot owing a move first, then (`deOtros`) the dead desktops' slots.
+    void Completar(bool deOtros);
+    // One slot's moves made where its line's write reached its table and the article has
+    // not had them; false when its lines cannot be read (the slot stays as it is).
+    bool CompletarApunte(int hueco, const ApunteDiario& apunte, std::vector<std::int64_t>& completados);
     // LockLineAndArticles once no other desktop's journal owes these articles a move;
     // `anotar` records the line's moves with the articles held, before the line's lock.
     void BloquearParaExistencias(LineKind kind, bool newLine, const char* what, const std::vector<std::int64_t>& articles,

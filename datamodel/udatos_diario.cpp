@@ -186,16 +186,79 @@ void TDM_TABLAS::SaldarDiario(bool exigido)
     if (diario_) diario_->Saldar(exigido);
 }
 
+bool TDM_TABLAS::LineaEnFichero(engine::TDvDbf& lines, std::int64_t& codigo, double& cantidad)
+{
+    LineasEnFichero f(lines.DbfFileName());
+    LineaGuardada l;
+    if (!f.leer(lines.RecNo(), l) || !l.existe || l.borrada) return false;
+    codigo = l.codigo;
+    cantidad = l.cantidad;
+    return true;
+}
+
 bool TDM_TABLAS::ExistenciaEnFichero(std::int64_t code, double& out) { return existencia(TB_ARTICULOS, code, out); }
 
-void TDM_TABLAS::CompletarDiarios()
+bool TDM_TABLAS::CompletarApunte(int hueco, const ApunteDiario& a, std::vector<std::int64_t>& completados)
+{
+    DiarioExistencias& diario = Diario();
+    const std::string path = a.tabla.empty() || a.tabla[0] == '/' ? a.tabla : diario.Carpeta() + "/" + a.tabla;
+    bool hecha = false;
+    if (!a.movimientos.empty()) {
+        LineasEnFichero lineas(path);
+        LineaGuardada l;
+        bool leida = lineas.ok();
+        if (a.registro > 0 || a.accion != AccionLinea::Alta) {
+            leida = leida && lineas.leer(a.registro, l);
+            hecha = leida && lineaHecha(a, l);
+        } else {
+            for (std::int32_t r = lineas.count(); leida && !hecha && r > lineas.count() - kUltimasLineas && r > 0; --r)
+                hecha = (leida = lineas.leer(r, l)) && lineaHecha(a, l);
+        }
+        if (!leida) return false;
+    }
+    if (!hecha) return true;
+    // The articles are taken in ascending code, as every line's write takes them
+    // (LockLineAndArticles): a move left as made keeps its article locked until the slot
+    // is done, so waiting for the next article this desktop must hold none that a write
+    // holding that one waits for next.
+    std::vector<std::size_t> orden(a.movimientos.size());
+    std::iota(orden.begin(), orden.end(), std::size_t{0});
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&a](std::size_t x, std::size_t y) { return a.movimientos[x].articulo < a.movimientos[y].articulo; });
+    try {
+        for (const std::size_t i : orden) {
+            const MovimientoDiario& m = a.movimientos[i];
+            ChangeArticle(m.articulo, [&](engine::TDvDbf& art) {
+                // A move marked made, or a stock that shows it, is left. The mark is read
+                // under the article's lock: one written since the slot was taken may stand
+                // beside a stock brought back to its value.
+                if (m.hecho || diario.Marcado(hueco, i, m.articulo) || !igual(D(art, "EXISTENCIA"), m.antes)) return false;
+                SetD(art, "EXISTENCIA", m.antes + m.cantidad);
+                completados.push_back(m.articulo);
+                return true;
+            });
+        }
+    } catch (...) {
+        TB_ARTICULOS.UnLock();
+        throw;
+    }
+    TB_ARTICULOS.UnLock();
+    return true;
+}
+
+void TDM_TABLAS::CompletarDiarios() { Completar(true); }
+
+void TDM_TABLAS::Completar(bool deOtros)
 {
     if (!TB_ARTICULOS.Active()) return;  // the first stock-moving write completes them
     DiarioExistencias& diario = Diario();
-    std::vector<PendienteDiario> muertos = diario.Pendientes();
+    ApunteDiario propio;
+    const int hueco = diario.Propio(propio);
+    std::vector<PendienteDiario> muertos;
+    if (deOtros) muertos = diario.Pendientes();
     muertos.erase(std::remove_if(muertos.begin(), muertos.end(), [](const PendienteDiario& p) { return p.vivo; }),
                   muertos.end());
-    if (muertos.empty()) return;
+    if (hueco < 0 && muertos.empty()) return;
     // Articles are sought by code.
     const std::string orden = TB_ARTICULOS.CurrentTag();
     if (orden != "DATOS_A1") TB_ARTICULOS.SetOrderToTag("DATOS_A1");
@@ -207,58 +270,27 @@ void TDM_TABLAS::CompletarDiarios()
             if (tag != "DATOS_A1") t.SetOrderToTag(tag);
         }
     } restaurar{TB_ARTICULOS, orden};
+    if (hueco >= 0) {
+        // This desktop's own slot, left owing by a write the disk refused part of: completed
+        // before anything else moves stock (its next line would write over it), as the next
+        // start would complete it. Not named in the notice: the failure was told when it
+        // happened. What cannot be completed now stays owed, and the write asking fails.
+        std::vector<std::int64_t> propios;
+        if (!CompletarApunte(hueco, propio, propios))
+            throw platform::Exception("No se pueden leer las líneas de " + propio.tabla);
+        diario.Completado();
+    }
     std::vector<std::int64_t> completados;
     for (const PendienteDiario& p : muertos) {
         ApunteDiario a;
         if (!diario.Tomar(p.hueco, a)) continue;
         try {
-            const std::string path = a.tabla.empty() || a.tabla[0] == '/' ? a.tabla : diario.Carpeta() + "/" + a.tabla;
-            bool hecha = false;
-            if (!a.movimientos.empty()) {
-                LineasEnFichero lineas(path);
-                LineaGuardada l;
-                bool leida = lineas.ok();
-                if (a.registro > 0 || a.accion != AccionLinea::Alta) {
-                    leida = leida && lineas.leer(a.registro, l);
-                    hecha = leida && lineaHecha(a, l);
-                } else {
-                    for (std::int32_t r = lineas.count(); leida && !hecha && r > lineas.count() - kUltimasLineas && r > 0;
-                         --r)
-                        hecha = (leida = lineas.leer(r, l)) && lineaHecha(a, l);
-                }
-                if (!leida) {
-                    diario.Soltar(p.hueco);
-                    continue;
-                }
-            }
-            if (hecha) {
-                // The articles are taken in ascending code, as every line's write takes
-                // them (LockLineAndArticles): a move left as made keeps its article locked
-                // until the slot is done, so waiting for the next article this desktop
-                // must hold none that a write holding that one waits for next.
-                std::vector<std::size_t> orden(a.movimientos.size());
-                std::iota(orden.begin(), orden.end(), std::size_t{0});
-                std::stable_sort(orden.begin(), orden.end(), [&a](std::size_t x, std::size_t y) {
-                    return a.movimientos[x].articulo < a.movimientos[y].articulo;
-                });
-                for (const std::size_t i : orden) {
-                    const MovimientoDiario& m = a.movimientos[i];
-                    ChangeArticle(m.articulo, [&](engine::TDvDbf& art) {
-                        // A move marked made, or a stock that shows it, is left. The mark
-                        // is read under the article's lock: one written since the slot was
-                        // taken may stand beside a stock brought back to its value.
-                        if (m.hecho || diario.Marcado(p.hueco, i, m.articulo) || !igual(D(art, "EXISTENCIA"), m.antes))
-                            return false;
-                        SetD(art, "EXISTENCIA", m.antes + m.cantidad);
-                        completados.push_back(m.articulo);
-                        return true;
-                    });
-                }
-                TB_ARTICULOS.UnLock();
+            if (!CompletarApunte(p.hueco, a, completados)) {
+                diario.Soltar(p.hueco);
+                continue;
             }
             diario.Liberar(p.hueco);
         } catch (...) {
-            TB_ARTICULOS.UnLock();
             diario.Soltar(p.hueco);
             throw;
         }
@@ -272,6 +304,15 @@ void TDM_TABLAS::CompletarDiarios()
         "Un puesto se cerró sin terminar de mover existencias.\rSe han completado las de los "
         "artículos: " +
         lista + ".");
+}
+
+void TDM_TABLAS::CompletarPropio()
+{
+    try {
+        Completar(false);
+    } catch (...) {
+        // Owed still: this desktop's next move or the next start completes it.
+    }
 }
 
 void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char* what,
@@ -308,8 +349,8 @@ void TDM_TABLAS::BloquearParaExistencias(LineKind kind, bool newLine, const char
                  "no other desktop's slot owes a move to an article a line's write holds");
 }
 
-void TDM_TABLAS::MoverConMarca(engine::TDvDbf& lineas, const std::string& antes, const std::string& marca,
-                               double cantidad, const std::function<void(const std::string&)>& marcar,
+void TDM_TABLAS::MoverConMarca(engine::TDvDbf& lineas, const std::string& antes, const std::string& marca, double cantidad,
+                               const std::function<void(const std::string&)>& marcar,
                                const std::function<void(engine::TDvDbf&)>& cambiar)
 {
     engine::TDvDbf& a = TB_ARTICULOS;
@@ -333,7 +374,8 @@ void TDM_TABLAS::MoverConMarca(engine::TDvDbf& lineas, const std::string& antes,
     // Held, the article is owed nothing by another desktop's slot (as a line's write holds
     // its articles, BloquearParaExistencias).
     for (;;) {
-        if (!a.FindExact(std::to_string(codigo))) throw platform::Exception("Artículo " + std::to_string(codigo) + " no encontrado");
+        if (!a.FindExact(std::to_string(codigo)))
+            throw platform::Exception("Artículo " + std::to_string(codigo) + " no encontrado");
         if (!WaitForLock(lockWait, [&] { return a.RLock(); })) {
             LockFailedNotice("Post");
             platform::Abort();

@@ -20,7 +20,8 @@
 // changes its article writes two articles, and the post of the first gives up the
 // second's lock; the second is then locked again, and only if that stays refused does
 // the line stand written with its new article's stock not yet moved (the write fails
-// with the notice). A desktop that dies holds no lock any more (the system drops them);
+// with the notice, and the move stays owed in the journal: this desktop completes it
+// before its next move). A desktop that dies holds no lock any more (the system drops them);
 // the moves its line's write owed are in the stock journal (udatos_diario.cpp), recorded
 // once the locks are held and before the line is written, for another desktop to complete.
 #include <algorithm>
@@ -106,7 +107,11 @@ void TDM_TABLAS::LineBeforePost(LineKind kind)
     if (L.stockSlot < 0) return;
     // The old quantity goes back once the line is written (AfterPost).
     const EditMemory& m = EditMemoryOf(kind);
-    const PendingMove back = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0} : PendingMove{};
+    PendingMove back = editing ? PendingMove{true, m.CodigoAnterior, m.CantidadAnterior / 10000.0} : PendingMove{};
+    // An edit posted again after a refused write gives back what the file holds: that
+    // write may have stored the line (its record taken, its keys refused), and the
+    // journal then moved its stock for it.
+    if (editing) LineaEnFichero(L.lines, back.code, back.quantity);
     const bool compra = kind == LineKind::Compra;
     std::vector<std::int64_t> articles;
     std::vector<std::pair<std::int64_t, double>> moves;  // what the line's write owes the articles' stock
@@ -201,6 +206,11 @@ void TDM_TABLAS::LineAfterPost(LineKind kind)
         // after the article was stored has moved it: then the line stays with it.
         if (nueva && !(TB_ARTICULOS.FindExact(std::to_string(codigo)) && D(TB_ARTICULOS, "EXISTENCIA") != antes))
             RetirarLineaNueva(kind);
+        // Whatever the line's write left stored, its moves are made as the journal makes
+        // them: an edited line stays as written, and an article that has not had its
+        // move (given back, or taken) gets it now, or owes it to this desktop's next move
+        // or the next start when the disk still refuses.
+        CompletarPropio();
         throw;
     }
     // The sale's kept lines take the new one as it was written (its one write section).
@@ -262,8 +272,7 @@ void TDM_TABLAS::MovimientoExistencias(LineKind kind)
                 return takeOut(a) || gaveBack;
             });
     } catch (...) {
-        TB_ARTICULOS.UnLock();
-        SaldarDiario();
+        TB_ARTICULOS.UnLock();  // the slot stays: the line is written, its moves are owed
         throw;
     }
     TB_ARTICULOS.UnLock();
@@ -408,7 +417,10 @@ void TDM_TABLAS::ReleaseStockLocks(LineKind kind)
     TB_ARTICULOS.UnLock();
     L.lines.UnLock();
     if (L.stockSlot < 0) return;
-    SaldarDiario();
+    // A write refused after the slot was written may have stored the line (an edit's
+    // record rewritten, its keys refused): the slot is completed from what the file
+    // holds, never just cleared.
+    CompletarPropio();
     pendingEdit_[L.stockSlot] = PendingMove{};
     pendingDelete_[L.stockSlot] = PendingMove{};
 }

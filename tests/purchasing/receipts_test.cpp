@@ -569,24 +569,28 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
 }
 
 // The disk fills at each write a receipt line makes, full from that write on, purchase
-// after purchase on the same shop: afterwards, with room again, the article's stock is its
-// first stock plus its stored lines (no line without its move, no move without its line),
-// every tag of the lines, the headers and the articles equals a rebuild, and whatever
-// failed was told in the one disk-full message. The lines' index is rebuilt before each
-// run (the comparison builds it): its leaves full, each new line splits one.
+// after purchase on the same shop: a new line, and a received line edited to the other
+// article and another quantity (its first article given its quantity back, the second
+// taking the new one). Afterwards, with room again (an edited line once the next start
+// has completed what its write left owed), each article's stock is its first stock plus
+// its stored lines (no line without its move, no move without its line), every tag of
+// the lines, the headers and the articles equals a rebuild, and whatever failed was told
+// in the one disk-full message. The lines' index is rebuilt before each run (the
+// comparison builds it): its leaves full, each new line splits one.
 TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
 {
     namespace pf = platform::faults;
+    constexpr int kAnteriores = 200;
     {
-        // Lines of another article, written past the form's rules; the index is built
-        // anew (full) when the lines are next opened.
+        // Lines of another article, written past the form's rules (its stock never had
+        // them); the index is built anew (full) when the lines are next opened.
         dm->TB_COMPRAS_DET.Open();
         dm->TB_COMPRAS_DET.Close();
         engine::TDvDbf anteriores;
         anteriores.SetDbfFileName(year("datos_pd.dbf"));
         anteriores.SetExclusive(true);
         anteriores.Open();
-        for (int i = 1; i <= 200; ++i) {
+        for (int i = 1; i <= kAnteriores; ++i) {
             anteriores.Append();
             anteriores.FieldByName("N_ALBARAN").SetAsString("P-" + std::to_string(i % 40));
             anteriores.FieldByName("LINEA").SetAsInteger(i);
@@ -599,51 +603,88 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
         anteriores.Close();
         std::filesystem::remove(year("datos_pd.mdx"));
     }
-    long escrituras = 0;
     int compras = 0;
-    auto compra = [&](const std::function<void()>& antes, const std::function<void()>& despues) {
+    // One purchase; `antes` and `despues` around the line's write (with `editada`, the
+    // edit of its received first line, reached by F4 through the number, date and supplier).
+    auto compra = [&](bool editada, const std::function<void()>& antes, const std::function<void()>& despues) {
         TF_Compras form;
         showActive(form);
         cabecera(form, QStringLiteral("D-%1").arg(++compras), "1");
-        antes();
-        linea(form, "5", "r1", "10", {}, {}, "15");
+        if (editada) {
+            linea(form, "5", "r1", "10", {}, {}, "15");
+            pulsar(form, Qt::Key_Escape);
+            pulsar(form, Qt::Key_F4);
+            enter(form);
+            enter(form);
+            enter(form);
+            antes();
+            linea(form, "3", "r2");
+        } else {
+            antes();
+            linea(form, "5", "r1", "10", {}, {}, "15");
+        }
         despues();
         for (int i = 0; i < 3 && form.ModoCompra != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
         form.close();
+        if (!editada) return;
+        // The next start completes what an edit's refused write left owed.
+        masterstest::Rearrancar(dm);
+        dm->TB_ARTICULOS.Open();
+        dm->TB_COMPRAS_DET.Open();
+        dm->TB_COMPRAS_DET.Close();
+        dm->TB_ARTICULOS.Close();
     };
     auto comprobar = [&](const std::string& caso) {
         SCOPED_TRACE(caso);
-        double recibido = 0;
+        std::map<std::string, double> esperada{{"1", 4}, {"2", -kAnteriores}};
         for (const Row& r : lineas())
-            if (r.at("REFERENCIA") == "R1") recibido += std::stod(r.at("CANTIDAD"));
-        EXPECT_DOUBLE_EQ(std::stod(articulo("1").at("EXISTENCIA")), 4 + recibido) << caso;
+            if (esperada.count(r.at("CODIGO"))) esperada[r.at("CODIGO")] += std::stod(r.at("CANTIDAD"));
+        for (const auto& [codigo, existencia] : esperada)
+            EXPECT_DOUBLE_EQ(std::stod(articulo(codigo).at("EXISTENCIA")), existencia) << caso << ", article " << codigo;
         for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_COMPRAS_CAB, &dm->TB_ARTICULOS})
             shopfiles::expectTagsEqualRebuild(*dm, *t);
         for (const std::string& e : errors) EXPECT_EQ(e, platform::kDiskFullText) << caso;
         errors.clear();
     };
-    compra([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
-    pf::disarm();
-    ASSERT_GT(escrituras, 4);
-    ASSERT_EQ(lineas().size(), 201u);
-    comprobar("no failure");
-    for (long n = 1; n <= escrituras + 1; ++n) {
-        long refusadas = 0;
-        compra([&] { pf::armFull(n); },
-               [&] {
-                   refusadas = pf::failed();
-                   pf::disarm();
-               });
-        const std::string caso = "the disk full from write " + std::to_string(n) + " of " + std::to_string(escrituras);
-        if (refusadas > 0) EXPECT_FALSE(errors.empty()) << caso << ": a refused write nobody was told of";
-        comprobar(caso);
-        if (HasFailure()) return;
+    // A new line with the disk full; an edited line with the disk full, and with one write
+    // refused (a rewrite over bytes the files hold, an article's, is refused too).
+    const struct {
+        bool editada, lleno;
+    } casos[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& [editada, lleno] : casos) {
+        SCOPED_TRACE(std::string(editada ? "an edited line" : "a new line") +
+                     (lleno ? ", the disk full" : ", one write refused"));
+        long escrituras = 0;
+        const std::size_t primeras = lineas().size();
+        compra(
+            editada, [] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+        pf::disarm();
+        ASSERT_GT(escrituras, 4);
+        ASSERT_EQ(lineas().size(), primeras + 1);
+        const std::string hecha = editada ? "1:R2:3.00" : "1:R1:5.00";
+        ASSERT_EQ(lineasDe("D-" + std::to_string(compras)), std::vector<std::string>{hecha});
+        comprobar("no failure");
+        for (long n = 1; n <= escrituras + 1; ++n) {
+            long refusadas = 0;
+            compra(
+                editada, [&, lleno = lleno] { lleno ? pf::armFull(n) : pf::arm(pf::Kind::Write, n); },
+                [&] {
+                    refusadas = pf::failed();
+                    pf::disarm();
+                });
+            const std::string caso = "write " + std::to_string(n) + " of " + std::to_string(escrituras);
+            // (A refused clear of the journal slot alone is not told: line and stock stand.)
+            if (lleno && refusadas > 0) EXPECT_FALSE(errors.empty()) << caso << ": a refused write nobody was told of";
+            comprobar(caso);
+            if (HasFailure()) return;
+        }
+        // Room again: a line goes through whole.
+        const std::size_t antes = lineas().size();
+        compra(
+            editada, [] {}, [] {});
+        EXPECT_EQ(lineas().size(), antes + 1);
+        comprobar("after the failures");
     }
-    // Room again: a line goes through whole.
-    const std::size_t antes = lineas().size();
-    compra([] {}, [] {});
-    EXPECT_EQ(lineas().size(), antes + 1);
-    comprobar("after the failures");
 }
 
 // The disk refuses one write for want of room while a receipt of two lines is deleted,
@@ -775,5 +816,41 @@ TEST_F(receipts, aDeletedLineTheDiskWillNotPutBackIsCompletedAtTheNextStart)
                                                "completado las de los artículos: 2.")});
     EXPECT_EQ(articulo("1").at("EXISTENCIA"), "7.00");
     EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");
+    for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_ARTICULOS}) shopfiles::expectTagsEqualRebuild(*dm, *t);
+}
+
+// The same refused deletion, then this desktop types its next receipt (of the other
+// article) without starting again: before its line takes the journal slot, the move the
+// slot still owes is made, so nothing is lost by writing over it. No notice names it (the
+// deletion's failure was told), and the next start finds nothing owed.
+TEST_F(receipts, aMoveLeftOwedIsCompletedByThisDesktopsNextLine)
+{
+    namespace pf = platform::faults;
+    TF_Compras form;
+    showActive(form);
+    dosLineas(form, "C1");
+    pf::arm(pf::Kind::Write, 3, platform::winerr::kWriteError, true);
+    pulsar(form, Qt::Key_F3);
+    pf::disarm();
+    ASSERT_EQ(lineasDe("C1"), (std::vector<std::string>{"1:R1:3.00"}));
+    ASSERT_EQ(articulo("2").at("EXISTENCIA"), "2.00");
+    errors.clear();
+    boxes.seen.clear();
+    cabecera(form, "C2", "1");
+    linea(form, "1", "R1");
+    pulsar(form, Qt::Key_Escape);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(lineasDe("C2"), (std::vector<std::string>{"1:R1:1.00"}));
+    EXPECT_EQ(articulo("1").at("EXISTENCIA"), "8.00");
+    EXPECT_EQ(articulo("2").at("EXISTENCIA"), "0.00");
+    form.close();
+    masterstest::Rearrancar(dm);
+    dm->TB_ARTICULOS.Open();
+    dm->TB_COMPRAS_DET.Open();
+    dm->TB_COMPRAS_DET.Close();
+    dm->TB_ARTICULOS.Close();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    existenciasCuadran("after the next start");
     for (engine::TDvDbf* t : {&dm->TB_COMPRAS_DET, &dm->TB_ARTICULOS}) shopfiles::expectTagsEqualRebuild(*dm, *t);
 }

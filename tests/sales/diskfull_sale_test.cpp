@@ -13,6 +13,8 @@
 #include <set>
 #include <tuple>
 
+#include <QLineEdit>
+
 #include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "shell/startup.h"
@@ -112,12 +114,15 @@ class DiskFullTest : public QObject {
         return n;
     }
 
-    // One sale on the cash screen: F2, the operator, two lines. `durante` runs once the
-    // screen shows, before F2, and `despues` before the screen is left. After a box the
-    // cashier types no more of the sale. With `lleno` a failure is the full disk's: its
-    // box says so; else, with the disk's room back, the line left in the reference is
-    // entered again (and a failed F2 does not stop the typing).
-    void venta(const std::function<void()>& durante, const std::function<void()>& despues, bool lleno = true)
+    // One sale on the cash screen: F2, the operator, two lines; with `editar`, then its
+    // first line (2 of 1001) edited to 3 of 2003 (Up to it, its quantity and reference
+    // typed over). `durante` runs once the screen shows, before F2 (with `editar`, before
+    // the edit), and `despues` before the screen is left. After a box the cashier types no
+    // more of the sale. With `lleno` a failure is the full disk's: its box says so; else,
+    // with the disk's room back, the line left in the reference is entered again (and a
+    // failed F2 does not stop the typing).
+    void venta(const std::function<void()>& durante, const std::function<void()>& despues, bool lleno = true,
+               bool editar = false)
     {
         testsupport::BoxWatch cajas;  // a notice a failure may show is answered
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
@@ -136,7 +141,7 @@ class DiskFullTest : public QObject {
                 parado = true;
                 if (lleno) QCOMPARE(cajas.texts.mid(antes), QStringList{kDiscoLleno});
             };
-            durante();
+            if (!editar) durante();
             const int desde = cajas.texts.size();  // the screen's notices of earlier sales apart
             QTest::keyClick(&v, Qt::Key_F2);
             if (cajas.texts.size() > desde) {
@@ -150,6 +155,20 @@ class DiskFullTest : public QObject {
                 if (QApplication::focusWidget() != v.CDBEdit2 || parado) continue;
                 entradas << QString::fromLatin1(referencia);
                 teclear(QString::fromLatin1(referencia));
+            }
+            if (editar && !parado) {
+                durante();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+                // Typed over what the line shows.
+                auto encima = [&](const QString& texto) {
+                    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) e->selectAll();
+                    teclear(texto);
+                };
+                encima(QStringLiteral("3"));
+                if (QApplication::focusWidget() == v.CDBEdit2 && !parado) {
+                    entradas[0] = QStringLiteral("2003");
+                    encima(QStringLiteral("2003"));
+                }
             }
             despues();
             // Whatever failed on the full disk showed the one message, and only it.
@@ -207,7 +226,8 @@ class DiskFullTest : public QObject {
             if (std::string(a.clave) != "CAMISA" && std::string(a.clave) != "PASADA") continue;
             const double esperada = a.existencia - vendido[surtido->codigos.at(a.clave)];
             QVERIFY2(surtido->Existencia(a.clave) == esperada,
-                     qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave)));
+                     qPrintable(caso + QStringLiteral(": stock of ") + QString::fromLatin1(a.clave) +
+                                QStringLiteral(" %1, its lines say %2").arg(surtido->Existencia(a.clave)).arg(esperada)));
         }
         QVERIFY2(
             g.lineas.size() == aceptadas() + kAnteriores,
@@ -240,19 +260,24 @@ private slots:
     void theDiskFillsAtEachWriteOfASale_data()
     {
         QTest::addColumn<bool>("lleno");
-        QTest::newRow("one write fails") << false;
-        QTest::newRow("the disk stays full") << true;
+        QTest::addColumn<bool>("editar");
+        QTest::newRow("one write fails") << false << false;
+        QTest::newRow("the disk stays full") << true << false;
+        QTest::newRow("one write of an edited line fails") << false << true;
+        QTest::newRow("the disk stays full for an edited line") << true << true;
     }
     void theDiskFillsAtEachWriteOfASale()
     {
         QFETCH(bool, lleno);
+        QFETCH(bool, editar);
         lineasAnteriores();
-        // The writes one sale makes, counted on a first sale.
+        // The writes one sale (or its edit) makes, counted on a first sale.
         long escrituras = 0;
-        venta([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); });
+        venta([] { pf::count(); }, [&] { escrituras = pf::calls(pf::Kind::Write); }, true, editar);
         pf::disarm();
         QVERIFY(escrituras > 4);
         QCOMPARE(aceptadas(), std::size_t(2));
+        if (editar) QCOMPARE(Referencias(*tienda, tomadasPorVenta.rbegin()->first), (QStringList{"2003", "2003"}));
         comprobar(QStringLiteral("no failure"));
         for (long n = 1; n <= escrituras + 1; ++n) {
             venta(
@@ -260,13 +285,13 @@ private slots:
                     if (lleno) pf::armFull(n);
                     else pf::arm(pf::Kind::Write, n);
                 },
-                [] { pf::disarm(); }, lleno);
+                [] { pf::disarm(); }, lleno, editar);
             comprobar(QStringLiteral("write %1 of %2%3").arg(n).arg(escrituras).arg(lleno ? " (full)" : ""));
             if (QTest::currentTestFailed()) return;
         }
         // The disk has room again: a sale goes through whole.
         const std::size_t antes = aceptadas();
-        venta([] {}, [] {});
+        venta([] {}, [] {}, true, editar);
         QCOMPARE(aceptadas(), antes + 2);
         comprobar(QStringLiteral("after the failures"));
     }
