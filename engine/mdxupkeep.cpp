@@ -464,25 +464,56 @@ bool appendIndex(OpenTag& tag, const std::uint8_t* key, std::uint32_t record)
     return true;
 }
 
-// Moves `way` to the first entry of the next leaf; false at the end of the tag.
+// Moves `way` to the first entry of the next leaf; false at the end of the tag. The levels
+// below the branch that moves are read again into the room they had: a long run of equal
+// keys steps through thousands of leaves, and a fresh level for each would clear and copy
+// a node's worth of bytes more every step.
 bool nextLeaf(OpenTag& tag, Way& way)
 {
     const int L = tag.shape.L;
     int d = static_cast<int>(way.size()) - 2;
     while (d >= 0 && way[static_cast<std::size_t>(d)].pos >= Count(way[static_cast<std::size_t>(d)].node.data())) --d;
     if (d < 0) return false;
-    way.resize(static_cast<std::size_t>(d) + 1);
-    way.back().pos++;
-    std::uint32_t block = PointerAt(way.back().node.data(), L, way.back().pos);
-    for (int depth = 0; depth <= kMaxDepth; ++depth) {
-        Level& lv = way.emplace_back();
+    Level& branch = way[static_cast<std::size_t>(d)];
+    branch.pos++;
+    std::uint32_t block = PointerAt(branch.node.data(), L, branch.pos);
+    std::size_t at = static_cast<std::size_t>(d) + 1;
+    for (int depth = 0; depth <= kMaxDepth; ++depth, ++at) {
+        if (at == way.size()) way.emplace_back();
+        Level& lv = way[at];
         lv.block = block;
-        lv.node = readNode(tag, block);
+        ReadNode(tag, block, lv.node);
         lv.pos = 0;
-        if (IsLeaf(lv.node.data(), L)) return true;
+        if (IsLeaf(lv.node.data(), L)) {
+            way.resize(at + 1);
+            return true;
+        }
         block = PointerAt(lv.node.data(), L, 0);
     }
     return false;
+}
+
+// Moves the leaves' parent in `way` past the next leaves that hold only entries of `key`,
+// none of them `record`'s, as long as the node cache has them: they are looked at where
+// the cache keeps them, not copied into the way one by one. The next nextLeaf then reads
+// the first leaf that may hold the entry.
+void passHeldLeaves(OpenTag& tag, const std::uint8_t* key, std::uint32_t record, Way& way)
+{
+    IndexState& index = *tag.index;
+    if (way.size() < 2 || !index.cacheUsable()) return;
+    const int L = tag.shape.L;
+    Level& parent = way[way.size() - 2];
+    while (parent.pos < Count(parent.node.data())) {
+        const Node* next = index.nodes.find(PointerAt(parent.node.data(), L, parent.pos + 1));
+        if (!next) return;
+        const std::uint8_t* node = next->data();
+        const int n = Count(node);
+        if (n == 0 || n > tag.shape.M || !IsLeaf(node, L)) return;
+        if (!tag.shape.equal(KeyAt(node, L, 0), key) || !tag.shape.equal(KeyAt(node, L, n - 1), key)) return;
+        for (int i = 0; i < n; ++i)
+            if (PointerAt(node, L, i) == record) return;
+        parent.pos++;
+    }
 }
 
 // Walks `way` to the entry of `record` among the entries of `key`; false when the tag
@@ -495,12 +526,22 @@ bool findEntry(OpenTag& tag, const std::uint8_t* key, std::uint32_t record, Way&
     const ReadAhead ahead(*tag.index);
     for (;;) {
         Level& leaf = way.back();
-        if (leaf.pos >= Count(leaf.node.data())) {
+        const std::uint8_t* node = leaf.node.data();
+        const int n = Count(node);
+        if (leaf.pos >= n) {
+            passHeldLeaves(tag, key, record, way);
             if (!nextLeaf(tag, way)) return false;
             continue;
         }
-        if (!tag.shape.equal(KeyAt(leaf.node.data(), L, leaf.pos), key)) return false;
-        if (PointerAt(leaf.node.data(), L, leaf.pos) == record) return true;
+        if (!tag.shape.equal(KeyAt(node, L, leaf.pos), key)) return false;
+        if (tag.shape.equal(KeyAt(node, L, n - 1), key)) {
+            // Entries lie in key order, so every one between two of the key holds it: only
+            // their record numbers need looking at.
+            for (; leaf.pos < n; ++leaf.pos)
+                if (PointerAt(node, L, leaf.pos) == record) return true;
+            continue;
+        }
+        if (PointerAt(node, L, leaf.pos) == record) return true;
         leaf.pos++;
     }
 }

@@ -247,6 +247,38 @@ TEST_F(upkeep, randomAppendsRewritesAndDeletesMatchARebuild)
     }
 }
 
+// Keys moved one at a time out of a run of one code filling many leaves, the run's
+// leaves kept in memory by the walks before: each entry leaves from its own leaf wherever
+// it stands in the run (first, last, between), and every tag equals a rebuild.
+TEST_F(upkeep, keysMovedOutOfALongRunOfEqualKeysLeaveFromTheirOwnLeaf)
+{
+    open(1, table(), true);
+    ASSERT_TRUE(MakeIndexAndOpen(tags(), ""));
+    std::mt19937 rng(20261217);
+    for (int i = 0; i < 1500; ++i) {
+        Row r = randomRow(rng, 1);
+        ClearRecord();
+        put(r);
+        Append();
+        rows.push_back(r);
+    }
+    ASSERT_EQ(ErrorCode(), 0) << LastErrorText();
+    std::vector<std::int32_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i + 1);
+    std::shuffle(order.begin() + 2, order.end(), rng);
+    std::swap(order[1], order.back());  // the first record and the last go early
+    for (int moved = 1; moved <= 300; ++moved) {
+        const std::int32_t n = order[static_cast<std::size_t>(moved - 1)];
+        Go(n);
+        Row& r = rows[static_cast<std::size_t>(n - 1)];
+        r.code = moved % 2 ? "C001" : "B999";
+        put(r);
+        Replace();
+        ASSERT_EQ(ErrorCode(), 0) << "record " << n << ": " << LastErrorText();
+        if (moved % 100 == 0) checkAgainstModelAndRebuild("after " + std::to_string(moved) + " keys moved");
+    }
+}
+
 // A full leaf of 63 entries (K = 10) receiving a 64th key above all others splits into 32
 // and 32: the new node goes at the end of the file, which grows by 1024 bytes, the block
 // counter follows the file's length, and the parent gets the node as its trailing child.

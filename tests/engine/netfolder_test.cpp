@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -707,6 +708,28 @@ TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
     for (int i = 1; i <= 400; ++i) stockWrite(*table, 10 * ((i * 37) % (kDeep - 10) + 1), 1);
     check({"aged, deep in the run", 10 * (kDeep - 2), 0, moved});
     check({"aged, key kept", 10 * (kDeep - 2), 0, kept});
+
+    // The keys left the run from their own entries: the price tag holds every record once,
+    // in price order, the written ones under their new price.
+    ASSERT_TRUE(table->SetOrderToTag("PRECIO"));
+    platform::beginOperation();
+    std::set<std::string> codes, repriced;
+    double last = -1;
+    bool ordered = true;
+    table->First();
+    while (!table->Eof()) {
+        const double precio = table->FieldByName("PRECIO").AsFloat();
+        ordered = ordered && precio >= last;
+        last = precio;
+        codes.insert(table->FieldByName("CODIGO").AsString());
+        if (precio == 1) repriced.insert(table->FieldByName("CODIGO").AsString());
+        table->Next();
+    }
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(codes.size(), static_cast<std::size_t>(kDeep));
+    std::set<std::string> written = {code(10 * (kDeep - 5)), code(10 * (kDeep - 2))};
+    for (int i = 1; i <= 400; ++i) written.insert(code(10 * ((i * 37) % (kDeep - 10) + 1)));
+    EXPECT_EQ(repriced, written);
 }
 
 // While this desktop holds a record's lock nobody else can write the record: read once
