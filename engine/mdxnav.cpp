@@ -448,6 +448,9 @@ void syncTags(Ctx& c, bool allTags, bool freshRecord = false)
                 Fail(212, "Key: \"" + keyText(*tag, key.data()) + "\" not in index: " + tag->description() +
                               ". [SyncIndex-1] Record: " + std::to_string(record));
             // A unique tag holds only the first record of a key: the others stand on its entry.
+            // A key of many equal entries (a tag of few distinct values: a family nobody
+            // filled in) is walked to the record's entry in reads of many leaves each.
+            const ReadAhead ahead(*c.index);
             while (!tag->shape.unique && static_cast<std::int32_t>(entryRecord(*tag)) != record) {
                 if (!stepNext(*tag) || !tag->shape.equal(entryKey(*tag), key.data()))
                     Fail(212, "Record with key: \"" + keyText(*tag, key.data()) + "\" not in index: " + tag->description() +

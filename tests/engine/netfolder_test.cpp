@@ -732,6 +732,36 @@ TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
     EXPECT_EQ(repriced, written);
 }
 
+// Choosing an order puts every tag's cursor on the current record. In a tag of few
+// distinct values (a price nobody set) the record's entry may lie at the far end of a run
+// of thousands of equal keys, as it does after a rebuild for the table's last record: the
+// run is read in a few reads of many leaves each, not one read a leaf.
+TEST_F(netfolder, ChoosingAnOrderReachesTheEndOfALongRunInAFewReads)
+{
+    small(kDeep);
+    table->Close();
+    open(1, table->DbfFileName(), true);
+    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
+        << LastErrorText();
+    CloseArea();
+    table->Open();
+    ASSERT_TRUE(table->SetIndexTo(""));
+    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+    platform::beginOperation();
+    table->Last();
+    ASSERT_EQ(table->FieldByName("CODIGO").AsString(), code(10 * kDeep));
+    platform::beginOperation();
+    const FileCallCounts at = platform::fileCalls();
+    ASSERT_TRUE(table->SetOrderToTag("PRECIO"));
+    const FileCallCounts spent = platform::fileCalls() - at;
+    // The run's 143 leaves in three reads, besides the tag's descent and the semaphore.
+    EXPECT_LE(spent.of(FileCall::Read), 10) << spent.text();
+    EXPECT_EQ(table->FieldByName("CODIGO").AsString(), code(10 * kDeep));
+    platform::beginOperation();
+    table->Next();
+    EXPECT_TRUE(table->Eof());
+}
+
 // While this desktop holds a record's lock nobody else can write the record: read once
 // from the file under the lock, it is read again from memory. Once the lock is given up
 // (by an unlock, or by the post that writes the record) the other desktop may change it,
