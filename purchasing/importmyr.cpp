@@ -38,9 +38,6 @@ const std::string kProtegido = kErrores + "Compruebe que el fichero no esta prot
 
 std::string U(const std::string& ansi) { return platform::ansiToUtf8(ansi); }
 
-// R2 of the Part's conversions: four decimals, then to the cent.
-double R2(double valor) { return RedondeoCentimo(valor); }
-
 // One record of the file, read whole before anything is written.
 struct LineaMYR {
     std::int32_t registro = 0;
@@ -117,7 +114,7 @@ std::vector<LineaMYR> leerFichero(const std::string& ruta)
             l.costo = D(t, "COSTO_EU");
             l.pvp = D(t, "PVP_EU");
             if (l.referencia.empty()) throw malo("No tiene referencia.");
-            if (!cabe(R2(l.costo * kFactorMYR))) throw malo("Su costo no cabe en el artículo.");
+            if (!cabe(RedondeoCentimo(l.costo * kFactorMYR))) throw malo("Su costo no cabe en el artículo.");
             lineas.push_back(l);
         }
     } catch (const Rehuso&) {
@@ -154,9 +151,9 @@ void comprobarArticulos(const std::vector<LineaMYR>& lineas, int ano, datamodel:
 void precios(engine::TDvDbf& a, const LineaMYR& l)
 {
     SetD(a, "COSTO_EU", l.costo);
-    SetD(a, "COSTOI_EU", R2(l.costo * kFactorMYR));
+    SetD(a, "COSTOI_EU", RedondeoCentimo(l.costo * kFactorMYR));
     for (const char* tarifa : {"PVP0_EU", "PVP1_EU", "PVP2_EU", "PVP3_EU", "PVP4_EU", "PVP5_EU"}) SetD(a, tarifa, l.pvp);
-    SetD(a, "PVP_EU", R2(l.pvp / kFactorMYR));
+    SetD(a, "PVP_EU", RedondeoCentimo(l.pvp / kFactorMYR));
 }
 
 void actualizarArticulo(const LineaMYR& l, datamodel::TDM_TABLAS& dm)
@@ -192,13 +189,13 @@ void escribirLinea(const LineaMYR& l, const std::string& numero, datamodel::TDM_
     if (conCodigo) SetI(d, "CODIGO", std::atoll(codigo.c_str()));
     SetS(d, "DESCRIPCIO", l.descripcio);
     SetD(d, "COSTO_EU", l.costo);
-    SetD(d, "COSTOI_EU", R2(l.costo * kFactorMYR));
+    SetD(d, "COSTOI_EU", RedondeoCentimo(l.costo * kFactorMYR));
     SetS(d, "REFERENCIA", l.referencia);
     SetD(d, "CANTIDAD", l.cantidad);
     SetI(d, "FAMILIA", l.familia);
     SetD(d, "VENTAFI_EU", l.pvp);
-    SetD(d, "VENTAO_EU", R2(l.pvp / kFactorMYR));
-    SetD(d, "VENTAF_EU", R2(l.pvp / kFactorMYR));
+    SetD(d, "VENTAO_EU", RedondeoCentimo(l.pvp / kFactorMYR));
+    SetD(d, "VENTAF_EU", RedondeoCentimo(l.pvp / kFactorMYR));
     SetI(d, "IVA", l.tipoIva);
     d.Post();
 }

@@ -33,7 +33,8 @@ ListasBusqueda BusquedaArticulos(const char* primero)
     const std::string p = primero;
     for (const Columna& c : columnas)
         if (c.campo == p) anadir(c);
-    // The orders of the Part's table: description after the bound, then the others.
+    // After the column the listing is sorted by, the others in a fixed order for each sort:
+    // the description first unless the listing is sorted by it.
     const std::vector<std::string> resto = p == "Codigo" ? std::vector<std::string>{"Descripcio", "Referencia", "Familia"}
                                            : p == "Descripcio" ? std::vector<std::string>{"Codigo", "Referencia", "Familia"}
                                            : p == "Familia" ? std::vector<std::string>{"Descripcio", "Referencia", "Codigo"}

@@ -27,8 +27,8 @@ Miembro miembro(const Gemela& g, std::function<void(int)> alElegir,
     m.principal = g.principal;
     // The clients and payment methods feed the invoices' calculated fields.
     m.tablas = {&TDM_TABLAS::TB_FPAGOS, &TDM_TABLAS::TB_CLIENTES, g.principal};
-    // The tags as the original sets them: the date selection lists in order of the client
-    // name stored on the invoice, the client selection in date order.
+    // Each selection lists in another order than its own field's: the date selection in
+    // order of the client name stored on the invoice, the client selection in date order.
     m.items = {ItemVentas("por &Numero de Factura", "Datos_1", TipoSeleccion::Codigo, "FACTURA",
                           "El Valor Inicial no puede ser mayor que el final"),
                ItemVentas("por &Fecha", "Datos_3", TipoSeleccion::Fecha, "FECHA",

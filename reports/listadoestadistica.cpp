@@ -13,7 +13,7 @@ namespace {
 // The height of a line of text of `size` points.
 double alto(double size) { return size * 0.45; }
 
-// A right-aligned box of this width ends where the Part's texts end; a value that does not
+// A right-aligned box of this width ends where the listing's columns end; a value that does not
 // fit runs leftwards instead of being cut.
 constexpr double kAnchoDerecha = 20.0;
 

@@ -110,7 +110,8 @@ RelacionFacturas::RelacionFacturas(engine::TDvDbf& tabla, const QString& nombreT
     suma(QStringLiteral("Q_Base"), kBase, 1.0,
          QStringLiteral("sum(total_eu) -(sum(Iva1_eu) + sum(Iva2_eu) + sum(Iva3_eu) + sum(Iva4_eu))-(sum(req1_eu) + "
                         "sum(req2_eu) + sum(req3_eu) + sum(req4_eu))"));
-    // The sums' expressions as the original wrote them, case and all.
+    // The sums' expressions spelt as the stored layouts spell them, case and all: a layout
+    // compares them as written.
     static const char* const kIvas[] = {"sum(Iva1_eu)", "sum(iva2_eu)", "sum(Iva3_eu)", "sum(iva4_eu)"};
     for (int n = 0; n < 4; ++n) suma(QStringLiteral("Q_iva%1").arg(n + 1), impuesto(n), 1.0, QString::fromLatin1(kIvas[n]));
     for (int n = 0; n < 4; ++n)

@@ -1,6 +1,7 @@
 #pragma once
-// Files as the engine expects them of the original platform: Windows sharing modes,
-// byte-range locks, Windows error codes, and names that match whatever their case.
+// Files as the table engine's sharing between desktops needs them: Windows sharing
+// modes, byte-range locks, Windows error codes (the engine's messages carry them), and
+// names that match whatever their case.
 //
 // Sharing is emulated with open-file-description (OFD) locks on reserved bytes far
 // beyond any data or record-lock offset, so two opens of one process conflict exactly

@@ -24,7 +24,7 @@ protected:
         cliente(3, "TALLERES GARCIA", "S");
         cliente(7, "DROGUERIA SOL");
     }
-    // Client 7 with notes 11 and 12, client 3 with note 13 (the Part's shop), beside a note of
+    // Client 7 with notes 11 and 12, client 3 with note 13, beside a note of
     // client 0, a note in an invoice and a note marked never to be invoiced.
     void tienda()
     {

@@ -108,7 +108,7 @@ TEST_F(myr, theFileIsBookedAsOnePurchaseNamedAfterIt)
     // The name without its extension, trimmed and cut to 15; the work date; supplier 1.
     EXPECT_EQ(filas(year("datos_pc.dbf"), {"N_ALBARAN", "FECHA", "PROVEEDOR", "C_PROVEEDO"}),
               (std::vector<std::string>{"TIENDA-CENTRO-0|20240315|1|1"}));
-    // The file's own line numbers, unit costs by 1.16, net prices by R2 of the price / 1.16.
+    // The file's own line numbers, unit costs by 1.16, net prices the price / 1.16 to the cent.
     EXPECT_EQ(filas(year("datos_pd.dbf"), {"N_ALBARAN", "LINEA", "CODIGO", "REFERENCIA", "CANTIDAD", "FAMILIA", "COSTO_EU",
                                            "COSTOI_EU", "VENTAO_EU", "VENTAF_EU", "VENTAFI_EU", "IVA"}),
               (std::vector<std::string>{

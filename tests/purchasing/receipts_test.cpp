@@ -33,7 +33,7 @@ using purchasingtest::shown;
 
 class receipts : public purchasingtest::ReceiptsTest {};
 
-TEST_F(receipts, ruleMRoundsTheMarginHalvesToEven)
+TEST_F(receipts, aLinesMarginIsRoundedToAWholeNumberHalvesToEven)
 {
     const struct {
         double costo, venta;
@@ -195,7 +195,7 @@ TEST_F(receipts, badInputIsRefusedWithItsMessage)
     pulsar(form, Qt::Key_Escape);
     EXPECT_EQ(form.ModoCompra, "Consulta");
     EXPECT_TRUE(lineasDe("X1").empty());
-    // A duplicate number: the Part's text with the other purchase's date and supplier.
+    // A duplicate number: the message names the other purchase's date and supplier.
     boxes.seen.clear();
     pulsar(form, Qt::Key_F2);
     enter(form, "X1");

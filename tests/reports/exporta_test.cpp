@@ -204,8 +204,8 @@ EXPORT_TEST(theEntriesAreNumberedAcrossBothTablesAsChosen)
     EXPECT_EQ(dbfread(en("xdiario.dbf"), {"CONCEPTO", "FACTURA"}).at(0), QStringLiteral("N/Fact. Nº 1201/ FA|0"));
 }
 
-// Every line of each kind: the accounts, amounts, base, rate and invoice number the Part
-// gives them, a negative surcharge too, and an invoice without taxes.
+// Every line of each kind: the accounts, amounts, base, rate and invoice number the
+// accounting program reads from it, a negative surcharge too, and an invoice without taxes.
 EXPORT_TEST(eachLineCarriesItsAccountsAndAmounts)
 {
     escribir(dm->TB_CLIENTES, {{{"CODIGO", 0}, {"NOMBRE", std::string("CONTADO")}}});

@@ -58,7 +58,7 @@ protected:
                                    {{"CODIGO_F", 12}, {"FAMILIA", std::string("COMPLEMENTOS")}}});
     }
 
-    // Family 7: the Part's two lines on tickets, a line after the range and a deleted one;
+    // Family 7: two lines on tickets, a line after the range and a deleted one;
     // family 12 sold and returned on tickets (sales of zero). On delivery notes, family 7
     // three times at a net cost of 0,333 and family 12 once.
     void tiendaFamilias()

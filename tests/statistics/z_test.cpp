@@ -30,7 +30,7 @@ namespace {
 const std::string kCabecera12 =
     "CODIGO|R_CODIGO|REFERENCIA|DESCRIPCIO|FAMILIA|IVA|TT_CTDO_EU|TT_CDTO_EU|UDS_CTDO|UDS_CDTO|TALLA|COLOR";
 // The engine writes a number field that a post leaves unassigned as 0, so a column of
-// a kind without lines holds 0.00 where the file of the original left blanks.
+// a kind without lines holds 0.00, never blanks: every reader of the file gets a number.
 const std::string kCabecera10 = "CODIGO|R_CODIGO|REFERENCIA|DESCRIPCIO|FAMILIA|IVA|TT_CTDO_EU|TT_CDTO_EU|UDS_CTDO|UDS_CDTO";
 
 bool imprimible(const TResumenArticulos& f) { return f.btn_imprimir->isVisible() && f.btn_imprimirt->isVisible(); }
