@@ -41,6 +41,13 @@ void DataSource::SetDataSet(DataSet* dataset)
     UpdateState();
 }
 
+int DataSource::RowsWanted() const
+{
+    int wanted = 1;
+    for (const DataLink* l : links_) wanted = std::max(wanted, l->bufferCount_);
+    return wanted;
+}
+
 void DataSource::clearHandlers()
 {
     OnStateChange = nullptr;

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-class DataSource {
+class DataSource : public DataSetFollower {
 public:
     DataSource() = default;
     explicit DataSource(DataSet* dataset) { SetDataSet(dataset); }
@@ -41,6 +41,9 @@ private:
     friend class DataSet;
     friend class DataLink;
     void DataEvent(platform::DataEvent event, Field* field, int distance);
+    void FollowDataEvent(platform::DataEvent event, Field* field, int distance) override { DataEvent(event, field, distance); }
+    void FollowDataSetGone() override { DetachDataSet(); }
+    int RowsWanted() const override;
     void UpdateState();
     void AddLink(DataLink* link);
     void RemoveLink(DataLink* link);

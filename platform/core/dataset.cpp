@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/core/codepage.h"
-#include "platform/core/datalink.h"
 
 namespace platform {
 
@@ -67,7 +66,7 @@ DataSet::~DataSet()
 {
     // A subclass closes itself in its own destructor: no hook can run from here.
     auto sources = dataSources_;
-    for (DataSource* s : sources) s->DetachDataSet();
+    for (DataSetFollower* s : sources) s->FollowDataSetGone();
     state_ = DataSetState::Inactive;
 }
 
@@ -212,6 +211,7 @@ void DataSet::AdoptField(std::unique_ptr<Field> field, const std::string& fieldN
     field->kind_ = kind;
     if (size) field->SetSize(size);
     field->dataset_ = this;
+    field->owner_ = this;
     fields_.push_back(std::move(field));
     CalcFieldCountChanged();
 }
@@ -262,6 +262,7 @@ void DataSet::CreateFields()
         f->SetSize(def.size);
         f->required_ = def.required;
         f->dataset_ = this;
+        f->owner_ = this;
         fields_.push_back(std::move(f));
     }
 }
@@ -614,8 +615,7 @@ void DataSet::SetBufferCount(int count)
 void DataSet::UpdateBufferCount()
 {
     int wanted = 1;
-    for (DataSource* s : dataSources_)
-        for (DataLink* l : s->links_) wanted = std::max(wanted, l->bufferCount_);
+    for (const DataSetFollower* s : dataSources_) wanted = std::max(wanted, s->RowsWanted());
     SetBufferCount(wanted);
 }
 
@@ -965,9 +965,9 @@ void DataSet::SendDataEvent(DataEvent event, Field* field, int distance)
 void DataSet::NotifyDataSources(DataEvent event, Field* field, int distance)
 {
     auto sources = dataSources_;
-    for (DataSource* s : sources)
+    for (DataSetFollower* s : sources)
         if (std::find(dataSources_.begin(), dataSources_.end(), s) != dataSources_.end())
-            s->DataEvent(event, field, distance);
+            s->FollowDataEvent(event, field, distance);
 }
 
 }  // namespace platform

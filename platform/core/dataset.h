@@ -62,6 +62,17 @@ enum class DataEvent {
     FocusControl
 };
 
+// What the dataset asks of each data source that follows it: to hear its events and its
+// end, and how many rows the widest of the source's links shows. The data sources answer
+// it from the unit above, so the dataset needs nothing of theirs.
+class DataSetFollower {
+public:
+    virtual void FollowDataEvent(DataEvent event, Field* field, int distance) = 0;
+    virtual void FollowDataSetGone() = 0;
+    virtual int RowsWanted() const = 0;
+    virtual ~DataSetFollower() = default;
+};
+
 enum class ResyncMode : unsigned { None = 0, Exact = 1, Center = 2 };
 constexpr ResyncMode operator|(ResyncMode a, ResyncMode b) { return ResyncMode(unsigned(a) | unsigned(b)); }
 constexpr bool hasFlag(ResyncMode m, ResyncMode f) { return (unsigned(m) & unsigned(f)) != 0; }
@@ -109,7 +120,7 @@ struct RecordBuffer {
 // The general dataset error: "Dataset error: " followed by the detail.
 [[noreturn]] void RaiseDatasetError(const std::string& detail);
 
-class DataSet {
+class DataSet : public FieldOwner {
 public:
     DataSet();
     virtual ~DataSet();
@@ -349,6 +360,16 @@ protected:
 private:
     friend class DataSource;
     friend class DataLink;
+    // What a field asks of its dataset.
+    bool OwnerActive() const override { return Active(); }
+    bool OwnerCanModify() override { return CanModify(); }
+    void OwnerInitFieldDefs() override { InitFieldDefs(); }
+    bool OwnerGetFieldData(const Field& field, Variant& value) override { return GetFieldData(field, value); }
+    void OwnerSetFieldData(Field& field, const Variant& value) override { SetFieldData(field, value); }
+    std::unique_ptr<Stream> OwnerBlobStream(Field& field, BlobStreamMode mode) override
+    {
+        return CreateBlobStream(field, mode);
+    }
     void fire(const NotifyEvent& e)
     {
         if (e) e(*this);
@@ -411,7 +432,7 @@ private:
 
     FieldDefs fieldDefs_;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::vector<DataSource*> dataSources_;
+    std::vector<DataSetFollower*> dataSources_;
 };
 
 }  // namespace platform

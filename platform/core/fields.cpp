@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/codepage.h"
-#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
 
@@ -65,7 +64,7 @@ const FieldDef* FieldDefs::Find(const std::string& name) const
 
 void FieldDefs::Update()
 {
-    if (dataset_) dataset_->InitFieldDefs();
+    if (owner_) owner_->OwnerInitFieldDefs();
 }
 
 // --- Field -------------------------------------------------------------------------------
@@ -75,19 +74,19 @@ Field::~Field() = default;
 
 void Field::SetFieldName(const std::string& name)
 {
-    if (dataset_ && dataset_->Active()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
+    if (owner_ && owner_->OwnerActive()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
     fieldName_ = name;
 }
 
 void Field::SetKind(FieldKind kind)
 {
-    if (dataset_ && dataset_->Active()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
+    if (owner_ && owner_->OwnerActive()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
     kind_ = kind;
 }
 
 void Field::SetSize(int size)
 {
-    if (dataset_ && dataset_->Active()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
+    if (owner_ && owner_->OwnerActive()) DatabaseError(kFieldOpen + fieldName_ + kFieldOpenTail);
     CheckTypeSize(size);
     size_ = size;
 }
@@ -103,7 +102,7 @@ int Field::DisplayWidth() const
     return size_ > 0 ? size_ : 10;
 }
 
-bool Field::CanModify() const { return !readOnly_ && kind_ == FieldKind::Data && dataset_ && dataset_->CanModify(); }
+bool Field::CanModify() const { return !readOnly_ && kind_ == FieldKind::Data && owner_ && owner_->OwnerCanModify(); }
 
 bool Field::GetData(Variant& value) const
 {
@@ -111,17 +110,17 @@ bool Field::GetData(Variant& value) const
         value = *validating_;
         return !value.isNull();
     }
-    if (!dataset_) {
+    if (!owner_) {
         value = Variant();
         return false;
     }
-    return dataset_->GetFieldData(*this, value);
+    return owner_->OwnerGetFieldData(*this, value);
 }
 
 void Field::SetData(const Variant& value)
 {
-    if (!dataset_) DatabaseError(kNoDataSet + fieldName_ + kNoDataSetTail);
-    dataset_->SetFieldData(*this, value);
+    if (!owner_) DatabaseError(kNoDataSet + fieldName_ + kNoDataSetTail);
+    owner_->OwnerSetFieldData(*this, value);
 }
 
 void Field::Validate(const Variant& value)
@@ -425,15 +424,15 @@ MemoField::MemoField() : Field(FieldType::Memo) {}
 
 std::string MemoField::AsString() const
 {
-    if (!GetDataSet()) return {};
-    std::unique_ptr<Stream> s = GetDataSet()->CreateBlobStream(const_cast<MemoField&>(*this), BlobStreamMode::Read);
+    if (!Owner()) return {};
+    std::unique_ptr<Stream> s = Owner()->OwnerBlobStream(const_cast<MemoField&>(*this), BlobStreamMode::Read);
     return s ? s->ReadAll() : std::string();
 }
 
 void MemoField::SetAsString(const std::string& value)
 {
-    if (!GetDataSet()) DatabaseError(kNoDataSet + FieldName() + kNoDataSetTail);
-    std::unique_ptr<Stream> s = GetDataSet()->CreateBlobStream(*this, BlobStreamMode::Write);
+    if (!Owner()) DatabaseError(kNoDataSet + FieldName() + kNoDataSetTail);
+    std::unique_ptr<Stream> s = Owner()->OwnerBlobStream(*this, BlobStreamMode::Write);
     if (!s) DatabaseError(kNoBlob + FieldName() + "'");
     s->WriteAll(value);
 }

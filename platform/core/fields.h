@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/stream.h"
 #include "platform/core/values.h"
 
 namespace platform {
 
 class DataSet;
-class Stream;
+class Field;
 
 enum class FieldType { Unknown, String, Integer, Float, Boolean, Date, Time, DateTime, Memo };
 enum class FieldKind { Data, Calculated, Lookup, InternalCalc };
@@ -30,9 +31,24 @@ struct FieldDef {
     bool required = false;
 };
 
+// What the field definitions and the fields ask of the dataset they belong to. The
+// dataset answers it from the unit above, so this unit needs nothing of the dataset's.
+class FieldOwner {
+public:
+    virtual bool OwnerActive() const = 0;
+    virtual bool OwnerCanModify() = 0;
+    virtual void OwnerInitFieldDefs() = 0;
+    virtual bool OwnerGetFieldData(const Field& field, Variant& value) = 0;
+    virtual void OwnerSetFieldData(Field& field, const Variant& value) = 0;
+    virtual std::unique_ptr<Stream> OwnerBlobStream(Field& field, BlobStreamMode mode) = 0;
+
+protected:
+    ~FieldOwner() = default;
+};
+
 class FieldDefs {
 public:
-    explicit FieldDefs(DataSet* dataset) : dataset_(dataset) {}
+    explicit FieldDefs(FieldOwner* owner) : owner_(owner) {}
     void Clear() { defs_.clear(); }
     // fieldNo 0 numbers the definition after the last one.
     FieldDef& Add(const std::string& name, FieldType type, int size = 0, bool required = false, int fieldNo = 0);
@@ -46,7 +62,7 @@ public:
     auto end() const { return defs_.end(); }
 
 private:
-    DataSet* dataset_;
+    FieldOwner* owner_;
     std::vector<FieldDef> defs_;
 };
 
@@ -125,6 +141,7 @@ public:
     void Change();
 
 protected:
+    FieldOwner* Owner() const { return owner_; }
     virtual void GetText(std::string& text, bool displayText) const;
     // Refuses a size the class cannot hold (before the dataset opens).
     virtual void CheckTypeSize(int size) const;
@@ -135,6 +152,7 @@ private:
     friend class platform::DataSet;
     std::string name_, fieldName_, displayLabel_, editMask_;
     class DataSet* dataset_ = nullptr;
+    FieldOwner* owner_ = nullptr;  // the same dataset, as this unit may speak to it
     FieldType dataType_;
     FieldKind kind_ = FieldKind::Data;
     int fieldNo_ = 0;
