@@ -31,11 +31,6 @@ std::string importe(double v)
 
 }  // namespace
 
-LineaErronea::LineaErronea(std::size_t l, const std::string& m)
-    : std::runtime_error("Línea " + std::to_string(l) + " del fichero : " + m), linea(l), motivo(m)
-{
-}
-
 std::string SinLineasDeAlbaran(const LecturaMayorista& lectura, const std::string& ruta)
 {
     const std::size_t n = lectura.lineasFichero;

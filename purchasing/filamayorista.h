@@ -4,9 +4,10 @@
 // that cannot be booked is refused whole and the work table is never left half filled.
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "purchasing/rechazomayorista.h"
 
 namespace purchasing {
 
@@ -41,20 +42,6 @@ struct AjustesLectura {
     bool recargo = false;                    // AplicaRecargo is "S"
     std::string fechaTrabajo;                // dd/mm/yyyy
     int beneficio = 0;                       // the margin box
-};
-
-// A line of the file that cannot be booked: the whole file is refused.
-class LineaErronea : public std::runtime_error {
-public:
-    LineaErronea(std::size_t linea, const std::string& motivo);
-    std::size_t linea;
-    std::string motivo;
-};
-
-// A file refused as a whole before any line was read (missing, unreadable, too large).
-class FicheroRechazado : public std::runtime_error {
-public:
-    explicit FicheroRechazado(const std::string& motivo) : std::runtime_error(motivo) {}
 };
 
 // Why a reading that gave no row is refused, naming the file `ruta`: it is empty, or how

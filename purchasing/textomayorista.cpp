@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/core/codepage.h"
-#include "purchasing/filamayorista.h"
+#include "purchasing/rechazomayorista.h"
 
 namespace purchasing {
 

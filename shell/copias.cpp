@@ -9,7 +9,7 @@
 #include "engine/lecturaconjunta.h"
 #include "engine/semaphore.h"
 #include "platform/core/files.h"
-#include "shell/restauracion.h"
+#include "shell/contenidocopia.h"
 
 namespace fs = std::filesystem;
 
@@ -136,12 +136,6 @@ std::string CarpetaCopiaPrograma(const TMenuState& state)
 std::string CarpetaDiarias(const TMenuState& state) { return platform::findExisting(unir(state.DirAplicacion, "diaria")); }
 
 const char* NombreCopia(bool soloArticulos) { return soloArticulos ? kCopiaArticulos : kCopiaCompleta; }
-
-std::vector<std::string> MascarasCopia(bool soloArticulos)
-{
-    if (soloArticulos) return {"datos_r.*", "datos_a.*"};
-    return {"*.*"};
-}
 
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 {

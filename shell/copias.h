@@ -22,7 +22,6 @@ std::string CarpetaCopiaPrograma(const TMenuState& state);
 std::string CarpetaDiarias(const TMenuState& state);
 
 const char* NombreCopia(bool soloArticulos);
-std::vector<std::string> MascarasCopia(bool soloArticulos);
 
 // The day's automatic copy into `archivo` (full path), at the fastest level. A failure is
 // silent and leaves no file of that name, so the next start tries again.

@@ -9,6 +9,7 @@
 #include "engine/check.h"
 #include "platform/core/files.h"
 #include "platform/core/swapjournal.h"
+#include "shell/contenidocopia.h"
 #include "shell/copias.h"
 
 namespace fs = std::filesystem;
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 namespace shell {
 
 namespace {
-
-std::string nombreDe(const std::string& ruta) { return fs::path(ruta).filename().string(); }
 
 // Every table of the folder and its subfolders held exclusively while the object lives.
 class TablasSolas {
@@ -69,16 +68,6 @@ std::string enlaceFuera(const std::string& carpeta, const std::vector<std::strin
 }
 
 }  // namespace
-
-bool EntraEnCopia(const std::string& nombre) { return !platform::IsProgramTemporary(nombreDe(nombre)); }
-
-bool EsDeArticulos(const std::string& nombre)
-{
-    const std::string n = nombreDe(nombre);
-    for (const std::string& mascara : MascarasCopia(true))
-        if (platform::wildcardMatch(mascara, n)) return EntraEnCopia(nombre);
-    return false;
-}
 
 std::string TextoEnlaceFuera(const std::string& carpeta)
 {

@@ -41,11 +41,6 @@ Restauracion RestaurarDatos(const TMenuState& state, const std::string& archivo,
 Restauracion RestaurarEnCarpeta(const std::string& archivo, const std::string& carpeta, bool soloArticulos,
                                 const platform::qt::ZipOpciones& opciones);
 
-// An entry or file that belongs in a backup: none of the program's temporaries.
-bool EntraEnCopia(const std::string& nombre);
-// An entry of the articles backup: "datos_r.*" or "datos_a.*" in any folder.
-bool EsDeArticulos(const std::string& nombre);
-
 // The refusal when another desktop holds a table, naming it.
 std::string TextoTablaOcupada(const std::string& tabla);
 // The refusal when a place of the archive lies behind a link that leads out of the data

@@ -3,7 +3,7 @@
 // password, which freexl cannot decrypt, is told apart from a damaged one.
 #include <string>
 
-#include "platform/qt/hojacalculo.h"
+#include "platform/qt/hojadatos.h"
 
 namespace platform::qt {
 

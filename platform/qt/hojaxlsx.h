@@ -5,7 +5,7 @@
 // strings, inline strings and formula results written as text are read.
 #include <string>
 
-#include "platform/qt/hojacalculo.h"
+#include "platform/qt/hojadatos.h"
 
 namespace platform::qt {
 
