@@ -40,7 +40,12 @@ protected:
     void sinFallos(std::size_t previstas)
     {
         ASSERT_EQ(pages.shown.size(), previstas);
-        for (const report::PreparedReport& r : pages.shown) {
+        for (std::size_t i = 0; i < pages.shown.size(); ++i) {
+            const report::PreparedReport& r = pages.shown[i];
+            testsupport::GuardarPaginas(
+                r, QStringLiteral("%1_%2")
+                       .arg(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                       .arg(i));
             EXPECT_GT(r.pageCount(), 0);
             EXPECT_EQ(fallos(r), QString());
         }
@@ -172,6 +177,7 @@ TEST_F(overlap, the_accountants_summary_of_each_tab)
     QTest::mouseClick(form.rb_trimestres, Qt::LeftButton, {}, QPoint(6, form.rb_trimestres->height() / 2));
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     ASSERT_TRUE(form.Btn_Imprimir->isVisible());
+    captura(form, QStringLiteral("trgestor_ano"));
     for (int tab : {0, 1}) {
         form.bsSkinPageControl1->setCurrentIndex(tab);
         QTest::mouseClick(form.Btn_Imprimir, Qt::LeftButton);

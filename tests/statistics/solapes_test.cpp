@@ -22,6 +22,13 @@ TEST_F(overlap, family_summary_of_each_page)
     auto f = abrir<statistics::forms::Tf_cajaffm>();
     calcular(*f, 0, 0);
     ASSERT_FALSE(f->Btn_Imprimir->isHidden());
+    // The grids with a year's figures, for a person to look at.
+    if (const QString carpeta = qEnvironmentVariable("VENDARO_CAPTURAS"); !carpeta.isEmpty())
+        for (QWidget* pagina : {f->bsSkinTabSheet2, f->bsSkinTabSheet3}) {
+            f->bsSkinPageControl1->setCurrentWidget(pagina);
+            QCoreApplication::processEvents();
+            f->grab().save(carpeta + QStringLiteral("/familias_%1.png").arg(pagina->objectName()));
+        }
     reportstest::Pages pages;
     for (QWidget* pagina : {f->bsSkinTabSheet2, f->bsSkinTabSheet3}) {
         f->bsSkinPageControl1->setCurrentWidget(pagina);
@@ -29,6 +36,9 @@ TEST_F(overlap, family_summary_of_each_page)
     }
     ASSERT_EQ(pages.shown.size(), 2u);
     for (const report::PreparedReport& r : pages.shown) {
+        testsupport::GuardarPaginas(r, r.pages.front().texts().contains(QStringLiteral("OPERACIONES - TICKETS"))
+                                           ? QStringLiteral("familias_tickets")
+                                           : QStringLiteral("familias_albaranes"));
         EXPECT_TRUE(r.pages.back().texts().contains(QStringLiteral("197.530.864,00"))) << "the year's sales";
         const QStringList fallos = testsupport::FallosDeDibujo(r);
         EXPECT_TRUE(fallos.isEmpty()) << fallos.mid(0, 12).join(QStringLiteral("\n")).toStdString();

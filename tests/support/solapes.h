@@ -4,9 +4,11 @@
 // test can tell two texts that run into each other or over each other, and a text that its
 // box, the paper or the printable width cuts.
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 #include <vector>
 
@@ -114,6 +116,16 @@ inline QStringList FallosDeDibujo(const report::PreparedReport& r)
         }
     }
     return fallos;
+}
+
+// With VENDARO_CAPTURAS=<folder>, the first and the last page as pictures for a person to
+// look at: <nombre>_1.png and <nombre>_<last>.png.
+inline void GuardarPaginas(const report::PreparedReport& r, const QString& nombre)
+{
+    const QString carpeta = qEnvironmentVariable("VENDARO_CAPTURAS");
+    if (carpeta.isEmpty() || r.pages.empty()) return;
+    for (int p : {0, r.pageCount() - 1})
+        r.image(p, 110).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral("_%1.png").arg(p + 1));
 }
 
 }  // namespace testsupport
