@@ -33,6 +33,7 @@
 #include "platform/qt/dvdialog.h"
 #include "platform/qt/messagebox.h"
 #include "reports/exportacontable.h"
+#include "reports/formatotienda.h"
 #include "reports/tiposeleccion.h"
 
 namespace reports::forms {
@@ -558,7 +559,10 @@ void TF_Exporta::abrirFicheros(const std::string& carpeta)
         t->SetHideDeletedRecs(false);
         t->TableLanguage = engine::TDvTableLanguage::tlOem;
         t->SetDbfFileName(platform::findExisting(carpeta + "/" + fichero));
-        platform::guarded([&t] { t->Open(); });
+        platform::guarded([&t] {
+            t->Open();
+            FormatoTienda(*t);
+        });
     };
     abrir(xsubcta_, kFicheroSubcuentas);
     abrir(xdiario_, kFicheroDiario);

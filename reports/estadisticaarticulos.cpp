@@ -7,6 +7,7 @@
 #include "engine/udvfds.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "reports/formatotienda.h"
 
 namespace reports {
 
@@ -30,7 +31,7 @@ void campo(datamodel::TableDecl& t, const std::string& nombre, char tipo, int an
         break;
     default:
         f.fieldClass = decimales == 0 ? FieldClass::TDvIntegerField : FieldClass::TDvFloatField;
-        if (decimales != 0) f.displayFormat = "##,###,##0.00";
+        if (decimales != 0) f.displayFormat = MascaraCifra(decimales);
         break;
     }
     t.fields.push_back(f);

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "datamodel/opciones.h"
 #include "engine/udvfds.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
 #include "reports/articulos.h"
 #include "reports/estadisticaarticulos.h"
+#include "reports/formatotienda.h"
 #include "reports/prn_e_art.h"
 #include "reports/prn_e_art_a.h"
 
@@ -136,14 +138,17 @@ std::unique_ptr<report::Report> TF_IMP_EART::Listado(engine::TDvDbf& estadistica
         auto r = std::make_unique<Tprn_eArticulos_a>(estadistica);
         r->QRExpr1->setExpression(QStringLiteral("sum(uds_cp)"));
         r->QRExpr2->setExpression(QStringLiteral("sum(uds_vt)"));
-        for (report::ExprField* s : {r->QRExpr1, r->QRExpr2}) s->mask = QStringLiteral("###,###,##0");
+        // The sums of the units keep the decimals their column prints with.
+        const QString mascara = ListadoEstadistica::MascaraUnidades(
+            masters::Menu().OpcionesGenerales.Si(datamodel::Opcion::DecimalesCantidad));
+        for (report::ExprField* s : {r->QRExpr1, r->QRExpr2}) s->mask = mascara;
         return r;
     }
     auto r = std::make_unique<Tprn_eArticulos>(estadistica);
     r->QRExpr3->setExpression(QStringLiteral("sum(IMP_CP)"));
     r->QRExpr2->setExpression(QStringLiteral("sum(IMP_VT)"));
     r->QRExpr1->setExpression(QStringLiteral("sum(T_BENEFICIO)"));
-    for (report::ExprField* s : {r->QRExpr1, r->QRExpr2, r->QRExpr3}) s->mask = QStringLiteral("###,###,##0.00");
+    for (report::ExprField* s : {r->QRExpr1, r->QRExpr2, r->QRExpr3}) s->mask = MascaraImporte();
     return r;
 }
 

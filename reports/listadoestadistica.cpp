@@ -4,6 +4,7 @@
 
 #include "datamodel/opciones.h"
 #include "masters/menu.h"
+#include "reports/formatotienda.h"
 #include "reports/impresora.h"
 
 namespace reports::forms {
@@ -55,10 +56,7 @@ ListadoEstadistica::ListadoEstadistica(engine::TDvDbf& tabla, const Cabecera& c)
 
 ListadoEstadistica::~ListadoEstadistica() = default;
 
-QString ListadoEstadistica::MascaraUnidades(bool decimales)
-{
-    return decimales ? QStringLiteral("##,##0.00") : QStringLiteral("#,###,##0");
-}
+QString ListadoEstadistica::MascaraUnidades(bool decimales) { return MascaraCifraQ(decimales ? 2 : 0); }
 
 report::DataField& ListadoEstadistica::campo(const char* field, double x, double top, bool derecha, double size,
                                              const QString& mask)

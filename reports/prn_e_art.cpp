@@ -6,12 +6,18 @@
 #include <utility>
 
 #include "engine/udvfds.h"
+#include "reports/formatotienda.h"
 
 namespace reports::forms {
 
 namespace {
 
 const QColor kPlata(0xC0, 0xC0, 0xC0);
+
+// Where the amounts bought and sold and their sums end: a few millimetres right of the
+// places first drawn (212.4, 211.9 and 211.6), so that 999.999,99 keeps a blank from the units
+// before it and a sum of nine digits from its caption.
+constexpr double kImportes = 215.0;
 
 // One figure of a block: its field, where its text starts or ends, and whether it is an
 // amount (masked) rather than a date.
@@ -64,20 +70,20 @@ Tprn_eArticulos::Tprn_eArticulos(engine::TDvDbf& tabla)
         l.align = report::Align::Center;
         l.background = kPlata;
     }
-    const QString importe = QStringLiteral("#,###,##0.00");
+    const QString importe = reports::MascaraImporte();
     const std::array<Cifra, 7> compra = {{{"CP_MI", 114.0, true},
                                           {"FECHACP_MI", 117.2, false},
                                           {"CP_MA", 153.7, true},
                                           {"FECHACP_MA", 156.6, false},
                                           {"UDS_CP", 199.4, true},
-                                          {"IMP_CP", 212.4, true},
+                                          {"IMP_CP", kImportes, true},
                                           {"CP_MED", 230.1, true}}};
     const std::array<Cifra, 7> venta = {{{"VT_MI", 114.3, true},
                                          {"FECHAVT_MI", 116.9, false},
                                          {"VT_MA", 153.7, true},
                                          {"FECHAVT_MA", 155.8, false},
                                          {"UDS_VT", 199.2, true},
-                                         {"IMP_VT", 211.9, true},
+                                         {"IMP_VT", kImportes, true},
                                          {"VT_MED", 230.2, true}}};
     for (const auto& [cifras, top] : {std::pair{compra, 4.5}, std::pair{venta, 13.5}})
         for (const Cifra& c : cifras) {
@@ -85,15 +91,16 @@ Tprn_eArticulos::Tprn_eArticulos(engine::TDvDbf& tabla)
             const bool unidades = std::string_view(c.campo).starts_with("UDS_");
             campo(c.campo, c.x, top, c.importe, 8, c.importe && !unidades ? importe : QString());
         }
-    campo("T_BENEFICIO", 255.6, 13.5, true);
+    // The profit too is an amount: with its two decimals and thousands, as its sum prints.
+    campo("T_BENEFICIO", 255.6, 13.5, true, 8, importe);
     b.beforePrint = [this](report::BandEvent&) { QRBand2BeforePrint(); };
 
     report::Band& s = summary();
     s.height = 10.3;
     rotulo(s, "QRLabel6", 175.9, 0.3, QStringLiteral("TT.Compras :"), 8, true);
-    QRExpr3 = &suma("QRExpr3", 211.6, 0.0);
+    QRExpr3 = &suma("QRExpr3", kImportes, 0.0);
     rotulo(s, "QRLabel7", 178.9, 4.5, QStringLiteral("TT.Ventas :"), 8, true);
-    QRExpr2 = &suma("QRExpr2", 211.6, 4.5);
+    QRExpr2 = &suma("QRExpr2", kImportes, 4.5);
     rotulo(s, "QRLabel8", 216.4, 4.5, QStringLiteral("Beneficios :"), 8, true);
     QRExpr1 = &suma("QRExpr1", 255.0, 4.5);
 }

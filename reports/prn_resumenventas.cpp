@@ -3,16 +3,20 @@
 #include "documents/etiquetasimpuesto.h"
 #include "engine/udvfds.h"
 #include "platform/qt/reportdataset.h"
+#include "reports/formatotienda.h"
 #include "reports/impresora.h"
 
 namespace reports::forms {
 
 namespace {
 
-const QString kImporte = QStringLiteral("##,###,##0.00");
 constexpr double kLinea = 4.2;     // one line of 8 pt
 constexpr double kTitulos = 23.0;  // top of the column headings in the page header
 constexpr double kHueco = 1.0;     // between two columns
+// The amount columns hold a year's sum of nine digits before the comma in bold
+// (199.999.998,00), the tax columns one of eight; the landscape layouts with every column
+// still fit their page.
+constexpr double kImporteAncho = 21.0, kImpuestoAncho = 19.0;
 
 // The sum printed under a column, by the column's element name; none for the others.
 struct Suma {
@@ -101,7 +105,7 @@ ResumenVentas::ResumenVentas(engine::TDvDbf& tabla, const QString& nombreTabla, 
             auto& f = conFuente(
                 b.add<report::DataField>(nombre, x, 0, c.ancho, kLinea, fuente_.get(), QString::fromLatin1(c.campo)), false,
                 c.importe || c.derecha);
-            if (c.importe) f.mask = kImporte;
+            if (c.importe) f.mask = MascaraImporte();
             break;
         }
         case Contenido::Contado:
@@ -113,7 +117,7 @@ ResumenVentas::ResumenVentas(engine::TDvDbf& tabla, const QString& nombreTabla, 
                 b.add<report::ExprField>(nombre, x, 0, c.ancho, kLinea,
                                          QStringLiteral("total_eu -(Iva1_eu + Iva2_eu + Iva3_eu + Iva4_eu)")),
                 false, true);
-            e.mask = kImporte;
+            e.mask = MascaraImporte();
             break;
         }
         case Contenido::Marca: {
@@ -127,7 +131,7 @@ ResumenVentas::ResumenVentas(engine::TDvDbf& tabla, const QString& nombreTabla, 
             auto& e = conFuente(sumas->add<report::ExprField>(QString::fromLatin1(s->nombre), x, 1.0, c.ancho, kLinea,
                                                               QString::fromLatin1(s->expresion)),
                                 true, true);
-            e.mask = kImporte;
+            e.mask = MascaraImporte();
             e.master = &b;
             e.resetAfterPrint = d.sumas == Sumas::Grupo;
         }
@@ -166,7 +170,7 @@ ResumenVentas::Columna ResumenVentas::numero(const char* titulo)
 }
 ResumenVentas::Columna ResumenVentas::factura(const char* titulo)
 {
-    return {titulo, "FACTURA", Contenido::Campo, "FACTURA", 16, false};
+    return {titulo, "FACTURA", Contenido::Campo, "FACTURA", 14, false};
 }
 ResumenVentas::Columna ResumenVentas::cliente(bool credito, double ancho)
 {
@@ -175,21 +179,21 @@ ResumenVentas::Columna ResumenVentas::cliente(bool credito, double ancho)
 }
 ResumenVentas::Columna ResumenVentas::vendedor(const char* titulo)
 {
-    return {titulo, "OPERADOR", Contenido::Campo, "OPERADOR", 9, false, nullptr, true};
+    return {titulo, "OPERADOR", Contenido::Campo, "OPERADOR", 8, false, nullptr, true};
 }
 ResumenVentas::Columna ResumenVentas::cobro(const char* titulo, const char* campo)
 {
-    return {titulo, campo, Contenido::Campo, campo, 10, false, nullptr, true};
+    return {titulo, campo, Contenido::Campo, campo, 9, false, nullptr, true};
 }
-ResumenVentas::Columna ResumenVentas::fecha() { return {"Fecha", "FECHA", Contenido::Campo, "FECHA", 18, false}; }
-ResumenVentas::Columna ResumenVentas::hora() { return {"Hora", "HORA", Contenido::Campo, "HORA", 14, false}; }
-ResumenVentas::Columna ResumenVentas::base() { return {"Base", "Qbase", Contenido::Base, nullptr, 20, true}; }
+ResumenVentas::Columna ResumenVentas::fecha() { return {"Fecha", "FECHA", Contenido::Campo, "FECHA", 16, false}; }
+ResumenVentas::Columna ResumenVentas::hora() { return {"Hora", "HORA", Contenido::Campo, "HORA", 12, false}; }
+ResumenVentas::Columna ResumenVentas::base() { return {"Base", "Qbase", Contenido::Base, nullptr, kImporteAncho, true}; }
 std::vector<ResumenVentas::Columna> ResumenVentas::desglosado(std::vector<Columna> c, const std::vector<Columna>& detras)
 {
-    c.insert(c.end(), {{"Base", "IVA1", Contenido::Campo, "iva1_eu", 18, true, "lb_iva1"},
-                       {"Base", "IVA2", Contenido::Campo, "iva2_eu", 18, true, "lb_iva2"},
-                       {"Base", "IVA3", Contenido::Campo, "iva3_eu", 18, true, "lb_iva3"},
-                       {"Base", "IVA4", Contenido::Campo, "iva4_eu", 18, true, "lb_iva4"}});
+    c.insert(c.end(), {{"Base", "IVA1", Contenido::Campo, "iva1_eu", kImpuestoAncho, true, "lb_iva1"},
+                       {"Base", "IVA2", Contenido::Campo, "iva2_eu", kImpuestoAncho, true, "lb_iva2"},
+                       {"Base", "IVA3", Contenido::Campo, "iva3_eu", kImpuestoAncho, true, "lb_iva3"},
+                       {"Base", "IVA4", Contenido::Campo, "iva4_eu", kImpuestoAncho, true, "lb_iva4"}});
     c.insert(c.end(), detras.begin(), detras.end());
     return c;
 }
@@ -198,8 +202,14 @@ ResumenVentas::Columna ResumenVentas::marcaFacturado()
 {
     return {nullptr, "lb_facturado", Contenido::Marca, nullptr, 5, false};
 }
-ResumenVentas::Columna ResumenVentas::total() { return {"Total", "TOTAL", Contenido::Campo, "total_eu", 20, true}; }
-ResumenVentas::Columna ResumenVentas::abonado() { return {"Abonado", "Q_ABONA", Contenido::Campo, "ENTREGA", 20, true}; }
+ResumenVentas::Columna ResumenVentas::total()
+{
+    return {"Total", "TOTAL", Contenido::Campo, "total_eu", kImporteAncho, true};
+}
+ResumenVentas::Columna ResumenVentas::abonado()
+{
+    return {"Abonado", "Q_ABONA", Contenido::Campo, "ENTREGA", kImporteAncho, true};
+}
 ResumenVentas::Columna ResumenVentas::situacion() { return {nullptr, "SITUACION", Contenido::Campo, "SITUACION", 4, false}; }
 
 }  // namespace reports::forms

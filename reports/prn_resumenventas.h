@@ -6,7 +6,7 @@
 // footer on the last; nothing prints when no sale passes. A layout is a table of columns:
 // each layout class only names its own.
 //
-// Amounts print through "##,###,##0.00". "Base" (`Qbase`) is the total less the four taxes,
+// Amounts print in the shop's format, thousands and two decimals. "Base" (`Qbase`) is the total less the four taxes,
 // the net after discount, and its sum `Q_Base` the sum of the totals less the sums of the
 // taxes; the sums are the report layer's sum(...) in its fixed-point money type.
 #include <QString>

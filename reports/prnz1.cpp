@@ -3,6 +3,7 @@
 #include "documents/etiquetasimpuesto.h"
 #include "engine/udvfds.h"
 #include "platform/qt/reportdataset.h"
+#include "reports/formatotienda.h"
 #include "reports/impresora.h"
 
 namespace reports::forms {
@@ -12,8 +13,13 @@ namespace {
 constexpr double kLinea = 4.2;      // one line of 8 pt
 constexpr double kTitulos = 23.0;   // top of the captions
 constexpr double kDerecha = 195.9;  // the right margin, from the left one (Letter portrait)
-constexpr double kFecha = 18.0;
-constexpr double kPaso = 17.5, kAncho = 16.5;  // the amount columns
+constexpr double kFecha = 16.0;
+// The eleven amount columns share the width left of the page: 999.999,99 in each with a
+// blank between them. A sum of nine digits is wider than a column: the sums stand on two
+// lines, every other column's on the second, each with the room of two columns.
+constexpr int kColumnas = 11;
+constexpr double kPaso = (kDerecha - 2.0 - kFecha) / kColumnas, kAncho = kPaso - 0.8;
+constexpr double kAnchoSuma = 2 * kPaso - 0.8;
 
 template <class T> T& ocho(T& t, bool negrita, report::Align alineacion)
 {
@@ -43,7 +49,7 @@ Tprn_z1::Tprn_z1(engine::TDvDbf& dias)
     b.height = kLinea;
     report::Band& s = summary();
     s.name = QStringLiteral("QRBand3");
-    s.height = kLinea + 2.0;
+    s.height = 2 * kLinea + 2.0;
 
     ocho(h.add<report::Label>(QStringLiteral("QRLabel1"), 1.0, kTitulos, kFecha, 5.0, QStringLiteral("Fecha")), true,
          report::Align::Left);
@@ -71,10 +77,11 @@ Tprn_z1::Tprn_z1(engine::TDvDbf& dias)
         ocho(h.add<report::Label>(c.rotulo, x, kTitulos, kAncho, 5.0, c.texto), true, report::Align::Right);
         ocho(b.add<report::DataField>(QStringLiteral("QRDBText%1").arg(n + 1), x, 0, kAncho, kLinea, fuente_.get(), c.campo),
              false, report::Align::Right)
-            .mask = QStringLiteral("#####0.00");
-        auto& e = ocho(s.add<report::ExprField>(QStringLiteral("QRExpr%1").arg(n), x, 1.0, kAncho, kLinea, c.suma), true,
-                       report::Align::Right);
-        e.mask = c.campo == QLatin1String("TOTAL_EU") ? QStringLiteral("#######0.00") : QStringLiteral("#####0.00");
+            .mask = MascaraImporte();
+        auto& e = ocho(s.add<report::ExprField>(QStringLiteral("QRExpr%1").arg(n), x + kAncho - kAnchoSuma,
+                                                1.0 + (n - 1) % 2 * kLinea, kAnchoSuma, kLinea, c.suma),
+                       true, report::Align::Right);
+        e.mask = MascaraImporte();
         e.master = &b;
         x += kPaso;
     }

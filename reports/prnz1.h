@@ -2,8 +2,8 @@
 // Tprn_z1: the accountant's per-day summary of one work table ("datos_z1.dbf" or
 // "datos_z2.dbf"): Letter portrait, the logo "VENDARX.JPG", "Fecha Emisión :" and "Página ",
 // the title, one row of captions, one line a day (the day, the total base, the four bases,
-// the four taxes and the total, through "#####0.00") and the sums of every amount column,
-// the total's through "#######0.00".
+// the four taxes and the total) and the sums of every amount column, every amount in the
+// shop's format with thousands and two decimals.
 #include <QString>
 #include <array>
 #include <cstdint>

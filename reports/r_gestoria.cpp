@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
@@ -66,9 +67,12 @@ platform::qt::TDBGrid* rejilla(QWidget* padre, const char* nombre, platform::Dat
         columnas.push_back(c);
     };
     columna("FECHA", 80);
+    // Each amount column holds the widest day its field keeps (999.999,99) whole; the grid
+    // scrolls sideways rather than cut a figure.
+    const int ancho = g->fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")) + 14;
     for (const char* campo : {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU", "IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU",
                               "TTBASE_EU", "TOTAL_EU"})
-        columna(campo, 66);
+        columna(campo, std::max(66, ancho));
     g->SetColumns(columnas);
     return g;
 }

@@ -15,6 +15,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "reports/formatotienda.h"
 #include "reports/tiposeleccion.h"
 
 namespace reports {
@@ -130,7 +131,7 @@ datamodel::TableDecl DeclaracionDias(VentasDia tipo, const char* componente)
         t.columns.push_back({nombre, 'N', kAncho, 2});
         f.fieldName = nombre;
         f.fieldClass = datamodel::FieldClass::TFloatField;
-        f.displayFormat = "#####0.00";
+        f.displayFormat = MascaraCifra(2);
         t.fields.push_back(f);
     }
     return t;

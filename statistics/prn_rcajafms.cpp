@@ -1,6 +1,7 @@
 #include "statistics/prn_rcajafms.h"
 
 #include "cash/antesimprimir.h"
+#include "reports/formatotienda.h"
 #include "shell/menustate.h"
 #include "statistics/estilolistado.h"
 
@@ -8,7 +9,7 @@ namespace statistics::forms {
 
 namespace {
 
-const QString kMascara = QStringLiteral("#,###,##0.00");
+const QString kMascara = reports::MascaraImporte();
 
 }  // namespace
 
@@ -28,7 +29,9 @@ Tprn_rcajafms::Tprn_rcajafms(const shell::TMenuState& estado) : Report(QStringLi
                                                    QStringLiteral("Facturas Simplificadas")),
                        12, true);
     QRLabel6->font.underline = true;
-    FechaYPagina(cabecera, "fecha", 225.9, 31.1, 235.8, 21.5, report::Align::Left);
+    // The issue date ends where its box ends: written from the box's left edge it ran past
+    // the right margin, where a printer may cut it.
+    FechaYPagina(cabecera, "fecha", 225.9, 31.1, 235.8, 21.5, report::Align::Right);
     TitulosColumnas(cabecera, 32, 45, 12,
                     {{"QRLabel1", 2.6, "Fam."},
                      {"QRLabel2", 19.8, "Descripción Familia"},
@@ -78,7 +81,8 @@ void Tprn_rcajafms::Enlazar(report::RecordSource* tabla, const QString& seccion)
     BENEFIC_CTDO->field = QStringLiteral("BENEFIC_EU");
     COSTO_CTDO->field = QStringLiteral("COSTO_EU");
     VENTAS_CTDO->field = QStringLiteral("VENTAS_EU");
-    for (report::DataField* d : {COSTO_CTDO, VENTAS_CTDO, BENEFIC_CTDO}) d->mask = kMascara;
+    // The units too keep their two decimals, as the grid shows them.
+    for (report::DataField* d : {COSTO_CTDO, VENTAS_CTDO, BENEFIC_CTDO, UDS}) d->mask = kMascara;
     const std::pair<report::ExprField*, const char*> sumas[] = {
         {CTDO_BENEFIC, "sum(BENEFIC_EU)"}, {CTDO_COSTO, "sum(COSTO_EU)"}, {CTDO_VENTAS, "sum(VENTAS_EU)"}};
     for (const auto& [e, expresion] : sumas) {

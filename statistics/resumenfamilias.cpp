@@ -6,6 +6,7 @@
 #include "datamodel/udatos.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "reports/formatotienda.h"
 #include "statistics/costelinea.h"
 #include "statistics/escrituratrabajo.h"
 #include "statistics/recorridofechas.h"
@@ -133,12 +134,12 @@ datamodel::TableDecl DeclaracionFamilias(VentasFamilias tipo)
     datamodel::TableDecl t = DeclaracionTrabajo(contado ? "temp_ctdo" : "temp_cdto", contado ? "v_ctdo.dbf" : "v_cdto.dbf",
                                                 {{"DATOS_1", "familia"}}, kCampos);
     t.createIndex = contado ? datamodel::CreateIndex::NotFound : datamodel::CreateIndex::Always;
-    if (!contado)
-        for (datamodel::FieldObject& f : t.fields)
-            if (f.fieldName != "FAMILIA" && f.fieldName != "UDS") f.displayFormat = "###,###,##0.00";
+    // Both pages show their figures alike: amounts and units with their two decimals.
+    for (datamodel::FieldObject& f : t.fields)
+        if (f.fieldClass == FieldClass::TDvFloatField) f.displayFormat = reports::MascaraCifra(2);
     CampoCalculado(t, "D_FAMILIA", FieldClass::TStringField, 50);
     CampoCalculado(t, "BE", FieldClass::TDvFloatField);
-    t.fields.back().displayFormat = "#####0.00";
+    t.fields.back().displayFormat = reports::MascaraCifra(2);
     return t;
 }
 

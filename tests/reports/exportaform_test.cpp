@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -177,6 +178,27 @@ EXPORT_TEST(anExportByDatesWithEmptyBoundsTakesTheClocksYear)
     QCoreApplication::processEvents();
     captura(form, QStringLiteral("exporta_ficheros_asientos"));
     EXPECT_EQ(form.GridAsientos->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("4300002"));
+    // The journal's figures in the shop's format, pesetas too, with their two decimals; the
+    // logical fields of both files in Spanish.
+    const QRegularExpression cifra(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    const QStringList importes = {"PTADEBE", "PTAHABER", "BASEIMPO", "EURODEBE", "EUROHABER", "BASEEURO"};
+    int vistas = 0;
+    for (platform::qt::TDBGrid* g : {form.GridAsientos, form.GridCuentas}) {
+        QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString campo = QString::fromStdString(g->Columns().at(static_cast<std::size_t>(c)).fieldName);
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString celda = m->index(r, c).data().toString().trimmed();
+                if (importes.contains(campo) && !celda.isEmpty()) {
+                    EXPECT_TRUE(cifra.match(celda).hasMatch()) << campo.toStdString() << " " << celda.toStdString();
+                    ++vistas;
+                }
+                if (campo == QLatin1String("NOCONV") || campo == QLatin1String("DIVISA"))
+                    EXPECT_EQ(celda, QStringLiteral("No"));
+            }
+        }
+    }
+    EXPECT_GT(vistas, 0);
     // Once per opening.
     form.Comenzar();
     EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("5"));

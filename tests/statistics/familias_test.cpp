@@ -106,7 +106,8 @@ TEST_F(family, summary_the_range_bounds_and_a_family_without_name)
     calcular(*f, -2, 0);
     EXPECT_EQ(filasDbf(rutaFamilias(VentasFamilias::Contado)),
               con({"7||9.00|14.00|5.00|5.00", "12||4.00|10.00|6.00|1.00", "40||1.00|2.00|1.00|1.00"}));
-    EXPECT_EQ(celdas(*f->DBGrid_CTDO).at(2), "40||1|2|1|50,00|1");
+    // The figures with their two decimals on both pages, units included.
+    EXPECT_EQ(celdas(*f->DBGrid_CTDO).at(2), "40||1,00|2,00|1,00|50,00|1,00");
     // No lines at all in the range: two empty tables, every label at 0,00 and the button.
     calcular(*f, 4, 6);
     EXPECT_EQ(filasDbf(rutaFamilias(VentasFamilias::Contado)), con({}));
