@@ -108,7 +108,7 @@ TF_Articulos::TF_Articulos(QWidget* parent)
     buildPages();
     buildLayout();
     buildReferencias();
-    referencias_ = std::make_unique<TReferenciasPanel>(*this);
+    referencias_ = std::make_unique<TReferenciasPanel>(*this, TS_Articulo);
     buildFilters();
     buildLookups();
     buildConnections();

@@ -14,9 +14,9 @@
 #include "engine/udvfds.h"
 #include "masters/botones.h"
 #include "masters/codigoean.h"
-#include "masters/ffarticulos.h"
 #include "masters/ficheroreferencias.h"
 #include "masters/filtros.h"
+#include "masters/masterform.h"
 #include "masters/menu.h"
 #include "masters/recortar.h"
 #include "platform/core/exceptions.h"
@@ -35,7 +35,7 @@ namespace {
 void aviso(const QString& text) { MD()->MessageDlg(text, platform::qt::mtInformation, platform::qt::mbOK); }
 }  // namespace
 
-TReferenciasPanel::TReferenciasPanel(TF_Articulos& form) : form_(form)
+TReferenciasPanel::TReferenciasPanel(TMasterForm& form, QWidget* pagina) : form_(form), pagina_(pagina)
 {
     buildWidgets();
     buildLayout();
@@ -54,7 +54,7 @@ TReferenciasPanel::~TReferenciasPanel()
 
 void TReferenciasPanel::buildWidgets()
 {
-    pn_referencia = new QWidget(form_.TS_Articulo);
+    pn_referencia = new QWidget(pagina_);
     pn_referencia->setObjectName(QStringLiteral("pn_referencia"));
     QWidget* p = pn_referencia;
     DBGrid_r = new platform::qt::TDBGrid(p);
@@ -90,7 +90,7 @@ void TReferenciasPanel::buildLayout()
     auto* edit = new QHBoxLayout;
     for (QPushButton* b : {Btn_aceptar_r, Btn_cancelar_r}) edit->addWidget(b);
     g->addLayout(edit, 3, 1, 1, 2);
-    if (auto* page = qobject_cast<QVBoxLayout*>(form_.TS_Articulo->layout())) page->addWidget(pn_referencia);
+    if (auto* page = qobject_cast<QVBoxLayout*>(pagina_->layout())) page->addWidget(pn_referencia);
 }
 
 void TReferenciasPanel::buildConnections()

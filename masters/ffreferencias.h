@@ -32,12 +32,13 @@ class TDBGrid;
 
 namespace masters::forms {
 
-class TF_Articulos;
+class TMasterForm;
 
 class TReferenciasPanel : public QObject, public TReferenciasArticulo {
     Q_OBJECT
 public:
-    explicit TReferenciasPanel(TF_Articulos& form);
+    // The panel sits on `pagina` of the article form `form`.
+    TReferenciasPanel(TMasterForm& form, QWidget* pagina);
     ~TReferenciasPanel() override;
 
     QPointer<QWidget> pn_referencia;
@@ -84,7 +85,8 @@ private:
     void hacerDelArticulo(const char* field);
     std::string referenciaActual() const;
 
-    TF_Articulos& form_;
+    TMasterForm& form_;
+    QWidget* pagina_;
     platform::DataSource fuente_;  // the references file, for the grid and the box
     bool siguiendo_ = false;       // the references file follows the article file
     bool mostrado_ = false;

@@ -8,13 +8,14 @@
 #include "platform/core/dataset.h"
 #include "platform/qt/dbcontrol.h"
 #include "platform/qt/dbgriddelegate.h"
-#include "platform/qt/dbgridmodel.h"
 
 namespace platform::qt {
 
 using platform::guarded;
 
-TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<TDBGridModel>(this))
+QFont TDBGrid::FuenteTitulos() const { return horizontalHeader()->font(); }
+
+TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<TDBGridModel>(static_cast<TDBGridVista*>(this)))
 {
     setModel(model_.get());
     setItemDelegate(new TDBGridDelegate(this));

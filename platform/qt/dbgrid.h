@@ -8,22 +8,13 @@
 #include <vector>
 
 #include "platform/core/datalink.h"
+#include "platform/qt/dbgridmodel.h"
 
 class QScrollBar;
 
 namespace platform::qt {
 
-struct TDBGridColumn {
-    std::string fieldName;
-    QString title;
-    int width = -1;  // pixels; -1 keeps the default
-    Qt::Alignment titleAlignment = Qt::AlignCenter;
-    bool titleUnderlined = false;
-};
-
-class TDBGridModel;
-
-class TDBGrid : public QTableView {
+class TDBGrid : public QTableView, private TDBGridVista {
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget* parent = nullptr);
@@ -58,7 +49,11 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
 
 private:
-    friend class TDBGridModel;
+    QFont FuenteTitulos() const override;
+    void Refrescar(bool afresh) override { refresh(afresh); }
+    void DesplazarFilas(int desde, int hasta, int filas) override { desplazarFilas(desde, hasta, filas); }
+    void FilasAnadidas(int desde, int hasta) override { filasAnadidas(desde, hasta); }
+    void FilasQuitadas() override { filasQuitadas(); }
     void refresh(bool afresh);
     void move(int distance);
     void updateRows();

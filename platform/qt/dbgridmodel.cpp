@@ -1,7 +1,6 @@
 #include "platform/qt/dbgridmodel.h"
 
 #include <QFont>
-#include <QHeaderView>
 #include <algorithm>
 #include <iterator>
 
@@ -41,7 +40,7 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole) return c.title;
     if (role == Qt::TextAlignmentRole) return int(c.titleAlignment);
     if (role == Qt::FontRole && c.titleUnderlined) {
-        QFont font = grid_->horizontalHeader()->font();
+        QFont font = grid_->FuenteTitulos();
         font.setUnderline(true);
         return font;
     }
@@ -67,7 +66,7 @@ bool TDBGridModel::leer(bool afresh)
     const int s = ahora >= antes ? desplazamiento(nuevas) : 0;
     if (s != 0) {
         const int a = std::max(0, -s), b = std::min(antes - 1, ahora - 1 - s);
-        grid_->desplazarFilas(a, b, s);
+        grid_->DesplazarFilas(a, b, s);
         for (int r = a; r <= b; ++r) {
             const auto destino = static_cast<std::size_t>(r) + static_cast<std::size_t>(s);  // r + s, never below 0
             if (nuevas[destino] == filas_[static_cast<std::size_t>(r)]) enSuSitio[destino] = true;
@@ -78,7 +77,7 @@ bool TDBGridModel::leer(bool afresh)
         beginRemoveRows({}, ahora, antes - 1);
         filas_.resize(nuevas.size());
         endRemoveRows();
-        grid_->filasQuitadas();
+        grid_->FilasQuitadas();
     }
     const std::size_t comunes = filas_.size();
     if (nuevas.size() > comunes) {
@@ -86,7 +85,7 @@ bool TDBGridModel::leer(bool afresh)
         filas_.insert(filas_.end(), std::make_move_iterator(nuevas.begin() + static_cast<std::ptrdiff_t>(comunes)),
                       std::make_move_iterator(nuevas.end()));
         endInsertRows();
-        grid_->filasAnadidas(static_cast<int>(comunes), ahora - 1);
+        grid_->FilasAnadidas(static_cast<int>(comunes), ahora - 1);
     }
     for (std::size_t r = 0; r < comunes; ++r) {
         // Moved rows: all but those that were in place; otherwise the rows whose texts changed.
@@ -99,13 +98,13 @@ bool TDBGridModel::leer(bool afresh)
     return false;
 }
 
-void TDBGridModel::ActiveChanged() { grid_->refresh(true); }
+void TDBGridModel::ActiveChanged() { grid_->Refrescar(true); }
 
-void TDBGridModel::DataSetChanged() { grid_->refresh(false); }
+void TDBGridModel::DataSetChanged() { grid_->Refrescar(false); }
 
-void TDBGridModel::DataSetScrolled(int) { grid_->refresh(false); }
+void TDBGridModel::DataSetScrolled(int) { grid_->Refrescar(false); }
 
-void TDBGridModel::LayoutChanged() { grid_->refresh(true); }
+void TDBGridModel::LayoutChanged() { grid_->Refrescar(true); }
 
 void TDBGridModel::RecordChanged(platform::Field* field)
 {

@@ -4,12 +4,13 @@
 // redraws only the rows whose texts changed, were added or moved by one (a sale's grid
 // gets a new line at every scan, with the other rows as they were).
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QString>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 #include "platform/core/datalink.h"
-#include "platform/qt/dbgrid.h"
 
 namespace platform {
 class Field;
@@ -17,9 +18,34 @@ class Field;
 
 namespace platform::qt {
 
+struct TDBGridColumn {
+    std::string fieldName;
+    QString title;
+    int width = -1;  // pixels; -1 keeps the default
+    Qt::Alignment titleAlignment = Qt::AlignCenter;
+    bool titleUnderlined = false;
+};
+
+// What the model asks of the grid that shows it; the grid answers from the unit above, so
+// the model needs nothing of the grid's.
+class TDBGridVista {
+public:
+    virtual QFont FuenteTitulos() const = 0;
+    // The window's texts must be read again (afresh: rows and columns may differ).
+    virtual void Refrescar(bool afresh) = 0;
+    // The drawing of rows desde..hasta moves by `filas` rows (one up or down).
+    virtual void DesplazarFilas(int desde, int hasta, int filas) = 0;
+    // Rows desde..hasta were added at the end of the window, or some removed there.
+    virtual void FilasAnadidas(int desde, int hasta) = 0;
+    virtual void FilasQuitadas() = 0;
+
+protected:
+    ~TDBGridVista() = default;
+};
+
 class TDBGridModel : public QAbstractTableModel, public platform::DataLink {
 public:
-    explicit TDBGridModel(TDBGrid* grid) : grid_(grid) {}
+    explicit TDBGridModel(TDBGridVista* grid) : grid_(grid) {}
 
     std::vector<TDBGridColumn> columns;
 
@@ -53,7 +79,7 @@ private:
     std::vector<std::vector<QString>> textos();
     std::vector<QVariant> alineaciones() const;
 
-    TDBGrid* grid_;
+    TDBGridVista* grid_;
     std::vector<std::vector<QString>> filas_;  // the texts shown, by row and column
     std::vector<QVariant> alineaciones_;       // by column
     std::vector<platform::Field*> campos_;     // the columns' fields, as of the last reading
