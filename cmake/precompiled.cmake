@@ -17,8 +17,9 @@ set(VENDARO_PCH_QT <QtCore> <QtGui> <QtWidgets>)
 set(VENDARO_PCH_DATAMODEL <platform/core/values.h> <platform/core/fields.h> <platform/core/dataset.h>
     <platform/qt/dbcontrol.h> <platform/qt/report.h> <datamodel/udatos.h>)
 set(VENDARO_PCH_SHELL <shell/menustate.h>)
-set(VENDARO_PCH_ON_DATAMODEL shell sales masters documents cash purchasing statistics reports)
-set(VENDARO_PCH_ON_SHELL sales masters documents cash purchasing statistics reports)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+vendaro_layers_above(VENDARO_PCH_ON_DATAMODEL datamodel)
+vendaro_layers_above(VENDARO_PCH_ON_SHELL shell)
 set(VENDARO_PCH_EMPTY "${CMAKE_CURRENT_LIST_DIR}/pch_empty.cpp")
 
 option(VENDARO_PCH "Precompiled headers (clang only)" ON)
