@@ -300,9 +300,8 @@ void Tf_ppto::buildLayout()
         cab->addLayout(h, r, 1);
     };
     cab->addWidget(etiqueta(QStringLiteral("Operador :"), pn_op1), 0, 0);
-    fila(0,
-         {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN,
-          lb_albaran});
+    fila(0, {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN,
+             lb_albaran});
     cab->addWidget(etiqueta(QStringLiteral("Cliente :"), pn_op1), 1, 0);
     NOMBRE->setMinimumWidth(360);
     fila(1, {CLIENTE, btn_cliente, NOMBRE, etiqueta(QStringLiteral("Tarifa :"), pn_op1), TARIFA});

@@ -17,8 +17,7 @@ AbrirMientras::AbrirMientras(engine::TDvDbf& tabla, const char* tag) : tabla_(ta
     try {
         orden_ = tabla_.CurrentTag();
         ordenada_ = true;
-        if (!tabla_.SetOrderToTag(tag))
-            throw platform::Exception("Orden no válido en el fichero " + tabla_.DbfFileName());
+        if (!tabla_.SetOrderToTag(tag)) throw platform::Exception("Orden no válido en el fichero " + tabla_.DbfFileName());
     } catch (...) {
         // No destructor runs for a half-made object: a table opened here without its index
         // (the disk full as it opened) is closed, so the next command opens it whole.

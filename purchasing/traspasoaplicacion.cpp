@@ -140,9 +140,8 @@ void copiarALArticulo(engine::TDvDbf& a, engine::TDvDbf& linea)
 // both or neither, through the stock journal.
 void entrar(datamodel::TDM_TABLAS& dm, engine::TDvDbf& linea)
 {
-    dm.MoverConMarca(
-        linea, kMarcaEntrada, kMarcaArticulo, D(linea, "CANTIDAD"),
-        [&linea](const std::string& marca) { Marcar(linea, marca.c_str()); }, {});
+    dm.MoverConMarca(linea, kMarcaEntrada, kMarcaArticulo, D(linea, "CANTIDAD"),
+                     [&linea](const std::string& marca) { Marcar(linea, marca.c_str()); }, {});
 }
 
 // The references received with the line's article now point at the article the line

@@ -127,8 +127,7 @@ std::string CopiaRecibidaIgual(const DatosEntrada& d)
     std::error_code e;
     for (fs::directory_iterator it(carpeta, e), fin; !e && it != fin; it.increment(e)) {
         const std::string nombre = minusculas(it->path().filename().string());
-        if (nombre.rfind(prefijo, 0) == 0 && minusculas(it->path().extension().string()) == ".dbf" &&
-            it->is_regular_file(e))
+        if (nombre.rfind(prefijo, 0) == 0 && minusculas(it->path().extension().string()) == ".dbf" && it->is_regular_file(e))
             copias.push_back(it->path());
     }
     std::sort(copias.begin(), copias.end());

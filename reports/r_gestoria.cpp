@@ -226,7 +226,8 @@ bool TRGestor::Btn_aceptarClick()
         abrirDias(temp_z2, 1, DBGrid2);
         hecho = true;
     } catch (const ErrorResumenDias& e) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError,
+                                       platform::qt::mbOK);
     } catch (...) {
         platform::handleException(std::current_exception());
     }

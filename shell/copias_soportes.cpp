@@ -63,8 +63,7 @@ QComboBox* CrearListaSoportes(QWidget* parent, const TMenuState& state, const QS
         lista->setItemData(lista->count() - 1, QString::fromStdString(c), kRolCarpeta);
     }
     lista->addItem(kOtraCarpeta);
-    QObject::connect(lista, &QComboBox::activated, lista,
-                     [lista, tituloCarpeta](int) { elegirOtra(lista, tituloCarpeta); });
+    QObject::connect(lista, &QComboBox::activated, lista, [lista, tituloCarpeta](int) { elegirOtra(lista, tituloCarpeta); });
     return lista;
 }
 

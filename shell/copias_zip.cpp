@@ -62,9 +62,8 @@ void Tib_zip::ejecutar()
                                        platform::qt::mtInformation, platform::qt::mbOK);
     } else {
         estado(QStringLiteral(" Error en la Copia de Seguridad."));
-        platform::qt::MD()->MessageDlg(ocupada.empty()
-                                           ? QStringLiteral("No se ha podido realizar la Copia de Seguridad.")
-                                           : QString::fromStdString(TextoCopiaOcupada(ocupada)),
+        platform::qt::MD()->MessageDlg(ocupada.empty() ? QStringLiteral("No se ha podido realizar la Copia de Seguridad.")
+                                                       : QString::fromStdString(TextoCopiaOcupada(ocupada)),
                                        platform::qt::mtError, platform::qt::mbOK);
     }
     terminar();

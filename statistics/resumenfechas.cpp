@@ -108,7 +108,8 @@ void TResumenFechas::Btn_aceptarClick()
         hayDatos = Calcular(desde, hasta);
         calculado_ = true;
     } catch (const ErrorResumen& e) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError,
+                                       platform::qt::mbOK);
     } catch (...) {
         platform::handleException(std::current_exception());
     }

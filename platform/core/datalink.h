@@ -41,7 +41,10 @@ private:
     friend class DataSet;
     friend class DataLink;
     void DataEvent(platform::DataEvent event, Field* field, int distance);
-    void FollowDataEvent(platform::DataEvent event, Field* field, int distance) override { DataEvent(event, field, distance); }
+    void FollowDataEvent(platform::DataEvent event, Field* field, int distance) override
+    {
+        DataEvent(event, field, distance);
+    }
     void FollowDataSetGone() override { DetachDataSet(); }
     int RowsWanted() const override;
     void UpdateState();

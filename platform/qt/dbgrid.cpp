@@ -15,7 +15,8 @@ using platform::guarded;
 
 QFont TDBGrid::FuenteTitulos() const { return horizontalHeader()->font(); }
 
-TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<TDBGridModel>(static_cast<TDBGridVista*>(this)))
+TDBGrid::TDBGrid(QWidget* parent)
+    : QTableView(parent), model_(std::make_unique<TDBGridModel>(static_cast<TDBGridVista*>(this)))
 {
     setModel(model_.get());
     setItemDelegate(new TDBGridDelegate(this));

@@ -80,8 +80,8 @@ TEST_F(quotes_convert, theNoteChargesWhatWasQuotedInEitherPriceMode)
         const auto cab = cabeceras().back();
         const QString numero = QString::fromStdString(cab.at("N_ALBARAN"));
         ASSERT_EQ(boxes.texts().size(), 2);
-        EXPECT_EQ(boxes.texts()[0], QStringLiteral("¿Desea pasar a albaran el Presupuesto nº ") + numero +
-                                        QStringLiteral("?"));
+        EXPECT_EQ(boxes.texts()[0],
+                  QStringLiteral("¿Desea pasar a albaran el Presupuesto nº ") + numero + QStringLiteral("?"));
         const QString hecho = boxes.texts()[1];
         ASSERT_TRUE(hecho.startsWith(QStringLiteral("Hemos generado el Albaran nº "))) << hecho.toStdString();
         const std::string albaran = hecho.mid(hecho.lastIndexOf(QLatin1Char(' ')) + 1).toStdString();

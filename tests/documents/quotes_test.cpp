@@ -393,8 +393,9 @@ TEST_F(quotes, f6MakesADeliveryNoteNumberedFromOneTotalledFromItsLinesAndTakesTh
               "N_ALBARAN=501|N_LINEA=3|REFERENCIA=A1|CANTIDAD=1.00|PVP=100.000|DTO=0|IMPORTE=100.00");
     // The header is worth its lines less the quote's discount: 300,00 at 21 % and 29,70 at
     // 10 %, 10 % off each.
-    EXPECT_EQ(campos(notas[0], {"N_ALBARAN", "CLIENTE", "NOMBRE", "FECHA", "DTO", "TOTAL_EU", "NETO1_EU", "IVA2_EU"}),
-              "N_ALBARAN=501|CLIENTE=5|NOMBRE=JUAN PEREZ|FECHA=20240315|DTO=10|TOTAL_EU=296.73|NETO1_EU=223.14|IVA2_EU=2.43");
+    EXPECT_EQ(
+        campos(notas[0], {"N_ALBARAN", "CLIENTE", "NOMBRE", "FECHA", "DTO", "TOTAL_EU", "NETO1_EU", "IVA2_EU"}),
+        "N_ALBARAN=501|CLIENTE=5|NOMBRE=JUAN PEREZ|FECHA=20240315|DTO=10|TOTAL_EU=296.73|NETO1_EU=223.14|IVA2_EU=2.43");
     const auto articulos = table("datos_a.dbf");
     EXPECT_EQ(articulos[0].at("EXISTENCIA"), "7.00");
     EXPECT_EQ(articulos[1].at("EXISTENCIA"), "7.00");

@@ -64,8 +64,7 @@ protected:
 
 TEST_F(zaprefused, aCallRefusedAtAnyStepLeavesTheTableWholeOrEmpty)
 {
-    const pf::Kind kinds[] = {pf::Kind::Write, pf::Kind::Truncate, pf::Kind::Commit, pf::Kind::Rename,
-                              pf::Kind::Remove};
+    const pf::Kind kinds[] = {pf::Kind::Write, pf::Kind::Truncate, pf::Kind::Commit, pf::Kind::Rename, pf::Kind::Remove};
     int refused = 0;
     for (const pf::Kind kind : kinds) {
         for (long n = 1; n < 200; ++n) {
@@ -76,8 +75,8 @@ TEST_F(zaprefused, aCallRefusedAtAnyStepLeavesTheTableWholeOrEmpty)
             const long failed = pf::failed();
             const std::string at = pf::firstFailedPath();
             pf::disarm();
-            const std::string where = "call " + std::to_string(n) + " of kind " +
-                                      std::to_string(static_cast<int>(kind)) + " refused: " + at;
+            const std::string where = "call " + std::to_string(n) + " of kind " + std::to_string(static_cast<int>(kind)) +
+                                      " refused: " + at;
             if (failed == 0) {
                 EXPECT_TRUE(done) << LastErrorText();
                 expectWholeOrEmpty("nothing refused");

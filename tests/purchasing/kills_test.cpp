@@ -313,7 +313,6 @@ TEST_F(kills, aTransferKilledWhileReadOrAppliedLandsWholeAndOnce)
         masterstest::PonerTienda(raizB, leer ? sinLeer : leido);
         barrer(
             {leer ? "transfer-read" : "transfer-apply", unidad, raizB + "/"}, raizB, raizB,
-            [&](const std::string& donde) { revisar(donde, leer); },
-            std::string("transfer ") + (leer ? "read" : "applied"));
+            [&](const std::string& donde) { revisar(donde, leer); }, std::string("transfer ") + (leer ? "read" : "applied"));
     }
 }

@@ -223,7 +223,7 @@ TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
     key(form, Qt::Key_Up);  // the line typed is given up; the highest line is shown
     EXPECT_EQ(form.CDBEdit2->text(), "A2");
     EXPECT_EQ(pictures(), "img_consulta");  // ... and now a line is browsed
-    boxes.answers = {Qt::Key_Escape};  // No: it stays
+    boxes.answers = {Qt::Key_Escape};       // No: it stays
     key(form, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \rTUERCAS\rAviso de Borrado")});
     EXPECT_EQ(lineas({"REFERENCIA"}), "REFERENCIA=A1\nREFERENCIA=A2\n");

@@ -90,8 +90,7 @@ TEST_F(renumber, everyLineGoesOutAndBackInAndTheSlotsTakeOneReceipt)
 
         pulsar(form, Qt::Key_F4);
         enter(form, QString::fromStdString(despues));
-        ASSERT_EQ(boxes.texts().last(), purchasingtest::shown("¿Ha cambiado el Nº de albarán. Es correcto??."))
-            << c.nombre;
+        ASSERT_EQ(boxes.texts().last(), purchasingtest::shown("¿Ha cambiado el Nº de albarán. Es correcto??.")) << c.nombre;
         enter(form);  // the date
         enter(form);  // the supplier: the first line in edit
         pulsar(form, Qt::Key_Escape);

@@ -70,8 +70,9 @@ TEST_F(transfers_twice, aSetReadAgainIsAskedAboutAndEnterAnswersNo)
 
     // The same folder again: asked, and Enter keeps the set out.
     const QString otraVez = shown("Este traspaso ya se ha recibido:\rlos datos de ") + QString::fromStdString(unidad) +
-                            shown(" son los de la copia E_datos_tz_2025_11_9.dbf de traspasos.\rSi lo recibe otra vez "
-                                  "las existencias subirán otra vez.\r¿Desea recibirlo otra vez?");
+                            shown(
+                                " son los de la copia E_datos_tz_2025_11_9.dbf de traspasos.\rSi lo recibe otra vez "
+                                "las existencias subirán otra vez.\r¿Desea recibirlo otra vez?");
     boxes.seen.clear();
     EXPECT_FALSE(recibir());
     EXPECT_EQ(boxes.texts(), (QStringList{leer, otraVez}));

@@ -340,8 +340,7 @@ EXPORT_TEST(aFailedExportIsSaidAndNeverFinished)
     const std::vector<Caso> casos = {
         // A stored length the spin cannot show (a damaged record) stays as it is.
         {"digits empty", [this](TF_Exporta&) { dm->TB_CONTABLE.FieldByName("DIGITOS").SetAsString(""); }, "no es un número"},
-        {"13 digits", [](TF_Exporta& f) { typeIn(f, f.DIGITOS, "13"); },
-         "dos clientes podrían quedar en la misma cuenta"},
+        {"13 digits", [](TF_Exporta& f) { typeIn(f, f.DIGITOS, "13"); }, "dos clientes podrían quedar en la misma cuenta"},
         {"missing folder", [this](TF_Exporta& f) { typeIn(f, f.UBICACION, QString::fromStdString(carpeta + "/x")); },
          "No existe la carpeta"},
         {"disk refusing",

@@ -35,7 +35,10 @@ protected:
         ShopTest::SetUp();
         control({{"N_CONTADO", 0}, {"N_ARTICULO", 0}});
         for (int i = 1; i <= 5; ++i)
-            article({{"REFERENCIA", "R" + std::to_string(i)}, {"IVA", 1}, {"PVP0_EU", 1.21}, {"PVP_EU", 1.0},
+            article({{"REFERENCIA", "R" + std::to_string(i)},
+                     {"IVA", 1},
+                     {"PVP0_EU", 1.21},
+                     {"PVP_EU", 1.0},
                      {"EXISTENCIA", kStartStock}});
         dm->TB_CLIENTES.Open();
         dm->TB_CTDO_CAB.Open();
@@ -80,8 +83,7 @@ protected:
         dm->TB_ARTICULOS.Open();
         dm->TB_CTDO_DET.Open();
         dm->TB_CTDO_CAB.Open();
-        for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_ARTICULOS})
-            expectTagsEqualRebuild(*dm, *t);
+        for (engine::TDvDbf* t : {&dm->TB_CTDO_CAB, &dm->TB_CTDO_DET, &dm->TB_ARTICULOS}) expectTagsEqualRebuild(*dm, *t);
         for (engine::TDvDbf* t : dm->Tables()) t->Close();
         return wrongArticles(otra, lines);
     }

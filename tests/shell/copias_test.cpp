@@ -244,8 +244,8 @@ TEST_F(backup, aTableAnotherDesktopHasAloneRefusesTheBackupNamingIt)
     {
         Cajas cajas;
         QTest::keyClick(&form, Qt::Key_Return);
-        EXPECT_EQ(cajas.textos, QStringList{platform::qt::TMessageBox::displayText(QString::fromStdString(
-                                    TextoCopiaOcupada(fs::path(articulos).filename().string())))});
+        EXPECT_EQ(cajas.textos, QStringList{platform::qt::TMessageBox::displayText(
+                                    QString::fromStdString(TextoCopiaOcupada(fs::path(articulos).filename().string())))});
     }
     EXPECT_EQ(hijo<QLabel>(form, "statusp_0")->text(), QStringLiteral(" Error en la Copia de Seguridad."));
     EXPECT_FALSE(fs::exists(copia() + "COPIA.ZIP"));

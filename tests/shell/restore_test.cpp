@@ -131,8 +131,8 @@ protected:
         Files f;
         for (const auto& e : fs::recursive_directory_iterator(datos, fs::directory_options::follow_directory_symlink))
             if (e.is_regular_file() && !(own && platform::IsProgramTemporary(e.path().filename().string())))
-                f[e.path().lexically_relative(datos).generic_string()] =
-                    dir.read("Datos/" + e.path().lexically_relative(datos).string());
+                f[e.path().lexically_relative(datos).generic_string()] = dir.read(
+                    "Datos/" + e.path().lexically_relative(datos).string());
         return f;
     }
     static std::set<std::string> names(const Files& f)

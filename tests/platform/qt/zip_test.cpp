@@ -442,8 +442,8 @@ TEST(zip, filesThatPackTightlyComeBackWholeAtEverySizeAroundABlock)
 {
     ScratchDir dir;
     const fs::path origen = dir.file("origen");
-    const std::vector<std::size_t> tamanos = {1048576, 1048577, 1048581, 1048584, 1049600, 1049614,
-                                               1049700, 2 * 1048576 + 7, 3 * 1048576 + 1040};
+    const std::vector<std::size_t> tamanos = {1048576, 1048577, 1048581,         1048584,           1049600,
+                                              1049614, 1049700, 2 * 1048576 + 7, 3 * 1048576 + 1040};
     std::map<std::string, std::string> ficheros;
     for (std::size_t i = 0; i < tamanos.size(); ++i) {
         const char relleno = i % 2 ? ' ' : '\0';
