@@ -28,17 +28,17 @@ void writeTree(const std::string& root, const Files& files)
     }
 }
 
-const char* const kReadme =
+const char* const kLayout =
     "| folder | what |\n|---|---|\n"
     "| `engine/low` | the bottom |\n| `engine/mid` | on the bottom |\n| `engine/top` | the top |\n";
 
 // A tree that keeps every rule: each layer includes the ones below it, the engine's units
-// form a ladder (a pair's own header included by its source is no loop) and the README
-// lists them from the bottom up.
+// form a ladder (a pair's own header included by its source is no loop) and the layout
+// table of the developers' page lists them from the bottom up.
 Files cleanTree()
 {
     return {
-        {"README.md", kReadme},
+        {"docs/architecture.md", kLayout},
         {"platform/core/files.h", "#pragma once\n#include <string>\n"},
         {"platform/core/files.cpp", "#include \"platform/core/files.h\"\n"},
         {"platform/qt/form.h", "#pragma once\n#include <QWidget>\n#include \"platform/core/files.h\"\n"},
@@ -119,12 +119,12 @@ TEST(layers, eachBrokenRuleFailsAndIsNamed)
          {{"shell/copy.cpp", "#include \"shell/copy.h\"\n#include \"shell/restore.h\"\n"},
           {"shell/restore.cpp", "#include \"shell/restore.h\"\n#include \"shell/copy.h\"\n"}},
          "shell: include loop between units copy, restore"},
-        {"the README lists a unit above one it includes",
-         {{"README.md", "| `engine/mid` | x |\n| `engine/low` | x |\n| `engine/top` | x |\n"}},
-         "README.md: the layout table lists engine/mid before engine/low, which it includes"},
-        {"the README leaves a unit out",
-         {{"README.md", "| `engine/low` | x |\n| `engine/mid` | x |\n"}},
-         "README.md: engine/top is missing from the layout table"},
+        {"the layout table lists a unit above one it includes",
+         {{"docs/architecture.md", "| `engine/mid` | x |\n| `engine/low` | x |\n| `engine/top` | x |\n"}},
+         "docs/architecture.md: the layout table lists engine/mid before engine/low, which it includes"},
+        {"the layout table leaves a unit out",
+         {{"docs/architecture.md", "| `engine/low` | x |\n| `engine/mid` | x |\n"}},
+         "docs/architecture.md: engine/top is missing from the layout table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
