@@ -6,6 +6,7 @@
 // format, all the bars' labels and a plot of a usable height. The boxes are read from the
 // chart's scene and the form's labels, where they are drawn.
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -31,11 +32,20 @@ namespace {
 
 using testsupport::CajaTexto;
 
-// With VENDARO_CAPTURAS=<folder>, the window as a person sees it.
+// With VENDARO_CAPTURAS=<folder>, the window as a person sees it; on a real display (the
+// binary started with "-platform xcb" on an 800x600 X server) the whole screen, frame and all.
 void captura(QWidget& f, const QString& nombre)
 {
-    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))
-        f.grab().save(QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+    const char* carpeta = std::getenv("VENDARO_CAPTURAS");
+    if (!carpeta) return;
+    const QString ruta = QString::fromLocal8Bit(carpeta) + QLatin1Char('/') + nombre + QStringLiteral(".png");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (!QTest::qWaitForWindowExposed(&f)) return;
+        QApplication::processEvents();
+        f.screen()->grabWindow(0).save(ruta);
+    } else {
+        f.grab().save(ruta);
+    }
 }
 
 }  // namespace
