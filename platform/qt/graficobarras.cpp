@@ -143,7 +143,14 @@ TGraficoBarras::TGraficoBarras(QWidget* parent) : QWidget(parent), vista_(new Vi
     Dibujar();
 }
 
-TGraficoBarras::~TGraficoBarras() { delete vista_; }
+TGraficoBarras::~TGraficoBarras()
+{
+    // The view goes after this body, with the chart and our texts: nothing of it may call
+    // back here meanwhile.
+    disconnect(vista_->chart, nullptr, this, nullptr);
+    vista_->view->viewport()->removeEventFilter(this);
+    delete vista_;
+}
 
 void TGraficoBarras::SetTitulo(const QString& titulo)
 {
