@@ -96,6 +96,8 @@ datamodel::TableDecl DeclaracionEstadistica()
     beneficio.fieldName = "T_BENEFICIO";
     beneficio.fieldClass = FieldClass::TDvFloatField;
     beneficio.kind = datamodel::FieldKind::Calculated;
+    // Shown like the amounts of the file: the product itself is not rounded.
+    beneficio.displayFormat = "##,###,##0.00";
     t.fields.push_back(beneficio);
     return t;
 }

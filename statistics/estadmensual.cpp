@@ -10,6 +10,7 @@
 #include "platform/qt/graficobarras.h"
 #include "shell/fmenu.h"
 #include "statistics/botonresumen.h"
+#include "statistics/ventanagraficos.h"
 
 namespace statistics::forms {
 
@@ -57,6 +58,7 @@ TEstadMensual::TEstadMensual(const QString& caption, const QString& titulo, cons
     botones_->addWidget(Btn_aceptar);
     botones_->addWidget(Btn_salir);
     todo->addLayout(botones_);
+    resize(kVentanaGraficos);
 }
 
 void TEstadMensual::Btn_aceptarClick()

@@ -27,6 +27,7 @@
 #include "statistics/generaestadistica.h"
 #include "statistics/selectorfecha.h"
 #include "statistics/titulosresumen.h"
+#include "statistics/ventanagraficos.h"
 
 namespace statistics::forms {
 
@@ -132,7 +133,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
 
     // Page "Detalles": the current record, label and value side by side, and the charts.
     auto* detalles = new QGridLayout(bsSkinTabSheet2);
-    detalles->setVerticalSpacing(1);
+    detalles->setVerticalSpacing(0);
     auto valor = [&](const char* campo) {
         auto* t = new platform::qt::TDBText(bsSkinTabSheet2);
         t->setObjectName(QStringLiteral("DB_") + QString::fromLatin1(campo));
@@ -165,13 +166,14 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     fila(5, 0, "Precio Máximo :", {"CP_MA", "FECHACP_MA"});
     fila(5, 2, "Precio Máximo :", {"VT_MA", "FECHAVT_MA"});
     auto* graficos = new QGridLayout;
+    graficos->setSpacing(4);
     std::array<platform::qt::TGraficoBarras**, 4> cuatro = {&Chart3, &Chart4, &Chart5, &Chart6};
     for (std::size_t g = 0; g < cuatro.size(); ++g) {
         auto* chart = new platform::qt::TGraficoBarras(bsSkinTabSheet2);
         chart->setObjectName(QStringLiteral("Chart%1").arg(g + 3));
         chart->SetTitulo(QString::fromUtf8(kGraficos[g].titulo));
         chart->SetMarcas(false);
-        chart->installEventFilter(this);
+        connect(chart, &platform::qt::TGraficoBarras::Pulsado, this, [this, g] { ChartClick(static_cast<int>(g)); });
         graficos->addWidget(chart, static_cast<int>(g / 2), static_cast<int>(g % 2));
         *cuatro[g] = chart;
     }
@@ -199,7 +201,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     Chart1 = new platform::qt::TGraficoBarras(pn_unico);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->SetMarcas(false);
-    Chart1->installEventFilter(this);
+    connect(Chart1, &platform::qt::TGraficoBarras::Pulsado, this, [this] { Chart1Click(); });
     (new QVBoxLayout(pn_unico))->addWidget(Chart1);
     pn_unico->hide();
     bsSkinTabSheet2->installEventFilter(this);
@@ -233,6 +235,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     v->addWidget(pn_proceso);
     v->addWidget(bsSkinPageControl1, 1);
     v->addLayout(abajo);
+    resize(kVentanaGraficos);
 
     connect(BTN_GENERA, &QPushButton::clicked, this, [this] { BTN_GENERAClick(); });
     connect(Btn_Busca, &QPushButton::clicked, this, [this] { Btn_BuscaClick(); });
@@ -489,13 +492,9 @@ void TF_Estart::mover(int paso)
 
 bool TF_Estart::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        const std::array<platform::qt::TGraficoBarras*, 4> cuatro = {Chart3, Chart4, Chart5, Chart6};
-        for (std::size_t g = 0; g < cuatro.size(); ++g)
-            if (watched == cuatro[g]) ChartClick(static_cast<int>(g));
-        if (watched == Chart1) Chart1Click();
-        if (watched == bsSkinDBGrid2->viewport()) bsSkinDBGrid2CellClick(bsSkinDBGrid2->SelectedColumn());
-    }
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        watched == bsSkinDBGrid2->viewport())
+        bsSkinDBGrid2CellClick(bsSkinDBGrid2->SelectedColumn());
     if (watched == bsSkinTabSheet2 && e->type() == QEvent::Resize) pn_unico->setGeometry(bsSkinTabSheet2->rect());
     return TFormBase::eventFilter(watched, e);
 }

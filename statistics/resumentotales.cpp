@@ -8,6 +8,7 @@
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "shell/fmenu.h"
+#include "statistics/ventanagraficos.h"
 
 namespace statistics::forms {
 
@@ -16,6 +17,7 @@ TResumenTotales::TResumenTotales(const QString& caption, const char* botonImpres
 {
     btn_imprimirt->setObjectName(QString::fromLatin1(botonImpresion));
     btn_imprimir->hide();
+    resize(kVentanaGraficos);
 }
 
 TResumenTotales::~TResumenTotales() { CerrarTablas(); }

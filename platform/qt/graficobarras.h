@@ -1,8 +1,13 @@
 #pragma once
 // A bar chart the summary forms fill: one bar per entry, each with its label, value and
-// colour, in the order given; a title (none when empty) and the value marks on or off. The
-// model is what the chart shows, so a form sets it and a test reads it back; the drawing
-// itself (Qt Charts) stays inside this unit.
+// colour, in the order given; a title (none when empty, "\n" between its lines) and the
+// value marks on or off. The model is what the chart shows, so a form sets it and a test
+// reads it back; the drawing itself (Qt Charts) stays inside this unit.
+//
+// Every text on the chart (title, scale, bar labels, marks) is laid out here, not by Qt
+// Charts, so that whatever the chart's size and the sums' width each one stays whole and
+// apart from the others: numbers in the shop's format (thousands point, decimal comma, two
+// decimals), every bar's label shown, smaller or upright when the bars are narrow.
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -36,8 +41,21 @@ public:
     // No bars.
     void Limpiar() { SetBarras({}); }
 
+    // Room for the title, the scale, the labels and a plot a person can read.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A left click anywhere on the chart.
+    void Pulsado();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void Dibujar();
+    // Places the texts and the plot for the chart's present size.
+    void Disponer();
     ModeloGrafico modelo_;
     struct Vista;
     Vista* vista_;

@@ -4,6 +4,7 @@
 // answered No, the search on an empty file, a damaged file at opening; the pages, the
 // monthly charts, the enlarged chart, the search by code and the units-column sort.
 #include <QAbstractButton>
+#include <QChartView>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -334,7 +335,7 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(f->Chart6->Modelo().barras[2].valor, 0.0);
 
     // The enlarged chart: "Ene".."Dic" and the article's description; a click hides it.
-    QTest::mouseClick(f->Chart5, Qt::LeftButton);
+    QTest::mouseClick(f->Chart5->findChild<QChartView*>()->viewport(), Qt::LeftButton);
     EXPECT_TRUE(f->pn_unico->isVisible());
     const auto& grande = f->Chart1->Modelo();
     EXPECT_EQ(grande.titulo, QStringLiteral("Importes Ventas Mensuales\nPANTALON VAQUERO"));
@@ -344,7 +345,7 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     EXPECT_EQ(grande.barras[1].valor, 13.33);
     EXPECT_EQ(grande.barras[5].color, QColor(Qt::red));
     captura(*f, "estart_ampliado");
-    QTest::mouseClick(f->Chart1, Qt::LeftButton);
+    QTest::mouseClick(f->Chart1->findChild<QChartView*>()->viewport(), Qt::LeftButton);
     EXPECT_FALSE(f->pn_unico->isVisible());
     captura(*f, "estart_detalles");
 

@@ -1,6 +1,7 @@
 // The bar chart the summary forms fill: what its model holds, what Qt Charts is given
-// (one coloured set per bar, the categories in order, title, marks) and what a cashier
-// sees on a grab of the widget (each bar in its colour, above or below the zero line).
+// (one coloured set per bar, the categories in order, title, marks), what a cashier sees
+// on a grab of the widget (each bar in its colour, above or below the zero line), its texts
+// whole and apart at small and large sizes with sums of nine digits, and a click on it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,8 +11,11 @@
 #include <QChartView>
 #include <QImage>
 #include <QStackedBarSeries>
+#include <QtTest>
+#include <functional>
 
 #include "platform/qt/graficobarras.h"
+#include "tests/support/textosgrafico.h"
 
 using platform::qt::BarraGrafico;
 using platform::qt::TGraficoBarras;
@@ -25,6 +29,13 @@ protected:
     {
         const auto s = chart(g)->series();
         return s.size() == 1 ? qobject_cast<QAbstractBarSeries*>(s.first()) : nullptr;
+    }
+    // The texts the chart shows.
+    static QStringList textos(TGraficoBarras& g)
+    {
+        QStringList t;
+        for (const auto& c : testsupport::TextosGrafico(g)) t << c.texto;
+        return t;
     }
     QStringList categorias(TGraficoBarras& g)
     {
@@ -65,12 +76,14 @@ TEST_F(charts, the_model_is_what_the_chart_draws)
         EXPECT_EQ(m.barras[i].color, barras[i].color) << i;
     }
 
-    // Qt Charts gets one set per bar, its value in its own category only.
-    EXPECT_EQ(chart(g)->title(), QStringLiteral("Fact.Simp."));
+    // Qt Charts gets one set per bar, its value in its own category only; the title and
+    // the marks are the chart's texts, the marks in the shop's format.
+    EXPECT_TRUE(textos(g).contains(QStringLiteral("Fact.Simp.")));
+    for (const char* marca : {"1.234,50", "0,00", "-20,25"})
+        EXPECT_TRUE(textos(g).contains(QString::fromLatin1(marca))) << marca;
     EXPECT_FALSE(chart(g)->legend()->isVisible());
     QAbstractBarSeries* s = serie(g);
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->isLabelsVisible());
     ASSERT_EQ(s->count(), 3);
     EXPECT_EQ(categorias(g), (QStringList{"Fact.Simp.", "Albaranes", "Pendientes de Pago"}));
     for (int i = 0; i < 3; ++i) {
@@ -81,7 +94,7 @@ TEST_F(charts, the_model_is_what_the_chart_draws)
     }
 
     g.SetMarcas(false);
-    EXPECT_FALSE(serie(g)->isLabelsVisible());
+    EXPECT_FALSE(textos(g).contains(QStringLiteral("1.234,50")));
     g.Limpiar();
     EXPECT_TRUE(g.Modelo().barras.empty());
     EXPECT_EQ(serie(g)->count(), 0);
@@ -117,6 +130,85 @@ TEST_F(charts, each_bar_shows_in_its_colour_on_its_side_of_zero)
     EXPECT_EQ(morado.first, 0);
     EXPECT_GT(morado.second, 100);
     EXPECT_EQ(pixeles(img, QColor(0x00FFFF), cero + 1), std::make_pair(0, 0));
+}
+
+// At its least size and larger, few and many bars, long labels, marks of nine digits,
+// returns below zero, nothing at all: every text whole, apart, in the shop's format, each
+// number of the scale on its line.
+TEST_F(charts, texts_whole_and_apart_at_small_and_large_sizes)
+{
+    const std::vector<QColor> colores = {QColor(0xFF0000), QColor(0x0000FF), QColor(0x00FFFF), QColor(0x00FF00)};
+    auto barras = [&](const QStringList& etiquetas, std::function<double(int)> valor) {
+        std::vector<BarraGrafico> bs;
+        for (int i = 0; i < etiquetas.size(); ++i)
+            bs.push_back({etiquetas[i], valor(i), colores[std::size_t(i) % colores.size()]});
+        return bs;
+    };
+    const QStringList cuatro = {"Fact.Simp.", "Albaranes", "Pendientes de Pago", "Pagos Caja"};
+    const QStringList meses = {"Enero", "Febr.",  "Marzo", "Abril",  "Mayo", "Junio",
+                               "Julio", "Agosto", "Sept.", "Octub.", "Nov.", "Dic."};
+    QStringList vendedores;
+    for (int v = 1; v <= 20; ++v) vendedores << QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
+    const struct Caso {
+        const char* nombre;
+        QSize tamano;  // none: the chart's least size
+        QString titulo;
+        bool marcas;
+        std::vector<BarraGrafico> barras;
+        int plot;  // the least plot height expected
+    } casos[] = {
+        {"four marked, at its least", {}, "", true, barras(cuatro, [](int i) { return 122999998.77 - i * 7e6; }), 40},
+        {"twelve months, at their least",
+         {},
+         "Estadisticas Mensuales",
+         false,
+         barras(meses, [](int i) { return 122999998.77 * (i + 1) / 12; }),
+         40},
+        {"four marked, returns",
+         {790, 420},
+         "",
+         true,
+         barras(cuatro, [](int i) { return i % 2 ? -123456789.01 : 987654321.09; }),
+         250},
+        {"twelve months",
+         {360, 240},
+         "Estadisticas Mensuales",
+         false,
+         barras(meses, [](int i) { return 122999998.77 * (i + 1) / 12; }),
+         100},
+        {"twenty sellers", {360, 240}, "Fact.Simp.", false, barras(vendedores, [](int i) { return i * 6e6; }), 100},
+        {"nothing, two lines",
+         {360, 240},
+         "Uds.Compras Mensuales\nCAMISA DE CUADROS",
+         false,
+         barras(QStringList{"Ene", "Feb", "Mar"}, [](int) { return 0.0; }),
+         100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TGraficoBarras g;
+        g.setObjectName(QString::fromLatin1(c.nombre));
+        g.SetTitulo(c.titulo);
+        g.SetMarcas(c.marcas);
+        g.SetBarras(c.barras);
+        g.resize(c.tamano.isValid() ? c.tamano : g.minimumSizeHint());
+        g.show();
+        QApplication::processEvents();
+        testsupport::ComprobarApartados(testsupport::ComprobarGrafico(g, c.plot));
+    }
+}
+
+TEST_F(charts, a_click_on_what_the_chart_shows_is_reported)
+{
+    TGraficoBarras g;
+    g.resize(300, 200);
+    g.show();
+    int pulsado = 0;
+    QObject::connect(&g, &TGraficoBarras::Pulsado, [&] { ++pulsado; });
+    QTest::mouseClick(testsupport::VistaGrafico(g)->viewport(), Qt::LeftButton);
+    EXPECT_EQ(pulsado, 1);
+    QTest::mouseClick(testsupport::VistaGrafico(g)->viewport(), Qt::RightButton);
+    EXPECT_EQ(pulsado, 1);
 }
 
 }  // namespace
