@@ -160,19 +160,56 @@ EXPORT_TEST(clientAccountsAndPesetasCaseByCase)
 }
 
 // Names and addresses longer than their columns are cut; the account of a client with no
-// invoice is there too, every client in the order of the table; no invoice selected leaves
-// the journal empty.
-EXPORT_TEST(noInvoiceGivesAnEmptyJournalAndEveryClient)
+// invoice is there too, every client in the order of the table.
+EXPORT_TEST(namesAreCutAndEveryClientIsListed)
 {
     escribir(dm->TB_CLIENTES, {{{"CODIGO", 3}, {"NOMBRE", std::string(50, 'N')}, {"DOMICILIO", std::string(50, 'D')}},
                                {{"CODIGO", 1}, {"NOMBRE", std::string("B")}},
                                {{"CODIGO", 2}, {"NOMBRE", std::string("C")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
     const auto n = exportar(ajustes());
-    EXPECT_EQ(n.asientos, 0);
+    EXPECT_EQ(n.asientos, 1);
     EXPECT_EQ(n.cuentas, 3);
-    EXPECT_TRUE(dbfread(en("xdiario.dbf"), {"ASIEN"}).isEmpty());
     EXPECT_EQ(dbfread(en("xsubcta.dbf"), {"COD", "TITULO", "DOMICILIO", "CODPOSTAL"}),
               QStringList({"4300001|B||0", "4300002|C||0", "4300003|" + QString(40, 'N') + "|" + QString(35, 'D') + "|0"}));
+}
+
+// An export that finds no invoice among those chosen says so and writes nothing: the
+// previous export's three files stay as they were (the sub-accounts too) and nothing else
+// is left in the folder.
+EXPORT_TEST(anExportThatFindsNoInvoiceWritesNothing)
+{
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
+    exportar(ajustes());
+    const std::vector<std::string> antes = losTres();
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});  // would change xsubcta
+    auto filtrar = [this](const char* cdto, const char* ctdo) {
+        return [this, cdto, ctdo] {
+            dm->TB_FAC_CDTO.SetFilterTo(cdto);
+            dm->TB_FAC_CTDO.SetFilterTo(ctdo);
+        };
+    };
+    const struct {
+        const char* que;
+        FacturasExportadas cuales;
+        std::function<void()> alEmpezar;
+    } casos[] = {
+        {"delivery-note invoices chosen, none there", FacturasExportadas::Albaranes, {}},
+        {"all chosen, none within the bounds", FacturasExportadas::Todas, filtrar("FACTURA>100", "FACTURA>100")},
+        {"tickets chosen, none within the bounds", FacturasExportadas::Tickets, filtrar("", "FACTURA>100")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        try {
+            exportar(ajustes(), c.cuales, c.alEmpezar);
+            ADD_FAILURE() << "exported";
+        } catch (const reports::ErrorExportacion& e) {
+            EXPECT_EQ(e.what(), reports::TextoSinFacturas());
+        }
+        EXPECT_EQ(losTres(), antes);
+        EXPECT_TRUE(otros().empty());
+    }
 }
 
 // What the export refuses before any file is touched: the previous export's files stay as
@@ -219,6 +256,7 @@ EXPORT_TEST(theFolderAndOldFilesAreFoundWhateverTheirCase)
     std::filesystem::create_directories(carpeta + "/Enlace/SP");
     for (const char* f : {"XDIARIO.DBF", "XSubCta.dbf", "XDatAsi.dbf"}) std::ofstream(carpeta + "/Enlace/SP/" + f) << "old";
     escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
     reports::AjustesContables a = ajustes();
     a.ubicacion = "  " + carpeta + "\\enlace\\sp\\  ";
     exportar(a);

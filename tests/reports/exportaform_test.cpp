@@ -341,6 +341,45 @@ EXPORT_TEST(aSmallShopsThreeFilesEqualTheHandComputedJournal)
     key(form, Qt::Key_Escape);
 }
 
+// An export over a year without invoices (the bounds left empty take the computer's year,
+// the invoices are of the year before) says so, never "OPERACIÓN FINALIZADA", and leaves
+// the previous export's three files as they were; "&Comenzar" stays, and the export is
+// made once bounds with invoices are typed.
+EXPORT_TEST(anExportThatFindsNoInvoiceSaysSoAndWritesNothing)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CDTO, {{1400, 1, -400, {{1, 1, 0.21, 0}}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, -400, {{1, 10, 2.1, 0}}}});
+    exportar(ajustes());  // the previous export
+    const std::vector<std::string> antes = losTres();
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});
+    TF_Exporta form;
+    showActive(form);
+    ExportForm::click(form, form.btn_comenzar);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, shown(platform::ansiToUtf8(reports::TextoSinFacturas()).c_str()));
+    EXPECT_FALSE(form.Label18->isVisible());
+    EXPECT_TRUE(form.btn_comenzar->isVisible());
+    EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("0"));
+    captura(form, QStringLiteral("exporta_sin_facturas"));
+    EXPECT_EQ(losTres(), antes);
+    EXPECT_TRUE(otros().empty());
+
+    boxes.seen.clear();
+    const QString anterior = QString::number(menu->AnoTrabajo - 1);
+    for (QLineEdit* e : {form.EDIT1, form.Edit1A}) typeIn(form, e, "01/01/" + anterior);
+    for (QLineEdit* e : {form.EDIT2, form.Edit2A}) typeIn(form, e, "31/12/" + anterior);
+    ExportForm::click(form, form.btn_comenzar);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(form.Label18->isVisible());
+    QStringList documentos = dbfread(en("xdiario.dbf"), {"DOCUMENTO"});
+    documentos.removeDuplicates();
+    EXPECT_EQ(documentos, QStringList({"F. 1400/ F", "F. 57/ FS"}));
+    EXPECT_EQ(dbfread(en("xsubcta.dbf"), {"COD"}), QStringList({"4300001", "4300002"}));
+    key(form, Qt::Key_Escape);
+}
+
 // By invoice numbers, with the choice of invoices: only the bounds' invoices of the chosen
 // table, read in the order of the client tag.
 EXPORT_TEST(byInvoiceNumbersAndChoiceOfInvoices)
