@@ -16,6 +16,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
+#include "shell/entertab.h"
 #include "shell/fmenu.h"
 #include "statistics/botonresumen.h"
 #include "statistics/datosz.h"
@@ -108,7 +109,8 @@ void TResumenFechas::Btn_aceptarClick()
         hayDatos = Calcular(desde, hasta);
         calculado_ = true;
     } catch (const ErrorResumen& e) {
-        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError, platform::qt::mbOK);
+        platform::qt::MD()->MessageDlg(QString::fromStdString(platform::failureText(e)), platform::qt::mtError,
+                                       platform::qt::mbOK);
     } catch (...) {
         platform::handleException(std::current_exception());
     }
@@ -164,8 +166,11 @@ bool TResumenFechas::eventFilter(QObject* watched, QEvent* e)
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // Edit boxes pass Enter on as the next field (the program's hook), not here.
-            if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent())) break;
+            // Edit boxes pass Enter on as the next field (the program's hook), not here; a box
+            // that keeps Enter from the hook computes.
+            if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent()) &&
+                !watched->property(shell::kGuardaEnter).toBool())
+                break;
             Btn_aceptarClick();
             return true;
         case Qt::Key_F11:
