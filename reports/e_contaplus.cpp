@@ -262,7 +262,11 @@ void TF_Exporta::crearConfiguracion(QWidget* tab)
         if (mostrandoDigitos_) return;
         platform::guarded([v] {
             engine::TDvDbf& t = contable();
-            if (t.Active() && platform::isEditState(t.State())) t.FieldByName("DIGITOS").SetAsString(std::to_string(v));
+            if (!t.Active()) return;
+            // After "&Grabar" the record is browsed: a new length edits it again, as typing
+            // into an account box does.
+            if (!platform::isEditState(t.State())) t.Edit();
+            t.FieldByName("DIGITOS").SetAsString(std::to_string(v));
         });
     });
     campo(QStringLiteral("Cuenta Contable CAJA "), "CTA_CAJA");
@@ -511,11 +515,14 @@ void TF_Exporta::Comenzar()
                                "ficheros que no se han podido abrir."));
             return;
         }
+    // The settings as they stand on screen, saved with "&Grabar" or not: after "&Grabar" the
+    // record is browsed and holds what was saved.
+    engine::TDvDbf& t = contable();
+    if (platform::isEditState(t.State())) t.UpdateRecord();
+    const AjustesContables ajustes = LeerAjustes(t);
     btn_comenzar->hide();
     pn_op->show();
     pn_op->repaint();
-    contable().UpdateRecord();
-    const AjustesContables ajustes = LeerAjustes(contable());
     const auto& menu = masters::Menu();
     std::array<platform::Money, 4> tipos;
     for (std::size_t n = 0; n < 4; ++n) tipos[n] = platform::Money::fromRaw(menu.TiposIva[n]);

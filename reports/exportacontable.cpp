@@ -262,6 +262,13 @@ ExportacionContable::ExportacionContable(AjustesContables ajustes, FacturasExpor
 {
 }
 
+std::string TextoSinFacturas()
+{
+    return ansi(
+        "No hay Facturas :\rNinguna factura cumple la selección indicada: no hay nada que exportar."
+        "\rRevise las fechas o los números de factura. No se ha escrito ningún fichero.");
+}
+
 std::string ExportacionContable::Cuenta(std::int64_t cliente) const
 {
     std::string c = CuentaCliente(plan_.digitos, cliente);
@@ -276,6 +283,15 @@ void ExportacionContable::Ejecutar(engine::TDvDbf& facCdto, engine::TDvDbf& facC
 {
     plan_ = ComprobarExportacion(ajustes_);
     contadores_ = {};
+    // An export without a single entry would replace the accountant's files with an empty
+    // journal: it is refused before any file is touched.
+    auto alguna = [](engine::TDvDbf& t) {
+        t.First();
+        return !t.Eof();
+    };
+    const bool hayFacturas = (cuales_ != FacturasExportadas::Tickets && alguna(facCdto)) ||
+                             (cuales_ != FacturasExportadas::Albaranes && alguna(facCtdo));
+    if (!hayFacturas) throw ErrorExportacion(TextoSinFacturas());
     const std::string& carpeta = plan_.carpeta;
     const char* const ficheros[] = {kFicheroComentarios, kFicheroSubcuentas, kFicheroDiario};
     auto quitarProvisionales = [&] {

@@ -78,6 +78,9 @@ struct PlanExportacion {
 // or ErrorExportacion with the reason. Touches no file.
 PlanExportacion ComprobarExportacion(const AjustesContables& ajustes);
 
+// What an export that finds no invoice to export says (ANSI); it writes nothing.
+std::string TextoSinFacturas();
+
 // Rows and entries written so far.
 struct ContadoresExportacion {
     long cuentas = 0;   // sub-account rows
@@ -88,8 +91,9 @@ struct ContadoresExportacion {
 // The export of the invoices `facCdto` (delivery-note invoices) and `facCtdo` (ticket
 // invoices) pass, each walked first to last in its current order and filter, and of every
 // client of `clientes`. `tiposIva` are the work year's four tax rates; `progreso` hears
-// each counter change. Checks as ComprobarExportacion, then writes and swaps the files as
-// the comment above says; ErrorExportacion (the old files unchanged) when it cannot.
+// each counter change. Checks as ComprobarExportacion and that some invoice passes
+// (TextoSinFacturas when none), then writes and swaps the files as the comment above says;
+// ErrorExportacion (the old files unchanged) when it cannot.
 class ExportacionContable {
 public:
     using Progreso = std::function<void(const ContadoresExportacion&)>;

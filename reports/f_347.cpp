@@ -30,6 +30,8 @@ QPlainTextEdit* panel(QWidget* padre, const char* nombre)
     auto* m = new QPlainTextEdit(padre);
     m->setObjectName(QString::fromLatin1(nombre));
     m->setReadOnly(true);
+    // Read by keyboard as well: Ctrl+End, PgDn and the arrows move through the lines.
+    m->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -9,6 +9,7 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/qt/messagebox.h"
+#include "shell/entertab.h"
 #include "shell/fmenu.h"
 
 namespace statistics::forms {
@@ -20,6 +21,9 @@ CajaFamilia::CajaFamilia(QWidget* form)
     fam->setObjectName(QStringLiteral("fam"));
     fam->setMaxLength(50);
     fam->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fam));
+    // The family is the last thing typed before the summary: Enter computes, as the
+    // form's keys say, instead of moving on to the search button.
+    fam->setProperty(shell::kGuardaEnter, true);
     bsSkinSpeedButton1 = new QToolButton(form);
     bsSkinSpeedButton1->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
     bsSkinSpeedButton1->setText(QStringLiteral("..."));

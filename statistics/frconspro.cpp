@@ -22,6 +22,7 @@
 #include "platform/qt/messagebox.h"
 #include "shell/fmenu.h"
 #include "statistics/botonresumen.h"
+#include "statistics/selectorfecha.h"
 
 namespace statistics::forms {
 
@@ -54,6 +55,7 @@ QDateEdit* fecha(QWidget* padre, const char* nombre)
         platform::decodeDate(shell::fMenu->FechaTrabajo, a, m, n);
         d->setDate(QDate(a, m, n));
     }
+    DigitosDondeElCursor(*d);
     return d;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
+#include "shell/entertab.h"
 #include "shell/fmenu.h"
 #include "statistics/botonresumen.h"
 #include "statistics/datosz.h"
@@ -165,8 +166,11 @@ bool TResumenFechas::eventFilter(QObject* watched, QEvent* e)
         switch (k->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // Edit boxes pass Enter on as the next field (the program's hook), not here.
-            if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent())) break;
+            // Edit boxes pass Enter on as the next field (the program's hook), not here; a box
+            // that keeps Enter from the hook computes.
+            if (qobject_cast<QLineEdit*>(watched) && !qobject_cast<QDateEdit*>(watched->parent()) &&
+                !watched->property(shell::kGuardaEnter).toBool())
+                break;
             Btn_aceptarClick();
             return true;
         case Qt::Key_F11:

@@ -1,6 +1,8 @@
 #include "statistics/selectorfecha.h"
 
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "shell/fmenu.h"
 
@@ -16,6 +18,7 @@ QDateEdit* SelectorFecha(QWidget* padre, const char* nombre, const char* pista)
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     e->setCalendarPopup(true);
     if (*pista) e->setToolTip(QString::fromUtf8(pista));
+    DigitosDondeElCursor(*e);
     return e;
 }
 
@@ -23,6 +26,49 @@ platform::DateTime FechaDe(const QDateEdit& selector)
 {
     const QDate d = selector.date();
     return platform::encodeDate(d.year(), d.month(), d.day());
+}
+
+namespace {
+
+class DigitoEnSeccion : public QObject {
+public:
+    explicit DigitoEnSeccion(QDateEdit& caja) : QObject(&caja), caja_(caja) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            const QString texto = static_cast<QKeyEvent*>(e)->text();
+            const bool digito = texto.size() == 1 && texto.at(0).isDigit();
+            const QLineEdit* linea = caja_.findChild<QLineEdit*>();
+            // The box takes a digit only into a selected part: the first digit after the
+            // caret was put somewhere selects the part it stands in; the next ones go on
+            // typing into it (and into the parts after it) as the box does.
+            if (digito && !tecleando_ && linea && !linea->hasSelectedText())
+                caja_.setSelectedSection(caja_.currentSection());
+            tecleando_ = digito;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusIn: tecleando_ = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QDateEdit& caja_;
+    bool tecleando_ = false;
+};
+
+}  // namespace
+
+void DigitosDondeElCursor(QDateEdit& caja)
+{
+    auto* filtro = new DigitoEnSeccion(caja);
+    caja.installEventFilter(filtro);
+    if (QLineEdit* linea = caja.findChild<QLineEdit*>()) linea->installEventFilter(filtro);
 }
 
 }  // namespace statistics::forms

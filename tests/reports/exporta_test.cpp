@@ -7,93 +7,14 @@
 
 #include "platform/core/faults.h"
 #include "platform/core/pesetas.h"
+#include "tests/reports/exportabytes.h"
 #include "tests/reports/exportafixture.h"
 #include "tests/support/escalatiempo.h"
 
 namespace {
 
 using reports::FacturasExportadas;
-
-// A field's bytes as a new dBase record holds them.
-std::string campoC(const std::string& ansi, int ancho) { return (ansi + std::string(ancho, ' ')).substr(0, ancho); }
-std::string numero(double v, int ancho, int decimales)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%*.*f", ancho, decimales, v);
-    return b;
-}
-std::string entero(long v, int ancho) { return numero(static_cast<double>(v), ancho, 0); }
-
-struct Campo {
-    const char* nombre;
-    char tipo;
-    int ancho, decimales;
-};
-// A new table's header: version 3, the date masked as "\0\0\0", the count, the lengths, the
-// descriptors and their terminator.
-std::string cabeceraDbf(const std::vector<Campo>& campos, std::uint32_t registros)
-{
-    int largo = 1;
-    for (const Campo& c : campos) largo += c.ancho;
-    const int cab = 32 + 32 * static_cast<int>(campos.size()) + 1;
-    std::string h(32, '\0');
-    h[0] = 3;
-    for (int i = 0; i < 4; ++i) h[4 + i] = static_cast<char>((registros >> (8 * i)) & 0xFF);
-    h[8] = static_cast<char>(cab & 0xFF);
-    h[9] = static_cast<char>(cab >> 8);
-    h[10] = static_cast<char>(largo & 0xFF);
-    h[11] = static_cast<char>(largo >> 8);
-    for (const Campo& c : campos) {
-        std::string d(32, '\0');
-        d.replace(0, std::strlen(c.nombre), c.nombre);
-        d[11] = c.tipo;
-        d[16] = static_cast<char>(c.ancho);
-        d[17] = static_cast<char>(c.decimales);
-        h += d;
-    }
-    return h + '\x0D';
-}
-std::string sinFecha(std::string b)
-{
-    if (b.size() >= 4) b[1] = b[2] = b[3] = '\0';
-    return b;
-}
-
-const std::vector<Campo> kDiario = {
-    {"ASIEN", 'N', 6, 0},      {"FECHA", 'D', 8, 0},     {"SUBCTA", 'C', 12, 0},   {"CONTRA", 'C', 12, 0},
-    {"PTADEBE", 'N', 16, 2},   {"CONCEPTO", 'C', 25, 0}, {"PTAHABER", 'N', 16, 2}, {"FACTURA", 'N', 8, 0},
-    {"BASEIMPO", 'N', 16, 2},  {"IVA", 'N', 5, 2},       {"RECEQUIV", 'N', 5, 2},  {"DOCUMENTO", 'C', 10, 0},
-    {"DEPARTA", 'C', 3, 0},    {"CLAVE", 'C', 6, 0},     {"ESTADO", 'C', 1, 0},    {"NCASADO", 'N', 6, 0},
-    {"TCASADO", 'N', 1, 0},    {"TRANS", 'N', 6, 0},     {"CAMBIO", 'N', 16, 6},   {"DEBEME", 'N', 16, 2},
-    {"HABERME", 'N', 16, 2},   {"AUXILIAR", 'C', 1, 0},  {"SERIE", 'C', 1, 0},     {"SUCURSAL", 'C', 4, 0},
-    {"CODDIVISA", 'C', 5, 0},  {"IMPAUXME", 'N', 16, 2}, {"MONEDAUSO", 'C', 1, 0}, {"EURODEBE", 'N', 16, 2},
-    {"EUROHABER", 'N', 16, 2}, {"BASEEURO", 'N', 16, 2}, {"NOCONV", 'L', 1, 0},    {"NUMEROINV", 'C', 10, 0},
-};
-const std::vector<Campo> kSubcuentas = {
-    {"COD", 'C', 12, 0},       {"TITULO", 'C', 40, 0},    {"NIF", 'C', 15, 0},      {"DOMICILIO", 'C', 35, 0},
-    {"POBLACION", 'C', 25, 0}, {"PROVINCIA", 'C', 20, 0}, {"CODPOSTAL", 'C', 5, 0}, {"DIVISA", 'L', 1, 0},
-    {"CODDIVISA", 'C', 5, 0},  {"DOCUMENTO", 'L', 1, 0},  {"AJUSTAME", 'L', 1, 0},  {"TIPOIVA", 'C', 1, 0},
-};
-const std::vector<Campo> kComentarios = {{"ASIEN", 'N', 6, 0}, {"CCOMENT", 'C', 40, 0}};
-
-// One journal line of the worked example as its bytes stand.
-struct Apunte {
-    const char* subcta;
-    const char* contra;
-    double ptadebe, ptahaber;
-    long factura;
-    double baseimpo, iva, eurodebe, eurohaber, baseeuro;
-};
-std::string linea(long asiento, const std::string& fecha, const std::string& concepto, const std::string& documento,
-                  const Apunte& a)
-{
-    return " " + entero(asiento, 6) + fecha + campoC(a.subcta, 12) + campoC(a.contra, 12) + numero(a.ptadebe, 16, 2) +
-           campoC(concepto, 25) + numero(a.ptahaber, 16, 2) + entero(a.factura, 8) + numero(a.baseimpo, 16, 2) +
-           numero(a.iva, 5, 2) + numero(0, 5, 2) + campoC(documento, 10) + campoC("", 3) + campoC("", 6) + " " +
-           entero(0, 6) + entero(0, 1) + entero(0, 6) + numero(0, 16, 6) + numero(0, 16, 2) + numero(0, 16, 2) + "  " +
-           campoC("", 4) + campoC("", 5) + numero(0, 16, 2) + "2" + numero(a.eurodebe, 16, 2) + numero(a.eurohaber, 16, 2) +
-           numero(a.baseeuro, 16, 2) + "F" + campoC("", 10);
-}
+using namespace reportstest::bytes;
 
 }  // namespace
 
@@ -239,19 +160,56 @@ EXPORT_TEST(clientAccountsAndPesetasCaseByCase)
 }
 
 // Names and addresses longer than their columns are cut; the account of a client with no
-// invoice is there too, every client in the order of the table; no invoice selected leaves
-// the journal empty.
-EXPORT_TEST(noInvoiceGivesAnEmptyJournalAndEveryClient)
+// invoice is there too, every client in the order of the table.
+EXPORT_TEST(namesAreCutAndEveryClientIsListed)
 {
     escribir(dm->TB_CLIENTES, {{{"CODIGO", 3}, {"NOMBRE", std::string(50, 'N')}, {"DOMICILIO", std::string(50, 'D')}},
                                {{"CODIGO", 1}, {"NOMBRE", std::string("B")}},
                                {{"CODIGO", 2}, {"NOMBRE", std::string("C")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
     const auto n = exportar(ajustes());
-    EXPECT_EQ(n.asientos, 0);
+    EXPECT_EQ(n.asientos, 1);
     EXPECT_EQ(n.cuentas, 3);
-    EXPECT_TRUE(dbfread(en("xdiario.dbf"), {"ASIEN"}).isEmpty());
     EXPECT_EQ(dbfread(en("xsubcta.dbf"), {"COD", "TITULO", "DOMICILIO", "CODPOSTAL"}),
               QStringList({"4300001|B||0", "4300002|C||0", "4300003|" + QString(40, 'N') + "|" + QString(35, 'D') + "|0"}));
+}
+
+// An export that finds no invoice among those chosen says so and writes nothing: the
+// previous export's three files stay as they were (the sub-accounts too) and nothing else
+// is left in the folder.
+EXPORT_TEST(anExportThatFindsNoInvoiceWritesNothing)
+{
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
+    exportar(ajustes());
+    const std::vector<std::string> antes = losTres();
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});  // would change xsubcta
+    auto filtrar = [this](const char* cdto, const char* ctdo) {
+        return [this, cdto, ctdo] {
+            dm->TB_FAC_CDTO.SetFilterTo(cdto);
+            dm->TB_FAC_CTDO.SetFilterTo(ctdo);
+        };
+    };
+    const struct {
+        const char* que;
+        FacturasExportadas cuales;
+        std::function<void()> alEmpezar;
+    } casos[] = {
+        {"delivery-note invoices chosen, none there", FacturasExportadas::Albaranes, {}},
+        {"all chosen, none within the bounds", FacturasExportadas::Todas, filtrar("FACTURA>100", "FACTURA>100")},
+        {"tickets chosen, none within the bounds", FacturasExportadas::Tickets, filtrar("", "FACTURA>100")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        try {
+            exportar(ajustes(), c.cuales, c.alEmpezar);
+            ADD_FAILURE() << "exported";
+        } catch (const reports::ErrorExportacion& e) {
+            EXPECT_EQ(e.what(), reports::TextoSinFacturas());
+        }
+        EXPECT_EQ(losTres(), antes);
+        EXPECT_TRUE(otros().empty());
+    }
 }
 
 // What the export refuses before any file is touched: the previous export's files stay as
@@ -298,6 +256,7 @@ EXPORT_TEST(theFolderAndOldFilesAreFoundWhateverTheirCase)
     std::filesystem::create_directories(carpeta + "/Enlace/SP");
     for (const char* f : {"XDIARIO.DBF", "XSubCta.dbf", "XDatAsi.dbf"}) std::ofstream(carpeta + "/Enlace/SP/" + f) << "old";
     escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, 1, {{1, 10, 2.1, 0}}}});
     reports::AjustesContables a = ajustes();
     a.ubicacion = "  " + carpeta + "\\enlace\\sp\\  ";
     exportar(a);

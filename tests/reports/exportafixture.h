@@ -13,6 +13,7 @@
 
 #include "platform/core/codepage.h"
 #include "platform/core/faults.h"
+#include "reports/e_contaplus.h"
 #include "reports/exportacontable.h"
 #include "tests/reports/ventasfixture.h"
 
@@ -115,6 +116,15 @@ protected:
         }
         for (engine::TDvDbf* t : {&dm->TB_FAC_CDTO, &dm->TB_FAC_CTDO, &dm->TB_CLIENTES}) t->Close();
         return e.Contadores();
+    }
+    // The tab "Configuración" filled as the accountant types it: each account box by its
+    // field's name, then the number of digits when given.
+    void configurar(reports::forms::TF_Exporta& form, const std::vector<std::pair<const char*, QString>>& cuentas,
+                    int digitos = 0)
+    {
+        form.PageControl1->setCurrentIndex(1);
+        for (const auto& [campo, texto] : cuentas) typeIn(form, form.findChild<QWidget*>(QLatin1String(campo)), texto);
+        if (digitos) typeIn(form, form.DIGITOS, QString::number(digitos));
     }
     std::string en(const char* fichero) const { return carpeta + "/" + fichero; }
     static std::string bytes(const std::string& ruta)

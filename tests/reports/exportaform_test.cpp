@@ -17,6 +17,7 @@
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "reports/e_contaplus.h"
+#include "tests/reports/exportabytes.h"
 #include "tests/reports/exportafixture.h"
 
 namespace {
@@ -204,6 +205,201 @@ EXPORT_TEST(anExportByDatesWithEmptyBoundsTakesTheClocksYear)
     EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("5"));
     key(form, Qt::Key_Escape);
     EXPECT_FALSE(dm->TB_FAC_CDTO.Active());
+}
+
+// The export takes the settings on screen, saved with "&Grabar" or not: "&Grabar" then
+// "&Comenzar", "&Comenzar" without saving, and a change typed after "&Grabar" each export
+// with the accounts and digits shown, say nothing but "OPERACIÓN FINALIZADA" and store
+// only what was saved.
+EXPORT_TEST(theExportTakesTheSettingsOnScreenSavedOrNot)
+{
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 25}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 25, 1, {{1, 10, 2.1, 0.52}}}});
+    struct Caso {
+        const char* que;
+        bool grabar;
+        QString ventasDespues;  // CTA_CTDO typed after "&Grabar" ("" none)
+        int digitosDespues;     // the digits typed after "&Grabar" (0 none)
+        QStringList lineas;     // SUBCTA|CONTRA of each journal line
+        QString guardada;       // CTA_CTDO stored once the form is closed ("" no record)
+    };
+    const QStringList conGrabadas = {"43000025|7050000", "7050000|43000025", "4770021|43000025", "4770052|43000025"};
+    const std::vector<Caso> casos = {
+        {"Grabar, Comenzar", true, "", 0, conGrabadas, "7050000"},
+        {"Comenzar unsaved", false, "", 0, conGrabadas, ""},
+        {"Grabar, change, Comenzar",
+         true,
+         "7059999",
+         9,
+         {"430000025|7059999", "7059999|430000025", "4770021|430000025", "4770052|430000025"},
+         "7050000"},
+        {"Grabar, digits only, Comenzar",
+         true,
+         "",
+         9,
+         {"430000025|7050000", "7050000|430000025", "4770021|430000025", "4770052|430000025"},
+         "7050000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        boxes.seen.clear();
+        dm->TB_CONTABLE.Close();
+        std::filesystem::remove(file("datos_sp.dbf"));
+        std::filesystem::remove(file("datos_sp.mdx"));
+        TF_Exporta form;
+        showActive(form);
+        configurar(form,
+                   {{"CTA_CTDO", "7050000"},
+                    {"CTA_IVA1", "4770021"},
+                    {"CTA_REQ1", "4770052"},
+                    {"UBICACION", QString::fromStdString(carpeta)}},
+                   8);
+        if (c.grabar) ExportForm::click(form, form.btn_grabar);
+        if (!c.ventasDespues.isEmpty()) configurar(form, {{"CTA_CTDO", c.ventasDespues}});
+        if (c.digitosDespues) configurar(form, {}, c.digitosDespues);
+        form.PageControl1->setCurrentIndex(0);
+        ExportForm::click(form, form.btn_comenzar);
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(form.Label18->isVisible());
+        EXPECT_FALSE(form.btn_comenzar->isVisible());
+        EXPECT_EQ(form.lb_apuntes->text(), QStringLiteral("4"));
+        EXPECT_EQ(dbfread(en("xdiario.dbf"), {"SUBCTA", "CONTRA"}), c.lineas);
+        key(form, Qt::Key_Escape);
+        const auto r = table("datos_sp.dbf");
+        EXPECT_EQ(r.empty() ? QString() : QString::fromStdString(r[0].at("CTA_CTDO")), c.guardada);
+    }
+}
+
+// A small shop's year through the form, the settings typed and saved first: two
+// delivery-note invoices (one with two tax slots and a surcharge) and three ticket
+// invoices (a tax at 4 %, a credit note, one without tax) of three clients give the
+// journal computed here by hand, entry by entry, and the sub-account file lists the
+// three clients, byte for byte (the headers' date aside).
+EXPORT_TEST(aSmallShopsThreeFilesEqualTheHandComputedJournal)
+{
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 7},
+                                {"NOMBRE", platform::utf8ToAnsi("FERRETERÍA LÓPEZ, S.L.")},
+                                {"NIF", std::string("B87654321")},
+                                {"DOMICILIO", platform::utf8ToAnsi("AVDA. DIAGONAL, 640 - 3º 2ª")},
+                                {"LOCALIDAD", std::string("BARCELONA")},
+                                {"PROVINCIA", std::string("BARCELONA")},
+                                {"CODPOSTAL", 8001}},
+                               {{"CODIGO", 1},
+                                {"NOMBRE", std::string("BAR PEPE")},
+                                {"NIF", std::string("12345678Z")},
+                                {"DOMICILIO", std::string("C/ SOL, 3")},
+                                {"LOCALIDAD", std::string("SEVILLA")},
+                                {"PROVINCIA", std::string("SEVILLA")},
+                                {"CODPOSTAL", 41001}},
+                               {{"CODIGO", 0}, {"NOMBRE", std::string("CLIENTE CONTADO")}}});
+    facturas(dm->TB_FAC_CDTO, {{3, 7, 0, {{1, 200.00, 42.00, 10.40}, {2, 50.00, 5.00, 0}}},  // 307,40
+                               {2, 1, -3, {{1, 123.45, 25.92, 0}}}});                        // 149,37
+    facturas(dm->TB_FAC_CTDO, {{10, 0, -1, {{3, 19.23, 0.77, 0}}},                           // 20,00
+                               {11, 1, 1, {{1, -10.00, -2.10, 0}}},                          // -12,10
+                               {12, 7, 1, {{4, 5.00, 0, 0}}}});                              // 5,00
+    TF_Exporta form;
+    showActive(form);
+    configurar(form,
+               {{"CTA_CTDO", "7000000"},
+                {"CTA_CDTO", "7000001"},
+                {"CTA_IVA1", "4770021"},
+                {"CTA_IVA2", "4770010"},
+                {"CTA_IVA3", "4770004"},
+                {"CTA_REQ1", "4770052"},
+                {"UBICACION", QString::fromStdString(carpeta)}},
+               8);
+    ExportForm::click(form, form.btn_grabar);
+    ExportForm::click(form, form.btn_comenzar);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form.Lb_cuentas->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("5"));
+    EXPECT_EQ(form.lb_apuntes->text(), QStringLiteral("16"));
+
+    using namespace reportstest::bytes;
+    const std::string ano = std::to_string(menu->AnoTrabajo);
+    auto asiento = [](long n, const std::string& fecha, const char* serie, int factura, const std::vector<Apunte>& apuntes) {
+        const std::string numero = std::to_string(factura) + "/ " + serie;
+        std::string b;
+        for (const Apunte& a : apuntes) b += linea(n, fecha, "N/Fact. N\xA7 " + numero, ("F. " + numero).substr(0, 10), a);
+        return b;
+    };
+    // Pesetas: euros x 166.386 to the nearest peseta, halves to even (250,00 is 41596,5).
+    const std::string diario = cabeceraDbf(kDiario, 16) +
+                               asiento(1, ano + "0311", "FA", 2,
+                                       {{"43000001", "7000001", 24853, 0, 0, 0, 0, 149.37, 0, 0},
+                                        {"7000001", "43000001", 0, 20540, 0, 0, 0, 0, 123.45, 0},
+                                        {"4770021", "43000001", 0, 4313, 2, 20540, 21, 0, 25.92, 123.45}}) +
+                               asiento(2, ano + "0314", "FA", 3,
+                                       {{"43000007", "7000001", 51147, 0, 0, 0, 0, 307.40, 0, 0},
+                                        {"7000001", "43000007", 0, 41596, 0, 0, 0, 0, 250.00, 0},
+                                        {"4770021", "43000007", 0, 6988, 3, 33277, 21, 0, 42.00, 200.00},
+                                        {"4770052", "43000007", 0, 1730, 3, 0, 0, 0, 10.40, 0},
+                                        {"4770010", "43000007", 0, 832, 3, 8319, 10, 0, 5.00, 50.00}}) +
+                               asiento(3, ano + "0313", "FS", 10,
+                                       {{"43000000", "7000000", 3328, 0, 0, 0, 0, 20.00, 0, 0},
+                                        {"7000000", "43000000", 0, 3200, 0, 0, 0, 0, 19.23, 0},
+                                        {"4770004", "43000000", 0, 128, 10, 3200, 4, 0, 0.77, 19.23}}) +
+                               asiento(4, ano + "0315", "FS", 11,
+                                       {{"43000001", "7000000", -2013, 0, 0, 0, 0, -12.10, 0, 0},
+                                        {"7000000", "43000001", 0, -1664, 0, 0, 0, 0, -10.00, 0},
+                                        {"4770021", "43000001", 0, -349, 11, -1664, 21, 0, -2.10, -10.00}}) +
+                               asiento(5, ano + "0315", "FS", 12,
+                                       {{"43000007", "7000000", 832, 0, 0, 0, 0, 5.00, 0, 0},
+                                        {"7000000", "43000007", 0, 832, 0, 0, 0, 0, 5.00, 0}}) +
+                               "\x1A";
+    EXPECT_EQ(sinFecha(bytes(en("xdiario.dbf"))), diario);
+    const std::string subcuentas = cabeceraDbf(kSubcuentas, 3) + fila({"43000000", "CLIENTE CONTADO", "", "", "", "", "0"}) +
+                                   fila({"43000001", "BAR PEPE", "12345678Z", "C/ SOL, 3", "SEVILLA", "SEVILLA", "41001"}) +
+                                   fila({"43000007",
+                                         "FERRETER\xD6"
+                                         "A L\xE0PEZ, S.L.",
+                                         "B87654321", "AVDA. DIAGONAL, 640 - 3\xA7 2\xA6", "BARCELONA", "BARCELONA",
+                                         "8001"}) +
+                                   "\x1A";
+    EXPECT_EQ(sinFecha(bytes(en("xsubcta.dbf"))), subcuentas);
+    EXPECT_EQ(sinFecha(bytes(en("xdatasi.dbf"))), cabeceraDbf(kComentarios, 0) + "\x1A");
+    EXPECT_TRUE(otros().empty());
+    key(form, Qt::Key_Escape);
+}
+
+// An export over a year without invoices (the bounds left empty take the computer's year,
+// the invoices are of the year before) says so, never "OPERACIÓN FINALIZADA", and leaves
+// the previous export's three files as they were; "&Comenzar" stays, and the export is
+// made once bounds with invoices are typed.
+EXPORT_TEST(anExportThatFindsNoInvoiceSaysSoAndWritesNothing)
+{
+    escribir(dm->TB_CONTABLE, {ajustesGuardados(carpeta)});
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 1}, {"NOMBRE", std::string("UNO")}}});
+    facturas(dm->TB_FAC_CDTO, {{1400, 1, -400, {{1, 1, 0.21, 0}}}});
+    facturas(dm->TB_FAC_CTDO, {{57, 1, -400, {{1, 10, 2.1, 0}}}});
+    exportar(ajustes());  // the previous export
+    const std::vector<std::string> antes = losTres();
+    escribir(dm->TB_CLIENTES, {{{"CODIGO", 2}, {"NOMBRE", std::string("DOS")}}});
+    TF_Exporta form;
+    showActive(form);
+    ExportForm::click(form, form.btn_comenzar);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, shown(platform::ansiToUtf8(reports::TextoSinFacturas()).c_str()));
+    EXPECT_FALSE(form.Label18->isVisible());
+    EXPECT_TRUE(form.btn_comenzar->isVisible());
+    EXPECT_EQ(form.lb_asientos->text(), QStringLiteral("0"));
+    captura(form, QStringLiteral("exporta_sin_facturas"));
+    EXPECT_EQ(losTres(), antes);
+    EXPECT_TRUE(otros().empty());
+
+    boxes.seen.clear();
+    const QString anterior = QString::number(menu->AnoTrabajo - 1);
+    for (QLineEdit* e : {form.EDIT1, form.Edit1A}) typeIn(form, e, "01/01/" + anterior);
+    for (QLineEdit* e : {form.EDIT2, form.Edit2A}) typeIn(form, e, "31/12/" + anterior);
+    ExportForm::click(form, form.btn_comenzar);
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(form.Label18->isVisible());
+    QStringList documentos = dbfread(en("xdiario.dbf"), {"DOCUMENTO"});
+    documentos.removeDuplicates();
+    EXPECT_EQ(documentos, QStringList({"F. 1400/ F", "F. 57/ FS"}));
+    EXPECT_EQ(dbfread(en("xsubcta.dbf"), {"COD"}), QStringList({"4300001", "4300002"}));
+    key(form, Qt::Key_Escape);
 }
 
 // By invoice numbers, with the choice of invoices: only the bounds' invoices of the chosen
