@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -213,7 +214,11 @@ void TF_Articulos::buildWidgets()
     BARCODE1_NO = secundaria.no;
     Edit1 = new datamodel::forms::TCEdit(p);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    GB_TALLAS = new QGroupBox(QStringLiteral("Tallas / Colores"), p);
+    // A framed row with its caption inline: a group box's title line would take the height
+    // an 800x600 screen does not have.
+    auto* marco = new QFrame(p);
+    marco->setFrameShape(QFrame::StyledPanel);
+    GB_TALLAS = marco;
     GB_TALLAS->setObjectName(QStringLiteral("GB_TALLAS"));
     TALLA = caja("TALLA", "TALLA", GB_TALLAS);
     COLOR = caja("COLOR", "COLOR", GB_TALLAS);
@@ -345,11 +350,14 @@ void TF_Articulos::buildLayout()
     row(14, 4, QStringLiteral("Medida Actual :"), TARA);
     auto* medidas = new QHBoxLayout;
     for (QRadioButton* r : MEDIDA) medidas->addWidget(r);
-    g->addLayout(medidas, 15, 0, 1, 6);
+    g->addLayout(medidas, 15, 0, 1, 4);
+    // Beside the units rather than below them: with sizes in use the form keeps its height.
     auto* tallas = new QHBoxLayout(GB_TALLAS);
-    tallas->addWidget(TALLA);
-    tallas->addWidget(COLOR);
-    g->addWidget(GB_TALLAS, 16, 0, 1, 6);
+    tallas->setContentsMargins(4, 1, 4, 1);
+    tallas->addWidget(new QLabel(QStringLiteral("Tallas / Colores"), GB_TALLAS));
+    tallas->addWidget(TALLA, 1);
+    tallas->addWidget(COLOR, 2);
+    g->addWidget(GB_TALLAS, 15, 4, 1, 4);
     // The boxes take the width the labels leave, and a 13-digit reference shows whole beside
     // the in-store code button inside its box.
     for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);

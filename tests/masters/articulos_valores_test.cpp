@@ -88,6 +88,24 @@ TEST_F(values, areTheDataModulesForAStockedArticleAndFitAt800x600)
     EXPECT_EQ(form.VALOR_V->text(), "1.205,00");
 }
 
+// With sizes and colours in use the size group takes a row more; the form still fits.
+TEST_F(values, theFormFitsWithSizesInUseToo)
+{
+    std::string opciones = shell::CompletarOpciones(menu->OpcionesGenerales.Texto());
+    opciones[13] = 'S';
+    menu->OpcionesGenerales = shell::TOpciones(opciones);
+    TF_Articulos form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    capturar(form, "articulos_tallas.png");
+    EXPECT_LE(form.height(), 600 - 30);
+    ASSERT_TRUE(form.GB_TALLAS->isVisible());
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(form.TALLA), static_cast<QLineEdit*>(form.COLOR), static_cast<QLineEdit*>(form.TARA)})
+        EXPECT_TRUE(form.rect().contains(enVentana(e))) << e->objectName().toStdString();
+    key(form, Qt::Key_F6);
+}
+
 // The pictures beside each reference say whether its EAN check is applied: a numeric
 // reference typed is completed when the check shows, and left as typed when the cross does.
 TEST_F(values, eanPicturesFollowTheCheckOfEachReference)
