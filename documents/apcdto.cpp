@@ -97,6 +97,7 @@ void TA_PCDTO::construirWidgets()
     btn_primero = Boton(this, "btn_primero", QStringLiteral("Inicio"), 304, 8);
     btn_facturar = Boton(this, "btn_facturar", QStringLiteral("F11"), 378, 8);
     Btn_Imprimir = Boton(this, "Btn_Imprimir", QStringLiteral("F12"), 452, 8);
+    Btn_Imprimir->setToolTip(QStringLiteral("Consulta Impresa Albaranes Pendientes de Facturar"));
     bsSkinButton1 = Boton(this, "bsSkinButton1", QStringLiteral("F10"), 526, 8);
     seleccion = new QListWidget(this);
     seleccion->setObjectName(QStringLiteral("seleccion"));

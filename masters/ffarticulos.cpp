@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "masters/botones.h"
 #include "masters/ffreferencias.h"
 #include "masters/filtros.h"
+#include "masters/marcaean.h"
 #include "masters/menu.h"
 #include "masters/prn_art.h"
 #include "masters/referenciasarticulo.h"
@@ -196,11 +198,27 @@ void TF_Articulos::buildWidgets()
     DISENO = caja("DISENO", "DISENO", p);
     TARA = caja("TARA", "TARA", p);
     MARGEN = caja("margen", "margen", p);
-    MARGEN->setReadOnly(true);
-    MARGEN->setFocusPolicy(Qt::NoFocus);
+    VALOR = caja("valor_eu", "valor_eu", p);
+    VALOR_V = caja("VALOR_V_EU", "VALOR_V_EU", p);
+    for (Box* b : {MARGEN, VALOR, VALOR_V}) {
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    const MarcasEan principal = CrearMarcasEan(p, "BARCODE_SI", "BARCODE_NO",
+                                               Menu().OpcionesGenerales.Si(Opcion::EanPrincipal));
+    const MarcasEan secundaria = CrearMarcasEan(p, "BARCODE1_SI", "BARCODE1_NO",
+                                                Menu().OpcionesGenerales.Si(Opcion::EanSecundaria));
+    BARCODE_SI = principal.si;
+    BARCODE_NO = principal.no;
+    BARCODE1_SI = secundaria.si;
+    BARCODE1_NO = secundaria.no;
     Edit1 = new datamodel::forms::TCEdit(p);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    GB_TALLAS = new QGroupBox(QStringLiteral("Tallas / Colores"), p);
+    // A framed row with its caption inline: a group box's title line would take the height
+    // an 800x600 screen does not have.
+    auto* marco = new QFrame(p);
+    marco->setFrameShape(QFrame::StyledPanel);
+    GB_TALLAS = marco;
     GB_TALLAS->setObjectName(QStringLiteral("GB_TALLAS"));
     TALLA = caja("TALLA", "TALLA", GB_TALLAS);
     COLOR = caja("COLOR", "COLOR", GB_TALLAS);
@@ -272,14 +290,27 @@ void TF_Articulos::buildPages()
 
 void TF_Articulos::buildLayout()
 {
+    // Read left to right and top to bottom, the boxes come in the order Enter walks them.
     auto* g = new QGridLayout(PN_DATOS);
+    g->setVerticalSpacing(3);
+    g->setHorizontalSpacing(4);
+    g->setContentsMargins(2, 2, 2, 2);
     auto row = [&](int r, int c, const QString& caption, QWidget* w, int span = 1) {
         g->addWidget(new QLabel(caption, PN_DATOS), r, c);
         g->addWidget(w, r, c + 1, 1, span);
     };
+    auto conMarcas = [&](int r, int c, const QString& caption, QWidget* box, QLabel* si, QLabel* no) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(box, 1);
+        h->addWidget(si);
+        h->addWidget(no);
+        g->addWidget(new QLabel(caption, PN_DATOS), r, c);
+        g->addLayout(h, r, c + 1);
+    };
     row(0, 0, QStringLiteral("Código :"), CODIGO);
-    row(0, 2, QStringLiteral("Ref. Principal :"), REFERENCIA);
-    row(0, 4, QStringLiteral("Ref. Secundaria :"), REF_SECUN);
+    conMarcas(0, 2, QStringLiteral("Ref. Principal :"), REFERENCIA, BARCODE_SI, BARCODE_NO);
+    conMarcas(0, 4, QStringLiteral("Ref. Secundaria :"), REF_SECUN, BARCODE1_SI, BARCODE1_NO);
     row(1, 0, QStringLiteral("Descripción :"), DESCRIPCIO, 5);
     row(2, 0, QStringLiteral("Familia :"), FAMILIA);
     g->addWidget(D_FAMILIA, 2, 2, 1, 2);
@@ -300,6 +331,9 @@ void TF_Articulos::buildLayout()
         row(7 + i, 0, QString::fromLatin1(kProv[i]), PROV[i]);
         row(7 + i, 2, QStringLiteral("Costo :"), CT[i]);
     }
+    // Read only, so beside the suppliers they take no place in Enter's walk.
+    row(7, 4, QStringLiteral("Valor Costo :"), VALOR);
+    row(8, 4, QStringLiteral("Valor Venta :"), VALOR_V);
     row(10, 0, QStringLiteral("Stock :"), EXISTENCIA);
     row(10, 2, QStringLiteral("Stock Min. :"), STOCK_M);
     row(10, 4, QStringLiteral("Stock Ini. :"), STOCK_I);
@@ -307,21 +341,34 @@ void TF_Articulos::buildLayout()
     row(11, 2, QStringLiteral("Ultima Venta :"), ULT_V);
     row(12, 0, QStringLiteral("Del "), OF_INICIO);
     row(12, 2, QStringLiteral("al"), OF_FINAL);
-    row(13, 0, QStringLiteral("Oferta (s/imp) :"), OF_PVP);
-    row(13, 2, QStringLiteral("Oferta (c/imp) :"), OF_PVPI);
-    row(14, 0, QStringLiteral("Tipo Artículo :"), TIPO);
-    row(14, 2, QStringLiteral("Comisión :"), COMISION);
-    row(14, 4, QStringLiteral("Actualizar Stock :"), ACT_STOCK);
-    row(15, 0, QStringLiteral("Diseño :"), DISENO);
-    row(15, 2, QStringLiteral("Medida Actual :"), TARA);
+    row(12, 4, QStringLiteral("Oferta (s/imp) :"), OF_PVP);
+    row(13, 0, QStringLiteral("Oferta (c/imp) :"), OF_PVPI);
+    row(13, 2, QStringLiteral("Tipo Artículo :"), TIPO);
+    row(13, 4, QStringLiteral("Comisión :"), COMISION);
+    row(14, 0, QStringLiteral("Actualizar Stock :"), ACT_STOCK);
+    row(14, 2, QStringLiteral("Diseño :"), DISENO);
+    row(14, 4, QStringLiteral("Medida Actual :"), TARA);
     auto* medidas = new QHBoxLayout;
     for (QRadioButton* r : MEDIDA) medidas->addWidget(r);
-    g->addLayout(medidas, 16, 0, 1, 6);
+    g->addLayout(medidas, 15, 0, 1, 4);
+    // Beside the units rather than below them: with sizes in use the form keeps its height.
     auto* tallas = new QHBoxLayout(GB_TALLAS);
-    tallas->addWidget(TALLA);
-    tallas->addWidget(COLOR);
-    g->addWidget(GB_TALLAS, 17, 0, 1, 6);
+    tallas->setContentsMargins(4, 1, 4, 1);
+    tallas->addWidget(new QLabel(QStringLiteral("Tallas / Colores"), GB_TALLAS));
+    tallas->addWidget(TALLA, 1);
+    tallas->addWidget(COLOR, 2);
+    g->addWidget(GB_TALLAS, 15, 4, 1, 4);
+    // The boxes take the width the labels leave, and a 13-digit reference shows whole beside
+    // the in-store code button inside its box.
+    for (int c : {1, 3, 5}) g->setColumnStretch(c, 1);
+    const QFontMetrics fm = REFERENCIA->fontMetrics();
+    const int trece = fm.horizontalAdvance(QStringLiteral("8888888888888"));
+    REFERENCIA->setMinimumWidth(trece + REFERENCIA->sizeHint().height() + 14);
+    REF_SECUN->setMinimumWidth(trece + 14);
+    for (Box* b : {ULT_C, ULT_V, OF_INICIO, OF_FINAL})
+        b->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 14);
     auto* articulo = new QVBoxLayout(TS_Articulo);
+    articulo->setContentsMargins(2, 2, 2, 2);
     articulo->addWidget(PN_DATOS);
 
     auto* relacion = new QVBoxLayout(TS_Relacion);
@@ -350,7 +397,8 @@ void TF_Articulos::buildLayout()
     v->addLayout(extra);
     v->addWidget(PanelBotones());
     v->addWidget(BarraEstado());
-    resize(820, 700);
+    // Laid out for an 800x600 screen, the window manager's frame included.
+    resize(800, 560);
 }
 
 void TF_Articulos::buildFilters()
@@ -366,7 +414,10 @@ void TF_Articulos::buildFilters()
     for (Box* b : {FAMILIA, PROV[0], PROV[1], PROV[2]}) new TLimiteCaracteres(b, 3);
     new TLimiteCaracteres(IVA, 1);
     new TLimiteCaracteres(Edit1, 3);
-    for (Box* b : {ULT_C, ULT_V, OF_INICIO, OF_FINAL}) new TFiltroTeclas(b, TFiltroTeclas::Fecha(), editando);
+    for (Box* b : {ULT_C, ULT_V, OF_INICIO, OF_FINAL}) {
+        b->SetMascaraFecha();
+        new TFiltroTeclas(b, TFiltroTeclas::Fecha(), editando);
+    }
     QString stock;
     for (char c = 'N'; c <= 's'; ++c) stock += QLatin1Char(c);
     new TFiltroTeclas(ACT_STOCK, stock, editando);

@@ -53,6 +53,9 @@ public:
     std::array<Box*, 3> PROV;  // PROVEEDOR, PROVEEDOR1, PROVEEDOR2
     Box *EXISTENCIA, *STOCK_M, *STOCK_I, *ULT_C, *ULT_V, *OF_INICIO, *OF_FINAL, *OF_PVP, *OF_PVPI, *TIPO, *COMISION,
         *ACT_STOCK, *DISENO, *TALLA, *COLOR, *TARA, *MARGEN, *FOTO;
+    Box *VALOR, *VALOR_V;  // "Valor Costo :" and "Valor Venta :", the data module's
+    // Whether the EAN check is applied to the main and to the secondary reference.
+    QLabel *BARCODE_SI, *BARCODE_NO, *BARCODE1_SI, *BARCODE1_NO;
     datamodel::forms::TCEdit* Edit1;  // the margin that makes a price
     QLabel *lb_iva, *LB_RECARGO, *LB_F9;
     QWidget *GB_TALLAS, *GB_FOTO;

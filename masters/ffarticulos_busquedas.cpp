@@ -4,6 +4,7 @@
 // calendar in a date box.
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 
 #include "datamodel/cdbedit.h"
@@ -188,7 +189,16 @@ void TF_Articulos::buildLookups()
         b_proveedor[i] = new QPushButton(QStringLiteral("..."), PN_DATOS);
         b_proveedor[i]->setObjectName(QString::fromLatin1(kBotones[i]));
         b_proveedor[i]->setAutoDefault(false);
-        if (auto* grid = qobject_cast<QGridLayout*>(PN_DATOS->layout())) grid->addWidget(b_proveedor[i], 7 + i, 4);
+        b_proveedor[i]->setFixedWidth(b_proveedor[i]->fontMetrics().horizontalAdvance(b_proveedor[i]->text()) + 16);
+        // Beside its supplier's box, in the same cell.
+        if (auto* grid = qobject_cast<QGridLayout*>(PN_DATOS->layout())) {
+            grid->removeWidget(PROV[i]);
+            auto* junto = new QHBoxLayout;
+            junto->setSpacing(2);
+            junto->addWidget(PROV[i], 1);
+            junto->addWidget(b_proveedor[i]);
+            grid->addLayout(junto, 7 + i, 1);
+        }
         const char* field = kProveedores[i];
         connect(b_proveedor[i], &QPushButton::clicked, this,
                 [this, field] { buscarEn(DM_TABLAS->TB_PROVEEDORES, field, false); });

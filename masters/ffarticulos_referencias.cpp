@@ -34,6 +34,7 @@ void TF_Articulos::buildReferencias()
     REFERENCIAButton->setToolTip(QStringLiteral("Código de la tienda"));
     IMG_REF = BotonTecla(PN_DATOS, "IMG_REF", QStringLiteral("#"), true);
     IMG_REF->setToolTip(QStringLiteral("Última Referencia"));
+    IMG_REF->setFixedWidth(IMG_REF->fontMetrics().horizontalAdvance(IMG_REF->text()) + 16);
     pn_ref = new QWidget(PN_DATOS);
     pn_ref->setObjectName(QStringLiteral("pn_ref"));
     Ref_ult = new datamodel::forms::TCEdit(pn_ref);
@@ -43,10 +44,12 @@ void TF_Articulos::buildReferencias()
     row->addWidget(new QLabel(QStringLiteral("Última Referencia"), pn_ref));
     row->addWidget(Ref_ult);
     pn_ref->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(PN_DATOS->layout())) {
-        grid->addWidget(IMG_REF, 0, 6);
-        grid->addWidget(pn_ref, 0, 7);
-    }
+    if (auto* grid = qobject_cast<QGridLayout*>(PN_DATOS->layout())) grid->addWidget(IMG_REF, 0, 6);
+    // Shown only while appending, in the row of the F9 notice below the pages, where it takes
+    // no width from the boxes.
+    if (QLayout* forma = layout())
+        for (int i = 0; i < forma->count(); ++i)
+            if (QLayout* fila = forma->itemAt(i)->layout(); fila && fila->indexOf(LB_F9) >= 0) fila->addWidget(pn_ref);
     new TFiltroTeclas(Ref_ult, TFiltroTeclas::Digitos());
     new TLimiteCaracteres(Ref_ult, 12);
 

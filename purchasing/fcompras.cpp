@@ -102,6 +102,7 @@ void TF_Compras::buildWidgets()
     Btn_borrar = boton("Btn_borrar", QStringLiteral("F3 Borrar"), this);
     Btn_modificar = boton("Btn_modificar", QStringLiteral("F4 Modificar"), this);
     btn_exportar = boton("btn_exportar", QStringLiteral("F5 Importar"), this);
+    btn_exportar->setToolTip(QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"));
     btn_pago = boton("btn_pago", QStringLiteral("F7 Pagos"), this);
     btn_articulos = boton("btn_articulos", QStringLiteral("F8 Artículos"), this);
     btn_a_rapido = boton("btn_a_rapido", QStringLiteral("F9 Modo Rápido"), this);

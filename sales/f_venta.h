@@ -120,8 +120,8 @@ public:
     QWidget* pn_botones = nullptr;
     QPushButton *btn_insertar = nullptr, *Btn_borrar = nullptr, *Btn_modificar = nullptr, *btn_cliente = nullptr,
                 *btn_factura = nullptr, *Btn_Imprimir_tr = nullptr, *Btn_Imprimir_t = nullptr, *Btn_Busca = nullptr,
-                *Btn_Imprimir_A = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr, *btn_salir = nullptr,
-                *Btn_Imprimir_t_copia = nullptr;
+                *Btn_Imprimir_A = nullptr, *btn_articulos = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr,
+                *btn_salir = nullptr, *Btn_Imprimir_t_copia = nullptr;
     QPushButton *Btn_inicio = nullptr, *Btn_anterior = nullptr, *Btn_Siguiente = nullptr, *Btn_ultimo = nullptr;
     QFrame* pn_op1 = nullptr;  // the sale's header
     QLabel* lb_numero = nullptr;

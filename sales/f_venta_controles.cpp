@@ -74,7 +74,8 @@ void TfVenta::CrearControles()
     Btn_Imprimir_tr = tecla(pn_botones, "Btn_Imprimir_tr", QStringLiteral("F8"),
                             tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
                                               : QStringLiteral("Impresión de Albarán (Modo Regalo)"));
-    Btn_Imprimir_t = tecla(pn_botones, "Btn_Imprimir_t", QStringLiteral("F9"), QString());
+    Btn_Imprimir_t = tecla(pn_botones, "Btn_Imprimir_t", QStringLiteral("F9"),
+                           QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"));
     Btn_Busca = tecla(pn_botones, "Btn_Busca", QStringLiteral("F10"), QString());
     Btn_Imprimir_A = tecla(pn_botones, "Btn_Imprimir_A", QStringLiteral("F11"), QString());
     btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."),
@@ -85,7 +86,9 @@ void TfVenta::CrearControles()
         pn_botones, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
         tipo_.EsContado() ? QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]")
                           : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]"));
-    btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QString());
+    btn_articulos = tecla(pn_botones, "btn_articulos", QStringLiteral("F7"),
+                          QStringLiteral("Busqueda de Precios en el fichero de Artículos"));
+    btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas"));
     btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
     Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());
     Btn_anterior = tecla(pn_botones, "Btn_anterior", QStringLiteral("<"), QString());
@@ -120,7 +123,7 @@ void TfVenta::CrearControles()
     bsSkinMonthCalendar1->hide();
 
     Panel1 = named(new QFrame(this), "Panel1");
-    btn_bascula = tecla(Panel1, "btn_bascula", QStringLiteral(" F9"), QString());
+    btn_bascula = tecla(Panel1, "btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"));
     CDBEdit1 = campo<TCDBEdit>(Panel1, "CDBEdit1", false);
     CDBEdit2 = campo<TCDBEdit>(Panel1, "CDBEdit2", false);
     CDBEdit3 = campo<TCDBEdit>(Panel1, "CDBEdit3", true);
@@ -185,7 +188,7 @@ void TfVenta::Disponer()
     auto* botones = new QHBoxLayout(pn_botones);
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, Btn_Imprimir_tr,
+    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, btn_articulos, Btn_Imprimir_tr,
                            Btn_Imprimir_t, Btn_Imprimir_t_copia, Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
         botones->addWidget(b);
     botones->addStretch();
@@ -356,6 +359,7 @@ void TfVenta::Conectar()
     al(Btn_modificar, &TfVenta::Btn_modificarClick);
     al(Btn_borrar, &TfVenta::Btn_borrarClick);
     al(Btn_Busca, &TfVenta::Btn_BuscaClick);
+    al(btn_articulos, &TfVenta::btn_articulosClick);
     al(btn_salir, &TfVenta::btn_salirClick);
     al(Btn_anterior, &TfVenta::Btn_anteriorClick);
     al(Btn_Siguiente, &TfVenta::Btn_SiguienteClick);

@@ -39,6 +39,13 @@ const FormOpener* FormFor(int seccion, int boton)
     return it == registry().end() ? nullptr : &it->second;
 }
 
+std::vector<std::pair<int, int>> RegisteredForms()
+{
+    std::vector<std::pair<int, int>> out;
+    for (const auto& [slot, opener] : registry()) out.push_back(slot);
+    return out;
+}
+
 void ClearForms()
 {
     registry().clear();

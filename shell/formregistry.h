@@ -7,6 +7,8 @@
 // too, so an opener only opens its form.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class TDvDbf;
@@ -21,6 +23,8 @@ void RegisterForm(int seccion, int boton, FormOpener opener);
 const FormOpener* FormFor(int seccion, int boton);
 // Every registration dropped (tests).
 void ClearForms();
+// The section and sub-button of every registration, in order.
+std::vector<std::pair<int, int>> RegisteredForms();
 
 // Runs the opener registered there; with none, tells the user plainly that the function
 // named `nombre` is not available yet and returns false.
@@ -35,7 +39,6 @@ inline constexpr int kNotaCopias = 1;           // information note of the statu
 inline constexpr int kAvisoEtiquetas = 2;       // notice when the label program is missing
 inline constexpr int kNovedades = 3;            // version history
 inline constexpr int kImportacionXls = 4;       // the modeless article import ("fxls")
-inline constexpr int kCuadreCaja = 5;           // fills the cash-count panel, when it has one
 inline constexpr int kListadoContado = 6;       // sales listing of the cash sales (TF_IMP_ACTDO)
 inline constexpr int kListadoCredito = 7;       // sales listing of the credit sales (TF_IMP_ACDTO)
 inline constexpr int kListadoPtesFacturar = 8;  // credit notes pending invoicing (TF_IMP_ACDTO1)

@@ -1,6 +1,7 @@
 #include "platform/qt/dbedit.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/core/fields.h"
@@ -15,7 +16,7 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent)
 {
     link_->OnDataChange = [this](platform::FieldDataLink&) { showFieldText(); };
     link_->OnActiveChange = [this](platform::FieldDataLink&) { showFieldText(); };
-    link_->OnUpdateData = [this](platform::FieldDataLink& link) { link.GetField()->SetText(toAnsi(text())); };
+    link_->OnUpdateData = [this](platform::FieldDataLink& link) { link.GetField()->SetText(toAnsi(shownText())); };
     connect(this, &QLineEdit::textEdited, this, [this] { link_->Modify(); });
 }
 
@@ -28,6 +29,16 @@ void TDBEdit::SetMaxLength(int length)
     else showFieldText();
 }
 
+void TDBEdit::SetMascaraFecha()
+{
+    mascaraFecha_ = true;
+    setInputMask(QStringLiteral("00/00/0000; "));
+    showFieldText();
+}
+
+// A mask's text() drops its blanks ("//" for no date); the field wants them.
+QString TDBEdit::shownText() const { return mascaraFecha_ ? displayText() : text(); }
+
 void TDBEdit::showFieldText()
 {
     platform::Field* f = link_->GetField();
@@ -38,13 +49,16 @@ void TDBEdit::showFieldText()
     const int length = maxLength_ > 0                                                  ? maxLength_
                        : f->DataType() == platform::FieldType::String && f->Size() > 0 ? f->Size()
                                                                                        : 32767;
-    const QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
+    QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
+    // No date, however the field writes it, is the untouched mask.
+    if (mascaraFecha_ && !t.contains(QRegularExpression(QStringLiteral("[0-9]")))) t = QStringLiteral("  /  /    ");
     // The limit is for typing: a value the field holds is never cut to it.
     const int limite = std::max(length, static_cast<int>(t.size()));
-    if (limite != maxLength()) setMaxLength(limite);  // setting it again would drop the selection
+    // A mask sets its own length; setting it again would drop the selection.
+    if (!mascaraFecha_ && limite != maxLength()) setMaxLength(limite);
     // The same text again leaves the selection alone, so typing over a selected text works
     // when the first key puts the record into edit state.
-    if (t != text()) {
+    if (t != shownText()) {
         setText(t);
         if (hasFocus()) newValueWhileFocused();
         else setCursorPosition(0);

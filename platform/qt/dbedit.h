@@ -17,6 +17,9 @@ public:
     // The most characters the box takes; 0 (the default) takes a text field's size.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
+    // A date box typed as digits into a "  /  /    " mask: "01122026" is 01/12/2026. The
+    // field takes the mask as shown, so an untouched mask is the empty date.
+    void SetMascaraFecha();
 
 protected:
     // The box shows a new value of its field while it has the focus (the record changed
@@ -29,7 +32,10 @@ protected:
 
 private:
     void showFieldText();
+    // The text as the field takes it and as the box shows it.
+    QString shownText() const;
     bool focused_ = false;
+    bool mascaraFecha_ = false;
     int maxLength_ = 0;
 };
 

@@ -262,6 +262,8 @@ TEST_F(autoinvoice, f12_says_the_listing_is_not_available_yet)
 {
     shell::ClearForms();
     auto f = abrirForm();
+    EXPECT_EQ(f->Btn_Imprimir->text(), "F12");
+    EXPECT_EQ(f->Btn_Imprimir->toolTip(), "Consulta Impresa Albaranes Pendientes de Facturar");
     QTest::keyClick(f.get(), Qt::Key_F12);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text.toStdString(), shell::NoDisponibleText("Albaranes  Ptes.Facturar"));

@@ -2,10 +2,11 @@
 
 #include <QApplication>
 
-// The forms need a GUI application (offscreen in the tests).
+// The forms need a GUI application: offscreen in the tests, or the X display a person runs
+// one on to look at its windows (QT_QPA_PLATFORM=xcb).
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

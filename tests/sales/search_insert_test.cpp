@@ -147,6 +147,43 @@ private slots:
         QCOMPARE(vistos.size(), std::size_t(1));
         QVERIFY(vistos[0] != 999);
     }
+
+    // The F7 key has a button of its own in the top bar, as the keys beside it do; clicked
+    // between sales it opens the same search and leaves the screen as it was.
+    void theF7ButtonOpensTheProvisionalSearch_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::newRow("cash") << 1;
+        QTest::newRow("credit") << 2;
+    }
+    void theF7ButtonOpensTheProvisionalSearch()
+    {
+        QFETCH(int, boton);
+        int vistos = 0;
+        shell::RegisterForm(1, 9, [&] { ++vistos; });
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            QVERIFY(v.btn_articulos->isVisible());
+            QCOMPARE(v.btn_articulos->text(), QStringLiteral("F7"));
+            QTest::mouseClick(v.btn_articulos, Qt::LeftButton);
+            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        }));
+        QCOMPARE(vistos, 1);
+    }
+
+    // What the pointer shows over the device and ticket keys, on both screens.
+    void theKeysSayWhatTheyDo()
+    {
+        for (int boton : {1, 2})
+            QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+                const std::pair<QPushButton*, QString> casos[] = {
+                    {v.btn_articulos, QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
+                    {v.Btn_Imprimir_t, QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
+                    {v.btn_cajon, QStringLiteral("Apertura del Cajon portamonedas")},
+                    {v.btn_bascula, QStringLiteral("Activación de la Báscula de Pesaje")},
+                };
+                for (const auto& [b, hint] : casos) QCOMPARE(b->toolTip(), hint);
+            }));
+    }
 };
 
 QTEST_MAIN(SearchInsertTest)
