@@ -4,6 +4,7 @@
 #   VENDARO_LAYER_LIBRARIES    the folders that are libraries
 #   VENDARO_LAYER_TARGET_<f>   the target of folder f ("/" written "_")
 #   VENDARO_LAYER_TESTS        the folders under tests/ holding the tests of those folders
+#   VENDARO_LAYER_LIBRARY_TESTS  the same for the libraries alone (the sanitized build's)
 #   vendaro_layers_above(out library): the library targets allowed to include `library`
 include_guard(GLOBAL)
 
@@ -14,6 +15,7 @@ get_filename_component(_vendaro_layers_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOL
 set(VENDARO_LAYER_FOLDERS "")
 set(VENDARO_LAYER_LIBRARIES "")
 set(VENDARO_LAYER_TESTS "")
+set(VENDARO_LAYER_LIBRARY_TESTS "")
 file(STRINGS "${VENDARO_LAYERS_FILE}" _vendaro_layer_lines REGEX "^[^#]")
 foreach(_line IN LISTS _vendaro_layer_lines)
   string(REGEX REPLACE "[ \t]+" ";" _fields "${_line}")
@@ -41,6 +43,9 @@ foreach(_line IN LISTS _vendaro_layer_lines)
   string(REGEX REPLACE "/.*" "" _top "${_folder}")
   if(IS_DIRECTORY "${_vendaro_layers_root}/tests/${_top}" AND NOT _top IN_LIST VENDARO_LAYER_TESTS)
     list(APPEND VENDARO_LAYER_TESTS ${_top})
+    if(_kind STREQUAL "library")
+      list(APPEND VENDARO_LAYER_LIBRARY_TESTS ${_top})
+    endif()
   endif()
 endforeach()
 
