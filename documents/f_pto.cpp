@@ -1059,8 +1059,7 @@ void Tf_ppto::Imprimir(bool proforma)
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio) return;
-    DialogoImpresion();
+    if (vacio || !DialogoImpresion()) return;
     VistaPrevia(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"),
                 [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
                     report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
@@ -1072,14 +1071,15 @@ void Tf_ppto::Imprimir(bool proforma)
                 });
 }
 
-void Tf_ppto::DialogoImpresion()
+bool Tf_ppto::DialogoImpresion()
 {
     datamodel::forms::TO_IMPRE o(this);
     o.I_Netos->hide();
-    o.exec();
-    // However the dialog was closed, printing goes on with what it shows.
+    // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
+    if (o.exec() != QDialog::Accepted) return false;
     OpcionImpresion = o.itemIndex();
     DesgloseImpuestos = o.Desglosar->isChecked();
+    return true;
 }
 
 void Tf_ppto::VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta)
