@@ -6,7 +6,12 @@
 // the sale screens, the statistics context, the reload after the parameters) run there
 // too, so an opener only opens its form.
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
 
 namespace engine {
 class TDvDbf;
@@ -19,8 +24,20 @@ using FormOpener = std::function<void()>;
 void RegisterForm(int seccion, int boton, FormOpener opener);
 // The opener of a section's sub-button, or nullptr when nothing is registered there.
 const FormOpener* FormFor(int seccion, int boton);
+// Every (section, sub-button) with a form registered, in order.
+std::vector<std::pair<int, int>> RegisteredForms();
 // Every registration dropped (tests).
 void ClearForms();
+
+// The windows that forms open from inside themselves (print options, printer choice, the
+// search and preview windows, small pickers), each made ready to show but not shown, over
+// `padre`, with the content its callers give it. The registry knows every window of the
+// program through these and the forms above: a check over all of them (that each fits the
+// screen) finds them here.
+using VentanaFactory = std::function<std::unique_ptr<QWidget>(QWidget* padre)>;
+void RegisterVentana(const std::string& nombre, VentanaFactory crear);
+// In registration order.
+const std::vector<std::pair<std::string, VentanaFactory>>& RegisteredVentanas();
 
 // Runs the opener registered there; with none, tells the user plainly that the function
 // named `nombre` is not available yet and returns false.
