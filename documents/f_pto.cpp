@@ -43,6 +43,7 @@
 #include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
@@ -300,9 +301,8 @@ void Tf_ppto::buildLayout()
         cab->addLayout(h, r, 1);
     };
     cab->addWidget(etiqueta(QStringLiteral("Operador :"), pn_op1), 0, 0);
-    fila(0,
-         {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN,
-          lb_albaran});
+    fila(0, {OPERADOR, etiqueta(QStringLiteral("Fecha :"), pn_op1), FECHA, etiqueta(doc_.etiquetaNumero, pn_op1), N_ALBARAN,
+             lb_albaran});
     cab->addWidget(etiqueta(QStringLiteral("Cliente :"), pn_op1), 1, 0);
     NOMBRE->setMinimumWidth(360);
     fila(1, {CLIENTE, btn_cliente, NOMBRE, etiqueta(QStringLiteral("Tarifa :"), pn_op1), TARIFA});
@@ -337,10 +337,8 @@ void Tf_ppto::buildLayout()
     totales->addWidget(TTBASE_EU, 1, 5);
     totales->addWidget(TOTAL_EU, 2, 5, 2, 1);
 
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_factura, btn_articulos, Btn_Busca, bsSkinButton1,
-                           Btn_Imprimir_A, btn_cajon, Btn_salir})
-        botones->addWidget(b);
+    QHBoxLayout* botones = platform::qt::FilaBotones({btn_insertar, Btn_borrar, Btn_modificar, btn_factura, btn_articulos,
+                                                      Btn_Busca, bsSkinButton1, Btn_Imprimir_A, btn_cajon, Btn_salir});
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(pn_op1);

@@ -28,14 +28,26 @@ QSize TAreaDesplazable::sizeHint() const
     return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
 }
 
-void AjustarAPantalla(QWidget* ventana, QSize deseado)
+QSize EspacioLibre(const QWidget* ventana)
 {
     // Room for the title bar and borders the window manager adds round the window.
     constexpr int kMarcoAncho = 8;
     constexpr int kMarcoAlto = 32;
     const QScreen* pantalla = ventana->screen();
-    if (!pantalla) return;
-    const QSize libre = pantalla->availableGeometry().size() - QSize(kMarcoAncho, kMarcoAlto);
+    if (!pantalla) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return pantalla->availableGeometry().size() - QSize(kMarcoAncho, kMarcoAlto);
+}
+
+void AcotarAPantalla(QWidget* ventana)
+{
+    const QSize libre = EspacioLibre(ventana);
+    if (ventana->width() > libre.width() || ventana->height() > libre.height())
+        ventana->resize(ventana->size().boundedTo(libre).expandedTo(ventana->minimumSizeHint()));
+}
+
+void AjustarAPantalla(QWidget* ventana, QSize deseado)
+{
+    const QSize libre = EspacioLibre(ventana);
     ventana->setMaximumSize(libre);
     if (!deseado.isValid()) deseado = ventana->sizeHint();
     ventana->resize(deseado.expandedTo(ventana->minimumSizeHint()).boundedTo(libre));

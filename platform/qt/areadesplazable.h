@@ -20,9 +20,14 @@ private:
     void focoCambiado(QWidget* antes, QWidget* ahora);
 };
 
-// Sizes a window to what its layout asks for (or to `deseado` when given), bounded by the
-// screen's free area less room for the window manager's frame, and keeps it there; parts of
-// it that scroll take the rest.
+// Room a window has on its screen: the screen's free area less the window manager's frame.
+QSize EspacioLibre(const QWidget* ventana);
+
+// Sizes a window to what its layout asks for (or to `deseado` when given), bounded by
+// EspacioLibre, and keeps it there; parts of it that scroll take the rest.
 void AjustarAPantalla(QWidget* ventana, QSize deseado = QSize());
+
+// Makes a window no larger than EspacioLibre, as far as its layout's minimum lets it.
+void AcotarAPantalla(QWidget* ventana);
 
 }  // namespace platform::qt

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPoint>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "shell/entertab.h"
 #include "tests/sales/clienteuno.h"
 #include "tests/sales/surtido.h"
-#include "tests/support/escalatiempo.h"
 #include "tests/support/enescritorio.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 

@@ -49,18 +49,9 @@ const char* const kPendientes[] = {
     "masters::forms::TF_Clientes",   // the client form
     "sales::forms::Tf_vcdo",         // the sale screens
     "sales::forms::Tf_vtdo",
-    "cash::forms::TF_resultado",      // the cash record's grid
-    "reports::forms::TRGestor",       // listings' forms
+    "cash::forms::TF_resultado",  // the cash record's grid
+    "reports::forms::TRGestor",   // listings' forms
     "reports::forms::TF_IMP_ART3",
-    "purchasing::forms::TF_Compras",  // being fitted on this branch
-    "purchasing::forms::Tf_pedido",
-    "purchasing::forms::TF_Pcaja",
-    "purchasing::forms::Tf_inventario",
-    "purchasing::forms::Tf_ayala",
-    "documents::forms::Tf_impagados",
-    "documents::forms::Tf_pedcli",
-    "documents::forms::TF_FCTO",
-    "documents::forms::TF_FCDTO",
 };
 // ---------------------------------------------------------------------------------------
 
@@ -287,13 +278,14 @@ int main(int argc, char** argv)
 {
     bool grande = false;
     for (int i = 1; i < argc; ++i) grande = grande || std::strcmp(argv[i], kPruebaGrande) == 0;
-    return testsupport::EnEscritorio(argc, argv, grande ? kAnchoGrande : kAncho, grande ? kAltoGrande : kAlto, [&](testsupport::EscritorioX& x, QApplication& app) {
-        shell::startProgram(app);
-        FitTest prueba(x);
-        const int resultado = QTest::qExec(&prueba, argc, argv);
-        shell::endProgram();
-        return resultado;
-    });
+    return testsupport::EnEscritorio(argc, argv, grande ? kAnchoGrande : kAncho, grande ? kAltoGrande : kAlto,
+                                     [&](testsupport::EscritorioX& x, QApplication& app) {
+                                         shell::startProgram(app);
+                                         FitTest prueba(x);
+                                         const int resultado = QTest::qExec(&prueba, argc, argv);
+                                         shell::endProgram();
+                                         return resultado;
+                                     });
 }
 
 #include "fit_test.moc"
