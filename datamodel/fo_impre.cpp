@@ -14,7 +14,7 @@ TO_IMPRE::TO_IMPRE(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("O_IMPRE"));
     setWindowTitle(QStringLiteral("Impresión"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(198, 208);
     bsSkinRadioGroup1 = new QGroupBox(QStringLiteral("Opción de Impresión"), this);
     bsSkinRadioGroup1->setObjectName(QStringLiteral("bsSkinRadioGroup1"));
@@ -63,7 +63,8 @@ void TO_IMPRE::keyPressEvent(QKeyEvent* e)
         accept();
         return;
     }
-    e->ignore();
+    // Esc rejects; other keys move between the choices as in any dialog.
+    QDialog::keyPressEvent(e);
 }
 
 }  // namespace datamodel::forms

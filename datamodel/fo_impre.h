@@ -1,5 +1,7 @@
 #pragma once
-// TO_IMPRE: the print options asked before a document is printed.
+// TO_IMPRE: the print options asked before a document is printed. Enter or "&Imprimir"
+// accept them; Esc, Alt+F4 and the title bar's close button leave without printing, and the
+// caller prints only when exec() returned Accepted.
 #include <QDialog>
 
 class QButtonGroup;
@@ -28,7 +30,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void reject() override {}  // only Enter or the button close it
 
 private:
     QButtonGroup* group_;

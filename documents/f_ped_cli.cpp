@@ -395,7 +395,7 @@ void Tf_pedcli::ConsultarArticulos()
 void Tf_pedcli::onPrint()
 {
     if (!navegando()) return;
-    DialogoImpresion();  // first, lines or none
+    if (!DialogoImpresion()) return;  // first, lines or none
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });

@@ -43,6 +43,7 @@
 #include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
@@ -336,10 +337,8 @@ void Tf_ppto::buildLayout()
     totales->addWidget(TTBASE_EU, 1, 5);
     totales->addWidget(TOTAL_EU, 2, 5, 2, 1);
 
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_factura, btn_articulos, Btn_Busca, bsSkinButton1,
-                           Btn_Imprimir_A, btn_cajon, Btn_salir})
-        botones->addWidget(b);
+    QHBoxLayout* botones = platform::qt::FilaBotones({btn_insertar, Btn_borrar, Btn_modificar, btn_factura, btn_articulos,
+                                                      Btn_Busca, bsSkinButton1, Btn_Imprimir_A, btn_cajon, Btn_salir});
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(pn_op1);
@@ -1058,8 +1057,7 @@ void Tf_ppto::Imprimir(bool proforma)
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio) return;
-    DialogoImpresion();
+    if (vacio || !DialogoImpresion()) return;
     VistaPrevia(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"),
                 [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
                     report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
@@ -1071,14 +1069,15 @@ void Tf_ppto::Imprimir(bool proforma)
                 });
 }
 
-void Tf_ppto::DialogoImpresion()
+bool Tf_ppto::DialogoImpresion()
 {
     datamodel::forms::TO_IMPRE o(this);
     o.I_Netos->hide();
-    o.exec();
-    // However the dialog was closed, printing goes on with what it shows.
+    // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
+    if (o.exec() != QDialog::Accepted) return false;
     OpcionImpresion = o.itemIndex();
     DesgloseImpuestos = o.Desglosar->isChecked();
+    return true;
 }
 
 void Tf_ppto::VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta)

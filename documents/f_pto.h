@@ -150,7 +150,8 @@ protected:
     virtual bool PostarAntesDeBorrar(QObject*) const { return true; }
     void Imprimir(bool proforma);
     // The print dialog's choices kept in the form.
-    void DialogoImpresion();
+    // The print options; false when the user left the box, and nothing is printed.
+    bool DialogoImpresion();
     // The document's layout made for one preview over its lines, header, the shop's record
     // and its own client's (none for client 0).
     using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,

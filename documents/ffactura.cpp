@@ -116,7 +116,7 @@ void TF_Facturacion::buildWidgets()
     p_datos->SetColumns({{"N_ALBARAN", U(Clase().tituloColumnaNumero), 70},
                          {"FECHA", QStringLiteral("Fecha"), 70},
                          {"FACTURA", QStringLiteral("Factura"), 70},
-                         {"FACTURADO", QStringLiteral("Facturado"), 60},
+                         {"FACTURADO", QStringLiteral("Facturado"), 68},
                          {"TTBASE_EU", QStringLiteral("Importe Base"), 80},
                          {"TOTAL_EU", QStringLiteral("Total Venta"), 80}});
     p_datos->SetDataSource(&fuenteNotas_);

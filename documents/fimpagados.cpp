@@ -103,8 +103,8 @@ void Tf_impagados::buildWidgets()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetColumns({{"N_ALBARAN", QStringLiteral("Doc."), 50},
                          {"ANO", QStringLiteral("Año"), 32},
-                         {"TIPO", QStringLiteral("Venta"), 32},
-                         {"CLIENTE", QStringLiteral("Cliente"), 250},
+                         {"TIPO", QStringLiteral("Venta"), 44},
+                         {"CLIENTE", QStringLiteral("Cliente"), 238},
                          {"FECHA", QStringLiteral("Fecha"), 64},
                          {"TOTAL_EU", QStringLiteral("Importe "), 74},
                          {"PTE_EU", QStringLiteral("Imp. Pte."), 74}});
@@ -113,8 +113,8 @@ void Tf_impagados::buildWidgets()
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->SetColumns({{"N_ALBARAN", QStringLiteral("Doc."), 50},
                          {"ANO", QStringLiteral("Año"), 32},
-                         {"TIPO", QStringLiteral("Venta"), 32},
-                         {"CLIENTE", QStringLiteral("Cliente"), 238},
+                         {"TIPO", QStringLiteral("Venta"), 44},
+                         {"CLIENTE", QStringLiteral("Cliente"), 226},
                          {"FECHA_C", QStringLiteral("F. Cobro"), 64},
                          {"PTE_EU", QStringLiteral("Pendiente"), 70},
                          {"TOTAL_EU", QStringLiteral("Cobrado"), 70},

@@ -126,18 +126,19 @@ void PrepararFuentes(TTablasFactura& t, datamodel::TDM_TABLAS& dm, int ano)
     t.notas.SetScrollLink([notas, lineas] { FiltroDetalles(*notas, *lineas); });
 }
 
-// The options dialog, however it is closed.
-void PedirOpciones(TAjustesImpresion& a, QWidget* padre)
+// The options dialog; false when the user left it (Esc, Alt+F4, its close button).
+bool PedirOpciones(TAjustesImpresion& a, QWidget* padre)
 {
     datamodel::forms::TO_IMPRE dialogo(padre);
     dialogo.setItems({QStringLiteral("Detalles Valorados"), QStringLiteral("Detalles SIN Valorar"),
                       QStringLiteral("Sin desglosar Ventas")});
     dialogo.setItemIndex(0);
     dialogo.I_Netos->setChecked(false);
-    dialogo.exec();
+    if (dialogo.exec() != QDialog::Accepted) return false;
     a.OpcionImpresion = dialogo.itemIndex() < 0 ? 0 : dialogo.itemIndex();
     a.DesglosarImpuestos = dialogo.Desglosar->isChecked();
     a.ImprimirNetos = dialogo.I_Netos->isChecked();
+    return true;
 }
 
 // One layout of the family with the way it takes its settable parts.
@@ -200,8 +201,8 @@ bool ImprimirEnDiseno(TTablasFactura& t, ClaseFactura clase, const TPeticionFact
         ajustes.OpcionImpresion = 0;
         ajustes.DesglosarImpuestos = true;
         ajustes.ImprimirNetos = true;
-    } else {
-        PedirOpciones(ajustes, peticion.padre);
+    } else if (!PedirOpciones(ajustes, peticion.padre)) {
+        return false;
     }
     const DisenoFactura diseno = ElegirDisenoFactura(menu.VarianteTerminal, menu.TipoPapel);
     if (diseno == DisenoFactura::Ninguno) {

@@ -26,6 +26,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/files.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
@@ -385,6 +386,8 @@ void Tf_ayala::buildLayout()
     v->addWidget(pn_datos, 1);
     v->addLayout(botones);
     resize(800, 600);
+    // Designed at the screen's full size: room is left for the window's frame.
+    platform::qt::AcotarAPantalla(this);
 }
 
 void Tf_ayala::buildConnections()

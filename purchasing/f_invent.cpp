@@ -24,6 +24,7 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/inventario.h"
@@ -172,6 +173,8 @@ void Tf_inventario::buildLayout()
     v->addWidget(DBGrid1, 1);
     v->addLayout(barra_.fila);
     resize(800, 560);
+    // Designed at the screen's full width: room is left for the window's frame.
+    platform::qt::AcotarAPantalla(this);
     QWidget::setTabOrder(REFERENCIA, EXISTENCIA);
 }
 

@@ -29,8 +29,10 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 
 #include "purchasing/articulocompra.h"
@@ -183,7 +185,7 @@ void TF_Compras::buildWidgets()
                          {"REFERENCIA", QStringLiteral("Referencia"), 100},
                          {"DESCRIPCIO", QStringLiteral("Artículo"), 300},
                          {"COSTO_EU", QStringLiteral("Costo"), 70},
-                         {"COSTOI_EU", QStringLiteral("Costo+Imp."), 70},
+                         {"COSTOI_EU", QStringLiteral("Costo+Imp."), 76},
                          {"VENTAF_EU", QStringLiteral("PVP"), 70},
                          {"VENTAFI_EU", QStringLiteral("PVP+Imp."), 70}});
 
@@ -206,10 +208,9 @@ void TF_Compras::buildWidgets()
 
 void TF_Compras::buildLayout()
 {
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {Btn_salir, btn_insertar, Btn_borrar, Btn_modificar, btn_exportar, btn_pago, btn_articulos,
-                           btn_a_rapido, btn_d_rapido, Btn_Busca, Btn_Imprimira, btn_etiquetas})
-        botones->addWidget(b);
+    QHBoxLayout* botones = platform::qt::FilaBotones({Btn_salir, btn_insertar, Btn_borrar, Btn_modificar, btn_exportar,
+                                                      btn_pago, btn_articulos, btn_a_rapido, btn_d_rapido, Btn_Busca,
+                                                      Btn_Imprimira, btn_etiquetas});
     botones->addStretch(1);
 
     auto* cab = new QGridLayout(PN_CABECERA);
@@ -269,6 +270,8 @@ void TF_Compras::buildLayout()
     v->addLayout(pie);
     v->addLayout(barra_.fila);
     resize(800, 544);
+    // Designed at the screen's full width: room is left for the window's frame.
+    platform::qt::AcotarAPantalla(this);
     QWidget::setTabOrder(N_ALBARAN, FECHA);
     QWidget::setTabOrder(FECHA, PROVEEDOR);
     QWidget* orden[] = {CANTIDAD, REFERENCIA, DESCRIPCIO, VALOR, COSTO_EU, COSTOI_EU, DTO, margen_f, VENTAF_EU, VENTAFI_EU};

@@ -29,9 +29,11 @@
 #include "masters/precios.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
+#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/puertos.h"
 #include "purchasing/fimp_caja.h"
@@ -168,10 +170,10 @@ void TF_Pcaja::buildWidgets()
     DBGrid1->SetDataSource(&source_);
     DBGrid1->SetColumns({{"FECHA", QStringLiteral("Fecha"), 80},
                          {"PROVEEDOR", QStringLiteral("Proveedor"), 64},
-                         {"CONCEPTO", QStringLiteral("Concepto"), 500},
+                         {"CONCEPTO", QStringLiteral("Concepto"), 430},
                          {"IMPORTE_EU", QStringLiteral("Importe"), 64},
-                         {"PAGADO", QStringLiteral("Pag.")},
-                         {"EFECTIVO", QStringLiteral("Efvo.")}});
+                         {"PAGADO", QStringLiteral("Pag."), 40},
+                         {"EFECTIVO", QStringLiteral("Efvo."), 44}});
 
     barra_ = CrearBarraEstado(this, &source_);
     StatusIzquierda = barra_.izquierda;
@@ -202,9 +204,11 @@ void TF_Pcaja::buildLayout()
     fila(0, QStringLiteral("Fecha :"), {FECHA, btn_calendario});
     fila(1, QStringLiteral("Proveedor :"), {PROVEEDOR, btn_proveedor, N_proveedor});
     fila(2, QStringLiteral("Concepto :"), {CONCEPTO});
+    // The four net amounts with their rates on one row of an 800x600 screen: packed close.
     auto* netos = new QHBoxLayout;
+    netos->setSpacing(2);
     for (std::size_t n = 0; n < 4; ++n) {
-        NETO[n]->setFixedWidth(80);
+        NETO[n]->setFixedWidth(76);
         IVA[n]->setFixedWidth(40);
         netos->addWidget(NETO[n]);
         netos->addWidget(btn_calculadoraN[n]);
@@ -225,16 +229,16 @@ void TF_Pcaja::buildLayout()
     for (QPushButton* b : {btn_calendario, btn_proveedor, btn_calculadora}) b->setFixedWidth(24);
     for (QPushButton* b : btn_calculadoraN) b->setFixedWidth(24);
 
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b :
-         {btn_insertar, Btn_borrar, Btn_modificar, Btn_aceptar, Btn_cancelar, Btn_Busca, Btn_Imprimir, btn_cajon, Btn_salir})
-        botones->addWidget(b);
+    QHBoxLayout* botones = platform::qt::FilaBotones(
+        {btn_insertar, Btn_borrar, Btn_modificar, Btn_aceptar, Btn_cancelar, Btn_Busca, Btn_Imprimir, btn_cajon, Btn_salir});
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(PN_DATOS);
     v->addWidget(DBGrid1, 1);
     v->addLayout(barra_.fila);
     resize(800, 560);
+    // Designed at the screen's full width: room is left for the window's frame.
+    platform::qt::AcotarAPantalla(this);
     QWidget* orden[] = {FECHA, PROVEEDOR, CONCEPTO, NETO[0], NETO[1], NETO[2], NETO[3], IMPORTE, PAGADO, EFECTIVO};
     for (std::size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }

@@ -34,6 +34,7 @@
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbmemo.h"
+#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
@@ -288,10 +289,8 @@ void Tf_pedido::buildLayout()
     notas->addWidget(
         etiqueta(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"), pn_notas));
 
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_notas, btn_articulos, btn_completo, Btn_Busca,
-                           Btn_Imprimir_A, btn_cajon, Btn_salir})
-        botones->addWidget(b);
+    QHBoxLayout* botones = platform::qt::FilaBotones({btn_insertar, Btn_borrar, Btn_modificar, btn_notas, btn_articulos,
+                                                      btn_completo, Btn_Busca, Btn_Imprimir_A, btn_cajon, Btn_salir});
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(pn_op1);

@@ -5,6 +5,7 @@
 #include "purchasing/f_ayala.h"
 #include "purchasing/f_invent.h"
 #include "purchasing/fcompras.h"
+#include "purchasing/fimp_caja.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/ftraspaso.h"
 #include "purchasing/lectores_registro.h"
@@ -24,6 +25,10 @@ constexpr int kUtilidades = 8;
 
 void RegisterForms()
 {
+    // The expenses listing's options, asked from inside the expenses form.
+    shell::RegisterVentana("Listado de gastos", [](QWidget* padre) -> std::unique_ptr<QWidget> {
+        return std::make_unique<forms::TF_IMP_caja>(padre);
+    });
     // Each is created, shown modally and freed; it opens and closes its own tables.
     shell::RegisterForm(kArticulos, 8, [] {
         auto form = std::make_unique<forms::Tf_inventario>(shell::fMenu);

@@ -70,8 +70,8 @@ void TfVenta::Btn_Imprimir_AClick()
                     QStringLiteral("Sin Valorar ni Totalizar")});
         o.setItemIndex(0);
         o.I_Netos->hide();
-        o.exec();
-        // However the form was closed, printing goes on with what it shows.
+        // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
+        if (o.exec() != QDialog::Accepted) return;
         OpcionImpresion = o.itemIndex();
         DesgloseImpuestos = o.Desglosar->isChecked();
     }

@@ -9,12 +9,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "datamodel/udatos.h"
 #include "platform/core/exceptions.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/dbedit.h"
 #include "shell/preferencias.h"
 
@@ -33,6 +36,8 @@ TFConta::TFConta(TMenuState& state, TPreferencias& prefs, std::string carpeta, Q
     DT_CONTROL.SetDataSet(&datamodel::DM_TABLAS->TB_CONTROL);
     crearControles();
     conectarControles();
+    // As wide as the screen lets the row of page tabs be, as tall as the tallest page.
+    platform::qt::AjustarAPantalla(this, sizeHint().expandedTo(QSize(tabs_->tabBar()->sizeHint().width(), 0)));
     abrirControl();
 }
 
@@ -65,11 +70,13 @@ void TFConta::crearControles()
         {QStringLiteral("Empleados_2"), [this](QWidget* t) { crearEmpleados(t, 11); }},
         {QStringLiteral("Seguridad"), [this](QWidget* t) { crearSeguridad(t); }},
     };
+    // Each page scrolls inside the room an 800x600 screen leaves, so Aceptar and Esc stay
+    // on screen below the tallest page.
     for (const auto& [titulo, crear] : paginas) {
-        auto* t = new QWidget(tabs_);
+        auto* t = new QWidget;
         t->setObjectName(QString(titulo).replace(QLatin1Char(' '), QLatin1Char('_')));
         crear(t);
-        tabs_->addTab(t, titulo);
+        tabs_->addTab(new platform::qt::TAreaDesplazable(t, tabs_), titulo);
     }
     btn_aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     btn_aceptar->setObjectName(QStringLiteral("btn_aceptar"));
@@ -77,7 +84,8 @@ void TFConta::crearControles()
     btn_cancelar = new QPushButton(QStringLiteral("Esc"), this);
     btn_cancelar->setObjectName(QStringLiteral("btn_cancelar"));
     btn_cancelar->setToolTip(QStringLiteral("Abandonar este módulo y volver al menú"));
-    for (QPushButton* b : {btn_aceptar, btn_cancelar}) b->setAutoDefault(false);
+    // Enter on a focused button presses it; Enter anywhere else moves to the next box.
+    for (QPushButton* b : {btn_aceptar, btn_cancelar}) b->setAutoDefault(true);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btn_aceptar);
@@ -85,6 +93,16 @@ void TFConta::crearControles()
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(tabs_);
     todo->addLayout(botones);
+    // Ctrl+Tab and Ctrl+Shift+Tab change pages wherever the focus is, a list included: a
+    // shortcut of the window comes before the focused control sees the key.
+    const auto pagina = [this](int paso) {
+        tabs_->setCurrentIndex((tabs_->currentIndex() + paso + tabs_->count()) % tabs_->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this, [pagina] { pagina(1); });
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_Backtab)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [pagina] { pagina(-1); });
 }
 
 void TFConta::conectarControles()
@@ -123,7 +141,8 @@ void TFConta::showEvent(QShowEvent* e)
     });
 }
 
-// Enter accepts, Esc leaves, Ctrl+Alt+S opens the direct-invoicing switch.
+// Aceptar's key (F5) accepts and Esc leaves; Enter moves to the next box as everywhere else,
+// so a list never accepts the whole form. Ctrl+Alt+S opens the direct-invoicing switch.
 void TFConta::keyPressEvent(QKeyEvent* e)
 {
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
@@ -133,8 +152,7 @@ void TFConta::keyPressEvent(QKeyEvent* e)
         return;
     }
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: platform::guarded([this] { Aceptar(); }); return;
+    case Qt::Key_F5: platform::guarded([this] { Aceptar(); }); return;
     case Qt::Key_Escape: platform::guarded([this] { Cancelar(); }); return;
     default: TFormBase::keyPressEvent(e);
     }

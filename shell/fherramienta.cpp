@@ -12,6 +12,10 @@
 
 namespace shell::forms {
 
+namespace {
+constexpr int kAnchoExplicacion = 520;
+}  // namespace
+
 TFHerramienta::TFHerramienta(TMenuState& state, QWidget* parent, const char* nombre, const QString& titulo,
                              const QString& explicacion, bool referencias, const char* ficheroReferencias)
     : TFormBase(parent), state_(state), referencias_(referencias), ficheroReferencias_(ficheroReferencias)
@@ -27,6 +31,10 @@ void TFHerramienta::crearControles(const QString& explicacion)
 {
     label_ = new QLabel(explicacion, this);
     label_->setWordWrap(true);
+    // The explanation wraps at a fixed width and keeps the height of all its lines: the
+    // window takes its size from it (a wrapped text alone would leave it a strip wide).
+    label_->setMinimumWidth(kAnchoExplicacion);
+    label_->setMinimumHeight(label_->heightForWidth(kAnchoExplicacion));
     pn_proceso = new QLabel(QStringLiteral("Procesando..."), this);
     pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
     pn_proceso->setVisible(false);

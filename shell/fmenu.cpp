@@ -6,11 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/areatrabajo.h"
 #include "shell/fcajainfo.h"
 #include "shell/formregistry.h"
 #include "shell/menutabla.h"
@@ -184,12 +186,23 @@ void TfMenu::conectar()
 
 void TfMenu::Mostrar()
 {
-    if (PantallaCompleta) {
-        resize(800, 600);
-        showFullScreen();
-    } else {
+    constexpr QSize k800x600(800, 600);
+    if (!PantallaCompleta) {
         showNormal();
+        return;
     }
+    const QRect area = platform::qt::AreaCentrada(k800x600);
+    if (area.size() != k800x600 || screen()->size() == k800x600) {
+        resize(k800x600);
+        showFullScreen();
+        return;
+    }
+    // "Activar resolución 800*600" on a larger screen: the program keeps to an 800x600 area
+    // in the middle of it, as on a till of that size (the start-up bounded every window to
+    // it). The main window fills the area without a frame.
+    setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(area);
+    show();
 }
 
 void TfMenu::BTN_1Click(int seccion)

@@ -18,6 +18,7 @@ constexpr int kBotonParametros = 1;
 
 void RegisterForms()
 {
+    RegisterVentanas();
     RegisterForm(kSeccionFecha, 0, [] {
         AbrirFechaTrabajo(*fMenu, fMenu);
         fMenu->MostrarEmpresa();

@@ -4,5 +4,8 @@
 namespace shell {
 
 void RegisterForms();
+// The windows the shell's forms and the shared dialogs open from inside themselves
+// (RegisterForms registers them too).
+void RegisterVentanas();
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/formregistry.h"
 
 #include <QString>
+#include <QWidget>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,11 @@ std::map<std::pair<int, int>, FormOpener>& registry()
 {
     static std::map<std::pair<int, int>, FormOpener> forms;
     return forms;
+}
+std::vector<std::pair<std::string, VentanaFactory>>& ventanas()
+{
+    static std::vector<std::pair<std::string, VentanaFactory>> v;
+    return v;
 }
 std::function<void(const std::string&)>& copiaDiaria()
 {
@@ -41,14 +47,28 @@ const FormOpener* FormFor(int seccion, int boton)
 
 std::vector<std::pair<int, int>> RegisteredForms()
 {
-    std::vector<std::pair<int, int>> out;
-    for (const auto& [slot, opener] : registry()) out.push_back(slot);
-    return out;
+    std::vector<std::pair<int, int>> r;
+    for (const auto& [clave, opener] : registry())
+        if (opener) r.push_back(clave);
+    return r;
 }
+
+void RegisterVentana(const std::string& nombre, VentanaFactory crear)
+{
+    for (auto& [n, f] : ventanas())
+        if (n == nombre) {
+            f = std::move(crear);
+            return;
+        }
+    ventanas().emplace_back(nombre, std::move(crear));
+}
+
+const std::vector<std::pair<std::string, VentanaFactory>>& RegisteredVentanas() { return ventanas(); }
 
 void ClearForms()
 {
     registry().clear();
+    ventanas().clear();
     copiaDiaria() = nullptr;
     visorReposo() = nullptr;
     etiquetasImportacion() = nullptr;

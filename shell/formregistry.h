@@ -6,9 +6,12 @@
 // the sale screens, the statistics context, the reload after the parameters) run there
 // too, so an opener only opens its form.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QWidget;
 
 namespace engine {
 class TDvDbf;
@@ -21,10 +24,20 @@ using FormOpener = std::function<void()>;
 void RegisterForm(int seccion, int boton, FormOpener opener);
 // The opener of a section's sub-button, or nullptr when nothing is registered there.
 const FormOpener* FormFor(int seccion, int boton);
+// Every (section, sub-button) with a form registered, in order.
+std::vector<std::pair<int, int>> RegisteredForms();
 // Every registration dropped (tests).
 void ClearForms();
-// The section and sub-button of every registration, in order.
-std::vector<std::pair<int, int>> RegisteredForms();
+
+// The windows that forms open from inside themselves (print options, printer choice, the
+// search and preview windows, small pickers), each made ready to show but not shown, over
+// `padre`, with the content its callers give it. The registry knows every window of the
+// program through these and the forms above: a check over all of them (that each fits the
+// screen) finds them here.
+using VentanaFactory = std::function<std::unique_ptr<QWidget>(QWidget* padre)>;
+void RegisterVentana(const std::string& nombre, VentanaFactory crear);
+// In registration order.
+const std::vector<std::pair<std::string, VentanaFactory>>& RegisteredVentanas();
 
 // Runs the opener registered there; with none, tells the user plainly that the function
 // named `nombre` is not available yet and returns false.
@@ -39,6 +52,7 @@ inline constexpr int kNotaCopias = 1;           // information note of the statu
 inline constexpr int kAvisoEtiquetas = 2;       // notice when the label program is missing
 inline constexpr int kNovedades = 3;            // version history
 inline constexpr int kImportacionXls = 4;       // the modeless article import ("fxls")
+inline constexpr int kCuadreCaja = 5;           // fills the cash-count panel, when it has one
 inline constexpr int kListadoContado = 6;       // sales listing of the cash sales (TF_IMP_ACTDO)
 inline constexpr int kListadoCredito = 7;       // sales listing of the credit sales (TF_IMP_ACDTO)
 inline constexpr int kListadoPtesFacturar = 8;  // credit notes pending invoicing (TF_IMP_ACDTO1)

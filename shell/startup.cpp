@@ -21,6 +21,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/files.h"
 #include "platform/qt/appstyle.h"
+#include "platform/qt/areatrabajo.h"
 #include "platform/qt/dvmsg.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/operaciones.h"
@@ -109,6 +110,10 @@ void prepararTerminal(TfMenu& m, const Arranque& a)
     // The screen's own mode is left alone: the window fills it at 800x600 when asked, and
     // on a screen of that very size.
     m.PantallaCompleta = m.Pantalla800x600 == "S" || (m.AnchoInicial == 800 && m.AltoInicial == 600);
+    // On a larger screen every window from here on (the splash and the first start's forms
+    // included) keeps to the 800x600 area the main window will fill.
+    if (m.Pantalla800x600 == "S" && !(m.AnchoInicial == 800 && m.AltoInicial == 600))
+        platform::qt::LimitarVentanas(platform::qt::AreaCentrada(QSize(800, 600)));
 }
 
 void splash(TfMenu& m, const Arranque& a, const QDateTime& ahora)

@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(f.exec(), static_cast<int>(QDialog::Accepted));
     }
 
-    void printOptionsCloseOnlyWithEnterOrTheButton()
+    void printOptionsAcceptWithEnterOrTheButton()
     {
         TO_IMPRE d;
         QCOMPARE(d.itemIndex(), 0);
@@ -44,11 +44,7 @@ private slots:
         d.setItems({"Detalles Valorados", "Detalles SIN Valorar", "Sin desglosar Ventas"});
         d.setItemIndex(2);
         d.I_Netos->setChecked(false);
-        QTimer::singleShot(0, &d, [&d] {
-            QTest::keyClick(&d, Qt::Key_Escape);  // ignored
-            QVERIFY(d.isVisible());
-            QTest::keyClick(&d, Qt::Key_Return);
-        });
+        QTimer::singleShot(0, &d, [&d] { QTest::keyClick(&d, Qt::Key_Return); });
         QCOMPARE(d.exec(), static_cast<int>(QDialog::Accepted));
         QCOMPARE(d.itemIndex(), 2);
         QVERIFY(!d.I_Netos->isChecked());

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRadioButton>
+#include <functional>
 
 #include "datamodel/fo_impre.h"
 #include "documents/registro.h"
@@ -528,5 +529,28 @@ TEST_F(quotes, theClientSearchOfAnEmptyClientsTableSaysSoByKeyAndDoubleClick)
     EXPECT_EQ(focusName(form), "CLIENTE");
     key(form, Qt::Key_Return);
     terminar(form);
+    form.close();
+}
+
+// The print box left with Esc or its close button: no preview, nothing printed.
+class keys : public quotes {};
+
+TEST_F(keys, leavingThePrintBoxOfAQuotePrintsNothing)
+{
+    Tf_ppto form;
+    showActive(form);
+    nuevo(form, QStringLiteral("5"));
+    linea(form, QStringLiteral("1"), QStringLiteral("A1"));
+    terminar(form);
+    const std::function<void(datamodel::forms::TO_IMPRE&)> salidas[] = {
+        [](datamodel::forms::TO_IMPRE& o) { QTest::keyClick(&o, Qt::Key_Escape); },
+        [](datamodel::forms::TO_IMPRE& o) { o.close(); },  // Alt+F4 and the title bar's close button
+    };
+    for (const auto& salir : salidas) {
+        masterstest::whenShown(salir);
+        masterstest::Previews vistas;
+        key(form, Qt::Key_F11);
+        EXPECT_TRUE(vistas.shown.isEmpty());
+    }
     form.close();
 }

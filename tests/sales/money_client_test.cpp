@@ -10,8 +10,8 @@
 #include "shell/entertab.h"
 #include "tests/sales/clienteuno.h"
 #include "tests/sales/surtido.h"
+#include "tests/support/enescritorio.h"
 #include "tests/support/escalatiempo.h"
-#include "tests/support/escritoriox.h"
 
 using namespace salestest;
 
@@ -129,23 +129,10 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<testsupport::EscritorioX> escritorio;
-    try {
-        escritorio = std::make_unique<testsupport::EscritorioX>();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "FAIL!  : no X display with a window manager for the test: %s\n", e.what());
-        return 1;
-    }
-    // The program on that display through Qt's X platform, whatever the suite's default.
-    qputenv("DISPLAY", QByteArray::fromStdString(escritorio->Display()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int resultado = 0;
-    {
-        QApplication app(argc, argv);
-        MoneyClientTest prueba(*escritorio);
-        resultado = QTest::qExec(&prueba, argc, argv);
-    }
-    return resultado;
+    return testsupport::EnEscritorio(argc, argv, 1024, 768, [&](testsupport::EscritorioX& x, QApplication&) {
+        MoneyClientTest prueba(x);
+        return QTest::qExec(&prueba, argc, argv);
+    });
 }
 
 #include "money_client_test.moc"

@@ -179,9 +179,11 @@ TEST_F(params, TicketSwitchesChangeOnlyTheirPositions)
         {"no lines between tickets given", [](TFConta& f) { teclear(f, "tk_ln", ""); }, "SSSSSSSSSSSSSSSSSS NS"},
         {"red and bold switched, employee off",
          [](TFConta& f) {
-             QTest::mouseClick(w<QCheckBox>(f, "tk_r"), Qt::LeftButton);
-             QTest::mouseClick(w<QCheckBox>(f, "TK_N"), Qt::LeftButton);
-             QTest::mouseClick(w<QCheckBox>(f, "TK_18"), Qt::LeftButton);
+             // On the box itself: a check box across two columns is wider than its caption.
+             for (const char* n : {"tk_r", "TK_N", "TK_18"}) {
+                 QCheckBox* c = w<QCheckBox>(f, n);
+                 QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+             }
          },
          "SSSSSSSSSSSSSSSSSN5SN"},
     };

@@ -335,7 +335,7 @@ TEST_F(params, TheUtilitiesButtonOpensTheFormAndTheMainWindowFollowsIt)
                 activa(*f);
                 teclear(*f, "EMPRESA", "TIENDA NUEVA");
                 teclear(*f, "OPERADOR", "4");
-                QTest::keyClick(f, Qt::Key_Return);  // Enter reaching the form accepts
+                QTest::keyClick(f, Qt::Key_F5);  // Aceptar's key
             }
     });
     QTest::mouseClick(menu.findChild<QPushButton*>(QStringLiteral("BTN_8")), Qt::LeftButton);

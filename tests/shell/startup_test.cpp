@@ -300,8 +300,8 @@ private slots:
         QVERIFY(!arr.w.isVisible());
     }
 
-    // The screen's own mode is never changed: the window fills a screen of 800 x 600, or any
-    // screen when the setting asks for it.
+    // The screen's own mode is never changed: the window fills a screen of 800 x 600; on any
+    // other screen the setting makes it an 800 x 600 area in the screen's middle.
     void screenSizeDecidesFullScreen()
     {
         QTemporaryDir dir;
@@ -313,7 +313,13 @@ private slots:
         QCOMPARE(arr.w.PantallaCompleta, pantalla == QSize(800, 600) || arr.w.Pantalla800x600 == "S");
         arr.w.PantallaCompleta = true;
         arr.w.Mostrar();
-        QVERIFY(arr.w.isFullScreen());
+        if (pantalla == QSize(800, 600)) {
+            QVERIFY(arr.w.isFullScreen());
+        } else {
+            QVERIFY(!arr.w.isFullScreen());
+            QCOMPARE(arr.w.geometry().size(), QSize(800, 600));
+            QCOMPARE(arr.w.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        }
         QCOMPARE(QGuiApplication::primaryScreen()->size(), pantalla);
         arr.w.hide();
         arr.w.PantallaCompleta = false;

@@ -70,7 +70,7 @@ template <class T> Respuesta<T> respuesta(T* r) { return Respuesta<T>(r, &std::f
 
 }  // namespace
 
-EscritorioX::EscritorioX()
+EscritorioX::EscritorioX(int ancho, int alto) : pantalla_(std::to_string(ancho) + "x" + std::to_string(alto) + "x24")
 {
     char plantilla[] = "/tmp/escritoriox.XXXXXX";
     if (!::mkdtemp(plantilla)) throw std::runtime_error("mkdtemp failed");
@@ -127,8 +127,8 @@ void EscritorioX::arrancarServidor()
     if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string log = carpeta_ + "/xvfb.log";
     servidor_ = lanzar(
-        {"Xvfb", "-displayfd", std::to_string(p[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, log,
-        p[1], {});
+        {"Xvfb", "-displayfd", std::to_string(p[1]), "-screen", "0", pantalla_, "-nolisten", "tcp", "-noreset"}, log, p[1],
+        {});
     ::close(p[1]);
     // The server writes its display number and a line end once it listens on it; a pipe
     // closed before that is a server that did not start (or is not installed).
@@ -295,24 +295,61 @@ std::uint32_t EscritorioX::VentanaAjena()
         xcb_flush(x_);
         // Managed once the manager lists it among its clients; asked before, it would be
         // a window the manager does not know yet.
-        const std::uint32_t lista = atomo("_NET_CLIENT_LIST");
         const auto limite = Reloj::now() + Scaled(kLimite);
-        auto listada = [&] {
-            auto r = respuesta(
-                xcb_get_property_reply(x_, xcb_get_property(x_, 0, raiz_, lista, XCB_ATOM_WINDOW, 0, 1024), nullptr));
-            if (!r || r->format != 32) return false;
-            const auto* v = static_cast<std::uint32_t*>(xcb_get_property_value(r.get()));
-            const int n = xcb_get_property_value_length(r.get()) / 4;
-            for (int i = 0; i < n; ++i)
-                if (v[i] == ajena_) return true;
-            return false;
-        };
-        while (!listada())
+        while (!listada(ajena_))
             if (restanteMs(limite) == 0 || !siguienteEvento())
                 throw std::runtime_error("the window manager did not take the other window");
     }
     Activar(ajena_);
     return ajena_;
+}
+
+bool EscritorioX::listada(std::uint32_t ventana)
+{
+    auto r = respuesta(xcb_get_property_reply(
+        x_, xcb_get_property(x_, 0, raiz_, atomo("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024), nullptr));
+    if (!r || r->format != 32) return false;
+    const auto* v = static_cast<std::uint32_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        if (v[i] == ventana) return true;
+    return false;
+}
+
+bool EscritorioX::tomada(std::uint32_t ventana)
+{
+    if (!listada(ventana)) return false;
+    auto atributos = respuesta(xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, ventana), nullptr));
+    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    auto extensiones = respuesta(xcb_get_property_reply(
+        x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    return extensiones && extensiones->format == 32 && xcb_get_property_value_length(extensiones.get()) == 16;
+}
+
+EscritorioX::Marco EscritorioX::Gestionada(std::uint32_t ventana)
+{
+    // Its changes come as events from here on, before the first look: none is missed.
+    const std::uint32_t mascara = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x_, ventana, XCB_CW_EVENT_MASK, &mascara);
+    sincronizar();
+    const auto limite = Reloj::now() + Scaled(kLimite);
+    while (!tomada(ventana))
+        if (restanteMs(limite) == 0 || !siguienteEvento())
+            throw std::runtime_error("the window manager did not take window " + std::to_string(ventana));
+    auto extensiones = respuesta(xcb_get_property_reply(
+        x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    const auto* e = static_cast<std::uint32_t*>(xcb_get_property_value(extensiones.get()));  // left right top bottom
+    auto g = respuesta(xcb_get_geometry_reply(x_, xcb_get_geometry(x_, ventana), nullptr));
+    auto t = respuesta(xcb_translate_coordinates_reply(x_, xcb_translate_coordinates(x_, ventana, raiz_, 0, 0), nullptr));
+    if (!g || !t) throw std::runtime_error("window " + std::to_string(ventana) + " went away");
+    Marco m;
+    m.x = t->dst_x - static_cast<int>(e[0]);
+    m.y = t->dst_y - static_cast<int>(e[2]);
+    m.ancho = g->width + static_cast<int>(e[0] + e[1]);
+    m.alto = g->height + static_cast<int>(e[2] + e[3]);
+    m.clienteX = t->dst_x;
+    m.clienteY = t->dst_y;
+    return m;
 }
 
 }  // namespace testsupport

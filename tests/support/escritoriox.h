@@ -15,8 +15,9 @@ namespace testsupport {
 
 class EscritorioX {
 public:
-    // Starts both; throws std::runtime_error when either does not start.
-    EscritorioX();
+    // Starts both on a screen of `ancho` x `alto`; throws std::runtime_error when either does
+    // not start.
+    explicit EscritorioX(int ancho = 1024, int alto = 768);
     // Stops the window manager and the server.
     ~EscritorioX();
     EscritorioX(const EscritorioX&) = delete;
@@ -40,6 +41,15 @@ public:
     // The window the manager announces as active (_NET_ACTIVE_WINDOW), 0 when none.
     std::uint32_t Activa();
 
+    // Where a window stands with the manager's frame round it, in screen coordinates.
+    struct Marco {
+        int x = 0, y = 0, ancho = 0, alto = 0;
+        int clienteX = 0, clienteY = 0;  // the window's own area, inside the frame
+    };
+    // Waits until the manager has taken `ventana` (a program's top-level window, just shown):
+    // listed among its clients, framed (_NET_FRAME_EXTENTS) and mapped; then its frame.
+    Marco Gestionada(std::uint32_t ventana);
+
 private:
     void parar();
     void arrancarServidor();
@@ -55,7 +65,11 @@ private:
     void esperarActiva(std::uint32_t ventana);
     void sincronizar();
 
+    bool listada(std::uint32_t ventana);
+    bool tomada(std::uint32_t ventana);
+
     std::string display_;
+    std::string pantalla_;  // Xvfb's screen, "1024x768x24"
     std::string carpeta_;
     int servidor_ = -1;    // Xvfb's process
     int gestor_ = -1;      // openbox's process

@@ -1,0 +1,74 @@
+#include "platform/qt/areatrabajo.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPoint>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform::qt {
+
+namespace {
+
+// Room for the title bar and borders the window manager adds round a window, with a little
+// to spare (managers and themes differ), and where the window's own area starts inside it.
+constexpr int kMarcoAncho = 8;
+constexpr int kMarcoAlto = 36;
+constexpr int kTitulo = 24;
+
+class Limite : public QObject {
+public:
+    explicit Limite(QObject* parent) : QObject(parent) {}
+    QRect area;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isWindow()) return false;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::Desktop || tipo == Qt::SubWindow) return false;
+        // The window that fills the area is already where it belongs.
+        if (w->geometry() == area) return false;
+        const bool marco = !w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const QSize libre = area.size() - (marco ? QSize(kMarcoAncho, kMarcoAlto) : QSize());
+        if (w->width() > libre.width() || w->height() > libre.height()) {
+            w->setMaximumSize(w->maximumSize().boundedTo(libre));
+            w->resize(w->size().boundedTo(libre));
+        }
+        // Centred with its frame. Before the manager has framed it the window's place is its
+        // own area's, below the title bar.
+        const QSize conMarco = w->size() + (marco ? QSize(kMarcoAncho, kMarcoAlto) : QSize());
+        QPoint p(area.left() + std::max(0, (area.width() - conMarco.width()) / 2),
+                 area.top() + std::max(0, (area.height() - conMarco.height()) / 2));
+        if (marco && w->frameGeometry() == w->geometry()) p += QPoint(kMarcoAncho / 2, kTitulo);
+        w->move(p);
+        return false;
+    }
+};
+
+}  // namespace
+
+QRect AreaCentrada(QSize tamano)
+{
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    const QRect libre = pantalla ? pantalla->availableGeometry() : QRect(QPoint(0, 0), tamano);
+    QRect r(QPoint(0, 0), tamano.boundedTo(libre.size()));
+    r.moveCenter(libre.center());
+    return r;
+}
+
+void LimitarVentanas(const QRect& area)
+{
+    static Limite* limite = nullptr;
+    if (!limite) {
+        limite = new Limite(qApp);
+        qApp->installEventFilter(limite);
+    }
+    limite->area = area;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,13 @@
+#pragma once
+// A form's row of key buttons ("F2 Añadir", "F11 Imprimir", "Esc Salir"...), packed so that a
+// long row stays on an 800x600 screen: little room round each caption and between buttons.
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace platform::qt {
+
+QHBoxLayout* FilaBotones(std::initializer_list<QPushButton*> botones);
+
+}  // namespace platform::qt
