@@ -1,12 +1,17 @@
 #include "cash/prn_r_cajas.h"
 
 #include "cash/antesimprimir.h"
+#include "platform/qt/cabeceralistado.h"
 #include "platform/qt/reportpage.h"
 #include "shell/menustate.h"
 
 namespace cash::forms {
 
 namespace {
+
+// The page header's logo, date, page number and title, as the layout places and names them.
+constexpr report::Sitio kSitioLogo{"QRImage1", 0, 0, 40, 16}, kSitioFecha{"QRSysData1", 200, 0, 59, 4};
+constexpr report::Sitio kSitioPagina{"QRSysData2", 200, 5, 59, 4}, kSitioTitulo{"QRLabel1", 60, 8, 140, 7};
 
 // Columns 1-10, mm from the left margin, and their width.
 constexpr double kIzquierda[10] = {0, 22, 47, 72, 97, 122, 147, 172, 197, 222};
@@ -59,28 +64,11 @@ Tprn_r_Cajas::Tprn_r_Cajas(report::RecordSource* caja, const shell::TMenuState& 
     : Report(QStringLiteral("Resumenes de Cajas"))
 {
     setSource(caja);
-    page.setPaper(report::Paper::Letter);
-    page.landscape = true;
-    page.setMargins(10, 10, 10, 10);
-    pageHeaderOnFirstPage = true;
-    printIfEmpty = false;
-
-    report::Band& cabecera = pageHeader();
-    cabecera.name = QStringLiteral("PageHeaderBand1");
-    cabecera.height = 36;
-    QRImage1 = &cabecera.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 40, 16);
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRSysData1"), 200, 0, 59, 4, report::SystemData::Date,
-                                             QStringLiteral("Fecha Emisión :")),
-            8)
-        .align = report::Align::Right;
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRSysData2"), 200, 5, 59, 4, report::SystemData::PageNumber,
-                                             QStringLiteral("Página ")),
-            8)
-        .align = report::Align::Right;
-    auto& titulo = negrita(
-        cabecera.add<report::Label>(QStringLiteral("QRLabel1"), 60, 8, 140, 7, QStringLiteral("Resumenes de Cajas")), 14);
-    titulo.font.underline = true;
-    titulo.align = report::Align::Center;
+    report::PaginaListado(*this, true);
+    const report::ElementosCabecera e = report::CabeceraDeListado(
+        *this, {36, kSitioLogo, kSitioFecha, kSitioPagina, 8, kSitioTitulo, true}, QStringLiteral("Resumenes de Cajas"));
+    report::Band& cabecera = *e.banda;
+    QRImage1 = e.logo;
 
     report::DataBand& detalle = detail();
     detalle.name = QStringLiteral("DetailBand1");

@@ -40,7 +40,7 @@ inline bool& documentoEnCurso()
 
 // No write commits on its way, neither records nor index keys nor the stock journal's
 // slots (the journal asks CommitAlEscribir): the command commits each document's files
-// itself (purchasing::ConfirmarDocumento, TDM_TABLAS::ConfirmarDiario). Locks are taken
+// itself (EscrituraDocumento::Confirmar, TDM_TABLAS::ConfirmarDiario). Locks are taken
 // and given back as with the commits on.
 class CommitPorDocumento {
 public:

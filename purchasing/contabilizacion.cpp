@@ -10,7 +10,7 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/avanceproceso.h"
-#include "datamodel/sincommit.h"
+#include "datamodel/escrituradocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
@@ -355,7 +355,9 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
     }
 
     // Each document (the articles, then each purchase) is committed once it is whole.
-    const datamodel::CommitPorDocumento porDocumento;
+    datamodel::EscrituraDocumento escritura(
+        dm, datamodel::EscrituraDocumento::Commits::PorDocumento,
+        {&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
     AbrirMientras temp(dm.TEMP_REFERENCIA);
     std::string donde, enCurso;
     std::vector<std::string> enteras, completadas;
@@ -384,7 +386,7 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
                     ++r.articulosActualizados;
                 }
             }
-            ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
+            escritura.Confirmar({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo});
         }
 
         if (fase) fase(FaseTrasvase::Compras);
@@ -424,7 +426,7 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
                 trabajo.Go(c.lineas[n]);
                 escribirLinea(dm.TB_COMPRAS_DET, trabajo, c.numero);
             }
-            ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+            escritura.Confirmar({&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
             r.compras.push_back(c.numero);
             enCurso.clear();
         }
@@ -432,11 +434,9 @@ std::optional<std::string> escribir(engine::TDvDbf& trabajo, const DatosTrasvase
     } catch (...) {
         // Named before the commits below, which may note the full disk again.
         const std::string porque = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&trabajo, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        platform::guarded([&] {
-            ConfirmarDocumento(
-                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        });
+        if (const std::exception_ptr e = escritura.Detener(
+                {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &trabajo, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET}))
+            platform::handleException(e);
         platform::takeDiskFull();
         r.estado = ResultadoTrasvase::Estado::Fallido;
         r.mensaje = kErrorTrasvase + "\rSe detuvo en " + donde + " :\r" + porque +

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
-#include "datamodel/sincommit.h"
+#include "datamodel/escrituradocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/filtertext.h"
@@ -234,7 +234,8 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
     }
 
     // The articles are committed as one batch, then the purchase as one document.
-    const datamodel::CommitPorDocumento porDocumento;
+    datamodel::EscrituraDocumento escritura(dm, datamodel::EscrituraDocumento::Commits::PorDocumento,
+                                            {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
     AbrirMientras temp(dm.TEMP_REFERENCIA);
     const LineaMYR* enCurso = nullptr;
     bool compra = false;
@@ -243,7 +244,7 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
             enCurso = &l;
             actualizarArticulo(l, dm);
         }
-        ConfirmarDocumento(dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL});
+        escritura.Confirmar({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL});
         AbrirMientras proveedores(dm.TB_PROVEEDORES);
         AbrirMientras lineasCompra(dm.TB_COMPRAS_DET);
         engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
@@ -258,14 +259,12 @@ ResultadoMYR ImportarCompraMYR(const std::string& ruta, const std::string& numer
             enCurso = &l;
             escribirLinea(l, numero, dm);
         }
-        ConfirmarDocumento(dm, {&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
+        escritura.Confirmar({&dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET, &dm.TB_ARTICULOS, &dm.TB_PROVEEDORES});
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        platform::guarded([&] {
-            ConfirmarDocumento(
-                dm, {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET});
-        });
+        if (const std::exception_ptr e = escritura.Detener(
+                {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &dm.TB_COMPRAS_CAB, &dm.TB_COMPRAS_DET}))
+            platform::handleException(e);
         r.estado = ResultadoMYR::Estado::Fallido;
         r.mensaje = "Operación con Errores :\rLa importación se detuvo en " +
                     (enCurso ? "la línea " + std::to_string(enCurso->linea) + " (Referencia " + U(enCurso->referencia) + ")"

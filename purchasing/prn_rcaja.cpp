@@ -3,12 +3,17 @@
 #include "documents/imagenes.h"
 #include "documents/impresora.h"
 #include "masters/precios.h"
+#include "platform/qt/cabeceralistado.h"
 #include "platform/qt/reportpage.h"
 #include "shell/menustate.h"
 
 namespace purchasing::forms {
 
 namespace {
+
+// The page header's logo, date, page number and title, as the layout places and names them.
+constexpr report::Sitio kSitioLogo{"QRImage1", 0, 0, 40, 16}, kSitioFecha{"QRSysData1", 200, 0, 59, 4};
+constexpr report::Sitio kSitioPagina{"QRSysData2", 200, 5, 59, 4}, kSitioTitulo{"QRLabel1", 50, 8, 160, 7};
 
 const QString kImporte = QStringLiteral("#####0.00");
 const QString kTotal = QStringLiteral("##,###,##0.00");
@@ -31,29 +36,12 @@ Tprn_r_Caja::Tprn_r_Caja(report::RecordSource* pagos, const std::array<platform:
     : Report(QStringLiteral("Relación de Pagos por Caja"))
 {
     setSource(pagos);
-    page.setPaper(report::Paper::Letter);
-    page.landscape = true;
-    page.setMargins(10, 10, 10, 10);
-    pageHeaderOnFirstPage = true;
-    printIfEmpty = false;
-
-    report::Band& cabecera = pageHeader();
-    cabecera.name = QStringLiteral("PageHeaderBand1");
-    cabecera.height = 32;
-    QRImage1 = &cabecera.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 40, 16);
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRSysData1"), 200, 0, 59, 4, report::SystemData::Date,
-                                             QStringLiteral("Fecha Emisión :")),
-            8)
-        .align = report::Align::Right;
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRSysData2"), 200, 5, 59, 4, report::SystemData::PageNumber,
-                                             QStringLiteral("Página ")),
-            8)
-        .align = report::Align::Right;
-    auto& titulo = negrita(cabecera.add<report::Label>(QStringLiteral("QRLabel1"), 50, 8, 160, 7,
-                                                       QStringLiteral("Control de Gastos (Pagos a Proveedores)")),
-                           14);
-    titulo.font.underline = true;
-    titulo.align = report::Align::Center;
+    report::PaginaListado(*this, true);
+    const report::ElementosCabecera e = report::CabeceraDeListado(
+        *this, {32, kSitioLogo, kSitioFecha, kSitioPagina, 8, kSitioTitulo, true},
+        QStringLiteral("Control de Gastos (Pagos a Proveedores)"));
+    report::Band& cabecera = *e.banda;
+    QRImage1 = e.logo;
     auto columna = [&](const char* nombre, double x, double ancho, const QString& texto, report::Align a) -> auto&
     {
         auto& l = negrita(cabecera.add<report::Label>(QString::fromLatin1(nombre), x, 25, ancho, 5, texto), 9);

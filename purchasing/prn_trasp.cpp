@@ -2,11 +2,16 @@
 
 #include "documents/imagenes.h"
 #include "documents/impresora.h"
+#include "platform/qt/cabeceralistado.h"
 #include "shell/menustate.h"
 
 namespace purchasing::forms {
 
 namespace {
+
+// The page header's logo, date, page number and title, as the layout places and names them.
+constexpr report::Sitio kSitioLogo{"QRImage1", 0, 0, 50, 20}, kSitioFecha{"QRFecha", 120, 0, 76, 5};
+constexpr report::Sitio kSitioPagina{"QRPagina", 120, 6, 76, 5}, kSitioTitulo{"QRTitulo", 50, 12, 110, 8};
 
 template <class T> T& negrita(T& e, double puntos)
 {
@@ -24,27 +29,12 @@ Tprn_traspazo::Tprn_traspazo(report::RecordSource* lineas, const shell::TMenuSta
     : Report(QStringLiteral("Movimientos de Artículos entre tiendas"))
 {
     setSource(lineas);
-    page.setPaper(report::Paper::Letter);
-    page.landscape = false;
-    page.setMargins(10, 10, 10, 10);
-    printIfEmpty = false;
-
-    report::Band& cabecera = pageHeader();
-    cabecera.name = QStringLiteral("PageHeaderBand1");
-    cabecera.height = 44;
-    QRImage1 = &cabecera.add<report::ImageElement>(QStringLiteral("QRImage1"), 0, 0, 50, 20);
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRFecha"), 120, 0, 76, 5, report::SystemData::Date,
-                                             QStringLiteral("Fecha Emisión :")),
-            9)
-        .align = report::Align::Right;
-    negrita(cabecera.add<report::SystemData>(QStringLiteral("QRPagina"), 120, 6, 76, 5, report::SystemData::PageNumber,
-                                             QStringLiteral("Página ")),
-            9)
-        .align = report::Align::Right;
-    auto& titulo = negrita(cabecera.add<report::Label>(QStringLiteral("QRTitulo"), 50, 12, 110, 8,
-                                                       QStringLiteral("Movimientos de Artículos entre tiendas")),
-                           14);
-    titulo.align = report::Align::Center;
+    report::PaginaListado(*this, false);
+    const report::ElementosCabecera e = report::CabeceraDeListado(
+        *this, {44, kSitioLogo, kSitioFecha, kSitioPagina, 9, kSitioTitulo, false},
+        QStringLiteral("Movimientos de Artículos entre tiendas"));
+    report::Band& cabecera = *e.banda;
+    QRImage1 = e.logo;
     negrita(cabecera.add<report::Label>(QStringLiteral("QRDe"), 0, 24, 8, 5, QStringLiteral("De")), 10);
     negrita(cabecera.add<report::DataField>(QStringLiteral("QRTiendaO"), 9, 24, 70, 5, lineas, QStringLiteral("TIENDA_O")),
             10);

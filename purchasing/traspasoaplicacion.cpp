@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
-#include "datamodel/sincommit.h"
+#include "datamodel/escrituradocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
@@ -174,15 +174,16 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
     ENGINE_CHECK(dm.TB_TRASPASO.Active() && dm.TB_ARTICULOS.Active() && dm.TB_REFERENCIA.Active(),
                  "the transfer's tables are open while a set is applied");
     const OrdenesDeEntrada ordenes(dm);
-    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     engine::TDvDbf& articulos = dm.TB_ARTICULOS;
+    datamodel::EscrituraDocumento escritura(dm, datamodel::EscrituraDocumento::Commits::PorLote,
+                                            {&traspaso, &articulos, &dm.TB_REFERENCIA});
     ResultadoAplicacion r;
     std::string donde = "la comprobación de las líneas";
     // After a stop, what was applied goes to disk; a refusal there is added to the message.
     auto detenido = [&](const std::string& porque) {
-        CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
-        const std::string tampoco = ConfirmarTrasFallo({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso});
+        const std::string tampoco = MotivoDeFallo(
+            escritura.Detener({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso}));
         r.error = "Se detuvo en " + donde + " :\r" + porque + (tampoco.empty() ? "" : "\r" + tampoco);
     };
     try {
@@ -229,7 +230,7 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
             traspaso.Delete();
         }
         donde = "el guardado de los artículos";
-        ConfirmarTablas({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso});
+        escritura.Confirmar({&articulos, &dm.TB_REFERENCIA, &dm.TB_CONTROL, &traspaso});
         donde = "el vaciado de las líneas";
         VaciarLineas(traspaso);
         platform::deleteFile(ReferenciasRecibidas(dm));

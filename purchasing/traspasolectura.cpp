@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "datamodel/sincommit.h"
+#include "datamodel/escrituradocumento.h"
 #include "datamodel/udatos.h"
 #include "engine/check.h"
 #include "engine/dvcommon.h"
@@ -169,8 +169,8 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
     auto paso = [&](PasoEntrada p) {
         if (antes) antes(p);
     };
-    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
+    datamodel::EscrituraDocumento escritura(dm, datamodel::EscrituraDocumento::Commits::PorLote, {&traspaso});
     ResultadoLectura r;
     bool anadiendo = false;
     try {
@@ -216,7 +216,7 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
                 engine::SetErrorCode(0);
             }
             if (error.empty()) {
-                ConfirmarTablas({&traspaso});
+                escritura.Confirmar({&traspaso});
                 // Last, and under the lock: the references in place say the lines are all there.
                 if (platform::renameFile(referencias.path(), recibidas)) error = "No se puede guardar " + recibidas;
                 else referencias.release();
@@ -239,7 +239,7 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
         r.hecho = true;
     } catch (...) {
         r.error = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&traspaso});
+        escritura.CancelarEdiciones();
         engine::SetErrorCode(0);
         if (anadiendo) {
             // The table held no line before: it is emptied again, and the references go.

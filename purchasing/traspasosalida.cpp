@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "datamodel/_func3.h"
-#include "datamodel/sincommit.h"
+#include "datamodel/confirmartablas.h"
+#include "datamodel/escrituradocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
@@ -90,7 +91,7 @@ void escribirLineas(engine::TDvDbf& traspaso, const std::string& path)
         tpv.Post();
     }
     tpv.Reindex();
-    ConfirmarTablas({&tpv});
+    datamodel::ConfirmarTablas({&tpv});
     tpv.Close();
 }
 
@@ -124,7 +125,7 @@ int escribirReferencias(datamodel::TDM_TABLAS& dm, const std::vector<std::int32_
             ++escritas;
         }
     }
-    ConfirmarTablas({&tr});
+    datamodel::ConfirmarTablas({&tr});
     tr.Close();
     refs.SetOrderToTag("Datos_2");
     return escritas;
@@ -156,9 +157,10 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
         if (antes) antes(p, linea);
     };
     const OrdenesDeEntrada ordenes(dm);
-    const datamodel::SinCommitPorRegistro sinCommit;
     engine::TDvDbf& traspaso = dm.TB_TRASPASO;
     engine::TDvDbf& articulos = dm.TB_ARTICULOS;
+    datamodel::EscrituraDocumento escritura(dm, datamodel::EscrituraDocumento::Commits::PorLote,
+                                            {&traspaso, &articulos, &dm.TB_REFERENCIA});
     ResultadoSalida r;
     std::string donde = "la escritura de los ficheros";
     try {
@@ -194,7 +196,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
             ++r.descontadas;
         }
         donde = "el guardado de las existencias";
-        ConfirmarTablas({&articulos, &traspaso});
+        escritura.Confirmar({&articulos, &traspaso});
 
         donde = "el vaciado de las líneas";
         paso(PasoSalida::Vaciado, 0);
@@ -207,8 +209,7 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
         r.hecho = true;
     } catch (...) {
         const std::string porque = MotivoDeFallo(std::current_exception());
-        CancelarEdiciones({&traspaso, &articulos, &dm.TB_REFERENCIA});
-        const std::string tampoco = ConfirmarTrasFallo({&articulos, &traspaso});
+        const std::string tampoco = MotivoDeFallo(escritura.Detener({&articulos, &traspaso}));
         engine::SetErrorCode(0);
         r.error = "Se detuvo en " + donde + " :\r" + porque + (tampoco.empty() ? "" : "\r" + tampoco);
     }

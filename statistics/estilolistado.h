@@ -1,9 +1,10 @@
 #pragma once
 // What the summaries' layouts share: a text's style in one call (size in points, bold,
 // alignment; Arial, the layer's default family), the Letter page and the date and page
-// number of the header.
+// number of the header as every listing has them (platform/qt/cabeceralistado).
 #include <initializer_list>
 
+#include "platform/qt/cabeceralistado.h"
 #include "platform/qt/report.h"
 
 namespace statistics::forms {
@@ -20,12 +21,8 @@ template <class T> T& estilo(T& e, double puntos, bool negrita, report::Align al
 // last page only and nothing printed for an empty table.
 inline void PaginaCarta(report::Report& r, bool apaisada)
 {
-    r.page.setPaper(report::Paper::Letter);
-    r.page.landscape = apaisada;
-    r.page.setMargins(10, 10, 10, 10);
-    r.pageHeaderOnFirstPage = true;
+    report::PaginaListado(r, apaisada);
     r.footerMode = report::FooterMode::LastPageOnly;
-    r.printIfEmpty = false;
 }
 
 // "Fecha Emisión :" with the printing date and "Página " with the page number under it,
@@ -33,12 +30,8 @@ inline void PaginaCarta(report::Report& r, bool apaisada)
 inline void FechaYPagina(report::Band& cabecera, const char* nombreFecha, double izquierdaFecha, double anchoFecha,
                          double izquierdaPagina, double anchoPagina, report::Align alineacionFecha)
 {
-    estilo(cabecera.add<report::SystemData>(QString::fromLatin1(nombreFecha), izquierdaFecha, 1, anchoFecha, 4,
-                                            report::SystemData::Date, QStringLiteral("Fecha Emisión :")),
-           8, true, alineacionFecha);
-    estilo(cabecera.add<report::SystemData>(QStringLiteral("pagina"), izquierdaPagina, 6, anchoPagina, 4,
-                                            report::SystemData::PageNumber, QStringLiteral("Página ")),
-           8, true, report::Align::Right);
+    report::FechaYPagina(cabecera, {nombreFecha, izquierdaFecha, 1, anchoFecha, 4}, alineacionFecha,
+                         {"pagina", izquierdaPagina, 6, anchoPagina, 4}, 8);
 }
 
 // The column titles of a header, bold, one line at `arriba` mm.

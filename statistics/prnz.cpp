@@ -1,12 +1,17 @@
 #include "statistics/prnz.h"
 
 #include "cash/antesimprimir.h"
+#include "platform/qt/cabeceralistado.h"
 #include "shell/menustate.h"
 #include "statistics/estilolistado.h"
 
 namespace statistics::forms {
 
 namespace {
+
+// The page header's logo, date, page number and title, as the layout places and names them.
+constexpr report::Sitio kSitioLogo{"QRImage1", 1.6, 0, 30.2, 18.0}, kSitioFecha{"fehca", 224.1, 1, 31.2, 4};
+constexpr report::Sitio kSitioPagina{"pagina", 233.8, 6, 21.4, 4}, kSitioTitulo{"titulo", 40.2, 8, 180.2, 7};
 
 const QString kMascara = QStringLiteral("###,##0.00");
 
@@ -15,26 +20,12 @@ const QString kMascara = QStringLiteral("###,##0.00");
 Tprn_z::Tprn_z(report::RecordSource* z, const shell::TMenuState& estado) : Report(QStringLiteral("Resumen del Dia (Z"))
 {
     setSource(z);
-    page.setPaper(report::Paper::Letter);
-    page.landscape = true;
-    page.setMargins(10, 10, 10, 10);
-    pageHeaderOnFirstPage = true;
-    printIfEmpty = false;
-
-    report::Band& cabecera = pageHeader();
-    cabecera.name = QStringLiteral("PageHeaderBand1");
-    cabecera.height = 34.2;
-    QRImage1 = &cabecera.add<report::ImageElement>(QStringLiteral("QRImage1"), 1.6, 0, 30.2, 18.0);
-    estilo(cabecera.add<report::SystemData>(QStringLiteral("fehca"), 224.1, 1, 31.2, 4, report::SystemData::Date,
-                                            QStringLiteral("Fecha Emisión :")),
-           8, true, report::Align::Right);
-    estilo(cabecera.add<report::SystemData>(QStringLiteral("pagina"), 233.8, 6, 21.4, 4, report::SystemData::PageNumber,
-                                            QStringLiteral("Página ")),
-           8, true, report::Align::Right);
-    titulo = &estilo(
-        cabecera.add<report::Label>(QStringLiteral("titulo"), 40.2, 8, 180.2, 7, QStringLiteral("(Resumen del día (Z)")), 14,
-        true, report::Align::Center);
-    titulo->font.underline = true;
+    report::PaginaListado(*this, true);
+    const report::ElementosCabecera e = report::CabeceraDeListado(
+        *this, {34.2, kSitioLogo, kSitioFecha, kSitioPagina, 8, kSitioTitulo, true}, QStringLiteral("(Resumen del día (Z)"));
+    report::Band& cabecera = *e.banda;
+    QRImage1 = e.logo;
+    titulo = e.titulo;
     struct Titulo {
         const char* nombre;
         double izquierda;
