@@ -32,6 +32,10 @@ public:
     // that changed are told; anything else starts the model afresh. Answers whether it did.
     bool leer(bool afresh);
 
+    // The texts shown, by row and column, and the columns' fields as of the last reading.
+    const std::vector<std::vector<QString>>& Filas() const { return filas_; }
+    const std::vector<platform::Field*>& Campos() const { return campos_; }
+
 protected:
     void ActiveChanged() override;
     void DataSetChanged() override;
