@@ -70,7 +70,7 @@ template <class T> Respuesta<T> respuesta(T* r) { return Respuesta<T>(r, &std::f
 
 }  // namespace
 
-EscritorioX::EscritorioX()
+EscritorioX::EscritorioX(int ancho, int alto) : pantalla_(std::to_string(ancho) + "x" + std::to_string(alto) + "x24")
 {
     char plantilla[] = "/tmp/escritoriox.XXXXXX";
     if (!::mkdtemp(plantilla)) throw std::runtime_error("mkdtemp failed");
@@ -127,8 +127,8 @@ void EscritorioX::arrancarServidor()
     if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string log = carpeta_ + "/xvfb.log";
     servidor_ = lanzar(
-        {"Xvfb", "-displayfd", std::to_string(p[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, log,
-        p[1], {});
+        {"Xvfb", "-displayfd", std::to_string(p[1]), "-screen", "0", pantalla_, "-nolisten", "tcp", "-noreset"}, log, p[1],
+        {});
     ::close(p[1]);
     // The server writes its display number and a line end once it listens on it; a pipe
     // closed before that is a server that did not start (or is not installed).

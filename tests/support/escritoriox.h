@@ -15,8 +15,9 @@ namespace testsupport {
 
 class EscritorioX {
 public:
-    // Starts both; throws std::runtime_error when either does not start.
-    EscritorioX();
+    // Starts both, the screen `ancho` x `alto` pixels; throws std::runtime_error when either
+    // does not start.
+    explicit EscritorioX(int ancho = 1024, int alto = 768);
     // Stops the window manager and the server.
     ~EscritorioX();
     EscritorioX(const EscritorioX&) = delete;
@@ -57,6 +58,7 @@ private:
 
     std::string display_;
     std::string carpeta_;
+    std::string pantalla_;  // Xvfb's screen, "WxHxD"
     int servidor_ = -1;    // Xvfb's process
     int gestor_ = -1;      // openbox's process
     int vidaGestor_ = -1;  // reads end of file once the manager has ended
