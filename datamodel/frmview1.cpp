@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
+#include <initializer_list>
 
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos_settings.h"
@@ -43,16 +45,28 @@ char scannerPrefixOption()
     }
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint, int x)
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
-    b->setGeometry(x, 2, 53, 53);
+    // Square as drawn, and wider when the caption in the program's style needs it.
+    b->ensurePolished();
+    b->resize(std::max(53, b->sizeHint().width()), 53);
     // The window takes every key itself: no button may hold the focus or act on Enter.
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     return b;
+}
+
+// The buttons side by side from `x`, each as wide as it is.
+int placeButtons(std::initializer_list<QPushButton*> buttons, int x)
+{
+    for (QPushButton* b : buttons) {
+        b->move(x, 2);
+        x += b->width() + 1;
+    }
+    return x;
 }
 
 }  // namespace
@@ -79,18 +93,21 @@ TfrmVisor1::TfrmVisor1(QWidget* parent)
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("pn_botones"));
     top->setGeometry(0, 0, 736, 57);
-    btn_inicio = makeButton(top, "btn_inicio", QStringLiteral("Inicio"), QStringLiteral("ir al primer registro"), 2);
-    btn_repag = makeButton(top, "btn_repag", QStringLiteral("Re.Pag."), QStringLiteral("ir al registro anterior"), 56);
-    btn_avpag = makeButton(top, "btn_avpag", QStringLiteral("Av.Pag."), QStringLiteral("ir al registro siguiente"), 110);
-    btn_fin = makeButton(top, "btn_fin", QStringLiteral("Fin"), QStringLiteral("ir al último registro"), 164);
-    btn_f9 = makeButton(top, "btn_f9", QStringLiteral("F9"), QStringLiteral("Actualiza la búsqueda"), 218);
-    btn_f10 = makeButton(top, "btn_f10", QStringLiteral("F10"), QStringLiteral("Cambiar Indice Activo"), 272);
-    btn_f11 = makeButton(top, "btn_f11", QStringLiteral("F11"), QStringLiteral("Aplicar Filtro"), 326);
-    btn_f11_anular = makeButton(top, "btn_f11_anular", QStringLiteral("F11"), QStringLiteral("Anular el filtro establecido"),
-                                326);
+    btn_inicio = makeButton(top, "btn_inicio", QStringLiteral("Inicio"), QStringLiteral("ir al primer registro"));
+    btn_repag = makeButton(top, "btn_repag", QStringLiteral("Re.Pag."), QStringLiteral("ir al registro anterior"));
+    btn_avpag = makeButton(top, "btn_avpag", QStringLiteral("Av.Pag."), QStringLiteral("ir al registro siguiente"));
+    btn_fin = makeButton(top, "btn_fin", QStringLiteral("Fin"), QStringLiteral("ir al último registro"));
+    btn_f9 = makeButton(top, "btn_f9", QStringLiteral("F9"), QStringLiteral("Actualiza la búsqueda"));
+    btn_f10 = makeButton(top, "btn_f10", QStringLiteral("F10"), QStringLiteral("Cambiar Indice Activo"));
+    btn_f11 = makeButton(top, "btn_f11", QStringLiteral("F11"), QStringLiteral("Aplicar Filtro"));
+    btn_f11_anular = makeButton(top, "btn_f11_anular", QStringLiteral("F11"),
+                                QStringLiteral("Anular el filtro establecido"));
     btn_f11_anular->hide();
-    btn_enter = makeButton(top, "btn_enter", QStringLiteral("Enter"), QStringLiteral("Salir y Aceptar"), 626);
-    btn_esc = makeButton(top, "btn_esc", QStringLiteral("Esc"), QStringLiteral("Salir y Cancelar"), 681);
+    btn_enter = makeButton(top, "btn_enter", QStringLiteral("Enter"), QStringLiteral("Salir y Aceptar"));
+    btn_esc = makeButton(top, "btn_esc", QStringLiteral("Esc"), QStringLiteral("Salir y Cancelar"));
+    placeButtons({btn_inicio, btn_repag, btn_avpag, btn_fin, btn_f9, btn_f10, btn_f11}, 2);
+    btn_f11_anular->move(btn_f11->pos());
+    placeButtons({btn_enter, btn_esc}, 736 - 2 - btn_enter->width() - 1 - btn_esc->width());
 
     gb_buscar = new QGroupBox(QStringLiteral("  Buscar"), this);
     gb_buscar->setObjectName(QStringLiteral("gb_buscar"));

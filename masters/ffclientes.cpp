@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/qrprev.h"
@@ -14,6 +15,7 @@
 #include "masters/prn_cli1.h"
 #include "platform/core/fields.h"
 #include "platform/qt/dbcheckbox.h"
+#include "platform/qt/dbmemo.h"
 
 namespace masters::forms {
 
@@ -124,12 +126,23 @@ void TF_Clientes::buildLayout()
     g->addWidget(PUNTOS, 13, 1);
     g->addWidget(LB_IDEM_PTOS, 13, 2);
     g->addWidget(IDEM_PTOS, 13, 3);
+    // The route on one line and its seven days on the next: with the loyalty boxes and the routes shown
+    // the whole form still fits an 800x600 screen under a window manager's title bar.
     auto* routes = new QGridLayout(GB_RUTAS);
+    routes->setContentsMargins(6, 2, 6, 2);
+    routes->setVerticalSpacing(2);
     routes->addWidget(new QLabel(QStringLiteral("Ruta :"), GB_RUTAS), 0, 0);
-    routes->addWidget(RUTA, 0, 1, 1, 3);
-    for (int i = 0; i < 7; ++i) routes->addWidget(RUTA_N[i], 1 + i / 4, i % 4);
+    routes->addWidget(RUTA, 0, 1, 1, 6);
+    for (int i = 0; i < 7; ++i) routes->addWidget(RUTA_N[i], 1, i);
     g->addWidget(GB_RUTAS, 14, 0, 1, 4);
+    g->setVerticalSpacing(2);
     DisponerFormulario(660, 640);
+    layout()->setContentsMargins(8, 4, 8, 2);
+    layout()->setSpacing(2);
+    // The notes keep three lines; the form as tall as it needs, never more than designed.
+    NOTAS->setMinimumHeight(3 * NOTAS->fontMetrics().lineSpacing() + 8);
+    NOTAS->setMaximumHeight(NOTAS->minimumHeight());
+    resize(660, std::min(640, minimumSizeHint().height()));
 }
 
 void TF_Clientes::buildConnections()

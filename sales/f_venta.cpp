@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
@@ -221,7 +222,20 @@ int TfVenta::exec()
         setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }
+    AjustarAPantalla();
     return TFormBase::exec();
+}
+
+void TfVenta::AjustarAPantalla()
+{
+    // The screen is laid out for 800x600. On a screen hardly larger the window manager's frame
+    // would push the status line (the last sale's change) under the bottom edge: the window
+    // manager is asked for the whole screen instead, and the layout fits what it leaves.
+    const QScreen* pantalla = screen();
+    if (!pantalla) return;
+    const QRect libre = pantalla->availableGeometry();
+    constexpr int kTitulo = 64;  // more than any window manager's title bar and borders
+    if (libre.width() < width() || libre.height() < height() + kTitulo) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TfVenta::showEvent(QShowEvent* e)

@@ -289,6 +289,8 @@ private:
     bool AbrirTablas();
     void CargarClaves();
     void FormActivate();
+    // On a screen of the size the screen is laid out for, the whole screen.
+    void AjustarAPantalla();
     void CerrarTablas();
     // Closes the tables (once); false when a sale being edited keeps the screen open.
     bool FormClose();

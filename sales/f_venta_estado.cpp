@@ -1,4 +1,5 @@
 // Captions that follow the settings, and the status texts of the shown sale.
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 
@@ -132,6 +133,9 @@ void TfVenta::ModoConsulta()
     pn_op1->setEnabled(false);
     DT_DET.SetAutoEdit(false);
     BTN_BORRAFAC->hide();
+    // The calendar belongs to a modification: the next sale, new or changed, starts without it.
+    btn_calendario->hide();
+    bsSkinMonthCalendar1->hide();
     for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, btn_cliente, Btn_Imprimir_t, Btn_Imprimir_t_copia,
                            Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
         b->show();

@@ -121,8 +121,6 @@ void TfVenta::Abandonar()
         const platform::DataSetState l = DT_DET.State();
         if (platform::isEditState(l)) det_.Cancel();
     });
-    btn_calendario->hide();
-    bsSkinMonthCalendar1->hide();
     Estado(textos::ModoConsulta());
 }
 

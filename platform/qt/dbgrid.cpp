@@ -3,9 +3,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/dataset.h"
+#include "platform/core/fields.h"
+#include "platform/qt/anchocolumnas.h"
 #include "platform/qt/dbcontrol.h"
 #include "platform/qt/dbgriddelegate.h"
 
@@ -64,6 +68,7 @@ platform::DataSource* TDBGrid::DataSource() const { return model_->GetDataSource
 void TDBGrid::SetColumns(std::vector<TDBGridColumn> columns)
 {
     model_->columns = std::move(columns);
+    vistos_.assign(model_->columns.size(), 0);
     ColumnsChanged();
 }
 
@@ -97,9 +102,8 @@ void TDBGrid::refresh(bool afresh)
 {
     syncing_ = true;
     const int col = std::clamp(SelectedColumn(), 0, std::max(static_cast<int>(model_->columns.size()) - 1, 0));
-    if (model_->leer(afresh))
-        for (int i = 0; i < static_cast<int>(model_->columns.size()); ++i)
-            if (model_->columns[i].width >= 0) setColumnWidth(i, model_->columns[i].width);
+    model_->leer(afresh);
+    ajustarColumnas();
     platform::DataSet* ds = model_->Active() ? model_->GetDataSet() : nullptr;
     if (ds && model_->RecordCount() > 0) {
         setCurrentIndex(model_->index(model_->ActiveRecord(), col));
@@ -222,6 +226,95 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
 {
     QTableView::resizeEvent(e);
     updateRows();
+    ajustarColumnas();
+}
+
+void TDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    ajustarColumnas();
+}
+
+int TDBGrid::anchoTexto(const QString& texto) const
+{
+    if (font() != fuenteMedida_) {
+        anchosTexto_.clear();
+        fuenteMedida_ = font();
+    }
+    if (auto it = anchosTexto_.constFind(texto); it != anchosTexto_.constEnd()) return *it;
+    if (anchosTexto_.size() >= 4096) anchosTexto_.clear();
+    // Rounded up: the delegates cut a text that is a fraction of a pixel too wide.
+    const int ancho = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(texto)));
+    return *anchosTexto_.insert(texto, ancho);
+}
+
+int TDBGrid::CellWidthFor(const QString& text) const
+{
+    // The delegates draw a cell's text inside these margins; one more pixel for the grid line.
+    const int margen = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return anchoTexto(text) + 2 * margen + 1;
+}
+
+namespace {
+
+// The longest text a field of fixed form can show: every digit of a number (with its
+// thousands points), a whole date or time; a short text as that many digits. Empty for the
+// rest, whose shown values say what they need.
+QString muestraMasLarga(const platform::Field& campo)
+{
+    const int tamano = campo.Size();
+    switch (campo.DataType()) {
+    case platform::FieldType::Integer:
+    case platform::FieldType::Float:
+        return tamano > 0 ? QString(tamano, QLatin1Char('9')) + QString((tamano - 1) / 3, QLatin1Char('.')) : QString();
+    case platform::FieldType::Date: return QStringLiteral("00/00/0000");
+    case platform::FieldType::Time: return QStringLiteral("00:00:00");
+    case platform::FieldType::DateTime: return QStringLiteral("00/00/0000 00:00:00");
+    case platform::FieldType::String: return QString(std::min(tamano, 20), QLatin1Char('0'));
+    default: return {};
+    }
+}
+
+}  // namespace
+
+int TDBGrid::anchoNecesario(int i, platform::Field* campo)
+{
+    const TDBGridColumn& c = model_->columns[static_cast<std::size_t>(i)];
+    QFont letra = horizontalHeader()->font();
+    letra.setUnderline(c.titleUnderlined);
+    const int margenTitulo = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    int ancho = static_cast<int>(std::ceil(QFontMetricsF(letra).horizontalAdvance(c.title))) + 2 * margenTitulo + 2;
+    if (campo) {
+        const QString muestra = muestraMasLarga(*campo);
+        if (!muestra.isEmpty()) ancho = std::max(ancho, CellWidthFor(muestra));
+    }
+    int& visto = vistos_[static_cast<std::size_t>(i)];
+    for (const std::vector<QString>& fila : model_->Filas())
+        if (static_cast<std::size_t>(i) < fila.size() && !fila[static_cast<std::size_t>(i)].isEmpty())
+            visto = std::max(visto, CellWidthFor(fila[static_cast<std::size_t>(i)]));
+    return std::max(ancho, visto);
+}
+
+void TDBGrid::ajustarColumnas()
+{
+    const int n = static_cast<int>(model_->columns.size());
+    if (n == 0 || model_->columnCount() != n) return;
+    if (vistos_.size() != model_->columns.size()) vistos_.assign(model_->columns.size(), 0);
+    const std::vector<platform::Field*>& campos = model_->Campos();
+    std::vector<AnchoColumna> pedidos;
+    pedidos.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        platform::Field* campo = static_cast<std::size_t>(i) < campos.size() ? campos[static_cast<std::size_t>(i)] : nullptr;
+        AnchoColumna p;
+        // The header never draws a section narrower than its minimum.
+        p.necesario = std::max(anchoNecesario(i, campo), horizontalHeader()->minimumSectionSize());
+        p.preferido = model_->columns[static_cast<std::size_t>(i)].width;
+        p.elastico = campo && campo->DataType() == platform::FieldType::String ? std::max(campo->Size(), 1) : 0;
+        pedidos.push_back(p);
+    }
+    const std::vector<int> anchos = RepartirAnchos(pedidos, viewport()->width());
+    for (int i = 0; i < n; ++i)
+        if (columnWidth(i) != anchos[static_cast<std::size_t>(i)]) setColumnWidth(i, anchos[static_cast<std::size_t>(i)]);
 }
 
 void TDBGrid::wheelEvent(QWheelEvent* e)

@@ -2,6 +2,8 @@
 // A read-only grid bound to a dataset through a data link. The grid shows only the link's
 // window of records (as many rows as fit); moving through the table moves the dataset, so
 // the order is the dataset's current order (index or natural) and nothing is read ahead.
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 #include <memory>
 #include <string>
@@ -11,6 +13,10 @@
 #include "platform/qt/dbgridmodel.h"
 
 class QScrollBar;
+
+namespace platform {
+class Field;
+}
 
 namespace platform::qt {
 
@@ -34,6 +40,9 @@ public:
     // Rows that fit in the grid (the link's buffer count).
     int VisibleRows() const;
 
+    // Pixels a cell needs to show `text` whole (its margins and the grid line included).
+    int CellWidthFor(const QString& text) const;
+
 signals:
     void recordDoubleClicked();
 
@@ -46,6 +55,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void doItemsLayout() override;
+    // The viewport may change width without the grid changing its own (a scroll bar, a frame
+    // of another style): the columns are shared out again whenever the view lays itself out.
+    void updateGeometries() override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
 
 private:
@@ -55,6 +67,13 @@ private:
     void FilasAnadidas(int desde, int hasta) override { filasAnadidas(desde, hasta); }
     void FilasQuitadas() override { filasQuitadas(); }
     void refresh(bool afresh);
+    // Gives each column the width its title and longest value need, and the free width to
+    // the column of longest text (RepartirAnchos).
+    void ajustarColumnas();
+    // What column i needs: its title, the longest value its field can hold when that has a
+    // fixed form, and the widest value shown so far.
+    int anchoNecesario(int i, platform::Field* campo);
+    int anchoTexto(const QString& texto) const;
     void move(int distance);
     void updateRows();
     void redibujarFoco();
@@ -71,6 +90,11 @@ private:
     // Since the last layout: whether rows were added at the end, and whether removed.
     bool filasAnadidas_ = false;
     bool filasQuitadas_ = false;
+    // The widest text each column has shown since its columns were set: a column never
+    // narrows as the rows go by.
+    std::vector<int> vistos_;
+    mutable QHash<QString, int> anchosTexto_;  // text widths in the grid's font
+    mutable QFont fuenteMedida_;
 };
 
 }  // namespace platform::qt

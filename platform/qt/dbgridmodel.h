@@ -21,7 +21,10 @@ namespace platform::qt {
 struct TDBGridColumn {
     std::string fieldName;
     QString title;
-    int width = -1;  // pixels; -1 keeps the default
+    // Pixels the form asks for; -1 none. The grid gives a column at least the room its title
+    // and its field's longest value need, and shares its width among the columns
+    // (RepartirAnchos), so this is where the column starts from, not a fixed size.
+    int width = -1;
     Qt::Alignment titleAlignment = Qt::AlignCenter;
     bool titleUnderlined = false;
 };
@@ -57,6 +60,10 @@ public:
     // Reads the window's texts again. The same rows and columns as before: only the rows
     // that changed are told; anything else starts the model afresh. Answers whether it did.
     bool leer(bool afresh);
+
+    // The texts shown, by row and column, and the columns' fields as of the last reading.
+    const std::vector<std::vector<QString>>& Filas() const { return filas_; }
+    const std::vector<platform::Field*>& Campos() const { return campos_; }
 
 protected:
     void ActiveChanged() override;

@@ -11,10 +11,12 @@
 
 #include "cash/registro.h"
 #include "cash/resultado.h"
+#include "platform/qt/appstyle.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
 #include "shell/formregistry.h"
 #include "tests/cash/cajafixture.h"
+#include "tests/support/columnasrejilla.h"
 
 namespace cashtest {
 namespace {
@@ -61,6 +63,49 @@ TEST_F(record, form_start_day_once)
     EXPECT_EQ(f->bsSkinPageControl1->currentWidget(), f->TabResumen);
     EXPECT_EQ(QApplication::focusWidget(), f->dbg_cajas);
     EXPECT_EQ(f->dbg_cajas->SelectedColumn(), TF_resultado::cCambio);
+}
+
+// The days' grid holds each date and each amount whole, up to the largest a day's field
+// takes, and its titles, in the program's look; a picture of the form goes to
+// VENDARO_CAPTURAS when it is set.
+TEST_F(record, form_grid_columns_hold_their_values)
+{
+    // The program's look for this test only: the others keep the one they were written with.
+    const QFont letra = QApplication::font();
+    const QString hoja = qApp->styleSheet();
+    platform::qt::applyApplicationStyle(*qApp);
+    struct Devolver {
+        QFont letra;
+        QString hoja;
+        ~Devolver()
+        {
+            QApplication::setFont(letra);
+            qApp->setStyleSheet(hoja);
+        }
+    } devolver{letra, hoja};
+    Values grande = caja(0, 999999.99, "S", 999999.99);
+    for (const char* campo : {"CREDITO_EU", "P_COBRO_EU", "COBRADO_EU", "PAGOS_EU", "CAJA_EU"})
+        grande.emplace_back(campo, -99999.99);
+    escribir(dm->TB_CAJA, {grande, caja(1, 0, "N")});
+    Form f(*this);
+    f->resize(800, 600);
+    showActive(*f);
+    f->bsSkinPageControl1->setCurrentWidget(f->TabResumen);
+    QCoreApplication::processEvents();
+    platform::qt::TDBGrid& g = *f->dbg_cajas;
+    ASSERT_GE(g.model()->rowCount(), 2);
+    for (int c = 0; c < g.model()->columnCount(); ++c) {
+        EXPECT_EQ(testsupport::FaltaEnTitulo(g, c), 0) << c;
+        for (int r = 0; r < g.model()->rowCount(); ++r) {
+            const QString t = g.model()->index(r, c).data().toString();
+            EXPECT_EQ(testsupport::FaltaEnColumna(g, c, t), 0) << t.toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::FaltaEnColumna(g, TF_resultado::cFecha, QStringLiteral("30/12/2014")), 0);
+    EXPECT_EQ(g.model()->index(0, TF_resultado::cContado).data().toString(), QStringLiteral("999.999,99"));
+    const QByteArray carpeta = qgetenv("VENDARO_CAPTURAS");
+    if (!carpeta.isEmpty()) f->grab().save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/caja-resumen.png"));
+    f.form.reset();
 }
 
 TEST_F(record, form_grid_refuses_insert)

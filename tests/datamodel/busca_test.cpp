@@ -19,31 +19,14 @@
 #include "platform/core/sysmsg.h"
 #include "platform/qt/dbgrid.h"
 #include "tests/datamodel/fakemenu.h"
+#include "tests/datamodel/visorabierto.h"
 #include "tests/support/boxanswer.h"
 #include "tests/support/testsupport.h"
 
 using namespace datamodel::forms;
+using datamodeltest::whenShown;
 
 namespace {
-
-// Runs `script` on the browse window once it is shown; a window the script leaves open is
-// cancelled so that a failed check never hangs the test.
-void whenShown(const std::function<void(TfrmVisor1&)>& script)
-{
-    QTimer::singleShot(0, [script] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* v = qobject_cast<TfrmVisor1*>(w);
-            if (v && v->isVisible()) {
-                v->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(v));
-                script(*v);
-                if (v->isVisible()) v->done(QDialog::Rejected);
-                return;
-            }
-        }
-        whenShown(script);
-    });
-}
 
 using testsupport::BoxAnswer;
 

@@ -10,8 +10,7 @@
 #include "shell/entertab.h"
 #include "tests/sales/clienteuno.h"
 #include "tests/sales/surtido.h"
-#include "tests/support/enescritorio.h"
-#include "tests/support/escalatiempo.h"
+#include "tests/support/entradax.h"
 
 using namespace salestest;
 
@@ -20,49 +19,21 @@ namespace {
 // X keysyms of the keys the cashier presses.
 constexpr std::uint32_t kF2 = 0xffbf, kReturn = 0xff0d, kTab = 0xff09, kUno = 0x31;
 
-// Whether the input sent through the server has reached the program: the release that ends
-// a key or a click. Everything before it (the press, what the press set off) was handled
-// by then.
-class Llegada : public QObject {
-public:
-    bool suelta = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->spontaneous() && (e->type() == QEvent::KeyRelease || e->type() == QEvent::MouseButtonRelease)) suelta = true;
-        return false;
-    }
-};
-
 }  // namespace
 
 class MoneyClientTest : public QObject {
     Q_OBJECT
+    testsupport::EntradaX entrada;
     testsupport::EscritorioX& x;
-    Llegada llegada;
     std::unique_ptr<Tienda> tienda;
     std::unique_ptr<Surtido> surtido;
 
-    // Waits (processing the program's events) until `hecho` holds; the bound is for a run
-    // gone wrong only.
-    template <class F> static bool Esperar(F hecho) { return QTest::qWaitFor(hecho, testsupport::ScaledMs(30000)); }
-
-    bool Pulsar(std::uint32_t keysym)
-    {
-        llegada.suelta = false;
-        x.Tecla(keysym);
-        return Esperar([this] { return llegada.suelta; });
-    }
-
-    bool Clic(QWidget* w)
-    {
-        llegada.suelta = false;
-        const QPoint p = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
-        x.Clic(p.x(), p.y());
-        return Esperar([this] { return llegada.suelta; });
-    }
+    template <class F> static bool Esperar(F hecho) { return testsupport::EntradaX::Esperar(hecho); }
+    bool Pulsar(std::uint32_t keysym) { return entrada.Pulsar(keysym); }
+    bool Clic(QWidget* w) { return entrada.Clic(w); }
 
 public:
-    explicit MoneyClientTest(testsupport::EscritorioX& escritorio) : x(escritorio) {}
+    explicit MoneyClientTest(testsupport::EscritorioX& escritorio) : entrada(escritorio), x(escritorio) {}
 
 private slots:
     void initTestCase()
@@ -70,7 +41,7 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         // The program's own Enter-to-Tab, as the counter has it.
         shell::InstalarEnterATab();
-        qApp->installEventFilter(&llegada);
+        entrada.Vigilar();
     }
 
     void cleanup()
@@ -129,10 +100,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    return testsupport::EnEscritorio(argc, argv, 1024, 768, [&](testsupport::EscritorioX& x, QApplication&) {
-        MoneyClientTest prueba(x);
-        return QTest::qExec(&prueba, argc, argv);
-    });
+    return testsupport::EjecutarEnEscritorio(
+        argc, argv, 1024, 768, [](testsupport::EscritorioX& x) { return std::make_unique<MoneyClientTest>(x); });
 }
 
 #include "money_client_test.moc"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -184,6 +185,10 @@ void juzgarRejilla(const QTableView* t, QStringList& f)
     const QHeaderView* cabecera = t->horizontalHeader();
     const QFontMetrics fmCelda = t->fontMetrics();
     const QFontMetrics fmCabecera = cabecera->fontMetrics();
+    // The room the style draws a title and a cell's text with: the header's margin on each
+    // side of a title, the item view's text margin on each side of a cell's text.
+    const int margenTitulo = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+    const int margenCelda = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
     const int filas = std::min(m->rowCount(), kFilasMiradas);
     for (int col = 0; col < m->columnCount(); ++col) {
         if (t->isColumnHidden(col)) continue;
@@ -191,10 +196,10 @@ void juzgarRejilla(const QTableView* t, QStringList& f)
         if (tiene <= 0) continue;
         const QString titulo = m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
         QString peor = titulo;
-        int quiere = cabecera->isVisible() ? anchoTexto(fmCabecera, titulo) + 10 : 0;
+        int quiere = cabecera->isVisible() ? anchoTexto(fmCabecera, titulo) + margenTitulo : 0;
         for (int fila = 0; fila < filas; ++fila) {
             const QString v = m->data(m->index(fila, col), Qt::DisplayRole).toString();
-            const int a = anchoTexto(fmCelda, v) + 8;
+            const int a = anchoTexto(fmCelda, v) + margenCelda;
             if (a > quiere) {
                 quiere = a;
                 peor = v;

@@ -46,11 +46,7 @@ constexpr const char* kPruebaGrande = "withThe800x600OptionEveryWindowKeepsToAnA
 // they land: a window listed here that fits is reported so it can leave the list.
 const char* const kPendientes[] = {
     "masters::forms::TF_Articulos",  // the article form
-    "masters::forms::TF_Clientes",   // the client form
-    "sales::forms::Tf_vcdo",         // the sale screens
-    "sales::forms::Tf_vtdo",
-    "cash::forms::TF_resultado",  // the cash record's grid
-    "reports::forms::TRGestor",   // listings' forms
+    "reports::forms::TRGestor",      // listings' forms
     "reports::forms::TF_IMP_ART3",
 };
 // ---------------------------------------------------------------------------------------
@@ -278,8 +274,9 @@ int main(int argc, char** argv)
 {
     bool grande = false;
     for (int i = 1; i < argc; ++i) grande = grande || std::strcmp(argv[i], kPruebaGrande) == 0;
-    return testsupport::EnEscritorio(argc, argv, grande ? kAnchoGrande : kAncho, grande ? kAltoGrande : kAlto,
-                                     [&](testsupport::EscritorioX& x, QApplication& app) {
+    return testsupport::EnEscritorio(grande ? kAnchoGrande : kAncho, grande ? kAltoGrande : kAlto,
+                                     [&](testsupport::EscritorioX& x) {
+                                         QApplication app(argc, argv);
                                          shell::startProgram(app);
                                          FitTest prueba(x);
                                          const int resultado = QTest::qExec(&prueba, argc, argv);

@@ -5,6 +5,8 @@
 // says why.
 #include <QApplication>
 #include <QByteArray>
+#include <QObject>
+#include <QtTest>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -14,8 +16,10 @@
 
 namespace testsupport {
 
-inline int EnEscritorio(int argc, char** argv, int ancho, int alto,
-                        const std::function<int(EscritorioX&, QApplication&)>& prueba)
+// Starts a desktop of `ancho` x `alto` pixels, points Qt's X platform at it and runs
+// `correr` there (it makes the QApplication); a desktop that does not start is a failure
+// that says so.
+inline int EnEscritorio(int ancho, int alto, const std::function<int(EscritorioX&)>& correr)
 {
     std::unique_ptr<EscritorioX> escritorio;
     try {
@@ -24,10 +28,21 @@ inline int EnEscritorio(int argc, char** argv, int ancho, int alto,
         std::fprintf(stderr, "FAIL!  : no X display with a window manager for the test: %s\n", e.what());
         return 1;
     }
+    // The program on that display through Qt's X platform, whatever the suite's default.
     qputenv("DISPLAY", QByteArray::fromStdString(escritorio->Display()));
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    return prueba(*escritorio, app);
+    return correr(*escritorio);
+}
+
+// Runs the QtTest object `hacer` makes on such a desktop.
+inline int EjecutarEnEscritorio(int argc, char** argv, int ancho, int alto,
+                                const std::function<std::unique_ptr<QObject>(EscritorioX&)>& hacer)
+{
+    return EnEscritorio(ancho, alto, [&](EscritorioX& x) {
+        QApplication app(argc, argv);
+        std::unique_ptr<QObject> prueba = hacer(x);
+        return QTest::qExec(prueba.get(), argc, argv);
+    });
 }
 
 }  // namespace testsupport
