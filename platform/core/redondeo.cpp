@@ -74,12 +74,13 @@ std::int64_t Centimos(Money m) { return static_cast<std::int64_t>(mitadFuera(m.r
 
 std::int64_t CocienteRedondeado(std::int64_t num, std::int64_t den)
 {
+    return static_cast<std::int64_t>(CocienteRedondeado(static_cast<__int128>(num), static_cast<__int128>(den)));
+}
+
+__int128 CocienteRedondeado(__int128 num, __int128 den)
+{
     if (den == 0) return 0;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    return static_cast<std::int64_t>(mitadFuera(num, den));
+    return den < 0 ? mitadFuera(-num, -den) : mitadFuera(num, den);
 }
 
 double Redondear(double valor, int decimales)

@@ -22,6 +22,9 @@ std::int64_t Centimos(Money m);
 // num / den to a whole number (den not 0). Exact, so a mean price that is a half cent
 // rounds away from zero however its parts were kept.
 std::int64_t CocienteRedondeado(std::int64_t num, std::int64_t den);
+// The same for products too wide for 64 bits (a price in thousandths by a quantity in
+// hundredths).
+__int128 CocienteRedondeado(__int128 num, __int128 den);
 
 // `valor` rounded to `decimales` (0 or more); not finite values come back as they are.
 double Redondear(double valor, int decimales);

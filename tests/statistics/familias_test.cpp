@@ -13,7 +13,10 @@
 #include <set>
 
 #include "platform/core/faults.h"
+#include "platform/qt/reportdataset.h"
+#include "shell/fmenu.h"
 #include "statistics/fcajaffm.h"
+#include "statistics/prn_rcajafms.h"
 #include "tests/statistics/familiasfixture.h"
 
 using statistics::VentasFamilias;
@@ -321,6 +324,15 @@ TEST_F(family, summary_printed_totals_equal_the_screen_on_a_month_of_half_cent_c
               (std::vector<std::string>{"  369,90", "  720,00", "  350,10"}));
     EXPECT_EQ(etiquetas(f->lb2_costo, f->lb2_ventas, f->lb2_beneficio),
               (std::vector<std::string>{"  902,40", "1.200,00", "  297,60"}));
+    // With VENDARO_CAPTURAS=<folder>, the credit page's printed page for a person to look at.
+    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS")) {
+        report::DataSetSource fuente(f->temp_cdto, QStringLiteral("temp_cdto"));
+        statistics::forms::Tprn_rcajafms listado(*shell::fMenu);
+        listado.Enlazar(&fuente, QStringLiteral("OPERACIONES - ALBARANES"), f->TotalesCredito());
+        const report::PreparedReport paginas = listado.prepare();
+        paginas.image(paginas.pageCount() - 1, 100)
+            .save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/familias_impreso.png"));
+    }
 }
 
 TEST_F(family, summary_the_form_as_the_cashier_sees_it)
