@@ -123,7 +123,7 @@ double ProductoRedondeado(double a, double b, int decimales)
         texto.insert(texto.begin(), static_cast<char>('0' + static_cast<int>(producto % 10)));
         producto /= 10;
     } while (producto != 0);
-    const auto escala = static_cast<std::size_t>(ea + eb);
+    const std::size_t escala = static_cast<std::size_t>(ea) + static_cast<std::size_t>(eb);
     if (escala > 0) {
         if (texto.size() <= escala) texto.insert(0, escala + 1 - texto.size(), '0');
         texto.insert(texto.size() - escala, 1, '.');
