@@ -16,6 +16,7 @@
 #include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/core/redondeo.h"
 #include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbedit.h"
@@ -521,7 +522,7 @@ void TF_resultado::CalculadoraCambio()
     if (!caja.Active() || caja.IsEmpty()) return;
     const auto result = platform::qt::TCalculadora::Calcular(this, caja.FieldByName("CAMBIO_EU").AsFloat());
     if (!result) return;
-    const double value = std::floor(*result * 100 + 0.5) / 100;
+    const double value = platform::AlCentimo(*result);
     if (value == 0) return;
     if (caja.State() == platform::DataSetState::Browse) caja.Edit();
     caja.FieldByName("CAMBIO_EU").SetAsFloat(value);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/dvutils.h"
+#include "platform/core/redondeo.h"
 
 namespace datamodel {
 
@@ -27,11 +28,7 @@ Entero EnCampo(double v, int decimales)
 }
 
 // n / d to the nearest whole number, halves away from zero (d > 0).
-Entero Redondo(Entero n, Entero d)
-{
-    const Entero m = (2 * (n < 0 ? -n : n) + d) / (2 * d);
-    return n < 0 ? -m : m;
-}
+Entero Redondo(Entero n, Entero d) { return platform::CocienteRedondeado(n, d); }
 
 double Euros(Entero centimos) { return static_cast<double>(centimos) / 100.0; }
 
@@ -181,8 +178,10 @@ void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrec
         l.coston = a.costo;
         l.importe = Euros(Importe(l.pvp, dto, cantidad));
         l.importen = Euros(Importe(l.pvpn, dto, cantidad));
-        l.beneficio = l.importe - q * l.costo;
-        l.beneficion = l.importen - q * l.coston;
+        // Amounts of two decimals less costs of six at most (quantities and costs of three):
+        // the difference taken exact at six decimals.
+        l.beneficio = platform::Redondear(l.importe - platform::ProductoExacto(q, l.costo), 6);
+        l.beneficion = platform::Redondear(l.importen - platform::ProductoExacto(q, l.coston), 6);
         break;
     case ClaseLinea::Pedido:
         // The order screen lets the cost of a free line ("*"), or of every line under
@@ -196,14 +195,15 @@ void ImportesLinea(LineaPrecio& l, const PreciosArticulo& a, const DocumentoPrec
             l.costo = a.costoI;
             l.coston = a.costo;
         }
-        l.importe = q * l.costo;
-        l.importen = q * l.coston;
+        // The exact products, for the fields to round as they store them.
+        l.importe = platform::ProductoExacto(q, l.costo);
+        l.importen = platform::ProductoExacto(q, l.coston);
         break;
     case ClaseLinea::PedidoCliente:
         l.costo = a.costo;
         l.coston = a.costoI;
-        l.importe = q * l.pvp;
-        l.importen = q * l.pvpn;
+        l.importe = platform::ProductoExacto(q, l.pvp);
+        l.importen = platform::ProductoExacto(q, l.pvpn);
         break;
     }
 }

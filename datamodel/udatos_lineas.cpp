@@ -35,6 +35,7 @@
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
 #include "platform/core/money.h"
+#include "platform/core/redondeo.h"
 
 namespace datamodel {
 
@@ -476,7 +477,9 @@ void TDM_TABLAS::ConnectLines()
         L.lines.OnPostError = release;
         L.lines.OnDeleteError = release;
     }
-    TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) { SetD(t, "costo_tt_eu", D(t, "CANTIDAD") * D(t, "COSTOI_EU")); };
+    TB_COMPRAS_DET.OnCalcFields = [](platform::DataSet& t) {
+        SetD(t, "costo_tt_eu", platform::ProductoExacto(D(t, "CANTIDAD"), D(t, "COSTOI_EU")));
+    };
 }
 
 }  // namespace datamodel

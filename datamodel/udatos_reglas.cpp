@@ -27,6 +27,7 @@
 #include "platform/core/files.h"
 #include "platform/core/formasabiertas.h"
 #include "platform/core/formats.h"
+#include "platform/core/redondeo.h"
 
 namespace datamodel {
 
@@ -240,8 +241,8 @@ void TDM_TABLAS::ConnectLookups()
 
     TB_ARTICULOS.OnCalcFields = [=, this](platform::DataSet& t) {
         const double existencia = D(t, "EXISTENCIA");
-        SetD(t, "valor_eu", existencia * D(t, "COSTO_EU"));
-        SetD(t, "VALOR_V_EU", existencia * D(t, "PVP_EU"));
+        SetD(t, "valor_eu", platform::ProductoExacto(existencia, D(t, "COSTO_EU")));
+        SetD(t, "VALOR_V_EU", platform::ProductoExacto(existencia, D(t, "PVP_EU")));
         const double costo = D(t, "COSTOI_EU");
         // Rounded to a whole number, halves to the even neighbour.
         SetD(t, "margen", costo != 0 ? std::nearbyint((D(t, "PVP0_EU") - costo) * 100 / costo) : 0.0);

@@ -40,6 +40,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/money.h"
+#include "platform/core/redondeo.h"
 #include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
@@ -806,7 +807,9 @@ void Tf_ppto::SalirPrecio()
     if (doc_.descuentos)
         platform::guarded([&] {
             const double dto = det_.FieldByName("DTO").AsFloat();
-            if (dto != 0) det_.FieldByName("DTO_EU").SetAsFloat(dto * det_.FieldByName(campoPrecio()).AsFloat() / 100);
+            if (dto != 0)
+                det_.FieldByName("DTO_EU").SetAsFloat(
+                    platform::ProductoExacto(dto, det_.FieldByName(campoPrecio()).AsFloat()) / 100);
         });
     ocupado_ = true;
     siguienteLinea();
@@ -818,9 +821,13 @@ void Tf_ppto::SalirDescuento()
     if (!LineaEditando() || ocupado_) return;
     platform::guarded([&] {
         const double precio = det_.FieldByName(campoPrecio()).AsFloat();
-        const double dtoEu = det_.FieldByName("DTO").AsFloat() * precio / 100;
+        // Exact decimals throughout (a price of three decimals less a discount of seven at
+        // most), so the amount's field rounds the true amount.
+        const double dtoEu = platform::ProductoExacto(det_.FieldByName("DTO").AsFloat(), precio) / 100;
         det_.FieldByName("DTO_EU").SetAsFloat(dtoEu);
-        det_.FieldByName(campoImporte()).SetAsFloat((precio - dtoEu) * det_.FieldByName("CANTIDAD").AsFloat());
+        det_.FieldByName(campoImporte())
+            .SetAsFloat(
+                platform::ProductoExacto(platform::Redondear(precio - dtoEu, 7), det_.FieldByName("CANTIDAD").AsFloat()));
     });
     bloquearDescuento(true);
     ocupado_ = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/dataset.h"
+#include "platform/core/redondeo.h"
 
 namespace documents {
 
@@ -15,10 +16,11 @@ std::int64_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c)
         std::nearbyintl(static_cast<long double>(a) * static_cast<long double>(b) / static_cast<long double>(c)));
 }
 
-// Ten-thousandths to cents as a field of two decimals stores them (half away from zero).
+// Ten-thousandths, as the floating computation left them, to cents as a field of two
+// decimals stores the amount (still in ten-thousandths).
 std::int64_t aCentimos(long double diezmilesimas)
 {
-    return static_cast<std::int64_t>(std::llroundl(diezmilesimas / 100.0L)) * 100;
+    return platform::Centimos(static_cast<double>(diezmilesimas / 10000.0L)) * 100;
 }
 
 double euros(std::int64_t diezmilesimas) { return static_cast<double>(diezmilesimas) / 10000.0; }

@@ -9,6 +9,7 @@
 #include "masters/recortar.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/core/redondeo.h"
 
 namespace masters {
 
@@ -126,8 +127,10 @@ public:
     void Cambiar(const std::function<double(long long)>& tasa) const
     {
         const double base = base_.AsFloat();
-        const double cambio = c_.porcentaje / 100 * base;
-        const double nuevo = c_.bajar ? base - cambio : base + cambio;
+        // A percentage of two decimals of a price of three: the new price is exact at seven
+        // decimals, so the field rounds it from its true value.
+        const double cambio = platform::ProductoExacto(c_.porcentaje, base) / 100;
+        const double nuevo = platform::Redondear(c_.bajar ? base - cambio : base + cambio, 7);
         const double rate = tasa(iva_.AsInteger());
         destino_.SetAsFloat(nuevo);
         gemelo_.SetAsFloat(c_.conImpuestos ? nuevo / (1 + rate / 100) : nuevo + nuevo * rate / 100);

@@ -9,6 +9,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "platform/core/redondeo.h"
 
 namespace purchasing {
 
@@ -135,10 +136,9 @@ Recuento ContarMarcas(engine::TDvDbf& tabla, engine::TDvDbf& referencias, Refere
 
 double RedondeoCentimo(double valor)
 {
-    const std::int64_t diezmilesimas = platform::Money::fromDouble(valor).raw();
-    // Half a cent is 50 ten-thousandths; the division truncates toward zero.
-    const std::int64_t centimos = (diezmilesimas + 50) / 100;
-    return static_cast<double>(centimos) / 100.0;
+    // To four decimals half to even first, then to the cent by the program's rule: a
+    // negative cost goes down by its half cent as a positive one goes up.
+    return static_cast<double>(platform::Centimos(platform::Money::fromDouble(valor))) / 100.0;
 }
 
 double PrecioConMargen(double costoConIva, double beneficio)

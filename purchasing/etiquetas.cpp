@@ -14,6 +14,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "platform/core/redondeo.h"
 #include "platform/core/values.h"
 #include "purchasing/ayala.h"
 #include "shell/programas.h"
@@ -173,7 +174,7 @@ bool EscribirEtiquetasImportacion(engine::TDvDbf& detalle, std::string* fallo)
             for (detalle.First(); !detalle.Eof(); detalle.Next()) {
                 if (detalle.FieldByName("VALOR4").AsString() != "X") continue;
                 const double pvp = detalle.FieldByName("PVP_N_EU").AsFloat();
-                const double pvp2 = std::round(pvp * 100) / 100;
+                const double pvp2 = platform::AlCentimo(pvp);
                 const int iva = static_cast<int>(detalle.FieldByName("IVA").AsInteger());
                 r.Append();
                 const std::int64_t codigo = detalle.FieldByName("CODIGO").AsInteger();

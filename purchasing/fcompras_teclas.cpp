@@ -17,6 +17,7 @@
 #include "masters/fbarticulo.h"
 #include "masters/ffarticulos.h"
 #include "masters/menu.h"
+#include "platform/core/decimaltext.h"
 #include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
@@ -38,8 +39,7 @@ namespace {
 
 QString textoDinero(Money m)
 {
-    QString t = QString::number(m.toDouble(), 'f', 2);
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::fromStdString(platform::roundedDecimalText(m.toText(), 2)).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/codepage.h"
+#include "platform/core/decimaltext.h"
 #include "platform/core/values.h"
 #include "purchasing/ayala.h"
 #include "purchasing/textomayorista.h"
@@ -22,12 +23,7 @@ constexpr double kMinImporte = -9999.999, kMaxImporte = 99999.999;  // N 9 3
 
 bool cabe(double v) { return std::isfinite(v) && v >= kMinImporte && v <= kMaxImporte; }
 
-std::string importe(double v)
-{
-    char out[48];
-    std::snprintf(out, sizeof out, "%.2f", v);
-    return PuntoAComa(out);
-}
+std::string importe(double v) { return PuntoAComa(platform::roundedDecimalText(v, 2)); }
 
 }  // namespace
 

@@ -31,6 +31,7 @@
 #include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
+#include "platform/core/redondeo.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbmemo.h"
@@ -721,8 +722,8 @@ void Tf_pedido::llenarLinea(bool referenciaPrincipal)
     copia("COSTO", a, "COSTOI_EU");
     copia("COSTON", a, "COSTO_EU");
     const double cantidad = det_.FieldByName("CANTIDAD").AsFloat();
-    det_.FieldByName("IMPORTE").SetAsFloat(cantidad * det_.FieldByName("COSTO").AsFloat());
-    det_.FieldByName("IMPORTEN").SetAsFloat(cantidad * det_.FieldByName("COSTON").AsFloat());
+    det_.FieldByName("IMPORTE").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTO").AsFloat()));
+    det_.FieldByName("IMPORTEN").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTON").AsFloat()));
 }
 
 void Tf_pedido::siguienteLinea()

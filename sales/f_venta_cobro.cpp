@@ -23,6 +23,7 @@
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
+#include "platform/core/decimaltext.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
@@ -81,7 +82,10 @@ QString sinBlancosFinales(const std::string& ansi)
     return t;
 }
 
-QString importeEnCaja(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString importeEnCaja(double v)
+{
+    return QString::fromStdString(platform::roundedDecimalText(v, 2)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "datamodel/opciones.h"
 #include "datamodel/preciolinea.h"
 #include "platform/core/codepage.h"
+#include "platform/core/redondeo.h"
 #include "sales/cupondescuento.h"
 
 namespace sales {
@@ -99,7 +100,7 @@ std::string Centrado(const std::string& texto, bool credito)
 
 std::string Importe8(double importe)
 {
-    const long long centimos = std::llround(importe * 100.0);
+    const long long centimos = platform::Centimos(importe);
     const unsigned long long abs = centimos < 0 ? static_cast<unsigned long long>(-centimos) : centimos;
     std::string enteros = std::to_string(abs / 100);
     for (int i = static_cast<int>(enteros.size()) - 3; i > 0; i -= 3) enteros.insert(static_cast<std::size_t>(i), ".");

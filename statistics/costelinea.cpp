@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "platform/core/redondeo.h"
+
 namespace statistics {
 
-std::int64_t Centimos(double valor) { return std::llround(valor * 100.0); }
+std::int64_t Centimos(double valor) { return platform::Centimos(valor); }
 
 std::int64_t CosteLinea(double cantidad, double costeUnidad)
 {
@@ -13,9 +15,7 @@ std::int64_t CosteLinea(double cantidad, double costeUnidad)
 
 std::int64_t SumarCoste(std::int64_t centimos, std::int64_t coste)
 {
-    const std::int64_t suma = centimos * 1000 + coste;  // hundred-thousandths
-    const std::int64_t medio = suma < 0 ? -500 : 500;
-    return (suma + medio) / 1000;  // division truncates towards zero: halves go away from it
+    return platform::CocienteRedondeado(centimos * 1000 + coste, 1000);  // hundred-thousandths to cents
 }
 
 platform::Money CosteMoney(std::int64_t coste)

@@ -186,7 +186,8 @@ void Tf_cajaffm::Listado()
     if (!tabla.Active()) return;
     report::DataSetSource fuente(tabla, QString::fromStdString(tabla.Name()));
     Tprn_rcajafms listado(*shell::fMenu);
-    listado.Enlazar(&fuente, tickets ? QStringLiteral("OPERACIONES - TICKETS") : QStringLiteral("OPERACIONES - ALBARANES"));
+    listado.Enlazar(&fuente, tickets ? QStringLiteral("OPERACIONES - TICKETS") : QStringLiteral("OPERACIONES - ALBARANES"),
+                    tickets ? contado_ : credito_);
     datamodel::forms::TQRStandardPreview::ShowModal(listado, this);
 }
 

@@ -19,7 +19,9 @@
 #include "engine/workarea.h"
 #include "platform/core/files.h"
 #include "platform/core/money.h"
+#include "platform/core/redondeo.h"
 #include "reports/estadisticaarticulos.h"
+#include "statistics/costelinea.h"
 #include "statistics/escrituratrabajo.h"
 #include "statistics/recorridofechas.h"
 
@@ -39,24 +41,20 @@ bool cabe(std::int64_t centimos, int ancho)
     return centimos < 0 ? -centimos < limite : centimos < limite;
 }
 
-// The value a field with two decimals keeps of `v`, in hundredths, as a post writes it.
-std::int64_t guardado(double v, int ancho)
+// A value in ten-thousandths as a field with two decimals keeps it, in hundredths; one too
+// wide for the field stops the generation.
+std::int64_t guardado(std::int64_t diezmilesimas, int ancho)
 {
-    const std::string texto = engine::FixedText(v, 2);
-    if (static_cast<int>(texto.size()) > ancho) throw Fallo{};
-    double leido = 0;
-    std::from_chars(texto.data(), texto.data() + texto.size(), leido);
-    return std::llround(leido * 100.0);
+    const std::int64_t centimos = platform::Centimos(platform::Money::fromRaw(diezmilesimas));
+    if (!cabe(centimos, ancho)) throw Fallo{};
+    return centimos;
 }
 
-// A running sum in hundredths plus an addition in ten-thousandths, rounded as the field
-// stores it. Whole hundredths add exactly; otherwise the field's rounding of the two
-// values' sum decides, as a post of (stored value + addition) would.
+// A running sum in hundredths plus an addition in ten-thousandths, as the field stores the
+// exact sum: a half cent goes away from zero however the addition was held.
 void sumar(std::int64_t& centimos, std::int64_t diezmilesimas, int ancho)
 {
-    if (diezmilesimas % 100 == 0) centimos += diezmilesimas / 100;
-    else centimos = guardado(static_cast<double>(centimos) / 100.0 + static_cast<double>(diezmilesimas) / 10000.0, ancho);
-    if (!cabe(centimos, ancho)) throw Fallo{};
+    centimos = guardado(centimos * 100 + diezmilesimas, ancho);
 }
 
 // The figures of one side (purchases or sales) of an article, as its fields would hold them.
@@ -72,7 +70,6 @@ struct Lado {
     // ten-thousandths, date.
     void Anadir(int mes, std::int64_t cantidad, std::int64_t importe, std::int64_t precio, double fecha)
     {
-        const double p = static_cast<double>(precio) / 10000.0;
         visto = true;
         meses |= static_cast<std::uint16_t>(1u << (mes - 1));
         sumar(udsMes[mes - 1], cantidad * 100, 8);
@@ -81,26 +78,29 @@ struct Lado {
         sumar(imp, importe, 9);
         if (fechaUlt <= fecha) {
             fechaUlt = fecha;
-            ult = guardado(p, 9);
+            ult = guardado(precio, 9);
         }
         // A lowest or highest price of 0 counts as unset.
         if (mi == 0) {
-            mi = guardado(p, 9);
+            mi = guardado(precio, 9);
             fechaMi = fecha;
         }
         if (ma == 0) {
-            ma = guardado(p, 9);
+            ma = guardado(precio, 9);
             fechaMa = fecha;
         }
-        if (p <= static_cast<double>(mi) / 100.0) {
-            mi = guardado(p, 9);
+        // The price at four decimals against the stored two.
+        if (precio <= mi * 100) {
+            mi = guardado(precio, 9);
             fechaMi = fecha;
         }
-        if (p >= static_cast<double>(ma) / 100.0) {
-            ma = guardado(p, 9);
+        if (precio >= ma * 100) {
+            ma = guardado(precio, 9);
             fechaMa = fecha;
         }
-        med = uds == 0 ? 0 : guardado((static_cast<double>(imp) / 100.0) / (static_cast<double>(uds) / 100.0), 9);
+        // The mean of the stored sums, amount in cents over units in hundredths.
+        med = uds == 0 ? 0 : platform::CocienteRedondeado(imp * 100, uds);
+        if (!cabe(med, 9)) throw Fallo{};
     }
 };
 
@@ -351,8 +351,9 @@ void acumularCompras(datamodel::TDM_TABLAS& dm, const PeticionEstadistica& p, co
         if (articulo < 0) continue;
         const std::int64_t cant = std::llround(cantidad.AsFloat() * 100.0);
         const double c = costo ? costo->AsFloat() : 0.0;
-        figuras[static_cast<std::size_t>(articulo)].compras.Anadir(
-            mesDe(fecha), cant, cuatro(static_cast<double>(cant) / 100.0 * c), cuatro(c), fecha);
+        // Units (two decimals) by a cost of three decimals: exact, then to four decimals.
+        const std::int64_t importe = CosteMoney(cant * std::llround(c * 1000.0)).raw();
+        figuras[static_cast<std::size_t>(articulo)].compras.Anadir(mesDe(fecha), cant, importe, cuatro(c), fecha);
     }
     if (avance) avance(FaseEstadistica::Compras, visitados, total);
     comprobarMotor();

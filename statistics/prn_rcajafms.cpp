@@ -72,7 +72,7 @@ Tprn_rcajafms::Tprn_rcajafms(const shell::TMenuState& estado) : Report(QStringLi
     beforePrint = [this, menu](report::Report& r) { cash::AntesDeImprimir(r, QRImage1, *menu); };
 }
 
-void Tprn_rcajafms::Enlazar(report::RecordSource* tabla, const QString& seccion)
+void Tprn_rcajafms::Enlazar(report::RecordSource* tabla, const QString& seccion, const TotalesFamilias& totales)
 {
     QRLabel6->caption = seccion;
     setSource(tabla);
@@ -83,10 +83,10 @@ void Tprn_rcajafms::Enlazar(report::RecordSource* tabla, const QString& seccion)
     VENTAS_CTDO->field = QStringLiteral("VENTAS_EU");
     // The units too keep their two decimals, as the grid shows them.
     for (report::DataField* d : {COSTO_CTDO, VENTAS_CTDO, BENEFIC_CTDO, UDS}) d->mask = kMascara;
-    const std::pair<report::ExprField*, const char*> sumas[] = {
-        {CTDO_BENEFIC, "sum(BENEFIC_EU)"}, {CTDO_COSTO, "sum(COSTO_EU)"}, {CTDO_VENTAS, "sum(VENTAS_EU)"}};
-    for (const auto& [e, expresion] : sumas) {
-        e->setExpression(QString::fromLatin1(expresion));
+    const std::pair<report::ExprField*, platform::Money> sumas[] = {
+        {CTDO_BENEFIC, totales.beneficio}, {CTDO_COSTO, totales.costo}, {CTDO_VENTAS, totales.ventas}};
+    for (const auto& [e, total] : sumas) {
+        e->setExpression(QString::fromStdString(total.toText()));
         e->mask = kMascara;
     }
 }

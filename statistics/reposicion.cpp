@@ -6,6 +6,7 @@
 
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "platform/core/redondeo.h"
 #include "statistics/costelinea.h"
 #include "statistics/datosz.h"
 #include "statistics/escrituratrabajo.h"
@@ -18,15 +19,6 @@ namespace {
 using datamodel::FieldClass;
 
 using Articulos = std::unordered_map<int, ArticuloReposicion>;
-
-// a / b rounded half away from zero; b is not 0.
-std::int64_t dividir(std::int64_t a, std::int64_t b)
-{
-    const bool negativo = (a < 0) != (b < 0);
-    const std::int64_t x = a < 0 ? -a : a, y = b < 0 ? -b : b;
-    const std::int64_t q = (2 * x + y) / (2 * y);
-    return negativo ? -q : q;
-}
 
 // A line of the family in the range, where the date tag puts it: by date, then by its
 // place in the file.
@@ -118,7 +110,7 @@ void Comprobar(const std::vector<ArticuloReposicion>& articulos)
 std::int64_t ArticuloReposicion::Costo() const
 {
     if (lineas <= 1) return SumarCoste(0, costeUnidad * 100);
-    return unidades == 0 ? 0 : dividir(coste * 100, unidades);
+    return unidades == 0 ? 0 : platform::CocienteRedondeado(coste * 100, unidades);
 }
 
 datamodel::TableDecl DeclaracionReposicion()

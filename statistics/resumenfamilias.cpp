@@ -6,6 +6,7 @@
 #include "datamodel/udatos.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "platform/core/redondeo.h"
 #include "reports/formatotienda.h"
 #include "statistics/costelinea.h"
 #include "statistics/escrituratrabajo.h"
@@ -25,16 +26,24 @@ const std::vector<CampoTrabajo> kCampos = {
     {"BENEFIC_EU", 'N', 9, 2, FieldClass::TDvFloatField}, {"UDS", 'N', 9, 2, FieldClass::TDvFloatField},
 };
 
+// A family's sums while its lines are added: the cost exact (units of two decimals by unit
+// costs of three), rounded to the cent once, when the row is written, so a month of lines
+// does not pile up a half cent per line.
+struct SumaFamilia {
+    FilaFamilia fila;
+    std::int64_t coste = 0;  // hundred-thousandths
+};
+
 // The families met by a walk: the codes a three-digit field holds in a plain array (a
 // year's walk looks its family up on every line), any other in a map.
 class PorFamilia {
 public:
-    FilaFamilia& operator[](int familia)
+    SumaFamilia& operator[](int familia)
     {
         if (familia < 0 || familia >= kDensas) return otras_[familia];
         if (!usada_[static_cast<std::size_t>(familia)]) {
             usada_[static_cast<std::size_t>(familia)] = true;
-            densas_[static_cast<std::size_t>(familia)].familia = familia;
+            densas_[static_cast<std::size_t>(familia)].fila.familia = familia;
         }
         return densas_[static_cast<std::size_t>(familia)];
     }
@@ -43,20 +52,24 @@ public:
     std::vector<FilaFamilia> Filas() const
     {
         std::vector<FilaFamilia> filas;
+        auto anadir = [&filas](const SumaFamilia& s) {
+            filas.push_back(s.fila);
+            filas.back().costo = platform::CocienteRedondeado(s.coste, 1000);
+        };
         for (const auto& [familia, f] : otras_)
-            if (familia < 0) filas.push_back(f);
+            if (familia < 0) anadir(f);
         for (int i = 0; i < kDensas; ++i)
-            if (usada_[static_cast<std::size_t>(i)]) filas.push_back(densas_[static_cast<std::size_t>(i)]);
+            if (usada_[static_cast<std::size_t>(i)]) anadir(densas_[static_cast<std::size_t>(i)]);
         for (const auto& [familia, f] : otras_)
-            if (familia >= kDensas) filas.push_back(f);
+            if (familia >= kDensas) anadir(f);
         return filas;
     }
 
 private:
     static constexpr int kDensas = 1000;
-    std::vector<FilaFamilia> densas_ = std::vector<FilaFamilia>(kDensas);
+    std::vector<SumaFamilia> densas_ = std::vector<SumaFamilia>(kDensas);
     std::vector<bool> usada_ = std::vector<bool>(kDensas, false);
-    std::map<int, FilaFamilia> otras_;
+    std::map<int, SumaFamilia> otras_;
 };
 
 struct SumaTipo {
@@ -98,10 +111,10 @@ SumaTipo Sumar(engine::TDvDbf& t, platform::DateTime desde, platform::DateTime h
                 ++suma.lineas;
                 const double uds = r.Numero(cantidad), imp = r.Numero(importe);
                 const std::int64_t costeLinea = CosteLinea(uds, r.Numero(coste));
-                FilaFamilia& f = familias[static_cast<int>(r.Entero(familia))];
-                f.costo = SumarCoste(f.costo, costeLinea);
-                f.ventas += Centimos(imp);
-                f.unidades += Centimos(uds);
+                SumaFamilia& f = familias[static_cast<int>(r.Entero(familia))];
+                f.coste += costeLinea;
+                f.fila.ventas += Centimos(imp);
+                f.fila.unidades += Centimos(uds);
                 suma.totales.costo += CosteMoney(costeLinea);
                 suma.totales.ventas += platform::Money::fromDouble(imp);
             });

@@ -7,9 +7,8 @@
 //
 // Both tables are scratch, rebuilt from nothing by every computation (the last one wins
 // between desktops). Each line table is walked once in date order over the range; the
-// sums are kept in memory per family, as a post per line would leave them in the
-// two-decimal fields, and written once per family; the tag DATOS_1 is built when the work
-// table opens.
+// sums are kept in memory per family, exact, and written once per family rounded to the
+// cent of their two-decimal fields; the tag DATOS_1 is built when the work table opens.
 #include <cstdint>
 #include <string>
 #include <vector>

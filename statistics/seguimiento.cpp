@@ -8,6 +8,7 @@
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
+#include "platform/core/redondeo.h"
 #include "statistics/escrituratrabajo.h"
 
 namespace statistics {
@@ -156,8 +157,8 @@ void ConfigurarLineasCompra(engine::TDvDbf& lineas, engine::TDvDbf& cabeceras)
     engine::TDvDbf* cab = &cabeceras;
     lineas.OnCalcFields = [cab](platform::DataSet& t) {
         const double uds = t.FieldByName("CANTIDAD").AsFloat();
-        t.FieldByName("tcosto").SetAsFloat(uds * t.FieldByName("COSTO_EU").AsFloat());
-        t.FieldByName("tcostoi").SetAsFloat(uds * t.FieldByName("COSTOI_EU").AsFloat());
+        t.FieldByName("tcosto").SetAsFloat(platform::ProductoExacto(uds, t.FieldByName("COSTO_EU").AsFloat()));
+        t.FieldByName("tcostoi").SetAsFloat(platform::ProductoExacto(uds, t.FieldByName("COSTOI_EU").AsFloat()));
         if (!cab->Active() || !cab->FindExact(t.FieldByName("N_ALBARAN").AsString())) return;
         t.FieldByName("FECHA").SetValue(cab->FieldByName("FECHA").Value());
         t.FieldByName("PROVEEDOR").SetAsString(cab->FieldByName("C_PROVEEDO").AsString());

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "platform/core/redondeo.h"
+
 namespace platform::qt {
 
 namespace {
@@ -46,7 +48,7 @@ TCalculadora::TCalculadora(QWidget* parent) : QDialog(parent)
     }
 }
 
-double TCalculadora::AlCentimo(double valor) { return static_cast<double>(std::llround(valor * 100)) / 100; }
+double TCalculadora::AlCentimo(double valor) { return platform::AlCentimo(valor); }
 
 std::optional<double> TCalculadora::Calcular(QWidget* parent, double start)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datamodel/preciolinea.h"
+#include "platform/core/decimaltext.h"
 
 using namespace datamodel;
 
@@ -294,6 +295,24 @@ TEST(pricing, QuotesAndOrders)
         EXPECT_NEAR(l.importe, 2 * t.esperadoCosto, 1e-9) << t.modo << t.referencia;
         EXPECT_NEAR(l.importen, 2 * t.esperadoCoston, 1e-9) << t.modo << t.referencia;
     }
+    // Half-cent products: 3 x 1,115 is 3.3449999999999998 in doubles; the line keeps the
+    // exact product, which its two-decimal fields store as 3,35; a quote's profit likewise.
+    PreciosArticulo mitad = a;
+    mitad.costo = 1.115;
+    mitad.costoI = 1.115;
+    auto tresDe = [&mitad](ClaseLinea clase, const char* modo) {
+        LineaPrecio linea;
+        linea.referencia = "A";
+        linea.cantidad = 3;
+        ValorarLinea(linea, mitad, documento(clase, modo, 0, false, true));
+        return linea;
+    };
+    l = tresDe(ClaseLinea::Pedido, "S");
+    EXPECT_EQ(platform::roundedDecimalText(l.importe, 2), "3.35");
+    EXPECT_EQ(platform::roundedDecimalText(l.importen, 2), "3.35");
+    l = tresDe(ClaseLinea::Presupuesto, "C");
+    EXPECT_EQ(platform::roundedDecimalText(l.importe, 2), "36.30");
+    EXPECT_EQ(platform::roundedDecimalText(l.beneficio, 2), "32.96");  // 36,30 - 3,345
     // A customer order of an exempt client: the price without tax for every line.
     d = documento(ClaseLinea::PedidoCliente, "C", 3, true, true);
     for (const char* ref : {"A", "*"}) {

@@ -90,6 +90,29 @@ TEST_F(dsfields, valuesAsTheEngineStoresThem)
     EXPECT_EQ(bytes.substr(32 * 6 + 1, 34), " ABC       " + std::string(8, ' ') + "    2.35" + "   -12" + "Y");
 }
 
+// A numeric field with decimals takes a value half away from zero on its decimal digits:
+// the bytes of the file for half-cent ties that doubles hold a hair below or above.
+TEST_F(dsfields, halfCentTiesInTheBytesOfANumericField)
+{
+    const std::pair<double, const char*> casos[] = {{896.585, "  896.59"}, {29.245, "   29.25"}, {-0.005, "   -0.01"},
+                                                    {0.285, "    0.29"},   {1.005, "    1.01"},  {2.675, "    2.68"},
+                                                    {-2.675, "   -2.68"},  {0.125, "    0.13"},  {4.355, "    4.36"},
+                                                    {-0.004, "    0.00"},  {1.0049, "    1.00"}, {9999.995, "10000.00"}};
+    const std::string path = mixed();
+    LoggedTable t("TB_M", path, log);
+    t.Open();
+    for (const auto& [valor, texto] : casos) {
+        t.Append();
+        t.FieldByName("PRECIO").SetAsFloat(valor);
+        t.Post();
+    }
+    t.Close();
+    const std::string bytes = dir.read("m.dbf");
+    constexpr std::size_t kCabecera = 32 * 6 + 1, kRegistro = 34, kPrecio = 1 + 10 + 8;
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        EXPECT_EQ(bytes.substr(kCabecera + i * kRegistro + kPrecio, 8), casos[i].second) << casos[i].first;
+}
+
 TEST_F(dsfields, datesThroughTheEngineDateStyle)
 {
     const std::string path = mixed();

@@ -122,6 +122,24 @@ TEST_F(tariff, priceRuleInBothModesFromATariffOrTheCost)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A cost of 1,005 raised 30 % is 1,3065 (1.3064999999999998 in doubles): the three-decimal
+// field keeps 1,307, away from zero as the decimal value says.
+TEST_F(tariff, aHalfThousandthOfTheNewPriceGoesAwayFromZero)
+{
+    menu->ModoPrecios = "S";
+    tienda({precios(1, {{"COSTO_EU", 1.005}})});
+    {
+        TM_Tarifa form;
+        Eleccion e;
+        e.valor = QStringLiteral("30");
+        cambiar(form, e);
+    }
+    const auto after = articles_().at(0);
+    EXPECT_EQ(after.at("PVPN1_EU"), "1.307");
+    EXPECT_EQ(after.at("PVP1_EU"), "1.581");
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(tariff, eachRangeKindWithItsBoundsAndDefaults)
 {
     const std::vector<std::pair<int, std::pair<int, const char*>>> shop = {

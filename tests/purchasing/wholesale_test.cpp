@@ -328,6 +328,11 @@ TEST_F(wholesale, marginAndCentRounding)
     };
     const Caso casos[] = {{10.0, 30, 13.0}, {1.0, 33, 1.33}, {2.345, 0, 2.35}, {0.0, 50, 0.0}, {9.99, 10, 10.99}};
     for (const Caso& c : casos) EXPECT_DOUBLE_EQ(purchasing::PrecioConMargen(c.costo, c.margen), c.precio) << c.costo;
+    // A credit line's negative cost goes down by its half cent as a positive one goes up, and
+    // a cost a hair under its cent stays under it.
+    const std::pair<double, double> centimos[] = {{-1.234, -1.23}, {-2.345, -2.35},  {-0.005, -0.01},
+                                                  {2.345, 2.35},   {-1.2349, -1.23}, {896.585, 896.59}};
+    for (const auto& [valor, esperado] : centimos) EXPECT_DOUBLE_EQ(purchasing::RedondeoCentimo(valor), esperado) << valor;
 }
 
 TEST_F(wholesale, aReferenceAddedMeanwhileCountsAtTheNextCount)

@@ -175,6 +175,39 @@ TEST_F(artstats, values_of_each_price_mode_in_the_file)
     }
 }
 
+// Half-cent ties in the file: a purchase of 800,00 (the walk meets it first, its first tag
+// descends) and one of 64,195 come to 864,195
+// (864.1949999999999 when added as doubles), a unit price and a mean price of 29,245 and a
+// return of 0,005: each is stored away from zero, as its decimal value says.
+TEST_F(artstats, half_cent_ties_are_stored_away_from_zero)
+{
+    articulos();
+    menu->ModoPrecios = "S";
+    ventas(dm->TB_CTDO_DET, {{"1", 1, 0, 102, 2, 70.77, 58.49}});
+    escribir(dm->TB_COMPRAS_CAB, {{{"N_ALBARAN", std::string("A1")}, {"FECHA", dia(-3)}},
+                                  {{"N_ALBARAN", std::string("A2")}, {"FECHA", dia(2)}}});
+    auto compra = [](const char* albaran, int codigo, double cantidad, double costo) {
+        return Values{{"N_ALBARAN", std::string(albaran)},
+                      {"LINEA", 1},
+                      {"CODIGO", codigo},
+                      {"CANTIDAD", cantidad},
+                      {"COSTO_EU", costo},
+                      {"COSTOI_EU", 0.0}};
+    };
+    escribir(dm->TB_COMPRAS_DET, {compra("A2", 101, 1, 800.0), compra("A1", 101, 1, 64.195), compra("A1", 102, 2, 29.245),
+                                  compra("A2", 105, -1, 0.005)});
+    auto f = abrirForm();
+    generar(*f, -20, 19);
+    const auto filas = this->filas();
+    const std::map<std::string, Fila> esperado = {
+        {"101", {{"IMP_CP", "864.20"}, {"IMP_CP_03", "864.20"}, {"CP_MED", "432.10"}, {"CP_MA", "800.00"}}},
+        {"102", {{"IMP_CP", "58.49"}, {"CP_MI", "29.25"}, {"CP_MED", "29.25"}, {"VT_MI", "29.25"}, {"VT_MED", "29.25"}}},
+        {"105", {{"IMP_CP", "-0.01"}, {"IMP_CP_03", "-0.01"}, {"CP_MED", "0.01"}, {"UDS_CP", "-1.00"}}},
+    };
+    for (const auto& [codigo, campos] : esperado)
+        for (const auto& [campo, valor] : campos) EXPECT_EQ(filas.at(codigo).at(campo), valor) << codigo << " " << campo;
+}
+
 TEST_F(artstats, f9_twice_gives_the_same_file)
 {
     tienda();

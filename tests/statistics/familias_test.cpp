@@ -13,7 +13,10 @@
 #include <set>
 
 #include "platform/core/faults.h"
+#include "platform/qt/reportdataset.h"
+#include "shell/fmenu.h"
 #include "statistics/fcajaffm.h"
+#include "statistics/prn_rcajafms.h"
 #include "tests/statistics/familiasfixture.h"
 
 using statistics::VentasFamilias;
@@ -47,22 +50,21 @@ TEST_F(family, summary_rows_and_labels_with_and_without_taxes)
         std::vector<std::string> etiquetasContado, etiquetasCredito;
         std::vector<std::string> be;  // "% Beneficio" of each cash row, then of each credit row
     };
-    // The credit labels add 0,333 three times in fixed point (0,999) where the rows keep
-    // each sum to the cent as it is stored (0,33, 0,66, 0,99; with taxes 0,403 gives 0,40,
-    // 0,80, 1,20 against 1,209): a label may differ by a cent from its column.
+    // The credit rows add 0,333 three times exactly and round once (0,999 to 1,00; with
+    // taxes 0,403 three times, 1,209 to 1,21), not a cent at each line.
     const Caso casos[] = {
         {false,
          {"7||9.00|14.00|5.00|5.00", "12||0.00|0.00|0.00|0.00"},
-         {"7||0.99|3.00|2.01|3.00", "12||6.00|8.00|2.00|2.00"},
+         {"7||1.00|3.00|2.00|3.00", "12||6.00|8.00|2.00|2.00"},
          {"    9,00", "   14,00", "    5,00"},
          {"    7,00", "   11,00", "    4,00"},
-         {"35,71", "", "67,00", "25,00"}},
+         {"35,71", "", "66,67", "25,00"}},
         {true,
          {"7||10.89|16.94|6.05|5.00", "12||0.00|0.00|0.00|0.00"},
-         {"7||1.20|3.63|2.43|3.00", "12||7.26|9.68|2.42|2.00"},
+         {"7||1.21|3.63|2.42|3.00", "12||7.26|9.68|2.42|2.00"},
          {"   10,89", "   16,94", "    6,05"},
          {"    8,47", "   13,31", "    4,84"},
-         {"35,71", "", "66,94", "25,00"}},
+         {"35,71", "", "66,67", "25,00"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.impuestos);
@@ -224,7 +226,7 @@ TEST_F(family, summary_a_title_click_sorts_each_grid_into_its_own_index)
     EXPECT_EQ(fondo(*f->DBGrid_CTDO, 3), statistics::forms::TitulosResumen::Fondo());
     // The credit grid into its own index file.
     f->bsSkinPageControl1->setCurrentWidget(f->bsSkinTabSheet3);
-    titulo(*f->DBGrid_CDTO, 4);  // "Beneficios": 2,01 and 2,00
+    titulo(*f->DBGrid_CDTO, 6);  // "Uds": 3,00 and 2,00
     EXPECT_EQ(familiasEnOrden(*f->DBGrid_CDTO), (std::vector<std::string>{"12", "7"}));
     std::set<std::string> indices;
     for (const auto& e : std::filesystem::directory_iterator(yearFile("")))
@@ -256,7 +258,7 @@ TEST_F(family, summary_the_layout_of_each_page_from_its_button_only)
         {f->bsSkinTabSheet2, "OPERACIONES - TICKETS", {"CAMISERIA", "COMPLEMENTOS", "9,00", "14,00", "5,00"}},
         {f->bsSkinTabSheet3,
          "OPERACIONES - ALBARANES",
-         {"CAMISERIA", "COMPLEMENTOS", "0,99", "6,00", "11,00", "6,99", "4,01"}},
+         {"CAMISERIA", "COMPLEMENTOS", "1,00", "6,00", "11,00", "7,00", "4,00"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.seccion);
@@ -273,6 +275,64 @@ TEST_F(family, summary_the_layout_of_each_page_from_its_button_only)
         for (const char* s : c.textos) EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
     }
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A month of lines whose costs end in half a cent (1,005, 0,285, 2,675 and 0,333 a unit,
+// returns among them): each row is its lines' exact sum rounded once, and the printed
+// totals of each page are the figures its labels show.
+TEST_F(family, summary_printed_totals_equal_the_screen_on_a_month_of_half_cent_costs)
+{
+    familias();
+    std::vector<LineaFamilia> contado, credito;
+    for (int i = 0; i < 300; ++i) {
+        const int dia = i % 30 - 14;
+        contado.push_back({dia, 101, 7, "CAM01", 1, 1.005, 1.216, 2.00, 2.42});
+        const double uds = i % 10 == 0 ? -1.0 : 1.0;
+        contado.push_back({dia, 201, 12, "BOL01", uds, 0.285, 0.345, uds * 0.50, uds * 0.61});
+        credito.push_back({dia, 103, 7, "CIN01", 1, 2.675, 3.237, 3.00, 3.63});
+        credito.push_back({dia, 202, 12, "PUL01", 1, 0.333, 0.403, 1.00, 1.21});
+    }
+    lineas(dm->TB_CTDO_DET, contado);
+    lineas(dm->TB_CDTO_DET, credito);
+    auto f = abrir<Tf_cajaffm>();
+    calcular(*f, -14, 15);
+    ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
+    // 300 x 1,005; 240 x 0,285; 300 x 2,675; 300 x 0,333, each rounded once (not a cent
+    // at each line: 303,00 and 99,00 for the first and the last).
+    EXPECT_EQ(filasDbf(rutaFamilias(VentasFamilias::Contado)),
+              con({"7||301.50|600.00|298.50|300.00", "12||68.40|120.00|51.60|240.00"}));
+    EXPECT_EQ(filasDbf(rutaFamilias(VentasFamilias::Credito)),
+              con({"7||802.50|900.00|97.50|300.00", "12||99.90|300.00|200.10|300.00"}));
+    masterstest::Previews previews;
+    const std::pair<QWidget*, std::vector<QLabel*>> paginas[] = {
+        {f->bsSkinTabSheet2, {f->Lb1_costo, f->lb1_ventas, f->lb1_Beneficio}},
+        {f->bsSkinTabSheet3, {f->lb2_costo, f->lb2_ventas, f->lb2_beneficio}}};
+    for (const auto& [pagina, labels] : paginas) {
+        previews.shown.clear();
+        f->bsSkinPageControl1->setCurrentWidget(pagina);
+        QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
+        ASSERT_EQ(previews.shown.size(), 1);
+        // The summary band's three texts close the listing: cost, sales, profit.
+        QStringList textos = previews.shown.front().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(textos.size(), 3);
+        const QStringList impresos = textos.mid(textos.size() - 3);
+        QStringList pantalla;
+        for (QLabel* l : labels) pantalla << l->text().trimmed();
+        EXPECT_EQ(impresos.join(u' ').toStdString(), pantalla.join(u' ').toStdString());
+    }
+    EXPECT_EQ(etiquetas(f->Lb1_costo, f->lb1_ventas, f->lb1_Beneficio),
+              (std::vector<std::string>{"  369,90", "  720,00", "  350,10"}));
+    EXPECT_EQ(etiquetas(f->lb2_costo, f->lb2_ventas, f->lb2_beneficio),
+              (std::vector<std::string>{"  902,40", "1.200,00", "  297,60"}));
+    // With VENDARO_CAPTURAS=<folder>, the credit page's printed page for a person to look at.
+    if (const char* carpeta = std::getenv("VENDARO_CAPTURAS")) {
+        report::DataSetSource fuente(f->temp_cdto, QStringLiteral("temp_cdto"));
+        statistics::forms::Tprn_rcajafms listado(*shell::fMenu);
+        listado.Enlazar(&fuente, QStringLiteral("OPERACIONES - ALBARANES"), f->TotalesCredito());
+        const report::PreparedReport paginas = listado.prepare();
+        paginas.image(paginas.pageCount() - 1, 100)
+            .save(QString::fromLocal8Bit(carpeta) + QStringLiteral("/familias_impreso.png"));
+    }
 }
 
 TEST_F(family, summary_the_form_as_the_cashier_sees_it)

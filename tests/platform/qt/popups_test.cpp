@@ -62,7 +62,9 @@ private slots:
 
     void aResultKeptToTheCentRoundsHalvesAwayFromZero()
     {
-        const std::pair<double, double> casos[] = {{0.125, 0.13}, {-0.125, -0.13}, {1.004, 1.0}, {-2.5, -2.5}, {7, 7}};
+        // 1.005 and 2.675 are a hair below their decimal in binary: the decimal decides.
+        const std::pair<double, double> casos[] = {{0.125, 0.13}, {-0.125, -0.13}, {1.004, 1.0},  {-2.5, -2.5},
+                                                   {7, 7},        {1.005, 1.01},   {2.675, 2.68}, {-0.005, -0.01}};
         for (const auto& caso : casos) QCOMPARE(TCalculadora::AlCentimo(caso.first), caso.second);
     }
 
