@@ -45,7 +45,6 @@ constexpr const char* kPruebaGrande = "withThe800x600OptionEveryWindowKeepsToAnA
 // Their faults are printed, marked "pendiente", and do not fail the test. Empty this list as
 // they land: a window listed here that fits is reported so it can leave the list.
 const char* const kPendientes[] = {
-    "masters::forms::TF_Articulos",  // the article form
     "masters::forms::TF_Clientes",   // the client form
     "sales::forms::Tf_vcdo",         // the sale screens
     "sales::forms::Tf_vtdo",
