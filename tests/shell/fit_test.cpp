@@ -49,8 +49,6 @@ const char* const kPendientes[] = {
     "sales::forms::Tf_vcdo",         // the sale screens
     "sales::forms::Tf_vtdo",
     "cash::forms::TF_resultado",  // the cash record's grid
-    "reports::forms::TRGestor",   // listings' forms
-    "reports::forms::TF_IMP_ART3",
 };
 // ---------------------------------------------------------------------------------------
 
