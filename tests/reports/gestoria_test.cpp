@@ -80,8 +80,8 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
         for (platform::qt::TDBGrid* g : {form.DBGrid1, form.DBGrid2}) {
             QStringList titulos;
             for (const auto& c : g->Columns()) titulos << c.title;
-            EXPECT_EQ(titulos, QStringList({"Fecha", "Neto 21%", "Neto 10%", "Neto 4%", "Neto 0%", "Imp. 21%",
-                                            "Imp. 10%", "Imp. 4%", "Imp. 0%", "Base", "Total"}));
+            EXPECT_EQ(titulos, QStringList({"Fecha", "Neto 21%", "Neto 10%", "Neto 4%", "Neto 0%", "Imp. 21%", "Imp. 10%",
+                                            "Imp. 4%", "Imp. 0%", "Base", "Total"}));
         }
     };
     titulados();
