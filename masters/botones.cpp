@@ -13,4 +13,11 @@ QPushButton* BotonTecla(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+void BotonJuntoACaja(QPushButton* boton, const QWidget* caja)
+{
+    // The application's padding and least height for buttons are for the key panels.
+    boton->setStyleSheet(QStringLiteral("QPushButton { min-height: 0px; padding: 0px 3px; }"));
+    boton->setFixedSize(boton->fontMetrics().horizontalAdvance(boton->text()) + 12, caja->sizeHint().height());
+}
+
 }  // namespace masters::forms

@@ -11,4 +11,8 @@ namespace masters::forms {
 // `sinFoco`: the button is reached by its key or the mouse only, never by Tab.
 QPushButton* BotonTecla(QWidget* parent, const char* name, const QString& caption, bool sinFoco = false);
 
+// A small button beside a box ("...", "#"): as tall as `caja` and as wide as its caption, so
+// it adds no height to the box's row.
+void BotonJuntoACaja(QPushButton* boton, const QWidget* caja);
+
 }  // namespace masters::forms

@@ -28,6 +28,7 @@
 #include "masters/referenciasarticulo.h"
 #include "masters/ultimoarticulo.h"
 #include "platform/core/fields.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbmemo.h"
 
@@ -399,6 +400,7 @@ void TF_Articulos::buildLayout()
     v->addWidget(BarraEstado());
     // Laid out for an 800x600 screen, the window manager's frame included.
     resize(800, 560);
+    platform::qt::AcotarAPantalla(this);
 }
 
 void TF_Articulos::buildFilters()

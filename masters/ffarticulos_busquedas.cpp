@@ -12,6 +12,7 @@
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
+#include "masters/botones.h"
 #include "masters/ffamilias.h"
 #include "masters/ffarticulos.h"
 #include "masters/ffproveedores.h"
@@ -189,7 +190,7 @@ void TF_Articulos::buildLookups()
         b_proveedor[i] = new QPushButton(QStringLiteral("..."), PN_DATOS);
         b_proveedor[i]->setObjectName(QString::fromLatin1(kBotones[i]));
         b_proveedor[i]->setAutoDefault(false);
-        b_proveedor[i]->setFixedWidth(b_proveedor[i]->fontMetrics().horizontalAdvance(b_proveedor[i]->text()) + 16);
+        BotonJuntoACaja(b_proveedor[i], PROV[i]);
         // Beside its supplier's box, in the same cell.
         if (auto* grid = qobject_cast<QGridLayout*>(PN_DATOS->layout())) {
             grid->removeWidget(PROV[i]);

@@ -34,7 +34,7 @@ void TF_Articulos::buildReferencias()
     REFERENCIAButton->setToolTip(QStringLiteral("Código de la tienda"));
     IMG_REF = BotonTecla(PN_DATOS, "IMG_REF", QStringLiteral("#"), true);
     IMG_REF->setToolTip(QStringLiteral("Última Referencia"));
-    IMG_REF->setFixedWidth(IMG_REF->fontMetrics().horizontalAdvance(IMG_REF->text()) + 16);
+    BotonJuntoACaja(IMG_REF, REF_SECUN);
     pn_ref = new QWidget(PN_DATOS);
     pn_ref->setObjectName(QStringLiteral("pn_ref"));
     Ref_ult = new datamodel::forms::TCEdit(pn_ref);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "datamodel/_func3.h"
 #include "datamodel/opciones.h"
@@ -63,18 +64,19 @@ QGroupBox* grupo(QWidget* padre, const char* nombre, QButtonGroup*& botones, con
     return g;
 }
 
-// A threshold in the blank space behind its stock item's text; the item is as wide as its
-// words and the threshold (the blanks are the threshold's place).
+// A threshold in the blank space behind its stock item's text (the blanks are the threshold's
+// place): as wide as its longest value, and the item as wide as its whole caption or as its
+// words and the threshold, whichever is wider.
 QSpinBox* umbral(QAbstractButton* item, const char* nombre)
 {
     auto* s = new QSpinBox(item);
     s->setObjectName(QString::fromLatin1(nombre));
     s->setRange(-9999999, 9999999);
     s->setValue(0);
-    s->setFixedWidth(64);
+    s->setFixedWidth(s->sizeHint().width());
     const int x = item->fontMetrics().horizontalAdvance(item->text().trimmed()) + 24;
     s->move(x, 0);
-    item->setFixedWidth(x + s->width() + 2);
+    item->setFixedWidth(std::max(x + s->width() + 2, item->sizeHint().width()));
     return s;
 }
 
@@ -95,6 +97,9 @@ void TF_IMP_ART3::construir()
     valor_e = umbral(stock_->button(0), "valor_e");
     valor_e1 = umbral(stock_->button(2), "valor_e1");
     for (QAbstractButton* b : stock_->buttons()) b->setMinimumHeight(valor_e->sizeHint().height());
+    // Two items with their thresholds take most of an 800 px row: little room between them.
+    seleccion2->layout()->setSpacing(2);
+    seleccion2->layout()->setContentsMargins(2, 4, 2, 4);
     // The valuation runs the selection handler: the current item again, bounds emptied.
     connect(valoracion_, &QButtonGroup::idClicked, this, [this] { elegir(Item()); });
 

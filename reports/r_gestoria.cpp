@@ -130,6 +130,8 @@ TRGestor::TRGestor(QWidget* parent) : TFormBase(parent)
     bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
     DBGrid1 = rejilla(this, "DBGrid1", &DT_z1);
     DBGrid2 = rejilla(this, "DBGrid2", &DT_z2);
+    // Captioned from the start, so an empty grid does not show its field names.
+    for (platform::qt::TDBGrid* g : {DBGrid1, DBGrid2}) titular(g, masters::Menu().TiposIva);
     bsSkinPageControl1->addTab(DBGrid1, QStringLiteral("Facturas Simplificadas"));
     bsSkinPageControl1->addTab(DBGrid2, QStringLiteral("Albarán"));
 

@@ -74,6 +74,17 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
     TRGestor form;
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Resumen Mensual / Trimestral - Ventas por Días");
+    // The grids' captions with the work year's rates, from the opening on (an empty grid
+    // shows no field names).
+    const auto titulados = [&form] {
+        for (platform::qt::TDBGrid* g : {form.DBGrid1, form.DBGrid2}) {
+            QStringList titulos;
+            for (const auto& c : g->Columns()) titulos << c.title;
+            EXPECT_EQ(titulos, QStringList({"Fecha", "Neto 21%", "Neto 10%", "Neto 4%", "Neto 0%", "Imp. 21%", "Imp. 10%",
+                                            "Imp. 4%", "Imp. 0%", "Base", "Total"}));
+        }
+    };
+    titulados();
     EXPECT_FALSE(form.Btn_Imprimir->isVisible());
     EXPECT_FALSE(form.pn_t->isVisible());
     EXPECT_FALSE(form.pn_m->isVisible());
@@ -95,13 +106,7 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
         QStringList({"FECHA|D|8|0", "NETO1_EU|N|9|2", "NETO2_EU|N|9|2", "NETO3_EU|N|9|2", "NETO4_EU|N|9|2", "IVA1_EU|N|9|2",
                      "IVA2_EU|N|9|2", "IVA3_EU|N|9|2", "IVA4_EU|N|9|2", "TTBASE_EU|N|9|2", "TOTAL_EU|N|9|2"}));
     EXPECT_TRUE(std::filesystem::exists(yearFile("datos_z1.mdx")));
-    // The grids' captions with the work year's rates.
-    for (platform::qt::TDBGrid* g : {form.DBGrid1, form.DBGrid2}) {
-        QStringList titulos;
-        for (const auto& c : g->Columns()) titulos << c.title;
-        EXPECT_EQ(titulos, QStringList({"Fecha", "Neto 21%", "Neto 10%", "Neto 4%", "Neto 0%", "Imp. 21%", "Imp. 10%",
-                                        "Imp. 4%", "Imp. 0%", "Base", "Total"}));
-    }
+    titulados();
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
 
     // "F12" on each tab: the month in the title, "Total" or "Base" over the bases, the

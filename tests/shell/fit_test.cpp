@@ -39,25 +39,6 @@ constexpr int kAnchoGrande = 1024;
 constexpr int kAltoGrande = 768;
 constexpr const char* kPruebaGrande = "withThe800x600OptionEveryWindowKeepsToAnArea";
 
-// ---------------------------------------------------------------------------------------
-// WINDOWS STILL BEING FITTED by work under way elsewhere (the sale screens, the search and
-// list windows, the client and article forms, the preview, statistics, the listings' forms).
-// Their faults are printed, marked "pendiente", and do not fail the test. Empty this list as
-// they land: a window listed here that fits is reported so it can leave the list.
-const char* const kPendientes[] = {
-    "masters::forms::TF_Articulos",  // the article form
-    "reports::forms::TRGestor",      // listings' forms
-    "reports::forms::TF_IMP_ART3",
-};
-// ---------------------------------------------------------------------------------------
-
-bool pendiente(const QString& clase)
-{
-    for (const char* p : kPendientes)
-        if (*p && clase == QLatin1String(p)) return true;
-    return false;
-}
-
 class Vigia : public QObject {
 public:
     // `pantalla`: where every window must stand (the screen, or the 800x600 area).
@@ -81,7 +62,7 @@ public:
         if (!dejar && w->isVisible()) w->hide();  // a dialog's exec() ends with it
     }
 
-    QStringList fallos, pendientes, vistas;
+    QStringList fallos, vistas;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -171,10 +152,7 @@ private:
     void anotar(const QString& clase, const QString& clave, const QStringList& f)
     {
         vistas << clave;
-        const bool espera = pendiente(clase);
-        if (espera && f.isEmpty())
-            std::fprintf(stderr, "FITS NOW, take it off the list of pending windows: %s\n", qPrintable(clase));
-        for (const QString& r : f) (espera ? pendientes : fallos) << clave + QStringLiteral(": ") + r;
+        for (const QString& r : f) fallos << clave + QStringLiteral(": ") + r;
     }
 
     void capturar(const QString& clase, const QString& pagina)
@@ -259,9 +237,6 @@ private:
         shell::ClearForms();
         std::fprintf(stderr, "%lld windows judged:\n  %s\n", static_cast<long long>(vigia.vistas.size()),
                      qPrintable(vigia.vistas.join(QStringLiteral("\n  "))));
-        if (!vigia.pendientes.isEmpty())
-            std::fprintf(stderr, "pendiente (being fitted elsewhere):\n  %s\n",
-                         qPrintable(vigia.pendientes.join(QStringLiteral("\n  "))));
         if (!vigia.fallos.isEmpty())
             std::fprintf(stderr, "windows that do not fit:\n  %s\n", qPrintable(vigia.fallos.join(QStringLiteral("\n  "))));
         QVERIFY2(vigia.fallos.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(vigia.fallos.size())));
