@@ -293,6 +293,8 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
             [this](bool away) { FormKeyDown(away ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier); });
 
     // The pages, the report's preview settings, the caption, thumbnails and zoom.
+    // Packed, a preview of any length stays small; the view draws a page when it shows it.
+    for (int i = 0; i < pages_.pageCount(); ++i) pages_.pack(i);
     QRPreview->setPages(&pages_);
     if (master_) {
         const report::PreviewSettings& s = master_->preview;
@@ -326,13 +328,13 @@ TQRStandardPreview::~TQRStandardPreview() = default;
 
 void TQRStandardPreview::ShowModal(report::Report& r, QWidget* parent)
 {
-    TQRStandardPreview w(r.prepare(), &r, parent);
+    TQRStandardPreview w(r.preparePacked(), &r, parent);
     w.exec();
 }
 
 TQRStandardPreview* TQRStandardPreview::Show(report::Report& r, QWidget* parent)
 {
-    auto* w = new TQRStandardPreview(r.prepare(), &r, parent);
+    auto* w = new TQRStandardPreview(r.preparePacked(), &r, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     return w;
@@ -512,7 +514,7 @@ void TQRStandardPreview::PrintClick()
         bool ok;
         if (master_) {
             // Each copy runs the report again.
-            PreparedReport run = master_->prepare();
+            PreparedReport run = master_->preparePacked();
             ok = printer_ ? run.print(*printer_, &error) : run.print(master_->printerIndex, &error);
         } else {
             ok = printer_ ? pages_.print(*printer_, &error) : pages_.print(-1, &error);

@@ -69,7 +69,9 @@ public:
     // The title of the report being previewed (empty when none).
     static QString ReportTitle();
 
-    const report::PreparedReport& pages() const { return pages_; }
+    // The pages shown, every one whole (a copy: the window keeps them packed).
+    report::PreparedReport pages() const { return pages_.unpacked(); }
+    int pageCount() const { return pages_.pageCount(); }
     // Printer chosen in the printer setup; none until then (the report's printer index is used).
     QPrinter* printer() const { return printer_.get(); }
     void setPrinter(std::unique_ptr<QPrinter> printer);
