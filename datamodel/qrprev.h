@@ -79,14 +79,17 @@ public:
     // The export formats offered after the pack's own: description and file extension.
     struct ExportFilter {
         QString description;
-        QString extension;  // upper case, 3 characters
-        std::function<bool(const report::PreparedReport&, const QString& fileName)> write;
+        QString extension;  // upper case
+        // Writes the pages (`shown`: the 0-based page on view); false and the reason when it
+        // could not.
+        std::function<bool(const report::PreparedReport&, const QString& fileName, int shown, QString* error)> write;
     };
     static const std::vector<ExportFilter>& exportFilters();
     // The save dialog's list: the default save type, the report pages, then the exports.
     QStringList saveFilters() const;
     // Saves under `fileName` as the save dialog's filter at `filterIndex` says (what follows the
-    // dialog). Returns false when nothing was written.
+    // dialog). A name whose extension no engine writes, or a file that could not be written,
+    // is told in a message; returns false when nothing was written.
     bool SaveTo(QString fileName, int filterIndex);
 
     void FirstPageClick();

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "datamodel/qrprev.h"
+#include "tests/support/boxwatch.h"
 #include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
@@ -437,17 +438,25 @@ private slots:
             {"pagina.html", pdf, "pagina.html", "<!DOCTYPE html>"},
             {"copia.qrp", txt, "copia.qrp", QByteArray("\0\0\0\x0bVENDARO-QRP", 15)},
             {"hoja.xls", pdf, "", ""},
+            {"datos.csv", 0, "", ""},
+            {"hoja", 2, "hoja.XLSX", "PK"},
+            {"dibujo.gif", 0, "dibujo.gif", "GIF8"},
             {"dibujo.png", 0, "dibujo.png", "\x89PNG"},
             {"imagen.tif", 0, "imagen.tif", "II*"},
             {"imagen.jpg", 0, "imagen.jpg", "\xff\xd8"},
         };
         for (const Case& c : cases) {
+            testsupport::BoxWatch boxes;
             const bool ok = w->SaveTo(dir.filePath(c.name), c.filter);
             QCOMPARE(ok, !c.written.isEmpty());
             if (c.written.isEmpty()) {
+                // Refused, and said so.
                 QVERIFY(!QFile::exists(dir.filePath(c.name)));
+                QCOMPARE(boxes.texts.size(), 1);
+                QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Formato no disponible :")), qPrintable(boxes.texts[0]));
                 continue;
             }
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'|')));
             QFile f(dir.filePath(c.written));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(c.written));
             QVERIFY2(f.readAll().startsWith(c.starts), qPrintable(c.written));
