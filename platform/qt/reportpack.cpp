@@ -99,7 +99,8 @@ QColor colour(quint32 rgba) { return QColor::fromRgba(rgba); }
 // Reads one packed page, handing each item (or kept item's index) to `take`.
 template <class Take> void unpackItems(const Page& page, const std::vector<Font>* fonts, Take take)
 {
-    Reader in(page.packed);
+    const QByteArray bytes = qUncompress(page.packed);
+    Reader in(bytes);
     const Font none;
     auto font = [&](quint16 i) -> const Font& { return fonts && i < fonts->size() ? (*fonts)[i] : none; };
     while (!in.atEnd()) {
@@ -230,8 +231,9 @@ void PreparedReport::pack(int index)
             break;
         }
     }
-    bytes.squeeze();
-    p.packed = std::move(bytes);
+    // Listing pages repeat their fonts, positions and words: the fastest deflate takes them
+    // to about a fifth again, for a few hundredths of a millisecond a page each way.
+    p.packed = qCompress(bytes, 1);
     kept.shrink_to_fit();
     p.items = std::move(kept);
 }

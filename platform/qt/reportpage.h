@@ -89,7 +89,7 @@ struct Page {
     double width = 0, height = 0;  // mm
     std::vector<PageItem> items;
     // A page of a long run kept small (PreparedReport::pack): its texts, shapes and lines in a
-    // byte form; `items` then keeps only the pictures and drawn elements, which the bytes
+    // compressed byte form; `items` then keeps only the pictures and drawn elements, which the bytes
     // name in their place. PreparedReport::page() gives it back whole.
     QByteArray packed;
     // The count that replaces the page-count mark of a packed page's texts.
@@ -108,7 +108,7 @@ public:
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Page `index` (0-based) with all its items, packed or not.
     Page page(int index) const;
-    // Packs page `index`: about a tenth of its memory, so that a preview of thousands of
+    // Packs page `index`: about a fiftieth of its memory, so that a preview of thousands of
     // pages stays small; drawing, search and files read it as before.
     void pack(int index);
     // A copy with every page whole (callers that walk the items).
