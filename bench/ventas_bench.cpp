@@ -4,24 +4,31 @@
 // per-payment copy into "datos_cc1.dbf" of one month (under 0.2 s) and of the whole year
 // (under 2 s), each from the headers filtered and positioned as the selection form leaves
 // them (that step not timed) to the work table open on its rows with its tags built; and a month's grouped listing with the
-// tax breakdown rendered to PDF (figure only).
+// tax breakdown rendered to PDF (figure only). And the year's listing with the tax breakdown
+// (about 5,100 pages) in the preview: its time and the process's peak memory, the pages kept
+// packed as the preview keeps them (under 300 MB) beside the same run held whole, as the
+// preview held them before (over 1 GB).
 //
 // The sale headers are written once into the bench's folder (VENDARO_BENCH_DIR, or
 // /var/tmp/vendaro-ventas: a local disk) and reused; the PDF goes there too.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bench/principal.h"
 #include "bench/tiendaanual.h"
 #include "bench/tiendagrande.h"
+#include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/startup.h"
 #include "engine/workarea.h"
 #include "reports/copiapagos.h"
+#include "reports/listadoventas.h"
 #include "reports/prn_rctdo1.h"
 #include "reports/tiposeleccion.h"
 
@@ -178,6 +185,78 @@ void BM_ListadoMesAgrupadoPdf(benchmark::State& state)
     state.counters["kB"] = static_cast<double>(std::filesystem::file_size(pdf.toStdString())) / 1024.0;
 }
 BENCHMARK(BM_ListadoMesAgrupadoPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A line of /proc/self/status in MB ("VmHWM", "VmRSS").
+double estadoMb(const std::string& clave)
+{
+    std::ifstream f("/proc/self/status");
+    std::string linea;
+    while (std::getline(f, linea))
+        if (linea.rfind(clave + ":", 0) == 0) return std::stod(linea.substr(clave.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// The process's peak resident memory while `paso` runs, in MB: the high-water mark is set
+// back to the present size first, so each figure is its own whatever ran before.
+double picoDe(const std::function<void()>& paso)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    paso();
+    return estadoMb("VmHWM");
+}
+
+// The year's cash sales with the tax breakdown, as TF_IMP_ACTDO prints them; `mostrar` is
+// given the layout once it is built.
+void listadoAno(benchmark::State& state, const std::function<int(report::Report&)>& mostrar)
+{
+    prepararVentas();
+    int paginas = 0;
+    double pico = 0, antes = 0;
+    tiendaanual::ConTienda(carpeta(), kAno, [&] {
+        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+        engine::TDvDbf temp_z;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const auto tramo = seleccionar(platform::encodeDate(kAno, 1, 1), platform::encodeDate(kAno, 12, 31));
+            antes = estadoMb("VmRSS");
+            state.ResumeTiming();
+            pico = picoDe([&] {
+                auto listado = reports::forms::ListadoVentas(
+                    reports::TipoVentas::Contado, dm.TB_CTDO_CAB, temp_z, dm.TB_FPAGOS, {true, false, false},
+                    QStringLiteral("Relación de Facturas Simplificadas / Serie : FS"), tramo);
+                paginas = mostrar(*listado);
+            });
+            state.PauseTiming();
+            cerrar(temp_z);
+            state.ResumeTiming();
+        }
+    });
+    if (paginas < 1000) state.SkipWithError("the year's listing is not a long one");
+    state.counters["pages"] = paginas;
+    state.counters["peak_MB"] = pico;
+    state.counters["before_MB"] = antes;
+}
+
+// The preview as it shows the listing: pages packed, the first and the last page drawn.
+void BM_ListadoAnoVistaPrevia(benchmark::State& state)
+{
+    listadoAno(state, [](report::Report& listado) {
+        datamodel::forms::TQRStandardPreview w(listado.preparePacked(), &listado);
+        w.show();
+        QApplication::processEvents();
+        w.LastPageClick();
+        w.grab();
+        return w.pageCount();
+    });
+}
+BENCHMARK(BM_ListadoAnoVistaPrevia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same run with every page held whole, as the preview held it before.
+void BM_ListadoAnoPaginasEnteras(benchmark::State& state)
+{
+    listadoAno(state, [](report::Report& listado) { return listado.prepare().pageCount(); });
+}
+BENCHMARK(BM_ListadoAnoPaginasEnteras)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -161,6 +161,11 @@ QPushButton* navButton(QWidget* parent, QLayout* row, const char* name, const QS
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
+    // Thirteen buttons, the copies box and the picture share one row of an 800-pixel screen:
+    // each button as narrow as its caption allows.
+    b->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) + 14);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
     row->addWidget(b);
@@ -181,6 +186,7 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     pn_nav->setObjectName(QStringLiteral("pn_nav"));
     auto* row = new QHBoxLayout(pn_nav);
     row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(3);
     Image1 = new QLabel(pn_nav);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(76, 54);
@@ -219,6 +225,8 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     Tabs = new QTabWidget(split);
     Tabs->setObjectName(QStringLiteral("Tabs"));
     Tabs->setFixedWidth(149);
+    // Both tab captions whole in the panel's 149 pixels.
+    Tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     ThumbGrid = new QTableWidget(0, 1, Tabs);
     ThumbGrid->setObjectName(QStringLiteral("ThumbGrid"));
     ThumbGrid->horizontalHeader()->hide();
@@ -293,6 +301,8 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
             [this](bool away) { FormKeyDown(away ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier); });
 
     // The pages, the report's preview settings, the caption, thumbnails and zoom.
+    // Packed, a preview of any length stays small; the view draws a page when it shows it.
+    for (int i = 0; i < pages_.pageCount(); ++i) pages_.pack(i);
     QRPreview->setPages(&pages_);
     if (master_) {
         const report::PreviewSettings& s = master_->preview;
@@ -326,13 +336,13 @@ TQRStandardPreview::~TQRStandardPreview() = default;
 
 void TQRStandardPreview::ShowModal(report::Report& r, QWidget* parent)
 {
-    TQRStandardPreview w(r.prepare(), &r, parent);
+    TQRStandardPreview w(r.preparePacked(), &r, parent);
     w.exec();
 }
 
 TQRStandardPreview* TQRStandardPreview::Show(report::Report& r, QWidget* parent)
 {
-    auto* w = new TQRStandardPreview(r.prepare(), &r, parent);
+    auto* w = new TQRStandardPreview(r.preparePacked(), &r, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     return w;
@@ -512,7 +522,7 @@ void TQRStandardPreview::PrintClick()
         bool ok;
         if (master_) {
             // Each copy runs the report again.
-            PreparedReport run = master_->prepare();
+            PreparedReport run = master_->preparePacked();
             ok = printer_ ? run.print(*printer_, &error) : run.print(master_->printerIndex, &error);
         } else {
             ok = printer_ ? pages_.print(*printer_, &error) : pages_.print(-1, &error);

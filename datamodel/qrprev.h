@@ -69,7 +69,9 @@ public:
     // The title of the report being previewed (empty when none).
     static QString ReportTitle();
 
-    const report::PreparedReport& pages() const { return pages_; }
+    // The pages shown, every one whole (a copy: the window keeps them packed).
+    report::PreparedReport pages() const { return pages_.unpacked(); }
+    int pageCount() const { return pages_.pageCount(); }
     // Printer chosen in the printer setup; none until then (the report's printer index is used).
     QPrinter* printer() const { return printer_.get(); }
     void setPrinter(std::unique_ptr<QPrinter> printer);
@@ -77,14 +79,17 @@ public:
     // The export formats offered after the pack's own: description and file extension.
     struct ExportFilter {
         QString description;
-        QString extension;  // upper case, 3 characters
-        std::function<bool(const report::PreparedReport&, const QString& fileName)> write;
+        QString extension;  // upper case
+        // Writes the pages (`shown`: the 0-based page on view); false and the reason when it
+        // could not.
+        std::function<bool(const report::PreparedReport&, const QString& fileName, int shown, QString* error)> write;
     };
     static const std::vector<ExportFilter>& exportFilters();
     // The save dialog's list: the default save type, the report pages, then the exports.
     QStringList saveFilters() const;
     // Saves under `fileName` as the save dialog's filter at `filterIndex` says (what follows the
-    // dialog). Returns false when nothing was written.
+    // dialog). A name whose extension no engine writes, or a file that could not be written,
+    // is told in a message; returns false when nothing was written.
     bool SaveTo(QString fileName, int filterIndex);
 
     void FirstPageClick();

@@ -1,28 +1,39 @@
 // The preview window's saving: the save dialog, its list of types and the files it writes
-// (the window's own page file, text, HTML, RTF, PDF and page pictures).
+// (the window's own page file, spreadsheets, text, HTML, RTF, PDF and page pictures) or the
+// clipboard it fills.
 #include "datamodel/qrprev.h"
 
+#include <QClipboard>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPicture>
+
+#include "platform/qt/messagebox.h"
+#include "platform/qt/reportexport.h"
 
 namespace datamodel::forms {
 
+using platform::qt::mbOK;
+using platform::qt::mtError;
+using platform::qt::TMessageBox;
 using report::PreparedReport;
 
 namespace {
-const char* const kSaveTypes[] = {".QRP", ".PDF", ".XLS", ".HTML", ".RTF", ".CSV", ".TXT", ".XML"};
+// The spreadsheet type is the workbook the spreadsheet engine writes.
+const char* const kSaveTypes[] = {".QRP", ".PDF", ".XLSX", ".HTML", ".RTF", ".CSV", ".TXT", ".XML"};
 
-bool writeText(const QString& fileName, const QString& text)
+bool writeText(const QString& fileName, const QString& text, QString* error)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(text.toUtf8());
-    return f.flush();
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0 && f.flush()) return true;
+    if (error) *error = QStringLiteral("No se puede escribir el fichero %1: %2").arg(fileName, f.errorString());
+    return false;
 }
 
 QString htmlOf(const PreparedReport& r)
@@ -68,15 +79,38 @@ QString plainOf(const PreparedReport& r)
 
 // Page images at 96 pixels per inch; the first page under the name chosen, the next ones
 // with their number added ("listado_2.png").
-bool writeImages(const PreparedReport& r, const QString& fileName, const char* format)
+bool writeImages(const PreparedReport& r, const QString& fileName,
+                 const std::function<bool(const QImage&, const QString&, QString*)>& write, QString* error)
 {
     QFileInfo fi(fileName);
     for (int i = 0; i < r.pageCount(); ++i) {
         QString name = i == 0 ? fileName
                               : fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_%1.").arg(i + 1) + fi.suffix());
-        QImageWriter w(name, format);
-        if (!w.write(r.image(i, 96))) return false;
+        if (!write(r.image(i, 96), name, error)) return false;
     }
+    return true;
+}
+
+bool writeImages(const PreparedReport& r, const QString& fileName, const char* format, QString* error)
+{
+    return writeImages(
+        r, fileName,
+        [format](const QImage& image, const QString& name, QString* why) {
+            QImageWriter w(name, format);
+            if (w.write(image)) return true;
+            if (why) *why = QStringLiteral("No se puede escribir el fichero %1: %2").arg(name, w.errorString());
+            return false;
+        },
+        error);
+}
+
+// The clipboard gets the page on view: its texts, one a line, and its picture.
+bool copyPage(const PreparedReport& r, int shown)
+{
+    auto* data = new QMimeData;
+    data->setText(r.page(shown).texts().join(u'\n'));
+    data->setImageData(r.image(shown, 96));
+    QGuiApplication::clipboard()->setMimeData(data);
     return true;
 }
 
@@ -97,17 +131,31 @@ const std::vector<TQRStandardPreview::ExportFilter>& TQRStandardPreview::exportF
 {
     using R = const PreparedReport&;
     using N = const QString&;
-    // The formats that can be written here; spreadsheets, Lotus, GIF pictures and the
-    // clipboard engine have no writer on this platform.
+    using E = QString*;
+    // The clipboard writes no file; its extension only names it in the list.
     static const std::vector<ExportFilter> filters = {
-        {QStringLiteral("Formato HTM (htm)"), QStringLiteral("HTM"), [](R r, N f) { return writeText(f, htmlOf(r)); }},
-        {QStringLiteral("Adobe PDF(PDF)"), QStringLiteral("PDF"), [](R r, N f) { return r.writePdf(f); }},
-        {QStringLiteral("Text Document"), QStringLiteral("TXT"), [](R r, N f) { return writeText(f, plainOf(r)); }},
-        {QStringLiteral("Documento Word"), QStringLiteral("RTF"), [](R r, N f) { return writeText(f, rtfOf(r)); }},
-        {QStringLiteral("Formato Gráfico (JPG)"), QStringLiteral("JPG"), [](R r, N f) { return writeImages(r, f, "jpg"); }},
-        {QStringLiteral("Formato Gráfico (BMP)"), QStringLiteral("BMP"), [](R r, N f) { return writeImages(r, f, "bmp"); }},
-        {QStringLiteral("Formato Gráfico (TIF)"), QStringLiteral("TIF"), [](R r, N f) { return writeImages(r, f, "tiff"); }},
-        {QStringLiteral("Formato Gráfico (PNG)"), QStringLiteral("PNG"), [](R r, N f) { return writeImages(r, f, "png"); }},
+        {QStringLiteral("Hoja Calculo (XLS)"), QStringLiteral("XLSX"),
+         [](R r, N f, int, E e) { return report::writeXlsx(r, f, e); }},
+        {QStringLiteral("Clipboard de Windows"), QStringLiteral("CLP"),
+         [](R r, N, int shown, E) { return copyPage(r, shown); }},
+        {QStringLiteral("Formato HTM (htm)"), QStringLiteral("HTM"),
+         [](R r, N f, int, E e) { return writeText(f, htmlOf(r), e); }},
+        {QStringLiteral("Adobe PDF(PDF)"), QStringLiteral("PDF"), [](R r, N f, int, E e) { return r.writePdf(f, e); }},
+        {QStringLiteral("Text Document"), QStringLiteral("TXT"),
+         [](R r, N f, int, E e) { return writeText(f, plainOf(r), e); }},
+        {QStringLiteral("Documento Word"), QStringLiteral("RTF"),
+         [](R r, N f, int, E e) { return writeText(f, rtfOf(r), e); }},
+        {QStringLiteral("Lotus 1-2-3"), QStringLiteral("WK1"), [](R r, N f, int, E e) { return report::writeWk1(r, f, e); }},
+        {QStringLiteral("Formato Gráfico (JPG)"), QStringLiteral("JPG"),
+         [](R r, N f, int, E e) { return writeImages(r, f, "jpg", e); }},
+        {QStringLiteral("Formato Gráfico (GIF)"), QStringLiteral("GIF"),
+         [](R r, N f, int, E e) { return writeImages(r, f, report::writeGif, e); }},
+        {QStringLiteral("Formato Gráfico (BMP)"), QStringLiteral("BMP"),
+         [](R r, N f, int, E e) { return writeImages(r, f, "bmp", e); }},
+        {QStringLiteral("Formato Gráfico (TIF)"), QStringLiteral("TIF"),
+         [](R r, N f, int, E e) { return writeImages(r, f, "tiff", e); }},
+        {QStringLiteral("Formato Gráfico (PNG)"), QStringLiteral("PNG"),
+         [](R r, N f, int, E e) { return writeImages(r, f, "png", e); }},
     };
     return filters;
 }
@@ -156,12 +204,30 @@ bool TQRStandardPreview::SaveTo(QString fileName, int filterIndex)
         fileName += u'.' + ext;
     }
     if (ext.startsWith(u'.')) ext.remove(0, 1);
-    ext = ext.left(3);
-    if (ext == QLatin1String("QRP")) return writePages(pages_, fileName);
-    // The export runs over the pages shown.
-    for (const ExportFilter& f : exportFilters())
-        if (f.extension == ext) return f.write(pages_, fileName);
-    return false;  // no export filter for it: nothing is written
+    QString error;
+    bool written = false;
+    if (ext.left(3) == QLatin1String("QRP")) {
+        written = writePages(pages_, fileName);
+        if (!written) error = QStringLiteral("No se puede escribir el fichero %1.").arg(fileName);
+    } else {
+        // The engine of the whole extension ("XLSX"), else of its first three letters ("HTML").
+        const ExportFilter* engine = nullptr;
+        for (const QString& e : {ext, ext.left(3)})
+            for (const ExportFilter& f : exportFilters())
+                if (!engine && f.extension == e) engine = &f;
+        if (!engine) {
+            // Nothing is written, and that is said.
+            TMessageBox(this).MessageDlg(QStringLiteral("Formato no disponible :\rNo se puede guardar el informe como .%1.\r"
+                                                        "Elija uno de los tipos de la lista (hoja de cálculo: .xlsx).")
+                                             .arg(ext),
+                                         mtError, mbOK);
+            return false;
+        }
+        // The export runs over the pages shown.
+        written = engine->write(pages_, fileName, QRPreview->pageNumber() - 1, &error);
+    }
+    if (!written) TMessageBox(this).MessageDlg(QStringLiteral("Error de Grabación :\r") + error, mtError, mbOK);
+    return written;
 }
 
 }  // namespace datamodel::forms

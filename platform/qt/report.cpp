@@ -294,7 +294,7 @@ template <class F> void forEachDataBand(DataBand& d, const F& f)
 
 class Runner {
 public:
-    explicit Runner(Report& r) : r_(r) {}
+    explicit Runner(Report& r, bool pack = false) : r_(r), pack_(pack) {}
 
     template <class F> void forEachReportBand(const F& f)
     {
@@ -338,6 +338,7 @@ private:
     }
 
     Report& r_;
+    const bool pack_;
     PreparedReport out_;
     std::vector<RecordSource*> active_;  // walked sources, outermost first
     std::vector<RecordSource*> walked_;  // every source the run has started
@@ -415,6 +416,8 @@ void Runner::closePage(bool last)
         maxY_ = std::max(maxY_, y_);
     }
     pageOpen_ = false;
+    // Nothing is added to a page once it is closed.
+    if (pack_) out_.pack(out_.pageCount() - 1);
 }
 
 void Runner::ensureSpace(double h, bool columnar)
@@ -570,6 +573,7 @@ PreparedReport Runner::run()
         if (r_.page.rollPaper) p.height = std::max(maxY_ + r_.page.bottomMargin, r_.page.topMargin + r_.page.bottomMargin);
         for (PageItem& it : p.items)
             if (it.pageCount) it.text.replace(kPageCountMark, count);
+        if (!p.packed.isEmpty()) p.packedPageCount = out_.pageCount();
     }
     return std::move(out_);
 }
@@ -585,6 +589,8 @@ Element* Report::findElement(const QString& name) const
 }
 
 PreparedReport Report::prepare() { return Runner(*this).run(); }
+
+PreparedReport Report::preparePacked() { return Runner(*this, true).run(); }
 
 bool Report::print(QString* error) { return prepare().print(printerIndex, error); }
 

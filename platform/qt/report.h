@@ -290,6 +290,9 @@ public:
 
     // Runs the layout: hooks, sources from their first record, pages.
     PreparedReport prepare();
+    // The same run with each page packed as it is finished (PreparedReport::pack), for
+    // previews of any length.
+    PreparedReport preparePacked();
     // Runs the layout and sends it to the printer at printerIndex.
     bool print(QString* error = nullptr);
     bool exportPdf(const QString& fileName, QString* error = nullptr);

@@ -102,14 +102,6 @@ std::unique_ptr<QTextDocument> richTextDocument(const QString& content, bool htm
     return doc;
 }
 
-QStringList Page::texts() const
-{
-    QStringList out;
-    for (const PageItem& it : items)
-        if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.isEmpty()) out << it.text;
-    return out;
-}
-
 namespace {
 QRectF toUnits(const QRectF& mm)
 {
@@ -128,8 +120,9 @@ QPen outline(const PageItem& it)
 void PreparedReport::paintPage(int index, QPainter& p) const
 {
     if (index < 0 || index >= pageCount()) return;
-    const Page& page = pages[index];
-    for (const PageItem& it : page.items) {
+    const Page whole = pages[index].packed.isEmpty() ? Page() : page(index);
+    const Page& drawn = pages[index].packed.isEmpty() ? pages[index] : whole;
+    for (const PageItem& it : drawn.items) {
         QRectF r = toUnits(it.rect);
         p.save();
         switch (it.kind) {

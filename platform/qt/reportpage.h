@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPicture>
@@ -87,6 +88,12 @@ inline constexpr QChar kPageCountMark = QChar(0x1);
 struct Page {
     double width = 0, height = 0;  // mm
     std::vector<PageItem> items;
+    // A page of a long run kept small (PreparedReport::pack): its texts, shapes and lines in a
+    // compressed byte form; `items` then keeps only the pictures and drawn elements, which the bytes
+    // name in their place. PreparedReport::page() gives it back whole.
+    QByteArray packed;
+    // The count that replaces the page-count mark of a packed page's texts.
+    int packedPageCount = 0;
     // Every text of the page in drawing order, one per line (text search, tests).
     QStringList texts() const;
 };
@@ -99,6 +106,13 @@ public:
     std::vector<Page> pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // Page `index` (0-based) with all its items, packed or not.
+    Page page(int index) const;
+    // Packs page `index`: about a fiftieth of its memory, so that a preview of thousands of
+    // pages stays small; drawing, search and files read it as before.
+    void pack(int index);
+    // A copy with every page whole (callers that walk the items).
+    PreparedReport unpacked() const;
     // Paints page `index` (0-based) on a painter whose units are layout units.
     void paintPage(int index, QPainter& painter) const;
     // The page as a picture in layout units, or as an image at `dpi` on white.
@@ -115,6 +129,10 @@ public:
     // On a printer set up by the caller (a print dialog): its page range (all pages when it
     // has none) and copies; the paper of each page is the report's.
     bool print(QPrinter& printer, QString* error = nullptr) const;
+
+private:
+    // The fonts packed pages name by number; shared by copies, only ever added to.
+    std::shared_ptr<std::vector<Font>> fonts_;
 };
 
 }  // namespace report

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -18,6 +19,8 @@
 #include <functional>
 
 #include "datamodel/qrprev.h"
+#include "platform/qt/appstyle.h"
+#include "tests/support/boxwatch.h"
 #include "tests/support/escalatiempo.h"
 #include "tests/support/memorysource.h"
 
@@ -437,17 +440,25 @@ private slots:
             {"pagina.html", pdf, "pagina.html", "<!DOCTYPE html>"},
             {"copia.qrp", txt, "copia.qrp", QByteArray("\0\0\0\x0bVENDARO-QRP", 15)},
             {"hoja.xls", pdf, "", ""},
+            {"datos.csv", 0, "", ""},
+            {"hoja", 2, "hoja.XLSX", "PK"},
+            {"dibujo.gif", 0, "dibujo.gif", "GIF8"},
             {"dibujo.png", 0, "dibujo.png", "\x89PNG"},
             {"imagen.tif", 0, "imagen.tif", "II*"},
             {"imagen.jpg", 0, "imagen.jpg", "\xff\xd8"},
         };
         for (const Case& c : cases) {
+            testsupport::BoxWatch boxes;
             const bool ok = w->SaveTo(dir.filePath(c.name), c.filter);
             QCOMPARE(ok, !c.written.isEmpty());
             if (c.written.isEmpty()) {
+                // Refused, and said so.
                 QVERIFY(!QFile::exists(dir.filePath(c.name)));
+                QCOMPARE(boxes.texts.size(), 1);
+                QVERIFY2(boxes.texts[0].startsWith(QStringLiteral("Formato no disponible :")), qPrintable(boxes.texts[0]));
                 continue;
             }
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(u'|')));
             QFile f(dir.filePath(c.written));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(c.written));
             QVERIFY2(f.readAll().startsWith(c.starts), qPrintable(c.written));
@@ -478,6 +489,33 @@ private slots:
         QVERIFY(f.readAll().contains("ARTICULO 001"));
     }
 
+    // At 800x600 under a window manager the whole window shows, every button of its row
+    // inside it and wide enough for its caption. VENDARO_CAPTURAS=<folder> keeps a picture
+    // of the screen.
+    void theWindowFitsAnEightHundredBySixHundredScreen()
+    {
+        open();
+        // Under a window manager at 800x600 the frame must stand inside the screen; without
+        // one (offscreen) the window leaves room for a frame: 10 pixels across, 40 down.
+        const QRect screen = w->screen()->availableGeometry();
+        if (screen.width() <= 800 && screen.height() <= 600) QTRY_VERIFY(screen.contains(w->frameGeometry()));
+        else
+            QVERIFY2(w->width() <= 790 && w->height() <= 560,
+                     qPrintable(QStringLiteral("%1x%2").arg(w->width()).arg(w->height())));
+        for (QPushButton* b : w->pn_nav->findChildren<QPushButton*>()) {
+            const QRect at(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(w->rect().contains(at), qPrintable(b->objectName()));
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text().remove(u'&')) + 6,
+                     qPrintable(b->objectName()));
+        }
+        QVERIFY(w->rect().contains(QRect(w->copias->mapTo(w.get(), QPoint(0, 0)), w->copias->size())));
+        const QString folder = qEnvironmentVariable("VENDARO_CAPTURAS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(200);
+            w->screen()->grabWindow(0).save(folder + QStringLiteral("/vista_previa.png"));
+        }
+    }
+
     void theExitButtonCloses()
     {
         open();
@@ -490,6 +528,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::qt::applyApplicationStyle(app);
     report::installFontSubstitutions();
     PreviewTest t;
     return QTest::qExec(&t, argc, argv);

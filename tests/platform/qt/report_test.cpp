@@ -682,3 +682,62 @@ TEST(report, paper_sizes_and_orientation)
         EXPECT_DOUBLE_EQ(out.pages[0].height, c.h);
     }
 }
+
+namespace {
+// What an item draws, as one line (rectangles to the hundredth of a millimetre).
+std::string described(const PageItem& it)
+{
+    const QRectF& r = it.rect;
+    return QStringLiteral("%1 %2,%3,%4,%5 [%6] [%7] %8 %9 %10 %11 %12 %13 %14 %15")
+        .arg(it.kind)
+        .arg(r.x(), 0, 'f', 2)
+        .arg(r.y(), 0, 'f', 2)
+        .arg(r.width(), 0, 'f', 2)
+        .arg(r.height(), 0, 'f', 2)
+        .arg(it.text, it.html)
+        .arg(it.flags)
+        .arg(it.clip)
+        .arg(it.background.name(QColor::HexArgb), it.brush.name(QColor::HexArgb), it.pen.name(QColor::HexArgb))
+        .arg(it.penWidth, 0, 'f', 3)
+        .arg(it.font.family)
+        .arg(it.font.size)
+        .arg(it.font.bold)
+        .toStdString();
+}
+}  // namespace
+
+TEST(report, packed_pages_draw_search_and_read_back_as_the_whole_ones)
+{
+    Listing l;
+    Band& h = l.r.pageHeader();
+    h.add<Shape>("marco", 0, 0, 190, 18).brush = QColor(230, 230, 230);
+    h.add<Shape>("raya", 0, 17, 190, 1, Shape::HorizontalLine);
+    h.add<Shape>("sello", 180, 1, 8, 8, Shape::Circle);
+    auto& logo = h.add<ImageElement>("logo", 2, 2, 20, 10);
+    logo.image = QImage(40, 20, QImage::Format_RGB32);
+    logo.image.fill(QColor(200, 0, 0));
+    h.add<PaintedElement>("dibujo", 25, 2, 10, 10).paint = [](QPainter& p, const QRectF& r) { p.fillRect(r, Qt::blue); };
+    h.add<RichText>("nota", 40, 12, 60, 5).text = QStringLiteral("<b>Nota</b> en negrita");
+    auto& euro = h.add<Label>("euro", 100, 12, 30, 5, QStringLiteral("Total € — ñ"));
+    euro.background = QColor(255, 255, 0);
+    euro.autoSize = false;
+
+    const PreparedReport whole = l.r.prepare();
+    const PreparedReport packed = l.r.preparePacked();
+    ASSERT_EQ(packed.pageCount(), whole.pageCount());
+    ASSERT_GT(whole.pageCount(), 1);
+    for (int i = 0; i < whole.pageCount(); ++i) {
+        EXPECT_FALSE(packed.pages[i].packed.isEmpty());
+        EXPECT_EQ(packed.pages[i].texts(), whole.pages[i].texts()) << i;
+        const Page back = packed.page(i);
+        ASSERT_EQ(back.items.size(), whole.pages[i].items.size()) << i;
+        for (std::size_t k = 0; k < back.items.size(); ++k) {
+            EXPECT_EQ(described(back.items[k]), described(whole.pages[i].items[k])) << i << " " << k;
+        }
+        // The page count reached the packed pages' texts too ("de 3").
+        EXPECT_TRUE(packed.pages[i].texts().contains(QStringLiteral("de %1").arg(whole.pageCount())));
+        EXPECT_EQ(packed.image(i, 60), whole.image(i, 60)) << i;
+    }
+    EXPECT_EQ(packed.findText("Total general", true), whole.findText("Total general", true));
+    EXPECT_EQ(packed.unpacked().pages.back().items.size(), whole.pages.back().items.size());
+}
