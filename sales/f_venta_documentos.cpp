@@ -84,10 +84,13 @@ void TfVenta::Btn_Imprimir_AClick()
     FiltroDetalles();
     if (det_.IsEmpty()) return;
     const bool credito = !tipo_.EsContado();
-    FuentesImpresion f(det_, cab_, credito ? &dm_.TB_CLIENTES : nullptr, dm_.TB_CONTROL);
-    if (credito && dm_.TB_CLIENTES.Active())
-        dm_.TB_CLIENTES.Locate("CODIGO",
-                               {platform::Variant(static_cast<long long>(cab_.FieldByName("CLIENTE").AsInteger()))}, {});
+    // The note's client, when the clients file has it; a client it does not have (client 0)
+    // prints none rather than whichever record the file stands on.
+    const bool conCliente = credito && dm_.TB_CLIENTES.Active() &&
+                            dm_.TB_CLIENTES.Locate(
+                                "CODIGO",
+                                {platform::Variant(static_cast<long long>(cab_.FieldByName("CLIENTE").AsInteger()))}, {});
+    FuentesImpresion f(det_, cab_, conCliente ? &dm_.TB_CLIENTES : nullptr, dm_.TB_CONTROL);
     std::unique_ptr<documents::forms::TAlbaranVenta> r = documents::forms::CrearAlbaranVenta(
         menu_.TipoPapel, credito, f.Venta(), documents::EntornoDelMenu());
     if (!r) return;

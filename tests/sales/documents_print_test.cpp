@@ -142,6 +142,32 @@ private slots:
         }));
     }
 
+    // A credit sale of client 0, who has no record in the clients file: the delivery note
+    // names no client, never the one the clients file happens to stand on.
+    void aNoteOfNoClientNamesNoClient_data()
+    {
+        QTest::addColumn<QString>("papel");
+        for (const char* papel : {"A4", "LETTER", "A5"}) QTest::newRow(papel) << papel;
+    }
+    void aNoteOfNoClientNamesNoClient()
+    {
+        QFETCH(QString, papel);
+        Venta v;
+        v.lineas = {{"A", 1}};
+        tienda->Abrir({v}, {v});
+        tienda->menu->TipoPapel = papel.toStdString();
+        tienda->menu->CarpetaPrograma = carpeta.path().toStdString();
+        tienda->menu->IdxImpresoraFactura = "-1";
+        QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
+            const Impreso i = F11(v, 0, true, carpeta.path());
+            QVERIFY(i.visto);
+            const QString todo = i.texto.join(QString());
+            QVERIFY2(todo.contains(QStringLiteral("1,21")), qPrintable(todo));
+            QVERIFY2(!todo.contains(QStringLiteral("CLIENTE N")) && !todo.contains(QStringLiteral("CLIENTE S")),
+                     qPrintable(todo));
+        }));
+    }
+
     // No line, or a paper the settings do not know: the options are asked, nothing prints.
     void nothingPrintsWithoutLinesOrForAnotherPaper_data()
     {
