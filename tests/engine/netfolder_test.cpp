@@ -93,6 +93,21 @@ protected:
         return path;
     }
 
+    // The deep table indexed by code and by price (every price the same: one run of equal
+    // keys), open in code order.
+    void codeAndPriceTags()
+    {
+        small(kDeep);
+        table->Close();
+        open(1, table->DbfFileName(), true);
+        ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
+            << LastErrorText();
+        CloseArea();
+        table->Open();
+        ASSERT_TRUE(table->SetIndexTo(""));
+        ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+    }
+
     long num() { return static_cast<long>(table->FieldByName("NUM").AsInteger()); }
 
     // The records walked from the top in one run of reads, as the totals and the grid walk a
@@ -661,15 +676,7 @@ FileCallCounts stockWrite(TDvDbf& table, int codeNumber, double precio)
 // run; a write that leaves the key where it is spares the index's writes and commit.
 TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
 {
-    small(kDeep);
-    table->Close();
-    open(1, table->DbfFileName(), true);
-    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
-        << LastErrorText();
-    CloseArea();
-    table->Open();
-    ASSERT_TRUE(table->SetIndexTo(""));
-    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+    ASSERT_NO_FATAL_FAILURE(codeAndPriceTags());
 
     // By kind: open, close, read, write, lock, lock test, seek, size, truncate, commit, map.
     // The record read once under its lock and written; the semaphore's section; the key
@@ -738,15 +745,7 @@ TEST_F(netfolder, AStockWriteCostsTheSameHoweverManyKeysLeftTheRunBefore)
 // run is read in a few reads of many leaves each, not one read a leaf.
 TEST_F(netfolder, ChoosingAnOrderReachesTheEndOfALongRunInAFewReads)
 {
-    small(kDeep);
-    table->Close();
-    open(1, table->DbfFileName(), true);
-    ASSERT_TRUE(MakeIndexAndOpen({{"CODIGO", "CODIGO", "", false, false}, {"PRECIO", "PRECIO", "", false, false}}, ""))
-        << LastErrorText();
-    CloseArea();
-    table->Open();
-    ASSERT_TRUE(table->SetIndexTo(""));
-    ASSERT_TRUE(table->SetOrderToTag("CODIGO"));
+    ASSERT_NO_FATAL_FAILURE(codeAndPriceTags());
     platform::beginOperation();
     table->Last();
     ASSERT_EQ(table->FieldByName("CODIGO").AsString(), code(10 * kDeep));
