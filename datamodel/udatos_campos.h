@@ -30,6 +30,15 @@ inline void Copy(platform::DataSet& to, const char* toName, platform::DataSet& f
 // code tags; false when the table is closed or the code is not there.
 inline bool Buscar(engine::TDvDbf& t, std::int64_t code) { return t.Active() && t.FindExact(std::to_string(code)); }
 
+// Puts the clients table on a document's client, whatever its order; false for no client
+// (code 0) or one the table does not hold, when the table stands anywhere and is not to be
+// read for this document.
+inline bool SobreCliente(engine::TDvDbf& clientes, std::int64_t cliente)
+{
+    return cliente != 0 && clientes.Active() &&
+           clientes.Locate("CODIGO", {platform::Variant(static_cast<long long>(cliente))}, {});
+}
+
 // Runs `step` with the table's controls kept still, letting them go again however it ends.
 template <class F> void SinControles(platform::DataSet& t, F&& step)
 {

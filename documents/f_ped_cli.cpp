@@ -16,6 +16,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapedidocliente.h"
 #include "documents/prn_pedcli.h"
@@ -282,8 +283,7 @@ void Tf_pedcli::BuscarArticulo(bool)
         // The order's own client decides: no client is never exempt, whatever record the
         // clients table stands on.
         const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-        const bool exento = cliente != 0 &&
-                            dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cliente))}, {}) &&
+        const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
                             ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
         if (ArticuloDeReferencia(AAnsi(elegida)) == ArticuloHallado::Hallado)
             LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),

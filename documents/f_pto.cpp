@@ -20,6 +20,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/totalesdocumento.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/etiquetasimpuesto.h"
@@ -1094,8 +1095,7 @@ void Tf_ppto::VistaPrevia(const QString& nombreLineas, const QString& nombreCabe
         dm.TB_CONTROL.FindExact(std::to_string(Menu().AnoTrabajo));
         // The client block is the document's own client: none for client 0.
         const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-        const bool conCliente = cliente != 0 &&
-                                dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cliente))}, {});
+        const bool conCliente = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente);
         det_.First();
         report::DataSetSource lineas(det_, nombreLineas);
         report::DataSetSource cabecera(cab_, nombreCabecera);

@@ -11,6 +11,7 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
 #include "documents/eleccionalbaran.h"
 #include "documents/entorno.h"
 #include "documents/impresora.h"
@@ -86,10 +87,8 @@ void TfVenta::Btn_Imprimir_AClick()
     const bool credito = !tipo_.EsContado();
     // The note's client, when the clients file has it; a client it does not have (client 0)
     // prints none rather than whichever record the file stands on.
-    const bool conCliente = credito && dm_.TB_CLIENTES.Active() &&
-                            dm_.TB_CLIENTES.Locate(
-                                "CODIGO",
-                                {platform::Variant(static_cast<long long>(cab_.FieldByName("CLIENTE").AsInteger()))}, {});
+    const bool conCliente = credito &&
+                            datamodel::campos::SobreCliente(dm_.TB_CLIENTES, cab_.FieldByName("CLIENTE").AsInteger());
     FuentesImpresion f(det_, cab_, conCliente ? &dm_.TB_CLIENTES : nullptr, dm_.TB_CONTROL);
     std::unique_ptr<documents::forms::TAlbaranVenta> r = documents::forms::CrearAlbaranVenta(
         menu_.TipoPapel, credito, f.Venta(), documents::EntornoDelMenu());
