@@ -224,9 +224,9 @@ void TDBGrid::keyPressEvent(QKeyEvent* e)
 
 void TDBGrid::resizeEvent(QResizeEvent* e)
 {
+    // The view's own resize lays out its geometry again, and with it the columns.
     QTableView::resizeEvent(e);
     updateRows();
-    ajustarColumnas();
 }
 
 void TDBGrid::updateGeometries()

@@ -40,9 +40,6 @@ public:
     // Rows that fit in the grid (the link's buffer count).
     int VisibleRows() const;
 
-    // Pixels a cell needs to show `text` whole (its margins and the grid line included).
-    int CellWidthFor(const QString& text) const;
-
 signals:
     void recordDoubleClicked();
 
@@ -74,6 +71,8 @@ private:
     // fixed form, and the widest value shown so far.
     int anchoNecesario(int i, platform::Field* campo);
     int anchoTexto(const QString& texto) const;
+    // Pixels a cell needs to show `text` whole (its margins and the grid line included).
+    int CellWidthFor(const QString& text) const;
     void move(int distance);
     void updateRows();
     void redibujarFoco();

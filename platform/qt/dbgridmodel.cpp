@@ -47,7 +47,7 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-bool TDBGridModel::leer(bool afresh)
+void TDBGridModel::leer(bool afresh)
 {
     std::vector<std::vector<QString>> nuevas = textos();
     if (afresh || columnasLeidas_ != columns.size()) {
@@ -56,7 +56,7 @@ bool TDBGridModel::leer(bool afresh)
         alineaciones_ = alineaciones();
         columnasLeidas_ = columns.size();
         endResetModel();
-        return true;
+        return;
     }
     const int antes = static_cast<int>(filas_.size());
     const int ahora = static_cast<int>(nuevas.size());
@@ -95,7 +95,6 @@ bool TDBGridModel::leer(bool afresh)
         const int fila = static_cast<int>(r);
         emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
     }
-    return false;
 }
 
 void TDBGridModel::ActiveChanged() { grid_->Refrescar(true); }

@@ -58,8 +58,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Reads the window's texts again. The same rows and columns as before: only the rows
-    // that changed are told; anything else starts the model afresh. Answers whether it did.
-    bool leer(bool afresh);
+    // that changed are told; anything else starts the model afresh.
+    void leer(bool afresh);
 
     // The texts shown, by row and column, and the columns' fields as of the last reading.
     const std::vector<std::vector<QString>>& Filas() const { return filas_; }
