@@ -204,13 +204,15 @@ void DataSet::InternalHandleException() { handleException(std::current_exception
 
 // --- Fields ------------------------------------------------------------------------------
 
+// Only a dataset makes itself a field's owner.
+DataSet* Field::GetDataSet() const { return static_cast<DataSet*>(owner_); }
+
 void DataSet::AdoptField(std::unique_ptr<Field> field, const std::string& fieldName, FieldKind kind, int size)
 {
     CheckInactive();
     field->fieldName_ = fieldName;
     field->kind_ = kind;
     if (size) field->SetSize(size);
-    field->dataset_ = this;
     field->owner_ = this;
     fields_.push_back(std::move(field));
     CalcFieldCountChanged();
@@ -261,7 +263,6 @@ void DataSet::CreateFields()
         f->fieldName_ = def.name;
         f->SetSize(def.size);
         f->required_ = def.required;
-        f->dataset_ = this;
         f->owner_ = this;
         fields_.push_back(std::move(f));
     }

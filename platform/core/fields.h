@@ -78,7 +78,7 @@ public:
     void SetName(const std::string& name) { name_ = name; }
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& name);
-    class DataSet* GetDataSet() const { return dataset_; }
+    class DataSet* GetDataSet() const;  // the dataset the field belongs to (defined with it)
     FieldType DataType() const { return dataType_; }
     FieldKind Kind() const { return kind_; }
     void SetKind(FieldKind kind);
@@ -151,8 +151,7 @@ protected:
 private:
     friend class platform::DataSet;
     std::string name_, fieldName_, displayLabel_, editMask_;
-    class DataSet* dataset_ = nullptr;
-    FieldOwner* owner_ = nullptr;  // the same dataset, as this unit may speak to it
+    FieldOwner* owner_ = nullptr;  // the dataset, as this unit may speak to it
     FieldType dataType_;
     FieldKind kind_ = FieldKind::Data;
     int fieldNo_ = 0;
