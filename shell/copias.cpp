@@ -140,8 +140,9 @@ const char* NombreCopia(bool soloArticulos) { return soloArticulos ? kCopiaArtic
 bool CopiaDiaria(const TMenuState& state, const std::string& archivo)
 {
     if (!ClaveCopiasDefinida(state)) return false;
-    return asentada(copiaConjunta(state, archivo, {"*.*"}, opciones(state, platform::qt::kZipRapido, {}), nullptr),
-                    archivo) == platform::qt::ZipResultado::Ok;
+    return asentada(
+               copiaConjunta(state, archivo, MascarasCopia(false), opciones(state, platform::qt::kZipRapido, {}), nullptr),
+               archivo) == platform::qt::ZipResultado::Ok;
 }
 
 platform::qt::ZipResultado HacerCopia(const TMenuState& state, const std::string& carpeta, bool soloArticulos,

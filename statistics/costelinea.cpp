@@ -6,8 +6,6 @@
 
 namespace statistics {
 
-std::int64_t Centimos(double valor) { return platform::Centimos(valor); }
-
 std::int64_t CosteLinea(double cantidad, double costeUnidad)
 {
     return Centimos(cantidad) * std::llround(costeUnidad * 1000.0);
