@@ -30,6 +30,14 @@ bool readPrintedNumber(const QString& printed, double& value, int& decimals, boo
 
 namespace {
 
+// A printed text as the table needs it, taken from its page once.
+struct Texto {
+    QRectF rect;
+    int flags;
+    QString text;
+    bool bold;
+};
+
 // Where a text stands across the page: the edge its alignment keeps, to half a millimetre.
 struct ColumnKey {
     int align;  // 0 left, 1 centre, 2 right
@@ -37,30 +45,41 @@ struct ColumnKey {
     bool operator<(const ColumnKey& o) const { return align != o.align ? align < o.align : anchor < o.anchor; }
 };
 
-ColumnKey keyOf(const PageItem& it)
+ColumnKey keyOf(const Texto& t)
 {
-    if (it.flags & Qt::AlignRight) return {2, static_cast<int>(std::lround(it.rect.right() * 2))};
-    if (it.flags & Qt::AlignHCenter) return {1, static_cast<int>(std::lround(it.rect.center().x() * 2))};
-    return {0, static_cast<int>(std::lround(it.rect.left() * 2))};
+    if (t.flags & Qt::AlignRight) return {2, static_cast<int>(std::lround(t.rect.right() * 2))};
+    if (t.flags & Qt::AlignHCenter) return {1, static_cast<int>(std::lround(t.rect.center().x() * 2))};
+    return {0, static_cast<int>(std::lround(t.rect.left() * 2))};
 }
 
-bool isText(const PageItem& it)
+// The page's texts that print something, top to bottom.
+std::vector<Texto> textosDe(const Page& page)
 {
-    return (it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty();
+    std::vector<Texto> textos;
+    for (const PageItem& it : page.items)
+        if ((it.kind == PageItem::Text || it.kind == PageItem::RichText) && !it.text.trimmed().isEmpty())
+            textos.push_back({it.rect, it.flags, it.text, it.font.bold});
+    std::stable_sort(textos.begin(), textos.end(),
+                     [](const Texto& a, const Texto& b) { return a.rect.top() < b.rect.top(); });
+    return textos;
 }
 
 }  // namespace
 
 ReportTable tableOf(const PreparedReport& report)
 {
+    // Each page read once (a packed page is unpacked for it).
+    std::vector<std::vector<Texto>> paginas;
+    paginas.reserve(static_cast<std::size_t>(report.pageCount()));
+    for (int i = 0; i < report.pageCount(); ++i) paginas.push_back(textosDe(report.page(i)));
+
     // The columns: every place a text stands, left to right by where its texts begin.
     std::map<ColumnKey, double> lefts;
-    for (int i = 0; i < report.pageCount(); ++i)
-        for (const PageItem& it : report.page(i).items)
-            if (isText(it)) {
-                auto [pos, added] = lefts.try_emplace(keyOf(it), it.rect.left());
-                if (!added) pos->second = std::min(pos->second, it.rect.left());
-            }
+    for (const std::vector<Texto>& textos : paginas)
+        for (const Texto& t : textos) {
+            auto [pos, added] = lefts.try_emplace(keyOf(t), t.rect.left());
+            if (!added) pos->second = std::min(pos->second, t.rect.left());
+        }
     std::vector<std::pair<double, ColumnKey>> order;
     for (const auto& [key, left] : lefts) order.emplace_back(left, key);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -69,20 +88,14 @@ ReportTable tableOf(const PreparedReport& report)
 
     ReportTable table;
     table.columnWidths.assign(order.size(), 0);
-    for (int i = 0; i < report.pageCount(); ++i) {
-        const Page page = report.page(i);
-        std::vector<const PageItem*> texts;
-        for (const PageItem& it : page.items)
-            if (isText(it)) texts.push_back(&it);
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    for (const std::vector<Texto>& texts : paginas) {
         // A line: the texts whose tops lie within half a text's height of the line's first.
         std::size_t k = 0;
         while (k < texts.size()) {
-            const QRectF first = texts[k]->rect;
+            const QRectF first = texts[k].rect;
             std::map<int, TableCell> cells;
             for (; k < texts.size(); ++k) {
-                const PageItem& it = *texts[k];
+                const Texto& it = texts[k];
                 if (it.rect.top() >= first.top() + std::min(first.height(), it.rect.height()) / 2) break;
                 const int column = columnOf[keyOf(it)];
                 table.columnWidths[column] = std::max(table.columnWidths[column], it.rect.width());
@@ -90,7 +103,7 @@ ReportTable tableOf(const PreparedReport& report)
                 cell.column = column;
                 // Two texts in one place of a line read as one.
                 cell.text = cell.text.isEmpty() ? it.text : cell.text + u' ' + it.text;
-                cell.bold = cell.bold || it.font.bold;
+                cell.bold = cell.bold || it.bold;
             }
             TableRow row;
             for (auto& [column, cell] : cells) {
