@@ -32,7 +32,7 @@ namespace {
 
 class DigitoEnSeccion : public QObject {
 public:
-    explicit DigitoEnSeccion(QDateEdit& caja) : QObject(&caja), caja_(caja) {}
+    DigitoEnSeccion(QDateEdit& caja, const QLineEdit* linea) : QObject(&caja), caja_(caja), linea_(linea) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
@@ -41,11 +41,10 @@ protected:
         case QEvent::KeyPress: {
             const QString texto = static_cast<QKeyEvent*>(e)->text();
             const bool digito = texto.size() == 1 && texto.at(0).isDigit();
-            const QLineEdit* linea = caja_.findChild<QLineEdit*>();
             // The box takes a digit only into a selected part: the first digit after the
             // caret was put somewhere selects the part it stands in; the next ones go on
             // typing into it (and into the parts after it) as the box does.
-            if (digito && !tecleando_ && linea && !linea->hasSelectedText())
+            if (digito && !tecleando_ && linea_ && !linea_->hasSelectedText())
                 caja_.setSelectedSection(caja_.currentSection());
             tecleando_ = digito;
             break;
@@ -59,6 +58,7 @@ protected:
 
 private:
     QDateEdit& caja_;
+    const QLineEdit* linea_;  // the box's own text line
     bool tecleando_ = false;
 };
 
@@ -66,9 +66,10 @@ private:
 
 void DigitosDondeElCursor(QDateEdit& caja)
 {
-    auto* filtro = new DigitoEnSeccion(caja);
+    QLineEdit* linea = caja.findChild<QLineEdit*>();
+    auto* filtro = new DigitoEnSeccion(caja, linea);
     caja.installEventFilter(filtro);
-    if (QLineEdit* linea = caja.findChild<QLineEdit*>()) linea->installEventFilter(filtro);
+    if (linea) linea->installEventFilter(filtro);
 }
 
 }  // namespace statistics::forms

@@ -1,7 +1,6 @@
 #include "platform/qt/dbedit.h"
 
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/core/fields.h"
@@ -51,7 +50,8 @@ void TDBEdit::showFieldText()
                                                                                        : 32767;
     QString t = fromAnsi(focused_ && link_->CanModify() ? f->Text() : f->DisplayText());
     // No date, however the field writes it, is the untouched mask.
-    if (mascaraFecha_ && !t.contains(QRegularExpression(QStringLiteral("[0-9]")))) t = QStringLiteral("  /  /    ");
+    if (mascaraFecha_ && std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+        t = QStringLiteral("  /  /    ");
     // The limit is for typing: a value the field holds is never cut to it.
     const int limite = std::max(length, static_cast<int>(t.size()));
     // A mask sets its own length; setting it again would drop the selection.
