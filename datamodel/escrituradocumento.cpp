@@ -8,9 +8,9 @@
 namespace datamodel {
 
 EscrituraDocumento::EscrituraDocumento(TDM_TABLAS& dm, Commits commits, std::initializer_list<engine::TDvDbf*> editadas)
-    : dm_(dm), commits_(commits), editadas_(editadas)
+    : dm_(dm), editadas_(editadas)
 {
-    if (commits_ == Commits::PorDocumento) porDocumento_.emplace();
+    if (commits == Commits::PorDocumento) porDocumento_.emplace();
     else porLote_.emplace();
 }
 
@@ -19,7 +19,7 @@ EscrituraDocumento::~EscrituraDocumento() { CancelarEdiciones(); }
 void EscrituraDocumento::Confirmar(std::initializer_list<engine::TDvDbf*> tablas)
 {
     ConfirmarTablas(tablas);
-    if (commits_ == Commits::PorDocumento) dm_.ConfirmarDiario();
+    if (porDocumento_) dm_.ConfirmarDiario();
 }
 
 std::exception_ptr EscrituraDocumento::Detener(std::initializer_list<engine::TDvDbf*> tablas)

@@ -56,7 +56,6 @@ public:
 
 private:
     TDM_TABLAS& dm_;
-    Commits commits_;
     std::vector<engine::TDvDbf*> editadas_;
     // One of them is set, for the scope's life; the engine's switches go back as they were
     // after the edits were cancelled.
