@@ -75,6 +75,25 @@ qreal puntosQueCaben(const QFont& base, const QStringList& textos, qreal ancho)
     return 0;
 }
 
+// The bars' lowest and highest values (the scale takes 0 in), their labels and their
+// values as their marks print them.
+struct Resumen {
+    double menor = 0, mayor = 0;
+    QStringList nombres, valores;
+};
+
+Resumen resumen(const std::vector<BarraGrafico>& barras)
+{
+    Resumen r;
+    for (const BarraGrafico& b : barras) {
+        r.menor = std::min(r.menor, b.valor);
+        r.mayor = std::max(r.mayor, b.valor);
+        r.nombres << b.etiqueta;
+        r.valores << numero(b.valor);
+    }
+    return r;
+}
+
 }  // namespace
 
 // Each bar is a set of its own in a stacked series, holding its value in its own category
@@ -176,14 +195,7 @@ QSize TGraficoBarras::minimumSizeHint() const
 {
     const QFont letra = conPuntos(font(), kPuntos);
     const QFontMetricsF titulo(font()), fm(letra), menuda(conPuntos(font(), kMinimo));
-    double menor = 0, mayor = 0;
-    QStringList nombres, valores;
-    for (const BarraGrafico& b : modelo_.barras) {
-        menor = std::min(menor, b.valor);
-        mayor = std::max(mayor, b.valor);
-        nombres << b.etiqueta;
-        valores << numero(b.valor);
-    }
+    const auto [menor, mayor, nombres, valores] = resumen(modelo_.barras);
     // The scale's widest numbers are those of its ends; each bar needs the room of its
     // label and of its mark at the smallest letter.
     const std::vector<double> rayas = escala(menor, mayor, 2);
@@ -255,14 +267,7 @@ void TGraficoBarras::Disponer()
     }
     const qreal arriba = y + (lineas.isEmpty() ? 0 : kHueco);
 
-    double menor = 0, mayor = 0;
-    QStringList nombres, valores;
-    for (const BarraGrafico& b : barras) {
-        menor = std::min(menor, b.valor);
-        mayor = std::max(mayor, b.valor);
-        nombres << b.etiqueta;
-        valores << numero(b.valor);
-    }
+    const auto [menor, mayor, nombres, valores] = resumen(barras);
     const QFont letra = conPuntos(font(), kPuntos);
     const QFontMetricsF fm(letra);
     const qreal linea = filaDe(fm);
