@@ -158,11 +158,11 @@ public:
     enum class Modo { Consulta, Edicion, Modifica };
     Q_ENUM(Modo)
     Modo ModoVenta() const { return modoVenta_; }
-    // The number of the sale entered on this screen since it was opened (0: none yet).
+    // The number of the sale being entered or modified (0 until the first); the ticket
+    // printers compare it with the sale they print.
     std::int64_t VentaEnCurso() const { return ventaEnCurso_; }
     bool VentaFacturada() const { return ventaFacturada_; }
     bool VentaCancelada() const { return ventaCancelada_; }
-    std::int64_t ImporteCambio() const { return importeCambio_; }  // x 10,000
     // Gift mode of the ticket writers: on only while a gift ticket prints.
     bool ModoRegalo() const { return modoRegalo_; }
     const QString& ClienteFactura() const { return clienteFactura_; }
