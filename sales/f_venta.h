@@ -24,8 +24,8 @@
 //   -> quantity -> reference -> [article found, line priced] -> description and price (a
 //   "*" reference, or prices not fixed) -> line discount (after Ctrl+D, for one line)
 //   -> [line posted, a new line in insert] -> quantity again.
-//   Line entry ends with Esc or a click on the total: the whole sale's discount -> [Enter:
-//   the discount spread on the lines] -> payment panel: method 1 -> amount 1 -> method 2
+//   Line entry ends with Esc or a click on the total: the whole sale's discount -> [Enter: a
+//   changed discount spread on the lines] -> payment panel: method 1 -> amount 1 -> method 2
 //   -> amount 2 (the second pair only when FormasCobroVenta is not "1") -> pending client
 //   -> pending amount (pending collections on and the sale not paid) -> "Finaliza Venta"
 //   -> " Cobro Pendiente". An amount that pays the sale goes straight to "Finaliza Venta".
@@ -57,8 +57,9 @@
 //   - Its article's record held while the line is posted: the post waits (the screen keeps
 //     painting, keys wait in their queue), then the line is stored once, or is refused as
 //     above after the wait, with no stock moved.
-//   - A stored line of the sale held when the reference box puts it in edit: the edit is
-//     refused with the engine's message and the line stays as stored.
+//   - A stored line of the sale held when the reference box puts it in edit: the edit waits
+//     as every lock does, then is refused with the engine's message; the line stays as
+//     stored and nothing of it changes.
 //
 // Its parts live in files by concern, each named in the sections of the class below.
 #include <QDateTime>
