@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/cajasventa.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
 #include "datamodel/cdbedit.h"
@@ -34,6 +35,8 @@
 #include "shell/startup.h"
 
 extern char** environ;
+
+namespace pv = benchventa;
 
 namespace {
 
@@ -85,9 +88,10 @@ int unaVez(int argc, char** argv, long long desdeUs)
                     v->activateWindow();
                     (void)QTest::qWaitForWindowActive(v);
                     QTest::keyClick(v, Qt::Key_F2);
-                    if (QApplication::focusWidget() == v->OPERADOR) QTest::keyClick(v->OPERADOR, Qt::Key_Return);
+                    if (QApplication::focusWidget() == pv::operador(*v)) QTest::keyClick(pv::operador(*v), Qt::Key_Return);
                     QCoreApplication::processEvents();
-                    if (QApplication::focusWidget() == v->CDBEdit1) ms = static_cast<double>(ahoraUs() - desdeUs) / 1000.0;
+                    if (QApplication::focusWidget() == pv::cantidad(*v))
+                        ms = static_cast<double>(ahoraUs() - desdeUs) / 1000.0;
                     // The figure taken, the till ends as one switched off: its sale stays
                     // behind as a till's sale does when the power goes.
                     std::printf("%.3f\n", ms);

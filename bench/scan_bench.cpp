@@ -39,6 +39,7 @@
 #include <random>
 #include <thread>
 
+#include "bench/cajasventa.h"
 #include "bench/commits.h"
 #include "bench/principal.h"
 #include "bench/tiempos.h"
@@ -51,6 +52,8 @@
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+
+namespace pv = benchventa;
 
 namespace {
 
@@ -74,7 +77,7 @@ bool empezarVenta(sales::forms::TfVenta& v)
 {
     QTest::keyClick(&v, Qt::Key_F2);
     pulsar(Qt::Key_Return);
-    return QApplication::focusWidget() == v.CDBEdit1;
+    return QApplication::focusWidget() == pv::cantidad(v);
 }
 
 // Esc ends the lines, Enter takes the header discount as it is, Enter through the payment
@@ -83,10 +86,10 @@ bool terminarVenta(sales::forms::TfVenta& v)
 {
     pulsar(Qt::Key_Escape);
     pulsar(Qt::Key_Return);
-    for (int i = 0; i < 8 && QApplication::focusWidget() != v.btn_fin; ++i) pulsar(Qt::Key_Return);
-    if (QApplication::focusWidget() != v.btn_fin) return false;
+    for (int i = 0; i < 8 && QApplication::focusWidget() != pv::btnFin(v); ++i) pulsar(Qt::Key_Return);
+    if (QApplication::focusWidget() != pv::btnFin(v)) return false;
     pulsar(Qt::Key_Return);
-    return v.ModoVenta == QLatin1String("Consulta");
+    return v.ModoVenta() == sales::forms::TfVenta::Modo::Consulta;
 }
 
 // A reference as the counter's reader sends it: an article's bar code (main, secondary or
@@ -139,6 +142,9 @@ void BM_ScanToLineShown(benchmark::State& state)
         {
             datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
             sales::forms::Tf_vcdo v(menu, dm, &menu);
+            // Found once: the timed scan sends its keys and nothing else.
+            QWidget* const referencia = pv::referencia(v);
+            QWidget* const cantidad = pv::cantidad(v);
             v.show();
             v.activateWindow();
             if (!QTest::qWaitForWindowActive(&v)) state.SkipWithError("the cash screen did not become active");
@@ -162,13 +168,13 @@ void BM_ScanToLineShown(benchmark::State& state)
                 pulsar(Qt::Key_Return);  // the quantity: 1
                 hastaReposo();
                 const QString barras = QString::fromStdString(referenciaAlAzar(azar));
-                QTest::keyClicks(v.CDBEdit2, barras);
+                QTest::keyClicks(referencia, barras);
                 hastaReposo();
                 const long antes = gCommits.load();
                 const platform::FileCallCounts llamadasAntes = platform::fileCalls();
                 state.ResumeTiming();
                 const auto t0 = std::chrono::steady_clock::now();
-                QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
+                QTest::keyClick(referencia, Qt::Key_Return);
                 hastaReposo();  // the grid drawn, the boxes told
                 const auto t1 = std::chrono::steady_clock::now();
                 state.PauseTiming();
@@ -178,7 +184,7 @@ void BM_ScanToLineShown(benchmark::State& state)
                 tiempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // The line is stored and the next one waits with the next number.
                 ++enVenta;
-                if (QApplication::focusWidget() != v.CDBEdit1 ||
+                if (QApplication::focusWidget() != cantidad ||
                     dm.TB_CTDO_DET.FieldByName("N_LINEA").AsInteger() != enVenta + 1) {
                     state.SkipWithError(("the scan of " + barras.toStdString() + " gave no line").c_str());
                     break;

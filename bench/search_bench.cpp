@@ -15,6 +15,7 @@
 #include <chrono>
 #include <random>
 
+#include "bench/cajasventa.h"
 #include "bench/principal.h"
 #include "bench/tiempos.h"
 #include "bench/tiendagrande.h"
@@ -25,6 +26,8 @@
 #include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+
+namespace pv = benchventa;
 
 namespace {
 
@@ -78,11 +81,11 @@ void BM_SearchOpenedAndPositioned(benchmark::State& state)
             QTest::keyClick(&v, Qt::Key_F2);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the operator
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the quantity: 1
-            if (QApplication::focusWidget() != v.CDBEdit2) state.SkipWithError("no line to search for");
+            if (QApplication::focusWidget() != pv::referencia(v)) state.SkipWithError("no line to search for");
             std::mt19937 azar(4321);
             std::uniform_int_distribution<int> articulo(1, kArticulos);
             for (auto _ : state) {
-                if (QApplication::focusWidget() != v.CDBEdit2) break;
+                if (QApplication::focusWidget() != pv::referencia(v)) break;
                 const int buscado = articulo(azar);
                 const QString texto = QStringLiteral("ARTICULO %1").arg(buscado);
                 std::chrono::steady_clock::time_point t1;
@@ -92,7 +95,7 @@ void BM_SearchOpenedAndPositioned(benchmark::State& state)
                     t1 = std::chrono::steady_clock::now();
                     QTest::keyClick(b.ed_buscar, Qt::Key_Return);
                 });
-                QTest::keyClick(v.CDBEdit2, Qt::Key_F10);
+                QTest::keyClick(pv::referencia(v), Qt::Key_F10);
                 state.PauseTiming();
                 tiempos.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 v.activateWindow();

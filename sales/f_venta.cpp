@@ -68,12 +68,12 @@ void TfVenta::FormCreate()
     AvisoFecha();
     BotonesPorNivel();
     Puntos();
-    VentaEnCurso = 0;
+    ventaEnCurso_ = 0;
     Titulo();
     CalcularTrimestre();
-    btn_factura->show();
+    btnFactura_->show();
     if (!tipo_.EsContado()) {
-        ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
+        configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
         TitulosImpuestos();
         RutasBusqueda();
         ColumnasBuscaArticulos();
@@ -96,7 +96,7 @@ void TfVenta::FormCreate()
         cab_.Last();
     });
     SaludoVisor();
-    ConfigTicket = QString::fromStdString(menu_.ConfigImpresion).left(21);
+    configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
     TitulosImpuestos();
     ColumnasBuscaArticulos();
     OpcionesDeEntrada();
@@ -105,7 +105,7 @@ void TfVenta::FormCreate()
 void TfVenta::PuertoBascula()
 {
     // The scale takes room at the head of the line entry only when there is one.
-    btn_bascula->setVisible(menu_.PtoBascula != "Nada");
+    btnBascula_->setVisible(menu_.PtoBascula != "Nada");
 }
 
 void TfVenta::AvisoFecha()
@@ -113,57 +113,57 @@ void TfVenta::AvisoFecha()
     int y = 0, m = 0, d = 0;
     platform::decodeDate(menu_.FechaTrabajo, y, m, d);
     const QString trabajo = QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"));
-    img_fecha->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
+    avisoFecha_->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfVenta::BotonesPorNivel()
 {
     if (menu_.Restringido && menu_.NivelSeguridad == 5) {
-        Btn_borrar->hide();
-        Btn_modificar->hide();
+        btnBorrar_->hide();
+        btnModificar_->hide();
     }
-    if (menu_.Restringido && menu_.NivelSeguridad > 2) btn_cajon->hide();
+    if (menu_.Restringido && menu_.NivelSeguridad > 2) btnCajon_->hide();
 }
 
 void TfVenta::Puntos()
 {
     const bool puntos = menu_.ModoPuntos == "P";
-    if (D_PUNTOS) D_PUNTOS->setVisible(puntos);
-    pn_imagen2->setVisible(puntos);
-    pn_imagen1->setVisible(!puntos);
+    if (puntosCliente_) puntosCliente_->setVisible(puntos);
+    imagenPuntos_->setVisible(puntos);
+    imagenCobro_->setVisible(!puntos);
 }
 
 void TfVenta::CalcularTrimestre()
 {
     const int mes = menu_.MesTrabajo;
-    CarpetaTrimestre = mes <= 3   ? QStringLiteral("01")
-                       : mes <= 6 ? QStringLiteral("02")
-                       : mes <= 9 ? QStringLiteral("03")
-                                  : QStringLiteral("04");
+    carpetaTrimestre_ = mes <= 3   ? QStringLiteral("01")
+                        : mes <= 6 ? QStringLiteral("02")
+                        : mes <= 9 ? QStringLiteral("03")
+                                   : QStringLiteral("04");
 }
 
 void TfVenta::RutasBusqueda()
 {
     rutaBusqueda_ = QString::fromStdString(menu_.DirDatos) + QLatin1Char('/') + QString::number(menu_.AnoTrabajo);
-    if (menu_.OpcionesGenerales.Si(Opcion::Trimestres)) rutaBusqueda_ += QLatin1Char('/') + CarpetaTrimestre;
+    if (menu_.OpcionesGenerales.Si(Opcion::Trimestres)) rutaBusqueda_ += QLatin1Char('/') + carpetaTrimestre_;
 }
 
 void TfVenta::OpcionesDeEntrada()
 {
     const auto& op = menu_.OpcionesGenerales;
     const bool impagados = op.Si(Opcion::Impagados);
-    gb_impagados->setVisible(impagados);
-    IMP_CLIENTE->setVisible(impagados);
-    IMP_PTE->setVisible(impagados);
-    btn_fin1->setVisible(impagados || tipo_.cobroPendienteSiempre);
-    if (btn_impagado) btn_impagado->setVisible(impagados);
+    grupoPendientes_->setVisible(impagados);
+    pendienteCliente_->setVisible(impagados);
+    pendienteImporte_->setVisible(impagados);
+    btnPendiente_->setVisible(impagados || tipo_.cobroPendienteSiempre);
+    if (btnImpagados_) btnImpagados_->setVisible(impagados);
     // The operator of a fixed-operator terminal is not typed.
     if (op.Si(Opcion::OperadorFijo)) {
-        OPERADOR->setReadOnly(true);
-        OPERADOR->setFocusPolicy(Qt::NoFocus);
-        OPERADOR->setStyleSheet(QStringLiteral("background-color: silver;"));
+        operador_->setReadOnly(true);
+        operador_->setFocusPolicy(Qt::NoFocus);
+        operador_->setStyleSheet(QStringLiteral("background-color: silver;"));
     }
-    CDBEdit1->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
+    cantidad_->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
     // The lines show their quantities with the decimals they hold while the screen is open.
     if (platform::Field* cantidad = det_.FindField("CANTIDAD"))
         datamodel::MostrarCantidad(*cantidad, op.Si(Opcion::DecimalesCantidad), true);
@@ -248,7 +248,7 @@ void TfVenta::showEvent(QShowEvent* e)
 
 void TfVenta::FormActivate()
 {
-    VentaFacturada = false;
+    ventaFacturada_ = false;
     if (tablasAbiertas_) {
         platform::guarded([this] {
             cab_.SetScrollLink([this] { FiltroDetalles(); });
@@ -256,7 +256,7 @@ void TfVenta::FormActivate()
         });
     }
     if (!tipo_.EsContado()) SaludoVisor();
-    btn_insertar->setFocus();
+    btnNueva_->setFocus();
 }
 
 bool TfVenta::recordBeingEdited() const
@@ -317,7 +317,7 @@ void TfVenta::done(int r)
 void TfVenta::onLeave()
 {
     // Esc that reaches the dialog itself: the screen's own rule decides.
-    if (ModoVenta == QLatin1String("Consulta")) done(QDialog::Accepted);
+    if (modoVenta_ == Modo::Consulta) done(QDialog::Accepted);
 }
 
 }  // namespace sales::forms

@@ -1,22 +1,67 @@
 #pragma once
-// The sale screen: browsing finished sales, the link from a sale to its lines, the two
-// modes, the screen's own key map and the rules for changing a finished sale. The credit
-// screen (Tf_vtdo) and the cash screen (Tf_vcdo) are this one class with their kind.
+// The sale screen. The credit screen (Tf_vtdo, delivery notes) and the cash screen (Tf_vcdo,
+// tickets) are this one class with their kind (TipoVenta); where the two differ below, the
+// credit screen is named first.
 //
-// Its parts live in files by concern: f_venta.cpp (creation, tables, activation,
-// closing), f_venta_controles.cpp (widgets and layout), f_venta_teclas.cpp (key map),
-// f_venta_lineas.cpp (browsing, the lines of the shown sale, the sales search),
-// f_venta_modifica.cpp (modify, delete, the calendar), f_venta_estado.cpp (captions,
-// the two modes and the status texts), f_venta_cabecera.cpp (a new sale: operator,
-// client, the client form), f_venta_linea.cpp (the line panel: look-up, pricing,
-// completing and deleting lines), f_venta_totales.cpp (the header's totals from the lines),
-// f_venta_descuento.cpp (the whole sale's discount box and the click on the total),
-// f_venta_busqueda.cpp (the article search and the article form from the reference),
-// f_venta_cobro.cpp (the payment panel), f_venta_fin.cpp (finishing a sale),
-// f_venta_elegir.cpp (the client and payment form pickers),
-// f_venta_mcobros.cpp (changing only the payment of a stored sale),
-// f_venta_vale.cpp (return vouchers and "Dev."), f_venta_copia.cpp and f_venta_copiawin.cpp
-// (ticket copies on the port and on the Windows ticket printer).
+// Modes (ModoVenta; the form base's own mode follows: "Consulta", else "Edicion")
+//   Consulta  stored sales are browsed; header and lines tables browse; line and payment
+//             panels hidden. F2 -> Edicion, a new sale. F4 on the run's last sale (the last
+//             one finished on this screen, or made so by Ctrl+Alt+Space) -> Edicion, the
+//             sale reopened whole. F4 on an earlier sale, or the offer made after a till
+//             left the shown sale half-done -> Modifica.
+//   Edicion   a sale is entered: its header in insert, then in edit once the operator (cash)
+//             or the client (credit) is left, until the finish; the line panel open, a line
+//             in insert (green lamp) or edit (red lamp). Leaves to Consulta by the finish, or
+//             by Esc in the operator box (the sale given up: VentaCancelada; the number taken
+//             stays used).
+//   Modifica  only the payment of a stored sale: header in edit, payment panel open, lines
+//             and header closed to the cashier. Leaves to Consulta by the finish.
+//   The screen refuses to close while the header is in insert or edit. A header in edit is
+//   marked as being sold, so that other desktops leave it alone until it leaves edit.
+//
+// The focus road (Enter goes to the next box; leaving a box runs its step)
+//   F2 -> operator (passed over with a fixed operator) -> client (credit) -> [header stored]
+//   -> quantity -> reference -> [article found, line priced] -> description and price (a
+//   "*" reference, or prices not fixed) -> line discount (after Ctrl+D, for one line)
+//   -> [line posted, a new line in insert] -> quantity again.
+//   Line entry ends with Esc or a click on the total: the whole sale's discount -> [Enter: a
+//   changed discount spread on the lines] -> payment panel: method 1 -> amount 1 -> method 2
+//   -> amount 2 (the second pair only when FormasCobroVenta is not "1") -> pending client
+//   -> pending amount (pending collections on and the sale not paid) -> "Finaliza Venta"
+//   -> " Cobro Pendiente". An amount that pays the sale goes straight to "Finaliza Venta".
+//   Up/Down in a line box move between the sale's lines; Ctrl+Del deletes one.
+//
+// Esc, by state and focus (it hides the calendar first, always)
+//   Consulta: the screen closes.
+//   reference while "¡NO EXISTE ESA REFERENCIA!" shows: the sound stops, the notice goes,
+//     the reference keeps the focus (the notice lets no other key through).
+//   reference, description, price or amount: back to the quantity.
+//   operator: the sale is given up (header and line cancelled) -> Consulta.
+//   anywhere else in Edicion with the payment panel hidden: the line being typed is
+//     cancelled and the whole sale's discount takes the focus.
+//   a payment method or amount: every one of their steps, then the finish (an amount that
+//     does not read as a number keeps the focus instead).
+//   pending client or amount: nothing; the sale ends by its buttons.
+//
+// A refused post (another desktop's lock held past the wait, a full disk, a record rule)
+//   The engine's message is shown once and nothing is shown as done that was not written.
+//   - A line: the box being left keeps the focus and the line stays on screen as typed; a
+//     new line the post had already taken out of the table is put back as typed, so the
+//     grid shows stored lines only and the next Enter stores the line once.
+//   - F2 with no number to take (the control record held): back to Consulta.
+//   - The finish: the sale stays in the payment panel, in edit, in its mode; no last sale,
+//     drawer, ticket or invoice. The same finish stores it once the lock is let go. A
+//     pending collection refused after the sale was written puts the sale back in edit to
+//     be finished again.
+// A line held by another desktop
+//   - Its article's record held while the line is posted: the post waits (the screen keeps
+//     painting, keys wait in their queue), then the line is stored once, or is refused as
+//     above after the wait, with no stock moved.
+//   - A stored line of the sale held when the reference box puts it in edit: the edit waits
+//     as every lock does, then is refused with the engine's message; the line stays as
+//     stored and nothing of it changes.
+//
+// Its parts live in files by concern, each named in the sections of the class below.
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -74,6 +119,10 @@ class TVisorVenta;
 struct TDatosCopiaVentana;
 }  // namespace sales
 
+namespace salestest {
+struct AccesoVenta;
+}
+
 namespace sales::forms {
 
 class TfVenta : public platform::qt::TFormBase {
@@ -103,70 +152,28 @@ public:
     // leaves the table on its first line; the grid is not redrawn meanwhile.
     void RecorrerLineas(const std::function<void()>& porLinea);
 
-    // --- State the other parts of the sale read ---------------------------------------
-    QString ModoVenta = QStringLiteral("Consulta");
-    std::int64_t VentaEnCurso = 0;
-    bool VentaFacturada = false;
-    bool VentaCancelada = false;
-    std::int64_t ImporteCambio = 0;  // x 10,000
+    // --- The mode and the state the other parts of the sale read --------------------------
+    // Consulta: browsing stored sales. Edicion: a sale being entered, new or the run's last
+    // sale reopened by F4 (header, lines, discount, payment). Modifica: only the payment of
+    // an earlier stored sale (F4 on it, or the offer after a till left it half-done).
+    enum class Modo { Consulta, Edicion, Modifica };
+    Q_ENUM(Modo)
+    Modo ModoVenta() const { return modoVenta_; }
+    // The number of the sale being entered or modified (0 until the first); the ticket
+    // printers compare it with the sale they print.
+    std::int64_t VentaEnCurso() const { return ventaEnCurso_; }
+    bool VentaFacturada() const { return ventaFacturada_; }
+    bool VentaCancelada() const { return ventaCancelada_; }
     // Gift mode of the ticket writers: on only while a gift ticket prints.
-    bool ModoRegalo = false;
-    QString ConfigTicket;
-    QString CarpetaTrimestre;
+    bool ModoRegalo() const { return modoRegalo_; }
+    const QString& ClienteFactura() const { return clienteFactura_; }
+    int OpcionImpresion() const { return opcionImpresion_; }
+    bool DesgloseImpuestos() const { return desgloseImpuestos_; }
+    int PaginasDocumento() const { return paginasDocumento_; }
     bool TablasAbiertas() const { return tablasAbiertas_; }
     bool CerradaAlPreparar() const { return cerrarAlMostrar_; }
-
-    // --- Controls, by the names the sale's parts give them -----------------------------
-    QWidget* pn_botones = nullptr;
-    QPushButton *btn_insertar = nullptr, *Btn_borrar = nullptr, *Btn_modificar = nullptr, *btn_cliente = nullptr,
-                *btn_factura = nullptr, *Btn_Imprimir_tr = nullptr, *Btn_Imprimir_t = nullptr, *Btn_Busca = nullptr,
-                *Btn_Imprimir_A = nullptr, *btn_articulos = nullptr, *btn_cajon = nullptr, *btn_dev = nullptr,
-                *btn_salir = nullptr, *Btn_Imprimir_t_copia = nullptr;
-    QPushButton *Btn_inicio = nullptr, *Btn_anterior = nullptr, *Btn_Siguiente = nullptr, *Btn_ultimo = nullptr;
-    QFrame* pn_op1 = nullptr;  // the sale's header
-    QLabel* lb_numero = nullptr;
-    platform::qt::TDBEdit* N_ALBARAN = nullptr;
-    datamodel::forms::TCDBEdit* OPERADOR = nullptr;
-    platform::qt::TDBEdit* FECHA = nullptr;
-    platform::qt::TDBEdit* FACTURA = nullptr;
-    datamodel::forms::TCDBEdit* CLIENTE = nullptr;  // credit screen
-    platform::qt::TDBEdit* D_NOMBRE = nullptr;      // credit screen
-    platform::qt::TDBEdit* D_PUNTOS = nullptr;      // credit screen
-    QLabel* pn_exento = nullptr;                    // credit screen
-    QPushButton* btn_busca_cli = nullptr;           // credit screen: F10 beside CLIENTE
-    QPushButton* bsSkinSpeedButton5 = nullptr;      // minimises the application
-    QPushButton* btn_calendario = nullptr;
-    QLabel* img_fecha = nullptr;
-    QCalendarWidget* bsSkinMonthCalendar1 = nullptr;
-    QFrame* Panel1 = nullptr;  // line entry
-    QPushButton* btn_bascula = nullptr;
-    datamodel::forms::TCDBEdit *CDBEdit1 = nullptr, *CDBEdit2 = nullptr, *CDBEdit3 = nullptr, *CDBEdit4 = nullptr,
-                               *C_DTO = nullptr, *CDBEdit5 = nullptr;
-    QFrame* pn_Ref = nullptr;
-    QFrame* imagen_stock = nullptr;
-    QLabel *lb_m = nullptr, *lb_s = nullptr;
-    // The search button beside the reference: bsSkinSpeedButton2 on the credit screen,
-    // bsSkinSpeedButton1 on the cash screen.
-    QPushButton* btn_busca_art = nullptr;
-    QLabel *Imagen_v = nullptr, *imagen_r = nullptr, *imagen_g = nullptr;
     // The line being entered was priced from a scale label.
     bool LineaEtiqueta() const { return lineaEtiqueta_; }
-    platform::qt::TDBGrid* p_datos = nullptr;
-    QFrame* Panel2 = nullptr;                   // totals
-    datamodel::forms::TCDBEdit* DTO = nullptr;  // the whole sale's discount
-    platform::qt::TDBText* total = nullptr;     // the sale's amount; a click ends line entry
-    std::array<QLabel*, 4> lb_neto{};
-    std::array<QLabel*, 4> lb_iva{};
-    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
-    std::array<platform::qt::TDBText*, 4> importe_neto{};
-    std::array<platform::qt::TDBText*, 4> importe_iva{};
-    QFrame* pn_total = nullptr;  // payment
-    QLabel *pn_imagen1 = nullptr, *pn_imagen2 = nullptr;
-    QGroupBox* gb_impagados = nullptr;
-    QLineEdit *IMP_CLIENTE = nullptr, *IMP_PTE = nullptr;
-    QPushButton *btn_fin1 = nullptr, *btn_impagado = nullptr, *BTN_BORRAFAC = nullptr;
-    QLabel *statusp_0 = nullptr, *statusp_1 = nullptr, *statusp_2 = nullptr;
-    datamodel::forms::TRecNoLabel* RecNoLabel1 = nullptr;
 
     // Article search columns as creation leaves them: field, title, kind, tag, width.
     struct ColumnaArticulo {
@@ -187,16 +194,14 @@ public:
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
     void TOTALClick();
-    // Filled by the payment panel: runs once the panel is open.
-    std::function<void()> AlAbrirCobro;
     // --- The sale ticket on the ticket port (f_venta_ticket.cpp) ---------------------------
     // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
     // its two passes on the cash screen.
     void Btn_Imprimir_tClick();
     // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
     // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
-    // ticket printer (bsSkinSpeedButtonpClick on the credit screen, bsSkinSpeedButton3Click
-    // on the cash screen); F9 comes here with "USB" as the ticket port.
+    // ticket printer (the ticket button of either screen); F9 comes here with "USB" as the
+    // ticket port.
     void TicketWin();
     // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
     // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
@@ -232,7 +237,6 @@ public:
     bool FacturarVenta();
     // Removes the invoice number from the sale being modified (the invoice stays).
     void BTN_BORRAFACClick();
-    QString ClienteFactura;  // cash screen: the client chosen for the new invoice
 
     // --- The printed sale documents (f_venta_documentos.cpp) -----------------------------
     // F11: the delivery note or simplified invoice by the paper setting, or under direct
@@ -241,24 +245,11 @@ public:
     void Btn_Imprimir_AsClick();
     void Btn_Imprimir_fsClick();
     void Btn_Imprimir_fcClick();
-    int OpcionImpresion = 0;
-    bool DesgloseImpuestos = true;
-    int PaginasDocumento = 0;
 
     // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
-    platform::qt::TDBText* TTVENTA = nullptr;
-    datamodel::forms::TCDBEdit *FCOBRO = nullptr, *entrega = nullptr, *FCOBRO1 = nullptr, *entrega1 = nullptr;
-    QPushButton *btn_buscaFpag = nullptr, *btn_buscaFpag1 = nullptr, *btn_fin = nullptr;
-    QLabel *lb_fpago = nullptr, *lb_fpago1 = nullptr, *cambio = nullptr;
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
     void btn_finClick();
-    // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
-    // reopened that already belongs to an invoice. Nothing happens until it is filled.
-    std::function<void()> AlFacturarVenta;
-    // Cash screen, direct invoicing: the simplified invoice on A4 (the F11 document).
-    // Nothing happens until it is filled.
-    std::function<void()> AlImprimirFacturaA4;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -269,6 +260,92 @@ protected:
     bool recordBeingEdited() const override;
 
 private:
+    // Lets the tests stand in for a finished sale and for the invoicing the finish calls.
+    friend struct ::salestest::AccesoVenta;
+
+    // --- The sale's state ------------------------------------------------------------------
+    // Set only through PonerModo, which keeps the form base's browse/edit mode with it.
+    Modo modoVenta_ = Modo::Consulta;
+    void PonerModo(Modo m);
+    std::int64_t ventaEnCurso_ = 0;
+    bool ventaFacturada_ = false;
+    bool ventaCancelada_ = false;
+    std::int64_t importeCambio_ = 0;  // x 10,000
+    bool modoRegalo_ = false;
+    QString configTicket_;
+    QString carpetaTrimestre_;
+    QString clienteFactura_;  // cash screen: the client chosen for the new invoice
+    int opcionImpresion_ = 0;
+    bool desgloseImpuestos_ = true;
+    int paginasDocumento_ = 0;
+    // Filled by the payment panel: runs once the panel is open.
+    std::function<void()> alAbrirCobro_;
+    // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
+    // reopened that already belongs to an invoice. Nothing happens until it is filled.
+    std::function<void()> alFacturarVenta_;
+    // Cash screen, direct invoicing: the simplified invoice on A4 (the F11 document).
+    // Nothing happens until it is filled.
+    std::function<void()> alImprimirFacturaA4_;
+
+    // --- The controls, by role (their object names are the ones the sale's parts give) ---
+    // The key bar: F2 .. F12, Esc and the moves between sales.
+    QWidget* barraTeclas_ = nullptr;
+    QPushButton *btnNueva_ = nullptr, *btnBorrar_ = nullptr, *btnModificar_ = nullptr, *btnCliente_ = nullptr,
+                *btnFactura_ = nullptr, *btnRegalo_ = nullptr, *btnTicket_ = nullptr, *btnBuscarVenta_ = nullptr,
+                *btnDocumento_ = nullptr, *btnArticulos_ = nullptr, *btnCajon_ = nullptr, *btnVale_ = nullptr,
+                *btnSalir_ = nullptr, *btnCopia_ = nullptr;
+    QPushButton *btnPrimera_ = nullptr, *btnAnterior_ = nullptr, *btnSiguiente_ = nullptr, *btnUltima_ = nullptr;
+    // The sale's header.
+    QFrame* panelCabecera_ = nullptr;
+    QLabel* rotuloNumero_ = nullptr;
+    platform::qt::TDBEdit* numero_ = nullptr;
+    datamodel::forms::TCDBEdit* operador_ = nullptr;
+    platform::qt::TDBEdit* fecha_ = nullptr;
+    platform::qt::TDBEdit* factura_ = nullptr;
+    datamodel::forms::TCDBEdit* cliente_ = nullptr;   // credit screen
+    platform::qt::TDBEdit* nombreCliente_ = nullptr;  // credit screen
+    platform::qt::TDBEdit* puntosCliente_ = nullptr;  // credit screen
+    QLabel* avisoExento_ = nullptr;                   // credit screen
+    QPushButton* btnBuscarCliente_ = nullptr;         // credit screen: F10 beside the client
+    QPushButton* btnMinimizar_ = nullptr;             // minimises the application
+    QPushButton* btnCalendario_ = nullptr;
+    QLabel* avisoFecha_ = nullptr;
+    QCalendarWidget* calendario_ = nullptr;
+    // The line panel: the boxes of the line being entered, left to right.
+    QFrame* panelLinea_ = nullptr;
+    QPushButton* btnBascula_ = nullptr;
+    datamodel::forms::TCDBEdit *cantidad_ = nullptr, *referencia_ = nullptr, *descripcion_ = nullptr, *precio_ = nullptr,
+                               *descuentoLinea_ = nullptr, *importe_ = nullptr;
+    QPushButton* btnBuscarArticulo_ = nullptr;  // the search button beside the reference
+    QFrame* avisoReferencia_ = nullptr;         // "¡NO EXISTE ESA REFERENCIA!"
+    QFrame* stock_ = nullptr;
+    QLabel *stockMinimo_ = nullptr, *existencia_ = nullptr;
+    QLabel *lamparaVerde_ = nullptr, *lamparaRoja_ = nullptr, *lamparaGris_ = nullptr;
+    platform::qt::TDBGrid* rejilla_ = nullptr;  // the sale's lines
+    // The totals: the tax breakdown, the whole sale's discount and the sale's amount (a
+    // click on it ends line entry).
+    QFrame* panelTotales_ = nullptr;
+    std::array<QLabel*, 4> rotulosNeto_{};
+    std::array<QLabel*, 4> rotulosIva_{};
+    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
+    std::array<platform::qt::TDBText*, 4> netos_{};
+    std::array<platform::qt::TDBText*, 4> ivas_{};
+    datamodel::forms::TCDBEdit* descuentoVenta_ = nullptr;
+    platform::qt::TDBText* total_ = nullptr;
+    // The payment panel.
+    QFrame* panelCobro_ = nullptr;
+    QLabel *imagenCobro_ = nullptr, *imagenPuntos_ = nullptr;
+    platform::qt::TDBText* totalCobro_ = nullptr;
+    datamodel::forms::TCDBEdit *formaPago_ = nullptr, *entrega_ = nullptr, *formaPago2_ = nullptr, *entrega2_ = nullptr;
+    QPushButton *btnBuscarFormaPago_ = nullptr, *btnBuscarFormaPago2_ = nullptr, *btnFin_ = nullptr;
+    QLabel *nombreFormaPago_ = nullptr, *nombreFormaPago2_ = nullptr, *cambio_ = nullptr;
+    QGroupBox* grupoPendientes_ = nullptr;
+    QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
+    QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
+    // The status bar.
+    QLabel *estadoPosicion_ = nullptr, *estadoTexto_ = nullptr, *estadoCambio_ = nullptr;
+    datamodel::forms::TRecNoLabel* posicion_ = nullptr;
+
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
     void CrearControles();
     void Disponer();
@@ -330,7 +407,7 @@ private:
     void Insertar_cli();
     void btn_clienteClick();
     void btn_puntos();
-    void bsSkinSpeedButton5Click();
+    void btnMinimizarClick();
     // After the operator (cash) or the client (credit): the header stored once and kept in
     // edit, its lines shown, a line to type into.
     void EmpezarLineas();
@@ -347,20 +424,20 @@ private:
     void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)());
     // Per-field key filters and key-downs; true when the key was used up.
     bool TeclaEnCampo(QWidget* w, QKeyEvent* e);
-    void CDBEdit1Enter();
-    void CDBEdit1Exit();
-    bool CDBEdit1KeyPress(QKeyEvent* e);
-    bool CDBEdit1KeyDown(QKeyEvent* e);
-    void CDBEdit2Enter();
-    bool CDBEdit2KeyPress(QKeyEvent* e);
-    bool CDBEdit2KeyDown(QKeyEvent* e);
-    void CDBEdit2Exit();
-    void CDBEdit3Enter();
-    void CDBEdit4Enter();
-    void CDBEdit4Exit();
-    bool CDBEdit4KeyPress(QKeyEvent* e);
-    void C_DTOEnter();
-    void C_DTOExit();
+    void EntrarCantidad();
+    void SalirCantidad();
+    bool CantidadKeyPress(QKeyEvent* e);
+    bool CantidadKeyDown(QKeyEvent* e);
+    void EntrarReferencia();
+    bool ReferenciaKeyPress(QKeyEvent* e);
+    bool ReferenciaKeyDown(QKeyEvent* e);
+    void SalirReferencia();
+    void EntrarDescripcion();
+    void EntrarPrecio();
+    void SalirPrecio();
+    bool PrecioKeyPress(QKeyEvent* e);
+    void EntrarDescuentoLinea();
+    void SalirDescuentoLinea();
     void descuento();
     void DescuentoBloqueado(bool bloqueado);
     void LibreEditable(bool editable);
@@ -565,7 +642,7 @@ private:
     bool cerrada_ = false;
     bool activada_ = false;
     std::shared_ptr<TVisorVenta> visor_;
-    TBascula* nrComm1 = nullptr;
+    TBascula* bascula_ = nullptr;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
     bool dtoPendiente_ = false;                         // entered and not yet confirmed

@@ -72,9 +72,9 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
 
     ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
     if (origen == OrigenBusqueda::Boton) {
-        lb_m->setText(importe(articulos.FieldByName("STOCK_M").AsFloat()));
-        lb_s->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
-        imagen_stock->show();
+        stockMinimo_->setText(importe(articulos.FieldByName("STOCK_M").AsFloat()));
+        existencia_->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
+        stock_->show();
     }
     // A search fills the line for a look; the cash screen's double click looks at the
     // offer, and the credit screen's key works a tariff's net price out of its price.
@@ -82,7 +82,7 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
     PrecioLinea(articulos,
                 {false, contado && origen == OrigenBusqueda::DobleClic, !contado && origen == OrigenBusqueda::Tecla},
                 PasoPrecio::Busqueda, 1000);
-    CDBEdit2->setFocus();
+    referencia_->setFocus();
 }
 
 void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
@@ -134,7 +134,7 @@ void TfVenta::ArticuloCreado()
     // screen sells at tariff 0 and works the discount out again.
     const bool contado = tipo_.EsContado();
     PrecioLinea(a, {false, !contado}, contado ? PasoPrecio::Busqueda : PasoPrecio::SinDescuento, 900);
-    CDBEdit2->setFocus();
+    referencia_->setFocus();
 }
 
 void TfVenta::btn_articulosClick()

@@ -63,7 +63,7 @@ bool TfVenta::CabeceraEnCambio() const
 void TfVenta::btn_insertarClick()
 {
     if (!Navegando()) return;
-    VentaCancelada = false;
+    ventaCancelada_ = false;
     int operador = -1;
     if (menu_.Restringido && menu_.NivelSeguridad == 4) {
         const QString titulo = tipo_.EsContado() ? QStringLiteral("Creación de Venta [Factura Simplificada]")
@@ -75,7 +75,7 @@ void TfVenta::btn_insertarClick()
         if (operador == 0) return;
     }
     Estado(QStringLiteral(" Añadiendo una Venta."));
-    ImporteCambio = 0;
+    importeCambio_ = 0;
     // Before the new header exists: the notice shows the sale that was on the screen.
     VisorOperacion(1);
     ModoEdicion();
@@ -91,7 +91,7 @@ void TfVenta::btn_insertarClick()
         Estado(textos::ModoConsulta());
         throw;
     }
-    VentaEnCurso = cab_.FieldByName("N_ALBARAN").AsInteger();
+    ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
     if (operador < 0) operador = QString::fromStdString(menu_.OpcionesGenerales.OperadorActual()).toInt();
     cab_.FieldByName("OPERADOR").SetAsInteger(operador);
     cab_.FieldByName("FECHA").SetValue(menu_.FechaTrabajo);
@@ -101,7 +101,7 @@ void TfVenta::btn_insertarClick()
         return;
     }
     // On the cash screen a fixed operator is passed over as the field is entered.
-    OPERADOR->setFocus();
+    operador_->setFocus();
 }
 
 void TfVenta::OPERADOREnter()
@@ -114,16 +114,16 @@ void TfVenta::OPERADOREnter()
 
 void TfVenta::OPERADORExit()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !CabeceraEnCambio()) return;
+    if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
     platform::Field& op = cab_.FieldByName("OPERADOR");
     if (op.AsInteger() > 20) {
         MD()->MessageDlg(kOperadorIncorrecto, platform::qt::mtWarning, platform::qt::mbOK);
         op.SetAsInteger(0);
-        OPERADOR->setFocus();
+        operador_->setFocus();
         return;
     }
     if (!tipo_.EsContado()) {
-        CLIENTE->setFocus();
+        cliente_->setFocus();
         return;
     }
     EmpezarLineas();
@@ -138,7 +138,7 @@ void TfVenta::EmpezarLineas()
     if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
     else det_.Append();
     EstadoLinea();
-    if (!VentaCancelada) CDBEdit1->setFocus();
+    if (!ventaCancelada_) cantidad_->setFocus();
 }
 
 bool TfVenta::CLIENTEKeyDown(QKeyEvent* e)
@@ -157,13 +157,13 @@ bool TfVenta::CLIENTEKeyDown(QKeyEvent* e)
 
 void TfVenta::CLIENTEExit()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !CabeceraEnCambio()) return;
+    if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
     const std::string nombre = cab_.FieldByName("D_NOMBRE").AsString();
     const bool sinNombre = nombre.find_first_not_of(' ') == std::string::npos;
     if (sinNombre && cab_.FieldByName("CLIENTE").AsInteger() != 0) {
         MD()->MessageDlg(kClienteNoEncontrado, platform::qt::mtWarning, platform::qt::mbOK);
         cab_.FieldByName("CLIENTE").SetAsInteger(0);
-        CLIENTE->setFocus();
+        cliente_->setFocus();
         return;
     }
     // Client 0 with no name is a delivery note without a client.
@@ -225,7 +225,7 @@ void TfVenta::btn_puntos()
     AbrirFormulario(kSeccionClientes, kPuntosVenta, QStringLiteral("Control de Puntos"), false);
 }
 
-void TfVenta::bsSkinSpeedButton5Click()
+void TfVenta::btnMinimizarClick()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->showMinimized();

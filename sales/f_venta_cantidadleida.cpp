@@ -47,7 +47,7 @@ void TfVenta::ComprobarCantidadLeida()
     const QString leido = lecturaCantidad_;
     lecturaCantidad_.clear();
     if (cifras(leido) < kCifrasDeCodigo || !platform::isEditState(DT_DET.State())) return;
-    const QString cantidad = CDBEdit1->text().trimmed();
+    const QString cantidad = cantidad_->text().trimmed();
     const QString pregunta =
         QStringLiteral(
             "En la casilla de cantidad se han leído %1 cifras (%2):\rparece un código de barras, no una "
@@ -59,8 +59,8 @@ void TfVenta::ComprobarCantidadLeida()
     // Not meant: the line keeps no quantity (the reference makes it 1) and the cashier types
     // it, or reads the code again into the reference.
     det_.FieldByName("CANTIDAD").SetAsFloat(0);
-    CDBEdit1->setFocus();
-    CDBEdit1->selectAll();
+    cantidad_->setFocus();
+    cantidad_->selectAll();
 }
 
 }  // namespace sales::forms

@@ -95,46 +95,46 @@ void TfVenta::CrearCobro()
 {
     using datamodel::forms::TCDBEdit;
     auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, pn_total);
+        auto* l = new QLabel(texto, panelCobro_);
         l->setObjectName(QLatin1String(nombre));
         return l;
     };
     auto caja = [this](const char* nombre, const char* campo) {
-        return datamodel::forms::CajaDato(pn_total, &DT_CAB, nombre, campo);
+        return datamodel::forms::CajaDato(panelCobro_, &DT_CAB, nombre, campo);
     };
     auto boton = [this](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, pn_total);
+        auto* b = new QPushButton(texto, panelCobro_);
         b->setObjectName(QLatin1String(nombre));
         b->setAutoDefault(false);
         return b;
     };
     lb_total_ = etiqueta("lb_total", QStringLiteral("TOTAL VENTA "));
-    TTVENTA = new platform::qt::TDBText(pn_total);
-    TTVENTA->setObjectName(QStringLiteral("TTVENTA"));
-    TTVENTA->SetDataSource(&DT_CAB);
-    TTVENTA->SetDataField("TOTAL_EU");
+    totalCobro_ = new platform::qt::TDBText(panelCobro_);
+    totalCobro_->setObjectName(QStringLiteral("TTVENTA"));
+    totalCobro_->SetDataSource(&DT_CAB);
+    totalCobro_->SetDataField("TOTAL_EU");
     lb_fpag_ = etiqueta("lb_fpag", QStringLiteral("F.PAGO"));
-    FCOBRO = caja("FCOBRO", "FCOBRO");
-    btn_buscaFpag = boton("btn_buscaFpag", QStringLiteral("F10"));
-    lb_fpago = etiqueta("lb_fpago", QString());
-    entrega = caja("entrega", "ENTREGA");
+    formaPago_ = caja("FCOBRO", "FCOBRO");
+    btnBuscarFormaPago_ = boton("btn_buscaFpag", QStringLiteral("F10"));
+    nombreFormaPago_ = etiqueta("lb_fpago", QString());
+    entrega_ = caja("entrega", "ENTREGA");
     lb_fpag1_ = etiqueta("lb_fpag1", QStringLiteral("F.PAGO"));
-    FCOBRO1 = caja("FCOBRO1", "FCOBRO1");
-    btn_buscaFpag1 = boton("btn_buscaFpag1", QStringLiteral("F10"));
-    lb_fpago1 = etiqueta("lb_fpago1", QString());
-    entrega1 = caja("entrega1", "ENTREGA1");
+    formaPago2_ = caja("FCOBRO1", "FCOBRO1");
+    btnBuscarFormaPago2_ = boton("btn_buscaFpag1", QStringLiteral("F10"));
+    nombreFormaPago2_ = etiqueta("lb_fpago1", QString());
+    entrega2_ = caja("entrega1", "ENTREGA1");
     lb_devolucion_ = etiqueta("lb_devolucion", QStringLiteral("DEVOLUCIÓN "));
-    cambio = etiqueta("cambio", QString());
-    cambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btn_fin = boton("btn_fin", QStringLiteral("&Finaliza Venta"));
-    btn_fin->setToolTip(QStringLiteral("Finalizar la Operacion/Venta Actual"));
-    btn_fin1->setToolTip(btn_fin->toolTip());
+    cambio_ = etiqueta("cambio", QString());
+    cambio_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btnFin_ = boton("btn_fin", QStringLiteral("&Finaliza Venta"));
+    btnFin_->setToolTip(QStringLiteral("Finalizar la Operacion/Venta Actual"));
+    btnPendiente_->setToolTip(btnFin_->toolTip());
     // The second finishing button is the panel's last stop.
-    btn_fin1->setFocusPolicy(Qt::StrongFocus);
-    for (QPushButton* b : {btn_buscaFpag, btn_buscaFpag1}) b->setFocusPolicy(Qt::NoFocus);
+    btnPendiente_->setFocusPolicy(Qt::StrongFocus);
+    for (QPushButton* b : {btnBuscarFormaPago_, btnBuscarFormaPago2_}) b->setFocusPolicy(Qt::NoFocus);
     if (!tipo_.EsContado()) {
-        IMP_CLIENTE->setReadOnly(true);
-        IMP_PTE->setReadOnly(true);
+        pendienteCliente_->setReadOnly(true);
+        pendienteImporte_->setReadOnly(true);
     }
     pendiente_ = std::make_unique<TPendienteVenta>(dm_.TB_IMPAGADOS);
     DisponerCobro();
@@ -143,44 +143,40 @@ void TfVenta::CrearCobro()
 
 void TfVenta::DisponerCobro()
 {
-    auto* marco = new QFrame(pn_total);
+    auto* marco = new QFrame(panelCobro_);
     marco->setObjectName(QStringLiteral("pn_cobro"));
     rejillaCobro_ = new QGridLayout(marco);
     rejillaCobro_->addWidget(lb_total_, 0, 0);
-    rejillaCobro_->addWidget(TTVENTA, 0, 1, 1, 3);
+    rejillaCobro_->addWidget(totalCobro_, 0, 1, 1, 3);
     rejillaCobro_->addWidget(lb_fpag_, 1, 0);
-    rejillaCobro_->addWidget(FCOBRO, 1, 1);
-    rejillaCobro_->addWidget(btn_buscaFpag, 1, 2);
-    rejillaCobro_->addWidget(lb_fpago, 1, 3);
-    rejillaCobro_->addWidget(entrega, 1, 4);
+    rejillaCobro_->addWidget(formaPago_, 1, 1);
+    rejillaCobro_->addWidget(btnBuscarFormaPago_, 1, 2);
+    rejillaCobro_->addWidget(nombreFormaPago_, 1, 3);
+    rejillaCobro_->addWidget(entrega_, 1, 4);
     rejillaCobro_->addWidget(lb_fpag1_, 2, 0);
-    rejillaCobro_->addWidget(FCOBRO1, 2, 1);
-    rejillaCobro_->addWidget(btn_buscaFpag1, 2, 2);
-    rejillaCobro_->addWidget(lb_fpago1, 2, 3);
-    rejillaCobro_->addWidget(entrega1, 2, 4);
+    rejillaCobro_->addWidget(formaPago2_, 2, 1);
+    rejillaCobro_->addWidget(btnBuscarFormaPago2_, 2, 2);
+    rejillaCobro_->addWidget(nombreFormaPago2_, 2, 3);
+    rejillaCobro_->addWidget(entrega2_, 2, 4);
     rejillaCobro_->addWidget(
         new QLabel(QStringLiteral("Debe indicar las Cantidad entregadas para cada forma de Cobro"), marco), 3, 0, 1, 7);
-    auto* pago = qobject_cast<QBoxLayout*>(pn_total->layout());
+    auto* pago = qobject_cast<QBoxLayout*>(panelCobro_->layout());
     pago->insertWidget(0, marco, 1);
-    auto* botones = pn_total->findChild<QVBoxLayout*>(QStringLiteral("pn_botones_cobro"));
-    botones->insertWidget(botones->indexOf(btn_fin1), btn_fin);
+    auto* botones = panelCobro_->findChild<QVBoxLayout*>(QStringLiteral("pn_botones_cobro"));
+    botones->insertWidget(botones->indexOf(btnPendiente_), btnFin_);
     // Each box as wide as the longest value it shows; the total large and bold.
     const QStringList importe{QStringLiteral("-99.999,99")};
-    for (datamodel::forms::TCDBEdit* caja : {entrega, entrega1}) AnchoMinimo(caja, importe);
-    for (datamodel::forms::TCDBEdit* caja : {FCOBRO, FCOBRO1}) AnchoJusto(caja, {QStringLiteral("999")});
-    AnchoMinimo(IMP_PTE, importe);
-    AnchoMinimo(cambio, importe);
-    TTVENTA->setStyleSheet(QStringLiteral("color: navy; font-size: 24px; font-weight: bold;"));
-    AnchoMinimo(TTVENTA, importe);
-    for (QLabel* nombre : {lb_fpago, lb_fpago1}) AnchoMinimo(nombre, {kEfectivo});
+    for (datamodel::forms::TCDBEdit* caja : {entrega_, entrega2_}) AnchoMinimo(caja, importe);
+    for (datamodel::forms::TCDBEdit* caja : {formaPago_, formaPago2_}) AnchoJusto(caja, {QStringLiteral("999")});
+    AnchoMinimo(pendienteImporte_, importe);
+    AnchoMinimo(cambio_, importe);
+    totalCobro_->setStyleSheet(QStringLiteral("color: navy; font-size: 24px; font-weight: bold;"));
+    AnchoMinimo(totalCobro_, importe);
+    for (QLabel* nombre : {nombreFormaPago_, nombreFormaPago2_}) AnchoMinimo(nombre, {kEfectivo});
     FormasDeCobro();
-    QWidget::setTabOrder(FCOBRO, entrega);
-    QWidget::setTabOrder(entrega, FCOBRO1);
-    QWidget::setTabOrder(FCOBRO1, entrega1);
-    QWidget::setTabOrder(entrega1, IMP_CLIENTE);
-    QWidget::setTabOrder(IMP_CLIENTE, IMP_PTE);
-    QWidget::setTabOrder(IMP_PTE, btn_fin);
-    QWidget::setTabOrder(btn_fin, btn_fin1);
+    QWidget* const orden[] = {formaPago_,        entrega_,          formaPago2_, entrega2_,
+                              pendienteCliente_, pendienteImporte_, btnFin_,     btnPendiente_};
+    for (std::size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
 void TfVenta::FormasDeCobro()
@@ -188,58 +184,59 @@ void TfVenta::FormasDeCobro()
     // One payment method a sale: the second's row goes and the change stands beside the
     // first amount; two: the change stands beside the second.
     const bool uno = menu_.FormasCobroVenta == "1";
-    for (QWidget* w : std::initializer_list<QWidget*>{lb_fpag1_, btn_buscaFpag1, lb_fpago1, FCOBRO1, entrega1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lb_fpag1_, btnBuscarFormaPago2_, nombreFormaPago2_, formaPago2_, entrega2_})
         w->setVisible(!uno);
-    FCOBRO1->setFocusPolicy(uno ? Qt::NoFocus : Qt::StrongFocus);
+    formaPago2_->setFocusPolicy(uno ? Qt::NoFocus : Qt::StrongFocus);
     const int fila = uno ? 1 : 2;
     rejillaCobro_->addWidget(lb_devolucion_, fila, 5);
-    rejillaCobro_->addWidget(cambio, fila, 6);
+    rejillaCobro_->addWidget(cambio_, fila, 6);
 }
 
 void TfVenta::ConectarCobro()
 {
-    AlEntrarYSalir(FCOBRO, &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
-    AlEntrarYSalir(entrega, &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
-    AlEntrarYSalir(FCOBRO1, &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
-    AlEntrarYSalir(entrega1, &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
+    AlEntrarYSalir(formaPago_, &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
+    AlEntrarYSalir(entrega_, &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
+    AlEntrarYSalir(formaPago2_, &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
+    AlEntrarYSalir(entrega2_, &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
     auto al = [this](QPushButton* b, std::function<void()> handler) {
         connect(b, &QPushButton::clicked, this, [this, handler] {
             Manejando m(enManejador_);
             platform::guarded(handler);
         });
     };
-    al(btn_buscaFpag, [this] { BuscarFormaPago(FCOBRO); });
-    al(btn_buscaFpag1, [this] { BuscarFormaPago(FCOBRO1); });
-    al(btn_fin, [this] { btn_finClick(); });
-    al(btn_fin1, [this] { btn_finClick(); });
-    if (btn_impagado) al(btn_impagado, [this] { BuscarClientePendiente(); });
-    AlAbrirCobro = [this] { AbrirPanelCobro(); };
+    al(btnBuscarFormaPago_, [this] { BuscarFormaPago(formaPago_); });
+    al(btnBuscarFormaPago2_, [this] { BuscarFormaPago(formaPago2_); });
+    al(btnFin_, [this] { btn_finClick(); });
+    al(btnPendiente_, [this] { btn_finClick(); });
+    if (btnImpagados_) al(btnImpagados_, [this] { BuscarClientePendiente(); });
+    alAbrirCobro_ = [this] { AbrirPanelCobro(); };
 }
 
 // --- Opening ---------------------------------------------------------------------------------
 
 void TfVenta::AbrirPanelCobro()
 {
-    cambio->clear();
+    cambio_->clear();
     VisorImporte();
     FormasDeCobro();
     pendienteCubierto_ = false;
-    IMP_CLIENTE->setEnabled(false);
-    IMP_PTE->setEnabled(false);
-    pn_total->show();
-    statusp_2->clear();
-    pn_botones->setEnabled(false);
-    pn_op1->setEnabled(false);
-    p_datos->setEnabled(false);
-    FCOBRO->setFocus();
+    pendienteCliente_->setEnabled(false);
+    pendienteImporte_->setEnabled(false);
+    panelCobro_->show();
+    estadoCambio_->clear();
+    barraTeclas_->setEnabled(false);
+    panelCabecera_->setEnabled(false);
+    rejilla_->setEnabled(false);
+    formaPago_->setFocus();
 }
 
 // --- Payment-method code boxes ------------------------------------------------------------------
 
-void TfVenta::FCOBROEnter() { CodigoEntrada(FCOBRO, lb_fpago); }
-void TfVenta::FCOBRO1Enter() { CodigoEntrada(FCOBRO1, lb_fpago1); }
-void TfVenta::FCOBROExit() { CodigoSalida(FCOBRO, lb_fpago, "INCREMENTA"); }
-void TfVenta::FCOBRO1Exit() { CodigoSalida(FCOBRO1, lb_fpago1, "INCREMENT1"); }
+void TfVenta::FCOBROEnter() { CodigoEntrada(formaPago_, nombreFormaPago_); }
+void TfVenta::FCOBRO1Enter() { CodigoEntrada(formaPago2_, nombreFormaPago2_); }
+void TfVenta::FCOBROExit() { CodigoSalida(formaPago_, nombreFormaPago_, "INCREMENTA"); }
+void TfVenta::FCOBRO1Exit() { CodigoSalida(formaPago2_, nombreFormaPago2_, "INCREMENT1"); }
 
 void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
 {
@@ -256,7 +253,7 @@ void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
 
 void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa)
 {
-    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     platform::Field& campo = cab_.FieldByName(box->DataField());
     if (box->text().trimmed().isEmpty()) campo.SetAsInteger(0);
     const std::int64_t codigo = campo.AsInteger();
@@ -290,22 +287,22 @@ void TfVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
 
 // --- Amount boxes ----------------------------------------------------------------------------------
 
-void TfVenta::entregaEnter() { entrega->selectAll(); }
-void TfVenta::entrega1Enter() { entrega1->selectAll(); }
+void TfVenta::entregaEnter() { entrega_->selectAll(); }
+void TfVenta::entrega1Enter() { entrega2_->selectAll(); }
 
 void TfVenta::CalcularCambio()
 {
     // A blank amount is none.
-    if (entrega->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA").SetAsFloat(0);
-    if (entrega1->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA1").SetAsFloat(0);
-    ImporteCambio = CambioDeVenta(cab_.FieldByName("ENTREGA").AsFloat(), cab_.FieldByName("ENTREGA1").AsFloat(),
-                                  cab_.FieldByName("TOTAL_EU").AsFloat());
-    cambio->setText(report::formatSpec(QStringLiteral("%8.2n"), static_cast<double>(ImporteCambio) / 10000.0));
+    if (entrega_->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA").SetAsFloat(0);
+    if (entrega2_->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA1").SetAsFloat(0);
+    importeCambio_ = CambioDeVenta(cab_.FieldByName("ENTREGA").AsFloat(), cab_.FieldByName("ENTREGA1").AsFloat(),
+                                   cab_.FieldByName("TOTAL_EU").AsFloat());
+    cambio_->setText(report::formatSpec(QStringLiteral("%8.2n"), static_cast<double>(importeCambio_) / 10000.0));
 }
 
 void TfVenta::ENTREGAExit()
 {
-    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     if (menu_.FormasCobroVenta == "1") {
         ENTREGA1Exit();
         return;
@@ -316,7 +313,7 @@ void TfVenta::ENTREGAExit()
 
 void TfVenta::ENTREGA1Exit()
 {
-    if (pn_total->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
     CalcularCambio();
     if (menu_.OpcionesGenerales.Si(Opcion::Impagados)) AbrirPendiente();
     VisorCobro();
@@ -331,31 +328,31 @@ std::string TfVenta::ClaveDePendiente()
 
 void TfVenta::AbrirPendiente()
 {
-    if (!tipo_.EsContado()) IMP_CLIENTE->clear();
-    if (VentaCubierta(ImporteCambio, MenosTotal(cab_.FieldByName("TOTAL_EU").AsFloat()))) {
+    if (!tipo_.EsContado()) pendienteCliente_->clear();
+    if (VentaCubierta(importeCambio_, MenosTotal(cab_.FieldByName("TOTAL_EU").AsFloat()))) {
         // Paid: a record opened by an earlier amount step goes, and the finish deletes one
         // stored before, so that no debt stands against a paid sale.
         pendienteCubierto_ = true;
         pendiente_->Descartar();
-        IMP_PTE->clear();
-        IMP_CLIENTE->setEnabled(false);
-        IMP_PTE->setEnabled(false);
-        btn_fin->setFocus();
+        pendienteImporte_->clear();
+        pendienteCliente_->setEnabled(false);
+        pendienteImporte_->setEnabled(false);
+        btnFin_->setFocus();
         return;
     }
     pendienteCubierto_ = false;
     if (!dm_.TB_IMPAGADOS.Active()) return;
-    const bool hallado = pendiente_->Abrir(ClaveDePendiente(), -static_cast<double>(ImporteCambio) / 10000.0);
-    if (!tipo_.EsContado()) IMP_CLIENTE->setText(sinBlancosFinales(cab_.FieldByName("D_NOMBRE").AsString()));
-    else if (hallado) IMP_CLIENTE->setText(sinBlancosFinales(pendiente_->Cliente()));
-    IMP_PTE->setText(importeEnCaja(pendiente_->Pendiente()));
+    const bool hallado = pendiente_->Abrir(ClaveDePendiente(), -static_cast<double>(importeCambio_) / 10000.0);
+    if (!tipo_.EsContado()) pendienteCliente_->setText(sinBlancosFinales(cab_.FieldByName("D_NOMBRE").AsString()));
+    else if (hallado) pendienteCliente_->setText(sinBlancosFinales(pendiente_->Cliente()));
+    pendienteImporte_->setText(importeEnCaja(pendiente_->Pendiente()));
     // The pending section takes the client (typed on the cash screen, the sale's on the
     // credit screen).
-    IMP_CLIENTE->show();
-    IMP_PTE->show();
-    IMP_CLIENTE->setEnabled(true);
-    IMP_PTE->setEnabled(true);
-    IMP_CLIENTE->setFocus();
+    pendienteCliente_->show();
+    pendienteImporte_->show();
+    pendienteCliente_->setEnabled(true);
+    pendienteImporte_->setEnabled(true);
+    pendienteCliente_->setFocus();
 }
 
 void TfVenta::BuscarClientePendiente()
@@ -374,15 +371,15 @@ void TfVenta::BuscarClientePendiente()
     busca.Retorno = QStringLiteral("NOMBRE");
     platform::guarded([&] { busca.Execute(); });
     if (busca.Registro.isEmpty()) return;
-    IMP_CLIENTE->setText(busca.Registro.first());
+    pendienteCliente_->setText(busca.Registro.first());
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
 
 bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
 {
-    if (pn_total->isHidden()) return false;
-    if (w == FCOBRO || w == FCOBRO1) {
+    if (panelCobro_->isHidden()) return false;
+    if (w == formaPago_ || w == formaPago2_) {
         if (e->key() == Qt::Key_F10) {
             BuscarFormaPago(static_cast<datamodel::forms::TCDBEdit*>(w));
             return true;
@@ -390,15 +387,15 @@ bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
         if (tipo_.EsContado()) return filtroImporte(w, e);
         return escribe(e) && !e->text().at(0).isDigit();
     }
-    if (w == entrega || w == entrega1) {
+    if (w == entrega_ || w == entrega2_) {
         // Whatever is typed shows: a letter dropped on the way would change the amount
         // unseen ("4O" read as 4). Leaving by Tab asks for a number first.
         const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
         if (tab && !EntregaLegible(static_cast<datamodel::forms::TCDBEdit*>(w))) return true;
         return puntoEnComa(w, e);
     }
-    if (w == IMP_PTE) return filtroImporte(w, e);
-    if (w == IMP_CLIENTE && e->key() == Qt::Key_F10) {
+    if (w == pendienteImporte_) return filtroImporte(w, e);
+    if (w == pendienteCliente_ && e->key() == Qt::Key_F10) {
         BuscarClientePendiente();
         return true;
     }
@@ -407,15 +404,16 @@ bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
 
 bool TfVenta::EnterEnCobro()
 {
-    if (pn_total->isHidden()) return false;
+    if (panelCobro_->isHidden()) return false;
     QWidget* foco = QApplication::focusWidget();
-    if ((foco == entrega || foco == entrega1) && !EntregaLegible(static_cast<datamodel::forms::TCDBEdit*>(foco)))
+    if ((foco == entrega_ || foco == entrega2_) && !EntregaLegible(static_cast<datamodel::forms::TCDBEdit*>(foco)))
         return true;
-    if (foco == btn_fin || foco == btn_fin1) {
+    if (foco == btnFin_ || foco == btnPendiente_) {
         static_cast<QPushButton*>(foco)->click();
         return true;
     }
-    QWidget* const orden[] = {FCOBRO, entrega, FCOBRO1, entrega1, IMP_CLIENTE, IMP_PTE, btn_fin, btn_fin1};
+    QWidget* const orden[] = {formaPago_,        entrega_,          formaPago2_, entrega2_,
+                              pendienteCliente_, pendienteImporte_, btnFin_,     btnPendiente_};
     QWidget* const* fin = std::end(orden);
     QWidget* const* aqui = std::find(std::begin(orden), fin, foco);
     if (aqui == fin) return false;
@@ -433,7 +431,7 @@ void TfVenta::EscapeEnCobro()
 {
     QWidget* foco = QApplication::focusWidget();
     // Esc in the pending section does nothing: the sale is finished with its buttons.
-    if (foco != FCOBRO && foco != entrega && foco != FCOBRO1 && foco != entrega1) return;
+    if (foco != formaPago_ && foco != entrega_ && foco != formaPago2_ && foco != entrega2_) return;
     if (!EntregasLegibles()) return;
     // Every box's typed text into the header, then each box's leaving in the panel's order.
     if (platform::isEditState(DT_CAB.State())) cab_.UpdateRecord();
@@ -463,11 +461,11 @@ bool TfVenta::EntregaLegible(datamodel::forms::TCDBEdit* caja)
     return false;
 }
 
-bool TfVenta::EntregasLegibles() { return EntregaLegible(entrega) && EntregaLegible(entrega1); }
+bool TfVenta::EntregasLegibles() { return EntregaLegible(entrega_) && EntregaLegible(entrega2_); }
 
 bool TfVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
 {
-    if (!pn_total || pn_total->isHidden() || (caja != entrega && caja != entrega1)) return false;
+    if (!panelCobro_ || panelCobro_->isHidden() || (caja != entrega_ && caja != entrega2_)) return false;
     auto* box = static_cast<datamodel::forms::TCDBEdit*>(caja);
     if (leeImporte(box->text())) return false;
     // A window in front (the notice itself) takes the focus for a while: nothing more.
@@ -475,7 +473,7 @@ bool TfVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
     QPointer<datamodel::forms::TCDBEdit> p(box);
     QTimer::singleShot(0, this, [this, p] {
         // Already brought back (a key or the finish refused it first), or the panel gone.
-        if (!p || QApplication::focusWidget() == p || pn_total->isHidden()) return;
+        if (!p || QApplication::focusWidget() == p || panelCobro_->isHidden()) return;
         Manejando m(enManejador_);
         EntregaLegible(p);
     });

@@ -63,233 +63,246 @@ void TfVenta::CrearControles()
     using datamodel::forms::TCDBEdit;
     using platform::qt::TDBEdit;
 
-    pn_botones = named(new QWidget(this), "pn_botones");
-    btn_insertar = tecla(pn_botones, "btn_insertar", QStringLiteral("F2"),
-                         QStringLiteral("Añadir un registro a la tabla actual"));
-    Btn_borrar = tecla(pn_botones, "Btn_borrar", QStringLiteral("F3"), QString());
-    Btn_modificar = tecla(pn_botones, "Btn_modificar", QStringLiteral("F4"), QString());
-    btn_cliente = tecla(pn_botones, "btn_cliente", QStringLiteral("F5"),
-                        QStringLiteral("Registrar un nuevo cliente en la base de datos"));
-    btn_factura = tecla(pn_botones, "btn_factura", QStringLiteral("F6"), QString());
-    Btn_Imprimir_tr = tecla(pn_botones, "Btn_Imprimir_tr", QStringLiteral("F8"),
-                            tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
-                                              : QStringLiteral("Impresión de Albarán (Modo Regalo)"));
-    Btn_Imprimir_t = tecla(pn_botones, "Btn_Imprimir_t", QStringLiteral("F9"),
-                           QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"));
-    Btn_Busca = tecla(pn_botones, "Btn_Busca", QStringLiteral("F10"), QString());
-    Btn_Imprimir_A = tecla(pn_botones, "Btn_Imprimir_A", QStringLiteral("F11"), QString());
-    btn_dev = tecla(pn_botones, "btn_dev", QStringLiteral("Dev."),
-                    QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
-    // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
-    // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-    Btn_Imprimir_t_copia = tecla(
-        pn_botones, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
-        tipo_.EsContado() ? QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]")
-                          : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]"));
-    btn_articulos = tecla(pn_botones, "btn_articulos", QStringLiteral("F7"),
-                          QStringLiteral("Busqueda de Precios en el fichero de Artículos"));
-    btn_cajon = tecla(pn_botones, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas"));
-    btn_salir = tecla(pn_botones, "btn_salir", QStringLiteral("Esc"), QString());
-    Btn_inicio = tecla(pn_botones, "Btn_inicio", QStringLiteral("|<"), QString());
-    Btn_anterior = tecla(pn_botones, "Btn_anterior", QStringLiteral("<"), QString());
-    Btn_Siguiente = tecla(pn_botones, "Btn_Siguiente", QStringLiteral(">"), QString());
-    Btn_ultimo = tecla(pn_botones, "Btn_ultimo", QStringLiteral(">|"), QString());
+    barraTeclas_ = named(new QWidget(this), "pn_botones");
+    // The key bar: each key's button, name, caption and hint.
+    const QString copiaContado = QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]");
+    const struct {
+        QPushButton* TfVenta::*boton;
+        const char* nombre;
+        QString texto, ayuda;
+    } teclas[] = {
+        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual")},
+        {&TfVenta::btnBorrar_, "Btn_borrar", QStringLiteral("F3"), QString()},
+        {&TfVenta::btnModificar_, "Btn_modificar", QStringLiteral("F4"), QString()},
+        {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
+         QStringLiteral("Registrar un nuevo cliente en la base de datos")},
+        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString()},
+        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"),
+         tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
+                           : QStringLiteral("Impresión de Albarán (Modo Regalo)")},
+        {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
+         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
+        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString()},
+        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString()},
+        {&TfVenta::btnVale_, "btn_dev", QStringLiteral("Dev."),
+         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual")},
+        // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
+        // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
+        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
+         tipo_.EsContado() ? copiaContado : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]")},
+        {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
+         QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
+        {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
+        {&TfVenta::btnSalir_, "btn_salir", QStringLiteral("Esc"), QString()},
+        {&TfVenta::btnPrimera_, "Btn_inicio", QStringLiteral("|<"), QString()},
+        {&TfVenta::btnAnterior_, "Btn_anterior", QStringLiteral("<"), QString()},
+        {&TfVenta::btnSiguiente_, "Btn_Siguiente", QStringLiteral(">"), QString()},
+        {&TfVenta::btnUltima_, "Btn_ultimo", QStringLiteral(">|"), QString()},
+    };
+    for (const auto& t : teclas) this->*t.boton = tecla(barraTeclas_, t.nombre, t.texto, t.ayuda);
 
-    pn_op1 = named(new QFrame(this), "pn_op1");
-    lb_numero = etiqueta(pn_op1, "lb_numero", tipo_.etiquetaNumero);
-    N_ALBARAN = campo<TDBEdit>(pn_op1, "N_ALBARAN", true);
-    OPERADOR = campo<TCDBEdit>(pn_op1, "OPERADOR", false);
-    FECHA = campo<TDBEdit>(pn_op1, "FECHA", true);
-    FACTURA = campo<TDBEdit>(pn_op1, "FACTURA", true);
-    FACTURA->setEnabled(false);
+    panelCabecera_ = named(new QFrame(this), "pn_op1");
+    rotuloNumero_ = etiqueta(panelCabecera_, "lb_numero", tipo_.etiquetaNumero);
+    numero_ = campo<TDBEdit>(panelCabecera_, "N_ALBARAN", true);
+    operador_ = campo<TCDBEdit>(panelCabecera_, "OPERADOR", false);
+    fecha_ = campo<TDBEdit>(panelCabecera_, "FECHA", true);
+    factura_ = campo<TDBEdit>(panelCabecera_, "FACTURA", true);
+    factura_->setEnabled(false);
     if (!tipo_.EsContado()) {
-        CLIENTE = campo<TCDBEdit>(pn_op1, "CLIENTE", false);
-        CLIENTE->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
-        CLIENTE->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
-        btn_busca_cli = tecla(pn_op1, "btn_busca_cli", QStringLiteral("F10"),
-                              QStringLiteral("Busqueda en el Fichero de Cliente"));
-        D_NOMBRE = campo<TDBEdit>(pn_op1, "D_NOMBRE", true);
-        D_PUNTOS = campo<TDBEdit>(pn_op1, "D_PUNTOS", true);
-        pn_exento = etiqueta(pn_op1, "pn_exento", QStringLiteral("EXENTO"));
-        pn_exento->hide();
+        cliente_ = campo<TCDBEdit>(panelCabecera_, "CLIENTE", false);
+        cliente_->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
+        cliente_->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
+        btnBuscarCliente_ = tecla(panelCabecera_, "btn_busca_cli", QStringLiteral("F10"),
+                                  QStringLiteral("Busqueda en el Fichero de Cliente"));
+        nombreCliente_ = campo<TDBEdit>(panelCabecera_, "D_NOMBRE", true);
+        puntosCliente_ = campo<TDBEdit>(panelCabecera_, "D_PUNTOS", true);
+        avisoExento_ = etiqueta(panelCabecera_, "pn_exento", QStringLiteral("EXENTO"));
+        avisoExento_->hide();
     }
-    bsSkinSpeedButton5 = tecla(pn_op1, "bsSkinSpeedButton5", QStringLiteral("_"),
-                               QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"));
-    btn_calendario = tecla(pn_op1, "btn_calendario", QStringLiteral("..."), QStringLiteral("Activar el Calendario"));
-    btn_calendario->hide();
-    img_fecha = etiqueta(pn_op1, "img_fecha", QStringLiteral("!"));
-    img_fecha->setToolTip(QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
-    bsSkinMonthCalendar1 = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
-    bsSkinMonthCalendar1->hide();
+    btnMinimizar_ = tecla(panelCabecera_, "bsSkinSpeedButton5", QStringLiteral("_"),
+                          QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"));
+    btnCalendario_ = tecla(panelCabecera_, "btn_calendario", QStringLiteral("..."), QStringLiteral("Activar el Calendario"));
+    btnCalendario_->hide();
+    avisoFecha_ = etiqueta(panelCabecera_, "img_fecha", QStringLiteral("!"));
+    avisoFecha_->setToolTip(QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
+    calendario_ = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
+    calendario_->hide();
 
-    Panel1 = named(new QFrame(this), "Panel1");
-    btn_bascula = tecla(Panel1, "btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"));
-    CDBEdit1 = campo<TCDBEdit>(Panel1, "CDBEdit1", false);
-    CDBEdit2 = campo<TCDBEdit>(Panel1, "CDBEdit2", false);
-    CDBEdit3 = campo<TCDBEdit>(Panel1, "CDBEdit3", true);
-    CDBEdit4 = campo<TCDBEdit>(Panel1, "CDBEdit4", true);
-    C_DTO = campo<TCDBEdit>(Panel1, "C_DTO", true);
-    CDBEdit5 = campo<TCDBEdit>(Panel1, "CDBEdit5", true);
-    pn_Ref = named(new QFrame(this), "pn_Ref");
-    pn_Ref->setFrameShape(QFrame::Box);
-    pn_Ref->setLineWidth(2);
-    pn_Ref->setAutoFillBackground(true);
-    pn_Ref->setStyleSheet(QStringLiteral("QFrame#pn_Ref { background-color: #FFFFCC; border: 2px solid darkred; }"));
+    panelLinea_ = named(new QFrame(this), "Panel1");
+    btnBascula_ = tecla(panelLinea_, "btn_bascula", QStringLiteral(" F9"),
+                        QStringLiteral("Activación de la Báscula de Pesaje"));
+    cantidad_ = campo<TCDBEdit>(panelLinea_, "CDBEdit1", false);
+    referencia_ = campo<TCDBEdit>(panelLinea_, "CDBEdit2", false);
+    descripcion_ = campo<TCDBEdit>(panelLinea_, "CDBEdit3", true);
+    precio_ = campo<TCDBEdit>(panelLinea_, "CDBEdit4", true);
+    descuentoLinea_ = campo<TCDBEdit>(panelLinea_, "C_DTO", true);
+    importe_ = campo<TCDBEdit>(panelLinea_, "CDBEdit5", true);
+    avisoReferencia_ = named(new QFrame(this), "pn_Ref");
+    avisoReferencia_->setFrameShape(QFrame::Box);
+    avisoReferencia_->setLineWidth(2);
+    avisoReferencia_->setAutoFillBackground(true);
+    avisoReferencia_->setStyleSheet(
+        QStringLiteral("QFrame#pn_Ref { background-color: #FFFFCC; border: 2px solid darkred; }"));
     auto* noExiste = named(
-        new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), pn_Ref),
+        new QLabel(QStringLiteral("¡NO EXISTE ESA REFERENCIA!\nPulse ESCAPE para continuar........"), avisoReferencia_),
         "lb_noexiste");
     noExiste->setAlignment(Qt::AlignCenter);
     noExiste->setStyleSheet(QStringLiteral("color: darkred; font-size: 18px; font-weight: bold;"));
-    (new QVBoxLayout(pn_Ref))->addWidget(noExiste);
-    pn_Ref->hide();
+    (new QVBoxLayout(avisoReferencia_))->addWidget(noExiste);
+    avisoReferencia_->hide();
 
-    p_datos = named(new platform::qt::TDBGrid(this), "p_datos");
+    rejilla_ = named(new platform::qt::TDBGrid(this), "p_datos");
 
-    Panel2 = named(new QFrame(this), "Panel2");
+    panelTotales_ = named(new QFrame(this), "Panel2");
     for (int i = 0; i < 4; ++i) {
         const QByteArray n = "lb_neto" + QByteArray::number(i + 1);
         const QByteArray v = "lb_iva" + QByteArray::number(i + 1);
-        lb_neto[static_cast<std::size_t>(i)] = etiqueta(Panel2, n.constData(), QString());
+        rotulosNeto_[static_cast<std::size_t>(i)] = etiqueta(panelTotales_, n.constData(), QString());
         // The design captions: the third and fourth repeat the first two.
-        lb_iva[static_cast<std::size_t>(i)] = etiqueta(Panel2, v.constData(), QStringLiteral("IVA_%1").arg(i % 2 + 1));
+        rotulosIva_[static_cast<std::size_t>(i)] = etiqueta(panelTotales_, v.constData(),
+                                                            QStringLiteral("IVA_%1").arg(i % 2 + 1));
     }
     for (int i = 0; i < 4; ++i) {
         const QByteArray n = "NETO" + QByteArray::number(i + 1) + "_EU";
         const QByteArray v = "IVA" + QByteArray::number(i + 1) + "_EU";
-        importe_neto[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(Panel2), n.constData());
-        importe_iva[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(Panel2), v.constData());
+        netos_[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(panelTotales_), n.constData());
+        ivas_[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(panelTotales_), v.constData());
     }
-    DTO = campo<datamodel::forms::TCDBEdit>(Panel2, "DTO", false);
-    DTO->SetMaxLength(2);
-    total = named(new platform::qt::TDBText(Panel2), "total");
-    total->setCursor(Qt::PointingHandCursor);
-    pn_total = named(new QFrame(this), "pn_total");
+    descuentoVenta_ = campo<datamodel::forms::TCDBEdit>(panelTotales_, "DTO", false);
+    descuentoVenta_->SetMaxLength(2);
+    total_ = named(new platform::qt::TDBText(panelTotales_), "total");
+    total_->setCursor(Qt::PointingHandCursor);
+    panelCobro_ = named(new QFrame(this), "pn_total");
 
-    pn_total->hide();
-    pn_imagen1 = etiqueta(pn_total, "pn_imagen1", QString());
-    pn_imagen2 = etiqueta(pn_total, "pn_imagen2", QString());
-    gb_impagados = named(new QGroupBox(QStringLiteral("Control Ptes. de Cobro"), pn_total), "gb_impagados");
-    IMP_CLIENTE = named(new QLineEdit(gb_impagados), "IMP_CLIENTE");
-    IMP_PTE = named(new QLineEdit(gb_impagados), "IMP_PTE");
-    btn_fin1 = tecla(pn_total, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), QString());
-    if (tipo_.EsContado()) btn_impagado = tecla(gb_impagados, "btn_impagado", QStringLiteral("..."), QString());
-    BTN_BORRAFAC = tecla(pn_op1, "BTN_BORRAFAC", QStringLiteral("X"), QString());
+    panelCobro_->hide();
+    imagenCobro_ = etiqueta(panelCobro_, "pn_imagen1", QString());
+    imagenPuntos_ = etiqueta(panelCobro_, "pn_imagen2", QString());
+    grupoPendientes_ = named(new QGroupBox(QStringLiteral("Control Ptes. de Cobro"), panelCobro_), "gb_impagados");
+    pendienteCliente_ = named(new QLineEdit(grupoPendientes_), "IMP_CLIENTE");
+    pendienteImporte_ = named(new QLineEdit(grupoPendientes_), "IMP_PTE");
+    btnPendiente_ = tecla(panelCobro_, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), QString());
+    if (tipo_.EsContado()) btnImpagados_ = tecla(grupoPendientes_, "btn_impagado", QStringLiteral("..."), QString());
+    btnQuitarFactura_ = tecla(panelCabecera_, "BTN_BORRAFAC", QStringLiteral("X"), QString());
 
     auto* barra = named(new QFrame(this), "pn_estado");
-    statusp_0 = etiqueta(barra, "statusp_0", QString());
-    statusp_1 = etiqueta(barra, "statusp_1", QString());
-    statusp_2 = etiqueta(barra, "statusp_2", QString());
-    RecNoLabel1 = named(new datamodel::forms::TRecNoLabel(barra), "RecNoLabel1");
-    RecNoLabel1->hide();
+    estadoPosicion_ = etiqueta(barra, "statusp_0", QString());
+    estadoTexto_ = etiqueta(barra, "statusp_1", QString());
+    estadoCambio_ = etiqueta(barra, "statusp_2", QString());
+    posicion_ = named(new datamodel::forms::TRecNoLabel(barra), "RecNoLabel1");
+    posicion_->hide();
 }
 
 void TfVenta::Disponer()
 {
-    auto* botones = new QHBoxLayout(pn_botones);
+    auto* botones = new QHBoxLayout(barraTeclas_);
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_cliente, btn_factura, btn_articulos, Btn_Imprimir_tr,
-                           Btn_Imprimir_t, Btn_Imprimir_t_copia, Btn_Busca, Btn_Imprimir_A, btn_dev, btn_cajon, btn_salir})
+    for (QPushButton* b : {btnNueva_, btnBorrar_, btnModificar_, btnCliente_, btnFactura_, btnArticulos_, btnRegalo_,
+                           btnTicket_, btnCopia_, btnBuscarVenta_, btnDocumento_, btnVale_, btnCajon_, btnSalir_})
         botones->addWidget(b);
     botones->addStretch();
-    for (QPushButton* b : {Btn_inicio, Btn_anterior, Btn_Siguiente, Btn_ultimo}) botones->addWidget(b);
+    for (QPushButton* b : {btnPrimera_, btnAnterior_, btnSiguiente_, btnUltima_}) botones->addWidget(b);
 
-    auto* cabecera = new QGridLayout(pn_op1);
-    cabecera->addWidget(lb_numero, 0, 0);
-    cabecera->addWidget(N_ALBARAN, 0, 1);
-    cabecera->addWidget(new QLabel(QStringLiteral("Operador :"), pn_op1), 0, 2);
-    cabecera->addWidget(OPERADOR, 0, 3);
-    cabecera->addWidget(new QLabel(QStringLiteral("Fecha :"), pn_op1), 0, 4);
-    cabecera->addWidget(FECHA, 0, 5);
-    cabecera->addWidget(btn_calendario, 0, 6);
-    cabecera->addWidget(img_fecha, 0, 7);
-    cabecera->addWidget(new QLabel(QStringLiteral("Factura Nº"), pn_op1), 0, 8);
-    cabecera->addWidget(FACTURA, 0, 9);
-    cabecera->addWidget(BTN_BORRAFAC, 0, 10);
-    cabecera->addWidget(bsSkinSpeedButton5, 0, 11);
-    if (CLIENTE) {
-        cabecera->addWidget(new QLabel(QStringLiteral("Cliente :"), pn_op1), 1, 0);
-        cabecera->addWidget(CLIENTE, 1, 1);
-        cabecera->addWidget(btn_busca_cli, 1, 9);
-        cabecera->addWidget(D_NOMBRE, 1, 2, 1, 5);
-        cabecera->addWidget(D_PUNTOS, 1, 7);
-        cabecera->addWidget(pn_exento, 1, 8);
+    auto* cabecera = new QGridLayout(panelCabecera_);
+    auto rotulo = [this](const QString& texto) { return new QLabel(texto, panelCabecera_); };
+    QWidget* const primeraFila[] = {rotuloNumero_,
+                                    numero_,
+                                    rotulo(QStringLiteral("Operador :")),
+                                    operador_,
+                                    rotulo(QStringLiteral("Fecha :")),
+                                    fecha_,
+                                    btnCalendario_,
+                                    avisoFecha_,
+                                    rotulo(QStringLiteral("Factura Nº")),
+                                    factura_,
+                                    btnQuitarFactura_,
+                                    btnMinimizar_};
+    for (int c = 0; c < static_cast<int>(std::size(primeraFila)); ++c)
+        cabecera->addWidget(primeraFila[static_cast<std::size_t>(c)], 0, c);
+    if (cliente_) {
+        cabecera->addWidget(new QLabel(QStringLiteral("Cliente :"), panelCabecera_), 1, 0);
+        cabecera->addWidget(cliente_, 1, 1);
+        cabecera->addWidget(btnBuscarCliente_, 1, 9);
+        cabecera->addWidget(nombreCliente_, 1, 2, 1, 5);
+        cabecera->addWidget(puntosCliente_, 1, 7);
+        cabecera->addWidget(avisoExento_, 1, 8);
     }
 
     const std::pair<QLineEdit*, QStringList> anchos[] = {
-        {N_ALBARAN, {QStringLiteral("999999")}},
-        {OPERADOR, {QStringLiteral("99")}},
-        {FECHA, {QStringLiteral("30/12/2014")}},
-        {FACTURA, {QStringLiteral("00000000")}},
+        {numero_, {QStringLiteral("999999")}},
+        {operador_, {QStringLiteral("99")}},
+        {fecha_, {QStringLiteral("30/12/2014")}},
+        {factura_, {QStringLiteral("00000000")}},
     };
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
-    if (CLIENTE) AnchoJusto(CLIENTE, {QStringLiteral("999999")});
+    if (cliente_) AnchoJusto(cliente_, {QStringLiteral("999999")});
 
-    auto* linea = new QHBoxLayout(Panel1);
+    auto* linea = new QHBoxLayout(panelLinea_);
     linea->setContentsMargins(2, 2, 2, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_bascula, CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, C_DTO, CDBEdit5})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnBascula_, cantidad_, referencia_, descripcion_, precio_,
+                                                      descuentoLinea_, importe_})
         linea->addWidget(w);
 
     // The tax breakdown: each rate's caption over its amount, net bases above, taxes below.
-    auto* totales = new QGridLayout(Panel2);
+    auto* totales = new QGridLayout(panelTotales_);
     totales->setContentsMargins(4, 2, 4, 2);
     totales->setVerticalSpacing(0);
     for (std::size_t i = 0; i < 4; ++i) {
         const int c = static_cast<int>(i);
-        totales->addWidget(lb_neto[i], 0, c);
-        totales->addWidget(importe_neto[i], 1, c);
-        totales->addWidget(lb_iva[i], 2, c);
-        totales->addWidget(importe_iva[i], 3, c);
-        for (QLabel* l : {importe_neto[i], importe_iva[i]}) {
+        totales->addWidget(rotulosNeto_[i], 0, c);
+        totales->addWidget(netos_[i], 1, c);
+        totales->addWidget(rotulosIva_[i], 2, c);
+        totales->addWidget(ivas_[i], 3, c);
+        for (QLabel* l : {netos_[i], ivas_[i]}) {
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setStyleSheet(QStringLiteral("color: black;"));
             AnchoMinimo(l, {QStringLiteral("-99.999,99")});
         }
     }
-    totales->addWidget(new QLabel(QStringLiteral("Dto. %"), Panel2), 0, 4);
-    totales->addWidget(DTO, 1, 4);
-    AnchoJusto(DTO, {QStringLiteral("-99")});
+    totales->addWidget(new QLabel(QStringLiteral("Dto. %"), panelTotales_), 0, 4);
+    totales->addWidget(descuentoVenta_, 1, 4);
+    AnchoJusto(descuentoVenta_, {QStringLiteral("-99")});
     // The sale's amount in large bold figures, readable from the customer's side too, and
     // room for the usual totals from the start: a total one digit longer than the last does
     // not lay the panel out and draw it again at the scan.
-    total->setStyleSheet(QStringLiteral("color: navy; font-size: 30px; font-weight: bold;"));
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AnchoMinimo(total, {QStringLiteral("-99.999,99")});
-    totales->addWidget(total, 0, 5, 4, 1);
+    total_->setStyleSheet(QStringLiteral("color: navy; font-size: 30px; font-weight: bold;"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AnchoMinimo(total_, {QStringLiteral("-99.999,99")});
+    totales->addWidget(total_, 0, 5, 4, 1);
     totales->setColumnStretch(5, 1);
     // The payment takes a band of its own under the totals: the window keeps its size.
-    auto* pago = new QHBoxLayout(pn_total);
+    auto* pago = new QHBoxLayout(panelCobro_);
     pago->setContentsMargins(4, 2, 4, 2);
     auto* botonesPago = new QVBoxLayout;
     botonesPago->setObjectName(QStringLiteral("pn_botones_cobro"));
-    botonesPago->addWidget(pn_imagen1);
-    botonesPago->addWidget(pn_imagen2);
-    botonesPago->addWidget(gb_impagados);
-    botonesPago->addWidget(btn_fin1);
+    botonesPago->addWidget(imagenCobro_);
+    botonesPago->addWidget(imagenPuntos_);
+    botonesPago->addWidget(grupoPendientes_);
+    botonesPago->addWidget(btnPendiente_);
     botonesPago->addStretch();
     pago->addLayout(botonesPago);
-    auto* impagados = new QHBoxLayout(gb_impagados);
-    impagados->addWidget(IMP_CLIENTE);
-    impagados->addWidget(IMP_PTE);
-    if (btn_impagado) impagados->addWidget(btn_impagado);
+    auto* impagados = new QHBoxLayout(grupoPendientes_);
+    impagados->addWidget(pendienteCliente_);
+    impagados->addWidget(pendienteImporte_);
+    if (btnImpagados_) impagados->addWidget(btnImpagados_);
 
-    auto* estado = new QHBoxLayout(statusp_0->parentWidget());
+    auto* estado = new QHBoxLayout(estadoPosicion_->parentWidget());
     estado->setContentsMargins(2, 0, 2, 0);
-    estado->addWidget(statusp_0, 1);
-    estado->addWidget(statusp_1, 2);
-    estado->addWidget(statusp_2, 1);
-    estado->addWidget(RecNoLabel1);
+    estado->addWidget(estadoPosicion_, 1);
+    estado->addWidget(estadoTexto_, 2);
+    estado->addWidget(estadoCambio_, 1);
+    estado->addWidget(posicion_);
 
     auto* todo = new QVBoxLayout(this);
     todo->setContentsMargins(4, 4, 4, 2);
     todo->setSpacing(2);
-    todo->addWidget(pn_botones);
-    todo->addWidget(pn_op1);
-    todo->addWidget(Panel1);
-    todo->addWidget(p_datos, 1);
-    todo->addWidget(Panel2);
-    todo->addWidget(pn_total);
-    todo->addWidget(statusp_0->parentWidget());
+    todo->addWidget(barraTeclas_);
+    todo->addWidget(panelCabecera_);
+    todo->addWidget(panelLinea_);
+    todo->addWidget(rejilla_, 1);
+    todo->addWidget(panelTotales_);
+    todo->addWidget(panelCobro_);
+    todo->addWidget(estadoPosicion_->parentWidget());
     // The notice and the calendar are laid over the screen when they show (MostrarEncima).
     resize(800, 600);
     CrearControlesLinea();
@@ -297,42 +310,37 @@ void TfVenta::Disponer()
 
 void TfVenta::Conectar()
 {
-    N_ALBARAN->SetDataSource(&DT_CAB);
-    N_ALBARAN->SetDataField("N_ALBARAN");
-    OPERADOR->SetDataSource(&DT_CAB);
-    OPERADOR->SetDataField("OPERADOR");
-    FECHA->SetDataSource(&DT_CAB);
-    FECHA->SetDataField("FECHA");
-    FACTURA->SetDataSource(&DT_CAB);
-    FACTURA->SetDataField("FACTURA");
-    if (CLIENTE) {
-        CLIENTE->SetDataSource(&DT_CAB);
-        CLIENTE->SetDataField("CLIENTE");
-        D_NOMBRE->SetDataSource(&DT_CAB);
-        D_NOMBRE->SetDataField("D_NOMBRE");
-        D_PUNTOS->SetDataSource(&DT_CAB);
-        D_PUNTOS->SetDataField("D_PUNTOS");
+    // The header's boxes; the client's are on the credit screen only.
+    const std::pair<platform::qt::TDBEdit*, const char*> cabecera[] = {
+        {numero_, "N_ALBARAN"},       {operador_, "OPERADOR"}, {fecha_, "FECHA"},
+        {factura_, "FACTURA"},        {cliente_, "CLIENTE"},   {nombreCliente_, "D_NOMBRE"},
+        {puntosCliente_, "D_PUNTOS"},
+    };
+    for (const auto& [edit, field] : cabecera) {
+        if (!edit) continue;
+        edit->SetDataSource(&DT_CAB);
+        edit->SetDataField(field);
     }
     const std::pair<datamodel::forms::TCDBEdit*, const char*> lineas[] = {
-        {CDBEdit1, "CANTIDAD"}, {CDBEdit2, "REFERENCIA"}, {CDBEdit3, "DESCRIPCIO"}, {C_DTO, "DTO"}};
+        {cantidad_, "CANTIDAD"}, {referencia_, "REFERENCIA"}, {descripcion_, "DESCRIPCIO"}, {descuentoLinea_, "DTO"}};
     for (const auto& [edit, field] : lineas) {
         edit->SetDataSource(&DT_DET);
         edit->SetDataField(field);
     }
-    CDBEdit4->SetDataSource(&DT_DET);
-    CDBEdit5->SetDataSource(&DT_DET);
-    p_datos->SetDataSource(&DT_DET);
-    RecNoLabel1->SetDataSource(&DT_CAB);
-    DTO->SetDataSource(&DT_CAB);
-    DTO->SetDataField("DTO");
-    total->SetDataSource(&DT_CAB);
-    total->SetDataField("TOTAL_EU");
+    precio_->SetDataSource(&DT_DET);
+    importe_->SetDataSource(&DT_DET);
+    rejilla_->SetDataSource(&DT_DET);
+    posicion_->SetDataSource(&DT_CAB);
+    descuentoVenta_->SetDataSource(&DT_CAB);
+    descuentoVenta_->SetDataField("DTO");
+    total_->SetDataSource(&DT_CAB);
+    total_->SetDataField("TOTAL_EU");
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
-        importe_neto[i]->SetDataSource(&DT_CAB);
-        importe_neto[i]->SetDataField("NETO" + n + "_EU");
-        importe_iva[i]->SetDataSource(&DT_CAB);
-        importe_iva[i]->SetDataField("IVA" + n + "_EU");
+        netos_[i]->SetDataSource(&DT_CAB);
+        netos_[i]->SetDataField("NETO" + n + "_EU");
+        ivas_[i]->SetDataSource(&DT_CAB);
+        ivas_[i]->SetDataField("IVA" + n + "_EU");
     }
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
@@ -349,24 +357,24 @@ void TfVenta::Conectar()
             platform::guarded([&] { (this->*handler)(); });
         });
     };
-    al(btn_calendario, &TfVenta::btn_calendarioClick);
-    al(btn_insertar, &TfVenta::btn_insertarClick);
-    al(btn_cliente, &TfVenta::btn_clienteClick);
-    al(bsSkinSpeedButton5, &TfVenta::bsSkinSpeedButton5Click);
-    if (btn_busca_cli) al(btn_busca_cli, &TfVenta::Busca_cli);
+    al(btnCalendario_, &TfVenta::btn_calendarioClick);
+    al(btnNueva_, &TfVenta::btn_insertarClick);
+    al(btnCliente_, &TfVenta::btn_clienteClick);
+    al(btnMinimizar_, &TfVenta::btnMinimizarClick);
+    if (btnBuscarCliente_) al(btnBuscarCliente_, &TfVenta::Busca_cli);
     ConectarLinea();
     ConectarFactura();
-    al(Btn_modificar, &TfVenta::Btn_modificarClick);
-    al(Btn_borrar, &TfVenta::Btn_borrarClick);
-    al(Btn_Busca, &TfVenta::Btn_BuscaClick);
-    al(btn_articulos, &TfVenta::btn_articulosClick);
-    al(btn_salir, &TfVenta::btn_salirClick);
-    al(Btn_anterior, &TfVenta::Btn_anteriorClick);
-    al(Btn_Siguiente, &TfVenta::Btn_SiguienteClick);
-    al(Btn_ultimo, &TfVenta::Btn_ultimoClick);
-    al(Btn_inicio, &TfVenta::Btn_inicioClick);
-    al(Btn_Imprimir_t_copia, &TfVenta::Btn_Imprimir_t_copiaBoton);
-    connect(bsSkinMonthCalendar1, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
+    al(btnModificar_, &TfVenta::Btn_modificarClick);
+    al(btnBorrar_, &TfVenta::Btn_borrarClick);
+    al(btnBuscarVenta_, &TfVenta::Btn_BuscaClick);
+    al(btnArticulos_, &TfVenta::btn_articulosClick);
+    al(btnSalir_, &TfVenta::btn_salirClick);
+    al(btnAnterior_, &TfVenta::Btn_anteriorClick);
+    al(btnSiguiente_, &TfVenta::Btn_SiguienteClick);
+    al(btnUltima_, &TfVenta::Btn_ultimoClick);
+    al(btnPrimera_, &TfVenta::Btn_inicioClick);
+    al(btnCopia_, &TfVenta::Btn_Imprimir_t_copiaBoton);
+    connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
 }
 
 void TfVenta::MostrarEncima(QWidget* panel, QWidget* sobre, bool centrado)

@@ -14,7 +14,7 @@ namespace sales::forms {
 void TfVenta::Btn_Imprimir_t_copiaClick()
 {
     // A copy always prints its prices and amounts.
-    ModoRegalo = false;
+    modoRegalo_ = false;
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);

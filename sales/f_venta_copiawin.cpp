@@ -58,13 +58,13 @@ TDatosCopiaVentana TfVenta::DatosCopiaVentana(const TVentaTicket& v)
     TDatosCopiaVentana d;
     d.fecha = v.fecha;
     d.hora = cab_.FieldByName("HORA").AsString();
-    if (!tipo_.EsContado() && D_NOMBRE) d.cliente = platform::utf8ToAnsi(D_NOMBRE->text().toStdString());
+    if (!tipo_.EsContado() && nombreCliente_) d.cliente = platform::utf8ToAnsi(nombreCliente_->text().toStdString());
     d.enCurso = v.conPago;
     if (d.enCurso) {
         d.entrega = v.pago.entrega.importe;
         d.entrega1 = v.pago.entrega1.importe;
         // The change label shows the change once the payment was taken.
-        if (d.entrega != 0 || d.entrega1 != 0) d.cambio = ticketraw::Importe8(static_cast<double>(ImporteCambio) / 10000.0);
+        if (d.entrega != 0 || d.entrega1 != 0) d.cambio = ticketraw::Importe8(static_cast<double>(importeCambio_) / 10000.0);
     }
     d.impDto = v.impDto;
     d.total = v.total;

@@ -21,9 +21,9 @@ namespace sales::forms {
 namespace {
 }  // namespace
 
-int TfVenta::DescuentoTecleado() const { return DTO->text().trimmed().toInt(); }
+int TfVenta::DescuentoTecleado() const { return descuentoVenta_->text().trimmed().toInt(); }
 
-void TfVenta::Btn_TerminaClick() { DTO->setFocus(); }
+void TfVenta::Btn_TerminaClick() { descuentoVenta_->setFocus(); }
 
 void TfVenta::TotalesDelModulo()
 {
@@ -33,8 +33,8 @@ void TfVenta::TotalesDelModulo()
 
 void TfVenta::DTOEnter()
 {
-    imagen_stock->hide();
-    Panel1->hide();
+    stock_->hide();
+    panelLinea_->hide();
     dtoPendiente_ = true;
     if (tipo_.EsContado()) {
         dtoEntrada_ = DescuentoTecleado();
@@ -84,11 +84,11 @@ void TfVenta::AbrirCobro()
 {
     // The payment panel takes the sale from here; until its methods are there, the panel
     // shows and line entry and the header stay closed to the cashier.
-    pn_total->show();
-    Panel1->setEnabled(false);
-    pn_op1->setEnabled(false);
-    DTO->setReadOnly(true);
-    if (AlAbrirCobro) AlAbrirCobro();
+    panelCobro_->show();
+    panelLinea_->setEnabled(false);
+    panelCabecera_->setEnabled(false);
+    descuentoVenta_->setReadOnly(true);
+    if (alAbrirCobro_) alAbrirCobro_();
 }
 
 void TfVenta::AplicarDtoCabecera()
@@ -117,30 +117,30 @@ void TfVenta::AplicarDtoCabecera()
 
 void TfVenta::TOTALClick()
 {
-    bsSkinMonthCalendar1->hide();
-    if (ModoVenta == QLatin1String("Consulta")) {
+    calendario_->hide();
+    if (modoVenta_ == Modo::Consulta) {
         done(QDialog::Accepted);
         return;
     }
     QWidget* foco = QApplication::focusWidget();
-    if (foco == CDBEdit2 && !pn_Ref->isHidden()) {
+    if (foco == referencia_ && !avisoReferencia_->isHidden()) {
         PararSonido();
-        CDBEdit2->setFocus();
+        referencia_->setFocus();
         return;
     }
-    if (foco == DTO) {
+    if (foco == descuentoVenta_) {
         DTOExit();
         return;
     }
-    const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
-    if (!enLinea || !pn_Ref->isHidden()) {
-        if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
+    const bool enLinea = foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == importe_;
+    if (!enLinea || !avisoReferencia_->isHidden()) {
+        if (modoVenta_ == Modo::Edicion && panelCobro_->isHidden()) {
             if (platform::isEditState(DT_DET.State())) det_.Cancel();
             Btn_TerminaClick();
         }
         return;
     }
-    CDBEdit1->setFocus();
+    cantidad_->setFocus();
 }
 
 }  // namespace sales::forms

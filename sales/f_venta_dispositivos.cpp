@@ -27,24 +27,24 @@ using platform::qt::MD;
 void TfVenta::CrearDispositivos()
 {
     visor_ = std::make_shared<TVisorVenta>(menu_);
-    nrComm1 = new TBascula(menu_, this);
-    connect(nrComm1, &TBascula::Peso, this, [this](const QString& cantidad, const QString& linea) {
+    bascula_ = new TBascula(menu_, this);
+    connect(bascula_, &TBascula::Peso, this, [this](const QString& cantidad, const QString& linea) {
         Manejando m(enManejador_);
         platform::guarded([&] { PesoRecibido(cantidad, linea); });
     });
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
     };
-    al(btn_bascula, &TfVenta::btn_basculaClick);
-    al(btn_cajon, &TfVenta::btn_cajonClick);
-    al(Btn_Imprimir_tr, &TfVenta::Btn_Imprimir_trClick);
-    al(Btn_Imprimir_t, &TfVenta::Btn_Imprimir_tClick);
-    al(btn_dev, &TfVenta::btn_devClick);
+    al(btnBascula_, &TfVenta::btn_basculaClick);
+    al(btnCajon_, &TfVenta::btn_cajonClick);
+    al(btnRegalo_, &TfVenta::Btn_Imprimir_trClick);
+    al(btnTicket_, &TfVenta::Btn_Imprimir_tClick);
+    al(btnVale_, &TfVenta::btn_devClick);
 }
 
 // --- Pole display ---------------------------------------------------------------------
 
-std::string TfVenta::NumeroVisor() const { return platform::utf8ToAnsi(N_ALBARAN->text().toStdString()); }
+std::string TfVenta::NumeroVisor() const { return platform::utf8ToAnsi(numero_->text().toStdString()); }
 
 std::string TfVenta::TotalVisor() const
 {
@@ -81,11 +81,11 @@ void TfVenta::VisorCobro()
             entregado = cab_.FieldByName("ENTREGA").AsFloat() + cab_.FieldByName("ENTREGA1").AsFloat();
     });
     // The change as its label shows it; before the payment panel has one, as the label
-    // would write ImporteCambio.
+    // would write importeCambio_.
     const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
     const std::string cambio = etiqueta && !etiqueta->text().trimmed().isEmpty()
                                    ? platform::utf8ToAnsi(etiqueta->text().trimmed().toStdString())
-                                   : ::AllTrim(visor::TextoTotal(static_cast<double>(ImporteCambio) / 10000.0));
+                                   : ::AllTrim(visor::TextoTotal(static_cast<double>(importeCambio_) / 10000.0));
     visor_->Escribir(visor::Cobro(tipo_.EsContado(), NumeroVisor(), TotalVisor(), Str(entregado, 7, 2), cambio));
 }
 
@@ -100,14 +100,15 @@ void TfVenta::VisorOperacion(int tipo)
 bool TfVenta::EnLineas() const
 {
     QWidget* foco = QApplication::focusWidget();
-    return foco == CDBEdit1 || foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == C_DTO || foco == CDBEdit5;
+    return foco == cantidad_ || foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == descuentoLinea_ ||
+           foco == importe_;
 }
 
 void TfVenta::CantidadPesada(const QString& cantidad)
 {
     // Written as if typed: the line goes into edit state and its quantity takes the text
     // when the field is left.
-    platform::qt::TDBEdit& edit = *CDBEdit1;
+    platform::qt::TDBEdit& edit = *cantidad_;
     platform::guarded([&] {
         const bool editable = edit.Link().CanModify() && edit.Link().Edit();
         // A weight keeps all its decimals, whatever the box takes when typed into.
@@ -122,21 +123,21 @@ void TfVenta::btn_basculaClick()
     // A weight is the quantity of the article weighed now: it goes into the new line, never
     // over a line already sold (a sale reopened with F4 goes on from its current line), and
     // the box keeps what it holds until the scale has answered with a number.
-    if (ModoVenta != QLatin1String("Consulta") && DT_DET.State() != DataSetState::Insert) {
+    if (modoVenta_ != Modo::Consulta && DT_DET.State() != DataSetState::Insert) {
         if (platform::isEditState(DT_DET.State())) det_.Cancel();
-        imagen_stock->hide();
+        stock_->hide();
         lineaEtiqueta_ = false;
         det_.Append();
-        CDBEdit1->setFocus();
+        cantidad_->setFocus();
     }
-    nrComm1->Pedir();
+    bascula_->Pedir();
 }
 
 void TfVenta::PesoRecibido(const QString& cantidad, const QString& linea)
 {
     // A reading that comes once the new line is gone (posted, given up, the sale ended) has
     // no line to fill.
-    if (ModoVenta == QLatin1String("Consulta") || DT_DET.State() != DataSetState::Insert) return;
+    if (modoVenta_ == Modo::Consulta || DT_DET.State() != DataSetState::Insert) return;
     if (cantidad.isEmpty()) {
         MD()->MessageDlg(QStringLiteral("La báscula no ha dado un peso válido.\rRespuesta de la báscula : ") +
                              linea.trimmed() +
@@ -149,7 +150,7 @@ void TfVenta::PesoRecibido(const QString& cantidad, const QString& linea)
     }
     CantidadPesada(cantidad);
     // The weighed article is scanned or typed next.
-    CDBEdit2->setFocus();
+    referencia_->setFocus();
 }
 
 // --- Drawer ---------------------------------------------------------------------------

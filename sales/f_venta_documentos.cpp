@@ -57,7 +57,7 @@ void TfVenta::VerDocumento(report::Report& r)
     // The company data of the work year.
     dm_.TB_CONTROL.FindExact(std::to_string(menu_.AnoTrabajo));
     report::PreparedReport paginas = r.prepare();
-    PaginasDocumento = paginas.pageCount();
+    paginasDocumento_ = paginas.pageCount();
     datamodel::forms::TQRStandardPreview w(std::move(paginas), &r, this);
     w.exec();
 }
@@ -73,8 +73,8 @@ void TfVenta::Btn_Imprimir_AClick()
         o.I_Netos->hide();
         // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
         if (o.exec() != QDialog::Accepted) return;
-        OpcionImpresion = o.itemIndex();
-        DesgloseImpuestos = o.Desglosar->isChecked();
+        opcionImpresion_ = o.itemIndex();
+        desgloseImpuestos_ = o.Desglosar->isChecked();
     }
     if (menu_.OpcionesGenerales.Si(Opcion::FacturacionDirecta)) {
         if (tipo_.EsContado()) Btn_Imprimir_AsClick();
@@ -114,8 +114,8 @@ void TfVenta::Btn_Imprimir_AClick()
     }
     p.cantidadConDecimales = menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad);
     p.preciosConImpuesto = menu_.ModoPrecios == "C";
-    p.opcionImpresion = OpcionImpresion;
-    p.desglosar = DesgloseImpuestos;
+    p.opcionImpresion = opcionImpresion_;
+    p.desglosar = desgloseImpuestos_;
     r->Ajustar(p);
     VerDocumento(*r);
 }

@@ -43,9 +43,9 @@ void TfVenta::TitulosImpuestos()
     }
     for (std::size_t i = 0; i < 4; ++i) {
         const QString t = tasa(menu_.TiposIva[i]) + QLatin1Char('%');
-        lb_neto[i]->setText(QStringLiteral("Neto ") + t);
+        rotulosNeto_[i]->setText(QStringLiteral("Neto ") + t);
         // Another tax regime keeps the design captions.
-        if (!palabra.isEmpty()) lb_iva[i]->setText(palabra + t);
+        if (!palabra.isEmpty()) rotulosIva_[i]->setText(palabra + t);
     }
 }
 
@@ -74,9 +74,9 @@ void TfVenta::ColumnasBuscaArticulos()
 void TfVenta::ColumnasPrecio()
 {
     const bool incluidos = menu_.ModoPrecios == "C";
-    CDBEdit4->SetDataField(incluidos ? "PVP" : "PVPN");
-    CDBEdit5->SetDataField(incluidos ? "IMPORTE" : "IMPORTEN");
-    p_datos->SetColumns({
+    precio_->SetDataField(incluidos ? "PVP" : "PVPN");
+    importe_->SetDataField(incluidos ? "IMPORTE" : "IMPORTEN");
+    rejilla_->SetColumns({
         {"CANTIDAD", QStringLiteral("Uds.")},
         {"REFERENCIA", QStringLiteral("Referencia")},
         {"DESCRIPCIO", QStringLiteral("Artículo")},
@@ -87,16 +87,16 @@ void TfVenta::ColumnasPrecio()
     });
 }
 
-void TfVenta::Estado(const QString& texto) { statusp_1->setText(texto); }
+void TfVenta::Estado(const QString& texto) { estadoTexto_->setText(texto); }
 
 void TfVenta::CabeceraCambiada()
 {
     if (!tablasAbiertas_ || !cab_.Active()) return;
-    statusp_0->setText(tipo_.prefijoPosicion + RecNoLabel1->text());
-    if (pn_exento) pn_exento->setVisible(cab_.FieldByName("exento").AsString() == "S");
-    if (ModoVenta == QLatin1String("Consulta")) {
+    estadoPosicion_->setText(tipo_.prefijoPosicion + posicion_->text());
+    if (avisoExento_) avisoExento_->setVisible(cab_.FieldByName("exento").AsString() == "S");
+    if (modoVenta_ == Modo::Consulta) {
         const std::string factura = cab_.FieldByName("FACTURA").AsString();
-        btn_factura->setVisible(factura.find_first_not_of(' ') == std::string::npos);
+        btnFactura_->setVisible(factura.find_first_not_of(' ') == std::string::npos);
     }
 }
 
@@ -104,44 +104,48 @@ void TfVenta::CabeceraCambiada()
 
 namespace sales::forms {
 
+void TfVenta::PonerModo(Modo m)
+{
+    modoVenta_ = m;
+    setMode(m == Modo::Consulta ? Mode::Consulta : Mode::Edicion);
+}
+
 void TfVenta::ModoEdicion()
 {
-    ModoVenta = QStringLiteral("Edicion");
-    setMode(Mode::Edicion);
-    Panel2->setEnabled(true);
-    pn_op1->setEnabled(true);
-    Panel1->show();
-    Panel1->setEnabled(true);
-    pn_total->hide();
-    DTO->setReadOnly(false);
+    PonerModo(Modo::Edicion);
+    panelTotales_->setEnabled(true);
+    panelCabecera_->setEnabled(true);
+    panelLinea_->show();
+    panelLinea_->setEnabled(true);
+    panelCobro_->hide();
+    descuentoVenta_->setReadOnly(false);
     dtoPendiente_ = false;
-    BTN_BORRAFAC->show();
+    btnQuitarFactura_->show();
     DT_DET.SetAutoEdit(true);
-    for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, Btn_borrar, Btn_modificar, btn_cliente, Btn_Imprimir_t,
-                           Btn_Imprimir_t_copia, Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
+    for (QPushButton* b : {btnBuscarVenta_, btnNueva_, btnFactura_, btnBorrar_, btnModificar_, btnCliente_, btnTicket_,
+                           btnCopia_, btnRegalo_, btnVale_, btnDocumento_})
         b->hide();
 }
 
 void TfVenta::ModoConsulta()
 {
     // The looping alert sound belongs to line entry; nothing plays while browsing.
-    ModoVenta = QStringLiteral("Consulta");
-    setMode(Mode::Consulta);
-    pn_Ref->hide();
-    Panel1->hide();
-    Panel2->setEnabled(false);
-    pn_op1->setEnabled(false);
+    PonerModo(Modo::Consulta);
+    avisoReferencia_->hide();
+    panelLinea_->hide();
+    panelTotales_->setEnabled(false);
+    panelCabecera_->setEnabled(false);
     DT_DET.SetAutoEdit(false);
-    BTN_BORRAFAC->hide();
+    btnQuitarFactura_->hide();
     // The calendar belongs to a modification: the next sale, new or changed, starts without it.
-    btn_calendario->hide();
-    bsSkinMonthCalendar1->hide();
-    for (QPushButton* b : {Btn_Busca, btn_insertar, btn_factura, btn_cliente, Btn_Imprimir_t, Btn_Imprimir_t_copia,
-                           Btn_Imprimir_tr, btn_dev, Btn_Imprimir_A})
+    btnCalendario_->hide();
+    calendario_->hide();
+    for (QPushButton* b :
+         {btnBuscarVenta_, btnNueva_, btnFactura_, btnCliente_, btnTicket_, btnCopia_, btnRegalo_, btnVale_, btnDocumento_})
         b->show();
     const bool sinF3F4 = menu_.Restringido && menu_.NivelSeguridad == 5;
-    Btn_borrar->setVisible(!sinF3F4);
-    Btn_modificar->setVisible(!sinF3F4);
+    btnBorrar_->setVisible(!sinF3F4);
+    btnModificar_->setVisible(!sinF3F4);
     CabeceraCambiada();
 }
 

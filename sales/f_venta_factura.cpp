@@ -40,23 +40,23 @@ QString errorFacturas(const TipoVenta& tipo)
 
 void TfVenta::ConectarFactura()
 {
-    btn_factura->setToolTip(QStringLiteral("Facturar el Albarán/Ticket actual"));
-    Btn_Imprimir_A->setToolTip(QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
-    BTN_BORRAFAC->setToolTip(QStringLiteral("Borrar la asignación actual del Nº de Factra"));
+    btnFactura_->setToolTip(QStringLiteral("Facturar el Albarán/Ticket actual"));
+    btnDocumento_->setToolTip(QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
+    btnQuitarFactura_->setToolTip(QStringLiteral("Borrar la asignación actual del Nº de Factra"));
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] {
             Manejando m(enManejador_);
             platform::guarded([&] { (this->*handler)(); });
         });
     };
-    al(btn_factura, &TfVenta::btn_facturaClick);
-    al(Btn_Imprimir_A, &TfVenta::Btn_Imprimir_AClick);
-    al(BTN_BORRAFAC, &TfVenta::BTN_BORRAFACClick);
+    al(btnFactura_, &TfVenta::btn_facturaClick);
+    al(btnDocumento_, &TfVenta::Btn_Imprimir_AClick);
+    al(btnQuitarFactura_, &TfVenta::BTN_BORRAFACClick);
     // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
     // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
     // tickets page is shown.
-    AlFacturarVenta = [this] { FacturarVenta(); };
-    AlImprimirFacturaA4 = [this] { Btn_Imprimir_AsClick(); };
+    alFacturarVenta_ = [this] { FacturarVenta(); };
+    alImprimirFacturaA4_ = [this] { Btn_Imprimir_AsClick(); };
 }
 
 void TfVenta::btn_facturaClick()
@@ -71,9 +71,9 @@ void TfVenta::btn_facturaClick()
                                                : QStringLiteral("¿Desea Facturar el albaran nº ");
     if (!MD()->Confirm(pregunta + sinBlancosFinales(cab_.FieldByName("C_ALBARAN").AsString()) + QStringLiteral("?"))) return;
     if (tipo_.EsContado()) {
-        ClienteFactura.clear();
-        ClienteFactura = ElegirClienteFactura();
-        if (ClienteFactura.isEmpty()) return;
+        clienteFactura_.clear();
+        clienteFactura_ = ElegirClienteFactura();
+        if (clienteFactura_.isEmpty()) return;
     }
     if (!FacturarVenta()) return;
     if (!MD()->Confirm(QStringLiteral("¿Desea Imprimir la factura Creada?"))) return;
@@ -94,7 +94,7 @@ bool TfVenta::FacturarVenta()
 {
     TResultadoFactura r;
     try {
-        r = sales::FacturarVenta(dm_, tipo_, menu_, ClienteFactura.toStdString());
+        r = sales::FacturarVenta(dm_, tipo_, menu_, clienteFactura_.toStdString());
     } catch (const EVentaSinMarcar& e) {
         MD()->MessageDlg(QStringLiteral("Se ha producido un Error : \rLa factura nº ") + QString::number(e.numero) +
                              QStringLiteral(" se ha creado, pero la venta no se ha podido marcar con su número."
@@ -105,7 +105,7 @@ bool TfVenta::FacturarVenta()
         MD()->MessageDlg(errorFacturas(tipo_), platform::qt::mtError, platform::qt::mbOK);
         return false;
     }
-    VentaFacturada = false;
+    ventaFacturada_ = false;
     const QString numero = QString::number(r.numero);
     switch (r.estado) {
     case EstadoFactura::Creada:
@@ -157,7 +157,7 @@ void TfVenta::BTN_BORRAFACClick()
                                       "\rsi la factura contiene solo un albarán deberá eliminarla manualmente."
                                       "\rDesea desmarcar esta venta")))
         return;
-    VentaFacturada = false;
+    ventaFacturada_ = false;
     // The header is stored when the sale is finished; a failure here changes nothing.
     try {
         const platform::DataSetState s = cab_.State();

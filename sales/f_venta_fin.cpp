@@ -43,27 +43,27 @@ double importeDeCaja(const QString& texto, double siNo)
 
 void TfVenta::btn_finClick()
 {
-    if (pn_total->isHidden()) return;
+    if (panelCobro_->isHidden()) return;
     // A tendered amount that is no number is never stored as another.
     if (!EntregasLegibles()) return;
     if (!GuardarVenta()) return;
     // Written: from here on the sale is finished.
-    if (ModoVenta != QLatin1String("Modifica")) menu_.*(tipo_.ultimaVenta) = cab_.FieldByName("N_ALBARAN").AsInteger();
-    bsSkinMonthCalendar1->hide();
+    if (modoVenta_ != Modo::Modifica) menu_.*(tipo_.ultimaVenta) = cab_.FieldByName("N_ALBARAN").AsInteger();
+    calendario_->hide();
     // The focus leaves the panel before it hides, so that Qt hands it to no field of the
     // sale being closed.
     if (QWidget* foco = QApplication::focusWidget()) foco->clearFocus();
-    pn_total->hide();
-    pn_botones->setEnabled(true);
-    pn_op1->setEnabled(false);
-    p_datos->setEnabled(true);
+    panelCobro_->hide();
+    barraTeclas_->setEnabled(true);
+    panelCabecera_->setEnabled(false);
+    rejilla_->setEnabled(true);
     ModoConsulta();
-    statusp_2->setText(QStringLiteral("Ult. Devolución : ") + cambio->text() + QStringLiteral("  "));
+    estadoCambio_->setText(QStringLiteral("Ult. Devolución : ") + cambio_->text() + QStringLiteral("  "));
     CajonAlFinalizar();
     ImprimirAlFinalizar();
-    if (VentaFacturada && AlFacturarVenta) AlFacturarVenta();
-    statusp_1->setText(QStringLiteral(" Consultando un registro"));
-    btn_insertar->setFocus();
+    if (ventaFacturada_ && alFacturarVenta_) alFacturarVenta_();
+    estadoTexto_->setText(QStringLiteral(" Consultando un registro"));
+    btnNueva_->setFocus();
 }
 
 bool TfVenta::GuardarVenta()
@@ -110,13 +110,13 @@ void TfVenta::GuardarPendiente()
         else pendiente_->Descartar();
         return;
     }
-    const QString cliente = IMP_CLIENTE->text();
+    const QString cliente = pendienteCliente_->text();
     if (cliente.trimmed().isEmpty()) {
         // An unpaid remainder with nobody to collect it from is not recorded.
         pendiente_->Descartar();
         return;
     }
-    if (tipo_.EsContado()) pendiente_->PonerPendiente(importeDeCaja(IMP_PTE->text(), pendiente_->Pendiente()));
+    if (tipo_.EsContado()) pendiente_->PonerPendiente(importeDeCaja(pendienteImporte_->text(), pendiente_->Pendiente()));
     int ano = 0, mes = 0, dia = 0;
     platform::decodeDate(cab_.FieldByName("FECHA").AsDateTime(), ano, mes, dia);
     TDatosPendiente d;
@@ -126,7 +126,7 @@ void TfVenta::GuardarPendiente()
     d.fecha = cab_.FieldByName("FECHA").AsDateTime();
     d.total = total;
     pendiente_->Guardar(d, platform::utf8ToAnsi(cliente.toStdString()));
-    IMP_CLIENTE->clear();
+    pendienteCliente_->clear();
 }
 
 void TfVenta::CajonAlFinalizar()
@@ -154,7 +154,7 @@ void TfVenta::ImprimirAlFinalizar()
     const shell::TOpciones& op = menu_.OpcionesGenerales;
     if (!tipo_.EsContado()) {
         if (!op.Si(Opcion::FacturacionDirecta)) return;
-        if (AlFacturarVenta) AlFacturarVenta();
+        if (alFacturarVenta_) alFacturarVenta_();
         engine::TDvDbf& control = dm_.TB_CONTROL;
         if (!control.Active()) {
             platform::guarded([&] {
@@ -164,9 +164,9 @@ void TfVenta::ImprimirAlFinalizar()
         }
         return;
     }
-    if (VentaCancelada || !op.Si(Opcion::ImpresionAutomatica)) return;
+    if (ventaCancelada_ || !op.Si(Opcion::ImpresionAutomatica)) return;
     if (op.Si(Opcion::FacturacionDirecta)) {
-        if (AlImprimirFacturaA4) AlImprimirFacturaA4();
+        if (alImprimirFacturaA4_) alImprimirFacturaA4_();
     } else {
         ImprimirTotalesTicket();
     }

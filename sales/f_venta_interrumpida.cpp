@@ -23,7 +23,7 @@ void TfVenta::RevisarVentaMostrada()
 {
     // Only a stored sale shown while browsing; the header is never written from inside
     // the move that showed it.
-    if (ModoVenta != QLatin1String("Consulta") || revisionPendiente_) return;
+    if (modoVenta_ != Modo::Consulta || revisionPendiente_) return;
     revisionPendiente_ = true;
     AplazarRevision();
 }
@@ -43,7 +43,7 @@ void TfVenta::AplazarRevision()
 
 void TfVenta::CorregirVentaMostrada()
 {
-    if (!Navegando() || ModoVenta != QLatin1String("Consulta") || cab_.IsEmpty()) return;
+    if (!Navegando() || modoVenta_ != Modo::Consulta || cab_.IsEmpty()) return;
     const std::int64_t numero = cab_.FieldByName("N_ALBARAN").AsInteger();
     bool corregida = false;
     corrigiendo_ = true;
@@ -79,9 +79,9 @@ void TfVenta::CorregirVentaMostrada()
     // the offer; the payment is taken when it is chosen.
     const bool cobrar = PreguntaNo(this, aviso);
     activateWindow();
-    if (!cobrar || !Navegando() || ModoVenta != QLatin1String("Consulta")) return;
+    if (!cobrar || !Navegando() || modoVenta_ != Modo::Consulta) return;
     // The way F4 takes on a stored sale: the payment panel on the sale as it stands.
-    ModoVenta = QStringLiteral("Modifica");
+    PonerModo(Modo::Modifica);
     mcobros();
 }
 

@@ -86,93 +86,93 @@ bool numeroAdmite(QChar c, bool decimales)
 void TfVenta::CrearControlesLinea()
 {
     auto lampara = [this](const char* nombre, const char* color) {
-        auto* l = new QLabel(QStringLiteral("●"), Panel1);
+        auto* l = new QLabel(QStringLiteral("●"), panelLinea_);
         l->setObjectName(QLatin1String(nombre));
         l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
         l->hide();
         return l;
     };
-    Imagen_v = lampara("Imagen_v", "green");
-    imagen_r = lampara(tipo_.EsContado() ? "Imagen_r" : "imagen_r", "red");
-    imagen_g = lampara("imagen_g", "grey");
-    imagen_stock = new QFrame(Panel1);
-    imagen_stock->setObjectName(QStringLiteral("imagen_stock"));
-    lb_m = new QLabel(imagen_stock);
-    lb_m->setObjectName(QStringLiteral("lb_m"));
-    lb_m->setStyleSheet(QStringLiteral("color: navy;"));
-    lb_s = new QLabel(imagen_stock);
-    lb_s->setObjectName(QStringLiteral("lb_s"));
-    lb_s->setStyleSheet(QStringLiteral("color: red;"));
-    auto* stock = new QHBoxLayout(imagen_stock);
+    lamparaVerde_ = lampara("Imagen_v", "green");
+    lamparaRoja_ = lampara(tipo_.EsContado() ? "Imagen_r" : "imagen_r", "red");
+    lamparaGris_ = lampara("imagen_g", "grey");
+    stock_ = new QFrame(panelLinea_);
+    stock_->setObjectName(QStringLiteral("imagen_stock"));
+    stockMinimo_ = new QLabel(stock_);
+    stockMinimo_->setObjectName(QStringLiteral("lb_m"));
+    stockMinimo_->setStyleSheet(QStringLiteral("color: navy;"));
+    existencia_ = new QLabel(stock_);
+    existencia_->setObjectName(QStringLiteral("lb_s"));
+    existencia_->setStyleSheet(QStringLiteral("color: red;"));
+    auto* stock = new QHBoxLayout(stock_);
     stock->setContentsMargins(0, 0, 0, 0);
-    stock->addWidget(lb_m);
-    stock->addWidget(lb_s);
+    stock->addWidget(stockMinimo_);
+    stock->addWidget(existencia_);
     // The stock figures come and go with each scan: they keep their place in the line so
     // the boxes beside them are not laid out and drawn again every time.
-    for (QLabel* l : {lb_m, lb_s}) AnchoMinimo(l, {QStringLiteral("-99.999,99")});
-    imagen_stock->setFixedWidth(imagen_stock->sizeHint().width());
-    for (QWidget* w : std::initializer_list<QWidget*>{imagen_stock, Imagen_v, imagen_r, imagen_g}) {
+    for (QLabel* l : {stockMinimo_, existencia_}) AnchoMinimo(l, {QStringLiteral("-99.999,99")});
+    stock_->setFixedWidth(stock_->sizeHint().width());
+    for (QWidget* w : std::initializer_list<QWidget*>{stock_, lamparaVerde_, lamparaRoja_, lamparaGris_}) {
         QSizePolicy sp = w->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
     }
-    imagen_stock->hide();
-    if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout())) {
-        linea->insertWidget(0, imagen_g);
-        linea->insertWidget(0, imagen_r);
-        linea->insertWidget(0, Imagen_v);
-        linea->addWidget(imagen_stock);
+    stock_->hide();
+    if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout())) {
+        linea->insertWidget(0, lamparaGris_);
+        linea->insertWidget(0, lamparaRoja_);
+        linea->insertWidget(0, lamparaVerde_);
+        linea->addWidget(stock_);
     }
-    CDBEdit2->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
-    btn_busca_art = new QPushButton(QStringLiteral("F10"), Panel1);
-    btn_busca_art->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1")
-                                                   : QStringLiteral("bsSkinSpeedButton2"));
-    btn_busca_art->setFocusPolicy(Qt::NoFocus);
-    btn_busca_art->setToolTip(
+    referencia_->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
+    btnBuscarArticulo_ = new QPushButton(QStringLiteral("F10"), panelLinea_);
+    btnBuscarArticulo_->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1")
+                                                        : QStringLiteral("bsSkinSpeedButton2"));
+    btnBuscarArticulo_->setFocusPolicy(Qt::NoFocus);
+    btnBuscarArticulo_->setToolTip(
         tipo_.EsContado() ? QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos")
                           : QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos"));
-    btn_busca_art->setAutoDefault(false);
-    if (auto* linea = qobject_cast<QHBoxLayout*>(Panel1->layout()))
-        linea->insertWidget(linea->indexOf(CDBEdit2) + 1, btn_busca_art);
-    C_DTO->SetMaxLength(3);
+    btnBuscarArticulo_->setAutoDefault(false);
+    if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout()))
+        linea->insertWidget(linea->indexOf(referencia_) + 1, btnBuscarArticulo_);
+    descuentoLinea_->SetMaxLength(3);
     // Each box as wide as the longest value of its field; the description takes the rest.
     const std::pair<QLineEdit*, QStringList> anchos[] = {
-        {CDBEdit1, {QStringLiteral("-99,999"), QStringLiteral("9999,99")}},
-        {CDBEdit2, {QStringLiteral("8410000000017")}},
-        {CDBEdit4, {QStringLiteral("999.999,999")}},
-        {C_DTO, {QStringLiteral("-99")}},
-        {CDBEdit5, {QStringLiteral("99.999.999,99")}},
+        {cantidad_, {QStringLiteral("-99,999"), QStringLiteral("9999,99")}},
+        {referencia_, {QStringLiteral("8410000000017")}},
+        {precio_, {QStringLiteral("999.999,999")}},
+        {descuentoLinea_, {QStringLiteral("-99")}},
+        {importe_, {QStringLiteral("99.999.999,99")}},
     };
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
-    CDBEdit3->setMinimumWidth(CDBEdit1->minimumWidth());
-    for (QPushButton* b : {btn_bascula, btn_busca_art})
+    descripcion_->setMinimumWidth(cantidad_->minimumWidth());
+    for (QPushButton* b : {btnBascula_, btnBuscarArticulo_})
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  F10  ")) + 12);
-    for (datamodel::forms::TCDBEdit* e : {CDBEdit1, CDBEdit2, CDBEdit3, CDBEdit4, CDBEdit5}) {
+    for (datamodel::forms::TCDBEdit* e : {cantidad_, referencia_, descripcion_, precio_, importe_}) {
         e->Con_foco = kConFoco;
         e->Sin_foco = kSinFoco;
         e->AplicarColores();
     }
-    DTO->AplicarColores();
+    descuentoVenta_->AplicarColores();
     DescuentoBloqueado(true);
 }
 
 void TfVenta::ConectarLinea()
 {
-    AlEntrarYSalir(OPERADOR, &TfVenta::OPERADOREnter, &TfVenta::OPERADORExit);
-    if (CLIENTE) AlEntrarYSalir(CLIENTE, nullptr, &TfVenta::CLIENTEExit);
-    AlEntrarYSalir(CDBEdit1, &TfVenta::CDBEdit1Enter, &TfVenta::CDBEdit1Exit);
-    AlEntrarYSalir(CDBEdit2, &TfVenta::CDBEdit2Enter, &TfVenta::CDBEdit2Exit);
-    AlEntrarYSalir(CDBEdit3, &TfVenta::CDBEdit3Enter, nullptr);
-    AlEntrarYSalir(CDBEdit4, &TfVenta::CDBEdit4Enter, &TfVenta::CDBEdit4Exit);
-    AlEntrarYSalir(C_DTO, &TfVenta::C_DTOEnter, &TfVenta::C_DTOExit);
-    AlEntrarYSalir(DTO, &TfVenta::DTOEnter, &TfVenta::DTOExit);
-    connect(btn_busca_art, &QPushButton::clicked, this, [this] {
+    AlEntrarYSalir(operador_, &TfVenta::OPERADOREnter, &TfVenta::OPERADORExit);
+    if (cliente_) AlEntrarYSalir(cliente_, nullptr, &TfVenta::CLIENTEExit);
+    AlEntrarYSalir(cantidad_, &TfVenta::EntrarCantidad, &TfVenta::SalirCantidad);
+    AlEntrarYSalir(referencia_, &TfVenta::EntrarReferencia, &TfVenta::SalirReferencia);
+    AlEntrarYSalir(descripcion_, &TfVenta::EntrarDescripcion, nullptr);
+    AlEntrarYSalir(precio_, &TfVenta::EntrarPrecio, &TfVenta::SalirPrecio);
+    AlEntrarYSalir(descuentoLinea_, &TfVenta::EntrarDescuentoLinea, &TfVenta::SalirDescuentoLinea);
+    AlEntrarYSalir(descuentoVenta_, &TfVenta::DTOEnter, &TfVenta::DTOExit);
+    connect(btnBuscarArticulo_, &QPushButton::clicked, this, [this] {
         Manejando m(enManejador_);
         platform::guarded([&] { BotonBuscarReferencia(); });
     });
     DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
     // Offer lines stand out in red in the grid; "*" is its last column.
-    p_datos->setItemDelegate(new TFilaOferta(6, p_datos));
+    rejilla_->setItemDelegate(new TFilaOferta(6, rejilla_));
 }
 
 void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)())
@@ -200,7 +200,7 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
         } catch (...) {
             platform::handleException(std::current_exception());
             // A leaving that failed (a post refused) keeps the cashier in the field.
-            if (ModoVenta != QLatin1String("Consulta")) e->setFocus();
+            if (modoVenta_ != Modo::Consulta) e->setFocus();
         }
     });
 }
@@ -210,37 +210,37 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
 bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
 {
     if (TeclaEnCobro(w, e)) return true;
-    if (CLIENTE && w == CLIENTE) return CLIENTEKeyDown(e);
-    if (w == OPERADOR) {
+    if (cliente_ && w == cliente_) return CLIENTEKeyDown(e);
+    if (w == operador_) {
         if (!escribe(e)) return false;
         const QChar c = e->text().at(0);
         return !c.isDigit();
     }
-    if (w == CDBEdit2) return CDBEdit2KeyDown(e) || CDBEdit2KeyPress(e);
-    if (w == DTO) {
+    if (w == referencia_) return ReferenciaKeyDown(e) || ReferenciaKeyPress(e);
+    if (w == descuentoVenta_) {
         // A whole number: digits and a sign.
         if (!escribe(e)) return false;
         const QChar c = e->text().at(0);
         return !c.isDigit() && c != QLatin1Char('-');
     }
-    if (w == CDBEdit1) {
-        if (CDBEdit1KeyDown(e) || CDBEdit1KeyPress(e)) return true;
+    if (w == cantidad_) {
+        if (CantidadKeyDown(e) || CantidadKeyPress(e)) return true;
         TeclaEnCantidad(e);
         return false;
     }
-    if (w == CDBEdit3 || w == CDBEdit5) {
-        if (CDBEdit1KeyDown(e)) return true;
-        if (w == CDBEdit3 && escribe(e) && e->text() != e->text().toUpper()) {
+    if (w == descripcion_ || w == importe_) {
+        if (CantidadKeyDown(e)) return true;
+        if (w == descripcion_ && escribe(e) && e->text() != e->text().toUpper()) {
             enviarComo(w, e, e->text().toUpper().at(0));
             return true;
         }
         return false;
     }
-    if (w == CDBEdit4 || w == C_DTO) return CDBEdit1KeyDown(e) || CDBEdit4KeyPress(e);
+    if (w == precio_ || w == descuentoLinea_) return CantidadKeyDown(e) || PrecioKeyPress(e);
     return false;
 }
 
-bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
+bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
     if (!escribe(e)) return false;
     const QChar c = e->text().at(0);
@@ -248,13 +248,13 @@ bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
     // The bar-code reader's prefix: the code that follows goes to the reference.
     if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'))) {
         lecturaCantidad_.clear();
-        CDBEdit2->setFocus();
+        referencia_->setFocus();
         return true;
     }
     const bool decimales = menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad);
     const bool separador = c == QLatin1Char('.') || c == QLatin1Char(',');
     if (decimales && c == QLatin1Char('.')) {
-        enviarComo(CDBEdit1, e, QLatin1Char(','));
+        enviarComo(cantidad_, e, QLatin1Char(','));
         return true;
     }
     // Without decimal quantities a decimal key is refused aloud: dropped silently, "1.5"
@@ -266,7 +266,7 @@ bool TfVenta::CDBEdit1KeyPress(QKeyEvent* e)
     return !numeroAdmite(c, decimales);
 }
 
-bool TfVenta::CDBEdit4KeyPress(QKeyEvent* e)
+bool TfVenta::PrecioKeyPress(QKeyEvent* e)
 {
     if (!escribe(e)) return false;
     const QChar c = e->text().at(0);
@@ -277,31 +277,31 @@ bool TfVenta::CDBEdit4KeyPress(QKeyEvent* e)
     return !numeroAdmite(c, true);
 }
 
-bool TfVenta::CDBEdit2KeyPress(QKeyEvent* e)
+bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!escribe(e)) return false;
-    if (!pn_Ref->isHidden()) return true;
+    if (!avisoReferencia_->isHidden()) return true;
     const QChar c = e->text().at(0);
     const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
     if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|')))
         return true;
     // References are kept in capitals.
     if (e->text() != e->text().toUpper()) {
-        enviarComo(CDBEdit2, e, e->text().toUpper().at(0));
+        enviarComo(referencia_, e, e->text().toUpper().at(0));
         return true;
     }
     return false;
 }
 
-bool TfVenta::CDBEdit2KeyDown(QKeyEvent* e)
+bool TfVenta::ReferenciaKeyDown(QKeyEvent* e)
 {
     // While the notice is up only Esc (the screen's key map) reaches anything.
-    if (!pn_Ref->isHidden()) return e->key() != Qt::Key_Escape;
+    if (!avisoReferencia_->isHidden()) return e->key() != Qt::Key_Escape;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     switch (e->key()) {
     case Qt::Key_Left:
         if (tipo_.EsContado()) return false;
-        CDBEdit1->setFocus();
+        cantidad_->setFocus();
         return true;
     case Qt::Key_Delete:
         if (mods != Qt::ControlModifier) return false;
@@ -315,7 +315,7 @@ bool TfVenta::CDBEdit2KeyDown(QKeyEvent* e)
     }
 }
 
-bool TfVenta::CDBEdit1KeyDown(QKeyEvent* e)
+bool TfVenta::CantidadKeyDown(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     switch (e->key()) {
@@ -331,23 +331,23 @@ bool TfVenta::CDBEdit1KeyDown(QKeyEvent* e)
 
 // --- Quantity -----------------------------------------------------------------------------
 
-void TfVenta::CDBEdit1Enter()
+void TfVenta::EntrarCantidad()
 {
-    bsSkinMonthCalendar1->hide();
+    calendario_->hide();
     PararSonido();
-    CDBEdit1->selectAll();
+    cantidad_->selectAll();
     lecturaCantidad_.clear();
     LibreEditable(false);
-    C_DTO->setReadOnly(true);
-    C_DTO->setFocusPolicy(Qt::NoFocus);
+    descuentoLinea_->setReadOnly(true);
+    descuentoLinea_->setFocusPolicy(Qt::NoFocus);
 }
 
-void TfVenta::CDBEdit1Exit()
+void TfVenta::SalirCantidad()
 {
-    if (VentaCancelada || ModoVenta == QLatin1String("Consulta")) return;
+    if (ventaCancelada_ || modoVenta_ == Modo::Consulta) return;
     QWidget* siguiente = QApplication::focusWidget();
     if (siguiente && !siguiente->isVisible()) {
-        CDBEdit1->setFocus();
+        cantidad_->setFocus();
         return;
     }
     ComprobarCantidadLeida();
@@ -355,10 +355,10 @@ void TfVenta::CDBEdit1Exit()
 
 // --- Reference ----------------------------------------------------------------------------
 
-void TfVenta::CDBEdit2Enter()
+void TfVenta::EntrarReferencia()
 {
-    imagen_stock->hide();
-    CDBEdit2->SetColorTexto(QColor());
+    stock_->hide();
+    referencia_->SetColorTexto(QColor());
     LibreEditable(false);
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
     if (platform::isEditState(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
@@ -373,28 +373,28 @@ void TfVenta::CDBEdit2Enter()
 
 void TfVenta::LibreEditable(bool editable)
 {
-    for (datamodel::forms::TCDBEdit* e : {CDBEdit3, CDBEdit4}) {
+    for (datamodel::forms::TCDBEdit* e : {descripcion_, precio_}) {
         e->setReadOnly(!editable);
         e->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 
-void TfVenta::CDBEdit2Exit()
+void TfVenta::SalirReferencia()
 {
-    if (!pn_Ref->isHidden()) {
-        CDBEdit2->setFocus();
+    if (!avisoReferencia_->isHidden()) {
+        referencia_->setFocus();
         return;
     }
-    if (QApplication::focusWidget() == CDBEdit1) return;
+    if (QApplication::focusWidget() == cantidad_) return;
     if (!platform::isEditState(DT_DET.State())) return;
     const bool contado = tipo_.EsContado();
     platform::Field& referencia = det_.FieldByName("REFERENCIA");
     if (recorte(referencia.AsString(), contado).empty()) {
-        CDBEdit2->setFocus();
+        referencia_->setFocus();
         return;
     }
     lineaEtiqueta_ = false;
-    const std::string tecleado = platform::utf8ToAnsi(CDBEdit2->text().toStdString());
+    const std::string tecleado = platform::utf8ToAnsi(referencia_->text().toStdString());
     if (menu_.BasculaActivada == "S") {
         const EtiquetaBascula etiqueta = LeerEtiquetaBascula(tecleado);
         if (etiqueta.esEtiqueta) {
@@ -425,23 +425,25 @@ void TfVenta::CDBEdit2Exit()
     if (!articulos.FindExact(codigo)) return;
 
     ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
-    lb_m->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat()))
-                      .rightJustified(8));
-    lb_s->setText(QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat()))
-                      .rightJustified(8));
-    imagen_stock->show();
+    stockMinimo_->setText(
+        QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat()))
+            .rightJustified(8));
+    existencia_->setText(
+        QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat()))
+            .rightJustified(8));
+    stock_->show();
 
     PrecioLinea(articulos, {lineaEtiqueta_, true}, PasoPrecio::Completo, 1000);
 
-    if (!CDBEdit3->isReadOnly()) CDBEdit3->setFocus();
-    else if (!C_DTO->isReadOnly()) C_DTO->setFocus();
+    if (!descripcion_->isReadOnly()) descripcion_->setFocus();
+    else if (!descuentoLinea_->isReadOnly()) descuentoLinea_->setFocus();
     else CompletarLinea();
 }
 
 void TfVenta::NoExiste()
 {
-    MostrarEncima(pn_Ref, p_datos, true);
-    pn_Ref->repaint();
+    MostrarEncima(avisoReferencia_, rejilla_, true);
+    avisoReferencia_->repaint();
     if (!menu_.SonidoAviso.empty()) {
         EmpezarAviso(menu_.SonidoAviso);
     } else {
@@ -450,8 +452,8 @@ void TfVenta::NoExiste()
     det_.FieldByName("REFERENCIA").SetAsString("");
     lineaEtiqueta_ = false;
     LibreEditable(false);
-    CDBEdit2->clear();
-    CDBEdit2->setFocus();
+    referencia_->clear();
+    referencia_->setFocus();
 }
 
 void TfVenta::PararSonido()
@@ -500,7 +502,7 @@ void TfVenta::PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, P
     datamodel::EscribirLineaPrecio(det_, antes, linea);
     if (oferta) {
         SonarAviso(frecuenciaOferta, 1);
-        CDBEdit2->SetColorTexto(Qt::red);
+        referencia_->SetColorTexto(Qt::red);
     }
 }
 
@@ -559,27 +561,27 @@ void TfVenta::CompletarLinea()
             });
         throw;
     }
-    CDBEdit1->setFocus();
+    cantidad_->setFocus();
 }
 
 // --- Description, price, discount ---------------------------------------------------------
 
-void TfVenta::CDBEdit3Enter()
+void TfVenta::EntrarDescripcion()
 {
-    if (CDBEdit2->text().trimmed().isEmpty()) CDBEdit2->setFocus();
+    if (referencia_->text().trimmed().isEmpty()) referencia_->setFocus();
 }
 
-void TfVenta::CDBEdit4Enter()
+void TfVenta::EntrarPrecio()
 {
-    if (CDBEdit2->text().trimmed().isEmpty()) CDBEdit2->setFocus();
+    if (referencia_->text().trimmed().isEmpty()) referencia_->setFocus();
 }
 
-void TfVenta::CDBEdit4Exit()
+void TfVenta::SalirPrecio()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !platform::isEditState(DT_DET.State())) return;
-    if (QApplication::focusWidget() == CDBEdit3) return;  // back to the description
-    if (!C_DTO->isReadOnly()) {
-        C_DTO->setFocus();
+    if (modoVenta_ == Modo::Consulta || !platform::isEditState(DT_DET.State())) return;
+    if (QApplication::focusWidget() == descripcion_) return;  // back to the description
+    if (!descuentoLinea_->isReadOnly()) {
+        descuentoLinea_->setFocus();
         return;
     }
     // A price typed by hand is valued as the line will be stored.
@@ -596,23 +598,23 @@ void TfVenta::descuento()
 
 void TfVenta::DescuentoBloqueado(bool bloqueado)
 {
-    C_DTO->Con_foco = bloqueado ? kBloqueado : kConFoco;
-    C_DTO->Sin_foco = bloqueado ? kBloqueado : kSinFoco;
-    C_DTO->setReadOnly(bloqueado);
-    C_DTO->setFocusPolicy(bloqueado ? Qt::NoFocus : Qt::StrongFocus);
-    C_DTO->setStyleSheet(QStringLiteral("background-color: %1;")
-                             .arg(datamodel::forms::colorFromTColor(bloqueado ? kBloqueado : kSinFoco).name()));
+    descuentoLinea_->Con_foco = bloqueado ? kBloqueado : kConFoco;
+    descuentoLinea_->Sin_foco = bloqueado ? kBloqueado : kSinFoco;
+    descuentoLinea_->setReadOnly(bloqueado);
+    descuentoLinea_->setFocusPolicy(bloqueado ? Qt::NoFocus : Qt::StrongFocus);
+    descuentoLinea_->setStyleSheet(QStringLiteral("background-color: %1;")
+                                       .arg(datamodel::forms::colorFromTColor(bloqueado ? kBloqueado : kSinFoco).name()));
 }
 
-void TfVenta::C_DTOEnter()
+void TfVenta::EntrarDescuentoLinea()
 {
     // A locked discount is passed over: the line is complete.
-    if (C_DTO->isReadOnly() && platform::isEditState(DT_DET.State())) CompletarLinea();
+    if (descuentoLinea_->isReadOnly() && platform::isEditState(DT_DET.State())) CompletarLinea();
 }
 
-void TfVenta::C_DTOExit()
+void TfVenta::SalirDescuentoLinea()
 {
-    if (ModoVenta == QLatin1String("Consulta") || !platform::isEditState(DT_DET.State())) return;
+    if (modoVenta_ == Modo::Consulta || !platform::isEditState(DT_DET.State())) return;
     platform::Field& dto = det_.FieldByName("DTO");
     if (menu_.Restringido) {
         const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
@@ -658,7 +660,7 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
         } catch (...) {  // errors of a line's deletion are ignored: the lines stay as the engine left them
         }
     });
-    CDBEdit1->setFocus();
+    cantidad_->setFocus();
 }
 
 void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
@@ -668,10 +670,10 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
     // The new line's row in the grid: giving it up lands on the row next to it, whichever
     // way the grid shows it (the newest line first).
     const bool nueva = s == DataSetState::Insert;
-    const bool nuevaArriba = p_datos->currentIndex().row() <= 0;
+    const bool nuevaArriba = rejilla_->currentIndex().row() <= 0;
     // The cash screen's reference box gives up only a line being typed.
     if (!desdeReferencia || !tipo_.EsContado() || platform::isEditState(s)) det_.Cancel();
-    if (!desdeReferencia || !tipo_.EsContado()) imagen_stock->hide();
+    if (!desdeReferencia || !tipo_.EsContado()) stock_->hide();
     if (nueva) {
         if (nuevaArriba) det_.First();
         else det_.Last();
@@ -680,17 +682,17 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
     } else {
         det_.Next();
     }
-    if (!Panel1->isHidden()) CDBEdit1->setFocus();
+    if (!panelLinea_->isHidden()) cantidad_->setFocus();
 }
 
 void TfVenta::EstadoLinea()
 {
     const DataSetState s = DT_DET.State();
-    Imagen_v->setVisible(s == DataSetState::Insert);
-    imagen_r->setVisible(s == DataSetState::Edit);
-    imagen_g->setVisible(s == DataSetState::Browse);
-    if (platform::isEditState(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && p_datos->SelectedColumn() != 0)
-        p_datos->SetSelectedColumn(0);
+    lamparaVerde_->setVisible(s == DataSetState::Insert);
+    lamparaRoja_->setVisible(s == DataSetState::Edit);
+    lamparaGris_->setVisible(s == DataSetState::Browse);
+    if (platform::isEditState(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && rejilla_->SelectedColumn() != 0)
+        rejilla_->SetSelectedColumn(0);
 }
 
 }  // namespace sales::forms

@@ -21,7 +21,7 @@ void TfVenta::Mover(int tecla)
 {
     if (!tablasAbiertas_) return;
     // Browsing walks the sales; while a sale is entered the same keys walk its lines.
-    engine::TDvDbf& t = ModoVenta == QLatin1String("Consulta") ? cab_ : det_;
+    engine::TDvDbf& t = modoVenta_ == Modo::Consulta ? cab_ : det_;
     platform::guarded([&] {
         switch (tecla) {
         case Qt::Key_PageUp: t.Prior(); break;
@@ -83,7 +83,7 @@ void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)
 void TfVenta::Btn_BuscaClick()
 {
     if (!tablasAbiertas_) return;
-    Btn_Busca->setEnabled(false);
+    btnBuscarVenta_->setEnabled(false);
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca1"));
     busca.Path = rutaBusqueda_;
@@ -107,10 +107,10 @@ void TfVenta::Btn_BuscaClick()
                 cab_.Go(registro);
                 cab_.SetScrollLink([this] { FiltroDetalles(); });
             });
-            p_datos->viewport()->update();
+            rejilla_->viewport()->update();
         }
     }
-    Btn_Busca->setEnabled(true);
+    btnBuscarVenta_->setEnabled(true);
 }
 
 void TfVenta::BuscarPrecios()

@@ -19,14 +19,14 @@ void TfVenta::mcobros()
         editada = true;
     });
     if (!editada) {
-        ModoVenta = QStringLiteral("Consulta");
+        PonerModo(Modo::Consulta);
         return;
     }
     // The payment panel sits among the totals, which browsing keeps closed; the discount
     // is not changed here.
-    Panel1->hide();
-    Panel2->setEnabled(true);
-    DTO->setReadOnly(true);
+    panelLinea_->hide();
+    panelTotales_->setEnabled(true);
+    descuentoVenta_->setReadOnly(true);
     AbrirPanelCobro();
 }
 

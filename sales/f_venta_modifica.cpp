@@ -42,7 +42,7 @@ void TfVenta::Btn_modificarClick()
 
     if (mostrada != ultimaTexto) {
         if (MD()->Confirm(tipo_.preguntaCobro)) {
-            ModoVenta = QStringLiteral("Modifica");
+            PonerModo(Modo::Modifica);
             mcobros();
         }
         return;
@@ -51,7 +51,7 @@ void TfVenta::Btn_modificarClick()
         MD()->Inform(textos::PermisoDenegado());
         return;
     }
-    VentaFacturada = false;
+    ventaFacturada_ = false;
     if (cab_.IsEmpty()) {
         MD()->Inform(tipo_.noHayVentas);
         return;
@@ -60,7 +60,7 @@ void TfVenta::Btn_modificarClick()
     const QString factura = recortado(cab_.FieldByName("FACTURA").AsString());
     if (!factura.isEmpty()) {
         if (factura != QLatin1String("00000000")) {
-            VentaFacturada = true;
+            ventaFacturada_ = true;
             MD()->Inform(textos::VentaFacturada(tipo_, factura));
         } else {
             MD()->Inform(textos::NoFacturable());
@@ -69,21 +69,21 @@ void TfVenta::Btn_modificarClick()
     if (menu_.Restringido && menu_.NivelSeguridad == 4) {
         if (!ClaveDelOperador(static_cast<int>(cab_.FieldByName("OPERADOR").AsInteger()))) return;
     }
-    VentaCancelada = false;
+    ventaCancelada_ = false;
     cab_.Edit();
-    btn_calendario->show();
+    btnCalendario_->show();
     Estado(textos::Modificando());
-    if (tipo_.ceroCambio) ImporteCambio = 0;
-    VentaEnCurso = cab_.FieldByName("N_ALBARAN").AsInteger();
+    if (tipo_.ceroCambio) importeCambio_ = 0;
+    ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
     ModoEdicion();
     // With a fixed operator the operator step is skipped, as for a new sale: line entry
     // follows.
     if (menu_.OpcionesGenerales.Si(shell::Opcion::OperadorFijo)) {
-        CDBEdit1->setFocus();
+        cantidad_->setFocus();
         return;
     }
     if (!tipo_.visorAntesDeFactura) VisorOperacion(3);
-    OPERADOR->setFocus();
+    operador_->setFocus();
 }
 
 bool TfVenta::ClaveDelOperador(int operador)
@@ -112,9 +112,9 @@ void TfVenta::HacerUltimaVenta()
 
 void TfVenta::Abandonar()
 {
-    VentaCancelada = true;
+    ventaCancelada_ = true;
     ModoConsulta();
-    btn_insertar->setFocus();
+    btnNueva_->setFocus();
     platform::guarded([this] {
         const platform::DataSetState s = DT_CAB.State();
         if (platform::isEditMode(s)) cab_.Cancel();
@@ -124,7 +124,7 @@ void TfVenta::Abandonar()
     Estado(textos::ModoConsulta());
 }
 
-void TfVenta::btn_calendarioClick() { MostrarEncima(bsSkinMonthCalendar1, pn_op1, false); }
+void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera_, false); }
 
 void TfVenta::DiaElegido(const QDate& dia)
 {
@@ -133,7 +133,7 @@ void TfVenta::DiaElegido(const QDate& dia)
         if (platform::isEditState(s))
             cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day()));
     });
-    bsSkinMonthCalendar1->hide();
+    calendario_->hide();
 }
 
 }  // namespace sales::forms

@@ -38,7 +38,7 @@ struct Regalo {
 
 void TfVenta::Btn_Imprimir_trClick()
 {
-    const Regalo regalo(ModoRegalo);
+    const Regalo regalo(modoRegalo_);
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);
@@ -86,7 +86,7 @@ void TfVenta::RegaloWin()
         t->CANTIDAD->mask = menu_.OpcionesGenerales.En(datamodel::Opcion::DecimalesCantidad) == 'S'
                                 ? QStringLiteral("###0.00")
                                 : QStringLiteral("######0");
-        t->lb_cliente->caption = credito ? D_NOMBRE->text() : QStringLiteral("CLIENTE DE CONTADO");
+        t->lb_cliente->caption = credito ? nombreCliente_->text() : QStringLiteral("CLIENTE DE CONTADO");
         t->LB_FEC->caption = QString::fromStdString(
                                  platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime())) +
                              (credito ? QStringLiteral("  -  ") : QStringLiteral(" -  ")) +

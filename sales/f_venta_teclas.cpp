@@ -31,12 +31,12 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
         return TFormBase::eventFilter(watched, event);
     }
-    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(CDBEdit2) && tipo_.EsContado()) {
+    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.EsContado()) {
         Manejando m(enManejador_);
         platform::guarded([&] { BuscarReferencia(OrigenBusqueda::DobleClic); });
         return true;
     }
-    if (tipo == QEvent::MouseButtonRelease && watched == static_cast<QObject*>(total)) {
+    if (tipo == QEvent::MouseButtonRelease && watched == static_cast<QObject*>(total_)) {
         Manejando m(enManejador_);
         platform::guarded([&] { TOTALClick(); });
         return true;
@@ -62,11 +62,11 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
     // Ctrl+Shift+Fn stands for them.
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier))
         mods = kCtrlAlt;
-    const bool consulta = ModoVenta == QLatin1String("Consulta");
+    const bool consulta = modoVenta_ == Modo::Consulta;
     const bool navegando = Navegando();
     switch (e->key()) {
     case Qt::Key_Escape:
-        bsSkinMonthCalendar1->hide();
+        calendario_->hide();
         if (consulta) done(QDialog::Accepted);
         else EscapeEnVenta();
         return true;
@@ -83,16 +83,16 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (LineasQuietas()) Mover(e->key());
         return true;
     case Qt::Key_F3:
-        if (!Btn_borrar->isHidden() && navegando) Btn_borrarClick();
+        if (!btnBorrar_->isHidden() && navegando) Btn_borrarClick();
         return true;
     case Qt::Key_F4:
-        if (!Btn_modificar->isHidden() && navegando) Btn_modificarClick();
+        if (!btnModificar_->isHidden() && navegando) Btn_modificarClick();
         return true;
     case Qt::Key_F7:
         if (mods == (tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier)) visualizar_art();
         else if (mods == Qt::ControlModifier) BuscarPrecios();
         // The points of a sale, while its payment is shown.
-        else if (mods == Qt::NoModifier && !pn_total->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
+        else if (mods == Qt::NoModifier && !panelCobro_->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
         else if (mods == Qt::NoModifier) btn_articulosClick();
         return true;
     case Qt::Key_F10:
@@ -101,12 +101,12 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
             return true;
         }
         // The client and reference fields search with it while a sale is entered.
-        return ModoVenta == QLatin1String("Consulta");
+        return modoVenta_ == Modo::Consulta;
     case Qt::Key_F2:
-        if (navegando && !btn_insertar->isHidden()) btn_insertarClick();
+        if (navegando && !btnNueva_->isHidden()) btn_insertarClick();
         return true;
     case Qt::Key_F5:
-        if (navegando && !btn_cliente->isHidden()) btn_clienteClick();
+        if (navegando && !btnCliente_->isHidden()) btn_clienteClick();
         return true;
     case Qt::Key_D:
         if (mods == Qt::ControlModifier) {
@@ -127,16 +127,16 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         // is the sale ticket's key as F9 is.
         const Qt::KeyboardModifiers copia = tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier;
         const bool ticket = mods == Qt::NoModifier || (tipo_.EsContado() && mods == Qt::AltModifier);
-        if (btn_bascula->isVisible() && EnLineas()) btn_basculaClick();
+        if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
         else if (mods == copia && navegando) Btn_Imprimir_t_copiaClick();
-        else if (consulta && ticket && !Btn_Imprimir_t->isHidden()) Btn_Imprimir_tClick();
+        else if (consulta && ticket && !btnTicket_->isHidden()) Btn_Imprimir_tClick();
         return true;
     }
     case Qt::Key_F12:
-        if (!btn_cajon->isHidden()) btn_cajonClick();
+        if (!btnCajon_->isHidden()) btn_cajonClick();
         return true;
     case Qt::Key_F8:
-        if (navegando && !Btn_Imprimir_tr->isHidden()) Btn_Imprimir_trClick();
+        if (navegando && !btnRegalo_->isHidden()) Btn_Imprimir_trClick();
         return true;
     case Qt::Key_F6:
         if (navegando && mods == Qt::NoModifier) btn_facturaClick();
@@ -146,7 +146,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (QApplication::focusWidget() == DTO) return DTOKeyDown(e);
+        if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(e);
         EnterEnFormulario();
         return true;
     default: return false;
@@ -155,32 +155,32 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
 
 bool TfVenta::EscapeEnVenta()
 {
-    if (!pn_total->isHidden()) {
+    if (!panelCobro_->isHidden()) {
         EscapeEnCobro();
         return true;
     }
     QWidget* foco = QApplication::focusWidget();
-    if (foco == CDBEdit2 && !pn_Ref->isHidden()) {
+    if (foco == referencia_ && !avisoReferencia_->isHidden()) {
         // The notice of a reference that does not exist: the cashier types again.
         PararSonido();
-        pn_Ref->hide();
+        avisoReferencia_->hide();
         return true;
     }
-    const bool enLinea = foco == CDBEdit2 || foco == CDBEdit3 || foco == CDBEdit4 || foco == CDBEdit5;
-    if (enLinea && pn_Ref->isHidden()) {
-        CDBEdit1->setFocus();
+    const bool enLinea = foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == importe_;
+    if (enLinea && avisoReferencia_->isHidden()) {
+        cantidad_->setFocus();
         return true;
     }
     // Esc in the operator field abandons the sale.
-    if (foco == OPERADOR) {
+    if (foco == operador_) {
         Abandonar();
         return true;
     }
-    if (ModoVenta == QLatin1String("Edicion") && pn_total->isHidden()) {
+    if (modoVenta_ == Modo::Edicion && panelCobro_->isHidden()) {
         const platform::DataSetState s = DT_DET.State();
         if (platform::isEditState(s)) det_.Cancel();
         // Line entry ends: the whole sale's discount comes next.
-        if (foco != DTO) Btn_TerminaClick();
+        if (foco != descuentoVenta_) Btn_TerminaClick();
     }
     return true;
 }
@@ -188,8 +188,8 @@ bool TfVenta::EscapeEnVenta()
 void TfVenta::EnterEnFormulario()
 {
     if (EnterEnCobro()) return;
-    if (QApplication::focusWidget() == p_datos) {
-        p_datos->SetSelectedColumn(p_datos->SelectedColumn() + 1);
+    if (QApplication::focusWidget() == rejilla_) {
+        rejilla_->SetSelectedColumn(rejilla_->SelectedColumn() + 1);
         return;
     }
     focusNextChild();

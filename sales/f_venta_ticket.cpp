@@ -41,7 +41,7 @@ int TfVenta::LineasVisibles()
 bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
 {
     a.credito = !tipo_.EsContado();
-    a.config = ConfigTicket.toStdString();
+    a.config = configTicket_.toStdString();
     a.config.resize(21, ' ');
     a.opciones = menu_.OpcionesGenerales.Texto();
     const auto& c = menu_.CodigosImpresora;
@@ -56,7 +56,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
     a.diasValidezVale = ansi(menu_.DiasValidezVale);
     a.serie = ansi(a.credito ? menu_.SerieFA : menu_.SerieFS);
     a.tiposIva = menu_.TiposIva;
-    a.regalo = ModoRegalo;
+    a.regalo = modoRegalo_;
 
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active() || !control.FindExact(std::to_string(menu_.AnoTrabajo))) return false;
@@ -81,7 +81,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
         v.ivas[n] = numero(cab_, ("IVA" + std::to_string(n + 1) + "_EU").c_str());
     }
     if (a.credito) v.cliente = campo(cab_, "D_NOMBRE");
-    v.conPago = v.numero == VentaEnCurso;
+    v.conPago = v.numero == ventaEnCurso_;
     if (v.conPago) {
         engine::TDvDbf& fpagos = dm_.TB_FPAGOS;
         // The amounts as the payment panel left them in the header.
@@ -89,7 +89,7 @@ bool TfVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v)
                           metodo(fpagos, cab_.FieldByName("FCOBRO").AsInteger())};
         v.pago.entrega1 = {::Str(numero(cab_, "ENTREGA1"), 0, 2), numero(cab_, "ENTREGA1"),
                            metodo(fpagos, cab_.FieldByName("FCOBRO1").AsInteger())};
-        v.pago.cambio = ImporteCambio;
+        v.pago.cambio = importeCambio_;
     }
 
     RecorrerLineas([&] {
@@ -136,7 +136,7 @@ void TfVenta::ImprimirTotalesTicket() { ImprimirPasadas(false, true); }
 
 void TfVenta::Btn_Imprimir_tClick()
 {
-    ModoRegalo = false;
+    modoRegalo_ = false;
     const bool credito = !tipo_.EsContado();
     const platform::qt::TablaPuertos puertos(menu_.DispositivosPuerto);
     const TPuertoTicket puerto = ElegirPuertoTicket(menu_.PtoTicket, credito, puertos);

@@ -93,13 +93,13 @@ bool TfVenta::DatosTicketWin(TDatosTicketWin& d)
     }
     // The tendered amounts and the change belong to the sale being entered, not to an older
     // sale shown again.
-    d.conPago = cab_.FieldByName("N_ALBARAN").AsInteger() == VentaEnCurso;
+    d.conPago = cab_.FieldByName("N_ALBARAN").AsInteger() == ventaEnCurso_;
     if (d.conPago) {
         d.entrega = EntregaWin("entrega", "ENTREGA", "FCOBRO");
         d.entrega1 = EntregaWin("entrega1", "ENTREGA1", "FCOBRO1");
         if (const auto* cambio = findChild<QLabel*>(QStringLiteral("cambio")); cambio && !cambio->text().trimmed().isEmpty())
             d.cambio = cambio->text();
-        else d.cambio = report::formatMask(static_cast<double>(ImporteCambio) / 10000.0, QStringLiteral("0.00"));
+        else d.cambio = report::formatMask(static_cast<double>(importeCambio_) / 10000.0, QStringLiteral("0.00"));
     }
 
     FiltroDetalles();

@@ -33,12 +33,12 @@ inline void EstiloDelPrograma() { platform::qt::applyApplicationStyle(*qApp); }
 inline void NuevaVenta(TfVenta& v)
 {
     QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-    if (QApplication::focusWidget() == static_cast<QWidget*>(v.OPERADOR)) Teclear(QString());
-    if (v.CLIENTE) {
-        v.CLIENTE->selectAll();
+    if (QApplication::focusWidget() == static_cast<QWidget*>(pv::operador(v))) Teclear(QString());
+    if (pv::cliente(v)) {
+        pv::cliente(v)->selectAll();
         Teclear(QStringLiteral("0"));
     }
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
 }
 
 // A panel of the screen shown at a size that holds its text, every point of it showing the
@@ -119,7 +119,7 @@ inline QStringList Recortados(TfVenta& v, const std::map<QString, QString>& masL
 inline QStringList FilasDeLaRejilla(TfVenta& v)
 {
     QStringList refs;
-    QAbstractItemModel* m = v.p_datos->model();
+    QAbstractItemModel* m = pv::rejilla(v)->model();
     for (int r = 0; r < m->rowCount(); ++r) refs << m->index(r, 1).data().toString().trimmed();
     return refs;
 }

@@ -107,33 +107,33 @@ private slots:
             // The breakdown: the base and the tax of each rate under its caption.
             const QString neto1 = QString::fromStdString(
                 platform::formatFloat("#,##0.00", cab.FieldByName("NETO1_EU").AsFloat()));
-            QCOMPARE(v.importe_neto[0]->text(), neto1);
+            QCOMPARE(pv::netos(v)[0]->text(), neto1);
             QVERIFY(neto1 != QStringLiteral("0,00"));
-            QCOMPARE(v.importe_iva[1]->text(),
+            QCOMPARE(pv::ivas(v)[1]->text(),
                      QString::fromStdString(platform::formatFloat("#,##0.00", cab.FieldByName("IVA2_EU").AsFloat())));
             for (std::size_t i = 0; i < 2; ++i) {
-                QVERIFY(v.importe_neto[i]->isVisible());
-                QVERIFY(v.importe_iva[i]->isVisible());
+                QVERIFY(pv::netos(v)[i]->isVisible());
+                QVERIFY(pv::ivas(v)[i]->isVisible());
                 // Each amount under its caption.
-                QVERIFY(v.importe_neto[i]->geometry().top() >= v.lb_neto[i]->geometry().bottom());
-                QVERIFY(v.lb_iva[i]->geometry().top() >= v.importe_neto[i]->geometry().bottom());
+                QVERIFY(pv::netos(v)[i]->geometry().top() >= pv::rotulosNeto(v)[i]->geometry().bottom());
+                QVERIFY(pv::rotulosIva(v)[i]->geometry().top() >= pv::netos(v)[i]->geometry().bottom());
             }
-            QCOMPARE(v.lb_iva[0]->text(), QStringLiteral("Iva 21%"));
+            QCOMPARE(pv::rotulosIva(v)[0]->text(), QStringLiteral("Iva 21%"));
             // The total: large, bold, in the colour it has while browsing too.
-            QVERIFY(v.total->font().bold());
-            QVERIFY(QFontInfo(v.total->font()).pixelSize() >= 2 * QFontInfo(QApplication::font()).pixelSize());
-            QCOMPARE(v.total->text(),
+            QVERIFY(pv::total(v)->font().bold());
+            QVERIFY(QFontInfo(pv::total(v)->font()).pixelSize() >= 2 * QFontInfo(QApplication::font()).pixelSize());
+            QCOMPARE(pv::total(v)->text(),
                      QString::fromStdString(platform::formatFloat("#,##0.00", cab.FieldByName("TOTAL_EU").AsFloat())));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QVERIFY(v.pn_total->isVisible());
+            QVERIFY(pv::panelCobro(v)->isVisible());
             sinRecortes(v, "payment");
-            QVERIFY(v.TTVENTA->font().bold());
+            QVERIFY(pv::totalCobro(v)->font().bold());
             Pagar(QString());
             Pagar(QStringLiteral("99999,99"));
             sinRecortes(v, "tendered");
             Captura(v, pantalla + QStringLiteral("-cobro"));
-            QVERIFY(!v.cambio->text().trimmed().isEmpty());
+            QVERIFY(!pv::cambio(v)->text().trimmed().isEmpty());
             v.Tipo().Detalle(tienda->dm()).Cancel();
             cab.Cancel();
         }));

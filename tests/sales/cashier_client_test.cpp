@@ -19,9 +19,9 @@ private slots:
         Surtido surtido(*tienda);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
             ClienteUnoSobreElCero(*tienda, v, [] { Teclear(QStringLiteral("1")); });
         }));
     }

@@ -72,8 +72,8 @@ private slots:
     {
         tienda->Abrir(kVenta);
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            QVERIFY(v.btn_busca_art->toolTip().contains(QStringLiteral("Ctrl+Alt+F7")));
-            QVERIFY(v.btn_busca_art->toolTip().contains(QStringLiteral("Ctrl+Shift+F7")));
+            QVERIFY(pv::btnBuscarArticulo(v)->toolTip().contains(QStringLiteral("Ctrl+Alt+F7")));
+            QVERIFY(pv::btnBuscarArticulo(v)->toolTip().contains(QStringLiteral("Ctrl+Shift+F7")));
             // The article form is not in this shop's registry: both keys get the same answer.
             const QString ctrlAlt = Tienda::Tecla(v, Qt::Key_F7, kCtrlAlt);
             QVERIFY(!ctrlAlt.isEmpty());

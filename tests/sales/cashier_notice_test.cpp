@@ -34,30 +34,31 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             NuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
-            const QRect rejilla = v.p_datos->geometry();
+            const QRect rejilla = pv::rejilla(v)->geometry();
             oido->oidos.clear();
             Teclear(QString());
             Teclear(QStringLiteral("9999999999999"));
             QString porque;
-            QVERIFY2(PanelEncima(v, v.pn_Ref, porque), qPrintable(porque));
+            QVERIFY2(PanelEncima(v, pv::avisoReferencia(v), porque), qPrintable(porque));
             // Over the grid, which keeps its place.
-            QVERIFY(QRect(v.p_datos->mapTo(&v, QPoint(0, 0)), v.p_datos->size()).intersects(v.pn_Ref->geometry()));
-            QCOMPARE(v.p_datos->geometry(), rejilla);
+            QVERIFY(QRect(pv::rejilla(v)->mapTo(&v, QPoint(0, 0)), pv::rejilla(v)->size())
+                        .intersects(pv::avisoReferencia(v)->geometry()));
+            QCOMPARE(pv::rejilla(v)->geometry(), rejilla);
             QCOMPARE(oido->oidos, std::vector<unsigned>(10, 900));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             // The box waits for Esc: what is scanned meanwhile is not taken.
-            QTest::keyClicks(v.CDBEdit2, QStringLiteral("2003"));
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
-            QCOMPARE(v.CDBEdit2->text(), QString());
-            QVERIFY(v.pn_Ref->isVisible());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
-            QVERIFY(v.pn_Ref->isHidden());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QTest::keyClicks(pv::referencia(v), QStringLiteral("2003"));
+            QTest::keyClick(pv::referencia(v), Qt::Key_Return);
+            QCOMPARE(pv::referencia(v)->text(), QString());
+            QVERIFY(pv::avisoReferencia(v)->isVisible());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
+            QVERIFY(pv::avisoReferencia(v)->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             Teclear(QStringLiteral("2003"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             Captura(v, contado ? QStringLiteral("contado-aviso") : QStringLiteral("credito-aviso"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{QStringLiteral("2003"), QStringLiteral("1001")}));
             v.Tipo().Detalle(tienda->dm()).Cancel();
@@ -79,14 +80,14 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, 'S');
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QVERIFY(v.btn_calendario->isVisible());
-            const QRect rejilla = v.p_datos->geometry();
-            QTest::mouseClick(v.btn_calendario, Qt::LeftButton);
+            QVERIFY(pv::btnCalendario(v)->isVisible());
+            const QRect rejilla = pv::rejilla(v)->geometry();
+            QTest::mouseClick(pv::btnCalendario(v), Qt::LeftButton);
             QString porque;
-            QVERIFY2(PanelEncima(v, v.bsSkinMonthCalendar1, porque), qPrintable(porque));
-            QCOMPARE(v.p_datos->geometry(), rejilla);
+            QVERIFY2(PanelEncima(v, pv::calendario(v), porque), qPrintable(porque));
+            QCOMPARE(pv::rejilla(v)->geometry(), rejilla);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QVERIFY(v.bsSkinMonthCalendar1->isHidden());
+            QVERIFY(pv::calendario(v)->isHidden());
             v.Tipo().Detalle(tienda->dm()).Cancel();
             v.Tipo().Cabecera(tienda->dm()).Cancel();
         }));

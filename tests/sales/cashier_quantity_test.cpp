@@ -39,7 +39,7 @@ private slots:
         tienda->menu->ConfigImpresion = "NNNNNNNNNNNNNNNNNN0NN";
         testsupport::BoxWatch boxes;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QAbstractItemModel* m = v.p_datos->model();
+            QAbstractItemModel* m = pv::rejilla(v)->model();
             QStringList uds;
             for (int r = 0; r < m->rowCount(); ++r) uds << m->index(r, 0).data().toString().trimmed();
             QCOMPARE(uds, (QStringList{QStringLiteral("2"), QStringLiteral("1,250")}));
@@ -82,9 +82,9 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             NuevaVenta(v);
             oido->oidos.clear();
-            v.CDBEdit1->selectAll();
-            QTest::keyClicks(v.CDBEdit1, tecleado);
-            QCOMPARE(v.CDBEdit1->text(), caja);
+            pv::cantidad(v)->selectAll();
+            QTest::keyClicks(pv::cantidad(v), tecleado);
+            QCOMPARE(pv::cantidad(v)->text(), caja);
             QCOMPARE(oido->oidos, std::vector<unsigned>(static_cast<std::size_t>(tonosRechazo), 600));
             v.Tipo().Detalle(tienda->dm()).Cancel();
             v.Tipo().Cabecera(tienda->dm()).Cancel();
@@ -100,13 +100,13 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             NuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QStringLiteral("8,412"));
             Teclear(QStringLiteral("1001"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QTest::keyClick(v.DTO, Qt::Key_Return);
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         const std::vector<LineaGuardada> lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));

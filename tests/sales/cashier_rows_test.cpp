@@ -20,7 +20,7 @@ class CashierRowsTest : public QObject {
     }
     static QString marcada(TfVenta& v)
     {
-        const int fila = v.p_datos->currentIndex().row();
+        const int fila = pv::rejilla(v)->currentIndex().row();
         const QStringList filas = FilasDeLaRejilla(v);
         return fila >= 0 && fila < filas.size() ? filas[fila] : QStringLiteral("<none>");
     }
@@ -65,7 +65,8 @@ private slots:
             QCOMPARE(guardadas, (QStringList{QStringLiteral("#3"), QStringLiteral("2003"), QStringLiteral("1001")}));
             const int nueva = static_cast<int>(antes.indexOf(QString()));
             QVERIFY(nueva >= 0);
-            QWidget* caja = desdeReferencia ? static_cast<QWidget*>(v.CDBEdit2) : static_cast<QWidget*>(v.CDBEdit1);
+            QWidget* caja = desdeReferencia ? static_cast<QWidget*>(pv::referencia(v))
+                                            : static_cast<QWidget*>(pv::cantidad(v));
             // Each key moves to the row next to the one shown, in the grid's order; from the
             // line being typed to its neighbour (the other one when there is none that way).
             const Qt::Key teclas[] = {Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,   Qt::Key_Up,
@@ -88,18 +89,18 @@ private slots:
                 caja->setFocus();
                 QTest::keyClick(caja, tecla);
                 const QByteArray paso = QByteArray::number(n++);
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
                 QVERIFY2(actual(v, det) == esperada, paso + ": " + actual(v, det).toUtf8());
                 QVERIFY2(marcada(v) == esperada, paso + ": " + marcada(v).toUtf8());
-                QCOMPARE(v.CDBEdit2->text().trimmed(), esperada);
+                QCOMPARE(pv::referencia(v)->text().trimmed(), esperada);
                 // Ctrl+Del offers the line shown, and No keeps it.
                 QString pregunta;
                 const auto visto = Tienda::CuandoAparezca<QMessageBox>([&pregunta](QMessageBox& box) {
                     pregunta = box.text();
                     QTest::keyClick(&box, Qt::Key_Escape);
                 });
-                v.CDBEdit1->setFocus();
-                QTest::keyClick(v.CDBEdit1, Qt::Key_Delete, Qt::ControlModifier);
+                pv::cantidad(v)->setFocus();
+                QTest::keyClick(pv::cantidad(v), Qt::Key_Delete, Qt::ControlModifier);
                 QVERIFY(*visto);
                 QVERIFY2(pregunta.contains(descripciones.at(esperada)), qPrintable(pregunta));
                 v.activateWindow();

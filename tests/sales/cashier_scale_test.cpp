@@ -70,34 +70,34 @@ private slots:
         QStringList uds, pvp;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             NuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             // A code this shop does not have.
             Teclear(QString());
             oido->oidos.clear();
             Teclear(QStringLiteral("8400000999999"));
             QString porque;
-            QVERIFY2(PanelEncima(v, v.pn_Ref, porque), qPrintable(porque));
+            QVERIFY2(PanelEncima(v, pv::avisoReferencia(v), porque), qPrintable(porque));
             QCOMPARE(oido->oidos, std::vector<unsigned>(10, 900));
             Captura(v, QStringLiteral("escena-aviso"));
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
-            QVERIFY(v.pn_Ref->isHidden());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
+            QVERIFY(pv::avisoReferencia(v)->isHidden());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // The shirt on the scale: 1,250 kg.
-            QTest::keyClick(v.CDBEdit1, Qt::Key_F9);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_F9);
             std::string pedido;
             QVERIFY(bascula.read(pedido, 1));
             QCOMPARE(pedido, std::string("$"));
             bascula.send("ST,GS,=  1.250kg\r\n");
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2), kBound);
-            QCOMPARE(v.CDBEdit1->text(), QStringLiteral("1,250"));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)), kBound);
+            QCOMPARE(pv::cantidad(v)->text(), QStringLiteral("1,250"));
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // The cheese by its label: "#07" at 12,505.
             Teclear(QString());
             Teclear(QStringLiteral("2693307012505"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QAbstractItemModel* m = v.p_datos->model();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QAbstractItemModel* m = pv::rejilla(v)->model();
             for (int r = 0; r < m->rowCount(); ++r) {
                 if (m->index(r, 1).data().toString().trimmed().isEmpty()) continue;
                 uds << m->index(r, 0).data().toString().trimmed();
@@ -106,14 +106,14 @@ private slots:
             Captura(v, QStringLiteral("escena-lineas"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QCOMPARE(ticket.take(), std::string());
-            QTest::keyClick(v.DTO, Qt::Key_Return);
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
             cabecera = ticket.take();
             Pagar(QString());
             Pagar(QStringLiteral("30"));
             Pagar(QString());
             Pagar(QString());
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             totales = ticket.take();
         }));
         QCOMPARE(uds, (QStringList{QStringLiteral("1"), QStringLiteral("1,250")}));

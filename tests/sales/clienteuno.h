@@ -12,8 +12,8 @@ namespace salestest {
 // cashier goes on to the quantity.
 inline void ClienteUnoSobreElCero(Tienda& t, TfVenta& v, const std::function<void()>& teclear)
 {
-    QCOMPARE(v.CLIENTE->text().trimmed(), QStringLiteral("0"));
-    QCOMPARE(v.CLIENTE->selectedText().trimmed(), QStringLiteral("0"));
+    QCOMPARE(pv::cliente(v)->text().trimmed(), QStringLiteral("0"));
+    QCOMPARE(pv::cliente(v)->selectedText().trimmed(), QStringLiteral("0"));
     QString caja;
     const auto visto = Tienda::CuandoAparezca<QMessageBox>([&caja](QMessageBox& box) {
         caja = box.text();
@@ -22,8 +22,8 @@ inline void ClienteUnoSobreElCero(Tienda& t, TfVenta& v, const std::function<voi
     teclear();
     QCOMPARE(caja, QString());
     QCOMPARE(t.dm().TB_CDTO_CAB.FieldByName("CLIENTE").AsInteger(), std::int64_t(1));
-    QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+    QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("CLIENTE N"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
 }
 
 }  // namespace salestest

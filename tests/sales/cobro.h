@@ -35,13 +35,13 @@ inline std::int64_t HastaElCobro(TfVenta& v, const std::vector<std::pair<QString
 {
     Tienda::Tecla(v, Qt::Key_F2);
     Teclear(QString());
-    if (v.CLIENTE) {
-        v.CLIENTE->selectAll();
+    if (pv::cliente(v)) {
+        pv::cliente(v)->selectAll();
         Teclear(cliente);
     }
-    const std::int64_t venta = v.VentaEnCurso;
+    const std::int64_t venta = v.VentaEnCurso();
     for (const auto& [cantidad, referencia] : lineas) {
-        v.CDBEdit1->selectAll();
+        pv::cantidad(v)->selectAll();
         Teclear(cantidad);
         Teclear(referencia);
     }

@@ -115,8 +115,8 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::keyClick(&v, Qt::Key_F9, tecla);
             antigua = ticket.take();
-            v.VentaEnCurso = 1;
-            v.ImporteCambio = 51600;
+            AccesoVenta::PonerVentaEnCurso(v, 1);
+            AccesoVenta::PonerImporteCambio(v, 51600);
             QTest::keyClick(&v, Qt::Key_F9, tecla);
             enCurso = ticket.take();
         }));
@@ -220,8 +220,8 @@ private slots:
             // A sale other than the one being entered.
             QTest::keyClick(&v, Qt::Key_F9, tecla);
             // The same sale as the screen's sale in progress, its change 1,58.
-            v.VentaEnCurso = 1;
-            v.ImporteCambio = 15800;
+            AccesoVenta::PonerVentaEnCurso(v, 1);
+            AccesoVenta::PonerImporteCambio(v, 15800);
             QTest::keyClick(&v, Qt::Key_F9, tecla);
             mostrada = Tienda::Mostrada(v, v.Tipo().Cabecera(tienda->dm()));
             QCOMPARE(Tienda::Lineas(v), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));

@@ -48,11 +48,13 @@
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
-#include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+#include "tests/sales/pantallaventa.h"
 #include "tests/support/probestep.h"
 #include "tests/support/tryagain.h"
+
+namespace pv = salestest::pv;
 
 namespace {
 
@@ -109,20 +111,20 @@ public:
         // A new sale takes its number under the control record's lock.
         const bool empezada = testsupport::probe::confirmAgain("F2", [this] {
             QTest::keyClick(&v_, Qt::Key_F2);
-            return v_.ModoVenta == QLatin1String("Edicion");
+            return v_.ModoVenta() == TfVenta::Modo::Edicion;
         });
-        if (!empezada || QApplication::focusWidget() != v_.OPERADOR) throw Fallo{"F2 began no sale"};
+        if (!empezada || QApplication::focusWidget() != pv::operador(v_)) throw Fallo{"F2 began no sale"};
         lineas_ = 0;
-        return "begun " + std::to_string(v_.VentaEnCurso);
+        return "begun " + std::to_string(v_.VentaEnCurso());
     }
 
     std::string Abandonar()
     {
-        const std::int64_t numero = v_.VentaEnCurso;
-        if (QApplication::focusWidget() != v_.OPERADOR) throw Fallo{"not in the operator field"};
+        const std::int64_t numero = v_.VentaEnCurso();
+        if (QApplication::focusWidget() != pv::operador(v_)) throw Fallo{"not in the operator field"};
         if (!testsupport::probe::confirmAgain("Esc", [this] {
-                QTest::keyClick(v_.OPERADOR, Qt::Key_Escape);
-                return v_.ModoVenta == QLatin1String("Consulta");
+                QTest::keyClick(pv::operador(v_), Qt::Key_Escape);
+                return v_.ModoVenta() == TfVenta::Modo::Consulta;
             }))
             throw Fallo{"Esc left the sale open"};
         return "abandoned " + std::to_string(numero);
@@ -130,38 +132,39 @@ public:
 
     std::string Linea(const std::string& ref, const std::string& cantidad)
     {
-        if (QApplication::focusWidget() == v_.OPERADOR) {
+        if (QApplication::focusWidget() == pv::operador(v_)) {
             enter();
-            if (v_.CLIENTE && QApplication::focusWidget() == v_.CLIENTE) teclear(QStringLiteral("0"));
+            if (pv::cliente(v_) && QApplication::focusWidget() == pv::cliente(v_)) teclear(QStringLiteral("0"));
         }
-        if (QApplication::focusWidget() != v_.CDBEdit1) throw Fallo{"the quantity has not the focus"};
+        if (QApplication::focusWidget() != pv::cantidad(v_)) throw Fallo{"the quantity has not the focus"};
         teclear(QString::fromStdString(cantidad));
         teclear(QString::fromStdString(ref));
         // A line refused keeps the cashier in the reference, which still shows it: Enter
         // confirms it again. A line taken puts the focus back on the quantity.
-        const bool tomada = QApplication::focusWidget() == v_.CDBEdit1 ||
+        const bool tomada = QApplication::focusWidget() == pv::cantidad(v_) ||
                             testsupport::probe::confirmAgain("line of " + ref, [this] {
-                                if (QApplication::focusWidget() != v_.CDBEdit2) return false;
+                                if (QApplication::focusWidget() != pv::referencia(v_)) return false;
                                 enter();
-                                return QApplication::focusWidget() == v_.CDBEdit1;
+                                return QApplication::focusWidget() == pv::cantidad(v_);
                             });
         if (!tomada) throw Fallo{"the line of " + ref + " was not taken"};
         ++lineas_;
-        return "line " + std::to_string(v_.VentaEnCurso) + " " + std::to_string(lineas_) + " " + ref + " " + cantidad;
+        return "line " + std::to_string(v_.VentaEnCurso()) + " " + std::to_string(lineas_) + " " + ref + " " + cantidad;
     }
 
     std::string Terminar()
     {
-        const std::int64_t numero = v_.VentaEnCurso;
+        const std::int64_t numero = v_.VentaEnCurso();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         enter();  // the header discount as it is
-        for (int i = 0; i < 8 && !v_.pn_total->isHidden() && QApplication::focusWidget() != v_.btn_fin; ++i) enter();
-        if (QApplication::focusWidget() != v_.btn_fin) throw Fallo{"the payment panel did not reach its finish"};
+        for (int i = 0; i < 8 && !pv::panelCobro(v_)->isHidden() && QApplication::focusWidget() != pv::btnFin(v_); ++i)
+            enter();
+        if (QApplication::focusWidget() != pv::btnFin(v_)) throw Fallo{"the payment panel did not reach its finish"};
         // A sale whose write was refused stays on the finish button for another Enter.
         if (!testsupport::probe::confirmAgain("finish", [this] {
-                if (QApplication::focusWidget() != v_.btn_fin) return false;
+                if (QApplication::focusWidget() != pv::btnFin(v_)) return false;
                 enter();
-                return v_.ModoVenta == QLatin1String("Consulta");
+                return v_.ModoVenta() == TfVenta::Modo::Consulta;
             }))
             throw Fallo{"the sale was not finished"};
         return "finished " + std::to_string(numero);
@@ -179,8 +182,8 @@ public:
             const int lineas = 1 + static_cast<int>(azar() % 3);
             for (int l = 0; l < lineas; ++l) {
                 const std::string ref = refs[azar() % refs.size()], cantidad = std::to_string(1 + azar() % 2);
-                testsupport::probe::say("next line " + std::to_string(v_.VentaEnCurso) + " " + std::to_string(lineas_ + 1) +
-                                        " " + ref + " " + cantidad);
+                testsupport::probe::say("next line " + std::to_string(v_.VentaEnCurso()) + " " +
+                                        std::to_string(lineas_ + 1) + " " + ref + " " + cantidad);
                 testsupport::probe::say(Linea(ref, cantidad));
             }
             testsupport::probe::say(Terminar());

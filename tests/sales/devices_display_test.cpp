@@ -75,7 +75,7 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(visor.take(), pantalla({{'A', "FACTURA"}, {'B', hoy(*tienda)}}));
-            const std::string numero = v.N_ALBARAN->text().toStdString();
+            const std::string numero = pv::numero(v)->text().toStdString();
             QCOMPARE(numero, std::string("2"));
             const std::string total =
                 QString::number(cab.FieldByName("TOTAL_EU").AsFloat(), 'f', 2).replace('.', ',').toStdString();
@@ -83,7 +83,7 @@ private slots:
 
             // F4 on the run's last sale: the change notice.
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "MODIFICA VENTA :2"}})
                                            : pantalla({{'A', "MODIFICANDO OP :2"}, {'B', "TOTAL OP->" + total}}));
             // A line entered, the payment and a new sale, as line entry and payment call them.
@@ -92,7 +92,7 @@ private slots:
                                            : pantalla({{'A', "OP.PERSON. :2"}, {'B', "IMPORTE -> " + total}}));
             cab.FieldByName("ENTREGA").SetAsFloat(20);
             cab.FieldByName("ENTREGA1").SetAsFloat(0);
-            v.ImporteCambio = 25000;
+            AccesoVenta::PonerImporteCambio(v, 25000);
             v.VisorCobro();
             QCOMPARE(visor.take(),
                      contado ? pantalla({{'A', "TOTAL :" + total}, {'B', "E:  20.00/D:2,50"}})
@@ -101,9 +101,9 @@ private slots:
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "NUEVA VENTA :2"}})
                                            : pantalla({{'A', "NUEVA VENTA :2"}, {'B', "TOTAL OP->" + total}}));
             // Esc in the operator field gives the change up; Esc again closes the screen.
-            v.OPERADOR->setFocus();
+            pv::operador(v)->setFocus();
             QTest::keyClick(&v, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             QTest::keyClick(&v, Qt::Key_Escape);
             QVERIFY(!v.isVisible());
         }));
@@ -151,11 +151,11 @@ private slots:
             QCOMPARE(visor.take(), contado ? pantalla({{'A', "FACTURA :2"}, {'B', "IMPORTE :" + total}})
                                            : pantalla({{'A', "OP.PERSON. :2"}, {'B', "IMPORTE -> " + total}}));
             // The payment panel is open on that sale; Esc finishes it as it stands.
-            QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Modifica);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
             QTest::keyClick(&v, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             visor.take();  // the payment, shown as it is taken
             // No: nothing is written.
             QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_N).isEmpty());
@@ -181,7 +181,7 @@ private slots:
                 v.VisorCobro();
                 v.VisorOperacion(1);
                 v.VisorOperacion(3);
-                v.OPERADOR->setFocus();
+                pv::operador(v)->setFocus();
                 QTest::keyClick(&v, Qt::Key_Escape);
             }));
             QCOMPARE(com.take(), std::string());

@@ -57,7 +57,7 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::keyClick(&v, Qt::Key_F12);
             QCOMPARE(ticket.take(), kPatada1);
-            QTest::mouseClick(v.btn_cajon, Qt::LeftButton);
+            QTest::mouseClick(pv::btnCajon(v), Qt::LeftButton);
             QCOMPARE(ticket.take(), kPatada1);
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -144,7 +144,7 @@ private slots:
         tienda->menu->Restringido = true;
         tienda->menu->NivelSeguridad = 3;
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QVERIFY(v.btn_cajon->isHidden());
+            QVERIFY(pv::btnCajon(v)->isHidden());
             QTest::keyClick(&v, Qt::Key_F12);
         }));
         QCOMPARE(ticket.take(), std::string());

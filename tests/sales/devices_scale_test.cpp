@@ -31,8 +31,8 @@ class ScaleTest : public QObject {
     // it shows until the reply.
     static void pesar(TfVenta& v, PtyPair& bascula)
     {
-        v.CDBEdit1->setFocus();
-        QTest::keyClick(v.CDBEdit1, Qt::Key_F9);
+        pv::cantidad(v)->setFocus();
+        QTest::keyClick(pv::cantidad(v), Qt::Key_F9);
         std::string pedido;
         QVERIFY(bascula.read(pedido, 1));
         QCOMPARE(pedido, std::string("$"));
@@ -76,15 +76,15 @@ private slots:
         tienda->menu->PtoVisor = "COM3";
         tienda->menu->DispositivosPuerto = {{"COM1", bascula.device()}, {"COM3", visor.device()}};
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QVERIFY(!v.btn_bascula->isHidden());
+            QVERIFY(!pv::btnBascula(v)->isHidden());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             auto* memo = v.findChild<sales::TBascula*>(QStringLiteral("nrComm1"));
             QVERIFY(memo);
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             // The weight goes into the line's quantity as if typed, and the reference is next.
             const auto pesado = [&](double cantidad) {
-                QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2), kBound);
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)), kBound);
                 QCOMPARE(det.FieldByName("CANTIDAD").AsFloat(), cantidad);
             };
 
@@ -98,11 +98,11 @@ private slots:
 
             // A reply in two pieces: the first sets nothing, the line's end gives the weight.
             pesar(v, bascula);
-            const QString antes = v.CDBEdit1->text();
+            const QString antes = pv::cantidad(v)->text();
             bascula.send("W1.");
             QTRY_COMPARE_WITH_TIMEOUT(memo->Memo(), QByteArray("W1."), kBound);
-            QCOMPARE(v.CDBEdit1->text(), antes);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(pv::cantidad(v)->text(), antes);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             bascula.send("75\r\n");
             pesado(1.75);
 
@@ -111,19 +111,19 @@ private slots:
             for (const char* mala : {"ERROR\r\n", "ST,GS,=  kg\r\n", "W1-2\r\n"}) {
                 testsupport::BoxWatch avisos;
                 pesar(v, bascula);
-                const QString sinPeso = v.CDBEdit1->text();
+                const QString sinPeso = pv::cantidad(v)->text();
                 bascula.send(mala);
                 QTRY_COMPARE_WITH_TIMEOUT(avisos.texts.size(), 1, kBound);
                 // Offscreen no window manager gives the screen the keyboard back.
                 v.activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&v));
                 QVERIFY2(avisos.texts[0].contains(QString::fromLatin1(mala).trimmed()), qPrintable(avisos.texts[0]));
-                QCOMPARE(v.CDBEdit1->text(), sinPeso);
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(pv::cantidad(v)->text(), sinPeso);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             }
             // The button does what F9 does.
-            v.CDBEdit1->setFocus();
-            QTest::mouseClick(v.btn_bascula, Qt::LeftButton);
+            pv::cantidad(v)->setFocus();
+            QTest::mouseClick(pv::btnBascula(v), Qt::LeftButton);
             std::string pedido;
             QVERIFY(bascula.read(pedido, 1));
             QCOMPARE(pedido, std::string("$"));
@@ -146,10 +146,10 @@ private slots:
         tienda->menu->PtoBascula = "Nada";
         tienda->menu->DispositivosPuerto = {{"COM1", bascula.device()}};
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            QVERIFY(v.btn_bascula->isHidden());
+            QVERIFY(pv::btnBascula(v)->isHidden());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            v.CDBEdit1->setFocus();
-            QTest::keyClick(v.CDBEdit1, Qt::Key_F9);
+            pv::cantidad(v)->setFocus();
+            QTest::keyClick(pv::cantidad(v), Qt::Key_F9);
             v.Tipo().Cabecera(tienda->dm()).Cancel();
         }));
         tienda->menu->PtoBascula = "COM1";

@@ -152,7 +152,7 @@ class DiskFullTest : public QObject {
             QStringList entradas;  // the lines whose reference the cashier entered
             for (const auto& [cantidad, referencia] : {std::pair{"2", "1001"}, std::pair{"", "2003"}}) {
                 teclear(QString::fromLatin1(cantidad));
-                if (QApplication::focusWidget() != v.CDBEdit2 || parado) continue;
+                if (QApplication::focusWidget() != pv::referencia(v) || parado) continue;
                 entradas << QString::fromLatin1(referencia);
                 teclear(QString::fromLatin1(referencia));
             }
@@ -165,7 +165,7 @@ class DiskFullTest : public QObject {
                     teclear(texto);
                 };
                 encima(QStringLiteral("3"));
-                if (QApplication::focusWidget() == v.CDBEdit2 && !parado) {
+                if (QApplication::focusWidget() == pv::referencia(v) && !parado) {
                     entradas[0] = QStringLiteral("2003");
                     encima(QStringLiteral("2003"));
                 }
@@ -177,7 +177,7 @@ class DiskFullTest : public QObject {
             else {
                 // One write refused, the disk has room again: a line the box left typed in
                 // the reference is entered again, and then the grid shows what is stored.
-                if (QApplication::focusWidget() == v.CDBEdit2 && !v.CDBEdit2->text().trimmed().isEmpty()) {
+                if (QApplication::focusWidget() == pv::referencia(v) && !pv::referencia(v)->text().trimmed().isEmpty()) {
                     parado = false;
                     const int antes = cajas.texts.size();
                     teclear(QString());

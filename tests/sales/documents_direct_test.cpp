@@ -49,7 +49,7 @@ private slots:
             QCOMPARE(vista, QStringLiteral("Tprn_albaran_ctos"));
             QCOMPARE(i.titulo, QStringLiteral("Ventas - Tickets"));
             QVERIFY(qAbs(i.ancho - 210) < 0.2 && qAbs(i.alto - 297) < 0.2);
-            QCOMPARE(v.PaginasDocumento, i.paginas);
+            QCOMPARE(v.PaginasDocumento(), i.paginas);
             // Its own page whatever the options asked: the lines with their prices.
             const QString todo = i.texto.join(QString());
             QVERIFY2(todo.contains(QStringLiteral("ARTICULO B")), qPrintable(todo));
@@ -83,7 +83,7 @@ private slots:
                 Respuestas r({Qt::Key_Return, Qt::Key_Escape});
                 QTest::keyClick(&v, Qt::Key_F6);
             }
-            QCOMPARE(v.FACTURA->text().trimmed(), QStringLiteral("2"));
+            QCOMPARE(pv::factura(v)->text().trimmed(), QStringLiteral("2"));
             QString vista;
             bool abierta = false;
             const Impreso i = F11(v, 1, true, carpeta.path(), [&] {
@@ -96,7 +96,7 @@ private slots:
             QVERIFY(!tienda->dm().TB_FAC_CDTO.Active());  // closed after the print
             QCOMPARE(i.titulo, QStringLiteral("Factura de Crédito"));
             QVERIFY(qAbs(i.ancho - 215.9) < 0.2 && qAbs(i.alto - 279.4) < 0.2);
-            QCOMPARE(v.PaginasDocumento, i.paginas);
+            QCOMPARE(v.PaginasDocumento(), i.paginas);
             const QString todo = i.texto.join(QString());
             QVERIFY2(todo.contains(QStringLiteral("ARTICULO B")), qPrintable(todo));
             QVERIFY(!todo.contains(QStringLiteral("ARTICULO A")));

@@ -88,7 +88,7 @@ private slots:
         tienda->menu->TipoPapel = papel.toStdString();
         const bool a4 = papel == QLatin1String("A4");
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QCOMPARE(v.Btn_Imprimir_A->toolTip(), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
+            QCOMPARE(pv::btnDocumento(v)->toolTip(), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
             for (int opcion = 0; opcion < 3; ++opcion) {
                 const QString caso = papel + QStringLiteral(" option ") + QString::number(opcion);
                 QString vista;
@@ -98,10 +98,10 @@ private slots:
                 QVERIFY(!i.netosVisibles);
                 QCOMPARE(vista, disposicion);
                 QCOMPARE(Disposicion(), QStringLiteral("none"));  // freed when the preview closed
-                QCOMPARE(v.OpcionImpresion, opcion);
-                QVERIFY(v.DesgloseImpuestos);
+                QCOMPARE(v.OpcionImpresion(), opcion);
+                QVERIFY(v.DesgloseImpuestos());
                 QVERIFY2(i.paginas >= 2, qPrintable(caso));
-                QCOMPARE(v.PaginasDocumento, i.paginas);
+                QCOMPARE(v.PaginasDocumento(), i.paginas);
                 QCOMPARE(i.texto.size(), i.paginas);
                 QVERIFY(qAbs(i.ancho - ancho) < 0.2);
                 QVERIFY(qAbs(i.alto - alto) < 0.2);
@@ -120,7 +120,7 @@ private slots:
                          qPrintable(caso));
                 QVERIFY(!todo.contains(QStringLiteral("TARJETA")));
             }
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
     }
 
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             const Impreso con = F11(v, 0, true, carpeta.path());
             const Impreso sin = F11(v, 0, false, carpeta.path());
-            QVERIFY(!v.DesgloseImpuestos);
+            QVERIFY(!v.DesgloseImpuestos());
             QVERIFY(con.texto.last().contains(QStringLiteral("Importe Base")));
             QVERIFY(!con.texto.last().contains(QStringLiteral("Total Venta")));
             QVERIFY2(sin.texto.last().contains(QStringLiteral("Total Venta")), qPrintable(sin.texto.last()));

@@ -19,8 +19,8 @@ inline void Escanear(TfVenta& v, const char* referencia, const QString& cantidad
 {
     HastaReposo();
     Teclear(cantidad);
-    QTest::keyClicks(v.CDBEdit2, QString::fromLatin1(referencia));
-    QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
+    QTest::keyClicks(pv::referencia(v), QString::fromLatin1(referencia));
+    QTest::keyClick(pv::referencia(v), Qt::Key_Return);
     HastaReposo();
 }
 

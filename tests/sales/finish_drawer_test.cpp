@@ -73,8 +73,8 @@ private slots:
             Pagar(QString());
             Pagar(QStringLiteral("20"));
             antes = ticket.take();
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             despues = ticket.take();
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -97,8 +97,8 @@ private slots:
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
             QCOMPARE(impresas, 0);
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         shell::SetImpresionCajon({});
         QCOMPARE(impresas, 1);
@@ -113,8 +113,8 @@ private slots:
         testsupport::BoxWatch boxes;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QCOMPARE(boxes.texts, QStringList());
     }

@@ -64,12 +64,12 @@ private slots:
             const auto [offset, largo] = RegionDeRegistro(fichero, cab.RecNo());
             testsupport::ProgramSession otro({VENDARO_LOCKPROBE, "hold", fichero, "66", offset, largo});
             QCOMPARE(otro.next(), std::string("ready 0 0"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
             QCOMPARE(tienda->avisosMotor, std::vector<std::string>{"Lock failed [Post]"});
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-            QVERIFY(!v.pn_total->isHidden());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
             QCOMPARE(cab.State(), platform::DataSetState::Edit);
-            QVERIFY(v.statusp_2->text().isEmpty());
+            QVERIFY(pv::estadoCambio(v)->text().isEmpty());
             QCOMPARE(contado ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito, std::int64_t(0));
             QCOMPARE(PagoGuardado(*tienda, contado ? "datos_cc.dbf" : "datos_dc.dbf", venta).entrega, 0.0);
 
@@ -77,10 +77,10 @@ private slots:
             otro.tell("");
             std::string resto;
             QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
-            QCOMPARE(v.statusp_2->text(), QStringLiteral("Ult. Devolución :     7,90  "));
+            QCOMPARE(pv::estadoCambio(v)->text(), QStringLiteral("Ult. Devolución :     7,90  "));
         }));
         QCOMPARE(tienda->avisosMotor.size(), std::size_t(1));
         QCOMPARE(contado ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito, venta);
@@ -98,8 +98,8 @@ private slots:
             Pagar(QStringLiteral("10"));
             Pagar(QString());
             Pagar(QString());
-            QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("JUAN"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QTest::keyClicks(pv::pendienteCliente(v), QStringLiteral("JUAN"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
             QCOMPARE(Pendientes(*tienda).size(), std::size_t(1));
             // Its payment changed later; another desktop holds the pending record meanwhile.
             tienda->menu->UltimaVentaContado = 0;
@@ -113,18 +113,18 @@ private slots:
             const auto [offset, largo] = RegionDeRegistro(fichero, 1);
             testsupport::ProgramSession otro({VENDARO_LOCKPROBE, "hold", fichero, "66", offset, largo});
             QCOMPARE(otro.next(), std::string("ready 0 0"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
             QCOMPARE(tienda->avisosMotor, std::vector<std::string>{"Lock failed [Post]"});
-            QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
-            QVERIFY(!v.pn_total->isHidden());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Modifica);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
             QCOMPARE(cab.State(), platform::DataSetState::Edit);
             QCOMPARE(Pendientes(*tienda).front().pte, 14.20);
 
             otro.tell("");
             std::string resto;
             QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         const std::vector<Pendiente> pendientes = Pendientes(*tienda);
         QCOMPARE(pendientes.size(), std::size_t(1));

@@ -75,24 +75,24 @@ private slots:
         const QString tarjeta = QString::number(formas.at("TARJETA"));
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::keyClick(&v, Qt::Key_PageUp);
-            QCOMPARE(v.N_ALBARAN->text(), QStringLiteral("1"));
+            QCOMPARE(pv::numero(v)->text(), QStringLiteral("1"));
             QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Return).isEmpty());
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
-            QVERIFY(!v.pn_total->isHidden());
-            QVERIFY(v.Panel1->isHidden());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Modifica);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
+            QVERIFY(pv::panelLinea(v)->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago(v)));
             Pagar(tarjeta);
-            QCOMPARE(v.lb_fpago->text(), QStringLiteral("TARJETA"));
+            QCOMPARE(pv::nombreFormaPago(v)->text(), QStringLiteral("TARJETA"));
             Pagar(QStringLiteral("2"));
             Pagar(QString());
             Pagar(QString());
-            QCOMPARE(v.cambio->text(), QStringLiteral("   -2,84"));
-            if (contado) QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("PEPE"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QCOMPARE(v.N_ALBARAN->text(), QStringLiteral("1"));
+            QCOMPARE(pv::cambio(v)->text(), QStringLiteral("   -2,84"));
+            if (contado) QTest::keyClicks(pv::pendienteCliente(v), QStringLiteral("PEPE"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QCOMPARE(pv::numero(v)->text(), QStringLiteral("1"));
         }));
         // The run's last sale is still the one it was.
         QCOMPARE(contado ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito, std::int64_t(2));

@@ -18,11 +18,11 @@ class FinishPendingTest : public QObject {
     static void CambiarCobro(TfVenta& v)
     {
         QVERIFY(!Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Return).isEmpty());
-        QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
+        QCOMPARE(v.ModoVenta(), TfVenta::Modo::Modifica);
         // The window is given back the focus the question box took.
         v.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago(v)));
     }
 
 private slots:
@@ -114,19 +114,19 @@ private slots:
             Pagar(QString());
             Pagar(QString());
             // Unpaid (or nothing tendered): the pending section takes the client.
-            const bool abierto = v.IMP_CLIENTE->isEnabled();
+            const bool abierto = pv::pendienteCliente(v)->isEnabled();
             QCOMPARE(QApplication::focusWidget(),
-                     abierto ? static_cast<QWidget*>(v.IMP_CLIENTE) : static_cast<QWidget*>(v.btn_fin));
+                     abierto ? static_cast<QWidget*>(pv::pendienteCliente(v)) : static_cast<QWidget*>(pv::btnFin(v)));
             if (abierto) {
-                QCOMPARE(v.IMP_CLIENTE->isReadOnly(), !contado);
-                if (!contado) QCOMPARE(v.IMP_CLIENTE->text(), QStringLiteral("CLIENTE N"));
-                if (contado && !cliente.isEmpty()) QTest::keyClicks(v.IMP_CLIENTE, cliente);
+                QCOMPARE(pv::pendienteCliente(v)->isReadOnly(), !contado);
+                if (!contado) QCOMPARE(pv::pendienteCliente(v)->text(), QStringLiteral("CLIENTE N"));
+                if (contado && !cliente.isEmpty()) QTest::keyClicks(pv::pendienteCliente(v), cliente);
                 // Esc in the pending section does nothing.
-                QTest::keyClick(v.IMP_CLIENTE, Qt::Key_Escape);
-                QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+                QTest::keyClick(pv::pendienteCliente(v), Qt::Key_Escape);
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             }
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             if (segunda.isEmpty()) return;
             // The same sale's payment changed the same day, once it is no longer the run's last.
             (contado ? tienda->menu->UltimaVentaContado : tienda->menu->UltimaVentaCredito) = 0;
@@ -135,9 +135,9 @@ private slots:
             Pagar(segunda);
             Pagar(QString());
             Pagar(QString());
-            if (v.IMP_CLIENTE->isEnabled() && contado) QCOMPARE(v.IMP_CLIENTE->text(), cliente);
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            if (pv::pendienteCliente(v)->isEnabled() && contado) QCOMPARE(pv::pendienteCliente(v)->text(), cliente);
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         // No message but F4's question.
         QCOMPARE(boxes.texts.size(), segunda.isEmpty() ? 0 : 1);
@@ -163,16 +163,16 @@ private slots:
             Pagar(QStringLiteral("10"));
             Pagar(QString());
             Pagar(QString());
-            QCOMPARE(v.IMP_PTE->text(), QStringLiteral("14,20"));
-            QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("LUIS"));
+            QCOMPARE(pv::pendienteImporte(v)->text(), QStringLiteral("14,20"));
+            QTest::keyClicks(pv::pendienteCliente(v), QStringLiteral("LUIS"));
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.IMP_PTE));
-            v.IMP_PTE->selectAll();
-            QTest::keyClicks(v.IMP_PTE, QStringLiteral("12.5x"));
-            QCOMPARE(v.IMP_PTE->text(), QStringLiteral("12,5"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::pendienteImporte(v)));
+            pv::pendienteImporte(v)->selectAll();
+            QTest::keyClicks(pv::pendienteImporte(v), QStringLiteral("12.5x"));
+            QCOMPARE(pv::pendienteImporte(v)->text(), QStringLiteral("12,5"));
             // " &Cobro Pendiente" finishes as "&Finaliza Venta" does.
-            QTest::mouseClick(v.btn_fin1, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::mouseClick(pv::btnPendiente(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         const std::vector<Pendiente> pendientes = Pendientes(*tienda);
         QCOMPARE(pendientes.size(), std::size_t(1));
@@ -191,10 +191,10 @@ private slots:
             Pagar(QString());
             Pagar(QString());
             // Nothing tendered on nothing: the record is opened, and the finish drops it.
-            QVERIFY(v.IMP_CLIENTE->isEnabled());
-            if (boton == 1) QTest::keyClicks(v.IMP_CLIENTE, QStringLiteral("NADIE"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QVERIFY(pv::pendienteCliente(v)->isEnabled());
+            if (boton == 1) QTest::keyClicks(pv::pendienteCliente(v), QStringLiteral("NADIE"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QCOMPARE(Pendientes(*tienda).size(), std::size_t(0));
     }

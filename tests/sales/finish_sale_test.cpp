@@ -96,43 +96,43 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             venta = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
-            QVERIFY(!v.pn_total->isHidden());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
-            QCOMPARE(v.TTVENTA->text().trimmed(), QStringLiteral("24,20"));
-            QCOMPARE(v.lb_fpago->text(), QStringLiteral("PAGO EN  EFECTIVO"));
-            QVERIFY(v.statusp_2->text().isEmpty());
-            QVERIFY(!v.pn_botones->isEnabled());
-            QVERIFY(!v.pn_op1->isEnabled());
-            QVERIFY(!v.p_datos->isEnabled());
-            QCOMPARE(v.FCOBRO1->isHidden(), formas == QLatin1String("1"));
-            QCOMPARE(v.entrega1->isHidden(), formas == QLatin1String("1"));
+            QVERIFY(!pv::panelCobro(v)->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago(v)));
+            QCOMPARE(pv::totalCobro(v)->text().trimmed(), QStringLiteral("24,20"));
+            QCOMPARE(pv::nombreFormaPago(v)->text(), QStringLiteral("PAGO EN  EFECTIVO"));
+            QVERIFY(pv::estadoCambio(v)->text().isEmpty());
+            QVERIFY(!pv::barraTeclas(v)->isEnabled());
+            QVERIFY(!pv::panelCabecera(v)->isEnabled());
+            QVERIFY(!pv::rejilla(v)->isEnabled());
+            QCOMPARE(pv::formaPago2(v)->isHidden(), formas == QLatin1String("1"));
+            QCOMPARE(pv::entrega2(v)->isHidden(), formas == QLatin1String("1"));
             Pagar(metodo);
-            QCOMPARE(v.lb_fpago->text(), nombre);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.entrega));
+            QCOMPARE(pv::nombreFormaPago(v)->text(), nombre);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::entrega(v)));
             Pagar(importe);
             if (formas != QLatin1String("1")) {
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO1));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago2(v)));
                 Pagar(metodo1);
-                QCOMPARE(v.lb_fpago1->text(), QStringLiteral("PAGO EN  EFECTIVO"));
+                QCOMPARE(pv::nombreFormaPago2(v)->text(), QStringLiteral("PAGO EN  EFECTIVO"));
                 Pagar(importe1);
             }
-            QCOMPARE(v.cambio->text(), cambio);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_fin));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QCOMPARE(pv::cambio(v)->text(), cambio);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::btnFin(v)));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             // Enter on "&Finaliza Venta".
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(v.pn_total->isHidden());
-            QVERIFY(v.pn_botones->isEnabled());
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(pv::panelCobro(v)->isHidden());
+            QVERIFY(pv::barraTeclas(v)->isEnabled());
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_insertar));
-            QCOMPARE(v.statusp_2->text(), QStringLiteral("Ult. Devolución : ") + cambio + QStringLiteral("  "));
-            QCOMPARE(v.statusp_1->text(), QStringLiteral(" Consultando un registro"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::btnNueva(v)));
+            QCOMPARE(pv::estadoCambio(v)->text(), QStringLiteral("Ult. Devolución : ") + cambio + QStringLiteral("  "));
+            QCOMPARE(pv::estadoTexto(v)->text(), QStringLiteral(" Consultando un registro"));
             QCOMPARE(Tienda::Mostrada(v, cab), venta);
             // F2 starts the next sale at once.
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-            QVERIFY(v.VentaEnCurso > venta);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+            QVERIFY(v.VentaEnCurso() > venta);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -156,13 +156,13 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
             Pagar(QString());
-            v.entrega->selectAll();
-            QTest::keyClicks(v.entrega, QStringLiteral("15.5"));
-            QCOMPARE(v.entrega->text(), QStringLiteral("15,5"));
-            QTest::keyClick(v.entrega, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QCOMPARE(v.cambio->text(), QStringLiteral("    3,40"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_insertar));
+            pv::entrega(v)->selectAll();
+            QTest::keyClicks(pv::entrega(v), QStringLiteral("15.5"));
+            QCOMPARE(pv::entrega(v)->text(), QStringLiteral("15,5"));
+            QTest::keyClick(pv::entrega(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QCOMPARE(pv::cambio(v)->text(), QStringLiteral("    3,40"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::btnNueva(v)));
         }));
         const Pago p = PagoGuardado(*tienda, "datos_cc.dbf", venta);
         QCOMPARE(p.entrega, 15.5);
@@ -196,16 +196,16 @@ private slots:
         std::int64_t enLaFactura = 0;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
-            v.AlFacturarVenta = [&] {
+            AccesoVenta::AlFacturarVenta(v, [&] {
                 ++facturadas;
                 // The sale is stored and shown when it is invoiced.
                 QCOMPARE(cab.State(), platform::DataSetState::Browse);
                 enLaFactura = cab.FieldByName("N_ALBARAN").AsInteger();
-            };
-            v.AlImprimirFacturaA4 = [&] { ++impresas; };
+            });
+            AccesoVenta::AlImprimirFacturaA4(v, [&] { ++impresas; });
             const std::int64_t venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             if (facturas) QCOMPARE(enLaFactura, venta);
             // The control table is open again after invoicing.
             QVERIFY(tienda->dm().TB_CONTROL.Active());
@@ -218,14 +218,14 @@ private slots:
     {
         int facturadas = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
-            v.AlFacturarVenta = [&] {
+            AccesoVenta::AlFacturarVenta(v, [&] {
                 ++facturadas;
-                v.VentaFacturada = false;
-            };
+                AccesoVenta::PonerVentaFacturada(v, false);
+            });
             HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
-            v.VentaFacturada = true;
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            AccesoVenta::PonerVentaFacturada(v, true);
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QCOMPARE(facturadas, 1);
     }
@@ -245,25 +245,25 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             venta = HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
             auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
-            QTest::keyClick(v.FCOBRO, Qt::Key_F10);
+            QTest::keyClick(pv::formaPago(v), Qt::Key_F10);
             QVERIFY(*hecho);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
             // "TARJETA" comes first by name.
-            QCOMPARE(v.FCOBRO->text().trimmed(), QString::number(formas.at("TARJETA")));
+            QCOMPARE(pv::formaPago(v)->text().trimmed(), QString::number(formas.at("TARJETA")));
             Teclear(QString());
-            QCOMPARE(v.lb_fpago->text(), QStringLiteral("TARJETA"));
+            QCOMPARE(pv::nombreFormaPago(v)->text(), QStringLiteral("TARJETA"));
             Pagar(QStringLiteral("5"));
             Pagar(QString());
             Pagar(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.IMP_CLIENTE));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::pendienteCliente(v)));
             hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>(elegirPrimero);
-            QTest::keyClick(v.IMP_CLIENTE, Qt::Key_F10);
+            QTest::keyClick(pv::pendienteCliente(v), Qt::Key_F10);
             QVERIFY(*hecho);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
-            QCOMPARE(v.IMP_CLIENTE->text().trimmed(), QStringLiteral("CLIENTE N"));
-            QTest::mouseClick(v.btn_fin, Qt::LeftButton);
+            QCOMPARE(pv::pendienteCliente(v)->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QTest::mouseClick(pv::btnFin(v), Qt::LeftButton);
         }));
         QCOMPARE(titulos, QStringList({QStringLiteral("Búsqueda en el Fichero de Formas de Pago"),
                                        QStringLiteral("Búsqueda en el Fichero de Clientes")}));

@@ -99,12 +99,12 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::keyClick(&v, Qt::Key_F8);
             regalo = ticket.take();
-            QVERIFY(!v.ModoRegalo);
+            QVERIFY(!v.ModoRegalo());
             // The next ticket is a sale ticket again, with its prices.
             QTest::keyClick(&v, Qt::Key_F9);
             venta = ticket.take();
             // The button does what the key does.
-            v.Btn_Imprimir_tr->click();
+            pv::btnRegalo(v)->click();
             QCOMPARE(sinHora(ticket.take()), sinHora(regalo));
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -141,7 +141,7 @@ private slots:
             BoxWatch boxes;
             QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
                 QTest::keyClick(&v, Qt::Key_F8);
-                QVERIFY(!v.ModoRegalo);
+                QVERIFY(!v.ModoRegalo());
             }));
             QCOMPARE(
                 boxes.texts,
@@ -153,11 +153,11 @@ private slots:
         BoxWatch boxes;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-            QVERIFY(v.Btn_Imprimir_tr->isHidden());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+            QVERIFY(pv::btnRegalo(v)->isHidden());
             QTest::keyClick(&v, Qt::Key_F8);
             QCOMPARE(ticket.take(), std::string());
-            QVERIFY(!v.ModoRegalo);
+            QVERIFY(!v.ModoRegalo());
             Tienda::Tecla(v, Qt::Key_Escape);
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -213,7 +213,7 @@ private slots:
             auto& det = credito ? tienda->dm().TB_CDTO_DET : tienda->dm().TB_CTDO_DET;
             const std::string primera = det.FieldByName("REFERENCIA").AsString();
             QTest::keyClick(&v, Qt::Key_F8);
-            QVERIFY(!v.ModoRegalo);
+            QVERIFY(!v.ModoRegalo());
             // The layout walked the lines; the grid is back on the first one.
             QVERIFY(!det.Eof());
             QCOMPARE(det.FieldByName("REFERENCIA").AsString(), primera);

@@ -55,7 +55,7 @@ private slots:
                      (QStringList{QStringLiteral("¿Desea Facturar el albarán nº 1?"),
                                   QStringLiteral("¿Desea Imprimir la factura Creada?")}));
             QCOMPARE(titulo, QStringLiteral("Selección del Cliente para Emisión de la Factura"));
-            QCOMPARE(v.ClienteFactura, QStringLiteral("1"));
+            QCOMPARE(v.ClienteFactura(), QStringLiteral("1"));
             QCOMPARE(abridor.llamadas.size(), std::size_t(1));
             QCOMPARE(abridor.llamadas[0].clase, documents::ClaseFactura::Tickets);
             QCOMPARE(abridor.llamadas[0].numero, std::string("1"));
@@ -92,7 +92,7 @@ private slots:
             QString titulo;
             QCOMPARE(F6(v, {Qt::Key_Return}, false, titulo).size(), 1);  // only the question
             QVERIFY(!titulo.isEmpty());
-            QVERIFY(v.ClienteFactura.isEmpty());
+            QVERIFY(v.ClienteFactura().isEmpty());
         }));
         QVERIFY(Bytes(facturas()) == antesF);
         QVERIFY(Bytes(tickets()) == antesT);

@@ -82,9 +82,9 @@ private slots:
         AbridorFicticio abridor(tienda->dm());
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QCOMPARE(Tienda::Mostrada(v, v.Tipo().Cabecera(tienda->dm())), std::int64_t(2));
-            QCOMPARE(v.btn_factura->toolTip(), QStringLiteral("Facturar el Albarán/Ticket actual"));
+            QCOMPARE(pv::btnFactura(v)->toolTip(), QStringLiteral("Facturar el Albarán/Ticket actual"));
             QCOMPARE(F6(v, {Qt::Key_Return, Qt::Key_Escape}), (QStringList{kPregunta, kImprimir}));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QVERIFY(abridor.llamadas.empty());
 
@@ -149,9 +149,9 @@ private slots:
             QCOMPARE(Tienda::Lineas(v), QStringList{"B"});
             QTest::keyClick(&v, Qt::Key_PageUp);
             QCOMPARE(Tienda::Lineas(v), QStringList{"A"});
-            QCOMPARE(v.FACTURA->text().trimmed(), QStringLiteral("42"));
+            QCOMPARE(pv::factura(v)->text().trimmed(), QStringLiteral("42"));
             // An invoiced sale hides F6 while it is browsed.
-            QVERIFY(v.btn_factura->isHidden());
+            QVERIFY(pv::btnFactura(v)->isHidden());
         }));
     }
 
@@ -176,7 +176,7 @@ private slots:
             QVERIFY(v.Tipo().Detalle(tienda->dm()).Active());
             QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(2));
             QCOMPARE(Tienda::Lineas(v), QStringList{"B"});
-            QCOMPARE(v.FACTURA->text().trimmed(), QStringLiteral("42"));
+            QCOMPARE(pv::factura(v)->text().trimmed(), QStringLiteral("42"));
         }));
         documents::RegistrarImpresorFacturas(nullptr);
         documents::RegistrarFacturaAImprimir(nullptr);
@@ -193,9 +193,9 @@ private slots:
                 {{"NETO1_EU", 200.0}, {"IVA1_EU", 42.0}, {"TTBASE_EU", 230.0}, {"TOTAL_EU", 275.05}, {"DTO", 0}});
         Cliente(*tienda, 1, "N", 7);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QVERIFY(v.btn_factura->isHidden());  // the key still works while browsing
+            QVERIFY(pv::btnFactura(v)->isHidden());  // the key still works while browsing
             QCOMPARE(F6(v, {Qt::Key_Return, Qt::Key_Escape}), (QStringList{kPregunta, kImprimir}));
-            QVERIFY(!v.VentaFacturada);
+            QVERIFY(!v.VentaFacturada());
         }));
         const auto fs = Registros(facturas());
         QCOMPARE(fs.size(), std::size_t(1));
@@ -259,8 +259,8 @@ private slots:
         AbridorFicticio abridor(tienda->dm());
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QCOMPARE(F6(v, {Qt::Key_Return, Qt::Key_Return}), textos);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(!v.VentaFacturada);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(!v.VentaFacturada());
         }));
         QVERIFY(abridor.llamadas.empty());
         QVERIFY(Bytes(facturas()) == antesFd);
@@ -304,7 +304,7 @@ private slots:
             const QStringList textos = F6(v, {Qt::Key_Return, Qt::Key_Return});
             QCOMPARE(textos.size(), 2);
             QCOMPARE(textos.last(), texto);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         ajena.Close();
         QVERIFY(Bytes(ventas) == antesVentas);
@@ -369,17 +369,17 @@ private slots:
                 QTest::keyClick(&v, Qt::Key_F4);
                 QCOMPARE(r.Textos().size(), 1);  // the invoiced notice
             }
-            QVERIFY(v.VentaFacturada);
-            QVERIFY(!v.BTN_BORRAFAC->isHidden());
-            QCOMPARE(v.BTN_BORRAFAC->toolTip(), QStringLiteral("Borrar la asignación actual del Nº de Factra"));
+            QVERIFY(v.VentaFacturada());
+            QVERIFY(!pv::btnQuitarFactura(v)->isHidden());
+            QCOMPARE(pv::btnQuitarFactura(v)->toolTip(), QStringLiteral("Borrar la asignación actual del Nº de Factra"));
             Respuestas r({static_cast<Qt::Key>(respuesta)});
-            QTest::mouseClick(v.BTN_BORRAFAC, Qt::LeftButton);
+            QTest::mouseClick(pv::btnQuitarFactura(v), Qt::LeftButton);
             QCOMPARE(r.Textos(),
                      QStringList{QStringLiteral("La venta esta incluida en la factura nº :  12\nEl borrado de la venta no "
                                                 "supone la eliminación de la factura,\nsi la factura contiene solo un "
                                                 "albarán deberá eliminarla manualmente.\nDesea desmarcar esta venta")});
             const bool si = respuesta == Qt::Key_Return;
-            QCOMPARE(v.VentaFacturada, !si);
+            QCOMPARE(v.VentaFacturada(), !si);
             QCOMPARE(cab.State(), platform::DataSetState::Edit);
             QCOMPARE(cab.FieldByName("FACTURA").AsString().find_first_not_of(' ') == std::string::npos, si);
             QCOMPARE(cab.FieldByName("FACTURADO").AsString(), std::string(si ? "N" : "S"));

@@ -20,12 +20,12 @@ class InvoiceFinishTest : public QObject {
     // From the open payment panel: cash, 50 tendered, Esc in the amount finishes the sale.
     static void Finalizar(TfVenta& v)
     {
-        QVERIFY(!v.pn_total->isHidden());
+        QVERIFY(!pv::panelCobro(v)->isHidden());
         Pagar(QString());
-        v.entrega->selectAll();
-        QTest::keyClicks(v.entrega, QStringLiteral("50"));
-        QTest::keyClick(v.entrega, Qt::Key_Escape);
-        QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+        pv::entrega(v)->selectAll();
+        QTest::keyClicks(pv::entrega(v), QStringLiteral("50"));
+        QTest::keyClick(pv::entrega(v), Qt::Key_Escape);
+        QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
     }
 
 private slots:
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             venta = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}}, QStringLiteral("1"));
             Finalizar(v);
-            QCOMPARE(v.FACTURA->text().trimmed(), QStringLiteral("1"));
+            QCOMPARE(pv::factura(v)->text().trimmed(), QStringLiteral("1"));
         }));
         QCOMPARE(boxes.texts, QStringList());
         const auto fs = Registros(facturas());
@@ -82,21 +82,21 @@ private slots:
                 QTest::keyClick(&v, Qt::Key_F4);
                 QCOMPARE(r.Textos().size(), 1);  // the invoiced notice
             }
-            QVERIFY(v.VentaFacturada);
+            QVERIFY(v.VentaFacturada());
             // The boxes gone, the screen takes the keys again.
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
-            v.OPERADOR->setFocus();
+            pv::operador(v)->setFocus();
             Teclear(QString());  // the operator
-            v.CLIENTE->selectAll();
+            pv::cliente(v)->selectAll();
             Teclear(QStringLiteral("1"));
-            v.CDBEdit1->selectAll();
+            pv::cantidad(v)->selectAll();
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("1001"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             Finalizar(v);
-            QVERIFY(!v.VentaFacturada);
+            QVERIFY(!v.VentaFacturada());
         }));
         // The invoice now holds the sale as it was finished again.
         const auto fs = Registros(facturas());
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
             Finalizar(v);
-            QCOMPARE(v.PaginasDocumento, paginas);
+            QCOMPARE(v.PaginasDocumento(), paginas);
         }));
         QVERIFY(*vista);
         QVERIFY(ctos);

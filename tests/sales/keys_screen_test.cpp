@@ -59,7 +59,7 @@ class KeysScreenTest : public QObject {
         const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
         if (!pantalla.contains(v.frameGeometry()))
             return QStringLiteral("window %1").arg(QDebug::toString(v.frameGeometry()));
-        for (QLabel* l : {v.statusp_0, v.statusp_1, v.statusp_2}) {
+        for (QLabel* l : {pv::estadoPosicion(v), pv::estadoTexto(v), pv::estadoCambio(v)}) {
             if (!l->isVisible()) return l->objectName() + QStringLiteral(" hidden");
             if (!pantalla.contains(EnPantalla(l)) || !v.geometry().contains(EnPantalla(l)))
                 return l->objectName() + QStringLiteral(" at ") + QDebug::toString(EnPantalla(l));
@@ -108,12 +108,12 @@ private slots:
             // A new sale, paid: the change stays in sight in the status line.
             QVERIFY(Pulsar(kF2));
             QVERIFY(Pulsar(kReturn));
-            if (v.CLIENTE) QVERIFY(Escribir("0"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            if (pv::cliente(v)) QVERIFY(Escribir("0"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             QVERIFY(Escribir("2"));
             QVERIFY(Escribir("1001"));
             // The grid: each column holds what it shows, the description has the free room.
-            platform::qt::TDBGrid& g = *v.p_datos;
+            platform::qt::TDBGrid& g = *pv::rejilla(v);
             int suma = 0;
             QStringList anchos;
             for (int c = 0; c < g.model()->columnCount(); ++c) {
@@ -133,39 +133,39 @@ private slots:
             Captura(nombre + QStringLiteral("-teclas-lineas"));
             QVERIFY(Pulsar(kEscape));
             QVERIFY(Pulsar(kReturn));
-            QVERIFY(v.pn_total->isVisible());
+            QVERIFY(pv::panelCobro(v)->isVisible());
             QCOMPARE(FueraDePantalla(v), QString());
             QVERIFY(Pulsar(kReturn));
             QVERIFY(Escribir("30"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.btn_fin));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::btnFin(v)));
             QVERIFY(Pulsar(kReturn));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(v.statusp_2->text().startsWith(QStringLiteral("Ult. Devolución : ")));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(pv::estadoCambio(v)->text().startsWith(QStringLiteral("Ult. Devolución : ")));
             QCOMPARE(FueraDePantalla(v), QString());
             Captura(nombre + QStringLiteral("-teclas-fin"));
 
             // F4 on that sale: the calendar button in the header while it is changed.
             QVERIFY(Pulsar(kF4));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-            QVERIFY(v.btn_calendario->isVisible());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+            QVERIFY(pv::btnCalendario(v)->isVisible());
             QVERIFY(Pulsar(kReturn));
-            if (v.CLIENTE) QVERIFY(Pulsar(kReturn));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            if (pv::cliente(v)) QVERIFY(Pulsar(kReturn));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             QVERIFY(Pulsar(kEscape));
             QVERIFY(Pulsar(kReturn));
-            QVERIFY(v.pn_total->isVisible());
+            QVERIFY(pv::panelCobro(v)->isVisible());
             QVERIFY(Pulsar(kReturn));
             QVERIFY(Escribir("30"));
             QVERIFY(Pulsar(kReturn));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(!v.btn_calendario->isVisible());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(!pv::btnCalendario(v)->isVisible());
             // The next sale starts without it.
             QVERIFY(Pulsar(kF2));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-            QVERIFY(!v.btn_calendario->isVisible());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+            QVERIFY(!pv::btnCalendario(v)->isVisible());
             QCOMPARE(FueraDePantalla(v), QString());
             QVERIFY(Pulsar(kEscape));  // in the operator: the new sale is dropped
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
     }
 };

@@ -27,9 +27,9 @@ class LinesCashTest : public QObject {
     static void nuevaVenta(TfVenta& v)
     {
         QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
         Teclear(QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
     }
 
     // A line: the quantity (none: 1) and the reference, each ended with Enter.
@@ -62,77 +62,77 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            QCOMPARE(v.statusp_1->text(), QStringLiteral(" Añadiendo una Venta."));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QCOMPARE(pv::estadoTexto(v)->text(), QStringLiteral(" Añadiendo una Venta."));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             venta = cab.FieldByName("N_ALBARAN").AsInteger();
             QCOMPARE(venta, std::int64_t(1));
-            QCOMPARE(v.VentaEnCurso, venta);
+            QCOMPARE(v.VentaEnCurso(), venta);
             QCOMPARE(cab.FieldByName("OPERADOR").AsInteger(), std::int64_t(7));
             QCOMPARE(cab.FieldByName("FECHA").AsDateTime().value, tienda->menu->FechaTrabajo.value);
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // The green lamp: a line being inserted.
-            QVERIFY(!v.Imagen_v->isHidden());
-            QVERIFY(v.imagen_r->isHidden());
-            QVERIFY(v.imagen_g->isHidden());
+            QVERIFY(!pv::lamparaVerde(v)->isHidden());
+            QVERIFY(pv::lamparaRoja(v)->isHidden());
+            QVERIFY(pv::lamparaGris(v)->isHidden());
 
             QCoreApplication::processEvents();
-            const QRect descripcion = v.CDBEdit3->geometry();
+            const QRect descripcion = pv::descripcion(v)->geometry();
             linea(QStringLiteral("2"), QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QVERIFY(!v.imagen_stock->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QVERIFY(!pv::stock(v)->isHidden());
             // The stock figures and the lamps coming and going leave the line's boxes where they were.
             QCoreApplication::processEvents();
-            QCOMPARE(v.CDBEdit3->geometry(), descripcion);
-            QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("50,00"));
-            QCOMPARE(v.lb_m->text().trimmed(), QStringLiteral("5,00"));
+            QCOMPARE(pv::descripcion(v)->geometry(), descripcion);
+            QCOMPARE(pv::existencia(v)->text().trimmed(), QStringLiteral("50,00"));
+            QCOMPARE(pv::stockMinimo(v)->text().trimmed(), QStringLiteral("5,00"));
             linea(QString(), QStringLiteral("8410000000017"));
             linea(QString(), QStringLiteral("2002"));
             QCOMPARE(tonos, std::vector<unsigned>{1000});  // one tone for the offer
-            QCOMPARE(v.CDBEdit2->ColorTexto(), QColor(Qt::red));
+            QCOMPARE(pv::referencia(v)->ColorTexto(), QColor(Qt::red));
             linea(QString(), QStringLiteral("2003"));
             linea(QString(), QStringLiteral("1111107012505"));
             linea(QString(), QStringLiteral("2693307012505"));
             linea(QStringLiteral("3"), QStringLiteral("2500003004500"));
             // The newest line shows first and pushes the others down: moved, not redrawn,
             // and the grid as shown is the grid as it would be drawn afresh.
-            QVERIFY(testsupport::DibujoAlDia(*v.p_datos));
+            QVERIFY(testsupport::DibujoAlDia(*pv::rejilla(v)));
             // A line typed by hand: its description and price are the cashier's.
             linea(QString(), QStringLiteral("*"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit3));
-            v.CDBEdit3->selectAll();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descripcion(v)));
+            pv::descripcion(v)->selectAll();
             Teclear(QStringLiteral("regalo"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit4));
-            v.CDBEdit4->selectAll();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::precio(v)));
+            pv::precio(v)->selectAll();
             Teclear(QStringLiteral("3.50"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
 
             // References that do not exist: the notice, ten tones of 900 Hz, nothing posted.
             tonos.clear();
             linea(QString(), QStringLiteral("NOEXISTE"));
-            QVERIFY(!v.pn_Ref->isHidden());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
-            QCOMPARE(v.CDBEdit2->text(), QString());
+            QVERIFY(!pv::avisoReferencia(v)->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
+            QCOMPARE(pv::referencia(v)->text(), QString());
             QCOMPARE(tonos, std::vector<unsigned>(10, 900));
-            QTest::keyClicks(v.CDBEdit2, QStringLiteral("1001"));  // swallowed while the notice is up
-            QCOMPARE(v.CDBEdit2->text(), QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
-            QVERIFY(v.pn_Ref->isHidden());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QTest::keyClicks(pv::referencia(v), QStringLiteral("1001"));  // swallowed while the notice is up
+            QCOMPARE(pv::referencia(v)->text(), QString());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
+            QVERIFY(pv::avisoReferencia(v)->isHidden());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             // A scale label whose price is not made of digits is no article either.
             tonos.clear();
             Teclear(QStringLiteral("11111070A2505"));
-            QVERIFY(!v.pn_Ref->isHidden());
+            QVERIFY(!pv::avisoReferencia(v)->isHidden());
             QCOMPARE(tonos.size(), std::size_t(10));
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
-            QVERIFY(v.pn_Ref->isHidden());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
+            QVERIFY(pv::avisoReferencia(v)->isHidden());
 
             // The header's totals follow each line.
             total = cab.FieldByName("TOTAL_EU").AsFloat();
             // The offer line is drawn in red, and only it.
-            auto* pinta = qobject_cast<sales::forms::TFilaOferta*>(v.p_datos->itemDelegate());
+            auto* pinta = qobject_cast<sales::forms::TFilaOferta*>(pv::rejilla(v)->itemDelegate());
             QVERIFY(pinta);
-            QAbstractItemModel* m = v.p_datos->model();
+            QAbstractItemModel* m = pv::rejilla(v)->model();
             for (int r = 0; r < m->rowCount(); ++r)
                 if (pinta->ColorTexto(m->index(r, 2)) == QColor(Qt::red))
                     rojas << m->index(r, 1).data().toString().trimmed();
@@ -185,10 +185,10 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             linea(QString(), QStringLiteral("1111107012505"));
-            QVERIFY(!v.pn_Ref->isHidden());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
+            QVERIFY(!pv::avisoReferencia(v)->isHidden());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
         }));
         QVERIFY(LineasGuardadas(*tienda, "datos_cl.dbf", venta).empty());
         QCOMPARE(surtido->Existencia("QUESO"), 20.0);
@@ -212,11 +212,11 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             linea(QString(), QStringLiteral("2003"));
-            QVERIFY(v.pn_Ref->isHidden());
+            QVERIFY(pv::avisoReferencia(v)->isHidden());
             QWidget* foco = QApplication::focusWidget();
-            QVERIFY(foco != v.CDBEdit1 && foco != v.CDBEdit2);
+            QVERIFY(foco != pv::cantidad(v) && foco != pv::referencia(v));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QCOMPARE(det.State(), platform::DataSetState::Insert);
             QCOMPARE(QString::fromStdString(det.FieldByName("REFERENCIA").AsString()).trimmed(), QStringLiteral("2003"));
@@ -234,7 +234,7 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             linea(QString(), QStringLiteral("1111107011000"));
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
@@ -255,11 +255,11 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaVenta(v);
-            venta = v.VentaEnCurso;
-            QTest::keyClicks(v.CDBEdit1, QStringLiteral("1a.5"));
-            QCOMPARE(v.CDBEdit1->text(), QStringLiteral("1,5"));
-            QTest::keyClicks(v.CDBEdit1, QStringLiteral("W"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            venta = v.VentaEnCurso();
+            QTest::keyClicks(pv::cantidad(v), QStringLiteral("1a.5"));
+            QCOMPARE(pv::cantidad(v)->text(), QStringLiteral("1,5"));
+            QTest::keyClicks(pv::cantidad(v), QStringLiteral("W"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             Teclear(QStringLiteral("w1001"));
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
@@ -276,28 +276,28 @@ private slots:
         QString pregunta;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             linea(QStringLiteral("2"), QStringLiteral("1001"));
             linea(QString(), QStringLiteral("2002"));
             QCOMPARE(surtido->Existencia("CAMISA"), 48.0);
             // Up from the new line (the grid's bottom row while it is typed): it is given up
             // and the row above it is current, the sale's first line; Up again goes to the
             // last line on top, Down back to the line below it.
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Up);
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             auto actual = [&det] { return QString::fromStdString(det.FieldByName("REFERENCIA").AsString()).trimmed(); };
             QCOMPARE(actual(), QStringLiteral("1001"));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Up);
             QCOMPARE(actual(), QStringLiteral("2002"));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Down);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Down);
             QCOMPARE(actual(), QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&pregunta](QMessageBox& box) {
                 pregunta = box.text();
                 QTest::keyClick(&box, Qt::Key_Y);
                 if (box.isVisible()) box.button(QMessageBox::Yes) ? box.button(QMessageBox::Yes)->click() : box.accept();
             });
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Delete, Qt::ControlModifier);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Delete, Qt::ControlModifier);
             QVERIFY(*visto);
         }));
         QCOMPARE(pregunta, QStringLiteral("Esta seguro de Borrar el Articulo : \nCAMISA\nAviso de Borrado"));

@@ -22,10 +22,10 @@ class LinesCreditTest : public QObject {
     static void nuevaVenta(TfVenta& v, const QString& cliente)
     {
         QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
         Teclear(QString());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
-        v.CLIENTE->selectAll();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
+        pv::cliente(v)->selectAll();
         Teclear(cliente);
     }
 
@@ -43,17 +43,17 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             nuevaVenta(v, QString::number(surtido->clientes.at("TARIFA TRES")));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("TARIFA TRES"));
-            venta = v.VentaEnCurso;
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("TARIFA TRES"));
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("2002"));  // on offer today: the tariff still rules
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
             Teclear(QString());
             Teclear(QStringLiteral("2693307012505"));  // no scale: an unknown reference
-            QVERIFY(!v.pn_Ref->isHidden());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Escape);
+            QVERIFY(!pv::avisoReferencia(v)->isHidden());
+            QTest::keyClick(pv::referencia(v), Qt::Key_Escape);
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_dl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(2));
@@ -75,17 +75,17 @@ private slots:
         QString precioAbierto, importeAbierto;
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             nuevaVenta(v, QString::number(surtido->clientes.at("EXENTO")));
-            QVERIFY(!v.pn_exento->isHidden());
-            venta = v.VentaEnCurso;
+            QVERIFY(!pv::avisoExento(v)->isHidden());
+            venta = v.VentaEnCurso();
             Teclear(QStringLiteral("2"));
             // The discount unlocked keeps the line open on its figures.
-            QTest::keyClick(v.CDBEdit2, Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(pv::referencia(v), Qt::Key_D, Qt::ControlModifier);
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.C_DTO));
-            precioAbierto = v.CDBEdit4->text().trimmed();
-            importeAbierto = v.CDBEdit5->text().trimmed();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descuentoLinea(v)));
+            precioAbierto = pv::precio(v)->text().trimmed();
+            importeAbierto = pv::importe(v)->text().trimmed();
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
         }));
         QCOMPARE(precioAbierto, QStringLiteral("10,000"));
         QCOMPARE(importeAbierto, QStringLiteral("20,00"));
@@ -105,25 +105,25 @@ private slots:
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            v.CLIENTE->selectAll();
-            QTest::keyClicks(v.CLIENTE, QStringLiteral("9x9"));  // digits only
-            QCOMPARE(v.CLIENTE->text(), QStringLiteral("99"));
+            pv::cliente(v)->selectAll();
+            QTest::keyClicks(pv::cliente(v), QStringLiteral("9x9"));  // digits only
+            QCOMPARE(pv::cliente(v)->text(), QStringLiteral("99"));
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&aviso](QMessageBox& box) {
                 aviso = box.text();
                 QTest::keyClick(&box, Qt::Key_Return);
             });
-            QTest::keyClick(v.CLIENTE, Qt::Key_Return);
+            QTest::keyClick(pv::cliente(v), Qt::Key_Return);
             QVERIFY(*visto);
             v.activateWindow();  // as the window manager does once the box is gone
             QVERIFY(QTest::qWaitForWindowActive(&v));
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(0));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
             QCOMPARE(cab.State(), platform::DataSetState::Insert);
             // Client 0 with no name: a delivery note without a client.
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            venta = v.VentaEnCurso;
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
         }));
@@ -146,16 +146,16 @@ private slots:
                 QTest::keyClick(b.ed_buscar, Qt::Key_Home);
                 QTest::keyClick(b.ed_buscar, Qt::Key_Return);
             });
-            QTest::keyClick(v.CLIENTE, Qt::Key_F10);
+            QTest::keyClick(pv::cliente(v), Qt::Key_F10);
             QVERIFY(*hecho);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(1));  // "CLIENTE N" comes first by name
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("CLIENTE N"));
         }));
         QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Clientes"));
     }
@@ -175,13 +175,13 @@ private slots:
             nuevaVenta(v, QStringLiteral("0"));
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("1001"));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_F7);
             QVERIFY(importes.empty());
-            v.pn_total->show();
-            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
+            pv::panelCobro(v)->show();
+            QTest::keyClick(pv::cantidad(v), Qt::Key_F7);
             tienda->menu->ModoPuntos = "N";
-            QTest::keyClick(v.CDBEdit1, Qt::Key_F7);
-            v.pn_total->hide();
+            QTest::keyClick(pv::cantidad(v), Qt::Key_F7);
+            pv::panelCobro(v)->hide();
         }));
         QCOMPARE(importes, std::vector<std::int64_t>{242000});
         QCOMPARE(busquedas, 2);
@@ -212,14 +212,14 @@ private slots:
             QCOMPARE(tienda->menu->ContextoLlamada, 0);
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            QTest::keyClick(v.CLIENTE, Qt::Key_Insert);
+            QTest::keyClick(pv::cliente(v), Qt::Key_Insert);
             QCOMPARE(abierto, 2);
             // The client the form made is the sale's.
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(cab.FieldByName("CLIENTE").AsInteger(), std::int64_t(6));
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("NUEVO"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("NUEVO"));
         }));
         shell::ClearForms();
         sales::RegisterForms();

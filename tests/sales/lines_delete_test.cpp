@@ -44,11 +44,12 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             if (boton == 2) Teclear(QString());  // client 0
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
             if (enReferencia) Teclear(QString());
-            QWidget* campo = enReferencia ? static_cast<QWidget*>(v.CDBEdit2) : static_cast<QWidget*>(v.CDBEdit1);
+            QWidget* campo = enReferencia ? static_cast<QWidget*>(pv::referencia(v))
+                                          : static_cast<QWidget*>(pv::cantidad(v));
             QCOMPARE(QApplication::focusWidget(), campo);
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&vista](QMessageBox& box) {
                 vista = box.text();
@@ -58,7 +59,7 @@ private slots:
             QVERIFY(*visto);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QCOMPARE(int(det.State()), estado);
         }));

@@ -79,11 +79,11 @@ private slots:
             QVERIFY(*pedida);
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             if (operador == 0) {
-                QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
                 QCOMPARE(cab.State(), platform::DataSetState::Browse);
                 return;
             }
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             QCOMPARE(cab.FieldByName("OPERADOR").AsInteger(), std::int64_t(operador));
             for (const QString& t : textos(v))
                 QVERIFY2(!t.contains(QStringLiteral("CLAVE"), Qt::CaseInsensitive) && !t.contains(QStringLiteral("MISMA")),
@@ -104,24 +104,24 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            v.OPERADOR->selectAll();
-            QTest::keyClicks(v.OPERADOR, QStringLiteral("2a1"));
-            QCOMPARE(v.OPERADOR->text(), QStringLiteral("21"));
+            pv::operador(v)->selectAll();
+            QTest::keyClicks(pv::operador(v), QStringLiteral("2a1"));
+            QCOMPARE(pv::operador(v)->text(), QStringLiteral("21"));
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&aviso](QMessageBox& box) {
                 aviso = box.text();
                 QTest::keyClick(&box, Qt::Key_Return);
             });
-            QTest::keyClick(v.OPERADOR, Qt::Key_Return);
+            QTest::keyClick(pv::operador(v), Qt::Key_Return);
             QVERIFY(*visto);
             v.activateWindow();  // as the window manager does once the box is gone
             QVERIFY(QTest::qWaitForWindowActive(&v));
             QCOMPARE(cab.FieldByName("OPERADOR").AsInteger(), std::int64_t(0));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
             QCOMPARE(cab.State(), platform::DataSetState::Insert);
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             QCOMPARE(cab.State(), platform::DataSetState::Edit);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
         }));
         QCOMPARE(aviso, QStringLiteral("Valor Incorrecto ::\nEl operador debe ser (1-20)."));
         // The header was stored when the operator was left.
@@ -146,7 +146,7 @@ private slots:
         tienda->menu->OpcionesGenerales.SetOperadorActual(9);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            QWidget* esperado = boton == 1 ? static_cast<QWidget*>(v.CDBEdit1) : static_cast<QWidget*>(v.CLIENTE);
+            QWidget* esperado = boton == 1 ? static_cast<QWidget*>(pv::cantidad(v)) : static_cast<QWidget*>(pv::cliente(v));
             QCOMPARE(QApplication::focusWidget(), esperado);
             QCOMPARE(v.Tipo().Cabecera(tienda->dm()).FieldByName("OPERADOR").AsInteger(), std::int64_t(9));
         }));
@@ -160,14 +160,14 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            primera = v.VentaEnCurso;
-            QTest::keyClick(v.OPERADOR, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(v.VentaCancelada);
+            primera = v.VentaEnCurso();
+            QTest::keyClick(pv::operador(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(v.VentaCancelada());
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
             QVERIFY(cab.IsEmpty());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            segunda = v.VentaEnCurso;
+            segunda = v.VentaEnCurso();
             Teclear(QString());
         }));
         QCOMPARE(primera, std::int64_t(1));
@@ -195,19 +195,19 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             // Locked: the discount is passed over.
-            QVERIFY(v.C_DTO->isReadOnly());
+            QVERIFY(pv::descuentoLinea(v)->isReadOnly());
             Teclear(QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_D, Qt::ControlModifier);
-            QVERIFY(!v.C_DTO->isReadOnly());
+            QTest::keyClick(pv::referencia(v), Qt::Key_D, Qt::ControlModifier);
+            QVERIFY(!pv::descuentoLinea(v)->isReadOnly());
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.C_DTO));
-            v.C_DTO->selectAll();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descuentoLinea(v)));
+            pv::descuentoLinea(v)->selectAll();
             Teclear(QStringLiteral("50"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // The unlock lasted one line.
-            QVERIFY(v.C_DTO->isReadOnly());
+            QVERIFY(pv::descuentoLinea(v)->isReadOnly());
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));

@@ -111,7 +111,7 @@ private slots:
         if (suelta) tienda->dm().lockWait.boundMs = static_cast<unsigned>(testsupport::ScaledMs(60000));
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             Tienda::Tecla(v, Qt::Key_F2);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());            // the operator
             Teclear(QStringLiteral("2"));  // the quantity
             Teclear(QStringLiteral("1001"), false);
@@ -130,16 +130,16 @@ private slots:
             QTimer::singleShot(900, &v, [&] {
                 pinturas = testigo.pinturas;
                 teclasEnEspera = testigo.teclas - teclasAntes;
-                referenciaEnEspera = v.CDBEdit2->text();
+                referenciaEnEspera = pv::referencia(v)->text();
                 if (suelta) otro.reset();
             });
             const auto desde = std::chrono::steady_clock::now();
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Return);  // the line's write
+            QTest::keyClick(pv::referencia(v), Qt::Key_Return);  // the line's write
             espera = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - desde);
             otro.reset();
             // The key typed during the wait comes now, to the box that has the focus.
             QCoreApplication::processEvents();
-            cantidadDespues = v.CDBEdit1->text();
+            cantidadDespues = pv::cantidad(v)->text();
             if (suelta) QCOMPARE(Tienda::Lineas(v), QStringList{QStringLiteral("1001")});
         }));
         QVERIFY2(pinturas > 0, "the screen did not paint while it waited");

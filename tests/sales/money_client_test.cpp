@@ -71,15 +71,15 @@ private slots:
         const bool fijo = camino.startsWith(QLatin1String("F2 fixed operator"));
         if (fijo) tienda->menu->OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, 'S');
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QCOMPARE(v.CLIENTE->text().trimmed(), mostrado ? QStringLiteral("1") : QString());
+            QCOMPARE(pv::cliente(v)->text().trimmed(), mostrado ? QStringLiteral("1") : QString());
             QVERIFY(Pulsar(kF2));
             if (!fijo) {
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
                 if (camino == QLatin1String("Tab")) QVERIFY(Pulsar(kTab));
-                else if (camino == QLatin1String("click")) QVERIFY(Clic(v.CLIENTE));
+                else if (camino == QLatin1String("click")) QVERIFY(Clic(pv::cliente(v)));
                 else QVERIFY(Pulsar(kReturn));
             }
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
             if (camino == QLatin1String("window manager")) {
                 // Another program comes to the front and the cashier brings the screen back
                 // through the window manager.
@@ -87,11 +87,11 @@ private slots:
                 QVERIFY(Esperar([] { return QApplication::activeWindow() == nullptr; }));
                 x.Activar(static_cast<std::uint32_t>(v.winId()));
                 QVERIFY(Esperar([&v] { return QApplication::activeWindow() == &v; }));
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CLIENTE));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cliente(v)));
             }
             ClienteUnoSobreElCero(*tienda, v, [this, &v] {
                 QVERIFY(Pulsar(kUno));
-                QCOMPARE(v.CLIENTE->text(), QStringLiteral("1"));
+                QCOMPARE(pv::cliente(v)->text(), QStringLiteral("1"));
                 QVERIFY(Pulsar(kReturn));
             });
         }));

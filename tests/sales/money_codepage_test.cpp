@@ -84,22 +84,22 @@ private slots:
         std::string venta, copia, regalo;
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             Tienda::Tecla(v, Qt::Key_F2);
-            v.OPERADOR->selectAll();
+            pv::operador(v)->selectAll();
             Teclear(QStringLiteral("3"));
-            v.CLIENTE->selectAll();
+            pv::cliente(v)->selectAll();
             Teclear(QStringLiteral("1"));
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QString::fromUtf8("ONG PEÑA ÁLVAREZ"));
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QString::fromUtf8("ONG PEÑA ÁLVAREZ"));
             Teclear(QStringLiteral("1"));
             Teclear(QStringLiteral("1001"));  // CAMISA, 12,10
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QTest::keyClick(v.DTO, Qt::Key_Return);
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
             Pagar(QString::number(tarjeta));
-            QCOMPARE(v.lb_fpago->text(), QString::fromUtf8("TARJETA DÉBITO"));
+            QCOMPARE(pv::nombreFormaPago(v)->text(), QString::fromUtf8("TARJETA DÉBITO"));
             Pagar(QStringLiteral("20"));
             Pagar(QString());
             Pagar(QString());
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             ticket.take();
             QTest::keyClick(&v, Qt::Key_F9);
             venta = ticket.take();

@@ -76,35 +76,35 @@ std::int64_t Vender(TfVenta& v, const QStringList& lineas, bool porLinea, int dt
 {
     Tienda::Tecla(v, Qt::Key_F2);
     Teclear(QString());  // the operator
-    if (v.CLIENTE) {
-        v.CLIENTE->selectAll();
+    if (pv::cliente(v)) {
+        pv::cliente(v)->selectAll();
         Teclear(QStringLiteral("0"));
     }
-    const std::int64_t venta = v.VentaEnCurso;
+    const std::int64_t venta = v.VentaEnCurso();
     for (const QString& linea : lineas) {
         const QStringList partes = linea.split(u' ');
-        v.CDBEdit1->selectAll();
+        pv::cantidad(v)->selectAll();
         Teclear(partes[0]);
         if (porLinea) {
-            QTest::keyClick(v.CDBEdit2, Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(pv::referencia(v), Qt::Key_D, Qt::ControlModifier);
             Teclear(partes[1]);
-            v.C_DTO->selectAll();
+            pv::descuentoLinea(v)->selectAll();
             Teclear(QString::number(dto));
         } else {
             Teclear(partes[1]);
         }
     }
-    QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
+    QTest::keyClick(pv::cantidad(v), Qt::Key_Escape);
     if (!porLinea) {
-        v.DTO->selectAll();
-        QTest::keyClicks(v.DTO, QString::number(dto));
+        pv::descuentoVenta(v)->selectAll();
+        QTest::keyClicks(pv::descuentoVenta(v), QString::number(dto));
     }
-    QTest::keyClick(v.DTO, Qt::Key_Return);
+    QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
     Pagar(QString());
     Pagar(QStringLiteral("100"));
     Pagar(QString());
     Pagar(QString());
-    QTest::keyClick(v.btn_fin, Qt::Key_Return);
+    QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
     return venta;
 }
 
@@ -164,7 +164,7 @@ private slots:
         std::string bytes;
         QVERIFY(tienda->Pantalla(pantalla, [&](TfVenta& v) {
             venta = Vender(v, lineas, porLinea, dto);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             if (!contado) Tienda::Tecla(v, Qt::Key_F9);  // the credit screen's ticket
             bytes = ticket.take();
         }));
@@ -197,7 +197,7 @@ private slots:
         Impreso i;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             Vender(v, {QStringLiteral("3 3001"), QStringLiteral("2 3002")}, false, 5);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             i = F11(v, 0, true, carpeta.path());
         }));
         QVERIFY(i.visto);

@@ -26,7 +26,7 @@ QWidget* foco() { return QApplication::focusWidget(); }
 // The quantity the line's box shows, as a number ("3" and "3,00" alike; empty is none).
 double Cantidad(TfVenta& v)
 {
-    QString t = v.CDBEdit1->text().trimmed();
+    QString t = pv::cantidad(v)->text().trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t.isEmpty() ? 0 : t.toDouble();
 }
@@ -37,11 +37,11 @@ void Terminar(TfVenta& v)
 {
     QTest::keyClick(foco(), Qt::Key_Escape);
     QTest::keyClick(foco(), Qt::Key_Return);
-    QCOMPARE(foco(), static_cast<QWidget*>(v.FCOBRO));
-    for (int i = 0; i < 4 && foco() != v.btn_fin; ++i) Pagar(QString());
-    QCOMPARE(foco(), static_cast<QWidget*>(v.btn_fin));
-    QTest::keyClick(v.btn_fin, Qt::Key_Return);
-    QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+    QCOMPARE(foco(), static_cast<QWidget*>(pv::formaPago(v)));
+    for (int i = 0; i < 4 && foco() != pv::btnFin(v); ++i) Pagar(QString());
+    QCOMPARE(foco(), static_cast<QWidget*>(pv::btnFin(v)));
+    QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+    QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
 }
 
 // The stored lines of a sale as "REF x quantity", first line first.
@@ -113,12 +113,12 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             NuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("2003"));
             Terminar(v);
             QTest::keyClick(&v, Qt::Key_F4);
-            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::cantidad(v)));
             QCOMPARE(Cantidad(v), 2.0);
             auto pesar = [&] {
                 QTest::keyClick(foco(), Qt::Key_F9);
@@ -130,8 +130,8 @@ private slots:
             for (const QString& tecleado : {QString(), QStringLiteral("3")}) {
                 pesar();
                 if (!tecleado.isEmpty()) {
-                    v.CDBEdit1->selectAll();
-                    QTest::keyClicks(v.CDBEdit1, tecleado);
+                    pv::cantidad(v)->selectAll();
+                    QTest::keyClicks(pv::cantidad(v), tecleado);
                 }
                 const double antes = Cantidad(v);
                 const qsizetype vistos = avisos.texts.size();
@@ -141,16 +141,16 @@ private slots:
                 QVERIFY2(avisos.texts.last().contains(QStringLiteral("XERR")), qPrintable(avisos.texts.last()));
                 QVERIFY2(avisos.texts.last().contains(QStringLiteral("no se ha cambiado")), qPrintable(avisos.texts.last()));
                 QCOMPARE(Cantidad(v), antes);
-                QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(foco(), static_cast<QWidget*>(pv::cantidad(v)));
             }
             QCOMPARE(Cantidad(v), 3.0);
             // A good reading: the new line's quantity, and the reference is next.
             pesar();
             bascula.send("ST,GS,=  1.250kg\r\n");
-            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(v.CDBEdit2), kBound);
+            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(pv::referencia(v)), kBound);
             QCOMPARE(Cantidad(v), 1.25);
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::cantidad(v)));
             Terminar(v);
         }));
         QCOMPARE(avisos.texts.size(), 2);
@@ -187,35 +187,35 @@ private slots:
         std::int64_t venta = 0;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             venta = HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}});
-            QCOMPARE(foco(), static_cast<QWidget*>(v.FCOBRO));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::formaPago(v)));
             Pagar(QString());
-            QCOMPARE(foco(), static_cast<QWidget*>(v.entrega));
-            v.entrega->selectAll();
-            QTest::keyClicks(v.entrega, tecleado);
-            QCOMPARE(v.entrega->text(), tecleado);
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::entrega(v)));
+            pv::entrega(v)->selectAll();
+            QTest::keyClicks(pv::entrega(v), tecleado);
+            QCOMPARE(pv::entrega(v)->text(), tecleado);
             {
                 testsupport::BoxWatch avisos;
-                QTest::keyClick(v.entrega, static_cast<Qt::Key>(tecla));
+                QTest::keyClick(pv::entrega(v), static_cast<Qt::Key>(tecla));
                 QCoreApplication::processEvents();
                 QCOMPARE(avisos.texts.size(), 1);
                 QVERIFY2(avisos.texts[0].contains(QStringLiteral("\"%1\" no es un número").arg(tecleado)),
                          qPrintable(avisos.texts[0]));
             }
             Activa(v);
-            QCOMPARE(foco(), static_cast<QWidget*>(v.entrega));
-            QCOMPARE(v.entrega->text(), tecleado);
-            QCOMPARE(v.entrega->selectedText(), tecleado);
-            QVERIFY(v.pn_total->isVisible());
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::entrega(v)));
+            QCOMPARE(pv::entrega(v)->text(), tecleado);
+            QCOMPARE(pv::entrega(v)->selectedText(), tecleado);
+            QVERIFY(pv::panelCobro(v)->isVisible());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
             Captura(v, QStringLiteral("entrega-rechazada"));
-            QCOMPARE(v.cambio->text().trimmed(), QString());
+            QCOMPARE(pv::cambio(v)->text().trimmed(), QString());
             QCOMPARE(v.Tipo().Cabecera(tienda->dm()).FieldByName("ENTREGA").AsFloat(), 0.0);
             // Typed again: 40,00 for 2 x 12,10 leaves 15,80 of change.
             Pagar(QStringLiteral("40,00"));
-            QCOMPARE(v.cambio->text().trimmed(), QStringLiteral("15,80"));
-            for (int i = 0; i < 2 && foco() != v.btn_fin; ++i) Pagar(QString());
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(pv::cambio(v)->text().trimmed(), QStringLiteral("15,80"));
+            for (int i = 0; i < 2 && foco() != pv::btnFin(v); ++i) Pagar(QString());
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         const Pago pago = PagoGuardado(*tienda, boton == 2 ? "datos_dc.dbf" : "datos_cc.dbf", venta);
         QCOMPARE(pago.total, 24.2);
@@ -258,7 +258,7 @@ private slots:
         QMessageBox::StandardButton porDefecto = QMessageBox::NoButton;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             NuevaVenta(v);
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             const auto visto = Tienda::CuandoAparezca<QMessageBox>([&](QMessageBox& box) {
                 pregunta = box.text();
                 porDefecto = box.standardButton(box.defaultButton());
@@ -271,13 +271,13 @@ private slots:
             QCOMPARE(*visto, respuesta != 0);
             if (*visto) Activa(v);
             if (respuesta == int(QMessageBox::No)) {
-                QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(foco(), static_cast<QWidget*>(pv::cantidad(v)));
                 QCOMPARE(v.Tipo().Detalle(tienda->dm()).FieldByName("CANTIDAD").AsFloat(), 0.0);
                 Teclear(QString());
             }
-            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit2));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::referencia(v)));
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(foco(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::cantidad(v)));
             Terminar(v);
         }));
         if (respuesta != 0) {
@@ -352,18 +352,18 @@ private slots:
             total = QString::number(importe, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
             QVERIFY2(aviso.contains(QStringLiteral("(total %1)").arg(total)), qPrintable(aviso));
             if (!ahora) {
-                QVERIFY(v.pn_total->isHidden());
-                QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+                QVERIFY(pv::panelCobro(v)->isHidden());
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
                 const QString pregunta = Tienda::Tecla(v, Qt::Key_F4);
                 QVERIFY2(pregunta.contains(QStringLiteral("Modificamos la forma de cobro?")), qPrintable(pregunta));
                 Activa(v);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(v.pn_total->isVisible(), kBound);
-            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(v.FCOBRO), kBound);
-            for (int i = 0; i < 4 && foco() != v.btn_fin; ++i) Pagar(foco() == v.entrega ? total : QString());
-            QCOMPARE(foco(), static_cast<QWidget*>(v.btn_fin));
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTRY_VERIFY_WITH_TIMEOUT(pv::panelCobro(v)->isVisible(), kBound);
+            QTRY_COMPARE_WITH_TIMEOUT(foco(), static_cast<QWidget*>(pv::formaPago(v)), kBound);
+            for (int i = 0; i < 4 && foco() != pv::btnFin(v); ++i) Pagar(foco() == pv::entrega(v) ? total : QString());
+            QCOMPARE(foco(), static_cast<QWidget*>(pv::btnFin(v)));
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QStringList siNo{QString::number(QMessageBox::Yes), QString::number(QMessageBox::No)};
         siNo.sort();

@@ -75,7 +75,7 @@ private slots:
             const Visto despues = LoVisto(*tienda);
             QCOMPARE(QString::fromStdString(despues.familia), QStringLiteral("PRENDAS"));
             QCOMPARE(QString::fromStdString(despues.fpago), QStringLiteral("BIZUM"));
-            const std::vector<LineaGuardada> lineas = LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso);
+            const std::vector<LineaGuardada> lineas = LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso());
             QCOMPARE(lineas.size(), std::size_t(3));
             QCOMPARE(lineas[0].pvp, 12.10);
             QCOMPARE(lineas[2].pvp, 14.52);
@@ -104,12 +104,12 @@ private slots:
             QCOMPARE(oficina.ask("existencia " + std::to_string(surtido->codigos.at("CAMISA")) + " 50"), std::string("ok"));
 
             Escanear(v, "1001");
-            QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("50,00"));
+            QCOMPARE(pv::existencia(v)->text().trimmed(), QStringLiteral("50,00"));
             QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
             Escanear(v, "1001");
-            QCOMPARE(v.lb_s->text().trimmed(), QStringLiteral("49,00"));
+            QCOMPARE(pv::existencia(v)->text().trimmed(), QStringLiteral("49,00"));
             QCOMPARE(surtido->Existencia("CAMISA"), 48.0);
-            QCOMPARE(LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso).size(), std::size_t(4));
+            QCOMPARE(LineasGuardadas(*tienda, "datos_cl.dbf", v.VentaEnCurso()).size(), std::size_t(4));
         }));
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());  // the operator
-            const std::int64_t venta = v.VentaEnCurso;
+            const std::int64_t venta = v.VentaEnCurso();
             engine::TDvDbf& cab = tienda->dm().TB_CTDO_CAB;
             auto totalGuardado = [&] {
                 long centimos = 0;
@@ -171,7 +171,7 @@ private:
     // Each row of the grid, top first, its cells one after the other.
     static QStringList Filas(TfVenta& v)
     {
-        QAbstractItemModel* m = v.p_datos->model();
+        QAbstractItemModel* m = pv::rejilla(v)->model();
         QStringList filas;
         for (int r = 0; r < m->rowCount(); ++r) {
             QStringList celdas;

@@ -39,20 +39,20 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             const char* referencias[] = {"1001", "8410000000017", "2002", "2003"};
             for (int i = 0; i < 12; ++i) {
                 HastaReposo();
                 Teclear(QString());  // the quantity: 1
-                QTest::keyClicks(v.CDBEdit2, QString::fromLatin1(referencias[i % 4]));
+                QTest::keyClicks(pv::referencia(v), QString::fromLatin1(referencias[i % 4]));
                 HastaReposo();
                 const FileCallCounts antes = platform::fileCalls();
                 const auto t0 = std::chrono::steady_clock::now();
-                QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
+                QTest::keyClick(pv::referencia(v), Qt::Key_Return);
                 HastaReposo();
                 const FileCallCounts gasto = platform::fileCalls() - antes;
                 ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
                 if (i < 2) continue;
                 for (std::size_t k = 0; k < platform::kFileCallKinds; ++k) suma.calls[k] += gasto.calls[k];
                 ++medidos;

@@ -89,11 +89,11 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());  // the operator
-            const std::int64_t venta = v.VentaEnCurso;
+            const std::int64_t venta = v.VentaEnCurso();
             engine::TDvDbf& cab = tienda->dm().TB_CTDO_CAB;
             for (int i = 0; i < 60; ++i) {
                 Escanear(v, referencias[i % 5], QString::fromLatin1(cantidades[(i / 5) % 5]));
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
                 const std::string d = Diferencias(cab, TotalesDelFichero(*tienda, venta));
                 QVERIFY2(d.empty(), ("after scan " + std::to_string(i + 1) + ":" + d).c_str());
             }
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            const std::int64_t venta = v.VentaEnCurso;
+            const std::int64_t venta = v.VentaEnCurso();
             engine::TDvDbf& cab = tienda->dm().TB_CTDO_CAB;
             for (const char* r : {"1001", "2003", "1001"}) Escanear(v, r);
             const double antes = cab.FieldByName("TOTAL_EU").AsFloat();

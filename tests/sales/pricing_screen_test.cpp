@@ -147,26 +147,26 @@ private slots:
             auto regla = det.BeforePost;
             det.BeforePost = [&, regla](platform::DataSet& t) {
                 abierta = datamodel::LeerLineaPrecio(t);
-                precioVisto = v.CDBEdit4->text().trimmed();
-                importeVisto = v.CDBEdit5->text().trimmed();
+                precioVisto = pv::precio(v)->text().trimmed();
+                importeVisto = pv::importe(v)->text().trimmed();
                 regla(t);
             };
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());  // the operator
-            if (v.CLIENTE) {
-                v.CLIENTE->selectAll();
+            if (pv::cliente(v)) {
+                pv::cliente(v)->selectAll();
                 Teclear(cliente.isEmpty() ? QStringLiteral("0")
                                           : QString::number(surtido->clientes.at(cliente.toStdString())));
             }
-            venta = v.VentaEnCurso;
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            v.CDBEdit1->selectAll();
+            venta = v.VentaEnCurso();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            pv::cantidad(v)->selectAll();
             Teclear(cantidad);
             Teclear(referencia);
             // Prices open to the cashier: the article's price is accepted as it stands.
-            if (QApplication::focusWidget() == v.CDBEdit3) Teclear(QString());
-            if (QApplication::focusWidget() == v.CDBEdit4) Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            if (QApplication::focusWidget() == pv::descripcion(v)) Teclear(QString());
+            if (QApplication::focusWidget() == pv::precio(v)) Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             det.BeforePost = regla;
         }));
         const datamodel::LineaPrecio s = guardada(*tienda, pantalla == 1 ? "datos_cl.dbf" : "datos_dl.dbf", venta);
@@ -224,18 +224,18 @@ private slots:
                                    {QStringLiteral("-1"), QStringLiteral("2003")},
                                    {QStringLiteral("3"), QStringLiteral("#07")}},
                                   codigo);
-            QAbstractItemModel* rejilla = v.p_datos->model();
+            QAbstractItemModel* rejilla = pv::rejilla(v)->model();
             for (int fila = 0; fila < rejilla->rowCount(); ++fila) {
                 const QString importe = rejilla->data(rejilla->index(fila, 5)).toString().trimmed();
                 if (!importe.isEmpty()) enRejilla << importe;
             }
-            totalVisto = v.total->text().trimmed();
+            totalVisto = pv::total(v)->text().trimmed();
             Pagar(QString());
             Pagar(QStringLiteral("100"));
             Pagar(QString());
             Pagar(QString());
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             if (!contado) Tienda::Tecla(v, Qt::Key_F9);  // the credit screen's ticket
             bytes = ticket.take();
         }));

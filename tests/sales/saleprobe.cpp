@@ -22,12 +22,14 @@
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
 #include "engine/workarea.h"
-#include "sales/f_venta.h"
 #include "shell/fmenu.h"
 #include "shell/menusettings.h"
+#include "tests/sales/pantallaventa.h"
 #include "tests/sales/sondaventas.h"
 #include "tests/support/probestep.h"
 #include "tests/support/tryagain.h"
+
+namespace pv = salestest::pv;
 
 namespace {
 
@@ -82,14 +84,15 @@ int main(int argc, char** argv)
                     const int ventas = std::atoi(argv[3]);
                     for (int i = 1; i <= ventas; ++i) {
                         QTest::keyClick(&v, Qt::Key_F2);
-                        const std::int64_t numero = v.VentaEnCurso;
-                        if (v.ModoVenta != QLatin1String("Edicion") || QApplication::focusWidget() != v.OPERADOR) {
+                        const std::int64_t numero = v.VentaEnCurso();
+                        if (v.ModoVenta() != sales::forms::TfVenta::Modo::Edicion ||
+                            QApplication::focusWidget() != pv::operador(v)) {
                             testsupport::probe::say("error F2 began no sale");
                             rc = 1;
                             break;
                         }
                         if (i % 4 == 0) {
-                            QTest::keyClick(v.OPERADOR, Qt::Key_Escape);
+                            QTest::keyClick(pv::operador(v), Qt::Key_Escape);
                             abandonadas.push_back(numero);
                             continue;
                         }
@@ -99,10 +102,10 @@ int main(int argc, char** argv)
                         // A line refused keeps the cashier in the reference, which still
                         // shows it: Enter confirms it again. A line taken puts the focus
                         // back on the quantity.
-                        const bool tomada = QApplication::focusWidget() == v.CDBEdit1 ||
+                        const bool tomada = QApplication::focusWidget() == pv::cantidad(v) ||
                                             testsupport::probe::confirmAgain("line of sale " + std::to_string(numero), [&v] {
-                                                QTest::keyClick(v.CDBEdit2, Qt::Key_Return);
-                                                return QApplication::focusWidget() == v.CDBEdit1;
+                                                QTest::keyClick(pv::referencia(v), Qt::Key_Return);
+                                                return QApplication::focusWidget() == pv::cantidad(v);
                                             });
                         if (!tomada) {
                             testsupport::probe::say("error the line of sale " + std::to_string(numero) + " was refused");

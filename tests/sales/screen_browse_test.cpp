@@ -54,11 +54,11 @@ private slots:
         QFETCH(QString, prefijo);
         const bool shown = tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("3"));
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("3"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{"C", "B", "A"}));
-            QCOMPARE(v.statusp_0->text(), prefijo + QStringLiteral("3 : 3"));
-            QCOMPARE(v.statusp_1->text(), QStringLiteral(" Fichero en Modo Consulta"));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(pv::estadoPosicion(v)->text(), prefijo + QStringLiteral("3 : 3"));
+            QCOMPARE(pv::estadoTexto(v)->text(), QStringLiteral(" Fichero en Modo Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
 
             struct Paso {
                 int key;
@@ -73,9 +73,9 @@ private slots:
             for (const Paso& p : pasos) {
                 QTest::keyClick(&v, static_cast<Qt::Key>(p.key));
                 QCOMPARE(Tienda::Mostrada(v, cab), p.venta);
-                QCOMPARE(v.N_ALBARAN->text().trimmed(), QString::number(p.venta));
+                QCOMPARE(pv::numero(v)->text().trimmed(), QString::number(p.venta));
                 QCOMPARE(Tienda::Lineas(v), p.lineas);
-                QCOMPARE(v.statusp_0->text(), prefijo + QStringLiteral("%1 : 3").arg(p.venta));
+                QCOMPARE(pv::estadoPosicion(v)->text(), prefijo + QStringLiteral("%1 : 3").arg(p.venta));
             }
         });
         QVERIFY(shown);
@@ -86,12 +86,12 @@ private slots:
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             const std::pair<QPushButton*, std::int64_t> pasos[] = {
-                {v.Btn_anterior, 2}, {v.Btn_inicio, 1}, {v.Btn_Siguiente, 2}, {v.Btn_ultimo, 3}};
+                {pv::btnAnterior(v), 2}, {pv::btnPrimera(v), 1}, {pv::btnSiguiente(v), 2}, {pv::btnUltima(v), 3}};
             for (const auto& [boton, venta] : pasos) {
                 QTest::mouseClick(boton, Qt::LeftButton);
                 QCOMPARE(Tienda::Mostrada(v, cab), venta);
             }
-            QTest::mouseClick(v.btn_salir, Qt::LeftButton);
+            QTest::mouseClick(pv::btnSalir(v), Qt::LeftButton);
             QVERIFY(!v.isVisible());
         }));
     }
@@ -111,15 +111,15 @@ private slots:
             QString visto;
             const auto hecho = Tienda::CuandoAparezca<datamodel::forms::TfrmVisor1>([&](datamodel::forms::TfrmVisor1& b) {
                 visto = b.windowTitle();
-                QVERIFY(!v.Btn_Busca->isEnabled());
+                QVERIFY(!pv::btnBuscarVenta(v)->isEnabled());
                 QTest::keyClick(b.ed_buscar, Qt::Key_Home);
                 QTest::keyClick(b.ed_buscar, Qt::Key_Return);
             });
             QTest::keyClick(&v, Qt::Key_F10);
             QVERIFY(*hecho);
             QCOMPARE(visto, titulo);
-            QVERIFY(v.Btn_Busca->isEnabled());
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("1"));
+            QVERIFY(pv::btnBuscarVenta(v)->isEnabled());
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("1"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{"B", "A"}));
         }));
     }
@@ -138,7 +138,7 @@ private slots:
             QVERIFY(*visto);
             QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Artículos"));
             QCOMPARE(columnas, 8);
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("3"));
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("3"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{"C", "B", "A"}));
         }));
     }
@@ -172,11 +172,11 @@ private slots:
         tienda->menu->UltimaVentaContado = 3;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(v.OPERADOR));
+            QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(pv::operador(v)));
             QVERIFY(v.isAncestorOf(QApplication::focusWidget()));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));  // Enter neither stores nor leaves
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);  // Enter neither stores nor leaves
         }));
     }
 
@@ -194,8 +194,8 @@ private slots:
                                     "medidas de prevención y lucha contra el fraude fiscal,\nno permite el borrado o "
                                     "modificación de transacciones ya registradas.\n\nEsta operación ya ha sido "
                                     "contabilizada."));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("3"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("3"));
             QCOMPARE(Tienda::Lineas(v), (QStringList{"C", "B", "A"}));
         }));
         const auto despues = ficheros(tienda->anoDir());
@@ -253,9 +253,9 @@ private slots:
             // Esc in the operator field gives the change up; then Esc closes.
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
             QTest::keyClick(&v, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
             QTest::keyClick(&v, Qt::Key_Escape);
             QVERIFY(!v.isVisible());

@@ -20,7 +20,7 @@ std::shared_ptr<bool> vigilarAviso(Aviso& aviso)
     return Tienda::CuandoAparezca<QMessageBox>([&aviso](QMessageBox& box) {
         aviso.texto = box.text();
         for (QWidget* w : QApplication::allWidgets())
-            if (auto* v = qobject_cast<TfVenta*>(w)) aviso.estado = v->statusp_1->text();
+            if (auto* v = qobject_cast<TfVenta*>(w)) aviso.estado = pv::estadoTexto(*v)->text();
         QTest::keyClick(&box, Qt::Key_Return);
     });
 }
@@ -109,7 +109,7 @@ private slots:
         otro.tell("");
         std::string resto;
         QVERIFY(otro.rest(resto, std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(60))));
-        QVERIFY(tienda->Pantalla(1, [](TfVenta& v) { QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("2")); }));
+        QVERIFY(tienda->Pantalla(1, [](TfVenta& v) { QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("2")); }));
     }
 
     void aCreditScreenWithoutItsFirstTablesTakesNoKey()
@@ -121,7 +121,7 @@ private slots:
             QVERIFY(*visto);
             QCOMPARE(aviso.texto,
                      QStringLiteral("Se ha producido un error : \nNo se puede abrir el Fichero de Parametros."));
-            QCOMPARE(v.statusp_1->text(), QStringLiteral(" Error: Tabla cerrada"));
+            QCOMPARE(pv::estadoTexto(v)->text(), QStringLiteral(" Error: Tabla cerrada"));
             QVERIFY(!v.TablasAbiertas());
             tienda->menu->UltimaVentaCredito = 0;
             for (int key : {int(Qt::Key_PageUp), int(Qt::Key_Home), int(Qt::Key_F3), int(Qt::Key_F4), int(Qt::Key_F10)})
@@ -129,7 +129,7 @@ private slots:
             QTest::keyClick(&v, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
             QTest::keyClick(&v, Qt::Key_PageDown, Qt::ControlModifier | Qt::AltModifier);
             QCOMPARE(tienda->menu->UltimaVentaCredito, std::int64_t(0));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             QTest::keyClick(&v, Qt::Key_Escape);
             QVERIFY(!v.isVisible());
         }));

@@ -61,12 +61,12 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QCOMPARE(v.objectName(), boton == 1 ? QStringLiteral("f_vcdo") : QStringLiteral("f_vtdo"));
             QCOMPARE(v.windowTitle(), titulo);
-            QCOMPARE(v.lb_numero->text(), numero);
-            QCOMPARE(QString::fromStdString(v.CDBEdit4->DataField()),
+            QCOMPARE(pv::rotuloNumero(v)->text(), numero);
+            QCOMPARE(QString::fromStdString(pv::precio(v)->DataField()),
                      netos ? QStringLiteral("PVPN") : QStringLiteral("PVP"));
-            QCOMPARE(QString::fromStdString(v.CDBEdit5->DataField()),
+            QCOMPARE(QString::fromStdString(pv::importe(v)->DataField()),
                      netos ? QStringLiteral("IMPORTEN") : QStringLiteral("IMPORTE"));
-            const auto& columnas = v.p_datos->Columns();
+            const auto& columnas = pv::rejilla(v)->Columns();
             QCOMPARE(columnas.size(), std::size_t(7));
             QCOMPARE(columnas[3].title, netos ? QStringLiteral("PVP(Neto)") : QStringLiteral("PVP"));
             QCOMPARE(QString::fromStdString(columnas[3].fieldName), netos ? QStringLiteral("PVPN") : QStringLiteral("PVP"));
@@ -96,8 +96,8 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impuesto, regimen.at(0).toLatin1());
         tienda->menu->TiposIva = {210000, 105000, 40000, 0};
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QCOMPARE(textos(v.lb_neto), (QStringList{"Neto 21%", "Neto 10,5%", "Neto 4%", "Neto 0%"}));
-            QCOMPARE(textos(v.lb_iva), iva);
+            QCOMPARE(textos(pv::rotulosNeto(v)), (QStringList{"Neto 21%", "Neto 10,5%", "Neto 4%", "Neto 0%"}));
+            QCOMPARE(textos(pv::rotulosIva(v)), iva);
         }));
     }
 
@@ -163,14 +163,14 @@ private slots:
         tienda->menu->UltimaVentaCredito = 2;
         for (int boton : {1, 2}) {
             QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-                QCOMPARE(!v.Btn_borrar->isHidden(), f3f4);
-                QCOMPARE(!v.Btn_modificar->isHidden(), f3f4);
-                QCOMPARE(!v.btn_cajon->isHidden(), f12);
+                QCOMPARE(!pv::btnBorrar(v)->isHidden(), f3f4);
+                QCOMPARE(!pv::btnModificar(v)->isHidden(), f3f4);
+                QCOMPARE(!pv::btnCajon(v)->isHidden(), f12);
                 if (f3f4) return;
                 // A hidden key does nothing.
                 QCOMPARE(Tienda::Tecla(v, Qt::Key_F3), QString());
                 QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-                QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
                 QCOMPARE(v.Tipo().Cabecera(tienda->dm()).State(), platform::DataSetState::Browse);
             }));
         }
@@ -193,9 +193,9 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::OperadorFijo, opcion1);
         for (int boton : {1, 2}) {
             QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-                QCOMPARE(v.CDBEdit1->maxLength(), longitud);
-                QCOMPARE(v.OPERADOR->isReadOnly(), opcion1 == 'S');
-                QCOMPARE(v.OPERADOR->focusPolicy() == Qt::NoFocus, opcion1 == 'S');
+                QCOMPARE(pv::cantidad(v)->maxLength(), longitud);
+                QCOMPARE(pv::operador(v)->isReadOnly(), opcion1 == 'S');
+                QCOMPARE(pv::operador(v)->focusPolicy() == Qt::NoFocus, opcion1 == 'S');
             }));
         }
     }
@@ -206,24 +206,24 @@ private slots:
         tienda->menu->PtoBascula = "COM2";
         tienda->menu->ModoPuntos = "P";
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QVERIFY(!v.img_fecha->isHidden());
-            QCOMPARE(v.img_fecha->toolTip(), QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
-            QVERIFY(!v.btn_bascula->isHidden());
-            QCOMPARE(v.btn_bascula->text(), QStringLiteral(" F9"));
-            QVERIFY(!v.D_PUNTOS->isHidden());
-            QVERIFY(!v.pn_imagen2->isHidden());
-            QVERIFY(v.pn_imagen1->isHidden());
+            QVERIFY(!pv::avisoFecha(v)->isHidden());
+            QCOMPARE(pv::avisoFecha(v)->toolTip(), QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
+            QVERIFY(!pv::btnBascula(v)->isHidden());
+            QCOMPARE(pv::btnBascula(v)->text(), QStringLiteral(" F9"));
+            QVERIFY(!pv::puntosCliente(v)->isHidden());
+            QVERIFY(!pv::imagenPuntos(v)->isHidden());
+            QVERIFY(pv::imagenCobro(v)->isHidden());
         }));
         const QDate hoy = QDate::currentDate();
         tienda->menu->FechaTrabajo = platform::encodeDate(hoy.year(), hoy.month(), hoy.day());
         tienda->menu->PtoBascula = "Nada";
         tienda->menu->ModoPuntos = "N";
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QVERIFY(v.img_fecha->isHidden());
-            QVERIFY(v.btn_bascula->isHidden());
-            QVERIFY(v.D_PUNTOS->isHidden());
-            QVERIFY(v.pn_imagen2->isHidden());
-            QVERIFY(!v.pn_imagen1->isHidden());
+            QVERIFY(pv::avisoFecha(v)->isHidden());
+            QVERIFY(pv::btnBascula(v)->isHidden());
+            QVERIFY(pv::puntosCliente(v)->isHidden());
+            QVERIFY(pv::imagenPuntos(v)->isHidden());
+            QVERIFY(!pv::imagenCobro(v)->isHidden());
         }));
     }
 
@@ -236,15 +236,15 @@ private slots:
         ventas[1].cliente = 1;
         tienda->Abrir(kVentas, ventas);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QVERIFY(v.pn_exento->isHidden());
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE N"));
+            QVERIFY(pv::avisoExento(v)->isHidden());
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("CLIENTE N"));
             QTest::keyClick(&v, Qt::Key_PageUp);
-            QVERIFY(!v.pn_exento->isHidden());
-            QCOMPARE(v.D_NOMBRE->text().trimmed(), QStringLiteral("CLIENTE S"));
+            QVERIFY(!pv::avisoExento(v)->isHidden());
+            QCOMPARE(pv::nombreCliente(v)->text().trimmed(), QStringLiteral("CLIENTE S"));
             QTest::keyClick(&v, Qt::Key_PageDown);
-            QVERIFY(v.pn_exento->isHidden());
+            QVERIFY(pv::avisoExento(v)->isHidden());
         }));
-        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) { QVERIFY(v.pn_exento == nullptr); }));
+        QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) { QVERIFY(pv::avisoExento(v) == nullptr); }));
     }
 
     void salesSearchLooksInTheYearOrItsQuarter_data()
@@ -291,13 +291,13 @@ private slots:
         tienda->menu->OpcionesGenerales.Poner(shell::Opcion::Impagados, opcion6);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             auto& dm = tienda->dm();
-            QCOMPARE(!v.gb_impagados->isHidden(), controles);
-            QCOMPARE(v.gb_impagados->title(), QStringLiteral("Control Ptes. de Cobro"));
-            QCOMPARE(!v.IMP_CLIENTE->isHidden(), controles);
-            QCOMPARE(!v.IMP_PTE->isHidden(), controles);
-            QCOMPARE(!v.btn_fin1->isHidden(), cobroPendiente);
-            QCOMPARE(v.btn_fin1->text(), QStringLiteral(" &Cobro Pendiente"));
-            if (v.btn_impagado) QCOMPARE(!v.btn_impagado->isHidden(), controles);
+            QCOMPARE(!pv::grupoPendientes(v)->isHidden(), controles);
+            QCOMPARE(pv::grupoPendientes(v)->title(), QStringLiteral("Control Ptes. de Cobro"));
+            QCOMPARE(!pv::pendienteCliente(v)->isHidden(), controles);
+            QCOMPARE(!pv::pendienteImporte(v)->isHidden(), controles);
+            QCOMPARE(!pv::btnPendiente(v)->isHidden(), cobroPendiente);
+            QCOMPARE(pv::btnPendiente(v)->text(), QStringLiteral(" &Cobro Pendiente"));
+            if (pv::btnImpagados(v)) QCOMPARE(!pv::btnImpagados(v)->isHidden(), controles);
             QCOMPARE(dm.TB_IMPAGADOS.Active(), controles);
             QCOMPARE(dm.TB_CLIENTES.Active(), clientes);
             for (engine::TDvDbf* t : {&dm.TB_CONTROL, &dm.TB_FPAGOS, &dm.TB_FAMILIAS, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA})

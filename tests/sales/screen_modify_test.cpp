@@ -41,15 +41,15 @@ class ModifyTest : public QObject {
     static void enCambio(TfVenta& v, engine::TDvDbf& cab, std::int64_t venta)
     {
         QCOMPARE(cab.State(), platform::DataSetState::Edit);
-        QCOMPARE(v.ModoVenta, QStringLiteral("Edicion"));
-        QCOMPARE(v.VentaEnCurso, venta);
-        QCOMPARE(v.statusp_1->text(), QStringLiteral(" Modificando una Venta."));
-        QVERIFY(!v.btn_calendario->isHidden());
-        QVERIFY(!v.Panel1->isHidden());
-        QVERIFY(v.pn_op1->isEnabled());
-        for (QWidget* b : {static_cast<QWidget*>(v.Btn_Busca), static_cast<QWidget*>(v.btn_insertar),
-                           static_cast<QWidget*>(v.Btn_borrar), static_cast<QWidget*>(v.Btn_modificar),
-                           static_cast<QWidget*>(v.btn_factura), static_cast<QWidget*>(v.Btn_Imprimir_t)})
+        QCOMPARE(v.ModoVenta(), TfVenta::Modo::Edicion);
+        QCOMPARE(v.VentaEnCurso(), venta);
+        QCOMPARE(pv::estadoTexto(v)->text(), QStringLiteral(" Modificando una Venta."));
+        QVERIFY(!pv::btnCalendario(v)->isHidden());
+        QVERIFY(!pv::panelLinea(v)->isHidden());
+        QVERIFY(pv::panelCabecera(v)->isEnabled());
+        for (QWidget* b : {static_cast<QWidget*>(pv::btnBuscarVenta(v)), static_cast<QWidget*>(pv::btnNueva(v)),
+                           static_cast<QWidget*>(pv::btnBorrar(v)), static_cast<QWidget*>(pv::btnModificar(v)),
+                           static_cast<QWidget*>(pv::btnFactura(v)), static_cast<QWidget*>(pv::btnTicket(v))})
             QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
     }
 
@@ -69,7 +69,7 @@ private slots:
             const std::string fecha = cab.FieldByName("FECHA").AsString();
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
             enCambio(v, cab, 3);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.OPERADOR));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::operador(v)));
             // The paging keys now walk the sale's lines (the last line first), not the sales.
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QTest::keyClick(&v, Qt::Key_Home);
@@ -83,21 +83,21 @@ private slots:
             QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(3));
 
             // The calendar writes the chosen day into the sale's date.
-            QTest::mouseClick(v.btn_calendario, Qt::LeftButton);
-            QVERIFY(!v.bsSkinMonthCalendar1->isHidden());
-            emit v.bsSkinMonthCalendar1->clicked(QDate(2014, 3, 9));
-            QVERIFY(v.bsSkinMonthCalendar1->isHidden());
+            QTest::mouseClick(pv::btnCalendario(v), Qt::LeftButton);
+            QVERIFY(!pv::calendario(v)->isHidden());
+            emit pv::calendario(v)->clicked(QDate(2014, 3, 9));
+            QVERIFY(pv::calendario(v)->isHidden());
             QCOMPARE(cab.FieldByName("FECHA").AsString(), std::string("09/03/2014"));
-            QTest::mouseClick(v.btn_calendario, Qt::LeftButton);
-            v.OPERADOR->setFocus();
+            QTest::mouseClick(pv::btnCalendario(v), Qt::LeftButton);
+            pv::operador(v)->setFocus();
             QTest::keyClick(&v, Qt::Key_Escape);  // hides the calendar, gives the change up
-            QVERIFY(v.bsSkinMonthCalendar1->isHidden());
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(v.VentaCancelada);
+            QVERIFY(pv::calendario(v)->isHidden());
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(v.VentaCancelada());
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
             QCOMPARE(cab.FieldByName("FECHA").AsString(), fecha);
-            QVERIFY(!v.Btn_modificar->isHidden());
-            QVERIFY(!v.btn_insertar->isHidden());
+            QVERIFY(!pv::btnModificar(v)->isHidden());
+            QVERIFY(!pv::btnNueva(v)->isHidden());
         }));
         QCOMPARE(bytes(cabecera(boton)), antes);
     }
@@ -131,14 +131,14 @@ private slots:
                 v.activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(&v));
                 QCOMPARE(cab.State(), platform::DataSetState::Edit);
-                QCOMPARE(v.ModoVenta, QStringLiteral("Modifica"));
-                QVERIFY(!v.pn_total->isHidden());
-                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.FCOBRO));
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Modifica);
+                QVERIFY(!pv::panelCobro(v)->isHidden());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago(v)));
                 QTest::keyClick(&v, Qt::Key_Escape);
             }
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QCOMPARE(v.VentaEnCurso, std::int64_t(0));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QCOMPARE(v.VentaEnCurso(), std::int64_t(0));
             QCOMPARE(Tienda::Mostrada(v, cab), std::int64_t(2));
         }));
         // Only a refusal leaves the file as it was; a payment changed is stored.
@@ -154,7 +154,7 @@ private slots:
         ultima(boton == 1 ? 2 : 1) = 3;  // the other screen's last sale
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QVERIFY(Tienda::Tecla(v, Qt::Key_F4, Qt::NoModifier, Qt::Key_Escape).startsWith(kLey));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
     }
 
@@ -196,8 +196,8 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), texto);
             QVERIFY(!*clave);
             QCOMPARE(cab.State(), platform::DataSetState::Browse);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
-            QVERIFY(!v.VentaFacturada);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+            QVERIFY(!v.VentaFacturada());
         }));
     }
 
@@ -230,13 +230,13 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             // An invoiced sale, or one never to be invoiced, offers no invoicing.
-            QVERIFY(v.btn_factura->isHidden());
+            QVERIFY(pv::btnFactura(v)->isHidden());
             QTest::keyClick(&v, Qt::Key_PageUp);
-            QVERIFY(!v.btn_factura->isHidden());
+            QVERIFY(!pv::btnFactura(v)->isHidden());
             QTest::keyClick(&v, Qt::Key_PageDown);
-            QVERIFY(v.btn_factura->isHidden());
+            QVERIFY(pv::btnFactura(v)->isHidden());
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), texto);
-            QCOMPARE(v.VentaFacturada, facturada);
+            QCOMPARE(v.VentaFacturada(), facturada);
             enCambio(v, cab, 3);
         }));
     }
@@ -277,7 +277,7 @@ private slots:
                 enCambio(v, cab, 3);
             } else {
                 QCOMPARE(cab.State(), platform::DataSetState::Browse);
-                QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+                QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             }
         }));
     }
@@ -291,7 +291,7 @@ private slots:
             QTest::keyClick(&v, Qt::Key_PageUp);
             QTest::keyClick(&v, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
             QCOMPARE(ultima(boton), std::int64_t(2));
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         // The main window keeps it: a screen opened later changes that sale in full.
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {

@@ -66,12 +66,12 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             if (boton == 2) Teclear(QString());  // client 0
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Insert);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
+            QTest::keyClick(pv::referencia(v), Qt::Key_Insert);
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             QCOMPARE(QString::fromStdString(::AllTrim(det.FieldByName("REFERENCIA").AsString())), referencia);
             QCOMPARE(det.FieldByName("CODIGO").AsInteger(), surtido->codigos.at(articulo.toStdString()));
             QVERIFY(std::abs(det.FieldByName("PVP").AsFloat() - pvp) < 1e-9);
@@ -82,7 +82,7 @@ private slots:
             QVERIFY(a.Active());
             QVERIFY(a.FindExact(std::to_string(surtido->codigos.at("CAMISA"))));
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
         }));
         QCOMPARE(contextos, std::vector<int>{999});
         const auto lineas = LineasGuardadas(*tienda, boton == 1 ? "datos_cl.dbf" : "datos_dl.dbf", venta);
@@ -108,8 +108,8 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             Teclear(QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_Insert);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QTest::keyClick(pv::referencia(v), Qt::Key_Insert);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QCOMPARE(::AllTrim(det.FieldByName("REFERENCIA").AsString()), abre ? std::string("1001") : std::string());
         }));
@@ -124,7 +124,7 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             Teclear(QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_F7, Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(pv::referencia(v), Qt::Key_F7, Qt::ControlModifier | Qt::AltModifier);
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QCOMPARE(::AllTrim(det.FieldByName("REFERENCIA").AsString()), std::string());
         }));
@@ -139,8 +139,8 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             Teclear(QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_F7);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QTest::keyClick(pv::referencia(v), Qt::Key_F7);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             QCOMPARE(::AllTrim(det.FieldByName("REFERENCIA").AsString()), std::string());
         }));
@@ -162,10 +162,10 @@ private slots:
         int vistos = 0;
         shell::RegisterForm(1, 9, [&] { ++vistos; });
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QVERIFY(v.btn_articulos->isVisible());
-            QCOMPARE(v.btn_articulos->text(), QStringLiteral("F7"));
-            QTest::mouseClick(v.btn_articulos, Qt::LeftButton);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QVERIFY(pv::btnArticulos(v)->isVisible());
+            QCOMPARE(pv::btnArticulos(v)->text(), QStringLiteral("F7"));
+            QTest::mouseClick(pv::btnArticulos(v), Qt::LeftButton);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
         }));
         QCOMPARE(vistos, 1);
     }
@@ -176,10 +176,10 @@ private slots:
         for (int boton : {1, 2})
             QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
                 const std::pair<QPushButton*, QString> casos[] = {
-                    {v.btn_articulos, QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
-                    {v.Btn_Imprimir_t, QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
-                    {v.btn_cajon, QStringLiteral("Apertura del Cajon portamonedas")},
-                    {v.btn_bascula, QStringLiteral("Activación de la Báscula de Pesaje")},
+                    {pv::btnArticulos(v), QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
+                    {pv::btnTicket(v), QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
+                    {pv::btnCajon(v), QStringLiteral("Apertura del Cajon portamonedas")},
+                    {pv::btnBascula(v), QStringLiteral("Activación de la Báscula de Pesaje")},
                 };
                 for (const auto& [b, hint] : casos) QCOMPARE(b->toolTip(), hint);
             }));

@@ -16,13 +16,13 @@ class SearchReferenceTest : public QObject {
     {
         QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
         Teclear(QString());
-        if (v.CLIENTE) {
-            v.CLIENTE->selectAll();
+        if (pv::cliente(v)) {
+            pv::cliente(v)->selectAll();
             Teclear(cliente);
         }
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
         Teclear(cantidad);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
     }
 
     // Answers the search window by typing `buscar` in its box and Enter.
@@ -90,25 +90,25 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             nuevaLinea(v, cliente.isEmpty() ? QString() : QString::number(surtido->clientes.at(cliente.toStdString())),
                        QStringLiteral("2"));
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             const auto visto = Elegir(referencia);
-            if (como == 0) QTest::keyClick(v.CDBEdit2, Qt::Key_F10);
-            else if (como == 1) v.btn_busca_art->click();
-            else QTest::mouseDClick(v.CDBEdit2, Qt::LeftButton);
+            if (como == 0) QTest::keyClick(pv::referencia(v), Qt::Key_F10);
+            else if (como == 1) pv::btnBuscarArticulo(v)->click();
+            else QTest::mouseDClick(pv::referencia(v), Qt::LeftButton);
             QVERIFY(*visto);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             // The line is filled but not completed: the cashier is still in the reference.
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
             QCOMPARE(QString::fromStdString(::AllTrim(det.FieldByName("REFERENCIA").AsString())), referencia);
             QVERIFY(std::abs(det.FieldByName("PVP").AsFloat() - pvpVisto) < 1e-9);
             QVERIFY(std::abs(det.FieldByName("PVPN").AsFloat() - pvpnVisto) < 1e-9);
             QCOMPARE(QString::fromStdString(::AllTrim(det.FieldByName("OFERTA").AsString())), ofertaVista);
-            QCOMPARE(!v.imagen_stock->isHidden(), stock);
+            QCOMPARE(!pv::stock(v)->isHidden(), stock);
             QVERIFY(std::abs(det.FieldByName("IMPORTE").AsFloat() - 2 * pvpVisto) < 1e-9);
             Teclear(QString());
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
         }));
         const auto lineas = LineasGuardadas(*tienda, boton == 1 ? "datos_cl.dbf" : "datos_dl.dbf", venta);
         QCOMPARE(lineas.size(), std::size_t(1));
@@ -123,13 +123,13 @@ private slots:
             nuevaLinea(v, QString(), QStringLiteral("1"));
             engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
             const auto visto = Elegir(QString());
-            QTest::keyClick(v.CDBEdit2, Qt::Key_F10);
+            QTest::keyClick(pv::referencia(v), Qt::Key_F10);
             QVERIFY(*visto);
             v.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&v));
             QCOMPARE(QString::fromStdString(::AllTrim(det.FieldByName("REFERENCIA").AsString())), QString());
             QCOMPARE(det.FieldByName("PVP").AsFloat(), 0.0);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit2));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
         }));
     }
 
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             nuevaLinea(v, QString(), QStringLiteral("1"));
             const auto visto = Elegir(QString(), &titulo, &vistas);
-            QTest::keyClick(v.CDBEdit2, Qt::Key_F10);
+            QTest::keyClick(pv::referencia(v), Qt::Key_F10);
             QVERIFY(*visto);
         }));
         QCOMPARE(titulo, QStringLiteral("Búsqueda en el Fichero de Artículos"));

@@ -65,24 +65,24 @@ private slots:
         std::string lineas, cabecera, cobro, totales;
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             Tienda::Tecla(v, Qt::Key_F2);
-            v.OPERADOR->selectAll();
+            pv::operador(v)->selectAll();
             Teclear(QStringLiteral("3"));  // the operator
-            QCOMPARE(v.VentaEnCurso, std::int64_t(27));
+            QCOMPARE(v.VentaEnCurso(), std::int64_t(27));
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("1001"));  // CAMISA, 12,10
             Teclear(QString());
             Teclear(QStringLiteral("2003"));  // PASADA, its offer over: 2,42
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             lineas = ticket.take();
-            QTest::keyClick(v.DTO, Qt::Key_Return);
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
             cabecera = ticket.take();
             Pagar(QString());
             Pagar(QStringLiteral("30"));
             Pagar(QString());
             Pagar(QString());
             cobro = ticket.take();
-            QTest::keyClick(v.btn_fin, Qt::Key_Return);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::btnFin(v), Qt::Key_Return);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             totales = ticket.take();
         }));
         QCOMPARE(boxes.texts, QStringList());
@@ -127,7 +127,7 @@ private slots:
         // A sale finished on the screen before; the screen opened again, with another last sale.
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             HastaElCobro(v, {{QStringLiteral("1"), QStringLiteral("1001")}});
-            QTest::keyClick(v.FCOBRO, Qt::Key_Escape);
+            QTest::keyClick(pv::formaPago(v), Qt::Key_Escape);
         }));
         ticket.take();
         tienda->menu->UltimaVentaContado = 0;
@@ -138,8 +138,8 @@ private slots:
             antes = ticket.take();
             Pagar(QString());
             Pagar(QStringLiteral("20"));
-            QTest::keyClick(v.entrega, Qt::Key_Escape);
-            QCOMPARE(v.ModoVenta, QStringLiteral("Consulta"));
+            QTest::keyClick(pv::entrega(v), Qt::Key_Escape);
+            QCOMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
             despues = ticket.take();
         }));
         QCOMPARE(antes, std::string());

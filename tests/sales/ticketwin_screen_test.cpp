@@ -116,13 +116,13 @@ private slots:
             hora = QString::fromStdString(cab.FieldByName("HORA").AsString()).trimmed();
             QTest::keyClick(&v, Qt::Key_F9);  // an older sale: no payment rows
             QCOMPARE(Tienda::Mostrada(v, cab), antes);
-            v.VentaEnCurso = antes;  // the same sale as the one being entered
-            v.ImporteCambio = 21600;
+            AccesoVenta::PonerVentaEnCurso(v, antes);  // the same sale as the one being entered
+            AccesoVenta::PonerImporteCambio(v, 21600);
             // The payment panel shows the same change, as its amounts leave it.
-            if (v.cambio) v.cambio->setText(QStringLiteral("    2,16"));
+            if (pv::cambio(v)) pv::cambio(v)->setText(QStringLiteral("    2,16"));
             QTest::keyClick(&v, Qt::Key_F9);
             despues = Tienda::Mostrada(v, cab);
-            QVERIFY(!v.ModoRegalo);
+            QVERIFY(!v.ModoRegalo());
         }));
         QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(antes, std::int64_t(1));

@@ -34,11 +34,11 @@
 #include "platform/core/sysmsg.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
-#include "sales/f_venta.h"
 #include "sales/ventas.h"
 #include "shell/fmenu.h"
 #include "shell/formregistry.h"
 #include "shell/menusettings.h"
+#include "tests/sales/pantallaventa.h"
 #include "tests/support/boxanswer.h"
 #include "tests/support/testsupport.h"
 
@@ -224,7 +224,7 @@ public:
     static QStringList Lineas(TfVenta& v)
     {
         QStringList refs;
-        QAbstractItemModel* m = v.p_datos->model();
+        QAbstractItemModel* m = pv::rejilla(v)->model();
         for (int r = 0; r < m->rowCount(); ++r) {
             const QString ref = m->index(r, 1).data().toString().trimmed();
             if (!ref.isEmpty()) refs << ref;

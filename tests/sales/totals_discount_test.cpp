@@ -77,27 +77,27 @@ private slots:
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
             if (boton == 2) {
-                v.CLIENTE->selectAll();
+                pv::cliente(v)->selectAll();
                 Teclear(conDtoCliente ? QString::number(clienteConDto) : QStringLiteral("0"));
             }
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            venta = v.VentaEnCurso;
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            venta = v.VentaEnCurso();
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("1001"));
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // Esc ends line entry: the new empty line is given up.
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.DTO));
-            QVERIFY(v.Panel1->isHidden());
-            QCOMPARE(v.DTO->text().trimmed().toInt(), propuesto);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Escape);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descuentoVenta(v)));
+            QVERIFY(pv::panelLinea(v)->isHidden());
+            QCOMPARE(pv::descuentoVenta(v)->text().trimmed().toInt(), propuesto);
             if (!tecleado.isEmpty()) {
-                v.DTO->selectAll();
-                QTest::keyClicks(v.DTO, tecleado);
+                pv::descuentoVenta(v)->selectAll();
+                QTest::keyClicks(pv::descuentoVenta(v), tecleado);
             }
-            QTest::keyClick(v.DTO, Qt::Key_Return);
-            QVERIFY(!v.pn_total->isHidden());
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
             engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
             QCOMPARE(cab.FieldByName("DTO").AsInteger(), std::int64_t(dto));
             // The sale is finished by the payment panel; here the header is stored as it is.
@@ -122,19 +122,19 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
             // From the quantity of the next line: line entry ends.
-            QTest::mouseClick(v.total, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.DTO));
-            QVERIFY(v.pn_total->isHidden());
-            v.DTO->selectAll();
-            QTest::keyClicks(v.DTO, QStringLiteral("10"));
+            QTest::mouseClick(pv::total(v), Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descuentoVenta(v)));
+            QVERIFY(pv::panelCobro(v)->isHidden());
+            pv::descuentoVenta(v)->selectAll();
+            QTest::keyClicks(pv::descuentoVenta(v), QStringLiteral("10"));
             // In the discount box: the discount is confirmed.
-            QTest::mouseClick(v.total, Qt::LeftButton);
-            QVERIFY(!v.pn_total->isHidden());
+            QTest::mouseClick(pv::total(v), Qt::LeftButton);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
             v.Tipo().Cabecera(tienda->dm()).Post();
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);
@@ -176,10 +176,10 @@ private slots:
             if (boton == 2) Teclear(QString());  // client 0
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Escape);
             antes = ticket.take();
-            QTest::keyClick(v.DTO, Qt::Key_Return);
-            QVERIFY(!v.pn_total->isHidden());
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
+            QVERIFY(!pv::panelCobro(v)->isHidden());
             despues = ticket.take();
         }));
         QVERIFY(antes.empty());
@@ -194,16 +194,16 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QStringLiteral("1"));
-            QTest::keyClick(v.CDBEdit2, Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(pv::referencia(v), Qt::Key_D, Qt::ControlModifier);
             Teclear(QStringLiteral("1001"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.C_DTO));
-            v.C_DTO->selectAll();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::descuentoLinea(v)));
+            pv::descuentoLinea(v)->selectAll();
             Teclear(QStringLiteral("50"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Escape);
-            QTest::keyClick(v.DTO, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Escape);
+            QTest::keyClick(pv::descuentoVenta(v), Qt::Key_Return);
             v.Tipo().Cabecera(tienda->dm()).Post();
         }));
         const auto lineas = LineasGuardadas(*tienda, "datos_cl.dbf", venta);

@@ -49,9 +49,9 @@ private slots:
         Estropear(*tienda, 1);
         Estropear(*tienda, 2);
         QVERIFY(tienda->Pantalla(2, [&](TfVenta& v) {
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("2"));
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("2"));
             QTest::keyClick(&v, Qt::Key_PageUp, Qt::ControlModifier | Qt::AltModifier);
-            QCOMPARE(v.N_ALBARAN->text().trimmed(), QStringLiteral("1"));
+            QCOMPARE(pv::numero(v)->text().trimmed(), QStringLiteral("1"));
             QTest::keyClick(&v, Qt::Key_PageUp, Qt::ControlModifier | Qt::AltModifier);
         }));
         // The exempt client's sale carries no tax: its base and total are its lines' sum.
@@ -89,13 +89,13 @@ private slots:
         QVERIFY(tienda->Pantalla(1, [&](TfVenta& v) {
             QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
             Teclear(QString());
-            venta = v.VentaEnCurso;
+            venta = v.VentaEnCurso();
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
             Teclear(QStringLiteral("2"));
             Teclear(QStringLiteral("2003"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(v.CDBEdit1));
-            QTest::keyClick(v.CDBEdit1, Qt::Key_Up);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Up);
             const auto visto = Tienda::CuandoAparezca<QMessageBox>(
                 [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);

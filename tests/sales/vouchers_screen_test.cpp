@@ -134,10 +134,10 @@ private slots:
         std::string dev, f9;
         char despues = 0;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QVERIFY(v.btn_dev->isVisible());
-            QCOMPARE(v.btn_dev->text(), QStringLiteral("Dev."));
-            QCOMPARE(v.btn_dev->toolTip(), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
-            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QVERIFY(pv::btnVale(v)->isVisible());
+            QCOMPARE(pv::btnVale(v)->text(), QStringLiteral("Dev."));
+            QCOMPARE(pv::btnVale(v)->toolTip(), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"));
+            QTest::mouseClick(pv::btnVale(v), Qt::LeftButton);
             dev = ticket.take();
             despues = tienda->menu->OpcionesGenerales.En(17);
             QTest::keyClick(&v, Qt::Key_F9);
@@ -172,10 +172,10 @@ private slots:
         const QString sinPuerto = platform::qt::TMessageBox::displayText(sales::textos_ticket::PuertoNoDefinido(boton == 2));
         BoxWatch boxes;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QTest::mouseClick(pv::btnVale(v), Qt::LeftButton);
             QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'S');
             tienda->menu->PtoTicket = "Nada";
-            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QTest::mouseClick(pv::btnVale(v), Qt::LeftButton);
             QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'S');
         }));
         // With vouchers on, "Dev." prints the ticket: the cash ticket's two passes each fail.
@@ -199,7 +199,7 @@ private slots:
         });
         BoxWatch boxes;
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QTest::mouseClick(pv::btnVale(v), Qt::LeftButton);
             QCOMPARE(tienda->menu->OpcionesGenerales.En(17), 'N');
         }));
         QCOMPARE(intentos, 1);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
             QTest::keyClick(&v, Qt::Key_F9);
             f9 = ticket.take();
-            QTest::mouseClick(v.btn_dev, Qt::LeftButton);
+            QTest::mouseClick(pv::btnVale(v), Qt::LeftButton);
             dev = ticket.take();
         }));
         for (const std::string& b : {f9, dev}) {
