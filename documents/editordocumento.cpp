@@ -232,7 +232,7 @@ void EditorDocumento::crearLinea()
             botones_[p.nombre] = b;
             w = b;
         } else {
-            TCDBEdit* c = datamodel::forms::CajaDato(panelLinea_, &sourceDet_, p.nombre, p.campo);
+            TCDBEdit* c = datamodel::forms::CajaDato(panelLinea_, p.ligada ? &sourceDet_ : nullptr, p.nombre, p.campo);
             switch (p.rol) {
             case RolLinea::Cantidad:
                 new masters::forms::TFiltroImporte(c, decimales);
@@ -287,8 +287,9 @@ void EditorDocumento::crearTotales()
         auto* neto = new QLabel(EtiquetaBase(tasa), totales_);
         neto->setObjectName(QStringLiteral("lb_neto%1").arg(n + 1));
         const QString impuesto = EtiquetaImpuesto(regimen, tasa);
-        auto* iva = new QLabel(
-            impuesto.isEmpty() ? QStringLiteral("Iva ") + TextoTasa(tasa) + QStringLiteral("%") : impuesto, totales_);
+        const QString sinNombre = d_.ivaNumerado ? QStringLiteral("Iva %1").arg(n + 1)
+                                                 : QStringLiteral("Iva ") + TextoTasa(tasa) + QStringLiteral("%");
+        auto* iva = new QLabel(impuesto.isEmpty() ? sinNombre : impuesto, totales_);
         iva->setObjectName(QStringLiteral("lb_iva%1").arg(n + 1));
         rejillaTotales_->addWidget(neto, 0, c);
         rejillaTotales_->addWidget(caja(QStringLiteral("NETO%1_EU").arg(n + 1).toLatin1().constData()), 1, c);
@@ -376,6 +377,8 @@ TCDBEdit* EditorDocumento::caja(const char* nombre) const
     return i == cajas_.end() ? nullptr : i->second;
 }
 
+void EditorDocumento::registrarCaja(TCDBEdit* c) { cajas_[c->objectName().toStdString()] = c; }
+
 QPushButton* EditorDocumento::boton(const char* nombre) const
 {
     const auto i = botones_.find(nombre);
@@ -448,6 +451,7 @@ void EditorDocumento::onAdd()
     if (!open_ || mode() != Mode::Consulta) return;
     antesDeEscribir();
     estado(QStringLiteral(" Añadiendo un ") + d_.nombre + QStringLiteral("."));
+    avisar(Momento::Nuevo);
     ModoEdicion();
     *d_.contadorLineas = 0;
     if (!doc_->nuevo()) {
@@ -455,6 +459,12 @@ void EditorDocumento::onAdd()
         estado(QStringLiteral(" Consultando un registro"));
         return;
     }
+    FiltroDetalles();
+    entrarCabecera();
+}
+
+void EditorDocumento::entrarCabecera()
+{
     caja(d_.primeraCaja)->setFocus();
     caja(d_.primeraCaja)->selectAll();
 }
@@ -467,8 +477,7 @@ void EditorDocumento::onModify()
     if (!doc_->modificar()) return;
     estado(QStringLiteral(" Modificando un ") + d_.nombre + QStringLiteral("."));
     ModoEdicion();
-    caja(d_.primeraCaja)->setFocus();
-    caja(d_.primeraCaja)->selectAll();
+    entrarCabecera();
 }
 
 void EditorDocumento::onDelete()
@@ -478,6 +487,7 @@ void EditorDocumento::onDelete()
     antesDeEscribir();
     QString numero;
     platform::guarded([&] { numero = QString::fromStdString(::AllTrim(cab_.FieldByName(d_.numero).AsString())); });
+    avisar(Momento::Anulando);
     if (!MD()->ConfirmDeletion(d_.preguntaBorrar + numero)) return;
     switch (doc_->borrar()) {
     case Borrado::Bloqueado:
@@ -584,11 +594,18 @@ void EditorDocumento::salirReferencia()
     case Hallazgo::Nada: break;
     case Hallazgo::Hallado:
         if (libre) linea(RolLinea::Descripcion)->setFocus();
-        else salirPrecio();
+        else trasReferencia();
         break;
     case Hallazgo::NoReferencia: avisoNoEncontrada(); break;
     case Hallazgo::SinArticulo: referencia->setFocus(); break;  // nothing to fill
     }
+}
+
+void EditorDocumento::trasReferencia()
+{
+    ocupado_ = true;
+    pasarLinea();
+    ocupado_ = false;
 }
 
 void EditorDocumento::salirPrecio()
@@ -606,7 +623,7 @@ void EditorDocumento::pasarLinea()
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
-    trasLinea();
+    avisar(Momento::Linea);
     linea(RolLinea::Cantidad)->setFocus();
 }
 
@@ -622,7 +639,7 @@ void EditorDocumento::borrarLinea(QObject* desde)
     if (r == Borrado::Rehusado && !doc_->motivo().empty())
         error(QStringLiteral("No se ha podido borrar el Articulo :\r") + QString::fromStdString(doc_->motivo()));
     if (r == Borrado::Hecho) {
-        trasLinea();
+        avisar(Momento::Linea);
         if (desde != linea(RolLinea::Referencia)) doc_->empezarLinea();
     }
     ocupado_ = false;

@@ -67,6 +67,7 @@ struct PiezaLinea {
     int ancho = 0;                 // fixed width; 0 takes the panel's spare room
     QString texto{};               // a button's caption
     std::function<void()> acto{};  // a button's act
+    bool ligada = true;            // false: a box shown unbound (a field the document lacks)
 };
 
 // A piece of the header strip: a box bound to the header's field, or a label, or a button.
@@ -149,6 +150,7 @@ struct DescripcionEditor {
     // Leaving the last header box, the reference or the price by the mouse acts as Enter.
     bool salirAlPerderFoco = false;
     bool margenesEstrechos = false;  // the header and line panels keep 2-pixel margins
+    bool ivaNumerado = false;        // a tax label without a tax name reads "Iva 1".."Iva 4"
     std::vector<Tecla> teclas;       // the document's own keys, before the shared ones
     // The line filled from the article and reference a look-up left current (the reference
     // typed or chosen); the base seeks them.
@@ -190,6 +192,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     // --- What an editor says or adds at its moments (nothing here) ------------------------
+    enum class Momento { Nuevo, Anulando, Modificando, Linea };
+    virtual void avisar(Momento) {}  // F2, F3, F4; a line passed or deleted
+    // F2 and F4 with the header in insert or edit: the focus to the first header box.
+    virtual void entrarCabecera();
     virtual void antesDeEscribir() {}       // F2, F4, F3, F10: before the act (the notes closed)
     virtual void modoConsulta() {}          // after the base browses
     virtual void modoEdicion() {}           // after the base enters typing
@@ -203,7 +209,8 @@ protected:
     virtual void salirPrecio();
     // The line's pending edit before Ctrl+Del from box `desde`.
     virtual docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const;
-    virtual void trasLinea() {}  // a line passed or deleted, the totals written
+    // The reference found and filled for a line priced from its article: here, passed.
+    virtual void trasReferencia();
     // The article search's choice (F10 in the reference, the button beside it): a reference
     // or empty. Filled into the line, not posted.
     virtual QString elegirReferencia();
@@ -215,7 +222,7 @@ protected:
 
     // --- The acts ------------------------------------------------------------------------
     void entrarReferencia();
-    void salirReferencia();
+    virtual void salirReferencia();
     void pasarLinea();
     void borrarLinea(QObject* desde);
     void moverLinea(int paso);
@@ -242,6 +249,8 @@ protected:
     platform::DataSource& fuenteCabecera() { return sourceCab_; }
     platform::DataSource& fuenteLineas() { return sourceDet_; }
     datamodel::forms::TCDBEdit* caja(const char* nombre) const;
+    // A box the editor made itself, found by caja() from then on.
+    void registrarCaja(datamodel::forms::TCDBEdit* c);
     QPushButton* boton(const char* nombre) const;
     datamodel::forms::TCDBEdit* linea(RolLinea rol) const;
     QWidget* panelCabecera() const { return cabecera_; }
