@@ -237,6 +237,26 @@ TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Ctrl+Del on the new line being typed: that line is given up, no stored line goes with it
+// (the question names the line being typed, not the one shown before it).
+TEST_F(orders, ctrlDelOnTheNewLineDeletesNoStoredLine)
+{
+    Tf_pedido form;
+    showActive(form);
+    nuevo(form);
+    linea(form, QStringLiteral("1"), QStringLiteral("A1"));
+    linea(form, QStringLiteral("2"), QStringLiteral("A2"));
+    ASSERT_EQ(focusName(form), "CDBEdit1");
+    type(form, QStringLiteral("5"));
+    key(form, Qt::Key_Delete, Qt::ControlModifier);  // Yes
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \r\rAviso de Borrado")});
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(lineas({"REFERENCIA", "CANTIDAD"}), "REFERENCIA=A1|CANTIDAD=1.0\nREFERENCIA=A2|CANTIDAD=2.0\n");
+    EXPECT_EQ(cabeceras({"TOTAL_EU"}), "TOTAL_EU=60.5\n");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(orders, escAfterThePaymentBoxLeavesAnOrderWithoutLinesAndNothingToPrint)
 {
     Tf_pedido form;
