@@ -623,7 +623,7 @@ void EditorDocumento::pasarLinea()
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
-    avisar(Momento::Linea);
+    trasLinea();
     linea(RolLinea::Cantidad)->setFocus();
 }
 
@@ -639,7 +639,7 @@ void EditorDocumento::borrarLinea(QObject* desde)
     if (r == Borrado::Rehusado && !doc_->motivo().empty())
         error(QStringLiteral("No se ha podido borrar el Articulo :\r") + QString::fromStdString(doc_->motivo()));
     if (r == Borrado::Hecho) {
-        avisar(Momento::Linea);
+        trasLinea();
         if (desde != linea(RolLinea::Referencia)) doc_->empezarLinea();
     }
     ocupado_ = false;

@@ -209,6 +209,8 @@ protected:
     virtual void salirPrecio();
     // The line's pending edit before Ctrl+Del from box `desde`.
     virtual docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const;
+    // A line passed or deleted, the totals written: here, the Linea moment.
+    virtual void trasLinea() { avisar(Momento::Linea); }
     // The reference found and filled for a line priced from its article: here, passed.
     virtual void trasReferencia();
     // The article search's choice (F10 in the reference, the button beside it): a reference

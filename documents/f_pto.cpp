@@ -30,7 +30,6 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/money.h"
-#include "platform/core/redondeo.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -400,10 +399,7 @@ void Tf_ppto::salirPrecio()
     }
     if (palabras_.descuentos)
         platform::guarded([&] {
-            const double dto = det_.FieldByName("DTO").AsFloat();
-            if (dto != 0)
-                det_.FieldByName("DTO_EU").SetAsFloat(
-                    platform::ProductoExacto(dto, det_.FieldByName(campoPrecio()).AsFloat()) / 100);
+            if (det_.FieldByName("DTO").AsFloat() != 0) DescontarLineaPresupuesto(det_, Menu().ModoPrecios);
         });
     ocupado_ = true;
     pasarLinea();
@@ -413,16 +409,9 @@ void Tf_ppto::salirPrecio()
 void Tf_ppto::SalirDescuento()
 {
     if (!LineaEditando() || ocupado_) return;
-    platform::guarded([&] {
-        const double precio = det_.FieldByName(campoPrecio()).AsFloat();
-        // Exact decimals throughout (a price of three decimals less a discount of seven at
-        // most), so the amount's field rounds the true amount.
-        const double dtoEu = platform::ProductoExacto(det_.FieldByName("DTO").AsFloat(), precio) / 100;
-        det_.FieldByName("DTO_EU").SetAsFloat(dtoEu);
-        det_.FieldByName(campoImporte())
-            .SetAsFloat(
-                platform::ProductoExacto(platform::Redondear(precio - dtoEu, 7), det_.FieldByName("CANTIDAD").AsFloat()));
-    });
+    // The line rule's discount per unit, to the cent, and the amounts from it: what the
+    // line is stored with.
+    platform::guarded([&] { DescontarLineaPresupuesto(det_, Menu().ModoPrecios); });
     bloquearDescuento(true);
     ocupado_ = true;
     pasarLinea();

@@ -25,6 +25,21 @@ using presupuestostest::Tf_ppto;
 
 class quotes : public presupuestostest::QuotesTest {
 protected:
+    // A free line's description (none: left as it is) and price typed over, from the
+    // description box.
+    void libre(Tf_ppto& form, const QString& descripcion, const QString& precio)
+    {
+        ASSERT_EQ(focusName(form), "CDBEdit3");
+        if (!descripcion.isEmpty()) {
+            QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit3"), Qt::Key_A, Qt::ControlModifier);
+            type(form, descripcion);
+        }
+        key(form, Qt::Key_Return);
+        ASSERT_EQ(focusName(form), "CDBEdit4");
+        QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit4"), Qt::Key_A, Qt::ControlModifier);
+        type(form, precio);
+        key(form, Qt::Key_Return);
+    }
     // One line by its field values (the file's text, blanks trimmed).
     static std::string campos(const std::map<std::string, std::string>& r, const std::vector<std::string>& fields)
     {
@@ -52,14 +67,7 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     linea(form, QStringLiteral("2"), QStringLiteral("A1"));  // tariff 2: 110,00
     // A free line: its description and price typed.
     linea(form, QStringLiteral("1"), QStringLiteral("*LIBRE"));
-    ASSERT_EQ(focusName(form), "CDBEdit3");
-    QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit3"), Qt::Key_A, Qt::ControlModifier);
-    type(form, QStringLiteral("PORTES"));
-    key(form, Qt::Key_Return);
-    ASSERT_EQ(focusName(form), "CDBEdit4");
-    QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit4"), Qt::Key_A, Qt::ControlModifier);
-    type(form, QStringLiteral("15"));
-    key(form, Qt::Key_Return);
+    libre(form, QStringLiteral("PORTES"), QStringLiteral("15"));
     // A discounted line: Ctrl+D opens the line discount.
     ASSERT_EQ(focusName(form), "CDBEdit1");
     key(form, Qt::Key_D, Qt::ControlModifier);
@@ -114,6 +122,27 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     for (const auto& r : lineas()) numeros.push_back(r.at("N_LINEA"));
     EXPECT_EQ(numeros, (std::vector<std::string>{"1", "3", "4"}));
     form.close();
+}
+
+// The line discount on a price of three decimals: the discount per unit is kept to the cent
+// before the amount is worked from it (1,115 less 10 %: 0,11 off, 1,005 charged, 1,01).
+TEST_F(quotes, aLineDiscountOnAThreeDecimalPriceIsWorkedToTheCentByTheLineRule)
+{
+    Tf_ppto form;
+    showActive(form);
+    nuevo(form, QStringLiteral("0"));
+    key(form, Qt::Key_D, Qt::ControlModifier);
+    linea(form, QStringLiteral("1"), QStringLiteral("*LIBRE"));
+    libre(form, {}, QStringLiteral("1,115"));
+    ASSERT_EQ(focusName(form), "C_DTO");
+    type(form, QStringLiteral("10"));
+    key(form, Qt::Key_Return);
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    terminar(form);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto l = lineas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(campos(l[0], {"PVP", "DTO", "DTO_EU", "IMPORTE"}), "PVP=1.115|DTO=10|DTO_EU=0.11|IMPORTE=1.01");
 }
 
 TEST_F(quotes, totalsFollowThePriceModeAndTheQuoteDiscount)
