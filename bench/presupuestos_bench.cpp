@@ -76,7 +76,7 @@ bool nuevo(Tf_ppto& form)
 {
     tecla(form, Qt::Key_F2);
     escribir(QStringLiteral("0"));
-    return form.focusWidget() == form.CDBEdit1;
+    return form.focusWidget() == form.findChild<QWidget*>(QStringLiteral("CDBEdit1"));
 }
 
 QString referencia(int n)
@@ -149,7 +149,7 @@ template <class Form, class Linea> void aAlbaran(benchmark::State& state, Linea 
         const long antes = gCommits.load();
         const auto inicio = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        QTest::mouseClick(form->btn_factura, Qt::LeftButton);
+        QTest::mouseClick(form->template findChild<QPushButton*>(QStringLiteral("btn_factura")), Qt::LeftButton);
         asentar();
         state.PauseTiming();
         state.counters["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
@@ -169,7 +169,7 @@ template <class Form, class Linea> void aAlbaran(benchmark::State& state, Linea 
 bool lineaPresupuesto(Tf_ppto& form)
 {
     escribir(referencia(g_linea++));
-    return form.focusWidget() == form.CDBEdit1;
+    return form.focusWidget() == form.findChild<QWidget*>(QStringLiteral("CDBEdit1"));
 }
 
 void BM_QuoteLine(benchmark::State& state) { lineas<Tf_ppto>(state, lineaPresupuesto, ""); }
@@ -204,10 +204,10 @@ private:
 bool lineaPedido(Tf_pedcli& form)
 {
     escribir(referencia(g_linea++));
-    if (form.focusWidget() != form.CDBEdit3) return false;
+    if (form.focusWidget() != form.findChild<QWidget*>(QStringLiteral("CDBEdit3"))) return false;
     tecla(form, Qt::Key_Return);
     tecla(form, Qt::Key_Return);
-    return form.focusWidget() == form.CDBEdit1;
+    return form.focusWidget() == form.findChild<QWidget*>(QStringLiteral("CDBEdit1"));
 }
 
 void BM_OrderLine(benchmark::State& state)

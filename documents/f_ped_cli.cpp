@@ -82,37 +82,23 @@ void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError
 
 }  // namespace
 
-Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::make_unique<TVisorPedido>(Menu()))
+Tf_pedcli::Tf_pedcli(QWidget* parent)
+    : Tf_ppto(pedidos(), ajustar(this), parent), visor_(std::make_unique<TVisorPedido>(Menu()))
 {
-    auto boton = [this](const char* nombre, const QString& texto) {
-        return masters::forms::BotonTecla(this, nombre, texto, true);
-    };
-    btn_completo = boton("btn_completo", QStringLiteral("F9 Compl."));
-    btn_notas = boton("btn_notas", QStringLiteral("F7 Notas"));
-    btn_factura->setText(QStringLiteral("F6 Albarán"));
-    Btn_Busca->setText(QStringLiteral("F10 Busca"));
-    // Eleven keys on one row of an 800-pixel screen.
-    Btn_modificar->setText(QStringLiteral("F4 Modif."));
-    btn_articulos->setText(QStringLiteral("F8 Artíc."));
-    Btn_Imprimir_A->setText(QStringLiteral("F11 Impr."));
-    for (QLabel* l : Panel2->findChildren<QLabel*>()) {
+    // Eleven keys on one row of an 800-pixel screen: the row shares the form's width.
+    for (int k = 0; k < filaBotones()->count(); ++k)
+        if (QWidget* w = filaBotones()->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    for (QLabel* l : panelTotales()->findChildren<QLabel*>()) {
         if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
         if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
     }
     // Orders have no pro-forma, no discount and no profit.
-    for (QWidget* w : {static_cast<QWidget*>(bsSkinButton1), static_cast<QWidget*>(C_DTO), static_cast<QWidget*>(DTO),
-                       static_cast<QWidget*>(statusp_2)})
+    for (QWidget* w : {static_cast<QWidget*>(boton("bsSkinButton1")), static_cast<QWidget*>(linea(RolLinea::Descuento)),
+                       static_cast<QWidget*>(caja("DTO")), findChild<QWidget*>(QStringLiteral("statusp_2"))})
         w->setVisible(false);
-    if (auto* fila = qobject_cast<QHBoxLayout*>(btn_insertar->parentWidget()->layout()->itemAt(0)->layout())) {
-        fila->insertWidget(fila->indexOf(Btn_Busca), btn_notas);
-        fila->insertWidget(fila->indexOf(Btn_Busca), btn_completo);
-        // The row shares the form's width among its keys.
-        for (int k = 0; k < fila->count(); ++k)
-            if (QWidget* w = fila->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    lb_completo = new QLabel(QStringLiteral(" Completo"), pn_op1);
+    lb_completo = new QLabel(QStringLiteral(" Completo"), panelCabecera());
     lb_completo->setObjectName(QStringLiteral("lb_completo"));
-    lb_pendiente = new QLabel(QStringLiteral(" Pendiente"), pn_op1);
+    lb_pendiente = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
     lb_pendiente->setObjectName(QStringLiteral("lb_pendiente"));
     for (QLabel* l : {lb_completo, lb_pendiente}) {
         QFont f = l->font();
@@ -121,7 +107,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     }
     lb_completo->setStyleSheet(QStringLiteral("color: #006000;"));
     lb_pendiente->setStyleSheet(QStringLiteral("color: #a00000;"));
-    if (auto* rejilla = qobject_cast<QGridLayout*>(pn_op1->layout())) {
+    if (auto* rejilla = qobject_cast<QGridLayout*>(panelCabecera()->layout())) {
         rejilla->addWidget(lb_completo, 0, 2);
         rejilla->addWidget(lb_pendiente, 0, 2);
     }
@@ -132,7 +118,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), pn_notas));
     NOTAS = new platform::qt::TDBMemo(pn_notas);
     NOTAS->setObjectName(QStringLiteral("NOTAS"));
-    NOTAS->SetDataSource(&sourceCab_);
+    NOTAS->SetDataSource(&fuenteCabecera());
     NOTAS->SetDataField("NOTAS");
     NOTAS->setTabChangesFocus(false);
     NOTAS->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -140,73 +126,87 @@ Tf_pedcli::Tf_pedcli(QWidget* parent) : Tf_ppto(pedidos(), parent), visor_(std::
     v->addWidget(
         new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"), pn_notas));
     pn_notas->setVisible(false);
-    if (auto* columna = qobject_cast<QVBoxLayout*>(layout())) columna->insertWidget(columna->indexOf(p_datos), pn_notas, 1);
+    columna()->insertWidget(columna()->indexOf(rejilla()), pn_notas, 1);
 
     // The amount box, read-only, takes the quantity's keys once clicked into: Ctrl+Del, Up,
     // Down, and F10 whose result goes into the amount.
-    CDBEdit5->setFocusPolicy(Qt::ClickFocus);
-    CDBEdit5->installEventFilter(this);
+    linea(RolLinea::Importe)->setFocusPolicy(Qt::ClickFocus);
+    linea(RolLinea::Importe)->installEventFilter(this);
     // A line going into edit or insert with no quantity yet is typed from its first column.
-    sourceDet_.OnStateChange = [this, seguir = sourceDet_.OnStateChange](platform::DataSource& s) {
+    fuenteLineas().OnStateChange = [this, seguir = fuenteLineas().OnStateChange](platform::DataSource& s) {
         if (seguir) seguir(s);
-        if (!platform::isEditState(s.State()) || p_datos->SelectedColumn() == 0) return;
+        if (!platform::isEditState(s.State()) || rejilla()->SelectedColumn() == 0) return;
         double cantidad = 0;
         platform::guarded([&] { cantidad = det_.FieldByName("CANTIDAD").AsFloat(); });
-        if (cantidad == 0) p_datos->SetSelectedColumn(0);
+        if (cantidad == 0) rejilla()->SetSelectedColumn(0);
     };
-    connect(btn_completo, &QPushButton::clicked, this, [this] { Completo(); });
-    connect(btn_notas, &QPushButton::clicked, this, [this] { Notas(); });
-    disconnect(Btn_Imprimir_A, nullptr, this, nullptr);
-    connect(Btn_Imprimir_A, &QPushButton::clicked, this, [this] { onPrint(); });
-    if (!open_) return;
+    if (!abierto()) return;
     estado(QStringLiteral(" Fichero en Modo Consulta"));
     ModoConsulta();
     mostrarCabecera();
 }
 
+std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
+{
+    return [f](DescripcionEditor& e) {
+        e.cantidadUno = false;  // an order line starts with the quantity typed, even none
+        std::vector<BotonBarra> botones;
+        for (BotonBarra& b : e.botones) {
+            const std::string nombre = b.nombre;
+            if (nombre == "Btn_Busca") {
+                botones.push_back(
+                    {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->Notas(); }});
+                botones.push_back(
+                    {"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] { f->Completo(); }});
+                b.texto = QStringLiteral("F10 Busca");
+            }
+            if (nombre == "btn_factura") {
+                b.texto = QStringLiteral("F6 Albarán");
+                b.soloConsultando = true;
+            }
+            if (nombre == "Btn_modificar") b.texto = QStringLiteral("F4 Modif.");
+            if (nombre == "btn_articulos") b.texto = QStringLiteral("F8 Artíc.");
+            if (nombre == "Btn_Imprimir_A") b.texto = QStringLiteral("F11 Impr.");
+            botones.push_back(std::move(b));
+        }
+        e.botones = std::move(botones);
+        e.ganchos.totales = [f] { f->CalcularTotales(); };
+    };
+}
+
 Tf_pedcli::~Tf_pedcli() = default;
 
-bool Tf_pedcli::navegando() const { return open_ && mode() == Mode::Consulta && !CabeceraEditando(); }
+bool Tf_pedcli::navegando() const { return abierto() && mode() == Mode::Consulta && !CabeceraEditando(); }
 
 void Tf_pedcli::showEvent(QShowEvent* e)
 {
     Tf_ppto::showEvent(e);
-    if (saludado_ || !open_) return;
+    if (saludado_ || !abierto()) return;
     saludado_ = true;
     visor_->Mostrar("Pedido Cliente", platform::formatDateTime("dd/mm/yyyy", Menu().FechaTrabajo));
 }
 
-void Tf_pedcli::Avisar(Momento momento)
+void Tf_pedcli::avisar(Momento momento)
 {
     if (!visor_->Activo()) return;
-    const std::string numero = AAnsi(N_ALBARAN->text());
+    const std::string numero = AAnsi(caja("N_PEDIDO")->text());
     switch (momento) {
-    case Momento::Nuevo: visor_->Mostrar("NUEVO PEDIDO:" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed())); break;
+    case Momento::Nuevo:
+        visor_->Mostrar("NUEVO PEDIDO:" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
+        break;
     case Momento::Anulando:
-        visor_->Mostrar("ANULANDO PED. :" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed()));
+        visor_->Mostrar("ANULANDO PED. :" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
         break;
     case Momento::Modificando:
-        visor_->Mostrar("MODIFICANDO PED.:" + numero, "TOTAL OP->" + AAnsi(TOTAL_EU->text().trimmed()));
+        visor_->Mostrar("MODIFICANDO PED.:" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
         break;
-    case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(TOTAL_EU->text())); break;
+    case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
     }
-}
-
-void Tf_pedcli::ModoConsulta()
-{
-    Tf_ppto::ModoConsulta();
-    for (QPushButton* b : {btn_factura, btn_completo, btn_notas}) b->setVisible(true);
-}
-
-void Tf_pedcli::ModoEdicion()
-{
-    Tf_ppto::ModoEdicion();
-    for (QPushButton* b : {btn_factura, btn_completo, btn_notas}) b->setVisible(false);
 }
 
 void Tf_pedcli::mostrarCabecera()
 {
-    statusp_0->setText(QStringLiteral("Registros :") + RecNoLabel->text());
+    barra().izquierda->setText(QStringLiteral("Registros :") + barra().posicion->text());
     if (!lb_completo) return;
     bool completo = false;
     platform::guarded(
@@ -224,22 +224,14 @@ void Tf_pedcli::CalcularTotales()
 
 // --- Lines ----------------------------------------------------------------------------
 
-void Tf_pedcli::EntrarReferencia()
+void Tf_pedcli::salirReferencia()
 {
-    // An order line starts with the quantity typed, even none.
-    bloquearLinea(true);
-    if (!det_.Active() || mode() != Mode::Edicion || pn_Ref->isVisible() || LineaEditando()) return;
-    platform::guarded([&] { det_.Edit(); });
-}
-
-void Tf_pedcli::SalirReferencia()
-{
-    if (pn_Ref->isVisible()) {
-        CDBEdit2->setFocus();
+    if (avisoReferencia()->isVisible()) {
+        linea(RolLinea::Referencia)->setFocus();
         return;
     }
     if (!LineaEditando() || ocupado_) return;
-    const QString texto = CDBEdit2->text();
+    const QString texto = linea(RolLinea::Referencia)->text();
     if (texto.trimmed().isEmpty()) return;
     ocupado_ = true;
     bool bascula = false;
@@ -265,17 +257,17 @@ void Tf_pedcli::SalirReferencia()
                                      bascula, Menu().TiposIva);
     });
     ocupado_ = false;
-    if (hallado == ArticuloHallado::Hallado) CDBEdit3->setFocus();
+    if (hallado == ArticuloHallado::Hallado) linea(RolLinea::Descripcion)->setFocus();
     else if (hallado == ArticuloHallado::NoReferencia) avisoNoEncontrada();
-    else CDBEdit2->setFocus();
+    else linea(RolLinea::Referencia)->setFocus();
 }
 
 void Tf_pedcli::BuscarArticulo(bool)
 {
     if (!LineaEditando()) return;
-    const QString elegida = BuscarReferencia(*FBusca1);
+    const QString elegida = BuscarReferencia(*busca());
     if (elegida.isEmpty() || !LineaEditando()) {
-        CDBEdit2->setFocus();
+        linea(RolLinea::Referencia)->setFocus();
         return;
     }
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
@@ -289,10 +281,10 @@ void Tf_pedcli::BuscarArticulo(bool)
             LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
                                         exento, Menu().TiposIva, Menu().ModoPrecios);
     });
-    CDBEdit2->setFocus();
+    linea(RolLinea::Referencia)->setFocus();
 }
 
-void Tf_pedcli::LlenarDesdeArticulo(const std::string& referencia)
+void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
 {
     LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
 }
@@ -308,13 +300,16 @@ ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran()
     });
 }
 
-bool Tf_pedcli::PostarAntesDeBorrar(QObject* desde) const { return desde == CDBEdit2; }
+docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
+{
+    return desde == linea(RolLinea::Referencia) ? docmodel::LineaPendiente::Guardar : docmodel::LineaPendiente::Descartar;
+}
 
 // --- Browsing keys ----------------------------------------------------------------------
 
-QString Tf_pedcli::BuscarDocumento()
+QString Tf_pedcli::buscarDocumento()
 {
-    return Buscar(*FBusca1, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
+    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
                   QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"), QStringLiteral("DATOS_PDCC.DBF"), {},
                   {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
                     QStringLiteral("70")},
@@ -344,12 +339,12 @@ void Tf_pedcli::Completo()
 
 void Tf_pedcli::Notas()
 {
-    if (!open_ || mode() != Mode::Consulta) return;
+    if (!abierto() || mode() != Mode::Consulta) return;
     if (pn_notas->isVisible()) {
         pn_notas->setVisible(false);
-        p_datos->setVisible(true);
+        rejilla()->setVisible(true);
         if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
-        btn_notas->setFocus();
+        boton("btn_notas")->setFocus();
         return;
     }
     bool vacia = true;
@@ -359,7 +354,7 @@ void Tf_pedcli::Notas()
         return;
     }
     if (!platform::guarded([&] { cab_.Edit(); })) return;
-    p_datos->setVisible(false);
+    rejilla()->setVisible(false);
     pn_notas->setVisible(true);
     NOTAS->setFocus();
 }
@@ -379,7 +374,7 @@ void Tf_pedcli::VerArticulos()
 void Tf_pedcli::ConsultarArticulos()
 {
     // A look at the articles: the choice is not used.
-    Buscar(*FBusca1, Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
+    Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
            QStringLiteral("REFERENCIA"),
            {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
              QStringLiteral("247")},
@@ -392,7 +387,7 @@ void Tf_pedcli::ConsultarArticulos()
              QStringLiteral("75")}});
 }
 
-void Tf_pedcli::onPrint()
+void Tf_pedcli::imprimir()
 {
     if (!navegando()) return;
     if (!DialogoImpresion()) return;  // first, lines or none
@@ -408,9 +403,8 @@ void Tf_pedcli::onPrint()
                 });
 }
 
-void Tf_pedcli::onDrawer()
+void Tf_pedcli::abrirCajon()
 {
-    if (Menu().Restringido && Menu().NivelSeguridad > 2) return;
     const std::string puerto = ::AllTrim(Menu().PtoTicket);
     if (puerto.empty() || puerto == "Nada") {
         MD()->MessageDlg(QStringLiteral("Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros "
@@ -440,13 +434,13 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
     }
     switch (key) {
     case Qt::Key_F6:
-        if (navegando()) btn_factura->click();
+        if (navegando()) boton("btn_factura")->click();
         return;
     case Qt::Key_F7:
-        if (btn_notas->isVisible()) Notas();
+        if (boton("btn_notas")->isVisible()) Notas();
         return;
     case Qt::Key_F9:
-        if (btn_completo->isVisible()) Completo();
+        if (boton("btn_completo")->isVisible()) Completo();
         return;
     case Qt::Key_F10:
         if (navegando()) onSearch();

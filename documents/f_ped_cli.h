@@ -31,11 +31,6 @@ public:
 
     QString ModoPedido() const { return ModoPresupuesto(); }
 
-    QPushButton *btn_completo = nullptr, *btn_notas = nullptr;
-    QLabel *lb_completo = nullptr, *lb_pendiente = nullptr;
-    QWidget* pn_notas = nullptr;
-    platform::qt::TDBMemo* NOTAS = nullptr;
-
     // The data module's totals of the order: the same computation whichever handler runs it.
     void CalcularTotales() override;
 
@@ -43,20 +38,17 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void onPrint() override;
-    void onDrawer() override;
-    void ModoConsulta() override;
-    void ModoEdicion() override;
+    void imprimir() override;
+    void abrirCajon() override;
     void mostrarCabecera() override;
-    void EntrarReferencia() override;
-    void SalirReferencia() override;
+    void salirReferencia() override;
     void BuscarArticulo(bool netoDelPrecio) override;
-    void LlenarDesdeArticulo(const std::string& referencia) override;
-    bool PostarAntesDeBorrar(QObject* desde) const override;
+    void llenarDesdeArticulo(const std::string& referencia) override;
+    docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
     ConversionPresupuesto ConvertirEnAlbaran() override;
-    void FinEntrada() override { Terminar(); }
-    QString BuscarDocumento() override;
-    void Avisar(Momento momento) override;
+    void finEntrada() override { terminar(); }
+    QString buscarDocumento() override;
+    void avisar(Momento momento) override;
 
     void Completo();
     void Notas();
@@ -64,9 +56,13 @@ protected:
     void ConsultarArticulos();
 
 private:
+    static std::function<void(DescripcionEditor&)> ajustar(Tf_pedcli* f);
     bool navegando() const;
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
+    QLabel *lb_completo = nullptr, *lb_pendiente = nullptr;
+    QWidget* pn_notas = nullptr;
+    platform::qt::TDBMemo* NOTAS = nullptr;
 };
 
 }  // namespace documents::forms

@@ -36,4 +36,19 @@ void LlenarLineaPresupuesto(engine::TDvDbf& linea, engine::TDvDbf& cabecera, eng
     datamodel::EscribirLineaPrecio(linea, antes, l);
 }
 
+void DescontarLineaPresupuesto(engine::TDvDbf& linea, const std::string& modoPrecios)
+{
+    datamodel::DocumentoPrecio documento;
+    documento.clase = datamodel::ClaseLinea::Presupuesto;
+    documento.modoPrecios = modoPrecios;
+    const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(linea);
+    datamodel::LineaPrecio l = antes;
+    datamodel::PreciosArticulo costos;
+    costos.costoI = l.costo;
+    costos.costo = l.coston;
+    datamodel::DescuentoPorUnidad(l, documento);
+    datamodel::ImportesLinea(l, costos, documento);
+    datamodel::EscribirLineaPrecio(linea, antes, l);
+}
+
 }  // namespace documents

@@ -28,4 +28,8 @@ void LlenarLineaPresupuesto(engine::TDvDbf& linea, engine::TDvDbf& cabecera, eng
                             const std::string& referencia, NetoLinea neto, const std::array<std::int64_t, 4>& tiposIva,
                             const std::string& modoPrecios);
 
+// The line's discount per unit from its typed percent and both amounts worked from it, by
+// the line rule the data module stores the line with (the costs stay the line's own).
+void DescontarLineaPresupuesto(engine::TDvDbf& linea, const std::string& modoPrecios);
+
 }  // namespace documents

@@ -11,6 +11,11 @@ constexpr int kEspacio = 2;
 
 QHBoxLayout* FilaBotones(std::initializer_list<QPushButton*> botones)
 {
+    return FilaBotones(std::vector<QPushButton*>(botones));
+}
+
+QHBoxLayout* FilaBotones(const std::vector<QPushButton*>& botones)
+{
     auto* fila = new QHBoxLayout;
     fila->setSpacing(kEspacio);
     for (QPushButton* b : botones) {

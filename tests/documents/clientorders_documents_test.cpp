@@ -1,6 +1,7 @@
 // The client order printed with its notes, its notes kept with F7, and its conversion
 // into a credit delivery note noted in the notes.
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "datamodel/fo_impre.h"
 #include "platform/qt/dbmemo.h"
@@ -18,20 +19,20 @@ TEST_F(clientorders, f7KeepsTheNotesAndRefusesOnAnEmptyTable)
     key(form, Qt::Key_F7);
     EXPECT_EQ(boxes.texts(), QStringList{shown("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun "
                                                "Pedido en la tabla.")});
-    EXPECT_FALSE(form.pn_notas->isVisible());
+    EXPECT_FALSE(hijo<QWidget>(form, "pn_notas")->isVisible());
     nuevoPedido(form, QStringLiteral("5"));
     lineaPedido(form, QStringLiteral("1"), QStringLiteral("A1"));
     terminarPedido(form);
     key(form, Qt::Key_F7);
-    ASSERT_TRUE(form.pn_notas->isVisible());
+    ASSERT_TRUE(hijo<QWidget>(form, "pn_notas")->isVisible());
     ASSERT_EQ(focusName(form), "NOTAS");
     captura(form, QStringLiteral("tf_pedcli_notas"));
-    QTest::keyClicks(form.NOTAS, QStringLiteral("Entregar el lunes"));
+    QTest::keyClicks(hijo<QWidget>(form, "NOTAS"), QStringLiteral("Entregar el lunes"));
     // The header is held by the notes: no browsing key acts, the form does not close.
     key(form, Qt::Key_F2);
     EXPECT_EQ(pedidos().size(), 1u);
     key(form, Qt::Key_F7);
-    EXPECT_FALSE(form.pn_notas->isVisible());
+    EXPECT_FALSE(hijo<QWidget>(form, "pn_notas")->isVisible());
     EXPECT_EQ(form.ModoPedido(), "Consulta");
     dm->TB_PEDC_CAB.Refresh();
     EXPECT_EQ(dm->TB_PEDC_CAB.FieldByName("NOTAS").AsString(), "Entregar el lunes");
@@ -48,7 +49,7 @@ TEST_F(clientorders, theOrderPrintsItsNotesAfterTheLastLineAndNoPricesUnvalued)
     lineaPedido(form, QStringLiteral("1"), QStringLiteral("A2"));
     terminarPedido(form);
     key(form, Qt::Key_F7);
-    QTest::keyClicks(form.NOTAS, QStringLiteral("URGENTE"));
+    QTest::keyClicks(hijo<QWidget>(form, "NOTAS"), QStringLiteral("URGENTE"));
     key(form, Qt::Key_F7);
     struct Caso {
         int opcion;

@@ -2,6 +2,7 @@
 // client's search, line numbers, complete or pending, deleting lines, the client-0 rule,
 // the amount box's keys and the grid's column on a new line.
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -22,16 +23,16 @@ TEST_F(clientorders, scaleLabelsOffersAndTariffsPriceTheLinesNumberedFromOne)
     Tf_pedcli form;
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Gestión de Pedidos a Clientes (Importes Imp. Incluidos)");
-    EXPECT_EQ(form.statusp_1->text(), " Fichero en Modo Consulta");
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_1")->text(), " Fichero en Modo Consulta");
     // A tariff-0 client: the label keeps its price, the offer of the day applies.
     nuevoPedido(form, QStringLiteral("7"));
-    EXPECT_EQ(form.statusp_1->text(), " Añadiendo un Pedido.");
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_1")->text(), " Añadiendo un Pedido.");
     EXPECT_EQ(counter("N_PEDIDOC"), "31");
     linea(form, QStringLiteral("1"), QStringLiteral("1111123045001"));
     ASSERT_EQ(focusName(form), "CDBEdit3");
-    EXPECT_EQ(form.CDBEdit2->text().trimmed(), "#23");
-    EXPECT_EQ(form.CDBEdit4->text(), "45,000");
-    EXPECT_EQ(form.CDBEdit3->text().trimmed(), "QUESO AL PESO");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text().trimmed(), "#23");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit4")->text(), "45,000");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit3")->text().trimmed(), "QUESO AL PESO");
     key(form, Qt::Key_Return);
     key(form, Qt::Key_Return);
     lineaPedido(form, QStringLiteral("2"), QStringLiteral("OF1"));
@@ -109,12 +110,12 @@ TEST_F(clientorders, f9SwitchesTheOrderBetweenCompleteAndPending)
     nuevoPedido(form, QStringLiteral("5"));
     lineaPedido(form, QStringLiteral("1"), QStringLiteral("A1"));
     terminarPedido(form);
-    EXPECT_TRUE(form.lb_pendiente->isVisible());
+    EXPECT_TRUE(hijo<QLabel>(form, "lb_pendiente")->isVisible());
     for (const char* esperado : {"S", "N", "S"}) {
         key(form, Qt::Key_F9);
         EXPECT_EQ(pedidos().at(0).at("COMPLETO"), esperado);
-        EXPECT_EQ(form.lb_completo->isVisible(), std::string(esperado) == "S");
-        EXPECT_EQ(form.lb_pendiente->isVisible(), std::string(esperado) != "S");
+        EXPECT_EQ(hijo<QLabel>(form, "lb_completo")->isVisible(), std::string(esperado) == "S");
+        EXPECT_EQ(hijo<QLabel>(form, "lb_pendiente")->isVisible(), std::string(esperado) != "S");
     }
     // Not while entering: F9 belongs to browsing.
     key(form, Qt::Key_F4);
@@ -188,10 +189,10 @@ TEST_F(clientorders, theAmountBoxTakesTheQuantitysKeysAndANewLineStartsAtTheFirs
     lineaPedido(form, QStringLiteral("1"), QStringLiteral("A2"));
     engine::TDvDbf& lineas = dm->TB_PEDC_DET;
     ASSERT_EQ(lineas.State(), platform::DataSetState::Insert);  // the next line, waiting
-    EXPECT_EQ(form.p_datos->SelectedColumn(), 0);
+    EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "p_datos")->SelectedColumn(), 0);
 
-    form.p_datos->SetSelectedColumn(2);
-    QTest::mouseClick(form.CDBEdit5, Qt::LeftButton);
+    hijo<platform::qt::TDBGrid>(form, "p_datos")->SetSelectedColumn(2);
+    QTest::mouseClick(hijo<QLineEdit>(form, "CDBEdit5"), Qt::LeftButton);
     ASSERT_EQ(focusName(form), "CDBEdit5");
     masterstest::whenShown<platform::qt::TCalculadora>([](platform::qt::TCalculadora& calc) {
         QTest::keyClicks(&calc, QStringLiteral("7.5"));
@@ -202,12 +203,12 @@ TEST_F(clientorders, theAmountBoxTakesTheQuantitysKeysAndANewLineStartsAtTheFirs
     key(form, Qt::Key_Up);  // from the amount as from the quantity: the new line dropped
     ASSERT_EQ(focusName(form), "CDBEdit1");
     EXPECT_EQ(::AllTrim(lineas.FieldByName("REFERENCIA").AsString()), "A2");
-    EXPECT_EQ(form.p_datos->SelectedColumn(), 2);
+    EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "p_datos")->SelectedColumn(), 2);
 
     // A quantity typed over the stored line's: into edit with a quantity, the column stays.
-    QTest::keyClicks(form.CDBEdit1, QStringLiteral("4"));
+    QTest::keyClicks(hijo<QLineEdit>(form, "CDBEdit1"), QStringLiteral("4"));
     ASSERT_EQ(lineas.State(), platform::DataSetState::Edit);
-    EXPECT_EQ(form.p_datos->SelectedColumn(), 2);
+    EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "p_datos")->SelectedColumn(), 2);
     // The line finished: the new one, with no quantity, starts at the first column.
     key(form, Qt::Key_Return);
     key(form, Qt::Key_Return);
@@ -216,7 +217,7 @@ TEST_F(clientorders, theAmountBoxTakesTheQuantitysKeysAndANewLineStartsAtTheFirs
     key(form, Qt::Key_Return);
     ASSERT_EQ(focusName(form), "CDBEdit1");
     EXPECT_EQ(lineas.State(), platform::DataSetState::Insert);
-    EXPECT_EQ(form.p_datos->SelectedColumn(), 0);
+    EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "p_datos")->SelectedColumn(), 0);
     terminarPedido(form);
     form.close();
     EXPECT_TRUE(errors.empty()) << errors.front();

@@ -3,6 +3,7 @@
 // quote's), the quote keeps the number of its note, and converting it again is a question
 // whose default is No; the stock of every article is its stock before less what the notes
 // made of the quote took, counted from the quote's own lines.
+#include <QLineEdit>
 #include <cmath>
 
 #include "tests/documents/presupuestosfixture.h"
@@ -142,7 +143,7 @@ TEST_F(quotes_convert, aQuoteConvertedAgainIsAskedAboutAndNoIsTheDefault)
     existenciasTras(1);
     // The button asks the same.
     boxes.seen.clear();
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList{otraVez});
     EXPECT_EQ(notas().size(), 1u);
 

@@ -4,6 +4,7 @@
 // and the form's place in the main window.
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
 #include <functional>
@@ -24,6 +25,21 @@ using presupuestostest::Tf_ppto;
 
 class quotes : public presupuestostest::QuotesTest {
 protected:
+    // A free line's description (none: left as it is) and price typed over, from the
+    // description box.
+    void libre(Tf_ppto& form, const QString& descripcion, const QString& precio)
+    {
+        ASSERT_EQ(focusName(form), "CDBEdit3");
+        if (!descripcion.isEmpty()) {
+            QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit3"), Qt::Key_A, Qt::ControlModifier);
+            type(form, descripcion);
+        }
+        key(form, Qt::Key_Return);
+        ASSERT_EQ(focusName(form), "CDBEdit4");
+        QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit4"), Qt::Key_A, Qt::ControlModifier);
+        type(form, precio);
+        key(form, Qt::Key_Return);
+    }
     // One line by its field values (the file's text, blanks trimmed).
     static std::string campos(const std::map<std::string, std::string>& r, const std::vector<std::string>& fields)
     {
@@ -38,12 +54,12 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     Tf_ppto form;
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Confección de Presupuestos (Importes Imp. Incluidos)");
-    EXPECT_EQ(form.lb_neto[0]->text(), "Neto 21%");
-    EXPECT_EQ(form.lb_iva[1]->text(), "Iva 10%");
+    EXPECT_EQ(hijo<QLabel>(form, "lb_neto1")->text(), "Neto 21%");
+    EXPECT_EQ(hijo<QLabel>(form, "lb_iva2")->text(), "Iva 10%");
     nuevo(form, QStringLiteral("5"));
     EXPECT_EQ(form.ModoPresupuesto(), "Edicion");
-    EXPECT_EQ(form.statusp_1->text(), " Añadiendo un Presupuesto.");
-    EXPECT_EQ(form.NOMBRE->text(), "JUAN PEREZ");
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_1")->text(), " Añadiendo un Presupuesto.");
+    EXPECT_EQ(hijo<QLineEdit>(form, "NOMBRE")->text(), "JUAN PEREZ");
     // Stored as soon as its client was accepted, numbered from the year's counter.
     ASSERT_EQ(cabeceras().size(), 1u);
     EXPECT_EQ(counter("N_PRESUP"), "101");
@@ -51,14 +67,7 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     linea(form, QStringLiteral("2"), QStringLiteral("A1"));  // tariff 2: 110,00
     // A free line: its description and price typed.
     linea(form, QStringLiteral("1"), QStringLiteral("*LIBRE"));
-    ASSERT_EQ(focusName(form), "CDBEdit3");
-    QTest::keyClick(form.CDBEdit3, Qt::Key_A, Qt::ControlModifier);
-    type(form, QStringLiteral("PORTES"));
-    key(form, Qt::Key_Return);
-    ASSERT_EQ(focusName(form), "CDBEdit4");
-    QTest::keyClick(form.CDBEdit4, Qt::Key_A, Qt::ControlModifier);
-    type(form, QStringLiteral("15"));
-    key(form, Qt::Key_Return);
+    libre(form, QStringLiteral("PORTES"), QStringLiteral("15"));
     // A discounted line: Ctrl+D opens the line discount.
     ASSERT_EQ(focusName(form), "CDBEdit1");
     key(form, Qt::Key_D, Qt::ControlModifier);
@@ -91,8 +100,8 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
                             "TTBASE_EU", "TOTAL_EU", "BENEFICIO"}),
               "CLIENTE=5|NOMBRE=JUAN PEREZ|OPERADOR=0|DTO=10|NETO1_EU=174.79|IVA1_EU=36.71|NETO2_EU=7.29|IVA2_EU=0.73|"
               "IVA1=21.00|TTBASE_EU=182.08|TOTAL_EU=219.52|BENEFICIO=117.41");
-    EXPECT_EQ(form.statusp_2->text(), "Beneficio Actual :   117,41 €");
-    EXPECT_EQ(form.statusp_1->text(), " Consultando un registro");
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_2")->text(), "Beneficio Actual :   117,41 €");
+    EXPECT_EQ(hijo<QLabel>(form, "statusp_1")->text(), " Consultando un registro");
 
     // Modified: the second of the three lines deleted, the next line is 4.
     key(form, Qt::Key_F4);
@@ -100,7 +109,7 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     key(form, Qt::Key_Return);
     ASSERT_EQ(focusName(form), "CDBEdit1");
     key(form, Qt::Key_Down);  // from line 3 to line 2
-    EXPECT_EQ(form.CDBEdit2->text(), "*LIBRE");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "*LIBRE");
     key(form, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \rPORTES\rAviso de Borrado")});
     EXPECT_EQ(dm->SiguienteLinea, 4);
@@ -113,6 +122,27 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     for (const auto& r : lineas()) numeros.push_back(r.at("N_LINEA"));
     EXPECT_EQ(numeros, (std::vector<std::string>{"1", "3", "4"}));
     form.close();
+}
+
+// The line discount on a price of three decimals: the discount per unit is kept to the cent
+// before the amount is worked from it (1,115 less 10 %: 0,11 off, 1,005 charged, 1,01).
+TEST_F(quotes, aLineDiscountOnAThreeDecimalPriceIsWorkedToTheCentByTheLineRule)
+{
+    Tf_ppto form;
+    showActive(form);
+    nuevo(form, QStringLiteral("0"));
+    key(form, Qt::Key_D, Qt::ControlModifier);
+    linea(form, QStringLiteral("1"), QStringLiteral("*LIBRE"));
+    libre(form, {}, QStringLiteral("1,115"));
+    ASSERT_EQ(focusName(form), "C_DTO");
+    type(form, QStringLiteral("10"));
+    key(form, Qt::Key_Return);
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    terminar(form);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const auto l = lineas();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(campos(l[0], {"PVP", "DTO", "DTO_EU", "IMPORTE"}), "PVP=1.115|DTO=10|DTO_EU=0.11|IMPORTE=1.01");
 }
 
 TEST_F(quotes, totalsFollowThePriceModeAndTheQuoteDiscount)
@@ -137,11 +167,11 @@ TEST_F(quotes, totalsFollowThePriceModeAndTheQuoteDiscount)
         Tf_ppto form;
         showActive(form);
         nuevo(form, QStringLiteral("0"));
-        EXPECT_EQ(form.TARIFA->text(), "0");
+        EXPECT_EQ(hijo<QLineEdit>(form, "TARIFA")->text(), "0");
         linea(form, QStringLiteral("1"), QString::fromLatin1(c.referencia));
         terminar(form, QString::fromLatin1(c.dto));
         EXPECT_EQ(campos(cabeceras().back(), {"NETO1_EU", "IVA1_EU", "TTBASE_EU", "TOTAL_EU"}), c.esperado);
-        EXPECT_EQ(form.p_datos->Columns()[3].title,
+        EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "p_datos")->Columns()[3].title,
                   std::string(c.modo) == "C" ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"));
         form.close();
     }
@@ -163,14 +193,14 @@ TEST_F(quotes, badOperatorsUnknownClientsAndReferencesLeaveNothingHalfPosted)
     type(form, QStringLiteral("12"));
     key(form, Qt::Key_Return);
     EXPECT_EQ(focusName(form), "OPERADOR");
-    EXPECT_EQ(form.OPERADOR->text(), "0");
+    EXPECT_EQ(hijo<QLineEdit>(form, "OPERADOR")->text(), "0");
     type(form, QStringLiteral("3"));
     key(form, Qt::Key_Return);
     ASSERT_EQ(focusName(form), "CLIENTE");
     type(form, QStringLiteral("99"));
     key(form, Qt::Key_Return);
     EXPECT_EQ(focusName(form), "CLIENTE");
-    EXPECT_EQ(form.CLIENTE->text(), "0");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CLIENTE")->text(), "0");
     EXPECT_EQ(boxes.texts(), QStringList({shown("Valor Incorrecto :\rEl operador debe ser (1-10)."),
                                           shown("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos.")}));
     EXPECT_TRUE(cabeceras().empty());  // not posted until its client is accepted
@@ -180,22 +210,22 @@ TEST_F(quotes, badOperatorsUnknownClientsAndReferencesLeaveNothingHalfPosted)
 
     // Not found: the notice, ten tones, nothing filled; keys are dropped until Esc.
     linea(form, QStringLiteral("1"), QStringLiteral("ZZZ"));
-    EXPECT_TRUE(form.pn_Ref->isVisible());
+    EXPECT_TRUE(hijo<QWidget>(form, "pn_Ref")->isVisible());
     presupuestostest::QuotesTest::captura(form, QStringLiteral("tf_ppto_no_encontrada"));
     EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
     EXPECT_EQ(focusName(form), "CDBEdit2");
-    EXPECT_EQ(form.CDBEdit2->text(), "");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "");
     type(form, QStringLiteral("A1"));
     key(form, Qt::Key_Return);
-    EXPECT_EQ(form.CDBEdit2->text(), "");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "");
     key(form, Qt::Key_Escape);
-    EXPECT_FALSE(form.pn_Ref->isVisible());
+    EXPECT_FALSE(hijo<QWidget>(form, "pn_Ref")->isVisible());
     EXPECT_EQ(focusName(form), "CDBEdit2");
     // The reference is there, its article is not: nothing filled, the focus stays.
     type(form, QStringLiteral("HUERFANA"));
     key(form, Qt::Key_Return);
     EXPECT_EQ(focusName(form), "CDBEdit2");
-    EXPECT_EQ(form.CDBEdit3->text(), "");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit3")->text(), "");
     EXPECT_EQ(tonos.size(), 10u);
     // Ctrl+Del on a new line that cannot be stored deletes nothing: the line rule says why.
     key(form, Qt::Key_Left);
@@ -223,7 +253,7 @@ TEST_F(quotes, emptyTablesRefuseModifyingAndDeletingWithTheirNotices)
     showActive(form);
     key(form, Qt::Key_F4);
     key(form, Qt::Key_F3);
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({shown("No se puede modificar :\rNo hay ningun Presupuesto en la tabla."),
                                           shown("No se puede borrar :\rNo hay ningun Presupuesto en la tabla.")}));
     EXPECT_FALSE(dm->TB_CDTO_CAB.Active());
@@ -257,7 +287,7 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
     key(form, Qt::Key_F11);
     EXPECT_TRUE(previews.shown.isEmpty());
     // Nor is it converted: there is nothing to deliver.
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("¿Desea pasar a albaran el Presupuesto nº 101?"),
                                           shown("No se puede pasar a albaran el Presupuesto nº 101 :\rEl Presupuesto "
                                                 "no tiene líneas.")}));
@@ -329,7 +359,7 @@ TEST_F(quotes, theQuoteAndTheProFormaPrintWithTheirTitlesChoicesAndDateLine)
         });
         masterstest::Previews vistas;
         if (c.porTecla) key(form, Qt::Key_F10);
-        else if (c.proforma) QTest::mouseClick(form.bsSkinButton1, Qt::LeftButton);
+        else if (c.proforma) QTest::mouseClick(hijo<QPushButton>(form, "bsSkinButton1"), Qt::LeftButton);
         else key(form, Qt::Key_F11);
         ASSERT_EQ(vistas.shown.size(), 1);
         const QString texto = vistas.shown.front();
@@ -376,7 +406,7 @@ TEST_F(quotes, f6MakesADeliveryNoteNumberedFromOneTotalledFromItsLinesAndTakesTh
     dm->TB_ARTICULOS.Post();
     const std::int32_t siguiente = dm->SiguienteLinea;
 
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("¿Desea pasar a albaran el Presupuesto nº 101?"),
                                           QStringLiteral("Hemos generado el Albaran nº 501")}));
     EXPECT_FALSE(dm->TB_CDTO_CAB.Active());
@@ -403,10 +433,10 @@ TEST_F(quotes, f6MakesADeliveryNoteNumberedFromOneTotalledFromItsLinesAndTakesTh
 
     // Again, said Yes to: the next number. A No converts nothing.
     boxes.answers.push_back(Qt::Key_Y);
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts().back(), "Hemos generado el Albaran nº 502");
     boxes.answers.push_back(Qt::Key_Escape);
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(masterstest::records(year("datos_dc.dbf")).size(), 2u);
     EXPECT_EQ(counter("N_CREDITO"), "502");
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -423,7 +453,7 @@ TEST_F(quotes, aQuoteWithAMissingArticleConvertsNothingAndSaysSo)
     terminar(form);
     ASSERT_TRUE(dm->TB_ARTICULOS.FindExact("2"));
     dm->TB_ARTICULOS.Delete();
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].text, shown("No se puede pasar a albaran el Presupuesto nº 101 :\rLa línea 2 (A2) no existe en "
                                         "la tabla de Articulos.\rNo se ha generado ningun Albaran."));
@@ -443,7 +473,7 @@ TEST_F(quotes, aClientZeroQuoteConvertedWhileTheClientsStandOnAnExemptClientIsNo
     linea(form, QStringLiteral("1"), QStringLiteral("A1"));
     terminar(form);
     ASSERT_TRUE(dm->TB_CLIENTES.Locate("CODIGO", {platform::Variant(6LL)}, {}));
-    QTest::mouseClick(form.btn_factura, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_factura"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts().back(), "Hemos generado el Albaran nº 501");
     const auto l = masterstest::records(year("datos_dl.dbf"));
     ASSERT_EQ(l.size(), 1u);
@@ -523,7 +553,7 @@ TEST_F(quotes, theClientSearchOfAnEmptyClientsTableSaysSoByKeyAndDoubleClick)
     key(form, Qt::Key_F2);
     ASSERT_EQ(focusName(form), "CLIENTE");
     key(form, Qt::Key_F10);
-    QTest::mouseDClick(form.CLIENTE, Qt::LeftButton);
+    QTest::mouseDClick(hijo<QLineEdit>(form, "CLIENTE"), Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList({shown("Tabla de Clientes Vacia : \rNo hay registros que buscar."),
                                           shown("Tabla de Clientes Vacia : \rNo hay registros que buscar.")}));
     EXPECT_EQ(focusName(form), "CLIENTE");

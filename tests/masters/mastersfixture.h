@@ -239,6 +239,14 @@ protected:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
+    // A widget of the form found by its name, as the fit test finds it; the test stops when
+    // the form has none.
+    template <class T> static T* hijo(QWidget& form, const char* nombre)
+    {
+        T* w = form.findChild<T*>(QString::fromLatin1(nombre));
+        if (!w) ADD_FAILURE() << "no widget " << nombre;
+        return w;
+    }
     // The widget inside the form that has (or gets back) the focus.
     static QString focusName(QWidget& form)
     {

@@ -3,6 +3,7 @@
 // typed on a free line, the answers to bad input, the printed order and the drawer.
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
@@ -151,11 +152,11 @@ TEST_F(orders, ordersTypedByKeysCarryTheirTotalsInEitherPriceMode)
         Tf_pedido form;
         showActive(form);
         EXPECT_EQ(form.windowTitle(), c.titulo);
-        EXPECT_EQ(form.lb_neto[0]->text(), "Neto 21%");
-        EXPECT_EQ(form.lb_iva[1]->text(), "Iva 10%");
+        EXPECT_EQ(hijo<QLabel>(form, "lb_neto1")->text(), "Neto 21%");
+        EXPECT_EQ(hijo<QLabel>(form, "lb_iva2")->text(), "Iva 10%");
         nuevo(form);
         EXPECT_EQ(form.ModoPedido(), "Edicion");
-        EXPECT_EQ(form.StatusDerecha->text(), " Añadiendo un Pedido.");
+        EXPECT_EQ(hijo<QLabel>(form, "StatusDerecha")->text(), " Añadiendo un Pedido.");
         for (const auto& [cantidad, referencia] : c.lineas) linea(form, cantidad, referencia);
         EXPECT_EQ(focusName(form), "CDBEdit1");
         purchasingtest::Captura(form, QStringLiteral("tf_pedido_") + QString::fromLatin1(c.modo));
@@ -167,7 +168,7 @@ TEST_F(orders, ordersTypedByKeysCarryTheirTotalsInEitherPriceMode)
                              "IVA2_EU", "IVA1", "IVA2", "TTBASE_EU", "TOTAL_EU"}),
                   std::string(c.totales) + "\n");
         EXPECT_EQ(counter("N_PEDIDO"), "41");
-        EXPECT_EQ(form.DBGrid1->Columns()[3].title, c.columna);
+        EXPECT_EQ(hijo<platform::qt::TDBGrid>(form, "DBGrid1")->Columns()[3].title, c.columna);
         form.close();
     }
     // The lines of the last order: numbered from 1, the article's costs and amounts.
@@ -194,7 +195,7 @@ TEST_F(orders, aSecondaryReferenceStaysAsTypedInsTakesTheMainOneAndNoQuantityIsO
     });
     key(form, Qt::Key_Insert);
     EXPECT_NE(menu->ContextoLlamada, 999);
-    EXPECT_EQ(form.CDBEdit2->text(), "A1");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "A1");
     key(form, Qt::Key_Return);
     key(form, Qt::Key_Escape);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -221,7 +222,7 @@ TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
     };
     EXPECT_EQ(pictures(), "img_nuevo");
     key(form, Qt::Key_Up);  // the line typed is given up; the highest line is shown
-    EXPECT_EQ(form.CDBEdit2->text(), "A2");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "A2");
     EXPECT_EQ(pictures(), "img_consulta");  // ... and now a line is browsed
     boxes.answers = {Qt::Key_Escape};       // No: it stays
     key(form, Qt::Key_Delete, Qt::ControlModifier);
@@ -230,9 +231,29 @@ TEST_F(orders, ctrlDelTakesTheShownLineAwayAndTheTotalsFollow)
     key(form, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(focusName(form), "CDBEdit1");
     EXPECT_EQ(lineas({"REFERENCIA"}), "REFERENCIA=A1\n");
-    EXPECT_EQ(form.TOTAL_EU->text(), "12,10");
+    EXPECT_EQ(hijo<QLineEdit>(form, "TOTAL_EU")->text(), "12,10");
     key(form, Qt::Key_Escape);
     EXPECT_EQ(cabeceras({"TOTAL_EU"}), "TOTAL_EU=12.1\n");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Ctrl+Del on the new line being typed: that line is given up, no stored line goes with it
+// (the question names the line being typed, not the one shown before it).
+TEST_F(orders, ctrlDelOnTheNewLineDeletesNoStoredLine)
+{
+    Tf_pedido form;
+    showActive(form);
+    nuevo(form);
+    linea(form, QStringLiteral("1"), QStringLiteral("A1"));
+    linea(form, QStringLiteral("2"), QStringLiteral("A2"));
+    ASSERT_EQ(focusName(form), "CDBEdit1");
+    type(form, QStringLiteral("5"));
+    key(form, Qt::Key_Delete, Qt::ControlModifier);  // Yes
+    EXPECT_EQ(boxes.texts(), QStringList{shown("Esta seguro de Borrar el Articulo : \r\rAviso de Borrado")});
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(lineas({"REFERENCIA", "CANTIDAD"}), "REFERENCIA=A1|CANTIDAD=1.0\nREFERENCIA=A2|CANTIDAD=2.0\n");
+    EXPECT_EQ(cabeceras({"TOTAL_EU"}), "TOTAL_EU=60.5\n");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -263,17 +284,17 @@ TEST_F(orders, theButtonSwitchesCompleteTheKeyDoesNotAndDeletingTakesTheLines)
     linea(form, QStringLiteral("1"), QStringLiteral("A2"));
     linea(form, QStringLiteral("4"), QStringLiteral("B1"));
     key(form, Qt::Key_Escape);
-    EXPECT_TRUE(form.lb_pendiente->isVisible());
-    EXPECT_FALSE(form.lb_cobrada->isVisible());
+    EXPECT_TRUE(hijo<QLabel>(form, "lb_pendiente")->isVisible());
+    EXPECT_FALSE(hijo<QLabel>(form, "lb_cobrada")->isVisible());
     const std::pair<bool, const char*> pasos[] = {{false, "S"}, {true, "N"}, {true, "S"}};
     for (const auto& [tecla, esperado] : pasos) {
         if (tecla) key(form, Qt::Key_F9);  // the key does nothing
-        QTest::mouseClick(form.btn_completo, Qt::LeftButton);
+        QTest::mouseClick(hijo<QPushButton>(form, "btn_completo"), Qt::LeftButton);
         EXPECT_EQ(cabeceras({"C_PEDIDO", "COMPLETO"}),
                   "C_PEDIDO=41|COMPLETO=\nC_PEDIDO=42|COMPLETO=" + std::string(esperado) + "\n");
-        EXPECT_EQ(form.lb_cobrada->isVisible(), std::string(esperado) == "S");
+        EXPECT_EQ(hijo<QLabel>(form, "lb_cobrada")->isVisible(), std::string(esperado) == "S");
     }
-    QTest::mouseClick(form.btn_completo, Qt::LeftButton);
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_completo"), Qt::LeftButton);
     EXPECT_EQ(cabeceras({"COMPLETO"}), "COMPLETO=\nCOMPLETO=N\n");
 
     boxes.answers = {Qt::Key_Escape};  // No: nothing goes
@@ -330,21 +351,21 @@ TEST_F(orders, aFreeLineKeepsItsTypedCostOtherLinesTakeTheArticles)
         nuevo(form);
         linea(form, QStringLiteral("2"), QString::fromLatin1(c.referencia));
         ASSERT_EQ(focusName(form), "CDBEdit3");  // description and cost open
-        QTest::keyClick(form.CDBEdit3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit3"), Qt::Key_A, Qt::ControlModifier);
         type(form, QStringLiteral("A MEDIDA"));
         key(form, Qt::Key_Return);
         ASSERT_EQ(focusName(form), "CDBEdit4");
-        QTest::keyClick(form.CDBEdit4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit4"), Qt::Key_A, Qt::ControlModifier);
         type(form, coste);
-        EXPECT_EQ(form.CDBEdit4->text(), QString(coste).replace(QLatin1Char('.'), QLatin1Char(',')));
+        EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit4")->text(), QString(coste).replace(QLatin1Char('.'), QLatin1Char(',')));
         key(form, Qt::Key_Return);
         ASSERT_EQ(focusName(form), "CDBEdit1");
         if (c.opcion2 == 'N') {
             linea(form, QString(), QStringLiteral("A1"));
-            QTest::keyClick(form.CDBEdit3, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit3"), Qt::Key_A, Qt::ControlModifier);
             type(form, QStringLiteral("A MEDIDA"));
             key(form, Qt::Key_Return);
-            QTest::keyClick(form.CDBEdit4, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(hijo<QLineEdit>(form, "CDBEdit4"), Qt::Key_A, Qt::ControlModifier);
             type(form, coste);
             key(form, Qt::Key_Return);
         } else {
@@ -382,7 +403,7 @@ TEST_F(orders, badInputAndEmptyTablesAreAnsweredWithTheirNotices)
     linea(form, QStringLiteral("1"), QStringLiteral("NOHAY"));
     EXPECT_EQ(boxes.texts(), QStringList{shown("No existe esa referencia en \rla tabla de Articulos.     ")});
     EXPECT_EQ(focusName(form), "CDBEdit2");
-    EXPECT_EQ(form.CDBEdit2->text(), "");
+    EXPECT_EQ(hijo<QLineEdit>(form, "CDBEdit2")->text(), "");
     key(form, Qt::Key_Escape);  // back to the quantity
     EXPECT_EQ(focusName(form), "CDBEdit1");
     key(form, Qt::Key_Escape);
@@ -423,7 +444,7 @@ TEST_F(orders, f11PreviewsTheOrderWithoutPricesAndTheNotesAtTheEnd)
     ASSERT_EQ(focusName(form), "NOTAS");
     type(form, QStringLiteral("Entregar por la tarde"));
     key(form, Qt::Key_F7);
-    EXPECT_TRUE(form.im_notas->isVisible());
+    EXPECT_TRUE(hijo<QLabel>(form, "im_notas")->isVisible());
     masterstest::Previews previews;
     key(form, Qt::Key_F11);
     ASSERT_EQ(previews.shown.size(), 1);
@@ -464,7 +485,7 @@ TEST_F(orders, f12KicksTheDrawerOrPrintsTheDotAndARestrictedLoginHasNoDrawer)
     {
         Tf_pedido form;
         showActive(form);
-        EXPECT_FALSE(form.btn_cajon->isVisible());
+        EXPECT_FALSE(hijo<QPushButton>(form, "btn_cajon")->isVisible());
         key(form, Qt::Key_F12);
         EXPECT_EQ(ticket.take(), "");
         form.close();
