@@ -89,7 +89,7 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.referencia);
             ASSERT_EQ(focusName(form), "CDBEdit1");
-            typeIn(form, form.CDBEdit1, QString::fromLatin1(c.cantidad));
+            typeIn(form, form.cantidad, QString::fromLatin1(c.cantidad));
             key(form, Qt::Key_Return);
             ASSERT_EQ(focusName(form), "CDBEdit2");
             type(form, QString::fromLatin1(c.referencia));
@@ -101,7 +101,7 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
         EXPECT_EQ(lineasTrabajo()[0].at("REFERENCIA"), "R1");  // typed as S1: the main reference
         EXPECT_EQ(lineasTrabajo()[1].at("CANTIDAD"), "2.00");
         key(form, Qt::Key_Escape);  // the new empty line is given up
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         key(form, Qt::Key_F9);
         unidadElegida(form);
         EXPECT_FALSE(form.isVisible());
@@ -146,10 +146,10 @@ TEST_F(transfers, theFolderChooserIsTitledForTheTransferFiles)
         d.reject();
     });
     // The list: the program's copy folder, the drive, "Otra carpeta...".
-    ASSERT_EQ(form.bsSkinDriveComboBox1->count(), 3);
-    elegir(form, form.bsSkinDriveComboBox1, 2);
+    ASSERT_EQ(form.soporte->count(), 3);
+    elegir(form, form.soporte, 2);
     EXPECT_EQ(titulo, "Carpeta de los ficheros de Movimientos de Artículos entre tiendas");
-    EXPECT_EQ(form.bsSkinDriveComboBox1->currentIndex(), -1);  // nothing chosen
+    EXPECT_EQ(form.soporte->currentIndex(), -1);  // nothing chosen
 }
 
 // Incoming lines read but not applied are offered "Datos correctos" and F8 at the next
@@ -199,7 +199,7 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
     EXPECT_EQ(form.objectName(), "F_Traspaso");
     EXPECT_EQ(form.windowTitle(), "Movimiento de Artículos entre tiendas");
     EXPECT_FALSE(form.btn_disco->isVisible());
-    EXPECT_EQ(form.bsSkinComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form.tarifa->currentIndex(), -1);
     key(form, Qt::Key_F3);
     EXPECT_EQ(form.StatusSentido->text(), " Salida de Mercancias.");
     QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
@@ -215,7 +215,7 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
                            shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tarifa a "
                                  "traspazar.")}));
     boxes.seen.clear();
-    elegir(form, form.bsSkinComboBox1, 0);
+    elegir(form, form.tarifa, 0);
     QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
     teclear(form, "1", "NOEXISTE");
     EXPECT_TRUE(form.pn_Ref->isVisible());
@@ -226,10 +226,10 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
     purchasingtest::Captura(form, QStringLiteral("tf_traspaso_aviso"));
     key(form, Qt::Key_Escape);
     EXPECT_FALSE(form.pn_Ref->isVisible());
-    EXPECT_EQ(form.ModoTraspaso, "Edicion");
+    EXPECT_EQ(form.ModoTraspaso(), "Edicion");
     teclear(form, "2", "R1");
     key(form, Qt::Key_Escape);  // from the quantity box: the entry ends
-    EXPECT_EQ(form.ModoTraspaso, "Consulta");
+    EXPECT_EQ(form.ModoTraspaso(), "Consulta");
     key(form, Qt::Key_F2);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice "
                                                "primero la salida de mercancias.")});

@@ -42,7 +42,7 @@ protected:
         leerConTeclas(form);
         const bool ofrecido = form.btn_ok->isVisible();
         if (ofrecido) QTest::mouseClick(form.btn_ok, Qt::LeftButton);
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         return ofrecido;
     }
     const QString leer = shown("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?");
@@ -110,7 +110,7 @@ TEST_F(transfers_twice, aDifferentSetInTheSameFolderIsReadWithoutAQuestion)
         TF_Traspaso form;
         showActive(form);
         salidaElegida(form, 5);
-        typeIn(form, form.CDBEdit1, QStringLiteral("1"));
+        typeIn(form, form.cantidad, QStringLiteral("1"));
         key(form, Qt::Key_Return);
         type(form, QStringLiteral("R2"));
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F9}) {

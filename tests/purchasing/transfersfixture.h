@@ -355,9 +355,9 @@ protected:
     // (The form is a parameter so that the routines' tests need no form.)
     template <class Form> static void teclear(Form& f, const QString& cantidad, const QString& referencia)
     {
-        typeIn(f, f.CDBEdit1, cantidad);
-        QTest::keyClick(f.CDBEdit1, Qt::Key_W);
-        QTest::keyClicks(f.CDBEdit2, referencia);
+        typeIn(f, f.cantidad, cantidad);
+        QTest::keyClick(f.cantidad, Qt::Key_W);
+        QTest::keyClicks(f.referencia, referencia);
         QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton);
         QApplication::processEvents();
     }
@@ -365,8 +365,8 @@ protected:
     template <class Form> static void unidadElegida(Form& f)
     {
         ASSERT_TRUE(f.pn_ubicacion->isVisible());
-        elegir(f, f.bsSkinDriveComboBox1, 1);
-        QTest::mouseClick(f.bsSkinButton1, Qt::LeftButton);
+        elegir(f, f.soporte, 1);
+        QTest::mouseClick(f.btn_continuar, Qt::LeftButton);
         QApplication::processEvents();
     }
     // F3, from "TIENDA 01" to "TIENDA 20" with the tariff option at `tarifa`, and OK.
@@ -375,7 +375,7 @@ protected:
         key(form, Qt::Key_F3);
         elegir(form, form.tienda_o, 0);
         elegir(form, form.tienda_D, 19);
-        elegir(form, form.bsSkinComboBox1, tarifa);
+        elegir(form, form.tarifa, tarifa);
         QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
     }
     // Shop A sends 3 of S1 and 2 of R2 to "TIENDA 20" with "Pasa solo Tarifa 3".
@@ -384,13 +384,13 @@ protected:
         Form form;
         showActive(form);
         salidaElegida(form, 5);
-        EXPECT_EQ(form.ModoTraspaso, "Edicion");
+        EXPECT_EQ(form.ModoTraspaso(), "Edicion");
         EXPECT_EQ(focusName(form), "CDBEdit1");
         teclear(form, "3", "S1");
         teclear(form, "2", "R2");
         purchasingtest::Captura(form, QStringLiteral("tf_traspaso_salida"));
         key(form, Qt::Key_Escape);  // the empty line is given up; browse mode
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         EXPECT_TRUE(form.btn_disco->isVisible());
         EXPECT_TRUE(form.btn_borrar->isVisible());
         key(form, Qt::Key_F9);
