@@ -190,7 +190,7 @@ void Tf_inventario::buildConnections()
     connect(Btn_cancelar, &QPushButton::clicked, this, [this] { onCancel(); });
     connect(btn_cajon, &QPushButton::clicked, this, [this] { onDrawer(); });
     connect(btn_busca, &QPushButton::clicked, this, [this] { BuscarArticulo(); });
-    connect(REFERENCIA, &datamodel::forms::TCDBEdit::enter, this, [this] { entrarReferencia(); });
+    connect(REFERENCIA, &datamodel::forms::TCDBEdit::enter, this, [this] { EntrarReferencia(); });
     connect(REFERENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { salirReferencia(); });
     connect(EXISTENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { salirExistencia(); });
     REFERENCIA->installEventFilter(this);
@@ -307,7 +307,7 @@ void Tf_inventario::onAdd()
     REFERENCIA->setFocus();
 }
 
-void Tf_inventario::entrarReferencia()
+void Tf_inventario::EntrarReferencia()
 {
     if (AccionInventario.isEmpty() || Editando()) return;
     platform::guarded([&] {
@@ -435,7 +435,7 @@ void Tf_inventario::BuscarArticulo()
     platform::guarded([&] { b->Execute(); });
     const QString elegida = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
     if (elegida.isEmpty()) return;
-    if (!Editando()) entrarReferencia();
+    if (!Editando()) EntrarReferencia();
     if (Editando()) elegirReferencia(masters::AAnsi(elegida));
 }
 

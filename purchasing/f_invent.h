@@ -78,7 +78,7 @@ private:
     void actualizarPosicion();
     void seguirEstado();
     bool enFormulario() const;
-    void entrarReferencia();
+    void EntrarReferencia();
     void salirReferencia();
     void salirExistencia();
     void elegirReferencia(const std::string& referencia);

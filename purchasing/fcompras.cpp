@@ -312,7 +312,7 @@ void TF_Compras::buildConnections()
         DESCRIPCIO->setReadOnly(true);
         DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
     });
-    connect(REFERENCIA, &Caja::enter, this, [this] { entrarReferencia(); });
+    connect(REFERENCIA, &Caja::enter, this, [this] { EntrarReferencia(); });
     connect(REFERENCIA, &Caja::exit, this, [this] { salirReferencia(); });
     const std::array<Caja*, 4> precios = {COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU};
     const std::array<const char*, 4> campos = {"COSTO_EU", "COSTOI_EU", "VENTAF_EU", "VENTAFI_EU"};
@@ -412,7 +412,7 @@ void TF_Compras::ponerCampo(const char* nombre, Money valor)
 
 void TF_Compras::modoConsulta()
 {
-    ModoCompra = QStringLiteral("Consulta");
+    setMode(Mode::Consulta);
     PN_CABECERA->setEnabled(false);
     for (QWidget* w : {PN_LINEA, PN_PROVEEDOR, pn_Ref, static_cast<QWidget*>(lb_recargo)}) w->hide();
     DBGrid1->setEnabled(true);
@@ -421,12 +421,11 @@ void TF_Compras::modoConsulta()
     btn_etiquetas->setVisible(ExisteProgramaEtiquetas());
     btn_exportar->setVisible(perfil() == 'M');
     estado(QStringLiteral(" Consultando un registro"));
-    setMode(Mode::Consulta);
 }
 
 void TF_Compras::modoEdicion()
 {
-    ModoCompra = QStringLiteral("Edicion");
+    setMode(Mode::Edicion);
     PN_CABECERA->setEnabled(true);
     PN_LINEA->show();
     PN_PROVEEDOR->show();
@@ -435,7 +434,6 @@ void TF_Compras::modoEdicion()
     for (QPushButton* b :
          {btn_insertar, Btn_borrar, Btn_modificar, btn_exportar, btn_pago, Btn_Busca, Btn_Imprimira, btn_etiquetas})
         b->setVisible(false);
-    setMode(Mode::Edicion);
 }
 
 // --- The line filter ---------------------------------------------------------------------
@@ -466,7 +464,7 @@ void TF_Compras::FiltroDetalles()
 
 void TF_Compras::onAdd()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     EscapeCabecera = false;
     estado(QStringLiteral(" Añadiendo una Compra."));
     modoEdicion();
@@ -481,7 +479,7 @@ void TF_Compras::onAdd()
 
 void TF_Compras::onModify()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
         informar(
             QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));

@@ -52,7 +52,7 @@ public:
     explicit TF_Compras(QWidget* parent = nullptr);
     ~TF_Compras() override;
 
-    QString ModoCompra;    // "Consulta" / "Edicion"
+    QString ModoCompra() const { return modeText(mode()); }  // "Consulta" / "Edicion"
     QString AccionCompra;  // "A" new, "M" modified, empty otherwise
     QString NumeroAnterior;
     bool EscapeCabecera = false;
@@ -135,7 +135,7 @@ private:
     void MostrarCalendario();
 
     // Line entry
-    void entrarReferencia();
+    void EntrarReferencia();
     void salirReferencia();
     void elegirReferencia(const std::string& referencia);
     void llenarDesdeArticulo(bool conPrecios);

@@ -53,7 +53,7 @@ TEST_F(receiptkeys, valueNAndEnterPostsTheLineAndTheNextStartsOnItsQuantity)
         EXPECT_DOUBLE_EQ(dm->TB_COMPRAS_DET.FieldByName("CANTIDAD").AsFloat(), 0) << referencia;
     }
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("R-1"), (std::vector<std::string>{"1:R1:3.00", "2:R2:2.00"}));
     existenciasCuadran("after two lines passed with N");
     EXPECT_TRUE(errors.empty()) << errors.front();

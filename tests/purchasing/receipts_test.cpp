@@ -55,7 +55,7 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     TF_Compras form;
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Entrada de Mercancias");
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_FALSE(form.PN_LINEA->isVisible());
     cabecera(form, "A-100", "1");
     EXPECT_EQ(form.AccionCompra, "A");
@@ -92,7 +92,7 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     enter(form, "N");
     ASSERT_EQ(focusName(form), "CANTIDAD");
     pulsar(form, Qt::Key_Escape);  // the empty third line is discarded; the entry ends
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
@@ -193,7 +193,7 @@ TEST_F(receipts, badInputIsRefusedWithItsMessage)
                                           "Para fnalizar la Entrada pulse la tecla ESCAPE en cantidad."));
     pulsar(form, Qt::Key_Up);  // back on the quantity
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_TRUE(lineasDe("X1").empty());
     // A duplicate number: the message names the other purchase's date and supplier.
     boxes.seen.clear();
@@ -276,7 +276,7 @@ TEST_F(receipts, modifyingRenumbersTheLinesOrKeepsTheOldNumber)
     enter(form, "N4");
     QTest::mouseClick(form.N_ALBARAN, Qt::LeftButton);
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("N4"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
     bool cabeceraN4 = false;
     for (const auto& c : cabeceras()) cabeceraN4 |= c.at("N_ALBARAN") == "N4";
@@ -347,7 +347,7 @@ TEST_F(receipts, profileBRefusesDeleteAndModify)
     pulsar(form, Qt::Key_F4);
     EXPECT_EQ(boxes.texts().last(),
               shown("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(cabeceras().size(), 1u);
 }
 
@@ -501,7 +501,7 @@ TEST_F(receipts, escapeInTheLineBoxesAndNumberingAfterADeletion)
     enter(form);
     ASSERT_EQ(focusName(form), "COSTO_EU");
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R1:1.00"}));
     // The only line deleted: the purchase stays without lines, and the next is line 1.
     pulsar(form, Qt::Key_F4);
@@ -624,7 +624,7 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
             linea(form, "5", "r1", "10", {}, {}, "15");
         }
         despues();
-        for (int i = 0; i < 3 && form.ModoCompra != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
+        for (int i = 0; i < 3 && form.ModoCompra() != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
         form.close();
         if (!editada) return;
         // The next start completes what an edit's refused write left owed.
