@@ -45,6 +45,23 @@ public:
     QString SentidoTraspaso;  // "S" outgoing, "E" incoming, empty until F2, F3 or F9
     bool TablasAbiertas() const { return open_; }
 
+protected:
+    void onAdd() override { btn_entradaClick(); }
+    void onDelete() override { btn_salidaClick(); }
+    void onSearch() override;
+    void onDrawer() override { Btn_ImprimirClick(); }
+    void onPrior() override;
+    void onNext() override;
+    void onFirst() override;
+    void onLast() override;
+    void onLeave() override;
+    bool recordBeingEdited() const override { return false; }
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
     QPushButton *btn_entrada, *btn_salida, *btn_borrar, *btn_disco, *Btn_Imprimir, *Btn_salir;
     QWidget* panelEnvio;
     QComboBox *tienda_o, *tienda_D, *tarifa;
@@ -73,23 +90,6 @@ public:
     void btn_okClick();
     void btn_finClick();
 
-protected:
-    void onAdd() override { btn_entradaClick(); }
-    void onDelete() override { btn_salidaClick(); }
-    void onSearch() override;
-    void onDrawer() override { Btn_ImprimirClick(); }
-    void onPrior() override;
-    void onNext() override;
-    void onFirst() override;
-    void onLast() override;
-    void onLeave() override;
-    bool recordBeingEdited() const override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
     void buildWidgets();
     void buildLayout();
     void buildConnections();
