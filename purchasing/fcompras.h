@@ -85,7 +85,7 @@ public:
     std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
     QLabel* lb_recargo;
     EstadoLinea* estadoLinea;
-    platform::qt::TDBGrid* DBGrid1;
+    platform::qt::TDBGrid* rejilla;
     platform::qt::TCalendarioEmergente* Calendario;
     QLabel* StatusIzquierda;
     QLabel* StatusDerecha;

@@ -269,7 +269,7 @@ void TF_Compras::btn_finClick()
     ocupado_ = true;
     descartarLinea();
     PN_CABECERA->setEnabled(false);
-    DBGrid1->setEnabled(true);
+    rejilla->setEnabled(true);
     platform::guarded([&] {
         if (editando(Cab())) Cab().Post();
     });

@@ -391,9 +391,9 @@ bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
         else return TFormBase::eventFilter(watched, e);
         return true;
     }
-    if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        const int siguiente = DBGrid1->SelectedColumn() + 1;
-        if (siguiente < DBGrid1->model()->columnCount()) DBGrid1->SetSelectedColumn(siguiente);
+    if (watched == rejilla && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        const int siguiente = rejilla->SelectedColumn() + 1;
+        if (siguiente < rejilla->model()->columnCount()) rejilla->SetSelectedColumn(siguiente);
         return true;
     }
     return TFormBase::eventFilter(watched, e);

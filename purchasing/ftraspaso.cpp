@@ -153,11 +153,11 @@ void TF_Traspaso::buildWidgets()
     descripcion = datamodel::forms::SoloLectura(datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit3", "DESCRIPCIO"));
     estadoLinea = new documents::forms::EstadoLinea(pn_entrada);
 
-    DBGrid1 = new platform::qt::TDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->SetDataSource(&source_);
-    DBGrid1->SetColumns({{"CANTIDAD", QStringLiteral("Cantidad"), 80},
+    rejilla = new platform::qt::TDBGrid(this);
+    rejilla->setObjectName(QStringLiteral("DBGrid1"));
+    rejilla->setFocusPolicy(Qt::ClickFocus);
+    rejilla->SetDataSource(&source_);
+    rejilla->SetColumns({{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                          {"REFERENCIA", QStringLiteral("Referencia"), 120},
                          {"DESCRIPCIO", QStringLiteral("Descripción"), 380}});
 
@@ -230,7 +230,7 @@ void TF_Traspaso::buildLayout()
     v->addLayout(botones);
     v->addWidget(panelEnvio);
     v->addWidget(pn_entrada);
-    v->addWidget(DBGrid1, 1);
+    v->addWidget(rejilla, 1);
     v->addWidget(btn_ok);
     v->addWidget(pn_ubicacion);
     v->addLayout(estado);
@@ -564,7 +564,7 @@ void TF_Traspaso::btn_continuarClick()
         return;
     }
     pn_ubicacion->hide();
-    DBGrid1->setFocus();
+    rejilla->setFocus();
     if (SentidoTraspaso == QLatin1String("S")) GenerarDisco(carpeta);
     else LeerDisco(carpeta);
 }

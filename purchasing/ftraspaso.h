@@ -71,7 +71,7 @@ private:
     QWidget* pn_entrada;
     datamodel::forms::TCDBEdit *cantidad, *referencia, *descripcion;
     documents::forms::EstadoLinea* estadoLinea;  // new line, line being changed, browsing
-    platform::qt::TDBGrid* DBGrid1;
+    platform::qt::TDBGrid* rejilla;
     QPushButton* btn_ok;
     QWidget* pn_Ref;
     QGroupBox* pn_ubicacion;

@@ -93,7 +93,7 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     ASSERT_EQ(focusName(form), "CANTIDAD");
     pulsar(form, Qt::Key_Escape);  // the empty third line is discarded; the entry ends
     EXPECT_EQ(form.ModoCompra(), "Consulta");
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(form.rejilla->model()->rowCount(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     EXPECT_EQ(lineasDe("A-100"), (std::vector<std::string>{"1:R1:5.00", "2:R1:2.00"}));
@@ -219,13 +219,13 @@ TEST_F(receipts, aNumberWithAQuoteShowsExactlyItsOwnLines)
     linea(form, "2", "R2");
     linea(form, "3", "R2");
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(form.rejilla->model()->rowCount(), 2);
     pulsar(form, Qt::Key_Home);
     dm->TB_COMPRAS_CAB.First();  // "Q\"1" sorts before "Q1"
     QApplication::processEvents();
     ASSERT_EQ(form.N_ALBARAN->text().trimmed(), "Q\"1");
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(form.DBGrid1->model()->index(0, 1).data().toString().trimmed(), "R1");
+    EXPECT_EQ(form.rejilla->model()->rowCount(), 1);
+    EXPECT_EQ(form.rejilla->model()->index(0, 1).data().toString().trimmed(), "R1");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

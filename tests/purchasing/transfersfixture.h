@@ -29,12 +29,6 @@ using masterstest::records;
 // The transfer form's widgets a test drives, found by their names (the form keeps them to
 // itself).
 struct PiezasTraspaso {
-    template <class W> static W* hijo(const QWidget& f, const char* nombre)
-    {
-        W* w = f.findChild<W*>(QString::fromLatin1(nombre));
-        if (!w) ADD_FAILURE() << "the transfer form has no " << nombre;
-        return w;
-    }
     explicit PiezasTraspaso(const QWidget& f)
         : cantidad(hijo<datamodel::forms::TCDBEdit>(f, "CDBEdit1")),
           referencia(hijo<datamodel::forms::TCDBEdit>(f, "CDBEdit2")),
