@@ -8,7 +8,7 @@
 #include "tests/purchasing/transfersfixture.h"
 
 using purchasing::forms::TF_Traspaso;
-using purchasingtest::piezas;
+using purchasingtest::piezasTraspaso;
 using purchasingtest::shown;
 
 class transfers_twice : public purchasingtest::transfers {
@@ -41,8 +41,8 @@ protected:
         TF_Traspaso form;
         showActive(form);
         leerConTeclas(form);
-        const bool ofrecido = piezas(form).btn_ok->isVisible();
-        if (ofrecido) QTest::mouseClick(piezas(form).btn_ok, Qt::LeftButton);
+        const bool ofrecido = piezasTraspaso(form).btn_ok->isVisible();
+        if (ofrecido) QTest::mouseClick(piezasTraspaso(form).btn_ok, Qt::LeftButton);
         EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         return ofrecido;
     }
@@ -111,7 +111,7 @@ TEST_F(transfers_twice, aDifferentSetInTheSameFolderIsReadWithoutAQuestion)
         TF_Traspaso form;
         showActive(form);
         salidaElegida(form, 5);
-        typeIn(form, piezas(form).cantidad, QStringLiteral("1"));
+        typeIn(form, piezasTraspaso(form).cantidad, QStringLiteral("1"));
         key(form, Qt::Key_Return);
         type(form, QStringLiteral("R2"));
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F9}) {

@@ -55,7 +55,7 @@ struct PiezasTraspaso {
     QLabel* StatusSentido;
     platform::qt::TDBGrid* DBGrid1;
 };
-inline PiezasTraspaso piezas(const QWidget& f) { return PiezasTraspaso(f); }
+inline PiezasTraspaso piezasTraspaso(const QWidget& f) { return PiezasTraspaso(f); }
 
 // An article of a shop, as a test writes it.
 struct Articulo {
@@ -387,28 +387,28 @@ protected:
     // (The form is a parameter so that the routines' tests need no form.)
     template <class Form> static void teclear(Form& f, const QString& cantidad, const QString& referencia)
     {
-        typeIn(f, piezas(f).cantidad, cantidad);
-        QTest::keyClick(piezas(f).cantidad, Qt::Key_W);
-        QTest::keyClicks(piezas(f).referencia, referencia);
-        QTest::mouseClick(piezas(f).DBGrid1->viewport(), Qt::LeftButton);
+        typeIn(f, piezasTraspaso(f).cantidad, cantidad);
+        QTest::keyClick(piezasTraspaso(f).cantidad, Qt::Key_W);
+        QTest::keyClicks(piezasTraspaso(f).referencia, referencia);
+        QTest::mouseClick(piezasTraspaso(f).DBGrid1->viewport(), Qt::LeftButton);
         QApplication::processEvents();
     }
     // The drive chosen in the chooser and Continuar pressed.
     template <class Form> static void unidadElegida(Form& f)
     {
-        ASSERT_TRUE(piezas(f).pn_ubicacion->isVisible());
-        elegir(f, piezas(f).soporte, 1);
-        QTest::mouseClick(piezas(f).btn_continuar, Qt::LeftButton);
+        ASSERT_TRUE(piezasTraspaso(f).pn_ubicacion->isVisible());
+        elegir(f, piezasTraspaso(f).soporte, 1);
+        QTest::mouseClick(piezasTraspaso(f).btn_continuar, Qt::LeftButton);
         QApplication::processEvents();
     }
     // F3, from "TIENDA 01" to "TIENDA 20" with the tariff option at `tarifa`, and OK.
     template <class Form> static void salidaElegida(Form& form, int tarifa)
     {
         key(form, Qt::Key_F3);
-        elegir(form, piezas(form).tienda_o, 0);
-        elegir(form, piezas(form).tienda_D, 19);
-        elegir(form, piezas(form).tarifa, tarifa);
-        QTest::mouseClick(piezas(form).btn_seguir, Qt::LeftButton);
+        elegir(form, piezasTraspaso(form).tienda_o, 0);
+        elegir(form, piezasTraspaso(form).tienda_D, 19);
+        elegir(form, piezasTraspaso(form).tarifa, tarifa);
+        QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
     }
     // Shop A sends 3 of S1 and 2 of R2 to "TIENDA 20" with "Pasa solo Tarifa 3".
     template <class Form> void enviarConTeclas()
@@ -423,8 +423,8 @@ protected:
         purchasingtest::Captura(form, QStringLiteral("tf_traspaso_salida"));
         key(form, Qt::Key_Escape);  // the empty line is given up; browse mode
         EXPECT_EQ(form.ModoTraspaso(), "Consulta");
-        EXPECT_TRUE(piezas(form).btn_disco->isVisible());
-        EXPECT_TRUE(piezas(form).btn_borrar->isVisible());
+        EXPECT_TRUE(piezasTraspaso(form).btn_disco->isVisible());
+        EXPECT_TRUE(piezasTraspaso(form).btn_borrar->isVisible());
         key(form, Qt::Key_F9);
         unidadElegida(form);
         EXPECT_FALSE(form.isVisible());
@@ -438,9 +438,9 @@ protected:
     template <class Form> static void leerConTeclas(Form& form)
     {
         key(form, Qt::Key_F2);
-        elegir(form, piezas(form).tienda_o, 0);
-        elegir(form, piezas(form).tienda_D, 1);
-        QTest::mouseClick(piezas(form).btn_seguir, Qt::LeftButton);
+        elegir(form, piezasTraspaso(form).tienda_o, 0);
+        elegir(form, piezasTraspaso(form).tienda_D, 1);
+        QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
         unidadElegida(form);
     }
 };
