@@ -72,7 +72,7 @@ bool nuevaCompra(TF_Compras& form, const QString& numero)
     escribir(numero);
     escribir({});
     escribir(QStringLiteral("0"));
-    return form.focusWidget() == form.CANTIDAD;
+    return form.focusWidget() == form.findChild<QWidget*>(QStringLiteral("CANTIDAD"));
 }
 
 // One line: quantity 1 and the reference of `articulo`; true when the line was posted and
@@ -81,7 +81,7 @@ bool linea(TF_Compras& form, int articulo, int codigo)
 {
     escribir(QStringLiteral("1"));
     escribir(QString::fromStdString(tiendagrande::barras(articulo, codigo)));
-    return form.focusWidget() == form.CANTIDAD;
+    return form.focusWidget() == form.findChild<QWidget*>(QStringLiteral("CANTIDAD"));
 }
 
 void terminar(TF_Compras& form)
@@ -120,7 +120,7 @@ void BM_ReceiptLine(benchmark::State& state)
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count());
             commits += gCommits.load() - antes;
             ++n;
-            if (form->focusWidget() != form->CANTIDAD) {
+            if (form->focusWidget() != form->findChild<QWidget*>(QStringLiteral("CANTIDAD"))) {
                 state.SkipWithError("a line was not posted");
                 break;
             }
@@ -164,7 +164,7 @@ void BM_Renumber(benchmark::State& state)
         escribir({});
         escribir({});
         terminar(*form);
-        if (form->N_ALBARAN->text().trimmed() != numero + QStringLiteral("N"))
+        if (form->findChild<QLineEdit*>(QStringLiteral("N_ALBARAN"))->text().trimmed() != numero + QStringLiteral("N"))
             state.SkipWithError("the purchase was not renumbered");
         form->close();
         state.ResumeTiming();

@@ -3,15 +3,11 @@
 // blocks, the number and date line, one line per article with its quantity, reference,
 // description and unit price, the order's notes after the last line, and at the foot of
 // every page the totals, broken down by tax slot or as one total.
-#include "platform/qt/report.h"
-
-namespace shell {
-struct TMenuState;
-}
+#include "documents/hojaventa.h"
 
 namespace documents::forms {
 
-class Tprn_pedidocli : public report::Report {
+class Tprn_pedidocli : public HojaVenta {
 public:
     // `lineas`: TB_PEDC_DET limited to the order; `cabecera`: TB_PEDC_CAB on it; `control`:
     // TB_CONTROL on the work year; `cliente`: TB_CLIENTES on the order's client, or none
@@ -19,10 +15,8 @@ public:
     Tprn_pedidocli(report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
                    report::RecordSource* cliente, bool sinValorar, bool desglose, const shell::TMenuState& estado);
 
-    report::ImageElement *QRImage1, *QRImage2, *QRImageCif;
-    report::DataField *QRCantidad, *QRPrecio;
+    report::DataField* QRPrecio;
     report::RichText* QRNotas;
-    report::Label *LineaFechaTitulo, *LineaFechaCabecera;
 };
 
 }  // namespace documents::forms

@@ -4,11 +4,7 @@
 // reference, description, price, discount and amount, and at the foot of every page the
 // totals, either broken down by tax slot or as one total. Nothing prints for a quote
 // without lines.
-#include "platform/qt/report.h"
-
-namespace shell {
-struct TMenuState;
-}
+#include "documents/hojaventa.h"
 
 namespace documents::forms {
 
@@ -19,7 +15,7 @@ struct PartesPresupuesto {
     bool desglose = true;     // "Desglosar Impuestos": the tax breakdown instead of one total
 };
 
-class Tprn_presupuesto : public report::Report {
+class Tprn_presupuesto : public HojaVenta {
 public:
     // `lineas`: TB_PRE_DET limited to the quote; `cabecera`: TB_PRE_CAB on it; `control`:
     // TB_CONTROL on the work year; `cliente`: TB_CLIENTES on the quote's client, or none
@@ -27,9 +23,9 @@ public:
     Tprn_presupuesto(report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
                      report::RecordSource* cliente, const PartesPresupuesto& partes, const shell::TMenuState& estado);
 
-    report::ImageElement *QRImage1, *QRImage2, *QRImageCif, *QRImagePie;
-    report::DataField *QRCantidad, *QRPrecio, *QRDto, *QRImporte;
-    report::Label *LineaFechaTitulo, *LineaFechaCabecera, *lb_dto, *lb_dto1;
+    report::ImageElement* QRImagePie;
+    report::DataField *QRPrecio, *QRDto, *QRImporte;
+    report::Label *lb_dto, *lb_dto1;
 };
 
 }  // namespace documents::forms

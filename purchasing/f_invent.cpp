@@ -66,7 +66,7 @@ Tf_inventario::Tf_inventario(QWidget* parent) : TFormBase(parent)
     buildWidgets();
     buildLayout();
     buildConnections();
-    FBusca1->Path = QString::fromStdString(Menu().DirDatos);
+    buscaArticulo->Path = QString::fromStdString(Menu().DirDatos);
     abrirTablas();
     mostrarConsulta();
     actualizarPosicion();
@@ -119,20 +119,20 @@ void Tf_inventario::buildWidgets()
     img_modifica = imagen("img_modifica", QStringLiteral("Modificando"));
     img_consulta = imagen("img_consulta", QStringLiteral("Consulta"));
 
-    DBGrid1 = new platform::qt::TDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    rejilla = new platform::qt::TDBGrid(this);
+    rejilla->setObjectName(QStringLiteral("DBGrid1"));
     // Read only: reached with the mouse, never by Enter from the boxes.
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->SetDataSource(&source_);
+    rejilla->setFocusPolicy(Qt::ClickFocus);
+    rejilla->SetDataSource(&source_);
     if (conTallas())
-        DBGrid1->SetColumns({{"REFERENCIA", QStringLiteral("Referencia"), 111},
+        rejilla->SetColumns({{"REFERENCIA", QStringLiteral("Referencia"), 111},
                              {"DESCRIPCIO", QStringLiteral("Descripción"), 300},
                              {"TALLA", QStringLiteral("Talla"), 100},
                              {"COLOR", QStringLiteral("Color"), 86},
                              {"INICIAL", QStringLiteral("Exist. Inic."), 64},
                              {"EXISTENCIA", QStringLiteral("Exist. Actual"), 82}});
     else
-        DBGrid1->SetColumns({{"REFERENCIA", QStringLiteral("Referencia"), 111},
+        rejilla->SetColumns({{"REFERENCIA", QStringLiteral("Referencia"), 111},
                              {"DESCRIPCIO", QStringLiteral("Descripción"), 486},
                              {"INICIAL", QStringLiteral("Exist. Inic."), 64},
                              {"EXISTENCIA", QStringLiteral("Exist. Actual"), 82}});
@@ -143,8 +143,8 @@ void Tf_inventario::buildWidgets()
     StatusIzquierda = barra_.izquierda;
     StatusDerecha = barra_.derecha;
     RecNoLabel = barra_.posicion;
-    FBusca1 = new datamodel::forms::TFBusca1(this);
-    FBusca1->setObjectName(QStringLiteral("FBusca1"));
+    buscaArticulo = new datamodel::forms::TFBusca1(this);
+    buscaArticulo->setObjectName(QStringLiteral("FBusca1"));
 }
 
 void Tf_inventario::buildLayout()
@@ -170,7 +170,7 @@ void Tf_inventario::buildLayout()
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(PN_LINEA);
-    v->addWidget(DBGrid1, 1);
+    v->addWidget(rejilla, 1);
     v->addLayout(barra_.fila);
     resize(800, 560);
     // Designed at the screen's full width: room is left for the window's frame.
@@ -190,12 +190,12 @@ void Tf_inventario::buildConnections()
     connect(Btn_cancelar, &QPushButton::clicked, this, [this] { onCancel(); });
     connect(btn_cajon, &QPushButton::clicked, this, [this] { onDrawer(); });
     connect(btn_busca, &QPushButton::clicked, this, [this] { BuscarArticulo(); });
-    connect(REFERENCIA, &datamodel::forms::TCDBEdit::enter, this, [this] { entrarReferencia(); });
+    connect(REFERENCIA, &datamodel::forms::TCDBEdit::enter, this, [this] { EntrarReferencia(); });
     connect(REFERENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { salirReferencia(); });
     connect(EXISTENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { salirExistencia(); });
     REFERENCIA->installEventFilter(this);
     EXISTENCIA->installEventFilter(this);
-    DBGrid1->installEventFilter(this);
+    rejilla->installEventFilter(this);
 }
 
 void Tf_inventario::abrirTablas()
@@ -307,7 +307,7 @@ void Tf_inventario::onAdd()
     REFERENCIA->setFocus();
 }
 
-void Tf_inventario::entrarReferencia()
+void Tf_inventario::EntrarReferencia()
 {
     if (AccionInventario.isEmpty() || Editando()) return;
     platform::guarded([&] {
@@ -364,8 +364,8 @@ void Tf_inventario::nuevoArticulo()
 // Enter in the grid moves to the next column.
 void Tf_inventario::siguienteColumna()
 {
-    const int siguiente = DBGrid1->SelectedColumn() + 1;
-    if (siguiente < DBGrid1->model()->columnCount()) DBGrid1->SetSelectedColumn(siguiente);
+    const int siguiente = rejilla->SelectedColumn() + 1;
+    if (siguiente < rejilla->model()->columnCount()) rejilla->SetSelectedColumn(siguiente);
 }
 
 void Tf_inventario::elegirReferencia(const std::string& referencia)
@@ -406,7 +406,7 @@ void Tf_inventario::salirExistencia()
 void Tf_inventario::BuscarArticulo()
 {
     if (AccionInventario.isEmpty()) return;
-    datamodel::forms::TFBusca1* b = FBusca1;
+    datamodel::forms::TFBusca1* b = buscaArticulo;
     const bool tallas = conTallas();
     QStringList columnas{QStringLiteral("Referencia"), QStringLiteral("Descripción")};
     QStringList campos{QStringLiteral("REFERENCIA"), QStringLiteral("DESCRIPCIO")};
@@ -435,7 +435,7 @@ void Tf_inventario::BuscarArticulo()
     platform::guarded([&] { b->Execute(); });
     const QString elegida = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
     if (elegida.isEmpty()) return;
-    if (!Editando()) entrarReferencia();
+    if (!Editando()) EntrarReferencia();
     if (Editando()) elegirReferencia(masters::AAnsi(elegida));
 }
 
@@ -556,7 +556,7 @@ bool Tf_inventario::eventFilter(QObject* watched, QEvent* e)
         }
         if (watched == REFERENCIA && PN_AVISO->isVisible() && k->key() != Qt::Key_Escape) return true;
     }
-    if (e->type() == QEvent::KeyPress && watched == DBGrid1) {
+    if (e->type() == QEvent::KeyPress && watched == rejilla) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             siguienteColumna();

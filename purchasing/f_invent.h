@@ -42,18 +42,6 @@ public:
 
     engine::TDvDbf TB_TEMP;  // the work table "inventario.dbf"
 
-    QPushButton *Btn_salir, *btn_insertar, *Btn_aceptar, *Btn_cancelar, *btn_cajon;
-    QWidget* PN_LINEA;  // the row panel, shown while counting
-    datamodel::forms::TCDBEdit *REFERENCIA, *DESCRIPCIO, *INICIAL, *EXISTENCIA;
-    QPushButton* btn_busca;
-    QLabel *img_nuevo, *img_modifica, *img_consulta;  // the row's state
-    platform::qt::TDBGrid* DBGrid1;
-    QWidget* PN_AVISO;  // the not-found notice
-    QLabel* StatusIzquierda;
-    QLabel* StatusDerecha;
-    datamodel::forms::TRecNoLabel* RecNoLabel;
-    datamodel::forms::TFBusca1* FBusca1;
-
 protected:
     void onAdd() override;
     void onAccept() override;
@@ -67,6 +55,18 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QPushButton *Btn_salir, *btn_insertar, *Btn_aceptar, *Btn_cancelar, *btn_cajon;
+    QWidget* PN_LINEA;  // the row panel, shown while counting
+    datamodel::forms::TCDBEdit *REFERENCIA, *DESCRIPCIO, *INICIAL, *EXISTENCIA;
+    QPushButton* btn_busca;
+    QLabel *img_nuevo, *img_modifica, *img_consulta;  // the row's state
+    platform::qt::TDBGrid* rejilla;
+    QWidget* PN_AVISO;  // the not-found notice
+    QLabel* StatusIzquierda;
+    QLabel* StatusDerecha;
+    datamodel::forms::TRecNoLabel* RecNoLabel;
+    datamodel::forms::TFBusca1* buscaArticulo;
+
     void buildWidgets();
     void buildLayout();
     void buildConnections();
@@ -78,7 +78,7 @@ private:
     void actualizarPosicion();
     void seguirEstado();
     bool enFormulario() const;
-    void entrarReferencia();
+    void EntrarReferencia();
     void salirReferencia();
     void salirExistencia();
     void elegirReferencia(const std::string& referencia);

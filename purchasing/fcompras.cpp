@@ -177,11 +177,11 @@ void TF_Compras::buildWidgets()
     lb_recargo = new QLabel(QStringLiteral("Sujeto a Rec.Equiv."), this);
     lb_recargo->setObjectName(QStringLiteral("lb_recargo"));
 
-    DBGrid1 = new platform::qt::TDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->SetDataSource(&lineas_);
-    DBGrid1->SetColumns({{"CANTIDAD", QStringLiteral("Uds."), 50},
+    rejilla = new platform::qt::TDBGrid(this);
+    rejilla->setObjectName(QStringLiteral("DBGrid1"));
+    rejilla->setFocusPolicy(Qt::ClickFocus);
+    rejilla->SetDataSource(&lineas_);
+    rejilla->SetColumns({{"CANTIDAD", QStringLiteral("Uds."), 50},
                          {"REFERENCIA", QStringLiteral("Referencia"), 100},
                          {"DESCRIPCIO", QStringLiteral("Artículo"), 300},
                          {"COSTO_EU", QStringLiteral("Costo"), 70},
@@ -263,7 +263,7 @@ void TF_Compras::buildLayout()
     v->addLayout(botones);
     v->addWidget(PN_CABECERA);
     v->addWidget(PN_LINEA);
-    v->addWidget(DBGrid1, 1);
+    v->addWidget(rejilla, 1);
     auto* pie = new QHBoxLayout;
     pie->addWidget(PN_PROVEEDOR, 1);
     pie->addWidget(lb_recargo);
@@ -312,7 +312,7 @@ void TF_Compras::buildConnections()
         DESCRIPCIO->setReadOnly(true);
         DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
     });
-    connect(REFERENCIA, &Caja::enter, this, [this] { entrarReferencia(); });
+    connect(REFERENCIA, &Caja::enter, this, [this] { EntrarReferencia(); });
     connect(REFERENCIA, &Caja::exit, this, [this] { salirReferencia(); });
     const std::array<Caja*, 4> precios = {COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU};
     const std::array<const char*, 4> campos = {"COSTO_EU", "COSTOI_EU", "VENTAF_EU", "VENTAFI_EU"};
@@ -329,7 +329,7 @@ void TF_Compras::buildConnections()
     connect(VENTAFI_EU, &Caja::exit, this, [this] { salirVentaI(); });
     for (QWidget* w :
          std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR, CANTIDAD, REFERENCIA, DESCRIPCIO, VALOR, COSTO_EU,
-                                         COSTOI_EU, DTO, margen_o, margen_f, VENTAF_EU, VENTAFI_EU, DBGrid1})
+                                         COSTOI_EU, DTO, margen_o, margen_f, VENTAF_EU, VENTAFI_EU, rejilla})
         w->installEventFilter(this);
 }
 
@@ -412,30 +412,28 @@ void TF_Compras::ponerCampo(const char* nombre, Money valor)
 
 void TF_Compras::modoConsulta()
 {
-    ModoCompra = QStringLiteral("Consulta");
+    setMode(Mode::Consulta);
     PN_CABECERA->setEnabled(false);
     for (QWidget* w : {PN_LINEA, PN_PROVEEDOR, pn_Ref, static_cast<QWidget*>(lb_recargo)}) w->hide();
-    DBGrid1->setEnabled(true);
+    rejilla->setEnabled(true);
     for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_pago, Btn_Busca, Btn_Imprimira}) b->setVisible(true);
     // The labels go to the label program only: without it the button is not offered.
     btn_etiquetas->setVisible(ExisteProgramaEtiquetas());
     btn_exportar->setVisible(perfil() == 'M');
     estado(QStringLiteral(" Consultando un registro"));
-    setMode(Mode::Consulta);
 }
 
 void TF_Compras::modoEdicion()
 {
-    ModoCompra = QStringLiteral("Edicion");
+    setMode(Mode::Edicion);
     PN_CABECERA->setEnabled(true);
     PN_LINEA->show();
     PN_PROVEEDOR->show();
     lb_recargo->setVisible(Menu().AplicaRecargo == "S");
-    DBGrid1->setEnabled(false);
+    rejilla->setEnabled(false);
     for (QPushButton* b :
          {btn_insertar, Btn_borrar, Btn_modificar, btn_exportar, btn_pago, Btn_Busca, Btn_Imprimira, btn_etiquetas})
         b->setVisible(false);
-    setMode(Mode::Edicion);
 }
 
 // --- The line filter ---------------------------------------------------------------------
@@ -466,7 +464,7 @@ void TF_Compras::FiltroDetalles()
 
 void TF_Compras::onAdd()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     EscapeCabecera = false;
     estado(QStringLiteral(" Añadiendo una Compra."));
     modoEdicion();
@@ -481,7 +479,7 @@ void TF_Compras::onAdd()
 
 void TF_Compras::onModify()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
         informar(
             QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));

@@ -52,7 +52,7 @@ public:
     explicit TF_Compras(QWidget* parent = nullptr);
     ~TF_Compras() override;
 
-    QString ModoCompra;    // "Consulta" / "Edicion"
+    QString ModoCompra() const { return modeText(mode()); }  // "Consulta" / "Edicion"
     QString AccionCompra;  // "A" new, "M" modified, empty otherwise
     QString NumeroAnterior;
     bool EscapeCabecera = false;
@@ -76,22 +76,6 @@ public:
     bool EtiquetaPorUnidad = false;
     void btn_etiquetasClick();
 
-    QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_exportar, *btn_pago, *btn_articulos,
-        *btn_a_rapido, *btn_d_rapido, *Btn_Busca, *Btn_Imprimira, *btn_etiquetas;
-    QWidget *PN_CABECERA, *PN_LINEA, *PN_PROVEEDOR, *pn_Ref;
-    datamodel::forms::TCDBEdit *N_ALBARAN, *FECHA, *PROVEEDOR, *NOMBRE, *CIF;
-    datamodel::forms::TCDBEdit *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU, *VENTAF_EU, *VENTAFI_EU;
-    QLineEdit *VALOR, *DTO, *margen_o, *margen_f;
-    std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
-    QLabel* lb_recargo;
-    EstadoLinea* estadoLinea;
-    platform::qt::TDBGrid* DBGrid1;
-    platform::qt::TCalendarioEmergente* Calendario;
-    QLabel* StatusIzquierda;
-    QLabel* StatusDerecha;
-    datamodel::forms::TRecNoLabel* RecNoLabel;
-    datamodel::forms::TFBusca1 *FB_Compras, *FB_Proveedores, *FB_Articulos;
-
 protected:
     void onAdd() override;
     void onDelete() override;
@@ -111,6 +95,22 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_exportar, *btn_pago, *btn_articulos,
+        *btn_a_rapido, *btn_d_rapido, *Btn_Busca, *Btn_Imprimira, *btn_etiquetas;
+    QWidget *PN_CABECERA, *PN_LINEA, *PN_PROVEEDOR, *pn_Ref;
+    datamodel::forms::TCDBEdit *N_ALBARAN, *FECHA, *PROVEEDOR, *NOMBRE, *CIF;
+    datamodel::forms::TCDBEdit *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU, *VENTAF_EU, *VENTAFI_EU;
+    QLineEdit *VALOR, *DTO, *margen_o, *margen_f;
+    std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
+    QLabel* lb_recargo;
+    EstadoLinea* estadoLinea;
+    platform::qt::TDBGrid* rejilla;
+    platform::qt::TCalendarioEmergente* Calendario;
+    QLabel* StatusIzquierda;
+    QLabel* StatusDerecha;
+    datamodel::forms::TRecNoLabel* RecNoLabel;
+    datamodel::forms::TFBusca1 *FB_Compras, *FB_Proveedores, *FB_Articulos;
+
     void buildWidgets();
     void buildLayout();
     void buildConnections();
@@ -135,7 +135,7 @@ private:
     void MostrarCalendario();
 
     // Line entry
-    void entrarReferencia();
+    void EntrarReferencia();
     void salirReferencia();
     void elegirReferencia(const std::string& referencia);
     void llenarDesdeArticulo(bool conPrecios);

@@ -34,9 +34,9 @@ using namespace compra;
 
 // --- Line entry --------------------------------------------------------------------------
 
-void TF_Compras::entrarReferencia()
+void TF_Compras::EntrarReferencia()
 {
-    if (ModoCompra != QStringLiteral("Edicion")) return;
+    if (mode() != Mode::Edicion) return;
     DESCRIPCIO->setReadOnly(true);
     DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
     platform::guarded([&] {
@@ -269,7 +269,7 @@ void TF_Compras::btn_finClick()
     ocupado_ = true;
     descartarLinea();
     PN_CABECERA->setEnabled(false);
-    DBGrid1->setEnabled(true);
+    rejilla->setEnabled(true);
     platform::guarded([&] {
         if (editando(Cab())) Cab().Post();
     });
@@ -319,7 +319,7 @@ void TF_Compras::moverLinea(int paso)
 
 void TF_Compras::BuscarArticulo()
 {
-    if (!lineaEditando() && ModoCompra != QStringLiteral("Edicion")) return;
+    if (!lineaEditando() && mode() != Mode::Edicion) return;
     ocupado_ = true;
     const QString elegida = BuscarReferencia(*FB_Articulos);
     ocupado_ = false;

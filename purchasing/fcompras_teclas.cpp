@@ -60,7 +60,7 @@ void TF_Compras::cambiarRapido(bool on)
 
 void TF_Compras::abrirPagos()
 {
-    if (ModoCompra != QStringLiteral("Consulta")) return;
+    if (mode() != Mode::Consulta) return;
     {
         auto pagos = std::make_unique<TF_Pcaja>(this);
         pagos->exec();
@@ -135,7 +135,7 @@ void TF_Compras::calculadora(QLineEdit* caja)
 
 void TF_Compras::onDelete()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
         informar(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
         return;
@@ -171,7 +171,7 @@ void TF_Compras::onDelete()
 
 void TF_Compras::onSearch()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta")) return;
+    if (!open_ || mode() != Mode::Consulta) return;
     datamodel::forms::TFBusca1* b = FB_Compras;
     b->Titulo = QStringLiteral("Busqueda en el Fichero de Compras");
     b->Tabla = QStringLiteral("DATOS_PC.DBF");
@@ -198,7 +198,7 @@ void TF_Compras::onDrawer() { btn_etiquetasClick(); }
 
 void TF_Compras::btn_etiquetasClick()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta") || !ExisteProgramaEtiquetas()) return;
+    if (!open_ || mode() != Mode::Consulta || !ExisteProgramaEtiquetas()) return;
     EtiquetaPorUnidad = MD()->MessageDlg(QStringLiteral("Imprimimos solo una etiqueta por articulo?.\rEn caso "
                                                         "contrario imprimiremos una por unidad.\rImpresión de Etiquetas!"),
                                          platform::qt::mtInformation,
@@ -216,7 +216,7 @@ bool TF_Compras::EscribirEtiquetas()
 
 void TF_Compras::onPrint()
 {
-    if (!open_ || ModoCompra != QStringLiteral("Consulta") || Cab().IsEmpty()) return;
+    if (!open_ || mode() != Mode::Consulta || Cab().IsEmpty()) return;
     CabeceraCompra c;
     platform::guarded([&] {
         engine::TDvDbf& cab = Cab();
@@ -258,7 +258,7 @@ void TF_Compras::onLast()
 void TF_Compras::onLeave()
 {
     QWidget* w = QApplication::focusWidget();
-    if (ModoCompra != QStringLiteral("Edicion")) {
+    if (mode() != Mode::Edicion) {
         AccionCompra.clear();
         close();
         return;
@@ -300,7 +300,7 @@ void TF_Compras::keyPressEvent(QKeyEvent* e)
         mantenimientoArticulos();
         return;
     }
-    const bool consulta = ModoCompra == QStringLiteral("Consulta");
+    const bool consulta = mode() == Mode::Consulta;
     switch (e->key()) {
     case Qt::Key_F2:
     case Qt::Key_F3:
@@ -391,9 +391,9 @@ bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
         else return TFormBase::eventFilter(watched, e);
         return true;
     }
-    if (watched == DBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        const int siguiente = DBGrid1->SelectedColumn() + 1;
-        if (siguiente < DBGrid1->model()->columnCount()) DBGrid1->SetSelectedColumn(siguiente);
+    if (watched == rejilla && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        const int siguiente = rejilla->SelectedColumn() + 1;
+        if (siguiente < rejilla->model()->columnCount()) rejilla->SetSelectedColumn(siguiente);
         return true;
     }
     return TFormBase::eventFilter(watched, e);

@@ -113,10 +113,10 @@ void TF_Traspaso::buildWidgets()
     Btn_Imprimir = boton(this, "Btn_Imprimir", QStringLiteral("F12"));
     Btn_salir = boton(this, "Btn_salir", QStringLiteral("Esc"));
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    panelEnvio = new QWidget(this);
+    panelEnvio->setObjectName(QStringLiteral("Panel2"));
     auto tiendas = [this](const char* nombre) {
-        auto* c = new QComboBox(Panel2);
+        auto* c = new QComboBox(panelEnvio);
         c->setObjectName(QString::fromLatin1(nombre));
         for (int i = 1; i <= kTiendas; ++i) c->addItem(QStringLiteral("TIENDA %1").arg(i, 2, 10, QLatin1Char('0')));
         c->setCurrentIndex(-1);
@@ -124,40 +124,40 @@ void TF_Traspaso::buildWidgets()
     };
     tienda_o = tiendas("tienda_o");
     tienda_D = tiendas("tienda_D");
-    FECHAOP = new QDateEdit(Panel2);
+    FECHAOP = new QDateEdit(panelEnvio);
     FECHAOP->setObjectName(QStringLiteral("FECHAOP"));
     FECHAOP->setCalendarPopup(true);
     FECHAOP->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    bsSkinComboBox1 = new QComboBox(Panel2);
-    bsSkinComboBox1->setObjectName(QStringLiteral("bsSkinComboBox1"));
-    bsSkinComboBox1->addItems({QStringLiteral("Pasa Todo"), QStringLiteral("Pasa Todo Sin Costos"),
-                               QStringLiteral("Pasa solo Tarifa 0"), QStringLiteral("Pasa solo Tarifa 1"),
-                               QStringLiteral("Pasa solo Tarifa 2"), QStringLiteral("Pasa solo Tarifa 3"),
-                               QStringLiteral("Pasa solo Tarifa 4"), QStringLiteral("Pasa solo Tarifa 5")});
-    bsSkinComboBox1->setPlaceholderText(QStringLiteral("Pasa Todo"));
-    bsSkinComboBox1->setCurrentIndex(-1);
-    CheckOfertas = new QCheckBox(QStringLiteral("Pasar Ofertas fijadas"), Panel2);
+    tarifa = new QComboBox(panelEnvio);
+    tarifa->setObjectName(QStringLiteral("bsSkinComboBox1"));
+    tarifa->addItems({QStringLiteral("Pasa Todo"), QStringLiteral("Pasa Todo Sin Costos"),
+                      QStringLiteral("Pasa solo Tarifa 0"), QStringLiteral("Pasa solo Tarifa 1"),
+                      QStringLiteral("Pasa solo Tarifa 2"), QStringLiteral("Pasa solo Tarifa 3"),
+                      QStringLiteral("Pasa solo Tarifa 4"), QStringLiteral("Pasa solo Tarifa 5")});
+    tarifa->setPlaceholderText(QStringLiteral("Pasa Todo"));
+    tarifa->setCurrentIndex(-1);
+    CheckOfertas = new QCheckBox(QStringLiteral("Pasar Ofertas fijadas"), panelEnvio);
     CheckOfertas->setObjectName(QStringLiteral("CheckOfertas"));
-    btn_seguir = boton(Panel2, "btn_seguir", QStringLiteral("OK"));
+    btn_seguir = boton(panelEnvio, "btn_seguir", QStringLiteral("OK"));
     btn_seguir->hide();
 
     pn_entrada = new QWidget(this);
     pn_entrada->setObjectName(QStringLiteral("pn_entrada"));
-    CDBEdit1 = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit1", "CANTIDAD");
-    new masters::forms::TFiltroImporte(CDBEdit1, conDecimales());
-    new masters::forms::TLimiteCaracteres(CDBEdit1, conDecimales() ? 7 : 4);
-    CDBEdit2 = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit2", "REFERENCIA");
-    CDBEdit2->setToolTip(QStringLiteral("[F10] Buscar Artículo"));
-    new masters::forms::TFiltroExcluye(CDBEdit2, [] { return QStringLiteral("Ww"); });
-    new masters::forms::TLimiteCaracteres(CDBEdit2, 13);
-    CDBEdit3 = datamodel::forms::SoloLectura(datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit3", "DESCRIPCIO"));
+    cantidad = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit1", "CANTIDAD");
+    new masters::forms::TFiltroImporte(cantidad, conDecimales());
+    new masters::forms::TLimiteCaracteres(cantidad, conDecimales() ? 7 : 4);
+    referencia = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit2", "REFERENCIA");
+    referencia->setToolTip(QStringLiteral("[F10] Buscar Artículo"));
+    new masters::forms::TFiltroExcluye(referencia, [] { return QStringLiteral("Ww"); });
+    new masters::forms::TLimiteCaracteres(referencia, 13);
+    descripcion = datamodel::forms::SoloLectura(datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit3", "DESCRIPCIO"));
     estadoLinea = new documents::forms::EstadoLinea(pn_entrada);
 
-    DBGrid1 = new platform::qt::TDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->SetDataSource(&source_);
-    DBGrid1->SetColumns({{"CANTIDAD", QStringLiteral("Cantidad"), 80},
+    rejilla = new platform::qt::TDBGrid(this);
+    rejilla->setObjectName(QStringLiteral("DBGrid1"));
+    rejilla->setFocusPolicy(Qt::ClickFocus);
+    rejilla->SetDataSource(&source_);
+    rejilla->SetColumns({{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                          {"REFERENCIA", QStringLiteral("Referencia"), 120},
                          {"DESCRIPCIO", QStringLiteral("Descripción"), 380}});
 
@@ -167,11 +167,11 @@ void TF_Traspaso::buildWidgets()
 
     pn_ubicacion = new QGroupBox(QStringLiteral("Ubicación de lo datos"), this);
     pn_ubicacion->setObjectName(QStringLiteral("pn_ubicacion"));
-    bsSkinDriveComboBox1 = shell::CrearListaSoportes(
-        pn_ubicacion, Menu(), QStringLiteral("Carpeta de los ficheros de Movimientos de Artículos entre tiendas"));
-    bsSkinDriveComboBox1->setObjectName(QStringLiteral("bsSkinDriveComboBox1"));
-    bsSkinDriveComboBox1->setCurrentIndex(-1);
-    bsSkinButton1 = boton(pn_ubicacion, "bsSkinButton1", QStringLiteral("Continuar"));
+    soporte = shell::CrearListaSoportes(pn_ubicacion, Menu(),
+                                        QStringLiteral("Carpeta de los ficheros de Movimientos de Artículos entre tiendas"));
+    soporte->setObjectName(QStringLiteral("bsSkinDriveComboBox1"));
+    soporte->setCurrentIndex(-1);
+    btn_continuar = boton(pn_ubicacion, "bsSkinButton1", QStringLiteral("Continuar"));
     pn_ubicacion->hide();
 
     StatusSentido = new QLabel(this);
@@ -190,37 +190,37 @@ void TF_Traspaso::buildLayout()
 
     auto* eleccion = new QHBoxLayout;
     auto etiqueta = [](QWidget* padre, const QString& t) { return new QLabel(t, padre); };
-    eleccion->addWidget(etiqueta(Panel2, QStringLiteral("desde :")));
+    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("desde :")));
     eleccion->addWidget(tienda_o);
-    eleccion->addWidget(etiqueta(Panel2, QStringLiteral("hasta :")));
+    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("hasta :")));
     eleccion->addWidget(tienda_D);
-    eleccion->addWidget(etiqueta(Panel2, QStringLiteral("Fecha Op. :")));
+    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("Fecha Op. :")));
     eleccion->addWidget(FECHAOP);
-    auto* tarifa = new QHBoxLayout;
-    tarifa->addWidget(etiqueta(Panel2, QStringLiteral("Tarifa :")));
-    tarifa->addWidget(bsSkinComboBox1, 1);
-    tarifa->addWidget(CheckOfertas);
-    tarifa->addWidget(btn_seguir);
-    auto* panel = new QVBoxLayout(Panel2);
+    auto* filaTarifa = new QHBoxLayout;
+    filaTarifa->addWidget(etiqueta(panelEnvio, QStringLiteral("Tarifa :")));
+    filaTarifa->addWidget(tarifa, 1);
+    filaTarifa->addWidget(CheckOfertas);
+    filaTarifa->addWidget(btn_seguir);
+    auto* panel = new QVBoxLayout(panelEnvio);
     panel->addLayout(eleccion);
-    panel->addLayout(tarifa);
+    panel->addLayout(filaTarifa);
 
     auto* fila = new QHBoxLayout(pn_entrada);
     fila->addWidget(etiqueta(pn_entrada, QStringLiteral("Cantidad :")));
-    CDBEdit1->setFixedWidth(70);
-    fila->addWidget(CDBEdit1);
+    cantidad->setFixedWidth(70);
+    fila->addWidget(cantidad);
     fila->addWidget(etiqueta(pn_entrada, QStringLiteral("Referencia :")));
-    CDBEdit2->setFixedWidth(120);
-    fila->addWidget(CDBEdit2);
-    fila->addWidget(CDBEdit3, 1);
+    referencia->setFixedWidth(120);
+    fila->addWidget(referencia);
+    fila->addWidget(descripcion, 1);
     fila->addWidget(estadoLinea);
 
     auto* ubicacion = new QVBoxLayout(pn_ubicacion);
     for (const char* texto : {"Por favor selecciones la ubicación (unidad lógica) donde",
                               "realizamos / restauramos los fichero de Movimientos de ", "Artículos entre tiendas."})
         ubicacion->addWidget(etiqueta(pn_ubicacion, QString::fromUtf8(texto)));
-    ubicacion->addWidget(bsSkinDriveComboBox1);
-    ubicacion->addWidget(bsSkinButton1);
+    ubicacion->addWidget(soporte);
+    ubicacion->addWidget(btn_continuar);
 
     auto* estado = new QHBoxLayout;
     estado->addWidget(StatusSentido, 1);
@@ -228,14 +228,14 @@ void TF_Traspaso::buildLayout()
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
-    v->addWidget(Panel2);
+    v->addWidget(panelEnvio);
     v->addWidget(pn_entrada);
-    v->addWidget(DBGrid1, 1);
+    v->addWidget(rejilla, 1);
     v->addWidget(btn_ok);
     v->addWidget(pn_ubicacion);
     v->addLayout(estado);
     resize(640, 485);
-    QWidget::setTabOrder(CDBEdit1, CDBEdit2);
+    QWidget::setTabOrder(cantidad, referencia);
 }
 
 void TF_Traspaso::buildConnections()
@@ -250,11 +250,12 @@ void TF_Traspaso::buildConnections()
     connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { Btn_ImprimirClick(); });
     connect(Btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
     connect(btn_seguir, &QPushButton::clicked, this, [this] { btn_seguirClick(); });
-    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { bsSkinButton1Click(); });
+    connect(btn_continuar, &QPushButton::clicked, this, [this] { btn_continuarClick(); });
     connect(btn_ok, &QPushButton::clicked, this, [this] { btn_okClick(); });
-    connect(CDBEdit2, &datamodel::forms::TCDBEdit::enter, this, [this] { entrarReferencia(); });
-    connect(CDBEdit2, &datamodel::forms::TCDBEdit::exit, this, [this] { salirReferencia(); });
-    for (QWidget* w : {static_cast<QWidget*>(CDBEdit1), static_cast<QWidget*>(CDBEdit2), static_cast<QWidget*>(CDBEdit3)})
+    connect(referencia, &datamodel::forms::TCDBEdit::enter, this, [this] { EntrarReferencia(); });
+    connect(referencia, &datamodel::forms::TCDBEdit::exit, this, [this] { salirReferencia(); });
+    for (QWidget* w :
+         {static_cast<QWidget*>(cantidad), static_cast<QWidget*>(referencia), static_cast<QWidget*>(descripcion)})
         w->installEventFilter(this);
 }
 
@@ -310,12 +311,12 @@ void TF_Traspaso::porLineas()
     const bool salida = sentido == SentidoLineas::Salida;
     btn_disco->setEnabled(salida);
     btn_disco->setVisible(salida);
-    btn_ok->setVisible(sentido == SentidoLineas::Entrada && ModoTraspaso != QLatin1String("Edicion"));
+    btn_ok->setVisible(sentido == SentidoLineas::Entrada && mode() != Mode::Edicion);
 }
 
 void TF_Traspaso::ModoConsulta()
 {
-    ModoTraspaso = QStringLiteral("Consulta");
+    setMode(Mode::Consulta);
     source_.SetAutoEdit(false);
     pn_entrada->hide();
     pn_Ref->hide();
@@ -324,12 +325,11 @@ void TF_Traspaso::ModoConsulta()
         b->setVisible(true);
     }
     porLineas();
-    setMode(Mode::Consulta);
 }
 
 void TF_Traspaso::ModoEdicion()
 {
-    ModoTraspaso = QStringLiteral("Edicion");
+    setMode(Mode::Edicion);
     source_.SetAutoEdit(true);
     pn_entrada->show();
     for (QPushButton* b : {btn_entrada, btn_salida}) {
@@ -337,12 +337,11 @@ void TF_Traspaso::ModoEdicion()
         b->setVisible(false);
     }
     btn_ok->hide();
-    setMode(Mode::Edicion);
 }
 
 void TF_Traspaso::btn_salidaClick()
 {
-    if (!navegando() || ModoTraspaso == QLatin1String("Edicion")) return;
+    if (!navegando() || mode() == Mode::Edicion) return;
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
     if (sentido == SentidoLineas::Entrada) {
@@ -356,7 +355,7 @@ void TF_Traspaso::btn_salidaClick()
         b->setVisible(false);
     }
     porLineas();
-    Panel2->setEnabled(true);
+    panelEnvio->setEnabled(true);
     btn_seguir->show();
     SentidoTraspaso = QStringLiteral("S");
     StatusSentido->setText(QStringLiteral(" Salida de Mercancias."));
@@ -365,7 +364,7 @@ void TF_Traspaso::btn_salidaClick()
 
 void TF_Traspaso::btn_entradaClick()
 {
-    if (!navegando() || ModoTraspaso == QLatin1String("Edicion")) return;
+    if (!navegando() || mode() == Mode::Edicion) return;
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
     if (sentido == SentidoLineas::Salida) {
@@ -384,7 +383,7 @@ void TF_Traspaso::btn_entradaClick()
         b->setEnabled(false);
         b->setVisible(false);
     }
-    Panel2->setEnabled(true);
+    panelEnvio->setEnabled(true);
     SentidoTraspaso = QStringLiteral("E");
     btn_seguir->show();
     StatusSentido->setText(QStringLiteral(" Entrada de Mercancias."));
@@ -401,18 +400,18 @@ void TF_Traspaso::btn_seguirClick()
         return;
     }
     const bool salida = SentidoTraspaso == QLatin1String("S");
-    if (salida && bsSkinComboBox1->currentIndex() < 0) {
+    if (salida && tarifa->currentIndex() < 0) {
         aviso(
             QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tarifa a "
                            "traspazar."));
-        bsSkinComboBox1->setFocus();
+        tarifa->setFocus();
         return;
     }
     btn_seguir->hide();
-    Panel2->setEnabled(false);
+    panelEnvio->setEnabled(false);
     if (!salida) {
         pn_ubicacion->show();
-        bsSkinDriveComboBox1->setFocus();
+        soporte->setFocus();
         return;
     }
     platform::guarded([&] {
@@ -420,45 +419,45 @@ void TF_Traspaso::btn_seguirClick()
         else lineas().Edit();
     });
     ModoEdicion();
-    CDBEdit1->setFocus();
+    cantidad->setFocus();
 }
 
-void TF_Traspaso::entrarReferencia()
+void TF_Traspaso::EntrarReferencia()
 {
-    if (ModoTraspaso != QLatin1String("Edicion") || editando()) return;
+    if (mode() != Mode::Edicion || editando()) return;
     platform::guarded([&] { lineas().Edit(); });
 }
 
 void TF_Traspaso::salirReferencia()
 {
-    if (ModoTraspaso != QLatin1String("Edicion") || !editando() || QApplication::activeWindow() != window()) return;
-    if (QApplication::focusWidget() == CDBEdit1) return;
+    if (mode() != Mode::Edicion || !editando() || QApplication::activeWindow() != window()) return;
+    if (QApplication::focusWidget() == cantidad) return;
     if (pn_Ref->isVisible()) {
-        QTimer::singleShot(0, CDBEdit2, [this] { CDBEdit2->setFocus(); });
+        QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
         return;
     }
-    std::string referencia;
-    platform::guarded([&] { referencia = ::AllTrim(lineas().FieldByName("REFERENCIA").AsString()); });
-    if (referencia.empty()) {
-        QTimer::singleShot(0, CDBEdit2, [this] { CDBEdit2->setFocus(); });
+    std::string codigo;
+    platform::guarded([&] { codigo = ::AllTrim(lineas().FieldByName("REFERENCIA").AsString()); });
+    if (codigo.empty()) {
+        QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
         return;
     }
-    elegirReferencia(referencia);
+    elegirReferencia(codigo);
 }
 
 // The line takes the article of the reference and is posted (the data module prices it
 // by the tariff option), and the next line starts.
-void TF_Traspaso::elegirReferencia(const std::string& referencia)
+void TF_Traspaso::elegirReferencia(const std::string& codigo)
 {
     datamodel::TDM_TABLAS& dm = tablas();
     bool hallado = false;
     const bool posted = platform::guarded([&] {
-        if (documents::ArticuloDeReferencia(referencia) != documents::ArticuloHallado::Hallado) return;
+        if (documents::ArticuloDeReferencia(codigo) != documents::ArticuloHallado::Hallado) return;
         hallado = true;
         engine::TDvDbf& a = dm.TB_ARTICULOS;
         engine::TDvDbf& l = lineas();
         auto copia = [&](const char* campo) { l.FieldByName(campo).SetValue(a.FieldByName(campo).Value()); };
-        l.FieldByName("DISCO").SetAsString(std::to_string(bsSkinComboBox1->currentIndex()));
+        l.FieldByName("DISCO").SetAsString(std::to_string(tarifa->currentIndex()));
         l.FieldByName("DISCO1").SetAsString(CheckOfertas->isChecked() ? "1" : "0");
         for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
         l.FieldByName("TIENDA_O").SetAsString(masters::AAnsi(tienda_o->currentText()));
@@ -471,13 +470,13 @@ void TF_Traspaso::elegirReferencia(const std::string& referencia)
         l.Append();
     });
     if (hallado) {
-        if (posted) QTimer::singleShot(0, CDBEdit1, [this] { CDBEdit1->setFocus(); });
+        if (posted) QTimer::singleShot(0, cantidad, [this] { cantidad->setFocus(); });
         return;
     }
     MostrarAvisoReferencia(pn_Ref, this);
     platform::guarded([&] { lineas().FieldByName("REFERENCIA").SetAsString(""); });
-    CDBEdit2->clear();
-    QTimer::singleShot(0, CDBEdit2, [this] { CDBEdit2->setFocus(); });
+    referencia->clear();
+    QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
 }
 
 void TF_Traspaso::BuscarArticulo()
@@ -501,9 +500,9 @@ void TF_Traspaso::calculadora()
 {
     if (!editando()) return;
     bool ok = false;
-    const double inicio = CDBEdit1->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double inicio = cantidad->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, ok ? inicio : 0);
-    CDBEdit1->setFocus();
+    cantidad->setFocus();
     if (!r || *r == 0) return;
     platform::guarded([&] { lineas().FieldByName("CANTIDAD").SetAsFloat(platform::qt::TCalculadora::AlCentimo(*r)); });
 }
@@ -520,9 +519,9 @@ void TF_Traspaso::moverLinea(int paso)
 
 void TF_Traspaso::borrarLinea()
 {
-    QString descripcion;
-    platform::guarded([&] { descripcion = DeAnsi(lineas().FieldByName("DESCRIPCIO").AsString()); });
-    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + descripcion)) return;
+    QString texto;
+    platform::guarded([&] { texto = DeAnsi(lineas().FieldByName("DESCRIPCIO").AsString()); });
+    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + texto)) return;
     platform::guarded([&] {
         if (lineas().State() == platform::DataSetState::Insert) lineas().Cancel();
         else {
@@ -530,7 +529,7 @@ void TF_Traspaso::borrarLinea()
             lineas().Delete();
         }
     });
-    CDBEdit1->setFocus();
+    cantidad->setFocus();
 }
 
 void TF_Traspaso::btn_finClick()
@@ -538,7 +537,7 @@ void TF_Traspaso::btn_finClick()
     platform::guarded([&] {
         if (editando()) lineas().Cancel();
     });
-    Panel2->setEnabled(true);
+    panelEnvio->setEnabled(true);
     StatusActividad->setText(QStringLiteral(" Consultando un registro"));
     ModoConsulta();
 }
@@ -551,21 +550,21 @@ void TF_Traspaso::btn_discoClick()
                                  "disco en la unidad.\rDesea continuar con el proceso?")))
         return;
     pn_ubicacion->show();
-    bsSkinDriveComboBox1->setFocus();
+    soporte->setFocus();
 }
 
-void TF_Traspaso::bsSkinButton1Click()
+void TF_Traspaso::btn_continuarClick()
 {
-    const std::string carpeta = shell::SoporteElegido(bsSkinDriveComboBox1);
+    const std::string carpeta = shell::SoporteElegido(soporte);
     if (carpeta.empty()) {
         aviso(
             QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la ubicación "
                            "de los datos."));
-        bsSkinDriveComboBox1->setFocus();
+        soporte->setFocus();
         return;
     }
     pn_ubicacion->hide();
-    DBGrid1->setFocus();
+    rejilla->setFocus();
     if (SentidoTraspaso == QLatin1String("S")) GenerarDisco(carpeta);
     else LeerDisco(carpeta);
 }
@@ -691,16 +690,16 @@ void TF_Traspaso::onLast()
 
 void TF_Traspaso::onLeave()
 {
-    if (ModoTraspaso != QLatin1String("Edicion")) {
+    if (mode() != Mode::Edicion) {
         close();
         return;
     }
-    if (QApplication::focusWidget() == CDBEdit2) {
+    if (QApplication::focusWidget() == referencia) {
         if (pn_Ref->isVisible()) {
             pn_Ref->hide();
-            CDBEdit2->clear();
+            referencia->clear();
         } else {
-            CDBEdit1->setFocus();
+            cantidad->setFocus();
         }
         return;
     }
@@ -733,10 +732,10 @@ bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == CDBEdit2 && pn_Ref->isVisible()) {
+    if (watched == referencia && pn_Ref->isVisible()) {
         if (k->key() == Qt::Key_Escape) {
             pn_Ref->hide();
-            CDBEdit2->clear();
+            referencia->clear();
         }
         return true;
     }
@@ -748,23 +747,23 @@ bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
         moverLinea(k->key() == Qt::Key_Up ? -1 : 1);
         return true;
     }
-    if (watched == CDBEdit1 && (k->text() == QLatin1String("W") || k->text() == QLatin1String("w"))) {
-        CDBEdit2->setFocus();
+    if (watched == cantidad && (k->text() == QLatin1String("W") || k->text() == QLatin1String("w"))) {
+        referencia->setFocus();
         return true;
     }
-    if (watched == CDBEdit1 && k->key() == Qt::Key_F10) {
+    if (watched == cantidad && k->key() == Qt::Key_F10) {
         calculadora();
         return true;
     }
-    if (watched == CDBEdit2 && k->key() == Qt::Key_F10) {
+    if (watched == referencia && k->key() == Qt::Key_F10) {
         BuscarArticulo();
         return true;
     }
     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
     // does; moved on to the next box, the focus would wrap round to the quantity, which
     // leaving the reference takes for going back.
-    if (watched == CDBEdit2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
-        if (ModoTraspaso == QLatin1String("Edicion") && editando()) {
+    if (watched == referencia && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
+        if (mode() == Mode::Edicion && editando()) {
             platform::guarded([] { lineas().UpdateRecord(); });
             salirReferencia();
         }

@@ -41,37 +41,9 @@ public:
     explicit TF_Traspaso(QWidget* parent = nullptr);
     ~TF_Traspaso() override;
 
-    QString ModoTraspaso;     // "Consulta" or "Edicion"
+    QString ModoTraspaso() const { return modeText(mode()); }  // "Consulta" or "Edicion"
     QString SentidoTraspaso;  // "S" outgoing, "E" incoming, empty until F2, F3 or F9
     bool TablasAbiertas() const { return open_; }
-
-    QPushButton *btn_entrada, *btn_salida, *btn_borrar, *btn_disco, *Btn_Imprimir, *Btn_salir;
-    QWidget* Panel2;
-    QComboBox *tienda_o, *tienda_D, *bsSkinComboBox1;
-    QDateEdit* FECHAOP;
-    QCheckBox* CheckOfertas;  // "Pasar Ofertas fijadas"
-    QPushButton* btn_seguir;
-    QWidget* pn_entrada;
-    datamodel::forms::TCDBEdit *CDBEdit1, *CDBEdit2, *CDBEdit3;
-    documents::forms::EstadoLinea* estadoLinea;  // new line, line being changed, browsing
-    platform::qt::TDBGrid* DBGrid1;
-    QPushButton* btn_ok;
-    QWidget* pn_Ref;
-    QGroupBox* pn_ubicacion;
-    QComboBox* bsSkinDriveComboBox1;
-    QPushButton* bsSkinButton1;
-    QLabel *StatusSentido, *StatusActividad;
-    datamodel::forms::TFBusca1* FBusca_Art;
-
-    void btn_entradaClick();
-    void btn_salidaClick();
-    void btn_borrarClick();
-    void btn_discoClick();
-    void Btn_ImprimirClick();
-    void btn_seguirClick();
-    void bsSkinButton1Click();
-    void btn_okClick();
-    void btn_finClick();
 
 protected:
     void onAdd() override { btn_entradaClick(); }
@@ -90,6 +62,34 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QPushButton *btn_entrada, *btn_salida, *btn_borrar, *btn_disco, *Btn_Imprimir, *Btn_salir;
+    QWidget* panelEnvio;
+    QComboBox *tienda_o, *tienda_D, *tarifa;
+    QDateEdit* FECHAOP;
+    QCheckBox* CheckOfertas;  // "Pasar Ofertas fijadas"
+    QPushButton* btn_seguir;
+    QWidget* pn_entrada;
+    datamodel::forms::TCDBEdit *cantidad, *referencia, *descripcion;
+    documents::forms::EstadoLinea* estadoLinea;  // new line, line being changed, browsing
+    platform::qt::TDBGrid* rejilla;
+    QPushButton* btn_ok;
+    QWidget* pn_Ref;
+    QGroupBox* pn_ubicacion;
+    QComboBox* soporte;
+    QPushButton* btn_continuar;
+    QLabel *StatusSentido, *StatusActividad;
+    datamodel::forms::TFBusca1* FBusca_Art;
+
+    void btn_entradaClick();
+    void btn_salidaClick();
+    void btn_borrarClick();
+    void btn_discoClick();
+    void Btn_ImprimirClick();
+    void btn_seguirClick();
+    void btn_continuarClick();
+    void btn_okClick();
+    void btn_finClick();
+
     void buildWidgets();
     void buildLayout();
     void buildConnections();
@@ -100,9 +100,9 @@ private:
     void porLineas();
     bool navegando() const;
     bool editando() const;
-    void entrarReferencia();
+    void EntrarReferencia();
     void salirReferencia();
-    void elegirReferencia(const std::string& referencia);
+    void elegirReferencia(const std::string& codigo);
     void BuscarArticulo();
     void calculadora();
     void moverLinea(int paso);

@@ -20,7 +20,29 @@
 #include "tests/purchasing/purchasingfixture.h"
 
 using purchasing::forms::Tf_inventario;
+using purchasingtest::hijo;
 using purchasingtest::shown;
+
+// The count form's widgets a test drives, found by their names.
+struct PiezasInventario {
+    explicit PiezasInventario(const QWidget& f)
+        : REFERENCIA(hijo<datamodel::forms::TCDBEdit>(f, "REFERENCIA")),
+          DESCRIPCIO(hijo<datamodel::forms::TCDBEdit>(f, "DESCRIPCIO")),
+          INICIAL(hijo<datamodel::forms::TCDBEdit>(f, "INICIAL")),
+          EXISTENCIA(hijo<datamodel::forms::TCDBEdit>(f, "EXISTENCIA")),
+          PN_LINEA(hijo<QWidget>(f, "PN_LINEA")),
+          PN_AVISO(hijo<QWidget>(f, "PN_AVISO")),
+          StatusIzquierda(hijo<QLabel>(f, "StatusIzquierda")),
+          StatusDerecha(hijo<QLabel>(f, "StatusDerecha")),
+          DBGrid1(hijo<platform::qt::TDBGrid>(f, "DBGrid1"))
+    {
+    }
+    datamodel::forms::TCDBEdit *REFERENCIA, *DESCRIPCIO, *INICIAL, *EXISTENCIA;
+    QWidget *PN_LINEA, *PN_AVISO;
+    QLabel *StatusIzquierda, *StatusDerecha;
+    platform::qt::TDBGrid* DBGrid1;
+};
+static PiezasInventario piezasInventario(const QWidget& f) { return PiezasInventario(f); }
 
 class inventory : public purchasingtest::PurchasingTest {
 protected:
@@ -65,9 +87,9 @@ protected:
     // reference box starts the next row.
     static void contar(Tf_inventario& f, const QString& referencia, const QString& cantidad)
     {
-        typeIn(f, f.REFERENCIA, referencia);
-        typeIn(f, f.EXISTENCIA, cantidad);
-        QTest::mouseClick(f.REFERENCIA, Qt::LeftButton);
+        typeIn(f, piezasInventario(f).REFERENCIA, referencia);
+        typeIn(f, piezasInventario(f).EXISTENCIA, cantidad);
+        QTest::mouseClick(piezasInventario(f).REFERENCIA, Qt::LeftButton);
         QApplication::processEvents();
     }
 
@@ -80,36 +102,36 @@ TEST_F(inventory, countedStockReplacesTheArticlesStock)
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Inventario - Actualización Rapida");
     EXPECT_TRUE(form.TablasAbiertas());
-    EXPECT_FALSE(form.PN_LINEA->isVisible());
+    EXPECT_FALSE(piezasInventario(form).PN_LINEA->isVisible());
     key(form, Qt::Key_F2);
     EXPECT_EQ(form.AccionInventario, "A");
-    EXPECT_EQ(form.StatusDerecha->text(), " Actualizando Inventario.");
-    EXPECT_TRUE(form.PN_LINEA->isVisible());
+    EXPECT_EQ(piezasInventario(form).StatusDerecha->text(), " Actualizando Inventario.");
+    EXPECT_TRUE(piezasInventario(form).PN_LINEA->isVisible());
     EXPECT_EQ(focusName(form), "REFERENCIA");
 
     contar(form, "R1", "5");  // 7 counted as 5
-    EXPECT_EQ(form.DBGrid1->model()->index(0, 2).data().toString().trimmed(), "7");
+    EXPECT_EQ(piezasInventario(form).DBGrid1->model()->index(0, 2).data().toString().trimmed(), "7");
     contar(form, "R2", "0");  // 3 counted as none
     contar(form, "R3", "3");  // counted twice: the first row's count holds
     contar(form, "R3", "4");
     purchasingtest::Captura(form, QStringLiteral("tf_inventario_recuento"));
     // An unknown reference: the notice, ten tones, and the row keeps no reference.
-    typeIn(form, form.REFERENCIA, "wZZZ");
-    EXPECT_EQ(form.REFERENCIA->text(), "ZZZ");  // the reader's prefix is dropped
-    QTest::mouseClick(form.EXISTENCIA, Qt::LeftButton);
+    typeIn(form, piezasInventario(form).REFERENCIA, "wZZZ");
+    EXPECT_EQ(piezasInventario(form).REFERENCIA->text(), "ZZZ");  // the reader's prefix is dropped
+    QTest::mouseClick(piezasInventario(form).EXISTENCIA, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(form.PN_AVISO->isVisible());
+    EXPECT_TRUE(piezasInventario(form).PN_AVISO->isVisible());
     purchasingtest::Captura(form, QStringLiteral("tf_inventario_aviso"));
     const std::vector<std::pair<unsigned, int>> diezTonos(10, {900, 100});
     EXPECT_EQ(tonos, diezTonos);
-    EXPECT_EQ(form.REFERENCIA->text(), "");
+    EXPECT_EQ(piezasInventario(form).REFERENCIA->text(), "");
     key(form, Qt::Key_Escape);  // hides the notice; the form stays
-    EXPECT_FALSE(form.PN_AVISO->isVisible());
+    EXPECT_FALSE(piezasInventario(form).PN_AVISO->isVisible());
     EXPECT_TRUE(form.isVisible());
     // Whole quantities: no comma reaches the count box.
-    typeIn(form, form.EXISTENCIA, "1,5");
-    EXPECT_EQ(form.EXISTENCIA->text(), "15");
-    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);  // the row without reference is kept
+    typeIn(form, piezasInventario(form).EXISTENCIA, "1,5");
+    EXPECT_EQ(piezasInventario(form).EXISTENCIA->text(), "15");
+    QTest::mouseClick(piezasInventario(form).REFERENCIA, Qt::LeftButton);  // the row without reference is kept
     QApplication::processEvents();
     // Closing mid-count is refused.
     key(form, Qt::Key_Escape);
@@ -145,10 +167,11 @@ TEST_F(inventory, aCountLeftUnfinishedIsResumedAndF6ThrowsItAway)
         Tf_inventario form;
         showActive(form);
         key(form, Qt::Key_F2);
-        EXPECT_TRUE(form.StatusIzquierda->text().endsWith(" : 2 ")) << form.StatusIzquierda->text().toStdString();
+        EXPECT_TRUE(piezasInventario(form).StatusIzquierda->text().endsWith(" : 2 "))
+            << piezasInventario(form).StatusIzquierda->text().toStdString();
         EXPECT_TRUE(form.Editando());
-        QTest::mouseClick(form.EXISTENCIA, Qt::LeftButton);
-        QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);  // a new row after the resumed ones
+        QTest::mouseClick(piezasInventario(form).EXISTENCIA, Qt::LeftButton);
+        QTest::mouseClick(piezasInventario(form).REFERENCIA, Qt::LeftButton);  // a new row after the resumed ones
         QApplication::processEvents();
         contar(form, "R4", "9");
         boxes.answers = {Qt::Key_Escape};  // No: the count goes on
@@ -181,7 +204,7 @@ TEST_F(inventory, aRowThatCannotBeAppliedIsNamedAndF5FinishesLater)
     EXPECT_TRUE(boxes.seen[1].text.endsWith("pulse F5 para terminarlo."));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.AccionInventario, "A");
-    EXPECT_TRUE(form.PN_LINEA->isVisible());
+    EXPECT_TRUE(piezasInventario(form).PN_LINEA->isVisible());
     EXPECT_EQ(filas(), 4u);  // the empty row after them was not kept
     // Applied from the last row back: the fourth is set, the third and those before not yet.
     std::map<std::string, std::string> expected = {{"1", "7.00"}, {"2", "3.00"}, {"3", "10.00"}, {"4", "1.00"}};
@@ -212,7 +235,7 @@ TEST_F(inventory, aSecondDesktopCannotOpenTheCountAndChangesNothing)
     EXPECT_EQ(boxes.texts(), QStringList{shown("Se ha producido un Error :\rNo se puede abrir el Fichero Temporal."
                                                "\rOtro puesto está haciendo el inventario.")});
     EXPECT_FALSE(form.TablasAbiertas());
-    EXPECT_EQ(form.StatusDerecha->text(), " Error: Tabla cerrada");
+    EXPECT_EQ(piezasInventario(form).StatusDerecha->text(), " Error: Tabla cerrada");
     EXPECT_FALSE(dm->TB_ARTICULOS.Active());
     key(form, Qt::Key_F2);
     EXPECT_EQ(form.AccionInventario, "");
@@ -276,16 +299,16 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
         key(nested, Qt::Key_End);  // the last article
         key(nested, Qt::Key_Escape);
     });
-    QTest::keyClick(form.REFERENCIA, Qt::Key_Insert);
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Insert);
     QApplication::processEvents();
     EXPECT_EQ(contexto, 999);
     EXPECT_EQ(menu->ContextoLlamada, 0);
-    EXPECT_EQ(form.DESCRIPCIO->text().trimmed(), "ARTICULO 4");
-    EXPECT_EQ(form.INICIAL->text().trimmed(), "2");
+    EXPECT_EQ(piezasInventario(form).DESCRIPCIO->text().trimmed(), "ARTICULO 4");
+    EXPECT_EQ(piezasInventario(form).INICIAL->text().trimmed(), "2");
     ASSERT_TRUE(dm->TB_ARTICULOS.Active());
     EXPECT_EQ(QString::fromStdString(dm->TB_ARTICULOS.CurrentTag()).toUpper(), "DATOS_A1");
-    typeIn(form, form.EXISTENCIA, "9");
-    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);
+    typeIn(form, piezasInventario(form).EXISTENCIA, "9");
+    QTest::mouseClick(piezasInventario(form).REFERENCIA, Qt::LeftButton);
     QApplication::processEvents();
 
     menu->Restringido = true;
@@ -295,18 +318,18 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
         abierto = nested != nullptr;
         if (nested) nested->close();
     });
-    QTest::keyClick(form.REFERENCIA, Qt::Key_Insert);
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Insert);
     QApplication::processEvents();
     EXPECT_FALSE(abierto);
     menu->Restringido = false;
 
-    QTest::mouseClick(form.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(QApplication::focusWidget(), form.DBGrid1);
-    const int antes = form.DBGrid1->SelectedColumn();
-    QTest::keyClick(form.DBGrid1, Qt::Key_Return);
-    EXPECT_EQ(form.DBGrid1->SelectedColumn(), antes + 1);
+    QTest::mouseClick(piezasInventario(form).DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), piezasInventario(form).DBGrid1);
+    const int antes = piezasInventario(form).DBGrid1->SelectedColumn();
+    QTest::keyClick(piezasInventario(form).DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(piezasInventario(form).DBGrid1->SelectedColumn(), antes + 1);
 
-    QTest::mouseClick(form.REFERENCIA, Qt::LeftButton);
+    QTest::mouseClick(piezasInventario(form).REFERENCIA, Qt::LeftButton);
     key(form, Qt::Key_F5);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(existencias().at("1"), "5.00");

@@ -260,8 +260,8 @@ TEST_F(labels, theReceiptWritesOneLabelPerArticleOrPerUnit)
         boxes.answers = {c.respuesta};
         TF_Compras f;
         showActive(f);
-        ASSERT_TRUE(f.btn_etiquetas->isVisible());
-        EXPECT_EQ(f.btn_etiquetas->text(), "F12");
+        ASSERT_TRUE(purchasingtest::hijo<QPushButton>(f, "btn_etiquetas")->isVisible());
+        EXPECT_EQ(purchasingtest::hijo<QPushButton>(f, "btn_etiquetas")->text(), "F12");
         key(f, Qt::Key_F12);
         QApplication::processEvents();
         ASSERT_EQ(boxes.seen.size(), 1u);
@@ -301,7 +301,7 @@ TEST_F(labels, withoutTheLabelProgramTheReceiptOffersNothingAndTheReviewUsesItsF
     {
         TF_Compras f;
         showActive(f);
-        EXPECT_FALSE(f.btn_etiquetas->isVisible());
+        EXPECT_FALSE(purchasingtest::hijo<QPushButton>(f, "btn_etiquetas")->isVisible());
         key(f, Qt::Key_F12);
         f.btn_etiquetasClick();
         EXPECT_TRUE(boxes.seen.empty());

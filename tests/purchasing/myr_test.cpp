@@ -89,8 +89,9 @@ protected:
         TF_Compras::ElegirFicheroMYR() = [ruta](QWidget*) { return QString::fromStdString(ruta); };
         TF_Compras f;
         showActive(f);
-        ASSERT_TRUE(f.btn_exportar->isVisible());
-        EXPECT_EQ(f.btn_exportar->toolTip(), "Importar entrada de Mercancias desde un fichero externos (diskete)");
+        ASSERT_TRUE(purchasingtest::hijo<QPushButton>(f, "btn_exportar")->isVisible());
+        EXPECT_EQ(purchasingtest::hijo<QPushButton>(f, "btn_exportar")->toolTip(),
+                  "Importar entrada de Mercancias desde un fichero externos (diskete)");
         key(f, Qt::Key_F5);
         QApplication::processEvents();
         purchasingtest::Captura(f, QStringLiteral("compras_myr"));

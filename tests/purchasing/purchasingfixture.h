@@ -113,4 +113,12 @@ protected:
     }
 };
 
+// A widget an editor keeps to itself, found by its name; a test failure when it has none.
+template <class W> W* hijo(const QWidget& form, const char* nombre)
+{
+    W* w = form.findChild<W*>(QString::fromLatin1(nombre));
+    if (!w) ADD_FAILURE() << form.objectName().toStdString() << " has no " << nombre;
+    return w;
+}
+
 }  // namespace purchasingtest

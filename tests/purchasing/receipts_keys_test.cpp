@@ -11,6 +11,7 @@
 #include "tests/purchasing/receiptsfixture.h"
 
 using purchasing::forms::TF_Compras;
+using purchasingtest::piezasCompra;
 
 class receiptkeys : public purchasingtest::ReceiptsTest {
 protected:
@@ -25,8 +26,8 @@ protected:
     static void cantidadSeleccionada(TF_Compras& f, const char* paso)
     {
         ASSERT_EQ(focusName(f), "CANTIDAD") << paso;
-        EXPECT_FALSE(f.CANTIDAD->text().isEmpty()) << paso;
-        EXPECT_EQ(f.CANTIDAD->selectedText(), f.CANTIDAD->text()) << paso;
+        EXPECT_FALSE(piezasCompra(f).CANTIDAD->text().isEmpty()) << paso;
+        EXPECT_EQ(piezasCompra(f).CANTIDAD->selectedText(), piezasCompra(f).CANTIDAD->text()) << paso;
     }
     // Digits typed as they come, over whatever the box shows selected, then Enter.
     static void sobreescribir(TF_Compras& f, const QString& text)
@@ -49,11 +50,11 @@ TEST_F(receiptkeys, valueNAndEnterPostsTheLineAndTheNextStartsOnItsQuantity)
         enter(form, "N");
         // The new line waits on its quantity: no reference, nothing carried over.
         ASSERT_EQ(focusName(form), "CANTIDAD") << referencia;
-        EXPECT_TRUE(form.REFERENCIA->text().trimmed().isEmpty()) << referencia;
+        EXPECT_TRUE(piezasCompra(form).REFERENCIA->text().trimmed().isEmpty()) << referencia;
         EXPECT_DOUBLE_EQ(dm->TB_COMPRAS_DET.FieldByName("CANTIDAD").AsFloat(), 0) << referencia;
     }
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("R-1"), (std::vector<std::string>{"1:R1:3.00", "2:R2:2.00"}));
     existenciasCuadran("after two lines passed with N");
     EXPECT_TRUE(errors.empty()) << errors.front();

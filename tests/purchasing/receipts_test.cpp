@@ -29,6 +29,7 @@
 
 using platform::Money;
 using purchasing::forms::TF_Compras;
+using purchasingtest::piezasCompra;
 using purchasingtest::shown;
 
 class receipts : public purchasingtest::ReceiptsTest {};
@@ -55,34 +56,34 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     TF_Compras form;
     showActive(form);
     EXPECT_EQ(form.windowTitle(), "Entrada de Mercancias");
-    EXPECT_EQ(form.ModoCompra, "Consulta");
-    EXPECT_FALSE(form.PN_LINEA->isVisible());
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
+    EXPECT_FALSE(piezasCompra(form).PN_LINEA->isVisible());
     cabecera(form, "A-100", "1");
     EXPECT_EQ(form.AccionCompra, "A");
-    EXPECT_EQ(form.NOMBRE->text().trimmed(), "DISTRIBUCIONES NORTE");
+    EXPECT_EQ(piezasCompra(form).NOMBRE->text().trimmed(), "DISTRIBUCIONES NORTE");
     ASSERT_EQ(focusName(form), "CANTIDAD");
     EXPECT_EQ(cabeceras().size(), 1u);  // leaving the supplier posted the header
 
     // Line 1: 5 of R1 at a cost of 10,00 (12,10 with tax) and a price of 15,00.
     enter(form, "5");
     enter(form, "r1");
-    EXPECT_EQ(form.DESCRIPCIO->text().trimmed(), "ACEITE OLIVA");
-    EXPECT_EQ(form.margen_o->text(), "50");  // 12,00 over 8,00
-    EXPECT_EQ(form.lb_proveedor[0]->text(), "");
+    EXPECT_EQ(piezasCompra(form).DESCRIPCIO->text().trimmed(), "ACEITE OLIVA");
+    EXPECT_EQ(piezasCompra(form).margen_o->text(), "50");  // 12,00 over 8,00
+    EXPECT_EQ(piezasCompra(form).lb_proveedor[0]->text(), "");
     // The slots' costs with the decimal comma every amount shows.
-    EXPECT_EQ(form.lb_costo[1]->text(), "7,5");
-    EXPECT_EQ(form.lb_costoi[2]->text(), "9,438");
+    EXPECT_EQ(piezasCompra(form).lb_costo[1]->text(), "7,5");
+    EXPECT_EQ(piezasCompra(form).lb_costoi[2]->text(), "9,438");
     ASSERT_EQ(focusName(form), "VALOR");
-    EXPECT_EQ(form.VALOR->text(), "S");
+    EXPECT_EQ(piezasCompra(form).VALOR->text(), "S");
     enter(form);
     enter(form, "10.00");  // a point typed is a comma
-    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "12,100");
+    EXPECT_EQ(piezasCompra(form).COSTOI_EU->text().trimmed(), "12,100");
     enter(form);
     enter(form);
     enter(form);
     enter(form, "15");
-    EXPECT_EQ(form.margen_f->text(), "50");
-    EXPECT_EQ(form.VENTAFI_EU->text().trimmed(), "18,150");
+    EXPECT_EQ(piezasCompra(form).margen_f->text(), "50");
+    EXPECT_EQ(piezasCompra(form).VENTAFI_EU->text().trimmed(), "18,150");
     purchasingtest::Captura(form, QStringLiteral("tf_compras_linea"));
     enter(form);
     ASSERT_EQ(focusName(form), "CANTIDAD");
@@ -92,8 +93,8 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     enter(form, "N");
     ASSERT_EQ(focusName(form), "CANTIDAD");
     pulsar(form, Qt::Key_Escape);  // the empty third line is discarded; the entry ends
-    EXPECT_EQ(form.ModoCompra, "Consulta");
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
+    EXPECT_EQ(piezasCompra(form).DBGrid1->model()->rowCount(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     EXPECT_EQ(lineasDe("A-100"), (std::vector<std::string>{"1:R1:5.00", "2:R1:2.00"}));
@@ -123,28 +124,28 @@ TEST_F(receipts, surchargeDiscountAndMarginBoxes)
     TF_Compras form;
     showActive(form);
     cabecera(form, "B-1", "0");  // supplier 0 is accepted
-    EXPECT_TRUE(form.lb_recargo->isVisible());
+    EXPECT_TRUE(piezasCompra(form).lb_recargo->isVisible());
     // The typed cost takes tax and surcharge: 10 + 26,2 % = 12,62.
     enter(form, "1");
     enter(form, "R1");
     enter(form);
     enter(form, "10");
-    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "12,620");
+    EXPECT_EQ(piezasCompra(form).COSTOI_EU->text().trimmed(), "12,620");
     // A cost with tax typed gives the net back through the same rate.
     enter(form, "25,24");
-    EXPECT_EQ(form.COSTO_EU->text().trimmed(), "20,000");
+    EXPECT_EQ(piezasCompra(form).COSTO_EU->text().trimmed(), "20,000");
     // A discount of 10 on 20,00: 18,00, and 21,78 with the tax alone.
     enter(form, "10");
-    EXPECT_EQ(form.COSTO_EU->text().trimmed(), "18,000");
-    EXPECT_EQ(form.COSTOI_EU->text().trimmed(), "21,780");
+    EXPECT_EQ(piezasCompra(form).COSTO_EU->text().trimmed(), "18,000");
+    EXPECT_EQ(piezasCompra(form).COSTOI_EU->text().trimmed(), "21,780");
     // A margin that is not a whole number is refused and keeps the focus.
     ASSERT_EQ(focusName(form), "margen_f");
     enter(form, "5-");
     EXPECT_EQ(boxes.texts().last(), shown("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
     ASSERT_EQ(focusName(form), "margen_f");
     enter(form, "50");  // with a discount the margin gives the price: 27,00 and 32,67
-    EXPECT_EQ(form.VENTAF_EU->text().trimmed(), "27,000");
-    EXPECT_EQ(form.VENTAFI_EU->text().trimmed(), "32,670");
+    EXPECT_EQ(piezasCompra(form).VENTAF_EU->text().trimmed(), "27,000");
+    EXPECT_EQ(piezasCompra(form).VENTAFI_EU->text().trimmed(), "32,670");
     enter(form);
     enter(form);
     ASSERT_EQ(focusName(form), "CANTIDAD");
@@ -171,20 +172,20 @@ TEST_F(receipts, badInputIsRefusedWithItsMessage)
     enter(form, "55");  // no supplier 55
     EXPECT_EQ(boxes.texts().last(), shown("Proveedor no encontrado :\rNo existe ese Proveedor!"));
     EXPECT_EQ(focusName(form), "PROVEEDOR");
-    EXPECT_EQ(form.PROVEEDOR->text().trimmed(), "0");
+    EXPECT_EQ(piezasCompra(form).PROVEEDOR->text().trimmed(), "0");
     enter(form, "2");
     ASSERT_EQ(focusName(form), "CANTIDAD");
     // An unknown reference: the notice, ten tones, and the line cannot be posted.
     enter(form, "3");
     enter(form, "NOEXISTE");
-    EXPECT_TRUE(form.pn_Ref->isVisible());
+    EXPECT_TRUE(piezasCompra(form).pn_Ref->isVisible());
     EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
-    EXPECT_EQ(form.REFERENCIA->text(), "");
-    QTest::keyClicks(form.REFERENCIA, "R2");  // swallowed while the notice shows
-    EXPECT_EQ(form.REFERENCIA->text(), "");
+    EXPECT_EQ(piezasCompra(form).REFERENCIA->text(), "");
+    QTest::keyClicks(piezasCompra(form).REFERENCIA, "R2");  // swallowed while the notice shows
+    EXPECT_EQ(piezasCompra(form).REFERENCIA->text(), "");
     purchasingtest::Captura(form, QStringLiteral("tf_compras_aviso"));
     pulsar(form, Qt::Key_Escape);
-    EXPECT_FALSE(form.pn_Ref->isVisible());
+    EXPECT_FALSE(piezasCompra(form).pn_Ref->isVisible());
     EXPECT_EQ(focusName(form), "REFERENCIA");
     // Closing while entering is refused.
     form.close();
@@ -193,7 +194,7 @@ TEST_F(receipts, badInputIsRefusedWithItsMessage)
                                           "Para fnalizar la Entrada pulse la tecla ESCAPE en cantidad."));
     pulsar(form, Qt::Key_Up);  // back on the quantity
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_TRUE(lineasDe("X1").empty());
     // A duplicate number: the message names the other purchase's date and supplier.
     boxes.seen.clear();
@@ -203,7 +204,7 @@ TEST_F(receipts, badInputIsRefusedWithItsMessage)
               shown("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\rAlbarán de Fecha : "
                     "15/03/2024\rdel Proveedor    : MAYORISTA SUR"));
     EXPECT_EQ(focusName(form), "N_ALBARAN");
-    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "");
+    EXPECT_EQ(piezasCompra(form).N_ALBARAN->text().trimmed(), "");
     pulsar(form, Qt::Key_Escape);
     EXPECT_EQ(cabeceras().size(), 1u);
 }
@@ -219,13 +220,13 @@ TEST_F(receipts, aNumberWithAQuoteShowsExactlyItsOwnLines)
     linea(form, "2", "R2");
     linea(form, "3", "R2");
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(piezasCompra(form).DBGrid1->model()->rowCount(), 2);
     pulsar(form, Qt::Key_Home);
     dm->TB_COMPRAS_CAB.First();  // "Q\"1" sorts before "Q1"
     QApplication::processEvents();
-    ASSERT_EQ(form.N_ALBARAN->text().trimmed(), "Q\"1");
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(form.DBGrid1->model()->index(0, 1).data().toString().trimmed(), "R1");
+    ASSERT_EQ(piezasCompra(form).N_ALBARAN->text().trimmed(), "Q\"1");
+    EXPECT_EQ(piezasCompra(form).DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(piezasCompra(form).DBGrid1->model()->index(0, 1).data().toString().trimmed(), "R1");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -246,15 +247,15 @@ TEST_F(receipts, modifyingRenumbersTheLinesOrKeepsTheOldNumber)
 
     // F4 onto an existing number: refused, the old number back.
     pulsar(form, Qt::Key_F4);
-    EXPECT_EQ(form.StatusDerecha->text(), " Modificando una Venta.");
+    EXPECT_EQ(piezasCompra(form).StatusDerecha->text(), " Modificando una Venta.");
     enter(form, "N2");
     EXPECT_TRUE(boxes.texts().last().startsWith("Albarán Duplicado :")) << boxes.texts().last().toStdString();
-    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "N1");
+    EXPECT_EQ(piezasCompra(form).N_ALBARAN->text().trimmed(), "N1");
     // "No" to the question: header and lines stay together on N1.
     boxes.answers = {Qt::Key_Escape};
     enter(form, "N9");
     EXPECT_EQ(boxes.texts().last(), shown("¿Ha cambiado el Nº de albarán. Es correcto??."));
-    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "N1");
+    EXPECT_EQ(piezasCompra(form).N_ALBARAN->text().trimmed(), "N1");
     pulsar(form, Qt::Key_Escape);
     EXPECT_EQ(lineasDe("N1"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
     EXPECT_EQ(cabeceras().at(0).at("N_ALBARAN"), "N1");
@@ -274,9 +275,9 @@ TEST_F(receipts, modifyingRenumbersTheLinesOrKeepsTheOldNumber)
     // Renumbered and then abandoned with Esc in the number: header and lines stay together.
     pulsar(form, Qt::Key_F4);
     enter(form, "N4");
-    QTest::mouseClick(form.N_ALBARAN, Qt::LeftButton);
+    QTest::mouseClick(piezasCompra(form).N_ALBARAN, Qt::LeftButton);
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("N4"), (std::vector<std::string>{"1:R1:1.00", "2:R2:2.00"}));
     bool cabeceraN4 = false;
     for (const auto& c : cabeceras()) cabeceraN4 |= c.at("N_ALBARAN") == "N4";
@@ -299,7 +300,7 @@ TEST_F(receipts, aLineHeldByAnotherDesktopLeavesThePurchaseOnItsOldNumber)
     enter(form, "L2");
     EXPECT_TRUE(boxes.texts().last().startsWith(shown("No se puede cambiar el Nº de albarán :\rLa línea 1 ")))
         << boxes.texts().last().toStdString();
-    EXPECT_EQ(form.N_ALBARAN->text().trimmed(), "L1");
+    EXPECT_EQ(piezasCompra(form).N_ALBARAN->text().trimmed(), "L1");
     pulsar(form, Qt::Key_Escape);
     ASSERT_EQ(other.ask("unlock"), "unlocked");
     EXPECT_EQ(lineasDe("L1"), (std::vector<std::string>{"1:R1:1.00", "2:R2:1.00", "3:R1:1.00"}));
@@ -347,7 +348,7 @@ TEST_F(receipts, profileBRefusesDeleteAndModify)
     pulsar(form, Qt::Key_F4);
     EXPECT_EQ(boxes.texts().last(),
               shown("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(cabeceras().size(), 1u);
 }
 
@@ -359,8 +360,8 @@ TEST_F(receipts, restrictedLoginStaysInQuickMode)
     EXPECT_TRUE(form.ModoRapido());
     pulsar(form, Qt::Key_F9);
     EXPECT_TRUE(form.ModoRapido());
-    EXPECT_TRUE(form.btn_d_rapido->isVisible());
-    EXPECT_FALSE(form.COSTO_EU->isEnabled());
+    EXPECT_TRUE(piezasCompra(form).btn_d_rapido->isVisible());
+    EXPECT_FALSE(piezasCompra(form).COSTO_EU->isEnabled());
     pulsar(form, Qt::Key_F8, Qt::AltModifier);  // refused: no article form opens
     EXPECT_TRUE(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &form);
     cabecera(form, "R-1", "1");
@@ -466,11 +467,11 @@ TEST_F(receipts, aStarReferenceKeepsTheDescriptionTyped)
     cabecera(form, "S1", "1");
     enter(form, "0");
     enter(form, "*VARIOS");
-    EXPECT_EQ(form.CANTIDAD->text().trimmed(), "1");  // a quantity of 0 became 1
+    EXPECT_EQ(piezasCompra(form).CANTIDAD->text().trimmed(), "1");  // a quantity of 0 became 1
     ASSERT_EQ(focusName(form), "VALOR");
-    EXPECT_TRUE(form.DESCRIPCIO->focusPolicy() != Qt::NoFocus);
-    typeIn(form, form.DESCRIPCIO, "PORTES DEL ENVIO");
-    QTest::mouseClick(form.VALOR, Qt::LeftButton);
+    EXPECT_TRUE(piezasCompra(form).DESCRIPCIO->focusPolicy() != Qt::NoFocus);
+    typeIn(form, piezasCompra(form).DESCRIPCIO, "PORTES DEL ENVIO");
+    QTest::mouseClick(piezasCompra(form).VALOR, Qt::LeftButton);
     enter(form, "N");
     ASSERT_EQ(focusName(form), "CANTIDAD");
     pulsar(form, Qt::Key_Escape);
@@ -501,7 +502,7 @@ TEST_F(receipts, escapeInTheLineBoxesAndNumberingAfterADeletion)
     enter(form);
     ASSERT_EQ(focusName(form), "COSTO_EU");
     pulsar(form, Qt::Key_Escape);
-    EXPECT_EQ(form.ModoCompra, "Consulta");
+    EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(lineasDe("K1"), (std::vector<std::string>{"1:R1:1.00"}));
     // The only line deleted: the purchase stays without lines, and the next is line 1.
     pulsar(form, Qt::Key_F4);
@@ -546,10 +547,10 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
         ASSERT_EQ(focusName(form), "REFERENCIA");
         escapar();
         pulsar(form, Qt::Key_F10);
-        EXPECT_EQ(form.FB_Articulos->Tabla, "DATOS_R.DBF");
-        EXPECT_EQ(form.FB_Articulos->Retorno, "REFERENCIA");
-        EXPECT_EQ(form.FB_Articulos->Campos, c.campos);
-        EXPECT_EQ(form.FB_Articulos->LongCol, c.anchos);
+        EXPECT_EQ(piezasCompra(form).FB_Articulos->Tabla, "DATOS_R.DBF");
+        EXPECT_EQ(piezasCompra(form).FB_Articulos->Retorno, "REFERENCIA");
+        EXPECT_EQ(piezasCompra(form).FB_Articulos->Campos, c.campos);
+        EXPECT_EQ(piezasCompra(form).FB_Articulos->LongCol, c.anchos);
         pulsar(form, Qt::Key_Escape);
         pulsar(form, Qt::Key_Escape);
         form.close();
@@ -563,9 +564,9 @@ TEST_F(receipts, theSearchesListTheirColumnsAsTheOptionsAsk)
     ASSERT_EQ(focusName(form), "PROVEEDOR");
     escapar();
     pulsar(form, Qt::Key_F10);
-    EXPECT_EQ(form.FB_Proveedores->Tabla, "DATOS_P.DBF");
-    EXPECT_EQ(form.FB_Proveedores->Campos, QStringList({"NOMBRE", "CODIGO"}));
-    EXPECT_EQ(form.FB_Proveedores->LongCol, QStringList({"617", "75"}));
+    EXPECT_EQ(piezasCompra(form).FB_Proveedores->Tabla, "DATOS_P.DBF");
+    EXPECT_EQ(piezasCompra(form).FB_Proveedores->Campos, QStringList({"NOMBRE", "CODIGO"}));
+    EXPECT_EQ(piezasCompra(form).FB_Proveedores->LongCol, QStringList({"617", "75"}));
 }
 
 // The disk fills at each write a receipt line makes, full from that write on, purchase
@@ -624,7 +625,7 @@ TEST_F(receipts, theDiskFillsAtEachWriteOfAReceiptLine)
             linea(form, "5", "r1", "10", {}, {}, "15");
         }
         despues();
-        for (int i = 0; i < 3 && form.ModoCompra != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
+        for (int i = 0; i < 3 && form.ModoCompra() != "Consulta"; ++i) pulsar(form, Qt::Key_Escape);
         form.close();
         if (!editada) return;
         // The next start completes what an edit's refused write left owed.

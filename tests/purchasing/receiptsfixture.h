@@ -3,19 +3,72 @@
 // three supplier slots full, one with them empty, one that keeps no stock), and the keys
 // of a person entering a purchase header and its lines, with the files read back.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
 #include "platform/core/events.h"
+#include "platform/qt/dbgrid.h"
 #include "purchasing/fcompras.h"
 #include "tests/purchasing/purchasingfixture.h"
 
 namespace purchasingtest {
 
 using purchasing::forms::TF_Compras;
+
+// The goods receipt form's widgets a test drives, found by their names.
+struct PiezasCompra {
+    explicit PiezasCompra(const QWidget& f)
+        : N_ALBARAN(caja(f, "N_ALBARAN")),
+          PROVEEDOR(caja(f, "PROVEEDOR")),
+          NOMBRE(caja(f, "NOMBRE")),
+          CANTIDAD(caja(f, "CANTIDAD")),
+          REFERENCIA(caja(f, "REFERENCIA")),
+          DESCRIPCIO(caja(f, "DESCRIPCIO")),
+          COSTO_EU(caja(f, "COSTO_EU")),
+          COSTOI_EU(caja(f, "COSTOI_EU")),
+          VENTAF_EU(caja(f, "VENTAF_EU")),
+          VENTAFI_EU(caja(f, "VENTAFI_EU")),
+          VALOR(hijo<QLineEdit>(f, "VALOR")),
+          margen_o(hijo<QLineEdit>(f, "margen_o")),
+          margen_f(hijo<QLineEdit>(f, "margen_f")),
+          lb_recargo(hijo<QLabel>(f, "lb_recargo")),
+          StatusDerecha(hijo<QLabel>(f, "StatusDerecha")),
+          PN_LINEA(hijo<QWidget>(f, "PN_LINEA")),
+          pn_Ref(hijo<QWidget>(f, "pn_Ref")),
+          btn_d_rapido(hijo<QPushButton>(f, "btn_d_rapido")),
+          DBGrid1(hijo<platform::qt::TDBGrid>(f, "DBGrid1")),
+          FB_Articulos(hijo<datamodel::forms::TFBusca1>(f, "FB_Articulos")),
+          FB_Proveedores(hijo<datamodel::forms::TFBusca1>(f, "FB_Proveedores"))
+    {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            lb_proveedor[i] = hijo<QLabel>(f, ("lb_proveedor" + n).c_str());
+            lb_costo[i] = hijo<QLabel>(f, ("lb_costo" + n).c_str());
+            lb_costoi[i] = hijo<QLabel>(f, ("lb_costoi" + n).c_str());
+        }
+    }
+    static datamodel::forms::TCDBEdit* caja(const QWidget& f, const char* nombre)
+    {
+        return hijo<datamodel::forms::TCDBEdit>(f, nombre);
+    }
+    datamodel::forms::TCDBEdit *N_ALBARAN, *PROVEEDOR, *NOMBRE, *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU,
+        *VENTAF_EU, *VENTAFI_EU;
+    QLineEdit *VALOR, *margen_o, *margen_f;
+    QLabel *lb_recargo, *StatusDerecha;
+    QWidget *PN_LINEA, *pn_Ref;
+    QPushButton* btn_d_rapido;
+    platform::qt::TDBGrid* DBGrid1;
+    datamodel::forms::TFBusca1 *FB_Articulos, *FB_Proveedores;
+    std::array<QLabel*, 3> lb_proveedor{}, lb_costo{}, lb_costoi{};
+};
+inline PiezasCompra piezasCompra(const QWidget& f) { return PiezasCompra(f); }
 
 class ReceiptsTest : public PurchasingTest {
 protected:

@@ -75,7 +75,7 @@ TEST_F(renumber, everyLineGoesOutAndBackInAndTheSlotsTakeOneReceipt)
             ASSERT_EQ(focusName(form), "CANTIDAD") << c.nombre;
         }
         pulsar(form, Qt::Key_Escape);
-        ASSERT_EQ(form.ModoCompra, "Consulta") << c.nombre;
+        ASSERT_EQ(form.ModoCompra(), "Consulta") << c.nombre;
         existenciasCuadran(std::string(c.nombre) + ", received");
         const std::vector<std::string> recibidas = lineasDe(antes);
         ASSERT_EQ(recibidas.size(), c.lineas.size()) << c.nombre;
@@ -94,7 +94,7 @@ TEST_F(renumber, everyLineGoesOutAndBackInAndTheSlotsTakeOneReceipt)
         enter(form);  // the date
         enter(form);  // the supplier: the first line in edit
         pulsar(form, Qt::Key_Escape);
-        ASSERT_EQ(form.ModoCompra, "Consulta") << c.nombre;
+        ASSERT_EQ(form.ModoCompra(), "Consulta") << c.nombre;
 
         EXPECT_TRUE(lineasDe(antes).empty()) << c.nombre;
         std::vector<std::string> movidas = lineasDe(despues);

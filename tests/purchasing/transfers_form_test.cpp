@@ -17,6 +17,7 @@
 
 using purchasing::forms::TF_Traspaso;
 using purchasingtest::Articulo;
+using purchasingtest::piezasTraspaso;
 using purchasingtest::shown;
 using purchasingtest::transfers;
 
@@ -51,16 +52,16 @@ TEST_F(transfers, theSetIsReadShownAndAppliedInTheOtherShop)
     EXPECT_EQ(boxes.texts(),
               QStringList{shown("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?")});
     boxes.seen.clear();
-    EXPECT_TRUE(form.btn_ok->isVisible());
-    EXPECT_FALSE(form.btn_disco->isVisible());
-    EXPECT_TRUE(form.btn_borrar->isVisible());
-    EXPECT_EQ(form.DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(piezasTraspaso(form).btn_ok->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_disco->isVisible());
+    EXPECT_TRUE(piezasTraspaso(form).btn_borrar->isVisible());
+    EXPECT_EQ(piezasTraspaso(form).DBGrid1->model()->rowCount(), 2);
     purchasingtest::Captura(form, QStringLiteral("tf_traspaso_entrada"));
-    QTest::mouseClick(form.btn_ok, Qt::LeftButton);
+    QTest::mouseClick(piezasTraspaso(form).btn_ok, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Operacion finalizada!!\rLa operacion de entrada de mercancias ha "
                                                "finalizado.,\rHemos actualizado su fichero de articulos.")});
-    EXPECT_FALSE(form.btn_ok->isVisible());
-    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_ok->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_borrar->isVisible());
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(errors.empty()) << errors.front();
     const auto a = articulos();
@@ -89,7 +90,7 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.referencia);
             ASSERT_EQ(focusName(form), "CDBEdit1");
-            typeIn(form, form.CDBEdit1, QString::fromLatin1(c.cantidad));
+            typeIn(form, piezasTraspaso(form).cantidad, QString::fromLatin1(c.cantidad));
             key(form, Qt::Key_Return);
             ASSERT_EQ(focusName(form), "CDBEdit2");
             type(form, QString::fromLatin1(c.referencia));
@@ -101,7 +102,7 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
         EXPECT_EQ(lineasTrabajo()[0].at("REFERENCIA"), "R1");  // typed as S1: the main reference
         EXPECT_EQ(lineasTrabajo()[1].at("CANTIDAD"), "2.00");
         key(form, Qt::Key_Escape);  // the new empty line is given up
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         key(form, Qt::Key_F9);
         unidadElegida(form);
         EXPECT_FALSE(form.isVisible());
@@ -121,7 +122,7 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
     TF_Traspaso form;
     showActive(form);
     leerConTeclas(form);
-    QTest::mouseClick(form.btn_ok, Qt::LeftButton);
+    QTest::mouseClick(piezasTraspaso(form).btn_ok, Qt::LeftButton);
     EXPECT_TRUE(lineasTrabajo().empty());
     const auto b = articulos();
     ASSERT_EQ(b.size(), 2u);
@@ -136,20 +137,20 @@ TEST_F(transfers, theFolderChooserIsTitledForTheTransferFiles)
     TF_Traspaso form;
     showActive(form);
     key(form, Qt::Key_F2);
-    elegir(form, form.tienda_o, 0);
-    elegir(form, form.tienda_D, 1);
-    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
-    ASSERT_TRUE(form.pn_ubicacion->isVisible());
+    elegir(form, piezasTraspaso(form).tienda_o, 0);
+    elegir(form, piezasTraspaso(form).tienda_D, 1);
+    QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
+    ASSERT_TRUE(piezasTraspaso(form).pn_ubicacion->isVisible());
     QString titulo;
     masterstest::whenShown<QFileDialog>([&](QFileDialog& d) {
         titulo = d.windowTitle();
         d.reject();
     });
     // The list: the program's copy folder, the drive, "Otra carpeta...".
-    ASSERT_EQ(form.bsSkinDriveComboBox1->count(), 3);
-    elegir(form, form.bsSkinDriveComboBox1, 2);
+    ASSERT_EQ(piezasTraspaso(form).soporte->count(), 3);
+    elegir(form, piezasTraspaso(form).soporte, 2);
     EXPECT_EQ(titulo, "Carpeta de los ficheros de Movimientos de Artículos entre tiendas");
-    EXPECT_EQ(form.bsSkinDriveComboBox1->currentIndex(), -1);  // nothing chosen
+    EXPECT_EQ(piezasTraspaso(form).soporte->currentIndex(), -1);  // nothing chosen
 }
 
 // Incoming lines read but not applied are offered "Datos correctos" and F8 at the next
@@ -169,11 +170,11 @@ TEST_F(transfers, incomingLinesLeftForLaterAreNeverSent)
     boxes.seen.clear();
     TF_Traspaso form;
     showActive(form);
-    EXPECT_TRUE(form.btn_ok->isVisible());
-    EXPECT_TRUE(form.btn_borrar->isVisible());
-    EXPECT_FALSE(form.btn_disco->isVisible());
+    EXPECT_TRUE(piezasTraspaso(form).btn_ok->isVisible());
+    EXPECT_TRUE(piezasTraspaso(form).btn_borrar->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_disco->isVisible());
     key(form, Qt::Key_F9);
-    EXPECT_FALSE(form.pn_ubicacion->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).pn_ubicacion->isVisible());
     key(form, Qt::Key_F2);
     key(form, Qt::Key_F3);
     const QString pendientes = shown(
@@ -183,8 +184,8 @@ TEST_F(transfers, incomingLinesLeftForLaterAreNeverSent)
     key(form, Qt::Key_F8);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que "
                                                "tiene actualmente en pantalla.\rDesea continuar con el proceso?")});
-    EXPECT_FALSE(form.btn_ok->isVisible());
-    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_ok->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_borrar->isVisible());
     EXPECT_TRUE(lineasTrabajo().empty());
     EXPECT_TRUE(articulos().empty());
     EXPECT_FALSE(std::filesystem::exists(year("datos_tr.dbf")));
@@ -198,15 +199,15 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
     showActive(form);
     EXPECT_EQ(form.objectName(), "F_Traspaso");
     EXPECT_EQ(form.windowTitle(), "Movimiento de Artículos entre tiendas");
-    EXPECT_FALSE(form.btn_disco->isVisible());
-    EXPECT_EQ(form.bsSkinComboBox1->currentIndex(), -1);
+    EXPECT_FALSE(piezasTraspaso(form).btn_disco->isVisible());
+    EXPECT_EQ(piezasTraspaso(form).tarifa->currentIndex(), -1);
     key(form, Qt::Key_F3);
-    EXPECT_EQ(form.StatusSentido->text(), " Salida de Mercancias.");
-    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
-    elegir(form, form.tienda_o, 0);
-    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
-    elegir(form, form.tienda_D, 2);
-    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    EXPECT_EQ(piezasTraspaso(form).StatusSentido->text(), " Salida de Mercancias.");
+    QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
+    elegir(form, piezasTraspaso(form).tienda_o, 0);
+    QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
+    elegir(form, piezasTraspaso(form).tienda_D, 2);
+    QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(),
               (QStringList{shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tienda "
                                  "origen y destino."),
@@ -215,21 +216,21 @@ TEST_F(transfers, incompleteChoicesAndUnknownReferencesAreRefused)
                            shown("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tarifa a "
                                  "traspazar.")}));
     boxes.seen.clear();
-    elegir(form, form.bsSkinComboBox1, 0);
-    QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+    elegir(form, piezasTraspaso(form).tarifa, 0);
+    QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
     teclear(form, "1", "NOEXISTE");
-    EXPECT_TRUE(form.pn_Ref->isVisible());
-    const QLabel* aviso = form.pn_Ref->findChild<QLabel*>();
+    EXPECT_TRUE(piezasTraspaso(form).pn_Ref->isVisible());
+    const QLabel* aviso = piezasTraspaso(form).pn_Ref->findChild<QLabel*>();
     ASSERT_NE(aviso, nullptr);
     EXPECT_EQ(aviso->text(), QStringLiteral("¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"));
     EXPECT_EQ(tonos, (std::vector<std::pair<unsigned, int>>(10, {900, 100})));
     purchasingtest::Captura(form, QStringLiteral("tf_traspaso_aviso"));
     key(form, Qt::Key_Escape);
-    EXPECT_FALSE(form.pn_Ref->isVisible());
-    EXPECT_EQ(form.ModoTraspaso, "Edicion");
+    EXPECT_FALSE(piezasTraspaso(form).pn_Ref->isVisible());
+    EXPECT_EQ(form.ModoTraspaso(), "Edicion");
     teclear(form, "2", "R1");
     key(form, Qt::Key_Escape);  // from the quantity box: the entry ends
-    EXPECT_EQ(form.ModoTraspaso, "Consulta");
+    EXPECT_EQ(form.ModoTraspaso(), "Consulta");
     key(form, Qt::Key_F2);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice "
                                                "primero la salida de mercancias.")});
@@ -278,7 +279,7 @@ TEST_F(transfers, linesLeftFromAnEarlierOpeningGoToTheirShop)
     }
     TF_Traspaso form;
     showActive(form);
-    EXPECT_TRUE(form.btn_disco->isVisible());
+    EXPECT_TRUE(piezasTraspaso(form).btn_disco->isVisible());
     key(form, Qt::Key_F9);
     unidadElegida(form);
     EXPECT_FALSE(form.isVisible());
@@ -308,7 +309,7 @@ TEST_F(transfers, aDamagedSetReadThroughTheFormOffersNothingToApply)
     EXPECT_EQ(boxes.texts().at(1),
               shown("Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco "
                     "parece estar defectuoso!\rEl fichero datos_tz.dbf : el registro 1 está dañado."));
-    EXPECT_FALSE(form.btn_ok->isVisible());
-    EXPECT_FALSE(form.btn_borrar->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_ok->isVisible());
+    EXPECT_FALSE(piezasTraspaso(form).btn_borrar->isVisible());
     EXPECT_TRUE(lineasTrabajo().empty());
 }

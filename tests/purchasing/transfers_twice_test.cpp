@@ -8,6 +8,7 @@
 #include "tests/purchasing/transfersfixture.h"
 
 using purchasing::forms::TF_Traspaso;
+using purchasingtest::piezasTraspaso;
 using purchasingtest::shown;
 
 class transfers_twice : public purchasingtest::transfers {
@@ -40,9 +41,9 @@ protected:
         TF_Traspaso form;
         showActive(form);
         leerConTeclas(form);
-        const bool ofrecido = form.btn_ok->isVisible();
-        if (ofrecido) QTest::mouseClick(form.btn_ok, Qt::LeftButton);
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
+        const bool ofrecido = piezasTraspaso(form).btn_ok->isVisible();
+        if (ofrecido) QTest::mouseClick(piezasTraspaso(form).btn_ok, Qt::LeftButton);
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
         return ofrecido;
     }
     const QString leer = shown("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?");
@@ -110,7 +111,7 @@ TEST_F(transfers_twice, aDifferentSetInTheSameFolderIsReadWithoutAQuestion)
         TF_Traspaso form;
         showActive(form);
         salidaElegida(form, 5);
-        typeIn(form, form.CDBEdit1, QStringLiteral("1"));
+        typeIn(form, piezasTraspaso(form).cantidad, QStringLiteral("1"));
         key(form, Qt::Key_Return);
         type(form, QStringLiteral("R2"));
         for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_F9}) {

@@ -6,6 +6,7 @@
 // lines typed, sent and read through the transfer form by keys.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,37 @@
 namespace purchasingtest {
 
 using masterstest::records;
+
+// The transfer form's widgets a test drives, found by their names (the form keeps them to
+// itself).
+struct PiezasTraspaso {
+    explicit PiezasTraspaso(const QWidget& f)
+        : cantidad(hijo<datamodel::forms::TCDBEdit>(f, "CDBEdit1")),
+          referencia(hijo<datamodel::forms::TCDBEdit>(f, "CDBEdit2")),
+          tienda_o(hijo<QComboBox>(f, "tienda_o")),
+          tienda_D(hijo<QComboBox>(f, "tienda_D")),
+          tarifa(hijo<QComboBox>(f, "bsSkinComboBox1")),
+          soporte(hijo<QComboBox>(f, "bsSkinDriveComboBox1")),
+          btn_seguir(hijo<QPushButton>(f, "btn_seguir")),
+          btn_borrar(hijo<QPushButton>(f, "btn_borrar")),
+          btn_disco(hijo<QPushButton>(f, "btn_disco")),
+          btn_ok(hijo<QPushButton>(f, "btn_ok")),
+          btn_continuar(hijo<QPushButton>(f, "bsSkinButton1")),
+          pn_ubicacion(hijo<QGroupBox>(f, "pn_ubicacion")),
+          pn_Ref(hijo<QWidget>(f, "pn_Ref")),
+          StatusSentido(hijo<QLabel>(f, "StatusSentido")),
+          DBGrid1(hijo<platform::qt::TDBGrid>(f, "DBGrid1"))
+    {
+    }
+    datamodel::forms::TCDBEdit *cantidad, *referencia;
+    QComboBox *tienda_o, *tienda_D, *tarifa, *soporte;
+    QPushButton *btn_seguir, *btn_borrar, *btn_disco, *btn_ok, *btn_continuar;
+    QGroupBox* pn_ubicacion;
+    QWidget* pn_Ref;
+    QLabel* StatusSentido;
+    platform::qt::TDBGrid* DBGrid1;
+};
+inline PiezasTraspaso piezasTraspaso(const QWidget& f) { return PiezasTraspaso(f); }
 
 // An article of a shop, as a test writes it.
 struct Articulo {
@@ -355,28 +387,28 @@ protected:
     // (The form is a parameter so that the routines' tests need no form.)
     template <class Form> static void teclear(Form& f, const QString& cantidad, const QString& referencia)
     {
-        typeIn(f, f.CDBEdit1, cantidad);
-        QTest::keyClick(f.CDBEdit1, Qt::Key_W);
-        QTest::keyClicks(f.CDBEdit2, referencia);
-        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton);
+        typeIn(f, piezasTraspaso(f).cantidad, cantidad);
+        QTest::keyClick(piezasTraspaso(f).cantidad, Qt::Key_W);
+        QTest::keyClicks(piezasTraspaso(f).referencia, referencia);
+        QTest::mouseClick(piezasTraspaso(f).DBGrid1->viewport(), Qt::LeftButton);
         QApplication::processEvents();
     }
     // The drive chosen in the chooser and Continuar pressed.
     template <class Form> static void unidadElegida(Form& f)
     {
-        ASSERT_TRUE(f.pn_ubicacion->isVisible());
-        elegir(f, f.bsSkinDriveComboBox1, 1);
-        QTest::mouseClick(f.bsSkinButton1, Qt::LeftButton);
+        ASSERT_TRUE(piezasTraspaso(f).pn_ubicacion->isVisible());
+        elegir(f, piezasTraspaso(f).soporte, 1);
+        QTest::mouseClick(piezasTraspaso(f).btn_continuar, Qt::LeftButton);
         QApplication::processEvents();
     }
     // F3, from "TIENDA 01" to "TIENDA 20" with the tariff option at `tarifa`, and OK.
     template <class Form> static void salidaElegida(Form& form, int tarifa)
     {
         key(form, Qt::Key_F3);
-        elegir(form, form.tienda_o, 0);
-        elegir(form, form.tienda_D, 19);
-        elegir(form, form.bsSkinComboBox1, tarifa);
-        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+        elegir(form, piezasTraspaso(form).tienda_o, 0);
+        elegir(form, piezasTraspaso(form).tienda_D, 19);
+        elegir(form, piezasTraspaso(form).tarifa, tarifa);
+        QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
     }
     // Shop A sends 3 of S1 and 2 of R2 to "TIENDA 20" with "Pasa solo Tarifa 3".
     template <class Form> void enviarConTeclas()
@@ -384,15 +416,15 @@ protected:
         Form form;
         showActive(form);
         salidaElegida(form, 5);
-        EXPECT_EQ(form.ModoTraspaso, "Edicion");
+        EXPECT_EQ(form.ModoTraspaso(), "Edicion");
         EXPECT_EQ(focusName(form), "CDBEdit1");
         teclear(form, "3", "S1");
         teclear(form, "2", "R2");
         purchasingtest::Captura(form, QStringLiteral("tf_traspaso_salida"));
         key(form, Qt::Key_Escape);  // the empty line is given up; browse mode
-        EXPECT_EQ(form.ModoTraspaso, "Consulta");
-        EXPECT_TRUE(form.btn_disco->isVisible());
-        EXPECT_TRUE(form.btn_borrar->isVisible());
+        EXPECT_EQ(form.ModoTraspaso(), "Consulta");
+        EXPECT_TRUE(piezasTraspaso(form).btn_disco->isVisible());
+        EXPECT_TRUE(piezasTraspaso(form).btn_borrar->isVisible());
         key(form, Qt::Key_F9);
         unidadElegida(form);
         EXPECT_FALSE(form.isVisible());
@@ -406,9 +438,9 @@ protected:
     template <class Form> static void leerConTeclas(Form& form)
     {
         key(form, Qt::Key_F2);
-        elegir(form, form.tienda_o, 0);
-        elegir(form, form.tienda_D, 1);
-        QTest::mouseClick(form.btn_seguir, Qt::LeftButton);
+        elegir(form, piezasTraspaso(form).tienda_o, 0);
+        elegir(form, piezasTraspaso(form).tienda_D, 1);
+        QTest::mouseClick(piezasTraspaso(form).btn_seguir, Qt::LeftButton);
         unidadElegida(form);
     }
 };
