@@ -347,9 +347,9 @@ void TF_Compras::showEvent(QShowEvent* e)
 
 bool TF_Compras::enVentana() const { return QApplication::activeWindow() == window(); }
 
-void TF_Compras::enfocar(QWidget* w)
+void TF_Compras::enfocar(QWidget* w, Qt::FocusReason motivo)
 {
-    QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    QTimer::singleShot(0, w, [w, motivo] { w->setFocus(motivo); });
 }
 
 void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }

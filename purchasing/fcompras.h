@@ -91,7 +91,8 @@ private:
     bool abrirTablas();
     void filtrarLineas();
     bool enVentana() const;
-    void enfocar(QWidget* w);
+    // The focus to `w` once the key or leave being handled is over.
+    void enfocar(QWidget* w, Qt::FocusReason motivo = Qt::OtherFocusReason);
 
     // Header entry
     void salirNumero();

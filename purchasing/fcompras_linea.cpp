@@ -61,8 +61,9 @@ void TF_Compras::salirReferencia()
         mostrarProveedores(true);
         return;
     }
+    // On to VALOR as the Tab out of the reference goes: its "S" shown selected.
     if (h != Hallazgo::Hallado) {
-        enfocar(VALOR);
+        enfocar(VALOR, Qt::TabFocusReason);
         return;
     }
     mostrarProveedores(false);
@@ -71,7 +72,7 @@ void TF_Compras::salirReferencia()
         return;
     }
     calcularMargen(true);
-    enfocar(VALOR);
+    enfocar(VALOR, Qt::TabFocusReason);
 }
 
 Hallazgo TF_Compras::rellenarLinea(const std::string& referencia)
