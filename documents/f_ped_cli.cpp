@@ -85,9 +85,13 @@ void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError
 Tf_pedcli::Tf_pedcli(QWidget* parent)
     : Tf_ppto(pedidos(), ajustar(this), parent), visor_(std::make_unique<TVisorPedido>(Menu()))
 {
-    // Eleven keys on one row of an 800-pixel screen: the row shares the form's width.
+    // Eleven keys on one row of an 800-pixel screen: the row shares the form's width, each
+    // key by the room its caption takes, so that no caption is cut.
     for (int k = 0; k < filaBotones()->count(); ++k)
-        if (QWidget* w = filaBotones()->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        if (auto* b = qobject_cast<QPushButton*>(filaBotones()->itemAt(k)->widget())) {
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        }
     for (QLabel* l : panelTotales()->findChildren<QLabel*>()) {
         if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
         if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
