@@ -14,6 +14,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
+#include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
@@ -174,6 +175,7 @@ void EditorDocumento::crearCabecera()
     for (const FilaCabecera& f : d_.cabeceraFilas) {
         rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), r, 0);
         auto* h = new QHBoxLayout;
+        QWidget* anterior = nullptr;  // the box a small button stands beside
         for (const PiezaCabecera& p : f.piezas) {
             QWidget* w = nullptr;
             switch (p.tipo) {
@@ -197,7 +199,7 @@ void EditorDocumento::crearCabecera()
                 QPushButton* b = masters::forms::BotonTecla(cabecera_, p.nombre, p.texto, true);
                 if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
                 botones_[p.nombre] = b;
-                b->setFixedWidth(24);
+                if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
                 w = b;
                 break;
             }
@@ -209,6 +211,7 @@ void EditorDocumento::crearCabecera()
             if (p.ancho > 0) w->setFixedWidth(p.ancho);
             else if (p.ancho < 0) w->setMinimumWidth(-p.ancho);
             h->addWidget(w);
+            if (p.tipo == PiezaCabecera::Tipo::Caja) anterior = w;
         }
         h->addStretch(1);
         rejilla->addLayout(h, r, 1);
@@ -223,11 +226,13 @@ void EditorDocumento::crearLinea()
     auto* h = new QHBoxLayout(panelLinea_);
     if (d_.margenesEstrechos) h->setContentsMargins(2, 2, 2, 2);
     const bool decimales = Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);
+    QWidget* anterior = nullptr;
     for (const PiezaLinea& p : d_.linea) {
         QWidget* w = nullptr;
         if (!p.campo) {
             QPushButton* b = masters::forms::BotonTecla(panelLinea_, p.nombre, p.texto, true);
-            b->setFixedWidth(24);
+            // As tall as the box it stands beside and as wide as its caption, so "..." is whole.
+            if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
             if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
             botones_[p.nombre] = b;
             w = b;
@@ -261,6 +266,7 @@ void EditorDocumento::crearLinea()
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
         h->addWidget(w, p.ancho == 0 ? 1 : 0);
+        if (p.campo) anterior = w;
     }
     estadoLinea_ = new EstadoLinea(panelLinea_);
     QLabel* const imagenes[] = {estadoLinea_->img_nuevo, estadoLinea_->img_modifica, estadoLinea_->img_consulta};

@@ -1,7 +1,8 @@
 // The document in progress over two real tables made by the engine: a header numbered by
 // its hook and lines kept under it by a descending tag, as the editors' tables are. The
 // data module's rules are stood in for by the tables' own events: a line without a
-// reference is refused, a header's delete takes its lines first.
+// reference is refused, a header's delete takes its lines first. Another desktop is the
+// engine's probe program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,16 +303,13 @@ TEST_F(documento, deletingALineDeletesOnlyAStoredLine)
 TEST_F(documento, aDocumentHeldByAnotherDesktopIsNotDeletedAndKeepsItsLines)
 {
     documentoCon({{2, "A1"}, {1, "A2"}});
-    engine::TDvDbf otra;  // another desktop on the same header
-    setUpCabecera(otra, dir.file("cab.dbf"), "OTRA");
-    otra.Open();
-    otra.Last();
-    ASSERT_TRUE(otra.RLock());
+    testsupport::ProgramSession otra({VENDARO_ENGINEPROBE});  // another desktop on the header
+    ASSERT_EQ(otra.ask("use " + dir.file("cab.dbf")), "0");
+    ASSERT_EQ(otra.ask("rlock 1"), "1");
     EXPECT_EQ(doc->borrar(), Borrado::Bloqueado);
     EXPECT_EQ(almacenadas(), "41/2 A2 1\n41/1 A1 2\n");
     EXPECT_TRUE(doc->hayDocumento());
-    otra.UnLock();
-    otra.Close();
+    ASSERT_EQ(otra.ask("unlock"), "ok");
     EXPECT_EQ(doc->borrar(), Borrado::Hecho);
     EXPECT_EQ(almacenadas(), "");
     EXPECT_FALSE(doc->hayDocumento());
