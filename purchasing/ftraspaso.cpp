@@ -21,6 +21,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
+#include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
@@ -45,7 +46,6 @@
 namespace purchasing::forms {
 
 using documents::forms::CrearAvisoReferencia;
-using documents::forms::MostrarAvisoReferencia;
 using masters::DeAnsi;
 using masters::Menu;
 using platform::qt::MD;
@@ -257,6 +257,8 @@ void TF_Traspaso::buildConnections()
     for (QWidget* w :
          {static_cast<QWidget*>(cantidad), static_cast<QWidget*>(referencia), static_cast<QWidget*>(descripcion)})
         w->installEventFilter(this);
+    teclas_.panel(pn_entrada);
+    crearTeclas();
 }
 
 void TF_Traspaso::abrirTablas()
@@ -473,10 +475,7 @@ void TF_Traspaso::elegirReferencia(const std::string& codigo)
         if (posted) QTimer::singleShot(0, cantidad, [this] { cantidad->setFocus(); });
         return;
     }
-    MostrarAvisoReferencia(pn_Ref, this);
-    platform::guarded([&] { lineas().FieldByName("REFERENCIA").SetAsString(""); });
-    referencia->clear();
-    QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
+    documents::forms::ReferenciaNoHallada(pn_Ref, this, lineas(), referencia);
 }
 
 void TF_Traspaso::BuscarArticulo()
@@ -507,15 +506,7 @@ void TF_Traspaso::calculadora()
     platform::guarded([&] { lineas().FieldByName("CANTIDAD").SetAsFloat(platform::qt::TCalculadora::AlCentimo(*r)); });
 }
 
-void TF_Traspaso::moverLinea(int paso)
-{
-    platform::guarded([&] {
-        if (lineas().IsEmpty()) return;
-        if (editando()) lineas().Cancel();
-        if (paso < 0) lineas().Prior();
-        else lineas().Next();
-    });
-}
+void TF_Traspaso::moverLinea(int paso) { docmodel::MoverLinea(lineas(), paso); }
 
 void TF_Traspaso::borrarLinea()
 {
@@ -728,47 +719,41 @@ void TF_Traspaso::keyPressEvent(QKeyEvent* e)
     TFormBase::keyPressEvent(e);
 }
 
-bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
+// The keys of the line's boxes, first match wins.
+void TF_Traspaso::crearTeclas()
 {
-    if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == referencia && pn_Ref->isVisible()) {
-        if (k->key() == Qt::Key_Escape) {
-            pn_Ref->hide();
-            referencia->clear();
-        }
-        return true;
-    }
-    if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
-        borrarLinea();
-        return true;
-    }
-    if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-        moverLinea(k->key() == Qt::Key_Up ? -1 : 1);
-        return true;
-    }
-    if (watched == cantidad && (k->text() == QLatin1String("W") || k->text() == QLatin1String("w"))) {
-        referencia->setFocus();
-        return true;
-    }
-    if (watched == cantidad && k->key() == Qt::Key_F10) {
-        calculadora();
-        return true;
-    }
-    if (watched == referencia && k->key() == Qt::Key_F10) {
-        BuscarArticulo();
-        return true;
-    }
+    using documents::forms::Tecla;
+    using documents::forms::TeclaActo;
+    const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
+    // Nothing is typed over the notice; Esc takes it away.
+    teclas_.agregar({"CDBEdit2", Qt::Key_Escape, ninguno, [this](QObject*) {
+                         if (!pn_Ref->isVisible()) return false;
+                         pn_Ref->hide();
+                         referencia->clear();
+                         return true;
+                     }});
+    teclas_.agregar({"CDBEdit2", 0, ninguno, [this](QObject*) { return pn_Ref->isVisible(); }});
+    teclas_.agregar(TeclaActo(
+        nullptr, Qt::Key_Delete, [this] { borrarLinea(); }, Qt::ControlModifier));
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverLinea(-1); }));
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverLinea(1); }));
+    // The reader's prefix goes to the reference and is not kept.
+    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_W, [this] { referencia->setFocus(); }));
+    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_F10, [this] { calculadora(); }));
+    teclas_.agregar(TeclaActo("CDBEdit2", Qt::Key_F10, [this] { BuscarArticulo(); }));
     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
     // does; moved on to the next box, the focus would wrap round to the quantity, which
     // leaving the reference takes for going back.
-    if (watched == referencia && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
-        if (mode() == Mode::Edicion && editando()) {
-            platform::guarded([] { lineas().UpdateRecord(); });
-            salirReferencia();
-        }
-        return true;
-    }
+    teclas_.agregar(TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] {
+        if (mode() != Mode::Edicion || !editando()) return;
+        platform::guarded([] { lineas().UpdateRecord(); });
+        salirReferencia();
+    }));
+}
+
+bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && teclas_.atender(watched, *static_cast<QKeyEvent*>(e))) return true;
     return TFormBase::eventFilter(watched, e);
 }
 
