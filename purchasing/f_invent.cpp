@@ -16,7 +16,9 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
+#include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
+#include "documents/estadolinea.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
 #include "masters/ffarticulos.h"
@@ -34,7 +36,6 @@
 namespace purchasing::forms {
 
 using documents::forms::CrearAvisoReferencia;
-using documents::forms::MostrarAvisoReferencia;
 
 using masters::DeAnsi;
 using masters::Menu;
@@ -110,14 +111,7 @@ void Tf_inventario::buildWidgets()
     new masters::forms::TFiltroImporte(EXISTENCIA, conDecimales());
     new masters::forms::TLimiteCaracteres(EXISTENCIA, conDecimales() ? 7 : 4);
     btn_busca = boton("btn_busca", QStringLiteral("..."), PN_LINEA);
-    auto imagen = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, PN_LINEA);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    img_nuevo = imagen("img_nuevo", QStringLiteral("Nueva línea"));
-    img_modifica = imagen("img_modifica", QStringLiteral("Modificando"));
-    img_consulta = imagen("img_consulta", QStringLiteral("Consulta"));
+    estadoLinea = new documents::forms::EstadoLinea(PN_LINEA);
 
     rejilla = new platform::qt::TDBGrid(this);
     rejilla->setObjectName(QStringLiteral("DBGrid1"));
@@ -166,7 +160,7 @@ void Tf_inventario::buildLayout()
     fila->addWidget(etiqueta(QStringLiteral("Actual :")));
     EXISTENCIA->setFixedWidth(70);
     fila->addWidget(EXISTENCIA);
-    for (QLabel* l : {img_nuevo, img_modifica, img_consulta}) fila->addWidget(l);
+    fila->addWidget(estadoLinea);
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(PN_LINEA);
@@ -183,7 +177,7 @@ void Tf_inventario::buildConnections()
     source_.SetAutoEdit(false);
     source_.SetDataSet(&TB_TEMP);
     source_.OnDataChange = [this](platform::DataSource&, platform::Field*) { actualizarPosicion(); };
-    source_.OnStateChange = [this](platform::DataSource&) { seguirEstado(); };
+    source_.OnStateChange = [this](platform::DataSource&) { estadoLinea->Seguir(source_.State()); };
     connect(Btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
     connect(btn_insertar, &QPushButton::clicked, this, [this] { onAdd(); });
     connect(Btn_aceptar, &QPushButton::clicked, this, [this] { onAccept(); });
@@ -196,6 +190,8 @@ void Tf_inventario::buildConnections()
     REFERENCIA->installEventFilter(this);
     EXISTENCIA->installEventFilter(this);
     rejilla->installEventFilter(this);
+    teclas_.panel(PN_LINEA);
+    crearTeclas();
 }
 
 void Tf_inventario::abrirTablas()
@@ -282,14 +278,6 @@ void Tf_inventario::mostrarRecuento()
 void Tf_inventario::estado(const QString& text) { StatusDerecha->setText(text); }
 
 void Tf_inventario::actualizarPosicion() { StatusIzquierda->setText(RecNoLabel->text() + QStringLiteral(" ")); }
-
-void Tf_inventario::seguirEstado()
-{
-    const DataSetState s = source_.State();
-    img_nuevo->setVisible(s == DataSetState::Insert);
-    img_modifica->setVisible(s == DataSetState::Edit);
-    img_consulta->setVisible(s == DataSetState::Browse);
-}
 
 bool Tf_inventario::enFormulario() const { return QApplication::activeWindow() == window(); }
 
@@ -383,10 +371,7 @@ void Tf_inventario::elegirReferencia(const std::string& referencia)
         return;
     }
     // Not found: the notice and the tones; the row keeps no reference.
-    MostrarAvisoReferencia(PN_AVISO, this);
-    platform::guarded([&] { TB_TEMP.FieldByName("REFERENCIA").SetAsString(""); });
-    REFERENCIA->clear();
-    QTimer::singleShot(0, REFERENCIA, [this] { REFERENCIA->setFocus(); });
+    documents::forms::ReferenciaNoHallada(PN_AVISO, this, TB_TEMP, REFERENCIA);
 }
 
 void Tf_inventario::ocultarAviso()
@@ -439,15 +424,7 @@ void Tf_inventario::BuscarArticulo()
     if (Editando()) elegirReferencia(masters::AAnsi(elegida));
 }
 
-void Tf_inventario::moverFila(int paso)
-{
-    platform::guarded([&] {
-        if (TB_TEMP.IsEmpty()) return;
-        if (Editando()) TB_TEMP.Cancel();
-        if (paso < 0) TB_TEMP.Prior();
-        else TB_TEMP.Next();
-    });
-}
+void Tf_inventario::moverFila(int paso) { docmodel::MoverLinea(TB_TEMP, paso); }
 
 void Tf_inventario::borrarFila(bool cajaCantidad)
 {
@@ -534,35 +511,32 @@ void Tf_inventario::keyPressEvent(QKeyEvent* e)
     TFormBase::keyPressEvent(e);
 }
 
+// The keys of the row's boxes and the grid, first match wins.
+void Tf_inventario::crearTeclas()
+{
+    using documents::forms::Tecla;
+    using documents::forms::TeclaActo;
+    teclas_.agregar({nullptr, Qt::Key_Delete, Qt::ControlModifier, [this](QObject* caja) {
+                         borrarFila(caja == EXISTENCIA);
+                         return true;
+                     }});
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverFila(-1); }));
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverFila(1); }));
+    teclas_.agregar(TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }));
+    teclas_.agregar(TeclaActo("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }));
+    // Nothing is typed over the notice; Esc takes it away.
+    teclas_.agregar({"REFERENCIA", Qt::Key_Escape, Qt::NoModifier, [this](QObject*) {
+                         if (!PN_AVISO->isVisible()) return false;
+                         ocultarAviso();
+                         return true;
+                     }});
+    teclas_.agregar({"REFERENCIA", 0, Qt::NoModifier, [this](QObject*) { return PN_AVISO->isVisible(); }});
+    teclas_.agregar(TeclaActo("DBGrid1", Tecla::kEnter, [this] { siguienteColumna(); }));
+}
+
 bool Tf_inventario::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && (watched == REFERENCIA || watched == EXISTENCIA)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
-            borrarFila(watched == EXISTENCIA);
-            return true;
-        }
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            moverFila(k->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-        if (watched == REFERENCIA && k->key() == Qt::Key_Insert) {
-            nuevoArticulo();
-            return true;
-        }
-        if (watched == REFERENCIA && k->key() == Qt::Key_F10) {
-            BuscarArticulo();
-            return true;
-        }
-        if (watched == REFERENCIA && PN_AVISO->isVisible() && k->key() != Qt::Key_Escape) return true;
-    }
-    if (e->type() == QEvent::KeyPress && watched == rejilla) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            siguienteColumna();
-            return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && teclas_.atender(watched, *static_cast<QKeyEvent*>(e))) return true;
     return TFormBase::eventFilter(watched, e);
 }
 
