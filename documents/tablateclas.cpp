@@ -35,9 +35,9 @@ bool TablaTeclas::atender(QObject* caja, const QKeyEvent& k) const
     return false;
 }
 
-Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto, Qt::KeyboardModifiers mods)
+Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto)
 {
-    return {caja, tecla, mods, [acto = std::move(acto)](QObject*) {
+    return {caja, tecla, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
                 acto();
                 return true;
             }};

@@ -44,6 +44,6 @@ private:
 };
 
 // A row that runs `acto` and takes the key.
-Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto, Qt::KeyboardModifiers mods = Qt::NoModifier);
+Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto);
 
 }  // namespace documents::forms

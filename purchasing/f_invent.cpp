@@ -30,6 +30,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/inventario.h"
+#include "purchasing/tablasabiertas.h"
 #include "shell/cajon.h"
 #include "shell/opciones.h"
 
@@ -197,51 +198,35 @@ void Tf_inventario::buildConnections()
 void Tf_inventario::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    struct Paso {
-        std::function<void()> abrir;
-        const char* fallo;
-    };
-    const Paso pasos[] = {
-        {[&] {
-             dm.TB_REFERENCIA.SetHideDeletedRecs(true);
-             dm.TB_REFERENCIA.Open();
-             dm.TB_REFERENCIA.SetOrderToTag("Datos_2");
-         },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
-        {[&] {
-             dm.TB_ARTICULOS.SetHideDeletedRecs(true);
-             dm.TB_ARTICULOS.Open();
-             dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-         },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
+    static const char* const kFalloTemporal = "Se ha producido un Error :\rNo se puede abrir el Fichero Temporal.";
+    const std::string fallo = AbrirEnOrden({
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
         {[&] {
              PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
              TB_TEMP.Open();
              if (!TB_TEMP.Active()) platform::Abort();
          },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero Temporal."},
-    };
-    for (const Paso& p : pasos) {
-        if (platform::guarded(p.abrir)) continue;
-        QString texto = QString::fromUtf8(p.fallo);
-        // The count's table is there but held: another desktop is counting.
-        if (&p == &pasos[2] && std::filesystem::exists(TB_TEMP.DbfFileName()))
-            texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
-        informar(texto);
-        estado(QStringLiteral(" Error: Tabla cerrada"));
-        cerrarTablas();
+         kFalloTemporal},
+    });
+    if (fallo.empty()) {
+        open_ = true;
         return;
     }
-    open_ = true;
+    QString texto = QString::fromStdString(fallo);
+    // The count's table is there but held: another desktop is counting.
+    if (fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName()))
+        texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
+    informar(texto);
+    estado(QStringLiteral(" Error: Tabla cerrada"));
+    cerrarTablas();
 }
 
 void Tf_inventario::cerrarTablas()
 {
     if (closed_) return;
     closed_ = true;
-    platform::guarded([&] { TB_TEMP.Close(); });
-    platform::guarded([] { tablas().TB_ARTICULOS.Close(); });
-    platform::guarded([] { tablas().TB_REFERENCIA.Close(); });
+    CerrarTablas({&TB_TEMP, &tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA});
 }
 
 bool Tf_inventario::Editando() const

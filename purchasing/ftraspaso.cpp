@@ -733,8 +733,10 @@ void TF_Traspaso::crearTeclas()
                          return true;
                      }});
     teclas_.agregar({"CDBEdit2", 0, ninguno, [this](QObject*) { return pn_Ref->isVisible(); }});
-    teclas_.agregar(TeclaActo(
-        nullptr, Qt::Key_Delete, [this] { borrarLinea(); }, Qt::ControlModifier));
+    teclas_.agregar({nullptr, Qt::Key_Delete, Qt::ControlModifier, [this](QObject*) {
+                         borrarLinea();
+                         return true;
+                     }});
     teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverLinea(-1); }));
     teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverLinea(1); }));
     // The reader's prefix goes to the reference and is not kept.

@@ -362,7 +362,8 @@ TEST_F(documento, movingGivesUpTheLineTypedAndStepsThroughTheStoredOnes)
 // A table of lines alone (a transfer's, a count's): no header, no range.
 TEST_F(documento, aTableOfLinesAloneMovesGivingUpTheLineTyped)
 {
-    det.SetOrderToTag("");  // in the order typed, as a work table's
+    // In the order typed, as a work table's.
+    det.SetOrderToTag("");
     EXPECT_FALSE(docmodel::MoverLinea(det, 1));  // no lines: nothing to show
     EXPECT_EQ(det.State(), platform::DataSetState::Browse);
     for (const char* ref : {"A1", "A2"}) {
