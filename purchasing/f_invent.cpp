@@ -18,6 +18,7 @@
 #include "datamodel/udatos.h"
 #include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
+#include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
@@ -68,7 +69,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : TFormBase(parent)
     buildWidgets();
     buildLayout();
     buildConnections();
-    buscaArticulo->Path = QString::fromStdString(Menu().DirDatos);
     abrirTablas();
     mostrarConsulta();
     actualizarPosicion();
@@ -376,34 +376,22 @@ void Tf_inventario::salirExistencia()
 void Tf_inventario::BuscarArticulo()
 {
     if (AccionInventario.isEmpty()) return;
-    datamodel::forms::TFBusca1* b = buscaArticulo;
     const bool tallas = conTallas();
-    QStringList columnas{QStringLiteral("Referencia"), QStringLiteral("Descripción")};
-    QStringList campos{QStringLiteral("REFERENCIA"), QStringLiteral("DESCRIPCIO")};
-    QStringList anchos{QStringLiteral("100"), tallas ? QStringLiteral("452") : QStringLiteral("592")};
-    QStringList tipos{QStringLiteral("R"), QStringLiteral("C")};
-    QStringList indices{QStringLiteral("Datos_2"), QStringLiteral("Datos_3")};
-    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R')
-        for (QStringList* l : {&columnas, &campos, &anchos, &tipos, &indices}) l->swapItemsAt(0, 1);
+    std::vector<documents::ColumnaBusqueda> columnas{
+        {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_2"), QStringLiteral("R"),
+         QStringLiteral("100")},
+        {QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_3"), QStringLiteral("C"),
+         tallas ? QStringLiteral("452") : QStringLiteral("592")}};
+    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R') std::swap(columnas[0], columnas[1]);
     if (tallas) {
-        columnas << QStringLiteral("Talla") << QStringLiteral("Color");
-        campos << QStringLiteral("TALLA") << QStringLiteral("COLOR");
-        anchos << QStringLiteral("70") << QStringLiteral("70");
-        tipos << QStringLiteral("C") << QStringLiteral("C");
-        indices << QString() << QString();
+        columnas.push_back(
+            {QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), QStringLiteral("70")});
+        columnas.push_back(
+            {QStringLiteral("Color"), QStringLiteral("COLOR"), {}, QStringLiteral("C"), QStringLiteral("70")});
     }
-    b->Titulo = QStringLiteral("Busqueda en el Fichero de Articulos");
-    b->Tabla = QStringLiteral("DATOS_R.DBF");
-    b->Indice = QStringLiteral("DATOS_R.MDX");
-    b->Retorno = QStringLiteral("REFERENCIA");
-    b->Columnas = columnas;
-    b->Campos = campos;
-    b->LongCol = anchos;
-    b->Tipos = tipos;
-    b->Indices = indices;
-    b->Registro.clear();
-    platform::guarded([&] { b->Execute(); });
-    const QString elegida = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
+    const QString elegida = documents::Buscar(*buscaArticulo, Menu().DirDatos,
+                                              QStringLiteral("Busqueda en el Fichero de Articulos"),
+                                              QStringLiteral("DATOS_R.DBF"), QStringLiteral("REFERENCIA"), columnas);
     if (elegida.isEmpty()) return;
     if (!Editando()) EntrarReferencia();
     if (Editando()) elegirReferencia(masters::AAnsi(elegida));
