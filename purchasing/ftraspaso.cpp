@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "datamodel/_func3.h"
@@ -63,6 +64,15 @@ bool pregunta(const QString& texto)
            platform::qt::mrYes;
 }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// A key button shown and working, or hidden and off.
+void mostrar(std::initializer_list<QPushButton*> botones, bool si)
+{
+    for (QPushButton* b : botones) {
+        b->setEnabled(si);
+        b->setVisible(si);
+    }
+}
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
@@ -308,11 +318,9 @@ void TF_Traspaso::porLineas()
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
     const bool hay = sentido != SentidoLineas::Ninguno;
-    btn_borrar->setEnabled(hay);
-    btn_borrar->setVisible(hay);
+    mostrar({btn_borrar}, hay);
     const bool salida = sentido == SentidoLineas::Salida;
-    btn_disco->setEnabled(salida);
-    btn_disco->setVisible(salida);
+    mostrar({btn_disco}, salida);
     btn_ok->setVisible(sentido == SentidoLineas::Entrada && mode() != Mode::Edicion);
 }
 
@@ -322,10 +330,7 @@ void TF_Traspaso::ModoConsulta()
     source_.SetAutoEdit(false);
     pn_entrada->hide();
     pn_Ref->hide();
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(true);
-        b->setVisible(true);
-    }
+    mostrar({btn_entrada, btn_salida}, true);
     porLineas();
 }
 
@@ -334,62 +339,53 @@ void TF_Traspaso::ModoEdicion()
     setMode(Mode::Edicion);
     source_.SetAutoEdit(true);
     pn_entrada->show();
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
+    mostrar({btn_entrada, btn_salida}, false);
     btn_ok->hide();
+}
+
+// Lines of an incoming transfer block both directions; an outgoing one's block receiving.
+bool TF_Traspaso::lineasPendientes(bool salida)
+{
+    SentidoLineas sentido = SentidoLineas::Ninguno;
+    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
+    if (sentido == SentidoLineas::Salida && !salida) {
+        error(
+            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida "
+                           "de mercancias."));
+        return true;
+    }
+    if (sentido == SentidoLineas::Entrada) {
+        error(
+            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
+                           "entrada de mercancias."));
+        return true;
+    }
+    return false;
+}
+
+// The shops and options to choose, then OK.
+void TF_Traspaso::empezarSentido(const QString& sentido, const QString& texto)
+{
+    panelEnvio->setEnabled(true);
+    SentidoTraspaso = sentido;
+    btn_seguir->show();
+    StatusSentido->setText(texto);
+    tienda_o->setFocus();
 }
 
 void TF_Traspaso::btn_salidaClick()
 {
-    if (!navegando() || mode() == Mode::Edicion) return;
-    SentidoLineas sentido = SentidoLineas::Ninguno;
-    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    if (sentido == SentidoLineas::Entrada) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
-                           "entrada de mercancias."));
-        return;
-    }
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
+    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(true)) return;
+    mostrar({btn_entrada, btn_salida}, false);
     porLineas();
-    panelEnvio->setEnabled(true);
-    btn_seguir->show();
-    SentidoTraspaso = QStringLiteral("S");
-    StatusSentido->setText(QStringLiteral(" Salida de Mercancias."));
-    tienda_o->setFocus();
+    empezarSentido(QStringLiteral("S"), QStringLiteral(" Salida de Mercancias."));
 }
 
 void TF_Traspaso::btn_entradaClick()
 {
-    if (!navegando() || mode() == Mode::Edicion) return;
-    SentidoLineas sentido = SentidoLineas::Ninguno;
-    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    if (sentido == SentidoLineas::Salida) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida "
-                           "de mercancias."));
-        return;
-    }
-    if (sentido == SentidoLineas::Entrada) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
-                           "entrada de mercancias."));
-        return;
-    }
-    for (QPushButton* b : {btn_entrada, btn_salida, btn_disco}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
-    panelEnvio->setEnabled(true);
-    SentidoTraspaso = QStringLiteral("E");
-    btn_seguir->show();
-    StatusSentido->setText(QStringLiteral(" Entrada de Mercancias."));
-    tienda_o->setFocus();
+    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(false)) return;
+    mostrar({btn_entrada, btn_salida, btn_disco}, false);
+    empezarSentido(QStringLiteral("E"), QStringLiteral(" Entrada de Mercancias."));
 }
 
 void TF_Traspaso::btn_seguirClick()

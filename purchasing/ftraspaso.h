@@ -87,6 +87,8 @@ private:
     void btn_discoClick();
     void Btn_ImprimirClick();
     void btn_seguirClick();
+    bool lineasPendientes(bool salida);
+    void empezarSentido(const QString& sentido, const QString& texto);
     void btn_continuarClick();
     void btn_okClick();
     void btn_finClick();
