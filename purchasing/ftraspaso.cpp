@@ -468,7 +468,9 @@ void TF_Traspaso::elegirReferencia(const std::string& codigo)
         l.Append();
     });
     if (hallado) {
-        if (posted) QTimer::singleShot(0, cantidad, [this] { cantidad->setFocus(); });
+        // A refused post leaves the line as typed, to be taken again from its reference.
+        QWidget* siguiente = posted ? static_cast<QWidget*>(cantidad) : referencia;
+        QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
         return;
     }
     documents::forms::ReferenciaNoHallada(pn_Ref, this, lineas(), referencia);
