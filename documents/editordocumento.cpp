@@ -114,8 +114,9 @@ void EditorDocumento::construir()
     // A restricted login above the second level never reaches the drawer from here.
     if (QPushButton* c = boton("btn_cajon"); c && Menu().Restringido && Menu().NivelSeguridad > 2) c->setVisible(false);
 
-    teclas_ = d_.teclas;
-    for (Tecla& t : teclasComunes()) teclas_.push_back(std::move(t));
+    teclas_.panel(panelLinea_);
+    teclas_.agregar(d_.teclas);
+    teclas_.agregar(teclasComunes());
     conectar();
     abrirTablas();
     ModoConsulta();
@@ -840,20 +841,6 @@ std::vector<Tecla> EditorDocumento::teclasComunes()
     return t;
 }
 
-bool EditorDocumento::teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const
-{
-    if (t.caja == nullptr) {
-        if (!panelLinea_->isAncestorOf(qobject_cast<QWidget*>(watched))) return false;
-    } else if (t.caja != Tecla::kFormulario && watched->objectName() != QLatin1String(t.caja)) {
-        return false;
-    }
-    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (t.tecla == 0) return true;  // every key
-    if (t.tecla == Tecla::kEnter) return esEnter(k.key());
-    if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
-    return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
-}
-
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
@@ -874,8 +861,7 @@ bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    for (const Tecla& t : teclas_)
-        if (teclaCoincide(t, watched, *k) && t.acto(watched)) return true;
+    if (teclas_.atender(watched, *k)) return true;
     return TFormBase::eventFilter(watched, e);
 }
 

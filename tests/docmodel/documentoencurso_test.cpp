@@ -357,4 +357,27 @@ TEST_F(documento, movingGivesUpTheLineTypedAndStepsThroughTheStoredOnes)
     EXPECT_EQ(almacenadas(), "41/2 A2 1\n41/1 A1 2\n");
 }
 
+// A table of lines alone (a transfer's, a count's): no header, no range.
+TEST_F(documento, aTableOfLinesAloneMovesGivingUpTheLineTyped)
+{
+    // In the order typed, as a work table's.
+    det.SetOrderToTag("");
+    EXPECT_FALSE(docmodel::MoverLinea(det, 1));  // no lines: nothing to show
+    EXPECT_EQ(det.State(), platform::DataSetState::Browse);
+    for (const char* ref : {"A1", "A2"}) {
+        det.Append();
+        det.FieldByName("N_DOC").SetAsString("7");
+        det.FieldByName("REFERENCIA").SetAsString(ref);
+        det.Post();
+    }
+    det.Append();
+    det.FieldByName("REFERENCIA").SetAsString("A9");
+    ASSERT_TRUE(docmodel::MoverLinea(det, -1));
+    EXPECT_EQ(det.State(), platform::DataSetState::Browse);
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A1");
+    ASSERT_TRUE(docmodel::MoverLinea(det, 1));
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A2");
+    EXPECT_EQ(almacenadas(), "7/2 A2 0\n7/1 A1 0\n");  // the typed A9 given up
+}
+
 }  // namespace
