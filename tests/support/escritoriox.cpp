@@ -328,14 +328,16 @@ bool EscritorioX::listada(std::uint32_t ventana)
     return false;
 }
 
-bool EscritorioX::tomada(std::uint32_t ventana)
+std::string EscritorioX::faltaPara(std::uint32_t ventana)
 {
-    if (!listada(ventana)) return false;
+    if (!listada(ventana)) return "not among the manager's clients";
     auto atributos = respuesta(xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, ventana), nullptr));
-    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE) return "not viewable";
     auto extensiones = respuesta(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    return extensiones && extensiones->format == 32 && xcb_get_property_value_length(extensiones.get()) == 16;
+    if (!extensiones || extensiones->format != 32 || xcb_get_property_value_length(extensiones.get()) != 16)
+        return "no _NET_FRAME_EXTENTS";
+    return {};
 }
 
 EscritorioX::Marco EscritorioX::Gestionada(std::uint32_t ventana)
@@ -345,9 +347,10 @@ EscritorioX::Marco EscritorioX::Gestionada(std::uint32_t ventana)
     xcb_change_window_attributes(x_, ventana, XCB_CW_EVENT_MASK, &mascara);
     sincronizar();
     const auto limite = Reloj::now() + Scaled(kLimite);
-    while (!tomada(ventana))
+    for (std::string falta = faltaPara(ventana); !falta.empty(); falta = faltaPara(ventana))
         if (restanteMs(limite) == 0 || !siguienteEvento())
-            throw std::runtime_error("the window manager did not take window " + std::to_string(ventana));
+            throw std::runtime_error("the window manager did not take window " + std::to_string(ventana) + " (" + falta +
+                                     ")");
     auto extensiones = respuesta(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
     const auto* e = static_cast<std::uint32_t*>(xcb_get_property_value(extensiones.get()));  // left right top bottom

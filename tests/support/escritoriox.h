@@ -65,7 +65,8 @@ private:
     void sincronizar();
 
     bool listada(std::uint32_t ventana);
-    bool tomada(std::uint32_t ventana);
+    // What the window still lacks to count as taken by the manager; empty once it is.
+    std::string faltaPara(std::uint32_t ventana);
 
     std::string display_;
     std::string pantalla_;  // Xvfb's screen, "1024x768x24"
