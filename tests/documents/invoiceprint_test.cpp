@@ -49,7 +49,7 @@ protected:
         if (e->type() != QEvent::Show) return false;
         if (auto* d = qobject_cast<TO_IMPRE*>(o)) {
             QStringList items;
-            for (auto* r : d->bsSkinRadioGroup1->findChildren<QRadioButton*>()) items << r->text();
+            for (auto* r : d->OpcionesImpresion->findChildren<QRadioButton*>()) items << r->text();
             itemsVistos << items;
             netosAlMostrar << d->I_Netos->isChecked();
             if (alMostrarDialogo) alMostrarDialogo();
