@@ -16,6 +16,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
+#include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
@@ -117,8 +118,9 @@ void EditorDocumento::construir()
     // A restricted login above the second level never reaches the drawer from here.
     if (QPushButton* c = boton("btn_cajon"); c && Menu().Restringido && Menu().NivelSeguridad > 2) c->setVisible(false);
 
-    teclas_ = d_.teclas;
-    for (Tecla& t : teclasComunes()) teclas_.push_back(std::move(t));
+    teclas_.panel(panelLinea_);
+    teclas_.agregar(d_.teclas);
+    teclas_.agregar(teclasComunes());
     conectar();
     abrirTablas();
     ModoConsulta();
@@ -179,6 +181,7 @@ void EditorDocumento::crearCabecera()
         const bool columnas = d_.cabeceraEnColumnas;
         rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), columnas ? 0 : r, columnas ? r : 0);
         auto* h = new QHBoxLayout;
+        QWidget* anterior = nullptr;  // the box a small button stands beside
         for (const PiezaCabecera& p : f.piezas) {
             QWidget* w = nullptr;
             switch (p.tipo) {
@@ -202,7 +205,7 @@ void EditorDocumento::crearCabecera()
                 QPushButton* b = masters::forms::BotonTecla(cabecera_, p.nombre, p.texto, true);
                 if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
                 botones_[p.nombre] = b;
-                b->setFixedWidth(24);
+                if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
                 w = b;
                 break;
             }
@@ -215,6 +218,7 @@ void EditorDocumento::crearCabecera()
             else if (p.ancho < 0) w->setMinimumWidth(-p.ancho);
             if (columnas) rejilla->addWidget(w, 1, r);
             else h->addWidget(w);
+            if (p.tipo == PiezaCabecera::Tipo::Caja) anterior = w;
         }
         if (columnas) {
             delete h;
@@ -240,6 +244,7 @@ void EditorDocumento::crearLinea()
     if (d_.margenesEstrechos) panelLinea_->layout()->setContentsMargins(2, 2, 2, 2);
     const bool decimales = Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);
     int filas = 0, columnas = 0;
+    QWidget* anterior = nullptr;
     for (const PiezaLinea& p : d_.linea) {
         QWidget* w = nullptr;
         if (p.widget) {
@@ -248,7 +253,8 @@ void EditorDocumento::crearLinea()
             if (w->focusPolicy() != Qt::NoFocus) vigiladas_.push_back(w);
         } else if (!p.campo) {
             QPushButton* b = masters::forms::BotonTecla(panelLinea_, p.nombre, p.texto, true);
-            b->setFixedWidth(24);
+            // As tall as the box it stands beside and as wide as its caption, so "..." is whole.
+            if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
             if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
             botones_[p.nombre] = b;
             w = b;
@@ -282,6 +288,7 @@ void EditorDocumento::crearLinea()
             w = c;
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
+        if (p.campo) anterior = w;
         if (!g) {
             h->addWidget(w, p.ancho == 0 ? 1 : 0);
             continue;
@@ -878,20 +885,6 @@ std::vector<Tecla> EditorDocumento::teclasComunes()
     return t;
 }
 
-bool EditorDocumento::teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const
-{
-    if (t.caja == nullptr) {
-        if (!panelLinea_->isAncestorOf(qobject_cast<QWidget*>(watched))) return false;
-    } else if (t.caja != Tecla::kFormulario && watched->objectName() != QLatin1String(t.caja)) {
-        return false;
-    }
-    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (t.tecla == 0) return true;  // every key
-    if (t.tecla == Tecla::kEnter) return esEnter(k.key());
-    if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
-    return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
-}
-
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
@@ -912,8 +905,7 @@ bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    for (const Tecla& t : teclas_)
-        if (teclaCoincide(t, watched, *k) && t.acto(watched)) return true;
+    if (teclas_.atender(watched, *k)) return true;
     return TFormBase::eventFilter(watched, e);
 }
 
