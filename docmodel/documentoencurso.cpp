@@ -177,7 +177,8 @@ Referencia DocumentoEnCurso::salirReferencia(const std::string& texto, const cha
 bool DocumentoEnCurso::pasarLinea()
 {
     // A line the data module refuses stays on screen as typed.
-    if (lineaEditando() && !guarded([&] { det_.Post(); })) return false;
+    // A post that returns with the line still in edit was refused too.
+    if (lineaEditando() && (!guarded([&] { det_.Post(); }) || lineaEditando())) return false;
     filtrar();
     totales();
     filtrar();

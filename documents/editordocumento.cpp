@@ -1,5 +1,7 @@
 #include "documents/editordocumento.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -60,6 +62,7 @@ EditorDocumento::EditorDocumento(DescripcionEditor descripcion, QWidget* parent)
     docmodel::Ganchos g = d_.ganchos;
     if (!g.rellenarLinea) g.rellenarLinea = [this](const std::string& r) { return buscarYLlenar(r); };
     if (!g.filtrarLineas) g.filtrarLineas = [this] { FiltrarLineas(cab_, d_.clave, det_, d_.claveLineas); };
+    filtrar_ = g.filtrarLineas;
     if (!g.todasLibres) g.todasLibres = [] { return Menu().OpcionesGenerales.En(shell::Opcion::PreciosFijos) == 'N'; };
     doc_ = std::make_unique<docmodel::DocumentoEnCurso>(cab_, det_, std::move(g));
 }
@@ -78,8 +81,9 @@ EditorDocumento::~EditorDocumento()
 void EditorDocumento::construir()
 {
     setObjectName(QString::fromLatin1(d_.objeto));
-    setWindowTitle(d_.titulo + (precioConImpuesto() ? QStringLiteral(" (Importes Imp. Incluidos)")
-                                                    : QStringLiteral(" (Importes Imp. Netos)")));
+    setWindowTitle(d_.tituloTal ? d_.titulo
+                                : d_.titulo + (precioConImpuesto() ? QStringLiteral(" (Importes Imp. Incluidos)")
+                                                                   : QStringLiteral(" (Importes Imp. Netos)")));
     crearBotones();
     crearCabecera();
     crearLinea();
@@ -88,7 +92,7 @@ void EditorDocumento::construir()
     rejilla_->SetDataSource(&sourceDet_);
     rejilla_->SetColumns(d_.columnas);
     rejilla_->setFocusPolicy(Qt::NoFocus);
-    crearTotales();
+    if (!d_.sinTotales) crearTotales();
     if (d_.avisoPanel) aviso_ = CrearAvisoReferencia(this, "pn_Ref");
     barra_ = CrearBarraEstado(this, &sourceCab_);
     if (d_.barra[0]) barra_.izquierda->setObjectName(QString::fromLatin1(d_.barra[0]));
@@ -101,7 +105,7 @@ void EditorDocumento::construir()
     columna_->addWidget(cabecera_);
     columna_->addWidget(panelLinea_);
     columna_->addWidget(rejilla_, 1);
-    columna_->addWidget(totales_);
+    if (totales_) columna_->addWidget(totales_);
     columna_->addLayout(barra_.fila);
     resize(790, 534);
     // Enter moves top to bottom: the header's typed boxes, then the line's.
@@ -168,13 +172,14 @@ void EditorDocumento::crearBotones()
 void EditorDocumento::crearCabecera()
 {
     cabecera_ = new QWidget(this);
-    cabecera_->setObjectName(QStringLiteral("pn_op1"));
+    cabecera_->setObjectName(QString::fromLatin1(d_.paneles[0]));
     auto* rejilla = new QGridLayout(cabecera_);
     if (d_.margenesEstrechos) rejilla->setContentsMargins(2, 2, 2, 2);
     auto cabEditando = [this] { return CabeceraEditando(); };
     int r = 0;
     for (const FilaCabecera& f : d_.cabeceraFilas) {
-        rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), r, 0);
+        const bool columnas = d_.cabeceraEnColumnas;
+        rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), columnas ? 0 : r, columnas ? r : 0);
         auto* h = new QHBoxLayout;
         QWidget* anterior = nullptr;  // the box a small button stands beside
         for (const PiezaCabecera& p : f.piezas) {
@@ -211,11 +216,17 @@ void EditorDocumento::crearCabecera()
             }
             if (p.ancho > 0) w->setFixedWidth(p.ancho);
             else if (p.ancho < 0) w->setMinimumWidth(-p.ancho);
-            h->addWidget(w);
+            if (columnas) rejilla->addWidget(w, 1, r);
+            else h->addWidget(w);
             if (p.tipo == PiezaCabecera::Tipo::Caja) anterior = w;
         }
-        h->addStretch(1);
-        rejilla->addLayout(h, r, 1);
+        if (columnas) {
+            delete h;
+            if (f.estirada) rejilla->setColumnStretch(r, 1);
+        } else {
+            h->addStretch(1);
+            rejilla->addLayout(h, r, 1);
+        }
         ++r;
     }
 }
@@ -223,14 +234,24 @@ void EditorDocumento::crearCabecera()
 void EditorDocumento::crearLinea()
 {
     panelLinea_ = new QWidget(this);
-    panelLinea_->setObjectName(QStringLiteral("Panel1"));
-    auto* h = new QHBoxLayout(panelLinea_);
-    if (d_.margenesEstrechos) h->setContentsMargins(2, 2, 2, 2);
+    panelLinea_->setObjectName(QString::fromLatin1(d_.paneles[1]));
+    // In rows (captions above) or in one row.
+    const bool enRejilla = !d_.linea.empty() && d_.linea.front().fila >= 0;
+    QHBoxLayout* h = nullptr;
+    QGridLayout* g = nullptr;
+    if (enRejilla) g = new QGridLayout(panelLinea_);
+    else h = new QHBoxLayout(panelLinea_);
+    if (d_.margenesEstrechos) panelLinea_->layout()->setContentsMargins(2, 2, 2, 2);
     const bool decimales = Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);
+    int filas = 0, columnas = 0;
     QWidget* anterior = nullptr;
     for (const PiezaLinea& p : d_.linea) {
         QWidget* w = nullptr;
-        if (!p.campo) {
+        if (p.widget) {
+            w = p.widget;
+            w->setParent(panelLinea_);
+            if (w->focusPolicy() != Qt::NoFocus) vigiladas_.push_back(w);
+        } else if (!p.campo) {
             QPushButton* b = masters::forms::BotonTecla(panelLinea_, p.nombre, p.texto, true);
             // As tall as the box it stands beside and as wide as its caption, so "..." is whole.
             if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
@@ -258,22 +279,36 @@ void EditorDocumento::crearLinea()
                 new masters::forms::TLimiteCaracteres(c, 3);
                 break;
             case RolLinea::Importe: datamodel::forms::SoloLectura(c); break;
-            case RolLinea::Descripcion: break;
+            case RolLinea::Descripcion:
+            case RolLinea::Otra: break;
             }
-            linea_[p.rol] = c;
+            if (p.rol != RolLinea::Otra) linea_[p.rol] = c;
             cajas_[p.nombre] = c;
             if (p.rol != RolLinea::Importe) vigiladas_.push_back(c);
             w = c;
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
-        h->addWidget(w, p.ancho == 0 ? 1 : 0);
         if (p.campo) anterior = w;
+        if (!g) {
+            h->addWidget(w, p.ancho == 0 ? 1 : 0);
+            continue;
+        }
+        g->addWidget(new QLabel(p.titulo, panelLinea_), p.fila, p.columna, 1, p.columnas);
+        g->addWidget(w, p.fila + 1, p.columna, 1, p.columnas);
+        filas = std::max(filas, p.fila + 2);
+        columnas = std::max(columnas, p.columna + p.columnas);
     }
     estadoLinea_ = new EstadoLinea(panelLinea_);
     QLabel* const imagenes[] = {estadoLinea_->img_nuevo, estadoLinea_->img_modifica, estadoLinea_->img_consulta};
     for (std::size_t k = 0; k < 3; ++k)
         if (d_.imagenes[k]) imagenes[k]->setObjectName(QString::fromLatin1(d_.imagenes[k]));
-    h->addWidget(estadoLinea_);
+    if (!g) {
+        h->addWidget(estadoLinea_);
+        return;
+    }
+    // The spare room after the last column; the line's state under the boxes.
+    g->setColumnStretch(columnas, 1);
+    g->addWidget(estadoLinea_, filas, 0, 1, columnas, Qt::AlignLeft);
 }
 
 void EditorDocumento::crearTotales()
@@ -346,6 +381,14 @@ void EditorDocumento::conectar()
 
 void EditorDocumento::abrirTablas()
 {
+    if (d_.abrir) {
+        open_ = d_.abrir();
+        if (open_) return;
+        estado(QStringLiteral(" Error: Tabla cerrada"));
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+        return;
+    }
     std::vector<TablaFormulario> tablas;
     for (const DescripcionEditor::Tabla& t : d_.tablas) tablas.push_back({t.tabla, t.tag, t.nombre});
     const int fallo = AbrirTablasFormulario(tablas);
@@ -401,7 +444,7 @@ TCDBEdit* EditorDocumento::linea(RolLinea rol) const
 void EditorDocumento::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
-    platform::guarded([&] { FiltrarLineas(cab_, d_.clave, det_, d_.claveLineas); });
+    platform::guarded([&] { filtrar_(); });
 }
 
 void EditorDocumento::tomarTecleado()
@@ -430,7 +473,7 @@ void EditorDocumento::ModoConsulta()
     if (aviso_) aviso_->setVisible(false);
     panelLinea_->setVisible(false);
     cabecera_->setEnabled(false);
-    totales_->setEnabled(false);
+    if (totales_) totales_->setEnabled(false);
     sourceDet_.SetAutoEdit(false);
     for (const BotonBarra& b : d_.botones)
         if (b.soloConsultando) botones_[b.nombre]->setVisible(true);
@@ -442,7 +485,7 @@ void EditorDocumento::ModoEdicion()
 {
     panelLinea_->setVisible(true);
     cabecera_->setEnabled(true);
-    totales_->setEnabled(true);
+    if (totales_) totales_->setEnabled(true);
     rejilla_->setEnabled(true);
     sourceDet_.SetAutoEdit(true);
     for (const BotonBarra& b : d_.botones)
@@ -831,6 +874,7 @@ std::vector<Tecla> EditorDocumento::teclasComunes()
                          return true;
                      }});
     t.push_back({nombre(RolLinea::Descripcion), Tecla::kEnter, ninguno, [this](QObject*) {
+                     if (!linea(RolLinea::Precio)) return false;  // the document's own road
                      linea(RolLinea::Precio)->setFocus();
                      return true;
                  }});

@@ -57,7 +57,8 @@ namespace documents::forms {
 class EstadoLinea;
 
 // The boxes of the line panel, by what they hold.
-enum class RolLinea { Cantidad, Referencia, Descripcion, Precio, Descuento, Importe };
+// Otra: a box bound to a field of the line that the document works itself (no shared act).
+enum class RolLinea { Cantidad, Referencia, Descripcion, Precio, Descuento, Importe, Otra };
 
 // A piece of the line panel, in its order: a box of a role bound to a field, or a small
 // button whose act the editor gives.
@@ -69,6 +70,11 @@ struct PiezaLinea {
     QString texto{};               // a button's caption
     std::function<void()> acto{};  // a button's act
     bool ligada = true;            // false: a box shown unbound (a field the document lacks)
+    QWidget* widget = nullptr;     // a widget the editor made (watched when it takes the focus)
+    // In rows: the caption over the piece, its row (>= 0 lays the panel out as a grid with
+    // the captions above), column and the columns it spans.
+    QString titulo{};
+    int fila = -1, columna = 0, columnas = 1;
 };
 
 // A piece of the header strip: a box bound to the header's field, or a label, or a button.
@@ -89,6 +95,7 @@ struct PiezaCabecera {
 struct FilaCabecera {
     QString etiqueta;
     std::vector<PiezaCabecera> piezas;
+    bool estirada = false;  // in columns: this column takes the strip's spare room
 };
 
 // A button of the row at the top, in its order.
@@ -139,6 +146,15 @@ struct DescripcionEditor {
     bool salirAlPerderFoco = false;
     bool margenesEstrechos = false;  // the header and line panels keep 2-pixel margins
     bool ivaNumerado = false;        // a tax label without a tax name reads "Iva 1".."Iva 4"
+    // Each header row a column, its caption above its pieces.
+    bool cabeceraEnColumnas = false;
+    bool sinTotales = false;  // a document without totals: no totals panel
+    bool tituloTal = false;   // the caption as given, without the price mode's words
+    // The header strip's and the line panel's object names.
+    std::array<const char*, 2> paneles{"pn_op1", "Panel1"};
+    // The editor opens its own tables (its order and words) instead of `tablas`: false, not
+    // opened (the editor has said why), and the form closes.
+    std::function<bool()> abrir;
     std::vector<Tecla> teclas;       // the document's own keys, before the shared ones
     // The line filled from the article and reference a look-up left current (the reference
     // typed or chosen); the base seeks them.
@@ -286,6 +302,7 @@ private:
     QWidget* aviso_ = nullptr;
     BarraEstado barra_{};
     datamodel::forms::TFBusca1* busca_ = nullptr;
+    std::function<void()> filtrar_;
     bool open_ = false;
     bool closed_ = false;
 };

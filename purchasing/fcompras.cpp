@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <functional>
 #include <vector>
 
 #include "datamodel/_func3.h"
@@ -19,11 +18,9 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "documents/avisoreferencia.h"
 #include "engine/check.h"
 #include "engine/filtertext.h"
 #include "masters/anidado.h"
-#include "masters/botones.h"
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -32,7 +29,6 @@
 #include "platform/qt/areadesplazable.h"
 #include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
-#include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 
 #include "purchasing/articulocompra.h"
@@ -42,7 +38,12 @@
 
 namespace purchasing::forms {
 
-using documents::forms::CrearAvisoReferencia;
+using documents::forms::AccionBoton;
+using documents::forms::PiezaCabecera;
+using documents::forms::PiezaLinea;
+using documents::forms::RolLinea;
+using documents::forms::Tecla;
+using TCDBEdit = datamodel::forms::TCDBEdit;
 
 using namespace compra;
 
@@ -57,283 +58,266 @@ std::string clave(const std::string& numero)
     return k;
 }
 
+// A box of the line the form works itself (not bound to a field).
+QLineEdit* suelta(const char* nombre, int largo)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+// A piece of the line panel: the article on the first row, its costs and prices on the second.
+PiezaLinea pieza(const char* nombre, RolLinea rol, QWidget* widget, const char* titulo, int fila, int columna,
+                 int ancho = 90, int columnas = 1)
+{
+    PiezaLinea p{nombre, rol, widget ? nullptr : nombre, ancho};
+    p.widget = widget;
+    p.titulo = QString::fromUtf8(titulo);
+    p.fila = fila;
+    p.columna = columna;
+    p.columnas = columnas;
+    return p;
+}
+
 }  // namespace
 
-TF_Compras::TF_Compras(QWidget* parent) : TFormBase(parent)
+documents::forms::DescripcionEditor TF_Compras::describir()
 {
-    setObjectName(QStringLiteral("F_Compras"));
-    setWindowTitle(QStringLiteral("Entrada de Mercancias"));
-    AccionCompra.clear();
-    buildWidgets();
-    buildLayout();
-    buildConnections();
-    btn_exportar->setVisible(perfil() == 'M');
-    const QString datos = QString::fromStdString(Menu().DirDatos);
-    FB_Compras->Path = datos + QLatin1Char('/') + QString::number(Menu().AnoTrabajo);
-    FB_Proveedores->Path = datos;
-    FB_Articulos->Path = datos;
-    abrirTablas();
-    modoConsulta();
-    actualizarPosicion();
+    datamodel::TDM_TABLAS& dm = tablas();
+    using Caja = PiezaCabecera::Tipo;
+    QLineEdit* dto = suelta("DTO", 7);
+    new masters::forms::TFiltroImporte(dto, true);
+    QLineEdit* margenO = suelta("margen_o", 3);
+    margenO->setReadOnly(true);
+    margenO->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* margenF = suelta("margen_f", 3);
+    new masters::forms::TFiltroTeclas(margenF, QStringLiteral("0123456789-"));
+    const auto tecla = [](const char* caja, int key, std::function<void()> acto) {
+        return Tecla{caja, key, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
+                         acto();
+                         return true;
+                     }};
+    };
+    documents::forms::DescripcionEditor d{
+        &dm.TB_COMPRAS_CAB,
+        &dm.TB_COMPRAS_DET,
+        &dm.SiguienteLinea,
+        "N_ALBARAN",
+        "N_ALBARAN",
+        "N_ALBARAN",
+        "F_Compras",
+        QStringLiteral("Entrada de Mercancias"),
+        QStringLiteral("Compra"),
+        {},
+        {},
+        QStringLiteral("Esta seguro de Borrar la compra : "),
+        QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando una Compra.\rPara "
+                       "fnalizar la Entrada pulse la tecla ESCAPE en cantidad."),
+        {},
+        {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TP_COMPRAS_CAB},
+        {{"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Otra, {}, false, [this] { close(); }},
+         {"btn_insertar", QStringLiteral("F2 Añadir"), AccionBoton::Nuevo, {}, true},
+         {"Btn_borrar", QStringLiteral("F3 Borrar"), AccionBoton::Borrar, {}, true},
+         {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
+         {"btn_exportar", QStringLiteral("F5 Importar"), AccionBoton::Otra,
+          QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"), true,
+          [this] { btn_exportarClick(); }},
+         {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }},
+         {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
+         {"btn_a_rapido", QStringLiteral("F9 Modo Rápido"), AccionBoton::Otra, {}, false, [this] { cambiarRapido(true); }},
+         {"btn_d_rapido",
+          QStringLiteral("F9 Modo entrada Rapido [Solo unidades]"),
+          AccionBoton::Otra,
+          {},
+          false,
+          [this] { cambiarRapido(false); }},
+         {"Btn_Busca", QStringLiteral("F10 Buscar"), AccionBoton::Buscar, {}, true},
+         {"Btn_Imprimira", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
+         {"btn_etiquetas", QStringLiteral("F12"), AccionBoton::Otra,
+          QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"), true,
+          [this] { btn_etiquetasClick(); }}},
+        {{QStringLiteral("Nº Albarán"), {{Caja::Caja, "N_ALBARAN", "N_ALBARAN"}}},
+         {QStringLiteral("Fecha"), {{Caja::Caja, "FECHA", "FECHA"}}},
+         {QStringLiteral("Proveedor"),
+          {{Caja::Caja, "PROVEEDOR", "PROVEEDOR",
+            QStringLiteral("[F10] Buscar Proveedor / [Ins] Añadir un Proveedor Nuevo")}}},
+         {QStringLiteral("Nombre"), {{Caja::Caja, "NOMBRE", "NOMBRE", {}, 0, 0, true}}, true},
+         {QStringLiteral("C.I.F."), {{Caja::Caja, "CIF", "CIF", {}, 0, 0, true}}}},
+        "N_ALBARAN",
+        "PROVEEDOR",
+        {pieza("CANTIDAD", RolLinea::Cantidad, nullptr, "Uds.", 0, 0),
+         pieza("REFERENCIA", RolLinea::Referencia, nullptr, "Referencia", 0, 1),
+         pieza("DESCRIPCIO", RolLinea::Descripcion, nullptr, "Artículo", 0, 2, 0, 4),
+         pieza("VALOR", RolLinea::Otra, suelta("VALOR", 1), "Valor", 0, 6, 24),
+         pieza("COSTO_EU", RolLinea::Otra, nullptr, "Costo", 2, 0),
+         pieza("COSTOI_EU", RolLinea::Otra, nullptr, "Costo + Imp.", 2, 1),
+         pieza("DTO", RolLinea::Otra, dto, "% Dto.", 2, 2), pieza("margen_o", RolLinea::Otra, margenO, "% Beneficio", 2, 3),
+         pieza("margen_f", RolLinea::Otra, margenF, "% Beneficio", 2, 4),
+         pieza("VENTAF_EU", RolLinea::Otra, nullptr, "PVP", 2, 5),
+         pieza("VENTAFI_EU", RolLinea::Otra, nullptr, "PVP + Imp.", 2, 6)},
+        "DBGrid1",
+        {{"CANTIDAD", QStringLiteral("Uds."), 50},
+         {"REFERENCIA", QStringLiteral("Referencia"), 100},
+         {"DESCRIPCIO", QStringLiteral("Artículo"), 300},
+         {"COSTO_EU", QStringLiteral("Costo"), 70},
+         {"COSTOI_EU", QStringLiteral("Costo+Imp."), 76},
+         {"VENTAF_EU", QStringLiteral("PVP"), 70},
+         {"VENTAFI_EU", QStringLiteral("PVP+Imp."), 70}},
+        {}};
+    d.avisoPanel = true;
+    d.cabeceraEnColumnas = true;
+    d.sinTotales = true;
+    d.tituloTal = true;
+    d.paneles = {"PN_CABECERA", "PN_LINEA"};
+    d.abrir = [this] { return abrirTablas(); };
+    d.teclas = {
+        // Enter in the last price passes the line: the next one starts on the quantity.
+        tecla("VENTAFI_EU", Tecla::kEnterTab, [this] { CANTIDAD->setFocus(); }),
+        tecla("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
+        tecla("PROVEEDOR", Qt::Key_Insert, [this] { nuevoProveedor(); }),
+        tecla("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }),
+        tecla("PROVEEDOR", Qt::Key_F10, [this] { BuscarProveedor(); }),
+        tecla("FECHA", Qt::Key_F10, [this] { MostrarCalendario(); }),
+        {nullptr, Qt::Key_F10, Qt::NoModifier,
+         [this](QObject* w) {
+             if (w == VALOR) return false;
+             calculadora(qobject_cast<QLineEdit*>(w));
+             return true;
+         }},
+        // The arrow moves in the reference as in any box.
+        {"REFERENCIA", Qt::Key_Left, Qt::NoModifier,
+         [](QObject* w) {
+             static_cast<QLineEdit*>(w)->cursorBackward(QApplication::keyboardModifiers() & Qt::ShiftModifier);
+             return true;
+         }},
+        tecla("DBGrid1", Tecla::kEnter,
+              [this] {
+                  const int siguiente = rejilla()->SelectedColumn() + 1;
+                  if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
+              }),
+    };
+    d.ganchos.filtrarLineas = [this] { filtrarLineas(); };
+    d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
+    d.ganchos.rellenarLinea = [this](const std::string& r) { return rellenarLinea(r); };
+    d.ganchos.totales = [] { tablas().SiguienteLineaCompra(); };
+    d.ganchos.todasLibres = [] { return false; };
+    return d;
 }
 
-TF_Compras::~TF_Compras()
+TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
 {
-    // The boxes, losing the focus as they go, no longer call back into the form.
-    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-    if (open_) {
-        platform::guarded([] {
-            if (editando(Det())) Det().Cancel();
-        });
-        platform::guarded([] {
-            if (editando(Cab())) Cab().Cancel();
-        });
-    }
-    cabecera_.Release();
-    lineas_.Release();
-    cerrarTablas();
-}
-
-void TF_Compras::buildWidgets()
-{
-    auto boton = [](const char* nombre, const QString& texto, QWidget* padre) {
-        return masters::forms::BotonTecla(padre, nombre, texto, true);
-    };
-    Btn_salir = boton("Btn_salir", QStringLiteral("Esc Salir"), this);
-    btn_insertar = boton("btn_insertar", QStringLiteral("F2 Añadir"), this);
-    Btn_borrar = boton("Btn_borrar", QStringLiteral("F3 Borrar"), this);
-    Btn_modificar = boton("Btn_modificar", QStringLiteral("F4 Modificar"), this);
-    btn_exportar = boton("btn_exportar", QStringLiteral("F5 Importar"), this);
-    btn_exportar->setToolTip(QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"));
-    btn_pago = boton("btn_pago", QStringLiteral("F7 Pagos"), this);
-    btn_articulos = boton("btn_articulos", QStringLiteral("F8 Artículos"), this);
-    btn_a_rapido = boton("btn_a_rapido", QStringLiteral("F9 Modo Rápido"), this);
-    btn_d_rapido = boton("btn_d_rapido", QStringLiteral("F9 Modo entrada Rapido [Solo unidades]"), this);
-    Btn_Busca = boton("Btn_Busca", QStringLiteral("F10 Buscar"), this);
-    Btn_Imprimira = boton("Btn_Imprimira", QStringLiteral("F11 Imprimir"), this);
-    btn_etiquetas = boton("btn_etiquetas", QStringLiteral("F12"), this);
-    btn_etiquetas->setToolTip(QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"));
-    btn_d_rapido->hide();
-
-    auto caja = [](QWidget* padre, platform::DataSource* fuente, const char* nombre, const char* campo, bool soloLectura) {
-        auto* e = datamodel::forms::CajaDato(padre, fuente, nombre, campo);
-        return soloLectura ? datamodel::forms::SoloLectura(e) : e;
-    };
-    PN_CABECERA = new QWidget(this);
-    PN_CABECERA->setObjectName(QStringLiteral("PN_CABECERA"));
-    N_ALBARAN = caja(PN_CABECERA, &cabecera_, "N_ALBARAN", "N_ALBARAN", false);
-    FECHA = caja(PN_CABECERA, &cabecera_, "FECHA", "FECHA", false);
+    construir();
+    N_ALBARAN = caja("N_ALBARAN");
+    FECHA = caja("FECHA");
+    PROVEEDOR = caja("PROVEEDOR");
+    CANTIDAD = linea(RolLinea::Cantidad);
+    REFERENCIA = linea(RolLinea::Referencia);
+    DESCRIPCIO = linea(RolLinea::Descripcion);
+    COSTO_EU = caja("COSTO_EU");
+    COSTOI_EU = caja("COSTOI_EU");
+    VENTAF_EU = caja("VENTAF_EU");
+    VENTAFI_EU = caja("VENTAFI_EU");
+    VALOR = findChild<QLineEdit*>(QStringLiteral("VALOR"));
+    DTO = findChild<QLineEdit*>(QStringLiteral("DTO"));
+    margen_o = findChild<QLineEdit*>(QStringLiteral("margen_o"));
+    margen_f = findChild<QLineEdit*>(QStringLiteral("margen_f"));
     new masters::forms::TFiltroTeclas(FECHA, masters::forms::TFiltroTeclas::Fecha());
-    PROVEEDOR = caja(PN_CABECERA, &cabecera_, "PROVEEDOR", "PROVEEDOR", false);
     new masters::forms::TFiltroTeclas(PROVEEDOR, masters::forms::TFiltroTeclas::Digitos());
-    PROVEEDOR->setToolTip(QStringLiteral("[F10] Buscar Proveedor / [Ins] Añadir un Proveedor Nuevo"));
-    NOMBRE = caja(PN_CABECERA, &cabecera_, "NOMBRE", "NOMBRE", true);
-    CIF = caja(PN_CABECERA, &cabecera_, "CIF", "CIF", true);
-
-    PN_LINEA = new QWidget(this);
-    PN_LINEA->setObjectName(QStringLiteral("PN_LINEA"));
-    CANTIDAD = caja(PN_LINEA, &lineas_, "CANTIDAD", "CANTIDAD", false);
-    // The quantity is typed over, never appended to: the 0 of a new line, or the
-    // quantity of a line brought back to change it, shows selected however the box is entered.
-    CANTIDAD->SetSeleccionAlEntrar(true);
-    new masters::forms::TFiltroImporte(CANTIDAD, conDecimales());
-    new masters::forms::TLimiteCaracteres(CANTIDAD, conDecimales() ? 7 : 4);
-    REFERENCIA = caja(PN_LINEA, &lineas_, "REFERENCIA", "REFERENCIA", false);
-    REFERENCIA->setToolTip(QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo"));
-    new masters::forms::TFiltroExcluye(REFERENCIA, [] { return prefijoLector(); });
     new masters::forms::TLimiteCaracteres(REFERENCIA, 13);
-    DESCRIPCIO = caja(PN_LINEA, &lineas_, "DESCRIPCIO", "DESCRIPCIO", true);
-    auto suelta = [this](const char* nombre, int largo) {
-        auto* e = new QLineEdit(PN_LINEA);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setMaxLength(largo);
-        return e;
-    };
-    VALOR = suelta("VALOR", 1);
-    COSTO_EU = caja(PN_LINEA, &lineas_, "COSTO_EU", "COSTO_EU", false);
-    COSTOI_EU = caja(PN_LINEA, &lineas_, "COSTOI_EU", "COSTOI_EU", false);
-    DTO = suelta("DTO", 7);
-    margen_o = suelta("margen_o", 3);
-    margen_o->setReadOnly(true);
-    margen_o->setFocusPolicy(Qt::NoFocus);
-    margen_f = suelta("margen_f", 3);
-    VENTAF_EU = caja(PN_LINEA, &lineas_, "VENTAF_EU", "VENTAF_EU", false);
-    VENTAFI_EU = caja(PN_LINEA, &lineas_, "VENTAFI_EU", "VENTAFI_EU", false);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU, DTO})
+    datamodel::forms::SoloLectura(DESCRIPCIO);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU})
         new masters::forms::TFiltroImporte(e, true);
-    new masters::forms::TFiltroTeclas(margen_f, QStringLiteral("0123456789-"));
-    estadoLinea = new EstadoLinea(PN_LINEA);
+    boton("btn_d_rapido")->hide();
+    filaBotones()->addStretch(1);
+    rejilla()->setFocusPolicy(Qt::ClickFocus);
 
+    // Under the grid: the article's supplier slots and the surcharge notice.
     PN_PROVEEDOR = new QWidget(this);
     PN_PROVEEDOR->setObjectName(QStringLiteral("PN_PROVEEDOR"));
-    for (std::size_t i = 0; i < 3; ++i) {
-        lb_proveedor[i] = new QLabel(PN_PROVEEDOR);
-        lb_proveedor[i]->setObjectName(QStringLiteral("lb_proveedor%1").arg(i + 1));
-        lb_costo[i] = new QLabel(PN_PROVEEDOR);
-        lb_costo[i]->setObjectName(QStringLiteral("lb_costo%1").arg(i + 1));
-        lb_costoi[i] = new QLabel(PN_PROVEEDOR);
-        lb_costoi[i]->setObjectName(QStringLiteral("lb_costoi%1").arg(i + 1));
-    }
-    lb_recargo = new QLabel(QStringLiteral("Sujeto a Rec.Equiv."), this);
-    lb_recargo->setObjectName(QStringLiteral("lb_recargo"));
-
-    rejilla = new platform::qt::TDBGrid(this);
-    rejilla->setObjectName(QStringLiteral("DBGrid1"));
-    rejilla->setFocusPolicy(Qt::ClickFocus);
-    rejilla->SetDataSource(&lineas_);
-    rejilla->SetColumns({{"CANTIDAD", QStringLiteral("Uds."), 50},
-                         {"REFERENCIA", QStringLiteral("Referencia"), 100},
-                         {"DESCRIPCIO", QStringLiteral("Artículo"), 300},
-                         {"COSTO_EU", QStringLiteral("Costo"), 70},
-                         {"COSTOI_EU", QStringLiteral("Costo+Imp."), 76},
-                         {"VENTAF_EU", QStringLiteral("PVP"), 70},
-                         {"VENTAFI_EU", QStringLiteral("PVP+Imp."), 70}});
-
-    pn_Ref = CrearAvisoReferencia(this, "pn_Ref");
-    Calendario = new platform::qt::TCalendarioEmergente(this);
-
-    barra_ = CrearBarraEstado(this, &cabecera_);
-    StatusIzquierda = barra_.izquierda;
-    StatusDerecha = barra_.derecha;
-    RecNoLabel = barra_.posicion;
-    auto busca = [this](const char* nombre) {
-        auto* b = new datamodel::forms::TFBusca1(this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        return b;
-    };
-    FB_Compras = busca("FB_Compras");
-    FB_Proveedores = busca("FB_Proveedores");
-    FB_Articulos = busca("FB_Articulos");
-}
-
-void TF_Compras::buildLayout()
-{
-    QHBoxLayout* botones = platform::qt::FilaBotones({Btn_salir, btn_insertar, Btn_borrar, Btn_modificar, btn_exportar,
-                                                      btn_pago, btn_articulos, btn_a_rapido, btn_d_rapido, Btn_Busca,
-                                                      Btn_Imprimira, btn_etiquetas});
-    botones->addStretch(1);
-
-    auto* cab = new QGridLayout(PN_CABECERA);
-    auto etiqueta = [](QWidget* padre, const QString& t) { return new QLabel(t, padre); };
-    cab->addWidget(etiqueta(PN_CABECERA, QStringLiteral("Nº Albarán")), 0, 0);
-    cab->addWidget(N_ALBARAN, 1, 0);
-    cab->addWidget(etiqueta(PN_CABECERA, QStringLiteral("Fecha")), 0, 1);
-    cab->addWidget(FECHA, 1, 1);
-    cab->addWidget(etiqueta(PN_CABECERA, QStringLiteral("Proveedor")), 0, 2);
-    cab->addWidget(PROVEEDOR, 1, 2);
-    cab->addWidget(etiqueta(PN_CABECERA, QStringLiteral("Nombre")), 0, 3);
-    cab->addWidget(NOMBRE, 1, 3);
-    cab->addWidget(etiqueta(PN_CABECERA, QStringLiteral("C.I.F.")), 0, 4);
-    cab->addWidget(CIF, 1, 4);
-    cab->setColumnStretch(3, 1);
-
-    // Two rows: the article on the first, its costs and prices on the second.
-    auto* lin = new QGridLayout(PN_LINEA);
-    struct Sitio {
-        const char* titulo;
-        QWidget* caja;
-        int fila, columna, ancho;
-    };
-    const Sitio sitios[] = {
-        {"Uds.", CANTIDAD, 0, 0, 1}, {"Referencia", REFERENCIA, 0, 1, 1}, {"Artículo", DESCRIPCIO, 0, 2, 4},
-        {"Valor", VALOR, 0, 6, 1},   {"Costo", COSTO_EU, 2, 0, 1},        {"Costo + Imp.", COSTOI_EU, 2, 1, 1},
-        {"% Dto.", DTO, 2, 2, 1},    {"% Beneficio", margen_o, 2, 3, 1},  {"% Beneficio", margen_f, 2, 4, 1},
-        {"PVP", VENTAF_EU, 2, 5, 1}, {"PVP + Imp.", VENTAFI_EU, 2, 6, 1},
-    };
-    for (const Sitio& x : sitios) {
-        lin->addWidget(etiqueta(PN_LINEA, QString::fromUtf8(x.titulo)), x.fila, x.columna, 1, x.ancho);
-        lin->addWidget(x.caja, x.fila + 1, x.columna, 1, x.ancho);
-        if (x.caja != DESCRIPCIO) x.caja->setFixedWidth(x.caja == VALOR ? 24 : 90);
-    }
-    lin->setColumnStretch(7, 1);
-    lin->addWidget(estadoLinea, 4, 0, 1, 7, Qt::AlignLeft);
-
     auto* prov = new QGridLayout(PN_PROVEEDOR);
-    prov->addWidget(etiqueta(PN_PROVEEDOR, QStringLiteral("Proveedor")), 0, 0);
-    prov->addWidget(etiqueta(PN_PROVEEDOR, QStringLiteral("Costo")), 0, 1);
-    prov->addWidget(etiqueta(PN_PROVEEDOR, QStringLiteral("Costo + Imp.")), 0, 2);
-    for (int i = 0; i < 3; ++i) {
-        prov->addWidget(lb_proveedor[static_cast<std::size_t>(i)], i + 1, 0);
-        prov->addWidget(lb_costo[static_cast<std::size_t>(i)], i + 1, 1);
-        prov->addWidget(lb_costoi[static_cast<std::size_t>(i)], i + 1, 2);
+    prov->addWidget(new QLabel(QStringLiteral("Proveedor"), PN_PROVEEDOR), 0, 0);
+    prov->addWidget(new QLabel(QStringLiteral("Costo"), PN_PROVEEDOR), 0, 1);
+    prov->addWidget(new QLabel(QStringLiteral("Costo + Imp."), PN_PROVEEDOR), 0, 2);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int fila = static_cast<int>(i) + 1;
+        const std::array<std::pair<QLabel**, const char*>, 3> celdas = {
+            {{&lb_proveedor[i], "lb_proveedor%1"}, {&lb_costo[i], "lb_costo%1"}, {&lb_costoi[i], "lb_costoi%1"}}};
+        for (int c = 0; c < 3; ++c) {
+            QLabel*& l = *celdas[static_cast<std::size_t>(c)].first;
+            l = new QLabel(PN_PROVEEDOR);
+            l->setObjectName(QString::fromLatin1(celdas[static_cast<std::size_t>(c)].second).arg(fila));
+            prov->addWidget(l, fila, c);
+        }
     }
     prov->setColumnStretch(0, 1);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(botones);
-    v->addWidget(PN_CABECERA);
-    v->addWidget(PN_LINEA);
-    v->addWidget(rejilla, 1);
+    lb_recargo = new QLabel(QStringLiteral("Sujeto a Rec.Equiv."), this);
+    lb_recargo->setObjectName(QStringLiteral("lb_recargo"));
     auto* pie = new QHBoxLayout;
     pie->addWidget(PN_PROVEEDOR, 1);
     pie->addWidget(lb_recargo);
-    v->addLayout(pie);
-    v->addLayout(barra_.fila);
+    columna()->insertLayout(columna()->count() - 1, pie);
+
+    Calendario = new platform::qt::TCalendarioEmergente(this);
+    const QString datos = QString::fromStdString(Menu().DirDatos);
+    for (auto [b, nombre] : {std::pair{&FB_Compras, "FB_Compras"}, std::pair{&FB_Proveedores, "FB_Proveedores"},
+                             std::pair{&FB_Articulos, "FB_Articulos"}}) {
+        *b = new datamodel::forms::TFBusca1(this);
+        (*b)->setObjectName(QString::fromLatin1(nombre));
+        (*b)->Path = datos;
+    }
+    FB_Compras->Path = datos + QLatin1Char('/') + QString::number(Menu().AnoTrabajo);
+
     resize(800, 544);
     // Designed at the screen's full width: room is left for the window's frame.
     platform::qt::AcotarAPantalla(this);
     QWidget::setTabOrder(N_ALBARAN, FECHA);
     QWidget::setTabOrder(FECHA, PROVEEDOR);
-    QWidget* orden[] = {CANTIDAD, REFERENCIA, DESCRIPCIO, VALOR, COSTO_EU, COSTOI_EU, DTO, margen_f, VENTAF_EU, VENTAFI_EU};
-    for (std::size_t i = 0; i + 1 < std::size(orden); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
-}
+    for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR, rejilla()}) w->installEventFilter(this);
 
-void TF_Compras::buildConnections()
-{
-    cabecera_.SetDataSet(&Cab());
-    lineas_.SetDataSet(&Det());
-    cabecera_.OnDataChange = [this](platform::DataSource&, platform::Field*) { actualizarPosicion(); };
-    lineas_.OnStateChange = [this](platform::DataSource&) { seguirEstadoLinea(); };
-    const std::vector<std::pair<QPushButton*, std::function<void()>>> botones = {
-        {Btn_salir, [this] { close(); }},
-        {btn_insertar, [this] { onAdd(); }},
-        {Btn_borrar, [this] { onDelete(); }},
-        {Btn_modificar, [this] { onModify(); }},
-        {btn_exportar, [this] { btn_exportarClick(); }},
-        {btn_pago, [this] { abrirPagos(); }},
-        {btn_articulos, [this] { consultaPrecio(); }},
-        {btn_a_rapido, [this] { cambiarRapido(true); }},
-        {btn_d_rapido, [this] { cambiarRapido(false); }},
-        {Btn_Busca, [this] { onSearch(); }},
-        {Btn_Imprimira, [this] { onPrint(); }},
-        {btn_etiquetas, [this] { btn_etiquetasClick(); }},
-    };
-    for (const auto& b : botones) connect(b.first, &QPushButton::clicked, this, b.second);
     connect(Calendario, &platform::qt::TCalendarioEmergente::elegido, this, [this](QDate day) {
-        if (cabeceraEditando() && day.isValid())
+        if (CabeceraEditando() && day.isValid())
             platform::guarded(
-                [&] { Cab().FieldByName("FECHA").SetAsDateTime(platform::encodeDate(day.year(), day.month(), day.day())); });
+                [&] { cab_.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(day.year(), day.month(), day.day())); });
         FECHA->setFocus();
     });
-    using Caja = datamodel::forms::TCDBEdit;
-    connect(N_ALBARAN, &Caja::exit, this, [this] { salirNumero(); });
-    connect(PROVEEDOR, &Caja::exit, this, [this] { salirProveedor(); });
-    connect(CANTIDAD, &Caja::enter, this, [this] {
-        DESCRIPCIO->setReadOnly(true);
-        DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
+    connect(N_ALBARAN, &TCDBEdit::exit, this, [this] { salirNumero(); });
+    connect(PROVEEDOR, &TCDBEdit::exit, this, [this] { salirProveedor(); });
+    connect(REFERENCIA, &TCDBEdit::exit, this, [this] {
+        if (QApplication::focusWidget() != CANTIDAD) salirReferencia();
     });
-    connect(REFERENCIA, &Caja::enter, this, [this] { EntrarReferencia(); });
-    connect(REFERENCIA, &Caja::exit, this, [this] { salirReferencia(); });
-    const std::array<Caja*, 4> precios = {COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU};
+    const std::array<TCDBEdit*, 4> precios = {COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU};
     const std::array<const char*, 4> campos = {"COSTO_EU", "COSTOI_EU", "VENTAF_EU", "VENTAFI_EU"};
     for (std::size_t i = 0; i < 4; ++i)
-        connect(precios[i], &Caja::enter, this, [this, i, campos] {
-            if (lineaEditando()) ValorEntrada[i] = campo(campos[i]);
+        connect(precios[i], &TCDBEdit::enter, this, [this, i, campos] {
+            if (LineaEditando()) ValorEntrada[i] = campo(campos[i]);
         });
-    connect(COSTO_EU, &Caja::enter, this, [this] {
-        if (lineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
+    connect(COSTO_EU, &TCDBEdit::enter, this, [this] {
+        if (LineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
     });
-    connect(COSTO_EU, &Caja::exit, this, [this] { salirCosto(); });
-    connect(COSTOI_EU, &Caja::exit, this, [this] { salirCostoI(); });
-    connect(VENTAF_EU, &Caja::exit, this, [this] { salirVenta(); });
-    connect(VENTAFI_EU, &Caja::exit, this, [this] { salirVentaI(); });
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR, CANTIDAD, REFERENCIA, DESCRIPCIO, VALOR, COSTO_EU,
-                                         COSTOI_EU, DTO, margen_o, margen_f, VENTAF_EU, VENTAFI_EU, rejilla})
-        w->installEventFilter(this);
+    connect(COSTO_EU, &TCDBEdit::exit, this, [this] { salirCosto(); });
+    connect(COSTOI_EU, &TCDBEdit::exit, this, [this] { salirCostoI(); });
+    connect(VENTAF_EU, &TCDBEdit::exit, this, [this] { salirVenta(); });
+    connect(VENTAFI_EU, &TCDBEdit::exit, this, [this] { salirVentaI(); });
+    modoConsulta();
+    mostrarCabecera();
 }
 
-void TF_Compras::abrirTablas()
+TF_Compras::~TF_Compras()
+{
+    // The boxes, losing the focus as they go, no longer call back into the form; a purchase
+    // left half-typed is given up, never stored.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    if (!TablasAbiertas()) return;
+    platform::guarded([&] {
+        if (editando(det_)) det_.Cancel();
+    });
+    platform::guarded([&] {
+        if (editando(cab_)) cab_.Cancel();
+    });
+}
+
+bool TF_Compras::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
     const std::string fallo = AbrirEnOrden({
@@ -345,156 +329,113 @@ void TF_Compras::abrirTablas()
         {[&] {
              Apertura(dm.TP_COMPRAS_CAB)();
              Apertura(dm.TB_COMPRAS_CAB)();
-             dm.TB_COMPRAS_CAB.Last();
          },
          "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera."},
     });
-    if (!fallo.empty()) {
-        informar(QString::fromStdString(fallo));
-        estado(QStringLiteral(" Error: Tabla cerrada"));
-        cerrarTablas();
-        return;
-    }
-    open_ = true;
-}
-
-void TF_Compras::cerrarTablas()
-{
-    if (closed_) return;
-    closed_ = true;
-    datamodel::TDM_TABLAS& dm = tablas();
-    CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_COMPRAS_DET,
-                  &dm.TB_COMPRAS_CAB, &dm.TP_COMPRAS_CAB});
+    if (fallo.empty()) return true;
+    informar(QString::fromStdString(fallo));
+    return false;
 }
 
 void TF_Compras::showEvent(QShowEvent* e)
 {
-    TFormBase::showEvent(e);
-    if (!open_) {
-        QTimer::singleShot(0, this, [this] { close(); });
-        return;
-    }
-    platform::guarded([this] { Cab().SetScrollLink([this] { FiltroDetalles(); }); });
-    if (Menu().FocoInsertar && btn_insertar->isVisible()) btn_insertar->setFocus();
+    EditorDocumento::showEvent(e);
+    if (!TablasAbiertas()) return;
+    if (Menu().FocoInsertar && boton("btn_insertar")->isVisible()) boton("btn_insertar")->setFocus();
     if (Menu().Restringido) cambiarRapido(true);
 }
 
-bool TF_Compras::ModoRapido() const { return rapido_; }
-bool TF_Compras::lineaEditando() const { return open_ && editando(Det()); }
-bool TF_Compras::cabeceraEditando() const { return open_ && editando(Cab()); }
-bool TF_Compras::recordBeingEdited() const { return cabeceraEditando(); }
-bool TF_Compras::enFormulario() const { return QApplication::activeWindow() == window(); }
+bool TF_Compras::enVentana() const { return QApplication::activeWindow() == window(); }
 
-void TF_Compras::enfocar(QWidget* w)
+void TF_Compras::enfocar(QWidget* w, Qt::FocusReason motivo)
 {
-    QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    QTimer::singleShot(0, w, [w, motivo] { w->setFocus(motivo); });
 }
 
-void TF_Compras::estado(const QString& text) { StatusDerecha->setText(text); }
-
-void TF_Compras::actualizarPosicion() { StatusIzquierda->setText(QStringLiteral("Registro : ") + RecNoLabel->text()); }
-
-void TF_Compras::seguirEstadoLinea() { estadoLinea->Seguir(lineas_.State()); }
+void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }
 
 Money TF_Compras::campo(const char* nombre)
 {
     Money m;
-    platform::guarded([&] { m = Money::fromDouble(D(Det(), nombre)); });
+    platform::guarded([&] { m = Money::fromDouble(D(det_, nombre)); });
     return m;
 }
 
 void TF_Compras::ponerCampo(const char* nombre, Money valor)
 {
-    platform::guarded([&] { Det().FieldByName(nombre).SetAsFloat(valor.toDouble()); });
+    platform::guarded([&] { det_.FieldByName(nombre).SetAsFloat(valor.toDouble()); });
 }
 
 // --- Modes -----------------------------------------------------------------------------
 
 void TF_Compras::modoConsulta()
 {
-    setMode(Mode::Consulta);
-    PN_CABECERA->setEnabled(false);
-    for (QWidget* w : {PN_LINEA, PN_PROVEEDOR, pn_Ref, static_cast<QWidget*>(lb_recargo)}) w->hide();
-    rejilla->setEnabled(true);
-    for (QPushButton* b : {btn_insertar, Btn_borrar, Btn_modificar, btn_pago, Btn_Busca, Btn_Imprimira}) b->setVisible(true);
+    if (!PN_PROVEEDOR) return;  // still being built
+    for (QWidget* w : {PN_PROVEEDOR, static_cast<QWidget*>(lb_recargo)}) w->hide();
+    rejilla()->setEnabled(true);
     // The labels go to the label program only: without it the button is not offered.
-    btn_etiquetas->setVisible(ExisteProgramaEtiquetas());
-    btn_exportar->setVisible(perfil() == 'M');
-    estado(QStringLiteral(" Consultando un registro"));
+    boton("btn_etiquetas")->setVisible(ExisteProgramaEtiquetas());
+    boton("btn_exportar")->setVisible(perfil() == 'M');
 }
 
 void TF_Compras::modoEdicion()
 {
-    setMode(Mode::Edicion);
-    PN_CABECERA->setEnabled(true);
-    PN_LINEA->show();
     PN_PROVEEDOR->show();
     lb_recargo->setVisible(Menu().AplicaRecargo == "S");
-    rejilla->setEnabled(false);
-    for (QPushButton* b :
-         {btn_insertar, Btn_borrar, Btn_modificar, btn_exportar, btn_pago, Btn_Busca, Btn_Imprimira, btn_etiquetas})
-        b->setVisible(false);
+    rejilla()->setEnabled(false);
 }
 
 // --- The line filter ---------------------------------------------------------------------
 
-void TF_Compras::FiltroDetalles()
+void TF_Compras::filtrarLineas()
 {
-    engine::TDvDbf& det = Det();
-    if (!open_ || !det.Active()) return;
-    const bool hay = Cab().Active() && (!Cab().IsEmpty() || editando(Cab()));
-    const std::string k = clave(hay ? S(Cab(), "N_ALBARAN") : std::string());
+    if (!TablasAbiertas() || !det_.Active()) return;
+    const bool hay = cab_.Active() && (!cab_.IsEmpty() || editando(cab_));
+    const std::string k = clave(hay ? S(cab_, "N_ALBARAN") : std::string());
     // The number is the supplier's own text: it goes into the condition as a quoted
     // literal, never as typed. One that cannot be quoted shows no lines at all.
     const std::optional<std::string> literal = engine::FilterTextLiteral(k);
-    det.DisableControls();
+    det_.DisableControls();
     platform::guarded([&] {
-        det.SetWhileTo("");
+        det_.SetWhileTo("");
         if (!literal) {
-            det.SetWhileTo(".F.");
+            det_.SetWhileTo(".F.");
             return;
         }
-        det.Find(k);
-        det.SetWhileTo("N_albaran==" + *literal);
+        det_.Find(k);
+        det_.SetWhileTo("N_albaran==" + *literal);
     });
-    det.EnableControls();
+    det_.EnableControls();
 }
 
 // --- Header entry --------------------------------------------------------------------------
 
-void TF_Compras::onAdd()
+void TF_Compras::avisar(Momento m)
 {
-    if (!open_ || mode() != Mode::Consulta) return;
+    if (m != Momento::Nuevo) return;
     EscapeCabecera = false;
-    estado(QStringLiteral(" Añadiendo una Compra."));
-    modoEdicion();
     AccionCompra = QStringLiteral("A");
-    tablas().SiguienteLinea = 0;
-    platform::guarded([&] {
-        Cab().Append();
-        Cab().FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo);
-    });
-    N_ALBARAN->setFocus();
+    estado(QStringLiteral(" Añadiendo una Compra."));
 }
+
+void TF_Compras::entrarCabecera() { N_ALBARAN->setFocus(); }
 
 void TF_Compras::onModify()
 {
-    if (!open_ || mode() != Mode::Consulta) return;
+    if (!TablasAbiertas() || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
         informar(
             QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
         return;
     }
-    if (Cab().IsEmpty()) return;
+    if (!documento().hayDocumento()) return;
     EscapeCabecera = false;
-    estado(QStringLiteral(" Modificando una Venta."));
     AccionCompra = QStringLiteral("M");
-    modoEdicion();
-    platform::guarded([&] {
-        NumeroAnterior = DeAnsi(::AllTrim(S(Cab(), "N_ALBARAN")));
-        Cab().Edit();
-    });
-    N_ALBARAN->setFocus();
+    platform::guarded([&] { NumeroAnterior = DeAnsi(::AllTrim(S(cab_, "N_ALBARAN"))); });
+    EditorDocumento::onModify();
+    // A purchase another desktop holds stays as it is, browsed.
+    if (mode() == Mode::Edicion) estado(QStringLiteral(" Modificando una Venta."));
+    else AccionCompra.clear();
 }
 
 bool TF_Compras::numeroDuplicado(const std::string& numero)
@@ -505,7 +446,7 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
     platform::guarded([&] {
         hallado = tp.FindExact(clave(numero));
         // The purchase being entered, once posted, is not a duplicate of itself.
-        if (hallado && Cab().State() == DataSetState::Edit && tp.RecNo() == Cab().RecNo()) hallado = false;
+        if (hallado && cab_.State() == DataSetState::Edit && tp.RecNo() == cab_.RecNo()) hallado = false;
         if (!hallado) return;
         fecha = QString::fromStdString(tp.FieldByName("FECHA").AsString());
         nombre = DeAnsi(S(tp, "NOMBRE"));
@@ -519,11 +460,11 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
 
 void TF_Compras::salirNumero()
 {
-    if (EscapeCabecera || ocupado_ || !cabeceraEditando() || !enFormulario()) return;
+    if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     std::string numero;
-    platform::guarded([&] { numero = ::AllTrim(S(Cab(), "N_ALBARAN")); });
+    platform::guarded([&] { numero = ::AllTrim(S(cab_, "N_ALBARAN")); });
     auto rehusar = [this](const std::string& vuelta) {
-        platform::guarded([&] { Cab().FieldByName("N_ALBARAN").SetAsString(vuelta); });
+        platform::guarded([&] { cab_.FieldByName("N_ALBARAN").SetAsString(vuelta); });
         enfocar(N_ALBARAN);
     };
     if (numero.empty()) {
@@ -564,17 +505,17 @@ void TF_Compras::salirNumero()
     }
     // The header follows its lines at once, so leaving the header now cannot part them.
     NumeroAnterior = DeAnsi(numero);
-    platform::guarded([] {
-        Cab().Post();
-        Cab().Edit();
+    platform::guarded([&] {
+        cab_.Post();
+        cab_.Edit();
     });
 }
 
 bool TF_Compras::CambiarNumeroLineas()
 {
-    engine::TDvDbf& det = Det();
+    engine::TDvDbf& det = det_;
     std::string nuevo;
-    platform::guarded([&] { nuevo = ::AllTrim(S(Cab(), "N_ALBARAN")); });
+    platform::guarded([&] { nuevo = ::AllTrim(S(cab_, "N_ALBARAN")); });
     const std::string anterior = masters::AAnsi(NumeroAnterior);
     std::vector<int> movidas;  // record numbers of the lines already on the new number
     int linea = 0;
@@ -641,39 +582,29 @@ bool TF_Compras::CambiarNumeroLineas()
 
 void TF_Compras::salirProveedor()
 {
-    if (EscapeCabecera || ocupado_ || !cabeceraEditando() || !enFormulario()) return;
+    if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
     std::string nombre;
     std::int64_t codigo = 0;
     platform::guarded([&] {
-        nombre = ::AllTrim(S(Cab(), "NOMBRE"));
-        codigo = I(Cab(), "PROVEEDOR");
+        nombre = ::AllTrim(S(cab_, "NOMBRE"));
+        codigo = I(cab_, "PROVEEDOR");
     });
     if (nombre.empty() && codigo != 0) {
         informar(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
-        platform::guarded([&] { Cab().FieldByName("PROVEEDOR").SetAsInteger(0); });
+        platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
         enfocar(PROVEEDOR);
         return;
     }
     ocupado_ = true;
-    const bool hecho = platform::guarded([&] {
-        Cab().Post();
-        FiltroDetalles();
-        Cab().Edit();
-        engine::TDvDbf& det = Det();
-        if (det.IsEmpty()) det.Append();
-        else {
-            det.First();
-            det.Edit();
-        }
-    });
+    const bool hecho = documento().cabeceraLista();
     ocupado_ = false;
     enfocar(hecho ? static_cast<QWidget*>(CANTIDAD) : static_cast<QWidget*>(PROVEEDOR));
 }
 
 void TF_Compras::BuscarProveedor()
 {
-    if (!cabeceraEditando()) return;
+    if (!CabeceraEditando()) return;
     if (tablas().TB_PROVEEDORES.IsEmpty()) {
         informar(QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."));
         return;
@@ -685,19 +616,19 @@ void TF_Compras::BuscarProveedor()
         platform::guarded([&] {
             engine::TDvDbf& p = tablas().TB_PROVEEDORES;
             p.Go(registro);
-            Cab().FieldByName("PROVEEDOR").SetAsInteger(I(p, "CODIGO"));
+            cab_.FieldByName("PROVEEDOR").SetAsInteger(I(p, "CODIGO"));
         });
     PROVEEDOR->setFocus();
 }
 
 void TF_Compras::nuevoProveedor()
 {
-    if (!cabeceraEditando()) return;
+    if (!CabeceraEditando()) return;
     ocupado_ = true;
     masters::forms::AbrirAnidado(
         [this] { return new masters::forms::TF_Proveedores(this); },
-        [](const QString& code) {
-            platform::guarded([&] { Cab().FieldByName("PROVEEDOR").SetAsInteger(code.trimmed().toLongLong()); });
+        [this](const QString& code) {
+            platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(code.trimmed().toLongLong()); });
         });
     ocupado_ = false;
     PROVEEDOR->setFocus();
@@ -705,10 +636,10 @@ void TF_Compras::nuevoProveedor()
 
 void TF_Compras::MostrarCalendario()
 {
-    if (!cabeceraEditando()) return;
+    if (!CabeceraEditando()) return;
     QDate day;
     platform::guarded([&] {
-        platform::Field& f = Cab().FieldByName("FECHA");
+        platform::Field& f = cab_.FieldByName("FECHA");
         if (f.IsNull()) return;
         int y = 0, m = 0, d = 0;
         platform::decodeDate(f.AsDateTime(), y, m, d);
@@ -719,15 +650,12 @@ void TF_Compras::MostrarCalendario()
 
 void TF_Compras::closeEvent(QCloseEvent* e)
 {
-    if (open_ && cabeceraEditando()) {
-        informar(
-            QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando una Compra.\rPara "
-                           "fnalizar la Entrada pulse la tecla ESCAPE en cantidad."));
+    if (CabeceraEditando()) {
+        informar(descripcion().noCerrar);
         e->ignore();
         return;
     }
-    TFormBase::closeEvent(e);
-    if (e->isAccepted()) cerrarTablas();
+    EditorDocumento::closeEvent(e);
 }
 
 }  // namespace purchasing::forms

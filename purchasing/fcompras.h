@@ -5,6 +5,11 @@
 // costs and sale prices into the article (the data module's purchase-line rules), so this
 // is also where the shop reprices its articles.
 //
+// The document editor (documents/editordocumento.h) holds the road, the line moves and
+// deletes; this form adds the number typed by hand (refused blank, unquotable or taken),
+// its renumbering, the line's costs, discount, margin and sale prices box by box, the
+// article's supplier slots, quick mode, the wholesaler's file (F5) and the labels (F12).
+//
 // Renumbering a purchase (F4 with a new number) moves its lines one by one. States: all
 // lines on the old number -> some moved -> all moved -> the header posted on the new
 // number at once. A line another desktop holds stops the move, and the lines already moved
@@ -14,39 +19,21 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "documents/barraestado.h"
-#include "documents/estadolinea.h"
-#include "platform/core/datalink.h"
+#include "documents/editordocumento.h"
 #include "platform/core/money.h"
-#include "platform/qt/formbase.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-namespace engine {
-class TDvDbf;
-}
-namespace datamodel::forms {
-class TCDBEdit;
-class TFBusca1;
-class TRecNoLabel;
-}  // namespace datamodel::forms
 namespace platform::qt {
 class TCalendarioEmergente;
-class TDBGrid;
-}  // namespace platform::qt
+}
 
 namespace purchasing::forms {
 
-using documents::forms::BarraEstado;
-using documents::forms::CrearBarraEstado;
-using documents::forms::EstadoLinea;
-
-class TF_Compras : public platform::qt::TFormBase {
+class TF_Compras : public documents::forms::EditorDocumento {
     Q_OBJECT
 public:
     explicit TF_Compras(QWidget* parent = nullptr);
@@ -62,11 +49,8 @@ public:
     // (the open-file dialog; tests answer it).
     void btn_exportarClick();
     static std::function<QString(QWidget* padre)>& ElegirFicheroMYR();
-    bool TablasAbiertas() const { return open_; }
-    bool ModoRapido() const;
+    bool ModoRapido() const { return rapido_; }
 
-    // The line filter: the line table shows exactly the current purchase's lines.
-    void FiltroDetalles();
     // The lines of the shown purchase moved onto the number now in the header; false
     // (lines and header back on the old number, the line named) when one cannot be moved.
     bool CambiarNumeroLineas();
@@ -77,54 +61,38 @@ public:
     void btn_etiquetasClick();
 
 protected:
-    void onAdd() override;
     void onDelete() override;
     void onModify() override;
-    void onSearch() override;
-    void onPrint() override;
-    void onDrawer() override;
-    void onPrior() override;
-    void onNext() override;
+    void onDrawer() override { btn_etiquetasClick(); }
+    void onPrior() override { moverLinea(-1); }
+    void onNext() override { moverLinea(1); }
     void onFirst() override;
     void onLast() override;
     void onLeave() override;
-    bool recordBeingEdited() const override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
-    QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *btn_exportar, *btn_pago, *btn_articulos,
-        *btn_a_rapido, *btn_d_rapido, *Btn_Busca, *Btn_Imprimira, *btn_etiquetas;
-    QWidget *PN_CABECERA, *PN_LINEA, *PN_PROVEEDOR, *pn_Ref;
-    datamodel::forms::TCDBEdit *N_ALBARAN, *FECHA, *PROVEEDOR, *NOMBRE, *CIF;
-    datamodel::forms::TCDBEdit *CANTIDAD, *REFERENCIA, *DESCRIPCIO, *COSTO_EU, *COSTOI_EU, *VENTAF_EU, *VENTAFI_EU;
-    QLineEdit *VALOR, *DTO, *margen_o, *margen_f;
-    std::array<QLabel*, 3> lb_proveedor, lb_costo, lb_costoi;  // the article's supplier slots
-    QLabel* lb_recargo;
-    EstadoLinea* estadoLinea;
-    platform::qt::TDBGrid* rejilla;
-    platform::qt::TCalendarioEmergente* Calendario;
-    QLabel* StatusIzquierda;
-    QLabel* StatusDerecha;
-    datamodel::forms::TRecNoLabel* RecNoLabel;
-    datamodel::forms::TFBusca1 *FB_Compras, *FB_Proveedores, *FB_Articulos;
+    void avisar(Momento m) override;
+    void entrarCabecera() override;
+    void modoConsulta() override;
+    void modoEdicion() override;
+    void mostrarCabecera() override;
+    QString buscarDocumento() override;
+    void imprimir() override;
+    void finEntrada() override;
+    docmodel::LineaPendiente pendienteAlBorrar(QObject*) const override { return docmodel::LineaPendiente::Guardar; }
+    void trasLinea() override;
+    void salirReferencia() override;
 
-    void buildWidgets();
-    void buildLayout();
-    void buildConnections();
-    void abrirTablas();
-    void cerrarTablas();
-    void modoConsulta();
-    void modoEdicion();
-    void estado(const QString& text);
-    void actualizarPosicion();
-    void seguirEstadoLinea();
-    bool enFormulario() const;
-    bool lineaEditando() const;
-    bool cabeceraEditando() const;
-    void enfocar(QWidget* w);
+private:
+    documents::forms::DescripcionEditor describir();
+    bool abrirTablas();
+    void filtrarLineas();
+    bool enVentana() const;
+    // The focus to `w` once the key or leave being handled is over.
+    void enfocar(QWidget* w, Qt::FocusReason motivo = Qt::OtherFocusReason);
 
     // Header entry
     void salirNumero();
@@ -135,13 +103,10 @@ private:
     void MostrarCalendario();
 
     // Line entry
-    void EntrarReferencia();
-    void salirReferencia();
-    void elegirReferencia(const std::string& referencia);
-    void llenarDesdeArticulo(bool conPrecios);
+    docmodel::Hallazgo rellenarLinea(const std::string& referencia);
+    void llenarLinea(bool conPrecios);
     void mostrarProveedores(bool limpiar);
-    void avisoNoEncontrada();
-    void ocultarAviso();
+    bool teclaValor(const QKeyEvent& k);
     void salirValor();
     void salirCosto();
     void salirCostoI();
@@ -149,18 +114,13 @@ private:
     void salirMargen();
     void salirVenta();
     void salirVentaI();
-    void pasarLinea();
+    void pasar();
     void calcularMargen(bool ambas);
-    void borrarLinea();
-    void moverLinea(int paso);
     void BuscarArticulo();
     void nuevoArticulo();
-    void btn_finClick();
-    void descartarLinea();
 
     void cambiarRapido(bool on);
     void abrirPagos();
-    void consultaPrecio();
     void mantenimientoArticulos();
     void articulosConPrecios();
     void calculadora(QLineEdit* caja);
@@ -173,15 +133,19 @@ private:
     // `pareja` is still empty, it is stored and the twin follows from it at `tasa`, the tax
     // added (`anadir`) or taken out. Answers whether the twin was worked out.
     bool cuadrarPrecio(const char* caja, const char* pareja, platform::Money entrada, bool anadir, platform::Money tasa);
-    platform::qt::TFormBase& self() { return *this; }
 
-    platform::DataSource cabecera_, lineas_;
-    BarraEstado barra_{};
+    datamodel::forms::TCDBEdit *N_ALBARAN = nullptr, *FECHA = nullptr, *PROVEEDOR = nullptr;
+    datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr, *DESCRIPCIO = nullptr, *COSTO_EU = nullptr,
+                               *COSTOI_EU = nullptr, *VENTAF_EU = nullptr, *VENTAFI_EU = nullptr;
+    QLineEdit *VALOR = nullptr, *DTO = nullptr, *margen_o = nullptr, *margen_f = nullptr;
+    QWidget* PN_PROVEEDOR = nullptr;
+    std::array<QLabel*, 3> lb_proveedor{}, lb_costo{}, lb_costoi{};  // the article's supplier slots
+    QLabel* lb_recargo = nullptr;
+    platform::qt::TCalendarioEmergente* Calendario = nullptr;
+    datamodel::forms::TFBusca1 *FB_Compras = nullptr, *FB_Proveedores = nullptr, *FB_Articulos = nullptr;
+
     std::array<platform::Money, 4> ValorEntrada{};  // COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU
-    bool open_ = false;
-    bool closed_ = false;
     bool rapido_ = false;
-    bool ocupado_ = false;  // a handler is moving the focus itself
 };
 
 }  // namespace purchasing::forms

@@ -4,6 +4,7 @@
 #include "purchasing/fcompras.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,7 +12,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "documents/avisoreferencia.h"
+#include "documents/busquedaarticulo.h"
 #include "masters/anidado.h"
 #include "masters/ffarticulos.h"
 #include "masters/menu.h"
@@ -19,7 +20,6 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/values.h"
-#include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
 #include "purchasing/articulocompra.h"
@@ -28,66 +28,78 @@
 
 namespace purchasing::forms {
 
-using documents::forms::MostrarAvisoReferencia;
+using docmodel::Hallazgo;
+using documents::ArticuloDeReferencia;
+using documents::ArticuloHallado;
 
 using namespace compra;
 
 // --- Line entry --------------------------------------------------------------------------
 
-void TF_Compras::EntrarReferencia()
-{
-    if (mode() != Mode::Edicion) return;
-    DESCRIPCIO->setReadOnly(true);
-    DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
-    platform::guarded([&] {
-        engine::TDvDbf& det = Det();
-        if (det.State() == DataSetState::Browse && !det.IsEmpty()) det.Edit();
-        if (editando(det) && D(det, "CANTIDAD") == 0) det.FieldByName("CANTIDAD").SetAsFloat(1);
-    });
-}
-
 void TF_Compras::salirReferencia()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    QWidget* destino = QApplication::focusWidget();
-    if (destino == CANTIDAD) return;
-    if (pn_Ref->isVisible()) {
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (avisoReferencia()->isVisible()) {
         enfocar(REFERENCIA);
         return;
     }
     std::string referencia;
     platform::guarded([&] {
-        referencia = masters::AAnsi(DeAnsi(::AllTrim(S(Det(), "REFERENCIA"))).toUpper());
-        Det().FieldByName("REFERENCIA").SetAsString(referencia);
+        referencia = masters::AAnsi(DeAnsi(::AllTrim(S(det_, "REFERENCIA"))).toUpper());
+        det_.FieldByName("REFERENCIA").SetAsString(referencia);
     });
     if (referencia.empty()) {
         enfocar(REFERENCIA);
         return;
     }
-    if (referencia[0] == '*') {
-        // The shop's own reference: this line carries its own description.
-        DESCRIPCIO->setReadOnly(false);
-        DESCRIPCIO->setFocusPolicy(Qt::StrongFocus);
+    if (referencia[0] == '*') bloquearLinea(false);  // the shop's own reference: its own description
+    ocupado_ = true;
+    const Hallazgo h = documento().salirReferencia(referencia).hallazgo;
+    ocupado_ = false;
+    if (h == Hallazgo::NoReferencia) {
+        avisoNoEncontrada();
+        mostrarProveedores(true);
+        return;
     }
-    elegirReferencia(referencia);
+    // On to VALOR as the Tab out of the reference goes: its "S" shown selected.
+    if (h != Hallazgo::Hallado) {
+        enfocar(VALOR, Qt::TabFocusReason);
+        return;
+    }
+    mostrarProveedores(false);
+    if (rapido_) {
+        pasar();
+        return;
+    }
+    calcularMargen(true);
+    enfocar(VALOR, Qt::TabFocusReason);
 }
 
-void TF_Compras::llenarDesdeArticulo(bool conPrecios)
+Hallazgo TF_Compras::rellenarLinea(const std::string& referencia)
+{
+    switch (ArticuloDeReferencia(referencia)) {
+    case ArticuloHallado::Hallado: llenarLinea(true); return Hallazgo::Hallado;
+    case ArticuloHallado::SinArticulo: return Hallazgo::SinArticulo;
+    case ArticuloHallado::NoReferencia: break;
+    }
+    return Hallazgo::NoReferencia;
+}
+
+void TF_Compras::llenarLinea(bool conPrecios)
 {
     datamodel::TDM_TABLAS& dm = tablas();
     engine::TDvDbf& a = dm.TB_ARTICULOS;
-    engine::TDvDbf& det = Det();
-    det.FieldByName("CODIGO").SetAsInteger(I(a, "CODIGO"));
-    det.FieldByName("FAMILIA").SetAsInteger(I(a, "FAMILIA"));
-    det.FieldByName("REFERENCIA").SetAsString(conPrecios ? S(dm.TB_REFERENCIA, "REFERENCIA") : S(a, "REFERENCIA"));
-    det.FieldByName("DESCRIPCIO").SetAsString(S(a, "DESCRIPCIO"));
-    det.FieldByName("COSTO_EU").SetAsFloat(D(a, "COSTO_EU"));
+    det_.FieldByName("CODIGO").SetAsInteger(I(a, "CODIGO"));
+    det_.FieldByName("FAMILIA").SetAsInteger(I(a, "FAMILIA"));
+    det_.FieldByName("REFERENCIA").SetAsString(conPrecios ? S(dm.TB_REFERENCIA, "REFERENCIA") : S(a, "REFERENCIA"));
+    det_.FieldByName("DESCRIPCIO").SetAsString(S(a, "DESCRIPCIO"));
+    det_.FieldByName("COSTO_EU").SetAsFloat(D(a, "COSTO_EU"));
     if (!conPrecios) return;
-    det.FieldByName("IVA").SetAsInteger(I(a, "IVA"));
-    det.FieldByName("COSTOI_EU").SetAsFloat(D(a, "COSTOI_EU"));
-    det.FieldByName("VENTAO_EU").SetAsFloat(D(a, "PVP0_EU"));
-    det.FieldByName("VENTAF_EU").SetAsFloat(D(a, "PVP_EU"));
-    det.FieldByName("VENTAFI_EU").SetAsFloat(D(a, "PVP0_EU"));
+    det_.FieldByName("IVA").SetAsInteger(I(a, "IVA"));
+    det_.FieldByName("COSTOI_EU").SetAsFloat(D(a, "COSTOI_EU"));
+    det_.FieldByName("VENTAO_EU").SetAsFloat(D(a, "PVP0_EU"));
+    det_.FieldByName("VENTAF_EU").SetAsFloat(D(a, "PVP_EU"));
+    det_.FieldByName("VENTAFI_EU").SetAsFloat(D(a, "PVP0_EU"));
 }
 
 void TF_Compras::mostrarProveedores(bool limpiar)
@@ -110,48 +122,6 @@ void TF_Compras::mostrarProveedores(bool limpiar)
     }
 }
 
-void TF_Compras::elegirReferencia(const std::string& referencia)
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    bool hallada = false, articulo = false;
-    platform::guarded([&] {
-        hallada = dm.TB_REFERENCIA.FindExact(::PadR(referencia, 13));
-        if (!hallada) return;
-        articulo = dm.TB_ARTICULOS.FindExact(::AllTrim(S(dm.TB_REFERENCIA, "CODIGO")));
-        if (articulo) llenarDesdeArticulo(true);
-    });
-    if (!hallada) {
-        avisoNoEncontrada();
-        return;
-    }
-    if (!articulo) return;
-    mostrarProveedores(false);
-    if (rapido_) {
-        pasarLinea();
-        return;
-    }
-    calcularMargen(true);
-    enfocar(VALOR);
-}
-
-void TF_Compras::avisoNoEncontrada()
-{
-    MostrarAvisoReferencia(pn_Ref, this);
-    platform::guarded([&] { Det().FieldByName("REFERENCIA").SetAsString(""); });
-    REFERENCIA->clear();
-    DESCRIPCIO->setReadOnly(true);
-    DESCRIPCIO->setFocusPolicy(Qt::NoFocus);
-    mostrarProveedores(true);
-    enfocar(REFERENCIA);
-}
-
-void TF_Compras::ocultarAviso()
-{
-    pn_Ref->hide();
-    REFERENCIA->clear();
-    REFERENCIA->setFocus();
-}
-
 void TF_Compras::calcularMargen(bool ambas)
 {
     MargenLinea = purchasing::MargenLinea(campo("COSTO_EU"), campo("VENTAF_EU"));
@@ -160,10 +130,31 @@ void TF_Compras::calcularMargen(bool ambas)
     margen_f->setText(t);
 }
 
+// VALOR takes "S" or "N" only; "N" and Enter pass the line as the article filled it. The
+// key stops here: going on, it would reach the costs of the new line, which send it to its
+// reference.
+bool TF_Compras::teclaValor(const QKeyEvent& k)
+{
+    const bool ctrl = k.modifiers() & Qt::ControlModifier;
+    if (k.key() == Qt::Key_Up || k.key() == Qt::Key_Down || (ctrl && k.key() == Qt::Key_Delete)) return true;
+    const QString t = k.text().toUpper();
+    if (t == QStringLiteral("S") || t == QStringLiteral("N")) {
+        VALOR->setText(t);
+        return true;
+    }
+    const bool avanza = k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
+                        (k.key() == Qt::Key_Tab && k.modifiers() == Qt::NoModifier);
+    if (avanza && VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
+        CANTIDAD->setFocus();
+        return true;
+    }
+    return !avanza && !t.isEmpty() && t.at(0).isPrint();
+}
+
 void TF_Compras::salirValor()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
-    if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasarLinea();
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasar();
 }
 
 long long TF_Compras::tipoIva() { return campo("IVA").raw() / 10000; }
@@ -179,19 +170,18 @@ bool TF_Compras::cuadrarPrecio(const char* caja, const char* pareja, Money entra
 
 void TF_Compras::salirCosto()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     cuadrarPrecio("COSTO_EU", "COSTOI_EU", ValorEntrada[0], true, masters::TasaCosto(tipoIva()));
 }
 
 void TF_Compras::salirCostoI()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     cuadrarPrecio("COSTOI_EU", "COSTO_EU", ValorEntrada[1], false, masters::TasaCosto(tipoIva()));
 }
-
 void TF_Compras::salirDto()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     if (DTO->text().trimmed().isEmpty()) DTO->setText(QStringLiteral("0"));
     const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
     if (!dto) {
@@ -208,7 +198,7 @@ void TF_Compras::salirDto()
 
 void TF_Compras::salirMargen()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     const std::optional<long long> margen = LeerMargen(margen_f->text().toStdString());
     if (!margen) {
         informar(QStringLiteral("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
@@ -225,112 +215,44 @@ void TF_Compras::salirMargen()
 
 void TF_Compras::salirVenta()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     if (cuadrarPrecio("VENTAF_EU", "VENTAFI_EU", ValorEntrada[2], true, masters::TasaIva(tipoIva()))) calcularMargen(false);
 }
 
 void TF_Compras::salirVentaI()
 {
-    if (ocupado_ || !lineaEditando() || !enFormulario()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana()) return;
     if (cuadrarPrecio("VENTAFI_EU", "VENTAF_EU", ValorEntrada[3], false, masters::TasaIva(tipoIva()))) calcularMargen(false);
-    pasarLinea();
+    pasar();
 }
 
 // The line posted; a new one follows. A line the data module refuses stays on screen.
-void TF_Compras::pasarLinea()
+void TF_Compras::pasar()
 {
-    engine::TDvDbf& det = Det();
     ocupado_ = true;
-    const bool hecho = platform::guarded([&] {
-        det.Post();
-        if (editando(det)) platform::Abort();  // refused by the line rules
-    });
-    if (hecho) {
-        mostrarProveedores(true);
-        FiltroDetalles();
-        tablas().SiguienteLineaCompra();
-        FiltroDetalles();
-        platform::guarded([&] { det.Append(); });
-        for (QLineEdit* e : {DTO, margen_o, margen_f, VALOR}) e->clear();
-    }
+    const bool hecho = documento().pasarLinea();
+    if (hecho) trasLinea();
     ocupado_ = false;
     enfocar(hecho ? static_cast<QWidget*>(CANTIDAD) : static_cast<QWidget*>(REFERENCIA));
 }
 
-void TF_Compras::descartarLinea()
+void TF_Compras::trasLinea()
 {
-    platform::guarded([&] {
-        if (editando(Det())) Det().Cancel();
-    });
-}
-
-void TF_Compras::btn_finClick()
-{
-    ocupado_ = true;
-    descartarLinea();
-    PN_CABECERA->setEnabled(false);
-    rejilla->setEnabled(true);
-    platform::guarded([&] {
-        if (editando(Cab())) Cab().Post();
-    });
-    // A header that cannot be posted is given up rather than left half-written.
-    platform::guarded([&] {
-        if (editando(Cab())) Cab().Cancel();
-    });
-    AccionCompra.clear();
-    modoConsulta();
-    FiltroDetalles();
-    ocupado_ = false;
-    if (Menu().FocoInsertar) btn_insertar->setFocus();
-    else setFocus();
-}
-
-void TF_Compras::borrarLinea()
-{
-    if (Det().IsEmpty() && !lineaEditando()) return;
-    QString descripcion;
-    platform::guarded([&] { descripcion = DeAnsi(::AllTrim(S(Det(), "DESCRIPCIO"))); });
-    ocupado_ = true;
-    const bool si = MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + descripcion);
-    if (si)
-        platform::guarded([&] {
-            engine::TDvDbf& det = Det();
-            if (editando(det)) det.Post();
-            det.Delete();
-        });
-    tablas().SiguienteLineaCompra();
-    ocupado_ = false;
-    CANTIDAD->setFocus();
-}
-
-void TF_Compras::moverLinea(int paso)
-{
-    if (Cab().IsEmpty()) return;
-    ocupado_ = true;
-    platform::guarded([&] {
-        engine::TDvDbf& det = Det();
-        if (editando(det)) det.Cancel();
-        if (paso < 0) det.Prior();
-        else det.Next();
-    });
-    ocupado_ = false;
-    if (PN_LINEA->isVisible()) CANTIDAD->setFocus();
+    mostrarProveedores(true);
+    for (QLineEdit* e : {DTO, margen_o, margen_f, VALOR}) e->clear();
 }
 
 void TF_Compras::BuscarArticulo()
 {
-    if (!lineaEditando() && mode() != Mode::Edicion) return;
+    if (!LineaEditando() && mode() != Mode::Edicion) return;
     ocupado_ = true;
     const QString elegida = BuscarReferencia(*FB_Articulos);
     ocupado_ = false;
-    if (!elegida.isEmpty() && lineaEditando())
+    if (!elegida.isEmpty() && LineaEditando())
         platform::guarded([&] {
-            datamodel::TDM_TABLAS& dm = tablas();
-            if (dm.TB_REFERENCIA.FindExact(::PadR(masters::AAnsi(elegida), 13)) &&
-                dm.TB_ARTICULOS.FindExact(::AllTrim(S(dm.TB_REFERENCIA, "CODIGO")))) {
-                Det().FieldByName("REFERENCIA").SetAsString(S(dm.TB_REFERENCIA, "REFERENCIA"));
-                mostrarProveedores(false);
-            }
+            if (ArticuloDeReferencia(masters::AAnsi(elegida)) != ArticuloHallado::Hallado) return;
+            det_.FieldByName("REFERENCIA").SetAsString(S(tablas().TB_REFERENCIA, "REFERENCIA"));
+            mostrarProveedores(false);
         });
     REFERENCIA->setFocus();
 }
@@ -339,12 +261,12 @@ void TF_Compras::BuscarArticulo()
 // the line takes the article the form was left on.
 void TF_Compras::nuevoArticulo()
 {
-    if (!lineaEditando()) return;
+    if (!LineaEditando()) return;
     ocupado_ = true;
     masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
     datamodel::TDM_TABLAS& dm = tablas();
     platform::guarded([&] {
-        if (lineaEditando() && !dm.TB_ARTICULOS.IsEmpty()) llenarDesdeArticulo(false);
+        if (LineaEditando() && !dm.TB_ARTICULOS.IsEmpty()) llenarLinea(false);
     });
     platform::guarded([&] {
         dm.TB_ARTICULOS.Close();

@@ -23,7 +23,7 @@ std::function<QString(QWidget*)>& TF_Compras::ElegirFicheroMYR()
 
 void TF_Compras::btn_exportarClick()
 {
-    if (!TablasAbiertas() || mode() != Mode::Consulta || !btn_exportar->isVisible()) return;
+    if (!TablasAbiertas() || mode() != Mode::Consulta || !boton("btn_exportar")->isVisible()) return;
     const QString fichero = ElegirFicheroMYR()(this);
     if (fichero.isEmpty()) return;
     const std::string ruta = masters::AAnsi(fichero);

@@ -50,8 +50,8 @@ void TF_Compras::cambiarRapido(bool on)
 {
     if (!on && Menu().Restringido) return;
     rapido_ = on;
-    btn_a_rapido->setVisible(!on);
-    btn_d_rapido->setVisible(on);
+    boton("btn_a_rapido")->setVisible(!on);
+    boton("btn_d_rapido")->setVisible(on);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, margen_f, VENTAF_EU, VENTAFI_EU, VALOR}) {
         e->setEnabled(!on);
         e->setStyleSheet(on ? QStringLiteral("background-color: silver;") : QString());
@@ -74,14 +74,7 @@ void TF_Compras::abrirPagos()
         return;
     informar(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
     estado(QStringLiteral(" Error: Tabla cerrada"));
-    open_ = false;
     close();
-}
-
-void TF_Compras::consultaPrecio()
-{
-    auto f = std::make_unique<masters::forms::TFB_Articulo>(this);
-    f->exec();
 }
 
 void TF_Compras::mantenimientoArticulos()
@@ -116,7 +109,7 @@ void TF_Compras::articulosConPrecios()
 // F10 in a line box: the calculator's result, rounded to cents, goes into the box.
 void TF_Compras::calculadora(QLineEdit* caja)
 {
-    if (!lineaEditando() || !caja->isEnabled() || caja->isReadOnly()) return;
+    if (!LineaEditando() || !caja->isEnabled() || caja->isReadOnly()) return;
     bool ok = false;
     const double inicio = caja->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     ocupado_ = true;
@@ -127,7 +120,7 @@ void TF_Compras::calculadora(QLineEdit* caja)
     const double v = platform::qt::TCalculadora::AlCentimo(*r);
     if (v == 0) return;
     auto* ligada = qobject_cast<datamodel::forms::TCDBEdit*>(caja);
-    if (ligada) platform::guarded([&] { Det().FieldByName(ligada->objectName().toStdString()).SetAsFloat(v); });
+    if (ligada) platform::guarded([&] { det_.FieldByName(ligada->objectName().toStdString()).SetAsFloat(v); });
     else caja->setText(textoDinero(Money::fromDouble(v)));
 }
 
@@ -135,43 +128,42 @@ void TF_Compras::calculadora(QLineEdit* caja)
 
 void TF_Compras::onDelete()
 {
-    if (!open_ || mode() != Mode::Consulta) return;
+    if (!TablasAbiertas() || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
         informar(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
         return;
     }
-    if (Cab().IsEmpty()) {
+    if (!documento().hayDocumento()) {
         informar(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
         return;
     }
     QString numero;
-    platform::guarded([&] { numero = DeAnsi(::AllTrim(S(Cab(), "N_ALBARAN"))); });
-    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar la compra : ") + numero)) return;
-    FiltroDetalles();
-    // The lines go first, each putting its stock back; what could not be deleted is said.
-    std::string error;
-    try {
-        Cab().Delete();
-    } catch (const platform::EAbort&) {
+    platform::guarded([&] { numero = DeAnsi(::AllTrim(S(cab_, "N_ALBARAN"))); });
+    if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
+    // The header is held first; the lines go next, each putting its stock back; what could
+    // not be deleted is said.
+    QString error;
+    switch (documento().borrar()) {
+    case docmodel::Borrado::Bloqueado:
+        error = QStringLiteral("Otro puesto tiene bloqueada la compra.\rNo se ha borrado ninguna línea.");
+        break;
+    case docmodel::Borrado::Rehusado:
         // A lock refused: the engine has said which; the user is told what it left.
-        error =
-            "Otro puesto tiene bloqueada una línea de la compra.\rLas líneas ya borradas han devuelto sus "
-            "existencias.";
-    } catch (const std::exception& e) {
-        error = platform::failureText(e);
-    } catch (...) {
-        error = "Error desconocido";
+        error = documento().motivo().empty() ? QStringLiteral(
+                                                   "Otro puesto tiene bloqueada una línea de la compra.\rLas "
+                                                   "líneas ya borradas han devuelto sus existencias.")
+                                             : QString::fromStdString(documento().motivo());
+        break;
+    case docmodel::Borrado::Hecho:
+    case docmodel::Borrado::NoHay: break;
     }
-    platform::guarded([] { Cab().Refresh(); });
-    FiltroDetalles();
-    if (!error.empty())
-        informar(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") +
-                 QString::fromStdString(error));
+    mostrarCabecera();
+    if (!error.isEmpty())
+        informar(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
 }
 
-void TF_Compras::onSearch()
+QString TF_Compras::buscarDocumento()
 {
-    if (!open_ || mode() != Mode::Consulta) return;
     datamodel::forms::TFBusca1* b = FB_Compras;
     b->Titulo = QStringLiteral("Busqueda en el Fichero de Compras");
     b->Tabla = QStringLiteral("DATOS_PC.DBF");
@@ -185,20 +177,14 @@ void TF_Compras::onSearch()
     b->Tipos = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("N")};
     b->Registro.clear();
     platform::guarded([&] { b->Execute(); });
-    const QString registro = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
-    if (registro.isEmpty()) return;
-    platform::guarded([&] { Cab().Go(registro.toInt()); });
-    FiltroDetalles();
-    platform::guarded([] { Det().Refresh(); });
+    return b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
 }
 
 // --- Labels ------------------------------------------------------------------------------
 
-void TF_Compras::onDrawer() { btn_etiquetasClick(); }
-
 void TF_Compras::btn_etiquetasClick()
 {
-    if (!open_ || mode() != Mode::Consulta || !ExisteProgramaEtiquetas()) return;
+    if (!TablasAbiertas() || mode() != Mode::Consulta || !ExisteProgramaEtiquetas()) return;
     EtiquetaPorUnidad = MD()->MessageDlg(QStringLiteral("Imprimimos solo una etiqueta por articulo?.\rEn caso "
                                                         "contrario imprimiremos una por unidad.\rImpresión de Etiquetas!"),
                                          platform::qt::mtInformation,
@@ -209,17 +195,17 @@ void TF_Compras::btn_etiquetasClick()
 bool TF_Compras::EscribirEtiquetas()
 {
     std::string fallo;
-    if (EscribirEtiquetasCompra(Det(), tablas().TB_ARTICULOS, EtiquetaPorUnidad, &fallo)) return true;
+    if (EscribirEtiquetasCompra(det_, tablas().TB_ARTICULOS, EtiquetaPorUnidad, &fallo)) return true;
     MD()->MessageDlg(QString::fromStdString(fallo), platform::qt::mtError, platform::qt::mbOK);
     return false;
 }
 
-void TF_Compras::onPrint()
+void TF_Compras::imprimir()
 {
-    if (!open_ || mode() != Mode::Consulta || Cab().IsEmpty()) return;
+    if (cab_.IsEmpty()) return;
     CabeceraCompra c;
     platform::guarded([&] {
-        engine::TDvDbf& cab = Cab();
+        engine::TDvDbf& cab = cab_;
         c.numero = DeAnsi(::AllTrim(S(cab, "N_ALBARAN")));
         c.nombre = DeAnsi(::AllTrim(S(cab, "NOMBRE")));
         c.cif = DeAnsi(::AllTrim(S(cab, "CIF")));
@@ -234,7 +220,7 @@ void TF_Compras::onPrint()
         control.FindExact(std::to_string(Menu().AnoTrabajo));
     });
     platform::guarded([&] {
-        engine::TDvDbf& det = Det();
+        engine::TDvDbf& det = det_;
         det.First();
         report::DataSetSource fuente(det, QStringLiteral("TB_COMPRAS_DET"));
         Tprn_alb_compra layout(&fuente, c, Menu());
@@ -244,15 +230,13 @@ void TF_Compras::onPrint()
     platform::guarded([&] { control.Close(); });
 }
 
-void TF_Compras::onPrior() { moverLinea(-1); }
-void TF_Compras::onNext() { moverLinea(1); }
 void TF_Compras::onFirst()
 {
-    platform::guarded([] { Det().First(); });
+    platform::guarded([&] { det_.First(); });
 }
 void TF_Compras::onLast()
 {
-    platform::guarded([] { Det().Last(); });
+    platform::guarded([&] { det_.Last(); });
 }
 
 void TF_Compras::onLeave()
@@ -263,30 +247,29 @@ void TF_Compras::onLeave()
         close();
         return;
     }
+    // Esc in the header gives the purchase up; in the cost with tax it goes back to the
+    // quantity; elsewhere as every document (the pending line dropped, the purchase stored).
     if (w == N_ALBARAN || w == PROVEEDOR) {
         EscapeCabecera = true;
-        ocupado_ = true;
-        descartarLinea();
-        platform::guarded([] {
-            if (editando(Cab())) Cab().Cancel();
-        });
         AccionCompra.clear();
-        PN_CABECERA->setEnabled(false);
-        modoConsulta();
-        FiltroDetalles();
-        ocupado_ = false;
-        if (Menu().FocoInsertar) btn_insertar->setFocus();
+        abandonar();
         return;
     }
-    if (w == REFERENCIA && pn_Ref->isVisible()) {
-        ocultarAviso();
-        return;
-    }
-    if (w == REFERENCIA || w == DESCRIPCIO || w == COSTOI_EU) {
+    if (w == COSTOI_EU) {
         CANTIDAD->setFocus();
         return;
     }
-    btn_finClick();
+    EditorDocumento::onLeave();
+}
+
+// A header that cannot be posted is given up rather than left half-written.
+void TF_Compras::finEntrada()
+{
+    terminar();
+    platform::guarded([&] {
+        if (editando(cab_)) cab_.Cancel();
+    });
+    AccionCompra.clear();
 }
 
 void TF_Compras::keyPressEvent(QKeyEvent* e)
@@ -310,93 +293,32 @@ void TF_Compras::keyPressEvent(QKeyEvent* e)
         if (!consulta) return;
         break;
     case Qt::Key_F5:
-        if (btn_exportar->isVisible()) btn_exportar->click();
+        if (boton("btn_exportar")->isVisible()) boton("btn_exportar")->click();
         return;
     case Qt::Key_F7:
         if (consulta) abrirPagos();
         return;
-    case Qt::Key_F8: consultaPrecio(); return;
     case Qt::Key_F9: cambiarRapido(!rapido_); return;
+    case Qt::Key_F12: onDrawer(); return;
     default: break;
     }
-    TFormBase::keyPressEvent(e);
+    EditorDocumento::keyPressEvent(e);
 }
 
+// VALOR, DTO and the margin work on entering and leaving; the keys are the table's.
 bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn) {
-        if (watched == VALOR && lineaEditando()) VALOR->setText(QStringLiteral("S"));
-        if (watched == DTO && lineaEditando()) DTO->clear();
+    if (e->type() == QEvent::FocusIn && LineaEditando()) {
+        if (watched == VALOR) VALOR->setText(QStringLiteral("S"));
+        if (watched == DTO) DTO->clear();
     }
-    if (e->type() == QEvent::FocusOut && lineaEditando()) {
+    if (e->type() == QEvent::FocusOut && LineaEditando()) {
         if (watched == VALOR) salirValor();
         if (watched == DTO) salirDto();
         if (watched == margen_f) salirMargen();
     }
-    if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool ctrl = k->modifiers() & Qt::ControlModifier;
-    const bool enLinea = watched == CANTIDAD || watched == REFERENCIA || watched == DESCRIPCIO || watched == COSTO_EU ||
-                         watched == COSTOI_EU || watched == VENTAF_EU || watched == VENTAFI_EU || watched == margen_o ||
-                         watched == margen_f || watched == DTO;
-    if (watched == REFERENCIA && pn_Ref->isVisible() && k->key() != Qt::Key_Escape) return true;
-    if (enLinea && k->key() == Qt::Key_Delete && ctrl) {
-        borrarLinea();
-        return true;
-    }
-    if (enLinea && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
-        moverLinea(k->key() == Qt::Key_Up ? -1 : 1);
-        return true;
-    }
-    if (watched == VALOR) {
-        const QString t = k->text().toUpper();
-        if (t == QStringLiteral("S") || t == QStringLiteral("N")) {
-            VALOR->setText(t);
-            return true;
-        }
-        if (!t.isEmpty() && t.at(0).isPrint()) return true;
-    }
-    if (watched == CANTIDAD && !prefijoLector().isEmpty() && prefijoLector().contains(k->text()) && !k->text().isEmpty()) {
-        REFERENCIA->setFocus();
-        return true;
-    }
-    // Enter reaches the boxes as Tab (the program turns it so before any form sees it);
-    // either key, unmodified, goes on to the next box.
-    const bool avanza = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-                        (k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier);
-    // "N" in VALOR and Enter pass the line as the article filled it. The key stops here:
-    // going on, it would reach the costs of the new line, which send it to its reference.
-    if (watched == VALOR && avanza && VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
-        CANTIDAD->setFocus();
-        return true;
-    }
-    // Enter in the last price passes the line: the next one starts on the quantity.
-    if (watched == VENTAFI_EU && avanza) {
-        CANTIDAD->setFocus();
-        return true;
-    }
-    if (watched == REFERENCIA && k->key() == Qt::Key_Insert) {
-        nuevoArticulo();
-        return true;
-    }
-    if (watched == PROVEEDOR && k->key() == Qt::Key_Insert) {
-        nuevoProveedor();
-        return true;
-    }
-    if (k->key() == Qt::Key_F10 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (watched == REFERENCIA) BuscarArticulo();
-        else if (watched == PROVEEDOR) BuscarProveedor();
-        else if (watched == FECHA) MostrarCalendario();
-        else if (enLinea && watched != REFERENCIA) calculadora(static_cast<QLineEdit*>(watched));
-        else return TFormBase::eventFilter(watched, e);
-        return true;
-    }
-    if (watched == rejilla && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        const int siguiente = rejilla->SelectedColumn() + 1;
-        if (siguiente < rejilla->model()->columnCount()) rejilla->SetSelectedColumn(siguiente);
-        return true;
-    }
-    return TFormBase::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyPress && watched == VALOR && teclaValor(*static_cast<QKeyEvent*>(e))) return true;
+    return EditorDocumento::eventFilter(watched, e);
 }
 
 }  // namespace purchasing::forms

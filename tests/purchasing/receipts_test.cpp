@@ -460,6 +460,32 @@ TEST_F(receipts, aDeletionStoppedByAHeldLineIsShownAndKeepsTheRest)
     EXPECT_EQ(articulo("1").at("EXISTENCIA"), "4.00");
 }
 
+// A purchase another desktop is changing (its header held) loses no line to F3: the header
+// is held before the lines go.
+TEST_F(receipts, aDeletionOfAPurchaseHeldElsewhereDeletesNothing)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "E2", "1");
+    linea(form, "3", "R1");
+    linea(form, "2", "R2");
+    pulsar(form, Qt::Key_Escape);
+    testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+    ASSERT_EQ(other.next(), "ready");
+    ASSERT_EQ(other.ask("lockrec TB_COMPRAS_CAB 1"), "locked");
+    pulsar(form, Qt::Key_F3);
+    ASSERT_GE(boxes.texts().size(), 2);
+    EXPECT_EQ(boxes.texts().last(), shown("No se ha podido borrar la compra : E2\rOtro puesto tiene bloqueada la compra."
+                                          "\rNo se ha borrado ninguna línea."));
+    ASSERT_EQ(other.ask("unlock"), "unlocked");
+    EXPECT_EQ(cabeceras().size(), 1u);
+    EXPECT_EQ(lineasDe("E2"), (std::vector<std::string>{"1:R1:3.00", "2:R2:2.00"}));
+    existenciasCuadran("after the refused deletion");
+    pulsar(form, Qt::Key_F3);
+    EXPECT_TRUE(cabeceras().empty());
+    existenciasCuadran("after the deletion");
+}
+
 TEST_F(receipts, aStarReferenceKeepsTheDescriptionTyped)
 {
     TF_Compras form;
