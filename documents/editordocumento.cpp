@@ -70,9 +70,12 @@ EditorDocumento::EditorDocumento(DescripcionEditor descripcion, QWidget* parent)
 EditorDocumento::~EditorDocumento()
 {
     // Freed in the middle of a document (an error on the way out): the pending line is given
-    // up and the header kept as it stands.
-    if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
-    if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
+    // up and the header kept as it stands. Once closed the form has let its tables go, and the
+    // data module may have gone before it.
+    if (!closed_) {
+        if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
+        if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
+    }
     sourceCab_.Release();
     sourceDet_.Release();
     cerrarTablas();
@@ -407,6 +410,7 @@ void EditorDocumento::cerrarTablas()
 {
     if (closed_) return;
     closed_ = true;
+    open_ = false;
     for (engine::TDvDbf* t : d_.cerrarAntes) platform::guarded([&] { t->Close(); });
     platform::guarded([&] {
         if (cab_.Active()) cab_.SetScrollLink({});
