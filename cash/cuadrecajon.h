@@ -23,8 +23,8 @@ public:
     // A_M .. O_M in tab order: 1, 2, 5, 10, 20, 50 cents, 1, 2 euros, notes of 5 .. 500.
     std::array<QLineEdit*, 15> Cajas{};
     QLineEdit* A_M() const { return Cajas[0]; }
-    QLabel* Label11;                  // euros
-    QLabel* Label12;                  // pesetas
+    QLabel* Label11;                     // euros
+    QLabel* Label12;                     // pesetas
     QPushButton* btn_guardar_recuento;   // "Pulse para aqui para actualizar el recuento del dia"
     QPushButton* btn_imprimir_recuento;  // "Imprimir Resumen"
 

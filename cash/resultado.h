@@ -47,9 +47,9 @@ public:
     platform::qt::TDBGrid* dbg_credito;
     QWidget* Navegador1;  // first, prior, next and last of each sales grid
     QWidget* Navegador2;
-    platform::qt::TDBEdit* ed_recuento;    // REAL
-    QLabel* LB_DEVOLUCIONES;               // caption of the returns line
-    QLabel* LB_NOTA;                       // the note on return vouchers
+    platform::qt::TDBEdit* ed_recuento;  // REAL
+    QLabel* LB_DEVOLUCIONES;             // caption of the returns line
+    QLabel* LB_NOTA;                     // the note on return vouchers
     QLabel* lb_cont1;
     QLabel* lb_cont2;
     // The split values and their "Efectivo :" / "Otros :" captions, hidden until a

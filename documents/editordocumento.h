@@ -155,7 +155,7 @@ struct DescripcionEditor {
     // The editor opens its own tables (its order and words) instead of `tablas`: false, not
     // opened (the editor has said why), and the form closes.
     std::function<bool()> abrir;
-    std::vector<Tecla> teclas;       // the document's own keys, before the shared ones
+    std::vector<Tecla> teclas;  // the document's own keys, before the shared ones
     // The line filled from the article and reference a look-up left current (the reference
     // typed or chosen); the base seeks them.
     std::function<void()> llenarLinea;

@@ -40,7 +40,7 @@ public:
     ~TF_Compras() override;
 
     QString ModoCompra() const { return modeText(mode()); }  // "Consulta" / "Edicion"
-    QString AccionCompra;  // "A" new, "M" modified, empty otherwise
+    QString AccionCompra;                                    // "A" new, "M" modified, empty otherwise
     QString NumeroAnterior;
     bool EscapeCabecera = false;
     long long MargenLinea = 0;

@@ -43,7 +43,7 @@ public:
     ~TF_Traspaso() override;
 
     QString ModoTraspaso() const { return modeText(mode()); }  // "Consulta" or "Edicion"
-    QString SentidoTraspaso;  // "S" outgoing, "E" incoming, empty until F2, F3 or F9
+    QString SentidoTraspaso;                                   // "S" outgoing, "E" incoming, empty until F2, F3 or F9
     bool TablasAbiertas() const { return open_; }
 
 protected:
