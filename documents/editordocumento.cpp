@@ -834,18 +834,24 @@ std::vector<Tecla> EditorDocumento::teclasComunes()
     return t;
 }
 
-bool EditorDocumento::teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const
+bool TeclaCoincide(const Tecla& t, QObject* caja, const QKeyEvent& k, const QWidget* panelLinea)
 {
     if (t.caja == nullptr) {
-        if (!panelLinea_->isAncestorOf(qobject_cast<QWidget*>(watched))) return false;
-    } else if (t.caja != Tecla::kFormulario && watched->objectName() != QLatin1String(t.caja)) {
+        if (!panelLinea || !panelLinea->isAncestorOf(qobject_cast<QWidget*>(caja))) return false;
+    } else if (t.caja != Tecla::kFormulario && caja->objectName() != QLatin1String(t.caja)) {
         return false;
     }
     const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     if (t.tecla == 0) return true;  // every key
     if (t.tecla == Tecla::kEnter) return esEnter(k.key());
     if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
+    if (t.mods == Tecla::kCualquiera) return k.key() == t.tecla;
     return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
+}
+
+bool EditorDocumento::teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const
+{
+    return TeclaCoincide(t, watched, k, panelLinea_);
 }
 
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)

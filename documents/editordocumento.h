@@ -37,6 +37,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
@@ -103,16 +104,22 @@ struct BotonBarra {
 
 // One row of the key table. `caja` is a widget's objectName; nullptr: any box of the line
 // panel; kFormulario: any box the table watches. Keys: a Qt key, kEnter (Return or Enter) or
-// kEnterTab (Return, Enter or Tab).
+// kEnterTab (Return, Enter or Tab). Modifiers kCualquiera: the key whatever the modifiers
+// (the act reads them where it cares).
 struct Tecla {
     static constexpr int kEnter = -1;
     static constexpr int kEnterTab = -2;
+    static constexpr Qt::KeyboardModifier kCualquiera = Qt::KeyboardModifierMask;
     static inline const char* const kFormulario = "*";
     const char* caja;
     int tecla;
     Qt::KeyboardModifiers mods;
     std::function<bool(QObject* caja)> acto;  // false: the key goes on to the box
 };
+
+// Whether row `t` takes key `k` sent to `caja`; a row for any line box (nullptr) takes the
+// boxes inside `panelLinea`.
+bool TeclaCoincide(const Tecla& t, QObject* caja, const QKeyEvent& k, const QWidget* panelLinea);
 
 // What tells one document editor from another.
 struct DescripcionEditor {

@@ -25,11 +25,7 @@ int TfVenta::DescuentoTecleado() const { return descuentoVenta_->text().trimmed(
 
 void TfVenta::Btn_TerminaClick() { descuentoVenta_->setFocus(); }
 
-void TfVenta::TotalesDelModulo()
-{
-    if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
-    else dm_.RecalcularTotalesCredito();
-}
+void TfVenta::TotalesDelModulo() { (dm_.*tipo_.recalcularTotales)(); }
 
 void TfVenta::DTOEnter()
 {
