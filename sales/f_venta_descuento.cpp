@@ -32,7 +32,7 @@ void TfVenta::DTOEnter()
     stock_->hide();
     panelLinea_->hide();
     dtoPendiente_ = true;
-    if (tipo_.EsContado()) {
+    if (!tipo_.descuentoDelCliente) {
         dtoEntrada_ = DescuentoTecleado();
         TotalesDelModulo();
     } else {
@@ -65,7 +65,7 @@ void TfVenta::DTOExit()
     // The cash ticket's head and lines go out now when tickets print by themselves; the
     // totals follow when the sale is finished.
     const shell::TOpciones& op = menu_.OpcionesGenerales;
-    if (tipo_.EsContado() && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
+    if (tipo_.ticketAlDescuento && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
         ImprimirCabeceraTicket();
 }
 

@@ -34,7 +34,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
         return TFormBase::eventFilter(watched, event);
     }
-    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.EsContado()) {
+    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.dobleClicBusca) {
         Manejando m(enManejador_);
         platform::guarded([&] { BuscarReferencia(OrigenBusqueda::DobleClic); });
         return true;

@@ -87,6 +87,12 @@ TipoVenta credito()
     t.ticketConAlt = false;
     t.ayudaRegalo = QStringLiteral("Impresión de Albarán (Modo Regalo)");
     t.ayudaCopia = QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]");
+    t.dobleClicBusca = false;
+    t.netoDeTarifaConTecla = true;
+    t.buscarSoloTecleando = false;
+    t.fichaConOferta = true;
+    t.descuentoDelCliente = true;
+    t.ticketAlDescuento = false;
     t.recalcularTotales = &datamodel::TDM_TABLAS::RecalcularTotalesCredito;
     t.corregirTotales = &datamodel::TDM_TABLAS::CorregirTotalesCredito;
     t.cierreRechazado = QStringLiteral(
@@ -158,6 +164,12 @@ TipoVenta contado()
     t.ticketConAlt = true;
     t.ayudaRegalo = QStringLiteral("Impresión de Ticket (Modo Regalo)");
     t.ayudaCopia = QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]");
+    t.dobleClicBusca = true;
+    t.netoDeTarifaConTecla = false;
+    t.buscarSoloTecleando = true;
+    t.fichaConOferta = false;
+    t.descuentoDelCliente = false;
+    t.ticketAlDescuento = true;
     t.recalcularTotales = &datamodel::TDM_TABLAS::RecalcularTotalesContado;
     t.corregirTotales = &datamodel::TDM_TABLAS::CorregirTotalesContado;
     t.cierreRechazado = QStringLiteral(
