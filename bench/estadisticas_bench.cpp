@@ -145,7 +145,7 @@ void BM_ListadoCortoPdf(benchmark::State& state)
         articulos = tabla.RecordCount();
         {
             reports::forms::TF_IMP_EART form(tabla);
-            form.bsSkinCheckRadioBox1->setChecked(true);
+            form.chk_resumen_corto->setChecked(true);
             const reports::Seleccion s = reports::Seleccionar(reports::TipoSeleccion::Codigo, "CODIGO", "0", "9999999");
             for (auto _ : state) {
                 tabla.SetOrderToTag("DATOS_1");

@@ -44,11 +44,11 @@ void TCuadreCajon::buildWidgets()
     Label11->setObjectName(QStringLiteral("Label11"));
     Label12 = new QLabel(QStringLiteral("0"), this);
     Label12->setObjectName(QStringLiteral("Label12"));
-    bsSkinButtonLabel1 = new QPushButton(QStringLiteral("Pulse para aqui para actualizar el recuento del dia"), this);
-    bsSkinButtonLabel1->setObjectName(QStringLiteral("bsSkinButtonLabel1"));
-    bsSkinButtonLabel1->setFlat(true);
-    bsSkinButton3 = new QPushButton(QStringLiteral("Imprimir Resumen"), this);
-    bsSkinButton3->setObjectName(QStringLiteral("bsSkinButton3"));
+    btn_guardar_recuento = new QPushButton(QStringLiteral("Pulse para aqui para actualizar el recuento del dia"), this);
+    btn_guardar_recuento->setObjectName(QStringLiteral("bsSkinButtonLabel1"));
+    btn_guardar_recuento->setFlat(true);
+    btn_imprimir_recuento = new QPushButton(QStringLiteral("Imprimir Resumen"), this);
+    btn_imprimir_recuento->setObjectName(QStringLiteral("bsSkinButton3"));
 }
 
 void TCuadreCajon::buildLayout()
@@ -67,8 +67,8 @@ void TCuadreCajon::buildLayout()
     totales->addWidget(Label11);
     totales->addWidget(Label12);
     v->addLayout(totales);
-    v->addWidget(bsSkinButtonLabel1);
-    v->addWidget(bsSkinButton3);
+    v->addWidget(btn_guardar_recuento);
+    v->addWidget(btn_imprimir_recuento);
     v->addStretch();
     // Tab order follows the pieces, from the smallest coin up.
     for (int i = 1; i < 15; ++i) setTabOrder(Cajas[i - 1], Cajas[i]);

@@ -25,8 +25,8 @@ public:
     QLineEdit* A_M() const { return Cajas[0]; }
     QLabel* Label11;                  // euros
     QLabel* Label12;                  // pesetas
-    QPushButton* bsSkinButtonLabel1;  // "Pulse para aqui para actualizar el recuento del dia"
-    QPushButton* bsSkinButton3;       // "Imprimir Resumen"
+    QPushButton* btn_guardar_recuento;   // "Pulse para aqui para actualizar el recuento del dia"
+    QPushButton* btn_imprimir_recuento;  // "Imprimir Resumen"
 
     // The value of each piece, in money units (x 10,000).
     static const std::array<std::int64_t, 15>& Valores();

@@ -111,8 +111,8 @@ TF_resultado::~TF_resultado()
 
 void TF_resultado::buildWidgets()
 {
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("bsSkinPageControl1"));
     TabResumen = new QWidget;
     TabResumen->setObjectName(QStringLiteral("TabResumen"));
     TabDiaActual = new QWidget;
@@ -140,22 +140,22 @@ void TF_resultado::buildWidgets()
                            {"CERRADA", QStringLiteral("?"), 12}});
     dbg_cajas->SetDataSource(&DT_CAJA);
 
-    bsSkinDBGrid1 = new platform::qt::TDBGrid(TabCobrosFact);
-    bsSkinDBGrid1->setObjectName(QStringLiteral("bsSkinDBGrid1"));
-    bsSkinDBGrid1->SetColumns(ColumnasVenta());
-    bsSkinDBGrid1->SetDataSource(&DT_CTDO);
-    bsSkinDBGrid2 = new platform::qt::TDBGrid(TabCobrosAlb);
-    bsSkinDBGrid2->setObjectName(QStringLiteral("bsSkinDBGrid2"));
-    bsSkinDBGrid2->SetColumns(ColumnasVenta());
-    bsSkinDBGrid2->SetDataSource(&DT_CDTO);
+    dbg_contado = new platform::qt::TDBGrid(TabCobrosFact);
+    dbg_contado->setObjectName(QStringLiteral("bsSkinDBGrid1"));
+    dbg_contado->SetColumns(ColumnasVenta());
+    dbg_contado->SetDataSource(&DT_CTDO);
+    dbg_credito = new platform::qt::TDBGrid(TabCobrosAlb);
+    dbg_credito->setObjectName(QStringLiteral("bsSkinDBGrid2"));
+    dbg_credito->SetColumns(ColumnasVenta());
+    dbg_credito->SetDataSource(&DT_CDTO);
     // Columns Total, Entrega 1 and Entrega 2.
-    bsSkinDBGrid1->setItemDelegate(new TFilaRoja(3, 6, 8, bsSkinDBGrid1));
-    bsSkinDBGrid2->setItemDelegate(new TFilaRoja(3, 6, 8, bsSkinDBGrid2));
-    for (auto [grid, nav] : {std::pair{bsSkinDBGrid1, &Navegador1}, {bsSkinDBGrid2, &Navegador2}}) {
+    dbg_contado->setItemDelegate(new TFilaRoja(3, 6, 8, dbg_contado));
+    dbg_credito->setItemDelegate(new TFilaRoja(3, 6, 8, dbg_credito));
+    for (auto [grid, nav] : {std::pair{dbg_contado, &Navegador1}, {dbg_credito, &Navegador2}}) {
         *nav = new QWidget(grid->parentWidget());
         auto* h = new QHBoxLayout(*nav);
         h->setContentsMargins(0, 0, 0, 0);
-        engine::TDvDbf* t = grid == bsSkinDBGrid1 ? &DM().TB_CTDO_CAB : &DM().TB_CDTO_CAB;
+        engine::TDvDbf* t = grid == dbg_contado ? &DM().TB_CTDO_CAB : &DM().TB_CDTO_CAB;
         const std::pair<const char*, void (platform::DataSet::*)()> botones[] = {{"|<", &platform::DataSet::First},
                                                                                  {"<", &platform::DataSet::Prior},
                                                                                  {">", &platform::DataSet::Next},
@@ -175,10 +175,10 @@ void TF_resultado::buildWidgets()
     lb_cont1 = Etiqueta(QString(), TabCobrosFact, QStringLiteral("lb_cont1"));
     lb_cont2 = Etiqueta(QString(), TabCobrosAlb, QStringLiteral("lb_cont2"));
 
-    bsSkinDBEdit1 = new platform::qt::TDBEdit(TabDiaActual);
-    bsSkinDBEdit1->setObjectName(QStringLiteral("bsSkinDBEdit1"));
-    bsSkinDBEdit1->SetDataSource(&DT_CAJA);
-    bsSkinDBEdit1->SetDataField("REAL");
+    ed_recuento = new platform::qt::TDBEdit(TabDiaActual);
+    ed_recuento->setObjectName(QStringLiteral("bsSkinDBEdit1"));
+    ed_recuento->SetDataSource(&DT_CAJA);
+    ed_recuento->SetDataField("REAL");
     LB_DEVOLUCIONES = Etiqueta(QString(), TabDiaActual, QStringLiteral("LB_DEVOLUCIONES"));
     LB_NOTA = Etiqueta(QString(), TabDiaActual, QStringLiteral("LB_NOTA"));
     for (auto [label, name] : {std::pair{&lb_ventas_fs_e, "lb_ventas_fs_e"},
@@ -194,8 +194,8 @@ void TF_resultado::buildWidgets()
         *label = Etiqueta(QString(), TabDiaActual, QString::fromLatin1(name));
         (*label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    bsSkinButton1 = new QPushButton(QStringLiteral("  &Actualizar"), TabDiaActual);
-    bsSkinButton1->setObjectName(QStringLiteral("bsSkinButton1"));
+    btn_actualizar = new QPushButton(QStringLiteral("  &Actualizar"), TabDiaActual);
+    btn_actualizar->setObjectName(QStringLiteral("bsSkinButton1"));
 
     btn_caja = new QPushButton(QStringLiteral("  &Iniciar caja actual"), this);
     btn_caja->setObjectName(QStringLiteral("btn_caja"));
@@ -203,31 +203,31 @@ void TF_resultado::buildWidgets()
     BOTON_RESUMEN->setObjectName(QStringLiteral("BOTON_RESUMEN"));
     BOTON_TICKET = new QPushButton(QStringLiteral("  Ticket"), this);
     BOTON_TICKET->setObjectName(QStringLiteral("BOTON_TICKET"));
-    bsSkinButton4 = new QPushButton(QStringLiteral("Actualiza Mes"), this);
-    bsSkinButton4->setObjectName(QStringLiteral("bsSkinButton4"));
+    btn_actualiza_mes = new QPushButton(QStringLiteral("Actualiza Mes"), this);
+    btn_actualiza_mes->setObjectName(QStringLiteral("bsSkinButton4"));
     Btn_salir = new QPushButton(QStringLiteral("  Salir"), this);
     Btn_salir->setObjectName(QStringLiteral("Btn_salir"));
-    for (QPushButton* b : {btn_caja, BOTON_RESUMEN, BOTON_TICKET, bsSkinButton4, Btn_salir, bsSkinButton1})
+    for (QPushButton* b : {btn_caja, BOTON_RESUMEN, BOTON_TICKET, btn_actualiza_mes, Btn_salir, btn_actualizar})
         b->setAutoDefault(false);
 }
 
 void TF_resultado::buildLayout()
 {
-    bsSkinPageControl1->addTab(TabResumen, QStringLiteral("&Resumen"));
-    bsSkinPageControl1->addTab(TabDiaActual, QStringLiteral("&Día Actual"));
-    bsSkinPageControl1->addTab(TabCuadre, QStringLiteral("&Cuadre Cajón"));
-    bsSkinPageControl1->addTab(TabCobrosFact, QStringLiteral("Cobros Fact."));
-    bsSkinPageControl1->addTab(TabCobrosAlb, QStringLiteral("Cobros Alb."));
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), false);
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), false);
+    paginas->addTab(TabResumen, QStringLiteral("&Resumen"));
+    paginas->addTab(TabDiaActual, QStringLiteral("&Día Actual"));
+    paginas->addTab(TabCuadre, QStringLiteral("&Cuadre Cajón"));
+    paginas->addTab(TabCobrosFact, QStringLiteral("Cobros Fact."));
+    paginas->addTab(TabCobrosAlb, QStringLiteral("Cobros Alb."));
+    paginas->setTabVisible(paginas->indexOf(TabCobrosFact), false);
+    paginas->setTabVisible(paginas->indexOf(TabCobrosAlb), false);
 
     (new QVBoxLayout(TabResumen))->addWidget(dbg_cajas);
-    for (auto [page, grid, heading, count] : {std::tuple{TabCobrosFact, bsSkinDBGrid1, "Facturas Simplificadas", lb_cont1},
-                                              {TabCobrosAlb, bsSkinDBGrid2, "Ventas Albaranes", lb_cont2}}) {
+    for (auto [page, grid, heading, count] : {std::tuple{TabCobrosFact, dbg_contado, "Facturas Simplificadas", lb_cont1},
+                                              {TabCobrosAlb, dbg_credito, "Ventas Albaranes", lb_cont2}}) {
         auto* v = new QVBoxLayout(page);
         v->addWidget(new QLabel(QString::fromUtf8(heading), page));
         v->addWidget(grid);
-        v->addWidget(grid == bsSkinDBGrid1 ? Navegador1 : Navegador2);
+        v->addWidget(grid == dbg_contado ? Navegador1 : Navegador2);
         v->addWidget(count);
     }
 
@@ -263,15 +263,15 @@ void TF_resultado::buildLayout()
     fila(9, QString(), "DEV_SAL", DEV_EFE, DEV_OTRO, LB_DEVOLUCIONES);
     fila(10, QStringLiteral("Vales Dev. Recibidos :"), "DEV_ENT");
     g->addWidget(Etiqueta(QStringLiteral("Recuento Cuadre Caja :"), TabDiaActual), 11, 0);
-    g->addWidget(bsSkinDBEdit1, 11, 1);
+    g->addWidget(ed_recuento, 11, 1);
     g->addWidget(LB_NOTA, 12, 0, 1, 6);
-    g->addWidget(bsSkinButton1, 13, 0);
+    g->addWidget(btn_actualizar, 13, 0);
     g->setRowStretch(14, 1);
 
     auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_caja, BOTON_RESUMEN, BOTON_TICKET, bsSkinButton4, Btn_salir}) botones->addWidget(b);
+    for (QPushButton* b : {btn_caja, BOTON_RESUMEN, BOTON_TICKET, btn_actualiza_mes, Btn_salir}) botones->addWidget(b);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(bsSkinPageControl1);
+    v->addWidget(paginas);
     v->addLayout(botones);
     resize(760, 520);
 }
@@ -279,22 +279,23 @@ void TF_resultado::buildLayout()
 void TF_resultado::buildConnections()
 {
     connect(btn_caja, &QPushButton::clicked, this, [this] { platform::guarded([&] { btn_cajaClick(); }); });
-    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton1Click(); }); });
-    connect(bsSkinButton4, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton4Click(); }); });
+    connect(btn_actualizar, &QPushButton::clicked, this, [this] { platform::guarded([&] { btn_actualizarClick(); }); });
+    connect(btn_actualiza_mes, &QPushButton::clicked, this,
+            [this] { platform::guarded([&] { btn_actualiza_mesClick(); }); });
     connect(Btn_salir, &QPushButton::clicked, this, &QDialog::close);
     connect(BOTON_RESUMEN, &QPushButton::clicked, this, [this] { platform::guarded([&] { BOTON_PREVIEWClick(); }); });
-    connect(BOTON_TICKET, &QPushButton::clicked, this, [this] { platform::guarded([&] { bsSkinButton2Click(); }); });
-    connect(Cuadre->bsSkinButtonLabel1, &QPushButton::clicked, this,
-            [this] { platform::guarded([&] { bsSkinButtonLabel1Click(); }); });
-    connect(Cuadre->bsSkinButton3, &QPushButton::clicked, this,
-            [this] { platform::guarded([&] { bsSkinButton3Click(); }); });
+    connect(BOTON_TICKET, &QPushButton::clicked, this, [this] { platform::guarded([&] { BOTON_TICKETClick(); }); });
+    connect(Cuadre->btn_guardar_recuento, &QPushButton::clicked, this,
+            [this] { platform::guarded([&] { btn_guardar_recuentoClick(); }); });
+    connect(Cuadre->btn_imprimir_recuento, &QPushButton::clicked, this,
+            [this] { platform::guarded([&] { btn_imprimir_recuentoClick(); }); });
     dbg_cajas->installEventFilter(this);
-    connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this] {
+    connect(paginas, &QTabWidget::currentChanged, this, [this] {
         platform::guarded([&] {
-            if (bsSkinPageControl1->currentWidget() == TabCuadre) CuadreMostrado();
+            if (paginas->currentWidget() == TabCuadre) CuadreMostrado();
         });
     });
-    bsSkinDBEdit1->installEventFilter(this);
+    ed_recuento->installEventFilter(this);
     // Whatever moves or changes the day hides the split of an earlier recomputation.
     DT_CAJA.OnDataChange = [this](platform::DataSource&, platform::Field*) { MostrarParticion(false); };
     // No insertion into the cash records but the form's own.
@@ -318,7 +319,7 @@ void TF_resultado::FormCreate()
         caja_.Abrir();
         if (shell::fMenu && shell::fMenu->Restringido && shell::fMenu->NivelSeguridad > 0) {
             IniciarCaja();
-            bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabResumen), false);
+            paginas->setTabVisible(paginas->indexOf(TabResumen), false);
         }
         DM().TB_CAJA.Last();
     } catch (const platform::EAbort&) {
@@ -345,30 +346,30 @@ void TF_resultado::IniciarCaja()
 
 void TF_resultado::btn_cajaClick()
 {
-    bsSkinPageControl1->setCurrentWidget(TabResumen);
+    paginas->setCurrentWidget(TabResumen);
     Escribir([&] { IniciarCaja(); });
     dbg_cajas->setFocus();
     dbg_cajas->SetSelectedColumn(cCambio);
 }
 
-void TF_resultado::bsSkinButton1Click() { RecalcularCaja(); }
+void TF_resultado::btn_actualizarClick() { RecalcularCaja(); }
 
-void TF_resultado::bsSkinButton4Click()
+void TF_resultado::btn_actualiza_mesClick()
 {
     PostCaja();
     caja_.reembolso = ReembolsoDeLaTienda();
     const bool completo = caja_.RecalcularMesCaja();
     if (!completo) platform::qt::MD()->MessageDlg(lockedText(), platform::qt::mtInformation, platform::qt::mbOK);
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), true);
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), true);
+    paginas->setTabVisible(paginas->indexOf(TabCobrosFact), true);
+    paginas->setTabVisible(paginas->indexOf(TabCobrosAlb), true);
 }
 
 void TF_resultado::RecalcularCaja()
 {
     // A pending edit of the day goes to the file first, so the recomputation reads it.
     PostCaja();
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosFact), true);
-    bsSkinPageControl1->setTabVisible(bsSkinPageControl1->indexOf(TabCobrosAlb), true);
+    paginas->setTabVisible(paginas->indexOf(TabCobrosFact), true);
+    paginas->setTabVisible(paginas->indexOf(TabCobrosAlb), true);
     caja_.reembolso = ReembolsoDeLaTienda();
     const Recalculo r = caja_.RecalcularCaja();
     MostrarRecalculo(r);
@@ -442,10 +443,10 @@ bool TF_resultado::eventFilter(QObject* watched, QEvent* event)
         auto* e = static_cast<QKeyEvent*>(event);
         bool taken = false;
         if (watched == dbg_cajas) platform::guarded([&] { taken = dbg_cajasKey(e); });
-        else if (watched == bsSkinDBEdit1) platform::guarded([&] { taken = bsSkinDBEdit1Key(e); });
+        else if (watched == ed_recuento) platform::guarded([&] { taken = ed_recuentoKey(e); });
         return taken;
     }
-    if (watched == bsSkinDBEdit1 && event->type() == QEvent::FocusOut) platform::guarded([&] { bsSkinDBEdit1Exit(); });
+    if (watched == ed_recuento && event->type() == QEvent::FocusOut) platform::guarded([&] { ed_recuentoExit(); });
     if (watched == dbg_cajas && event->type() == QEvent::FocusOut) celda_.clear();
     return TFormBase::eventFilter(watched, event);
 }
@@ -528,23 +529,23 @@ void TF_resultado::CalculadoraCambio()
     caja.FieldByName("CAMBIO_EU").SetAsFloat(value);
 }
 
-bool TF_resultado::bsSkinDBEdit1Key(QKeyEvent* e)
+bool TF_resultado::ed_recuentoKey(QKeyEvent* e)
 {
     const QString text = e->text();
     if (e->key() == Qt::Key_Backspace || text.isEmpty() || !text.at(0).isPrint()) return false;
     const QChar c = text.at(0);
     if (c == QLatin1Char('.')) {
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, e->modifiers(), QStringLiteral(","));
-        QCoreApplication::sendEvent(bsSkinDBEdit1, &comma);
+        QCoreApplication::sendEvent(ed_recuento, &comma);
         return true;
     }
     return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
 }
 
-void TF_resultado::bsSkinDBEdit1Exit()
+void TF_resultado::ed_recuentoExit()
 {
     // The box gives the field its text before the record is written.
-    bsSkinDBEdit1->Link().UpdateRecord();
+    ed_recuento->Link().UpdateRecord();
     PostCaja();
 }
 

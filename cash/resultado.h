@@ -35,7 +35,7 @@ public:
     // Grid columns, in the order they show.
     enum Columna { cFecha, cContado, cCredito, cPteCobro, cCobrado, cPagos, cCambio, cCaja, cCerrada };
 
-    QTabWidget* bsSkinPageControl1;
+    QTabWidget* paginas;
     QWidget* TabResumen;
     QWidget* TabDiaActual;
     QWidget* TabCuadre;
@@ -43,11 +43,11 @@ public:
     QWidget* TabCobrosFact;
     QWidget* TabCobrosAlb;
     platform::qt::TDBGrid* dbg_cajas;
-    platform::qt::TDBGrid* bsSkinDBGrid1;
-    platform::qt::TDBGrid* bsSkinDBGrid2;
+    platform::qt::TDBGrid* dbg_contado;
+    platform::qt::TDBGrid* dbg_credito;
     QWidget* Navegador1;  // first, prior, next and last of each sales grid
     QWidget* Navegador2;
-    platform::qt::TDBEdit* bsSkinDBEdit1;  // REAL
+    platform::qt::TDBEdit* ed_recuento;    // REAL
     QLabel* LB_DEVOLUCIONES;               // caption of the returns line
     QLabel* LB_NOTA;                       // the note on return vouchers
     QLabel* lb_cont1;
@@ -59,9 +59,9 @@ public:
     QPushButton* btn_caja;
     QPushButton* BOTON_RESUMEN;
     QPushButton* BOTON_TICKET;
-    QPushButton* bsSkinButton4;  // "Actualiza Mes"
+    QPushButton* btn_actualiza_mes;  // "Actualiza Mes"
     QPushButton* Btn_salir;
-    QPushButton* bsSkinButton1;  // "  &Actualizar"
+    QPushButton* btn_actualizar;  // "  &Actualizar"
 
     // While raised, any insertion into the cash records is refused.
     bool InsercionBloqueada = true;
@@ -84,8 +84,8 @@ private:
     void FormCreate();
 
     void btn_cajaClick();
-    void bsSkinButton1Click();
-    void bsSkinButton4Click();
+    void btn_actualizarClick();
+    void btn_actualiza_mesClick();
     void IniciarCaja();
     void RecalcularCaja();
     void MostrarRecalculo(const Recalculo& r);
@@ -94,14 +94,14 @@ private:
     bool dbg_cajasKey(QKeyEvent* e);
     void EscribirEnCelda(const QString& texto);
     void CalculadoraCambio();
-    bool bsSkinDBEdit1Key(QKeyEvent* e);
-    void bsSkinDBEdit1Exit();
+    bool ed_recuentoKey(QKeyEvent* e);
+    void ed_recuentoExit();
     void PostCaja();
 
     // The count page and the two tickets.
-    void bsSkinButtonLabel1Click();
-    void bsSkinButton2Click();
-    void bsSkinButton3Click();
+    void btn_guardar_recuentoClick();
+    void BOTON_TICKETClick();
+    void btn_imprimir_recuentoClick();
     // The current day computed again; its date text as the tickets print it.
     QString RecalcularParaTicket();
     // The report of the cash records of a range of days.

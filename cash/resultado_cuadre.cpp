@@ -23,7 +23,7 @@ void TF_resultado::CuadreMostrado() { Cuadre->Sumar(); }
 
 // The count is stored as the day's counted cash; a refused write shows why and leaves
 // the stored value as it was.
-void TF_resultado::bsSkinButtonLabel1Click()
+void TF_resultado::btn_guardar_recuentoClick()
 {
     engine::TDvDbf& caja = tablas().TB_CAJA;
     if (!caja.Active() || caja.IsEmpty()) return;
@@ -42,7 +42,7 @@ QString TF_resultado::RecalcularParaTicket()
     return fecha;
 }
 
-void TF_resultado::bsSkinButton2Click()
+void TF_resultado::BOTON_TICKETClick()
 {
     if (!shell::fMenu) return;
     const QString fecha = RecalcularParaTicket();
@@ -52,7 +52,7 @@ void TF_resultado::bsSkinButton2Click()
     TicketResumen(MiembroResumenCaja(), datos, *shell::fMenu);
 }
 
-void TF_resultado::bsSkinButton3Click()
+void TF_resultado::btn_imprimir_recuentoClick()
 {
     if (!shell::fMenu) return;
     Cuadre->RellenarVacias();

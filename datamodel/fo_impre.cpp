@@ -16,10 +16,10 @@ TO_IMPRE::TO_IMPRE(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Impresión"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(198, 208);
-    bsSkinRadioGroup1 = new QGroupBox(QStringLiteral("Opción de Impresión"), this);
-    bsSkinRadioGroup1->setObjectName(QStringLiteral("bsSkinRadioGroup1"));
-    bsSkinRadioGroup1->setGeometry(8, 8, 182, 96);
-    groupLayout_ = new QVBoxLayout(bsSkinRadioGroup1);
+    OpcionesImpresion = new QGroupBox(QStringLiteral("Opción de Impresión"), this);
+    OpcionesImpresion->setObjectName(QStringLiteral("bsSkinRadioGroup1"));
+    OpcionesImpresion->setGeometry(8, 8, 182, 96);
+    groupLayout_ = new QVBoxLayout(OpcionesImpresion);
     group_ = new QButtonGroup(this);
     setItems({QStringLiteral("Detalles Valorados"), QStringLiteral("Detalles SIN Valorar")});
     setItemIndex(0);
@@ -44,7 +44,7 @@ void TO_IMPRE::setItems(const QStringList& items)
         delete b;
     }
     for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], bsSkinRadioGroup1);
+        auto* r = new QRadioButton(items[i], OpcionesImpresion);
         groupLayout_->addWidget(r);
         group_->addButton(r, i);
     }

@@ -23,7 +23,7 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
-    QGroupBox* bsSkinRadioGroup1;
+    QGroupBox* OpcionesImpresion;
     QCheckBox* Desglosar;
     QCheckBox* I_Netos;
     QPushButton* Btn_Imprimir;

@@ -263,15 +263,15 @@ TQRStandardPreview::TQRStandardPreview(PreparedReport pages, report::Report* mas
     status->setObjectName(QStringLiteral("StatusBar"));
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(2, 2, 2, 2);
-    bsSkinStatusPanel1 = new QLabel(status);
-    bsSkinStatusPanel1->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
-    bsSkinStatusPanel1->setFixedWidth(161);
-    bsSkinStatusPanel1->setFrameShape(QFrame::Panel);
-    bsSkinStatusPanel2 = new QLabel(status);
-    bsSkinStatusPanel2->setObjectName(QStringLiteral("bsSkinStatusPanel2"));
-    bsSkinStatusPanel2->setFrameShape(QFrame::Panel);
-    statusRow->addWidget(bsSkinStatusPanel1);
-    statusRow->addWidget(bsSkinStatusPanel2, 1);
+    PageLabel = new QLabel(status);
+    PageLabel->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
+    PageLabel->setFixedWidth(161);
+    PageLabel->setFrameShape(QFrame::Panel);
+    TitleLabel = new QLabel(status);
+    TitleLabel->setObjectName(QStringLiteral("bsSkinStatusPanel2"));
+    TitleLabel->setFrameShape(QFrame::Panel);
+    statusRow->addWidget(PageLabel);
+    statusRow->addWidget(TitleLabel, 1);
     outer->addWidget(status);
 
     connect(FindButton, &QPushButton::clicked, this, &TQRStandardPreview::FindButtonClick);
@@ -373,8 +373,8 @@ void TQRStandardPreview::resizeEvent(QResizeEvent* e)
 // The status line: the page and the count, and the title.
 void TQRStandardPreview::updateStatus()
 {
-    bsSkinStatusPanel1->setText(QStringLiteral("Página %1 de %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
-    bsSkinStatusPanel2->setText(g_title);
+    PageLabel->setText(QStringLiteral("Página %1 de %2").arg(QRPreview->pageNumber()).arg(pages_.pageCount()));
+    TitleLabel->setText(g_title);
 }
 
 // Every page change passes here.
@@ -486,7 +486,7 @@ bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         return FormKeyDown(k->key(), k->modifiers());
     }
-    if (watched == bsSkinStatusPanel1 && e->type() == QEvent::MouseButtonRelease) {
+    if (watched == PageLabel && e->type() == QEvent::MouseButtonRelease) {
         GotoPageButtonClick();
         return true;
     }

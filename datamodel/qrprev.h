@@ -126,8 +126,8 @@ public:
     QLabel* SearchTextLabel;
     QListWidget* SearchResultBox;
     TQRPreview* QRPreview;
-    QLabel* bsSkinStatusPanel1;
-    QLabel* bsSkinStatusPanel2;
+    QLabel* PageLabel;
+    QLabel* TitleLabel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -216,15 +216,19 @@ Borrado DocumentoEnCurso::borrarLinea(LineaPendiente pendiente)
     return Borrado::Hecho;
 }
 
-bool DocumentoEnCurso::mover(int paso)
+bool DocumentoEnCurso::mover(int paso) { return hayLineas() && MoverLinea(det_, paso); }
+
+bool MoverLinea(engine::TDvDbf& lineas, int paso)
 {
-    if (!hayLineas()) return false;
+    bool hay = false;
     guarded([&] {
-        det_.Cancel();
-        if (paso < 0) det_.Prior();
-        else det_.Next();
+        if (!lineas.Active() || lineas.IsEmpty()) return;
+        hay = true;
+        if (editando(lineas)) lineas.Cancel();
+        if (paso < 0) lineas.Prior();
+        else lineas.Next();
     });
-    return true;
+    return hay;
 }
 
 void DocumentoEnCurso::terminar(const char* campo)

@@ -145,4 +145,8 @@ private:
     std::string motivo_;
 };
 
+// A table of lines alone (a transfer's, a count's): the line being typed given up and the
+// next (1) or prior (-1) line shown. False with no lines.
+bool MoverLinea(engine::TDvDbf& lineas, int paso);
+
 }  // namespace docmodel

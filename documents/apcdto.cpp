@@ -98,7 +98,7 @@ void TA_PCDTO::construirWidgets()
     btn_facturar = Boton(this, "btn_facturar", QStringLiteral("F11"), 378, 8);
     Btn_Imprimir = Boton(this, "Btn_Imprimir", QStringLiteral("F12"), 452, 8);
     Btn_Imprimir->setToolTip(QStringLiteral("Consulta Impresa Albaranes Pendientes de Facturar"));
-    bsSkinButton1 = Boton(this, "bsSkinButton1", QStringLiteral("F10"), 526, 8);
+    btn_panel_factura = Boton(this, "bsSkinButton1", QStringLiteral("F10"), 526, 8);
     seleccion = new QListWidget(this);
     seleccion->setObjectName(QStringLiteral("seleccion"));
     seleccion->hide();
@@ -137,7 +137,7 @@ void TA_PCDTO::construirPaneles()
                   26, 150);
     lb_albaran = Texto(pn_no, "C_ALBARAN", {}, 180, 18);
     lb_nombre = Texto(pn_no, "D_NOMBRE", {}, 198, 18);
-    bsSkinButton3 = Boton(pn_no, "bsSkinButton3", QStringLiteral("Si"), 120, 218);
+    btn_si = Boton(pn_no, "bsSkinButton3", QStringLiteral("Si"), 120, 218);
     btn_no = Boton(pn_no, "btn_no", QStringLiteral("No"), 230, 218);
 }
 
@@ -156,11 +156,11 @@ void TA_PCDTO::conectar()
     connect(btn_primero, &QPushButton::clicked, this, [this] { onFirst(); });
     connect(btn_facturar, &QPushButton::clicked, this, [this] { onPrint(); });
     connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { onDrawer(); });
-    connect(bsSkinButton1, &QPushButton::clicked, this, [this] { pn_factura->setVisible(!pn_factura->isVisible()); });
+    connect(btn_panel_factura, &QPushButton::clicked, this, [this] { pn_factura->setVisible(!pn_factura->isVisible()); });
     connect(btn_aceptar, &QPushButton::clicked, this, [this] { btn_aceptarClick(); });
     connect(btn_cancelar, &QPushButton::clicked, pn_factura, &QWidget::hide);
     connect(btn_salir_fin, &QPushButton::clicked, this, &QWidget::close);
-    connect(bsSkinButton3, &QPushButton::clicked, this, [this] { bsSkinButton3Click(); });
+    connect(btn_si, &QPushButton::clicked, this, [this] { btn_siClick(); });
     connect(btn_no, &QPushButton::clicked, this, [this] { mostrarPanelNo(false); });
 }
 
@@ -234,7 +234,7 @@ void TA_PCDTO::onDrawer()
         [] { shell::OpenForm(shell::extra::kSeccion, shell::extra::kListadoPtesFacturar, "Albaranes  Ptes.Facturar"); });
 }
 
-void TA_PCDTO::bsSkinButton3Click()
+void TA_PCDTO::btn_siClick()
 {
     if (abiertas_) platform::guarded([this] { proceso_->MarcarNoFacturable(); });
     pn_no->hide();

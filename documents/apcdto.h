@@ -34,11 +34,11 @@ public:
 
     platform::qt::TDBGrid* DBGrid1;
     QPushButton *Btn_salir, *btn_anterior, *btn_siguiente, *btn_ultimo, *btn_primero;
-    QPushButton *btn_facturar, *Btn_Imprimir, *bsSkinButton1;
+    QPushButton *btn_facturar, *Btn_Imprimir, *btn_panel_factura;
     QWidget *pn_factura, *pn_fin, *pn_no;
     QLabel *lb_factura, *lb_fin, *lb_no, *lb_albaran, *lb_nombre;
     QLabel* Image1;
-    QPushButton *btn_aceptar, *btn_cancelar, *btn_salir_fin, *bsSkinButton3, *btn_no;
+    QPushButton *btn_aceptar, *btn_cancelar, *btn_salir_fin, *btn_si, *btn_no;
     QListWidget* seleccion;
 
 protected:
@@ -57,7 +57,7 @@ private:
     void abrirTablas();
     void mover(void (*paso)(platform::DataSet&));
     void btn_aceptarClick();
-    void bsSkinButton3Click();
+    void btn_siClick();
     void mostrarPanelNo(bool visible);
 
     platform::DataSource fuente_;

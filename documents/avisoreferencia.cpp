@@ -1,9 +1,13 @@
 #include "documents/avisoreferencia.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "datamodel/bleeper.h"
+#include "engine/udvfds.h"
+#include "platform/core/exceptions.h"
 
 namespace documents::forms {
 
@@ -28,6 +32,14 @@ void MostrarAvisoReferencia(QWidget* aviso, QWidget* form)
     aviso->show();
     aviso->repaint();
     for (int i = 0; i < 10; ++i) Bleep(900, 100);
+}
+
+void ReferenciaNoHallada(QWidget* aviso, QWidget* form, engine::TDvDbf& lineas, QLineEdit* caja)
+{
+    MostrarAvisoReferencia(aviso, form);
+    platform::guarded([&] { lineas.FieldByName("REFERENCIA").SetAsString(""); });
+    caja->clear();
+    QTimer::singleShot(0, caja, [caja] { caja->setFocus(); });
 }
 
 }  // namespace documents::forms

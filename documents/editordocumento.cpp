@@ -14,6 +14,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
+#include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
@@ -113,8 +114,9 @@ void EditorDocumento::construir()
     // A restricted login above the second level never reaches the drawer from here.
     if (QPushButton* c = boton("btn_cajon"); c && Menu().Restringido && Menu().NivelSeguridad > 2) c->setVisible(false);
 
-    teclas_ = d_.teclas;
-    for (Tecla& t : teclasComunes()) teclas_.push_back(std::move(t));
+    teclas_.panel(panelLinea_);
+    teclas_.agregar(d_.teclas);
+    teclas_.agregar(teclasComunes());
     conectar();
     abrirTablas();
     ModoConsulta();
@@ -174,6 +176,7 @@ void EditorDocumento::crearCabecera()
     for (const FilaCabecera& f : d_.cabeceraFilas) {
         rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), r, 0);
         auto* h = new QHBoxLayout;
+        QWidget* anterior = nullptr;  // the box a small button stands beside
         for (const PiezaCabecera& p : f.piezas) {
             QWidget* w = nullptr;
             switch (p.tipo) {
@@ -197,7 +200,7 @@ void EditorDocumento::crearCabecera()
                 QPushButton* b = masters::forms::BotonTecla(cabecera_, p.nombre, p.texto, true);
                 if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
                 botones_[p.nombre] = b;
-                b->setFixedWidth(24);
+                if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
                 w = b;
                 break;
             }
@@ -209,6 +212,7 @@ void EditorDocumento::crearCabecera()
             if (p.ancho > 0) w->setFixedWidth(p.ancho);
             else if (p.ancho < 0) w->setMinimumWidth(-p.ancho);
             h->addWidget(w);
+            if (p.tipo == PiezaCabecera::Tipo::Caja) anterior = w;
         }
         h->addStretch(1);
         rejilla->addLayout(h, r, 1);
@@ -223,11 +227,13 @@ void EditorDocumento::crearLinea()
     auto* h = new QHBoxLayout(panelLinea_);
     if (d_.margenesEstrechos) h->setContentsMargins(2, 2, 2, 2);
     const bool decimales = Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);
+    QWidget* anterior = nullptr;
     for (const PiezaLinea& p : d_.linea) {
         QWidget* w = nullptr;
         if (!p.campo) {
             QPushButton* b = masters::forms::BotonTecla(panelLinea_, p.nombre, p.texto, true);
-            b->setFixedWidth(24);
+            // As tall as the box it stands beside and as wide as its caption, so "..." is whole.
+            if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
             if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
             botones_[p.nombre] = b;
             w = b;
@@ -261,6 +267,7 @@ void EditorDocumento::crearLinea()
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
         h->addWidget(w, p.ancho == 0 ? 1 : 0);
+        if (p.campo) anterior = w;
     }
     estadoLinea_ = new EstadoLinea(panelLinea_);
     QLabel* const imagenes[] = {estadoLinea_->img_nuevo, estadoLinea_->img_modifica, estadoLinea_->img_consulta};
@@ -834,26 +841,6 @@ std::vector<Tecla> EditorDocumento::teclasComunes()
     return t;
 }
 
-bool TeclaCoincide(const Tecla& t, QObject* caja, const QKeyEvent& k, const QWidget* panelLinea)
-{
-    if (t.caja == nullptr) {
-        if (!panelLinea || !panelLinea->isAncestorOf(qobject_cast<QWidget*>(caja))) return false;
-    } else if (t.caja != Tecla::kFormulario && caja->objectName() != QLatin1String(t.caja)) {
-        return false;
-    }
-    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (t.tecla == 0) return true;  // every key
-    if (t.tecla == Tecla::kEnter) return esEnter(k.key());
-    if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
-    if (t.mods == Tecla::kCualquiera) return k.key() == t.tecla;
-    return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
-}
-
-bool EditorDocumento::teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const
-{
-    return TeclaCoincide(t, watched, k, panelLinea_);
-}
-
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
@@ -874,8 +861,7 @@ bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    for (const Tecla& t : teclas_)
-        if (teclaCoincide(t, watched, *k) && t.acto(watched)) return true;
+    if (teclas_.atender(watched, *k)) return true;
     return TFormBase::eventFilter(watched, e);
 }
 

@@ -33,11 +33,11 @@
 
 #include "docmodel/documentoencurso.h"
 #include "documents/barraestado.h"
+#include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QHBoxLayout;
@@ -101,25 +101,6 @@ struct BotonBarra {
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
 };
-
-// One row of the key table. `caja` is a widget's objectName; nullptr: any box of the line
-// panel; kFormulario: any box the table watches. Keys: a Qt key, kEnter (Return or Enter) or
-// kEnterTab (Return, Enter or Tab). Modifiers kCualquiera: the key whatever the modifiers
-// (the act reads them where it cares).
-struct Tecla {
-    static constexpr int kEnter = -1;
-    static constexpr int kEnterTab = -2;
-    static constexpr Qt::KeyboardModifier kCualquiera = Qt::KeyboardModifierMask;
-    static inline const char* const kFormulario = "*";
-    const char* caja;
-    int tecla;
-    Qt::KeyboardModifiers mods;
-    std::function<bool(QObject* caja)> acto;  // false: the key goes on to the box
-};
-
-// Whether row `t` takes key `k` sent to `caja`; a row for any line box (nullptr) takes the
-// boxes inside `panelLinea`.
-bool TeclaCoincide(const Tecla& t, QObject* caja, const QKeyEvent& k, const QWidget* panelLinea);
 
 // What tells one document editor from another.
 struct DescripcionEditor {
@@ -283,7 +264,6 @@ private:
     void conectar();
     void abrirTablas();
     void cerrarTablas();
-    bool teclaCoincide(const Tecla& t, QObject* watched, const QKeyEvent& k) const;
     std::vector<Tecla> teclasComunes();
 
     DescripcionEditor d_;
@@ -294,7 +274,7 @@ private:
     std::map<std::string, datamodel::forms::TCDBEdit*> cajas_;
     std::map<RolLinea, datamodel::forms::TCDBEdit*> linea_;
     std::vector<QWidget*> vigiladas_;
-    std::vector<Tecla> teclas_;
+    TablaTeclas teclas_;
     QWidget* cabecera_ = nullptr;
     QWidget* panelLinea_ = nullptr;
     EstadoLinea* estadoLinea_ = nullptr;

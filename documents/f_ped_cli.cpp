@@ -85,9 +85,13 @@ void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError
 Tf_pedcli::Tf_pedcli(QWidget* parent)
     : Tf_ppto(pedidos(), ajustar(this), parent), visor_(std::make_unique<TVisorPedido>(Menu()))
 {
-    // Eleven keys on one row of an 800-pixel screen: the row shares the form's width.
+    // Eleven keys on one row of an 800-pixel screen: the row shares the form's width, each
+    // key by the room its caption takes, so that no caption is cut.
     for (int k = 0; k < filaBotones()->count(); ++k)
-        if (QWidget* w = filaBotones()->itemAt(k)->widget()) w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        if (auto* b = qobject_cast<QPushButton*>(filaBotones()->itemAt(k)->widget())) {
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
+        }
     for (QLabel* l : panelTotales()->findChildren<QLabel*>()) {
         if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
         if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
@@ -96,37 +100,37 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(boton("bsSkinButton1")), static_cast<QWidget*>(linea(RolLinea::Descuento)),
                        static_cast<QWidget*>(caja("DTO")), findChild<QWidget*>(QStringLiteral("statusp_2"))})
         w->setVisible(false);
-    lb_completo = new QLabel(QStringLiteral(" Completo"), panelCabecera());
-    lb_completo->setObjectName(QStringLiteral("lb_completo"));
-    lb_pendiente = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
-    lb_pendiente->setObjectName(QStringLiteral("lb_pendiente"));
-    for (QLabel* l : {lb_completo, lb_pendiente}) {
+    completo_ = new QLabel(QStringLiteral(" Completo"), panelCabecera());
+    completo_->setObjectName(QStringLiteral("lb_completo"));
+    pendiente_ = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
+    pendiente_->setObjectName(QStringLiteral("lb_pendiente"));
+    for (QLabel* l : {completo_, pendiente_}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    lb_completo->setStyleSheet(QStringLiteral("color: #006000;"));
-    lb_pendiente->setStyleSheet(QStringLiteral("color: #a00000;"));
+    completo_->setStyleSheet(QStringLiteral("color: #006000;"));
+    pendiente_->setStyleSheet(QStringLiteral("color: #a00000;"));
     if (auto* rejilla = qobject_cast<QGridLayout*>(panelCabecera()->layout())) {
-        rejilla->addWidget(lb_completo, 0, 2);
-        rejilla->addWidget(lb_pendiente, 0, 2);
+        rejilla->addWidget(completo_, 0, 2);
+        rejilla->addWidget(pendiente_, 0, 2);
     }
 
-    pn_notas = new QWidget(this);
-    pn_notas->setObjectName(QStringLiteral("pn_notas"));
-    auto* v = new QVBoxLayout(pn_notas);
-    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), pn_notas));
-    NOTAS = new platform::qt::TDBMemo(pn_notas);
-    NOTAS->setObjectName(QStringLiteral("NOTAS"));
-    NOTAS->SetDataSource(&fuenteCabecera());
-    NOTAS->SetDataField("NOTAS");
-    NOTAS->setTabChangesFocus(false);
-    NOTAS->setLineWrapMode(QPlainTextEdit::NoWrap);
-    v->addWidget(NOTAS, 1);
-    v->addWidget(
-        new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"), pn_notas));
-    pn_notas->setVisible(false);
-    columna()->insertWidget(columna()->indexOf(rejilla()), pn_notas, 1);
+    panelNotas_ = new QWidget(this);
+    panelNotas_->setObjectName(QStringLiteral("pn_notas"));
+    auto* v = new QVBoxLayout(panelNotas_);
+    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), panelNotas_));
+    notas_ = new platform::qt::TDBMemo(panelNotas_);
+    notas_->setObjectName(QStringLiteral("NOTAS"));
+    notas_->SetDataSource(&fuenteCabecera());
+    notas_->SetDataField("NOTAS");
+    notas_->setTabChangesFocus(false);
+    notas_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    v->addWidget(notas_, 1);
+    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
+                            panelNotas_));
+    panelNotas_->setVisible(false);
+    columna()->insertWidget(columna()->indexOf(rejilla()), panelNotas_, 1);
 
     // The amount box, read-only, takes the quantity's keys once clicked into: Ctrl+Del, Up,
     // Down, and F10 whose result goes into the amount.
@@ -207,12 +211,12 @@ void Tf_pedcli::avisar(Momento momento)
 void Tf_pedcli::mostrarCabecera()
 {
     barra().izquierda->setText(QStringLiteral("Registros :") + barra().posicion->text());
-    if (!lb_completo) return;
+    if (!completo_) return;
     bool completo = false;
     platform::guarded(
         [&] { completo = cab_.Active() && !cab_.IsEmpty() && ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S"; });
-    lb_completo->setVisible(completo);
-    lb_pendiente->setVisible(!completo);
+    completo_->setVisible(completo);
+    pendiente_->setVisible(!completo);
 }
 
 void Tf_pedcli::CalcularTotales()
@@ -340,8 +344,8 @@ void Tf_pedcli::Completo()
 void Tf_pedcli::Notas()
 {
     if (!abierto() || mode() != Mode::Consulta) return;
-    if (pn_notas->isVisible()) {
-        pn_notas->setVisible(false);
+    if (panelNotas_->isVisible()) {
+        panelNotas_->setVisible(false);
         rejilla()->setVisible(true);
         if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
         boton("btn_notas")->setFocus();
@@ -355,8 +359,8 @@ void Tf_pedcli::Notas()
     }
     if (!platform::guarded([&] { cab_.Edit(); })) return;
     rejilla()->setVisible(false);
-    pn_notas->setVisible(true);
-    NOTAS->setFocus();
+    panelNotas_->setVisible(true);
+    notas_->setFocus();
 }
 
 void Tf_pedcli::VerArticulos()

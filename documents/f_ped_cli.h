@@ -60,9 +60,9 @@ private:
     bool navegando() const;
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
-    QLabel *lb_completo = nullptr, *lb_pendiente = nullptr;
-    QWidget* pn_notas = nullptr;
-    platform::qt::TDBMemo* NOTAS = nullptr;
+    QLabel *completo_ = nullptr, *pendiente_ = nullptr;
+    QWidget* panelNotas_ = nullptr;
+    platform::qt::TDBMemo* notas_ = nullptr;
 };
 
 }  // namespace documents::forms

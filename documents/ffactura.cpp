@@ -160,8 +160,8 @@ void TF_Facturacion::buildWidgets()
     Btn_Imprimir = masters::forms::BotonTecla(this, "Btn_Imprimir", QStringLiteral("F11"), true);
     btn_cajon = masters::forms::BotonTecla(this, "btn_cajon", QStringLiteral("F12"), true);
     btn_completo = masters::forms::BotonTecla(this, "btn_completo", QStringLiteral("F9"), true);
-    bsSkinButton2 = masters::forms::BotonTecla(this, "bsSkinButton2", QStringLiteral("P"), true);
-    bsSkinButton2->hide();
+    btn_lotes = masters::forms::BotonTecla(this, "bsSkinButton2", QStringLiteral("P"), true);
+    btn_lotes->hide();
 
     StatusIzquierda = etiqueta(this, "StatusIzquierda");
     StatusDerecha = etiqueta(this, "StatusDerecha");
@@ -255,7 +255,7 @@ void TF_Facturacion::buildLayout()
 
     auto* botones = new QHBoxLayout;
     for (auto* b : {btn_insertar, Btn_borrar, Btn_modificar, Btn_aceptar, Btn_cancelar, btn_completo, Btn_Busca,
-                    Btn_Imprimir, bsSkinButton2, btn_cajon, Btn_salir})
+                    Btn_Imprimir, btn_lotes, btn_cajon, Btn_salir})
         botones->addWidget(b);
     auto* estado = new QHBoxLayout;
     estado->addWidget(StatusIzquierda, 1);
@@ -283,7 +283,7 @@ void TF_Facturacion::buildConnections()
     connect(btn_cajon, &QPushButton::clicked, this, [this] { onDrawer(); });
     connect(btn_completo, &QPushButton::clicked, this, [this] { cobrada(); });
     // The batch: the current invoice and those after it, printed directly.
-    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { ImprimirLoteFacturas(this); });
+    connect(btn_lotes, &QPushButton::clicked, this, [this] { ImprimirLoteFacturas(this); });
     connect(SpeedCliente, &QPushButton::clicked, this, [this] { buscarCliente(); });
     connect(SpeedFpago, &QPushButton::clicked, this, [this] { buscarFpago(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {

@@ -68,7 +68,7 @@ public:
     platform::qt::TDBText *NETO_EU[4], *IVA_EU[4], *REQ_EU[4], *IMPORTE_EU, *TOTAL_EU;
     QLabel *lb_cobrada, *lb_pendiente;
     QPushButton *Btn_salir, *btn_insertar, *Btn_borrar, *Btn_modificar, *Btn_aceptar, *Btn_cancelar, *Btn_Busca,
-        *Btn_Imprimir, *btn_cajon, *btn_completo, *bsSkinButton2;
+        *Btn_Imprimir, *btn_cajon, *btn_completo, *btn_lotes;
     QLabel *StatusIzquierda, *StatusDerecha;
     datamodel::forms::TRecNoLabel* RecNoLabel1;
     datamodel::forms::TFBusca1 *FBusca1, *FBusca_Cli, *FBusca_fpag, *Fbusca_alb;

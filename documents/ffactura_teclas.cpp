@@ -381,7 +381,7 @@ void TF_Facturacion::keyPressEvent(QKeyEvent* e)
 {
     const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (e->key() == Qt::Key_M && mods == (Qt::ControlModifier | Qt::AltModifier)) {
-        if (Clase().botonLotes && open_ && mode() == Mode::Consulta) bsSkinButton2->setVisible(!bsSkinButton2->isVisible());
+        if (Clase().botonLotes && open_ && mode() == Mode::Consulta) btn_lotes->setVisible(!btn_lotes->isVisible());
         return;
     }
     if (e->key() == Qt::Key_F9) return;  // the collected switch is a button only

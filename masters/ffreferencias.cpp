@@ -73,8 +73,8 @@ void TReferenciasPanel::buildWidgets()
     Btn_cancelar_r = BotonTecla(p, "Btn_cancelar_r", QStringLiteral("Alt+F6"));
     btn_ref = BotonTecla(p, "btn_ref", QStringLiteral("Principal"));
     btn_ref->setToolTip(QStringLiteral("Activa la Ref. actual como Principal"));
-    bsSkinButton2 = BotonTecla(p, "bsSkinButton2", QStringLiteral("Secundaria"));
-    bsSkinButton2->setToolTip(QStringLiteral("Activa la Ref. actual como Secundaria"));
+    btn_secundaria = BotonTecla(p, "bsSkinButton2", QStringLiteral("Secundaria"));
+    btn_secundaria->setToolTip(QStringLiteral("Activa la Ref. actual como Secundaria"));
 }
 
 void TReferenciasPanel::buildLayout()
@@ -85,7 +85,7 @@ void TReferenciasPanel::buildLayout()
     g->addWidget(BARCODE_P, 1, 1);
     g->addWidget(BARCODE_S, 1, 2);
     auto* browse = new QHBoxLayout;
-    for (QPushButton* b : {btn_insertar_r, Btn_borrar_r, btn_ref, bsSkinButton2}) browse->addWidget(b);
+    for (QPushButton* b : {btn_insertar_r, Btn_borrar_r, btn_ref, btn_secundaria}) browse->addWidget(b);
     g->addLayout(browse, 2, 1, 1, 2);
     auto* edit = new QHBoxLayout;
     for (QPushButton* b : {Btn_aceptar_r, Btn_cancelar_r}) edit->addWidget(b);
@@ -117,7 +117,7 @@ void TReferenciasPanel::buildConnections()
     connect(Btn_aceptar_r, &QPushButton::clicked, this, [this] { Btn_aceptar_rClick(); });
     connect(Btn_cancelar_r, &QPushButton::clicked, this, [this] { Btn_cancelar_rClick(); });
     connect(btn_ref, &QPushButton::clicked, this, [this] { btn_refClick(); });
-    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
+    connect(btn_secundaria, &QPushButton::clicked, this, [this] { btn_secundariaClick(); });
 }
 
 engine::TDvDbf& TReferenciasPanel::referencias() const { return DM_TABLAS->TB_REFERENCIA; }
@@ -131,7 +131,7 @@ bool TReferenciasPanel::editandoReferencia() const
 void TReferenciasPanel::botones(bool edicion)
 {
     for (QPushButton* b : {btn_insertar_r, Btn_borrar_r}) b->setVisible(!edicion && PuedeModificar());
-    for (QPushButton* b : {btn_ref, bsSkinButton2}) b->setVisible(!edicion);
+    for (QPushButton* b : {btn_ref, btn_secundaria}) b->setVisible(!edicion);
     for (QPushButton* b : {Btn_aceptar_r, Btn_cancelar_r}) b->setVisible(edicion);
     C_REFERENCIA->setEnabled(edicion);
     DBGrid_r->setEnabled(!edicion);

@@ -45,7 +45,7 @@ public:
     platform::qt::TDBGrid* DBGrid_r;
     datamodel::forms::TCDBEdit* C_REFERENCIA;
     datamodel::forms::TPrintBarcode *BARCODE_P, *BARCODE_S;
-    QPushButton *btn_insertar_r, *Btn_borrar_r, *btn_ref, *bsSkinButton2, *Btn_aceptar_r, *Btn_cancelar_r;
+    QPushButton *btn_insertar_r, *Btn_borrar_r, *btn_ref, *btn_secundaria, *Btn_aceptar_r, *Btn_cancelar_r;
 
     void Enlazar() override;
     void Seguir() override;
@@ -65,7 +65,7 @@ public:
     void Btn_cancelar_rClick();
     void Btn_borrar_rClick();
     void btn_refClick() { hacerDelArticulo("REFERENCIA"); }
-    void bsSkinButton2Click() { hacerDelArticulo("REF_SECUN"); }
+    void btn_secundariaClick() { hacerDelArticulo("REF_SECUN"); }
 
 protected:
     // The article keys (PgUp, PgDn, Home, End) reach the form from the panel's grid too.

@@ -201,8 +201,8 @@ void Tf_ayala::buildWidgets()
     editp = new QLineEdit(QStringLiteral("1"), this);
     editp->setObjectName(QStringLiteral("editp"));
     editp->setReadOnly(true);
-    bsSkinSpeedButton2 = boton(this, "bsSkinSpeedButton2", QStringLiteral("..."));
-    bsSkinSpeedButton2->setFixedWidth(30);
+    btn_buscar_proveedor = boton(this, "bsSkinSpeedButton2", QStringLiteral("..."));
+    btn_buscar_proveedor->setFixedWidth(30);
     GroupBox1 = new QGroupBox(QStringLiteral("Fichero Origen"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = new QLineEdit(GroupBox1);
@@ -217,8 +217,8 @@ void Tf_ayala::buildWidgets()
     Btn_Aceptar = boton(this, "Btn_Aceptar", QStringLiteral("&Aceptar"));
     btn_salir = boton(this, "btn_salir", QStringLiteral("&Salir"));
     btn_recupera = boton(this, "btn_recupera", QStringLiteral("&Recupera"));
-    bsSkinShadowLabel1 = etiqueta(this, "bsSkinShadowLabel1", QStringLiteral("Sujeto a Rec.Equiv."));
-    bsSkinStdLabel1 = etiqueta(this, "bsSkinStdLabel1");
+    lb_recargo = etiqueta(this, "bsSkinShadowLabel1", QStringLiteral("Sujeto a Rec.Equiv."));
+    lb_progreso = etiqueta(this, "bsSkinStdLabel1");
 
     pn_datos = new QWidget(this);
     pn_datos->setObjectName(QStringLiteral("pn_datos"));
@@ -321,7 +321,7 @@ void Tf_ayala::buildLayout()
     seleccion->addWidget(new QLabel(QStringLiteral("Proveedor :"), this), 0, 3);
     editp->setFixedWidth(70);
     seleccion->addWidget(editp, 0, 4);
-    seleccion->addWidget(bsSkinSpeedButton2, 0, 5);
+    seleccion->addWidget(btn_buscar_proveedor, 0, 5);
     auto* grupo = new QGridLayout(GroupBox1);
     grupo->addWidget(Edit1, 0, 0, 1, 3);
     grupo->addWidget(Btn_Busca, 0, 3);
@@ -346,7 +346,7 @@ void Tf_ayala::buildLayout()
     auto* botones = new QHBoxLayout;
     for (QWidget* w :
          {static_cast<QWidget*>(Btn_Aceptar), static_cast<QWidget*>(btn_recupera), static_cast<QWidget*>(btn_salir),
-          static_cast<QWidget*>(bsSkinShadowLabel1), static_cast<QWidget*>(bsSkinStdLabel1)})
+          static_cast<QWidget*>(lb_recargo), static_cast<QWidget*>(lb_progreso)})
         botones->addWidget(w);
     botones->addStretch(1);
 
@@ -405,7 +405,7 @@ void Tf_ayala::buildConnections()
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(editp, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(Btn_Busca, &QPushButton::clicked, this, [this] { buscarFichero(); });
-    connect(bsSkinSpeedButton2, &QPushButton::clicked, this, [this] { buscarProveedor(); });
+    connect(btn_buscar_proveedor, &QPushButton::clicked, this, [this] { buscarProveedor(); });
     connect(Btn_Aceptar, &QPushButton::clicked, this, [this] { btn_aceptarClick(); });
     connect(btn_recupera, &QPushButton::clicked, this, [this] { btn_recuperaClick(); });
     connect(btn_importar, &QPushButton::clicked, this, [this] { btn_importarClick(); });
@@ -469,7 +469,7 @@ void Tf_ayala::changeEvent(QEvent* e)
     TFormBase::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         RejillaActiva = false;
-        bsSkinShadowLabel1->setVisible(Menu().AplicaRecargo == "S");
+        lb_recargo->setVisible(Menu().AplicaRecargo == "S");
     }
 }
 
@@ -612,7 +612,7 @@ void Tf_ayala::btn_recuperaClick()
 {
     if (!open_ || btn_recupera->isHidden() || !empezarRevision()) return;
     mostrarRevision();
-    bsSkinStdLabel1->hide();
+    lb_progreso->hide();
     const bool bien = platform::guarded([&] {
         AbrirDetalle();
         F_Des_det.CloseIndexes();

@@ -79,9 +79,9 @@ public:
 
     QComboBox* ComboBox1;
     QLineEdit *editp, *Edit1, *beneficio;
-    QPushButton *bsSkinSpeedButton2, *Btn_Busca, *Btn_Aceptar, *btn_salir, *btn_recupera;
+    QPushButton *btn_buscar_proveedor, *Btn_Busca, *Btn_Aceptar, *btn_salir, *btn_recupera;
     QGroupBox* GroupBox1;
-    QLabel *bsSkinShadowLabel1, *bsSkinStdLabel1;
+    QLabel *lb_recargo, *lb_progreso;
     QWidget* pn_datos;
     QLabel *lb_albaranes, *mensaje;
     platform::qt::TDBGrid* DBGrid1;

@@ -16,7 +16,10 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
+#include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
+#include "documents/busquedaarticulo.h"
+#include "documents/estadolinea.h"
 #include "masters/anidado.h"
 #include "masters/botones.h"
 #include "masters/ffarticulos.h"
@@ -28,13 +31,13 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/inventario.h"
+#include "purchasing/tablasabiertas.h"
 #include "shell/cajon.h"
 #include "shell/opciones.h"
 
 namespace purchasing::forms {
 
 using documents::forms::CrearAvisoReferencia;
-using documents::forms::MostrarAvisoReferencia;
 
 using masters::DeAnsi;
 using masters::Menu;
@@ -66,7 +69,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : TFormBase(parent)
     buildWidgets();
     buildLayout();
     buildConnections();
-    buscaArticulo->Path = QString::fromStdString(Menu().DirDatos);
     abrirTablas();
     mostrarConsulta();
     actualizarPosicion();
@@ -110,14 +112,7 @@ void Tf_inventario::buildWidgets()
     new masters::forms::TFiltroImporte(EXISTENCIA, conDecimales());
     new masters::forms::TLimiteCaracteres(EXISTENCIA, conDecimales() ? 7 : 4);
     btn_busca = boton("btn_busca", QStringLiteral("..."), PN_LINEA);
-    auto imagen = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, PN_LINEA);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    img_nuevo = imagen("img_nuevo", QStringLiteral("Nueva línea"));
-    img_modifica = imagen("img_modifica", QStringLiteral("Modificando"));
-    img_consulta = imagen("img_consulta", QStringLiteral("Consulta"));
+    estadoLinea = new documents::forms::EstadoLinea(PN_LINEA);
 
     rejilla = new platform::qt::TDBGrid(this);
     rejilla->setObjectName(QStringLiteral("DBGrid1"));
@@ -166,7 +161,7 @@ void Tf_inventario::buildLayout()
     fila->addWidget(etiqueta(QStringLiteral("Actual :")));
     EXISTENCIA->setFixedWidth(70);
     fila->addWidget(EXISTENCIA);
-    for (QLabel* l : {img_nuevo, img_modifica, img_consulta}) fila->addWidget(l);
+    fila->addWidget(estadoLinea);
     auto* v = new QVBoxLayout(this);
     v->addLayout(botones);
     v->addWidget(PN_LINEA);
@@ -183,7 +178,7 @@ void Tf_inventario::buildConnections()
     source_.SetAutoEdit(false);
     source_.SetDataSet(&TB_TEMP);
     source_.OnDataChange = [this](platform::DataSource&, platform::Field*) { actualizarPosicion(); };
-    source_.OnStateChange = [this](platform::DataSource&) { seguirEstado(); };
+    source_.OnStateChange = [this](platform::DataSource&) { estadoLinea->Seguir(source_.State()); };
     connect(Btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
     connect(btn_insertar, &QPushButton::clicked, this, [this] { onAdd(); });
     connect(Btn_aceptar, &QPushButton::clicked, this, [this] { onAccept(); });
@@ -196,56 +191,42 @@ void Tf_inventario::buildConnections()
     REFERENCIA->installEventFilter(this);
     EXISTENCIA->installEventFilter(this);
     rejilla->installEventFilter(this);
+    teclas_.panel(PN_LINEA);
+    crearTeclas();
 }
 
 void Tf_inventario::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    struct Paso {
-        std::function<void()> abrir;
-        const char* fallo;
-    };
-    const Paso pasos[] = {
-        {[&] {
-             dm.TB_REFERENCIA.SetHideDeletedRecs(true);
-             dm.TB_REFERENCIA.Open();
-             dm.TB_REFERENCIA.SetOrderToTag("Datos_2");
-         },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
-        {[&] {
-             dm.TB_ARTICULOS.SetHideDeletedRecs(true);
-             dm.TB_ARTICULOS.Open();
-             dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-         },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
+    static const char* const kFalloTemporal = "Se ha producido un Error :\rNo se puede abrir el Fichero Temporal.";
+    const std::string fallo = AbrirEnOrden({
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
         {[&] {
              PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
              TB_TEMP.Open();
              if (!TB_TEMP.Active()) platform::Abort();
          },
-         "Se ha producido un Error :\rNo se puede abrir el Fichero Temporal."},
-    };
-    for (const Paso& p : pasos) {
-        if (platform::guarded(p.abrir)) continue;
-        QString texto = QString::fromUtf8(p.fallo);
-        // The count's table is there but held: another desktop is counting.
-        if (&p == &pasos[2] && std::filesystem::exists(TB_TEMP.DbfFileName()))
-            texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
-        informar(texto);
-        estado(QStringLiteral(" Error: Tabla cerrada"));
-        cerrarTablas();
+         kFalloTemporal},
+    });
+    if (fallo.empty()) {
+        open_ = true;
         return;
     }
-    open_ = true;
+    QString texto = QString::fromStdString(fallo);
+    // The count's table is there but held: another desktop is counting.
+    if (fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName()))
+        texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
+    informar(texto);
+    estado(QStringLiteral(" Error: Tabla cerrada"));
+    cerrarTablas();
 }
 
 void Tf_inventario::cerrarTablas()
 {
     if (closed_) return;
     closed_ = true;
-    platform::guarded([&] { TB_TEMP.Close(); });
-    platform::guarded([] { tablas().TB_ARTICULOS.Close(); });
-    platform::guarded([] { tablas().TB_REFERENCIA.Close(); });
+    CerrarTablas({&TB_TEMP, &tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA});
 }
 
 bool Tf_inventario::Editando() const
@@ -282,14 +263,6 @@ void Tf_inventario::mostrarRecuento()
 void Tf_inventario::estado(const QString& text) { StatusDerecha->setText(text); }
 
 void Tf_inventario::actualizarPosicion() { StatusIzquierda->setText(RecNoLabel->text() + QStringLiteral(" ")); }
-
-void Tf_inventario::seguirEstado()
-{
-    const DataSetState s = source_.State();
-    img_nuevo->setVisible(s == DataSetState::Insert);
-    img_modifica->setVisible(s == DataSetState::Edit);
-    img_consulta->setVisible(s == DataSetState::Browse);
-}
 
 bool Tf_inventario::enFormulario() const { return QApplication::activeWindow() == window(); }
 
@@ -383,10 +356,7 @@ void Tf_inventario::elegirReferencia(const std::string& referencia)
         return;
     }
     // Not found: the notice and the tones; the row keeps no reference.
-    MostrarAvisoReferencia(PN_AVISO, this);
-    platform::guarded([&] { TB_TEMP.FieldByName("REFERENCIA").SetAsString(""); });
-    REFERENCIA->clear();
-    QTimer::singleShot(0, REFERENCIA, [this] { REFERENCIA->setFocus(); });
+    documents::forms::ReferenciaNoHallada(PN_AVISO, this, TB_TEMP, REFERENCIA);
 }
 
 void Tf_inventario::ocultarAviso()
@@ -406,48 +376,28 @@ void Tf_inventario::salirExistencia()
 void Tf_inventario::BuscarArticulo()
 {
     if (AccionInventario.isEmpty()) return;
-    datamodel::forms::TFBusca1* b = buscaArticulo;
     const bool tallas = conTallas();
-    QStringList columnas{QStringLiteral("Referencia"), QStringLiteral("Descripción")};
-    QStringList campos{QStringLiteral("REFERENCIA"), QStringLiteral("DESCRIPCIO")};
-    QStringList anchos{QStringLiteral("100"), tallas ? QStringLiteral("452") : QStringLiteral("592")};
-    QStringList tipos{QStringLiteral("R"), QStringLiteral("C")};
-    QStringList indices{QStringLiteral("Datos_2"), QStringLiteral("Datos_3")};
-    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R')
-        for (QStringList* l : {&columnas, &campos, &anchos, &tipos, &indices}) l->swapItemsAt(0, 1);
+    std::vector<documents::ColumnaBusqueda> columnas{
+        {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_2"), QStringLiteral("R"),
+         QStringLiteral("100")},
+        {QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_3"), QStringLiteral("C"),
+         tallas ? QStringLiteral("452") : QStringLiteral("592")}};
+    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R') std::swap(columnas[0], columnas[1]);
     if (tallas) {
-        columnas << QStringLiteral("Talla") << QStringLiteral("Color");
-        campos << QStringLiteral("TALLA") << QStringLiteral("COLOR");
-        anchos << QStringLiteral("70") << QStringLiteral("70");
-        tipos << QStringLiteral("C") << QStringLiteral("C");
-        indices << QString() << QString();
+        columnas.push_back(
+            {QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), QStringLiteral("70")});
+        columnas.push_back(
+            {QStringLiteral("Color"), QStringLiteral("COLOR"), {}, QStringLiteral("C"), QStringLiteral("70")});
     }
-    b->Titulo = QStringLiteral("Busqueda en el Fichero de Articulos");
-    b->Tabla = QStringLiteral("DATOS_R.DBF");
-    b->Indice = QStringLiteral("DATOS_R.MDX");
-    b->Retorno = QStringLiteral("REFERENCIA");
-    b->Columnas = columnas;
-    b->Campos = campos;
-    b->LongCol = anchos;
-    b->Tipos = tipos;
-    b->Indices = indices;
-    b->Registro.clear();
-    platform::guarded([&] { b->Execute(); });
-    const QString elegida = b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
+    const QString elegida = documents::Buscar(*buscaArticulo, Menu().DirDatos,
+                                              QStringLiteral("Busqueda en el Fichero de Articulos"),
+                                              QStringLiteral("DATOS_R.DBF"), QStringLiteral("REFERENCIA"), columnas);
     if (elegida.isEmpty()) return;
     if (!Editando()) EntrarReferencia();
     if (Editando()) elegirReferencia(masters::AAnsi(elegida));
 }
 
-void Tf_inventario::moverFila(int paso)
-{
-    platform::guarded([&] {
-        if (TB_TEMP.IsEmpty()) return;
-        if (Editando()) TB_TEMP.Cancel();
-        if (paso < 0) TB_TEMP.Prior();
-        else TB_TEMP.Next();
-    });
-}
+void Tf_inventario::moverFila(int paso) { docmodel::MoverLinea(TB_TEMP, paso); }
 
 void Tf_inventario::borrarFila(bool cajaCantidad)
 {
@@ -534,35 +484,32 @@ void Tf_inventario::keyPressEvent(QKeyEvent* e)
     TFormBase::keyPressEvent(e);
 }
 
+// The keys of the row's boxes and the grid, first match wins.
+void Tf_inventario::crearTeclas()
+{
+    using documents::forms::Tecla;
+    using documents::forms::TeclaActo;
+    teclas_.agregar({nullptr, Qt::Key_Delete, Qt::ControlModifier, [this](QObject* caja) {
+                         borrarFila(caja == EXISTENCIA);
+                         return true;
+                     }});
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverFila(-1); }));
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverFila(1); }));
+    teclas_.agregar(TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }));
+    teclas_.agregar(TeclaActo("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }));
+    // Nothing is typed over the notice; Esc takes it away.
+    teclas_.agregar({"REFERENCIA", Qt::Key_Escape, Qt::NoModifier, [this](QObject*) {
+                         if (!PN_AVISO->isVisible()) return false;
+                         ocultarAviso();
+                         return true;
+                     }});
+    teclas_.agregar({"REFERENCIA", 0, Qt::NoModifier, [this](QObject*) { return PN_AVISO->isVisible(); }});
+    teclas_.agregar(TeclaActo("DBGrid1", Tecla::kEnter, [this] { siguienteColumna(); }));
+}
+
 bool Tf_inventario::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && (watched == REFERENCIA || watched == EXISTENCIA)) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
-            borrarFila(watched == EXISTENCIA);
-            return true;
-        }
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-            moverFila(k->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-        if (watched == REFERENCIA && k->key() == Qt::Key_Insert) {
-            nuevoArticulo();
-            return true;
-        }
-        if (watched == REFERENCIA && k->key() == Qt::Key_F10) {
-            BuscarArticulo();
-            return true;
-        }
-        if (watched == REFERENCIA && PN_AVISO->isVisible() && k->key() != Qt::Key_Escape) return true;
-    }
-    if (e->type() == QEvent::KeyPress && watched == rejilla) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            siguienteColumna();
-            return true;
-        }
-    }
+    if (e->type() == QEvent::KeyPress && teclas_.atender(watched, *static_cast<QKeyEvent*>(e))) return true;
     return TFormBase::eventFilter(watched, e);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "documents/barraestado.h"
+#include "documents/tablateclas.h"
 #include "engine/udvfds.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
@@ -20,6 +21,9 @@ class TCDBEdit;
 class TFBusca1;
 class TRecNoLabel;
 }  // namespace datamodel::forms
+namespace documents::forms {
+class EstadoLinea;
+}
 namespace platform::qt {
 class TDBGrid;
 }
@@ -59,7 +63,7 @@ private:
     QWidget* PN_LINEA;  // the row panel, shown while counting
     datamodel::forms::TCDBEdit *REFERENCIA, *DESCRIPCIO, *INICIAL, *EXISTENCIA;
     QPushButton* btn_busca;
-    QLabel *img_nuevo, *img_modifica, *img_consulta;  // the row's state
+    documents::forms::EstadoLinea* estadoLinea;  // the row's state
     platform::qt::TDBGrid* rejilla;
     QWidget* PN_AVISO;  // the not-found notice
     QLabel* StatusIzquierda;
@@ -70,13 +74,13 @@ private:
     void buildWidgets();
     void buildLayout();
     void buildConnections();
+    void crearTeclas();
     void abrirTablas();
     void cerrarTablas();
     void mostrarConsulta();
     void mostrarRecuento();
     void estado(const QString& text);
     void actualizarPosicion();
-    void seguirEstado();
     bool enFormulario() const;
     void EntrarReferencia();
     void salirReferencia();
@@ -91,6 +95,7 @@ private:
     void borrarFila(bool cajaCantidad);
 
     platform::DataSource source_;
+    documents::forms::TablaTeclas teclas_;
     BarraEstado barra_{};
     bool open_ = false;
     bool closed_ = false;

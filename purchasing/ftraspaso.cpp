@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "datamodel/_func3.h"
@@ -21,6 +22,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
+#include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
@@ -45,7 +47,6 @@
 namespace purchasing::forms {
 
 using documents::forms::CrearAvisoReferencia;
-using documents::forms::MostrarAvisoReferencia;
 using masters::DeAnsi;
 using masters::Menu;
 using platform::qt::MD;
@@ -63,6 +64,15 @@ bool pregunta(const QString& texto)
            platform::qt::mrYes;
 }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// A key button shown and working, or hidden and off.
+void mostrar(std::initializer_list<QPushButton*> botones, bool si)
+{
+    for (QPushButton* b : botones) {
+        b->setEnabled(si);
+        b->setVisible(si);
+    }
+}
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
@@ -257,6 +267,8 @@ void TF_Traspaso::buildConnections()
     for (QWidget* w :
          {static_cast<QWidget*>(cantidad), static_cast<QWidget*>(referencia), static_cast<QWidget*>(descripcion)})
         w->installEventFilter(this);
+    teclas_.panel(pn_entrada);
+    crearTeclas();
 }
 
 void TF_Traspaso::abrirTablas()
@@ -306,11 +318,9 @@ void TF_Traspaso::porLineas()
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
     const bool hay = sentido != SentidoLineas::Ninguno;
-    btn_borrar->setEnabled(hay);
-    btn_borrar->setVisible(hay);
+    mostrar({btn_borrar}, hay);
     const bool salida = sentido == SentidoLineas::Salida;
-    btn_disco->setEnabled(salida);
-    btn_disco->setVisible(salida);
+    mostrar({btn_disco}, salida);
     btn_ok->setVisible(sentido == SentidoLineas::Entrada && mode() != Mode::Edicion);
 }
 
@@ -320,10 +330,7 @@ void TF_Traspaso::ModoConsulta()
     source_.SetAutoEdit(false);
     pn_entrada->hide();
     pn_Ref->hide();
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(true);
-        b->setVisible(true);
-    }
+    mostrar({btn_entrada, btn_salida}, true);
     porLineas();
 }
 
@@ -332,62 +339,53 @@ void TF_Traspaso::ModoEdicion()
     setMode(Mode::Edicion);
     source_.SetAutoEdit(true);
     pn_entrada->show();
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
+    mostrar({btn_entrada, btn_salida}, false);
     btn_ok->hide();
+}
+
+// Lines of an incoming transfer block both directions; an outgoing one's block receiving.
+bool TF_Traspaso::lineasPendientes(bool salida)
+{
+    SentidoLineas sentido = SentidoLineas::Ninguno;
+    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
+    if (sentido == SentidoLineas::Salida && !salida) {
+        error(
+            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida "
+                           "de mercancias."));
+        return true;
+    }
+    if (sentido == SentidoLineas::Entrada) {
+        error(
+            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
+                           "entrada de mercancias."));
+        return true;
+    }
+    return false;
+}
+
+// The shops and options to choose, then OK.
+void TF_Traspaso::empezarSentido(const QString& sentido, const QString& texto)
+{
+    panelEnvio->setEnabled(true);
+    SentidoTraspaso = sentido;
+    btn_seguir->show();
+    StatusSentido->setText(texto);
+    tienda_o->setFocus();
 }
 
 void TF_Traspaso::btn_salidaClick()
 {
-    if (!navegando() || mode() == Mode::Edicion) return;
-    SentidoLineas sentido = SentidoLineas::Ninguno;
-    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    if (sentido == SentidoLineas::Entrada) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
-                           "entrada de mercancias."));
-        return;
-    }
-    for (QPushButton* b : {btn_entrada, btn_salida}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
+    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(true)) return;
+    mostrar({btn_entrada, btn_salida}, false);
     porLineas();
-    panelEnvio->setEnabled(true);
-    btn_seguir->show();
-    SentidoTraspaso = QStringLiteral("S");
-    StatusSentido->setText(QStringLiteral(" Salida de Mercancias."));
-    tienda_o->setFocus();
+    empezarSentido(QStringLiteral("S"), QStringLiteral(" Salida de Mercancias."));
 }
 
 void TF_Traspaso::btn_entradaClick()
 {
-    if (!navegando() || mode() == Mode::Edicion) return;
-    SentidoLineas sentido = SentidoLineas::Ninguno;
-    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    if (sentido == SentidoLineas::Salida) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida "
-                           "de mercancias."));
-        return;
-    }
-    if (sentido == SentidoLineas::Entrada) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
-                           "entrada de mercancias."));
-        return;
-    }
-    for (QPushButton* b : {btn_entrada, btn_salida, btn_disco}) {
-        b->setEnabled(false);
-        b->setVisible(false);
-    }
-    panelEnvio->setEnabled(true);
-    SentidoTraspaso = QStringLiteral("E");
-    btn_seguir->show();
-    StatusSentido->setText(QStringLiteral(" Entrada de Mercancias."));
-    tienda_o->setFocus();
+    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(false)) return;
+    mostrar({btn_entrada, btn_salida, btn_disco}, false);
+    empezarSentido(QStringLiteral("E"), QStringLiteral(" Entrada de Mercancias."));
 }
 
 void TF_Traspaso::btn_seguirClick()
@@ -470,13 +468,12 @@ void TF_Traspaso::elegirReferencia(const std::string& codigo)
         l.Append();
     });
     if (hallado) {
-        if (posted) QTimer::singleShot(0, cantidad, [this] { cantidad->setFocus(); });
+        // A refused post leaves the line as typed, to be taken again from its reference.
+        QWidget* siguiente = posted ? static_cast<QWidget*>(cantidad) : referencia;
+        QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
         return;
     }
-    MostrarAvisoReferencia(pn_Ref, this);
-    platform::guarded([&] { lineas().FieldByName("REFERENCIA").SetAsString(""); });
-    referencia->clear();
-    QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
+    documents::forms::ReferenciaNoHallada(pn_Ref, this, lineas(), referencia);
 }
 
 void TF_Traspaso::BuscarArticulo()
@@ -507,15 +504,7 @@ void TF_Traspaso::calculadora()
     platform::guarded([&] { lineas().FieldByName("CANTIDAD").SetAsFloat(platform::qt::TCalculadora::AlCentimo(*r)); });
 }
 
-void TF_Traspaso::moverLinea(int paso)
-{
-    platform::guarded([&] {
-        if (lineas().IsEmpty()) return;
-        if (editando()) lineas().Cancel();
-        if (paso < 0) lineas().Prior();
-        else lineas().Next();
-    });
-}
+void TF_Traspaso::moverLinea(int paso) { docmodel::MoverLinea(lineas(), paso); }
 
 void TF_Traspaso::borrarLinea()
 {
@@ -728,47 +717,43 @@ void TF_Traspaso::keyPressEvent(QKeyEvent* e)
     TFormBase::keyPressEvent(e);
 }
 
-bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
+// The keys of the line's boxes, first match wins.
+void TF_Traspaso::crearTeclas()
 {
-    if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (watched == referencia && pn_Ref->isVisible()) {
-        if (k->key() == Qt::Key_Escape) {
-            pn_Ref->hide();
-            referencia->clear();
-        }
-        return true;
-    }
-    if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
-        borrarLinea();
-        return true;
-    }
-    if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
-        moverLinea(k->key() == Qt::Key_Up ? -1 : 1);
-        return true;
-    }
-    if (watched == cantidad && (k->text() == QLatin1String("W") || k->text() == QLatin1String("w"))) {
-        referencia->setFocus();
-        return true;
-    }
-    if (watched == cantidad && k->key() == Qt::Key_F10) {
-        calculadora();
-        return true;
-    }
-    if (watched == referencia && k->key() == Qt::Key_F10) {
-        BuscarArticulo();
-        return true;
-    }
+    using documents::forms::Tecla;
+    using documents::forms::TeclaActo;
+    const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
+    // Nothing is typed over the notice; Esc takes it away.
+    teclas_.agregar({"CDBEdit2", Qt::Key_Escape, ninguno, [this](QObject*) {
+                         if (!pn_Ref->isVisible()) return false;
+                         pn_Ref->hide();
+                         referencia->clear();
+                         return true;
+                     }});
+    teclas_.agregar({"CDBEdit2", 0, ninguno, [this](QObject*) { return pn_Ref->isVisible(); }});
+    teclas_.agregar({nullptr, Qt::Key_Delete, Qt::ControlModifier, [this](QObject*) {
+                         borrarLinea();
+                         return true;
+                     }});
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverLinea(-1); }));
+    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverLinea(1); }));
+    // The reader's prefix goes to the reference and is not kept.
+    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_W, [this] { referencia->setFocus(); }));
+    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_F10, [this] { calculadora(); }));
+    teclas_.agregar(TeclaActo("CDBEdit2", Qt::Key_F10, [this] { BuscarArticulo(); }));
     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
     // does; moved on to the next box, the focus would wrap round to the quantity, which
     // leaving the reference takes for going back.
-    if (watched == referencia && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)) {
-        if (mode() == Mode::Edicion && editando()) {
-            platform::guarded([] { lineas().UpdateRecord(); });
-            salirReferencia();
-        }
-        return true;
-    }
+    teclas_.agregar(TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] {
+        if (mode() != Mode::Edicion || !editando()) return;
+        platform::guarded([] { lineas().UpdateRecord(); });
+        salirReferencia();
+    }));
+}
+
+bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && teclas_.atender(watched, *static_cast<QKeyEvent*>(e))) return true;
     return TFormBase::eventFilter(watched, e);
 }
 

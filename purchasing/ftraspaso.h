@@ -11,6 +11,7 @@
 // The form's name is "F_Traspaso".
 #include <QString>
 
+#include "documents/tablateclas.h"
 #include "engine/udvfds.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
@@ -86,6 +87,8 @@ private:
     void btn_discoClick();
     void Btn_ImprimirClick();
     void btn_seguirClick();
+    bool lineasPendientes(bool salida);
+    void empezarSentido(const QString& sentido, const QString& texto);
     void btn_continuarClick();
     void btn_okClick();
     void btn_finClick();
@@ -93,6 +96,7 @@ private:
     void buildWidgets();
     void buildLayout();
     void buildConnections();
+    void crearTeclas();
     void abrirTablas();
     void cerrarTablas();
     void ModoConsulta();
@@ -111,6 +115,7 @@ private:
     void LeerDisco(const std::string& carpeta);
 
     platform::DataSource source_;
+    documents::forms::TablaTeclas teclas_;
     bool open_ = false;
     bool closed_ = false;
 };

@@ -64,7 +64,7 @@ void leer(Tf_ayala& f, const Analisis& analizar, bool porRegistro)
     // it can never be booked as an empty purchase said to be done.
     if (lectura.filas.empty()) throw FicheroRechazado(SinLineasDeAlbaran(lectura, ruta.toStdString()));
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    QLabel* progreso = f.bsSkinStdLabel1;
+    QLabel* progreso = f.lb_progreso;
     const QString nombre = ruta.section(QLatin1Char('/'), -1);
     progreso->show();
     DestinoLectura destino{

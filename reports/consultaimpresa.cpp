@@ -82,10 +82,10 @@ void ConsultaImpresa::construir()
     lb_2->setObjectName(QStringLiteral("lb_2"));
     EDIT1 = cota(this, "EDIT1");
     EDIT2 = cota(this, "EDIT2");
-    bsSkinSpeedButton1 = botonBusqueda(this, "bsSkinSpeedButton1");
-    bsSkinSpeedButton2 = botonBusqueda(this, "bsSkinSpeedButton2");
-    connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { buscar(EDIT1); });
-    connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscar(EDIT2); });
+    btn_buscar_desde = botonBusqueda(this, "bsSkinSpeedButton1");
+    btn_buscar_hasta = botonBusqueda(this, "bsSkinSpeedButton2");
+    connect(btn_buscar_desde, &QToolButton::clicked, this, [this] { buscar(EDIT1); });
+    connect(btn_buscar_hasta, &QToolButton::clicked, this, [this] { buscar(EDIT2); });
 
     std::tie(Btn_Imprimir, btn_salir) = BotonesConsulta(this, m_.botonImprimir, m_.pistaImprimir);
     connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
@@ -97,10 +97,10 @@ void ConsultaImpresa::construir()
     auto* cotas = new QGridLayout;
     cotas->addWidget(lb_1, 0, 0);
     cotas->addWidget(EDIT1, 0, 1, Qt::AlignLeft);
-    cotas->addWidget(bsSkinSpeedButton1, 0, 2, Qt::AlignLeft);
+    cotas->addWidget(btn_buscar_desde, 0, 2, Qt::AlignLeft);
     cotas->addWidget(lb_2, 1, 0);
     cotas->addWidget(EDIT2, 1, 1, Qt::AlignLeft);
-    cotas->addWidget(bsSkinSpeedButton2, 1, 2, Qt::AlignLeft);
+    cotas->addWidget(btn_buscar_hasta, 1, 2, Qt::AlignLeft);
     cotas->setColumnMinimumWidth(1, MedidasDe(TipoSeleccion::Nombre).ancho);
     cotas->setColumnStretch(3, 1);
     auto* botones = new QHBoxLayout;

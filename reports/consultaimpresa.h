@@ -123,8 +123,8 @@ public:
     QLineEdit* EDIT2;
     QLabel* lb_1;
     QLabel* lb_2;
-    QToolButton* bsSkinSpeedButton1;
-    QToolButton* bsSkinSpeedButton2;
+    QToolButton* btn_buscar_desde;
+    QToolButton* btn_buscar_hasta;
     QPushButton* Btn_Imprimir;  // named as the member says
     QPushButton* btn_salir;
     datamodel::forms::TFBusca1* FBusca1;

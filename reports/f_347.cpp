@@ -51,18 +51,18 @@ TF347::TF347(QWidget* parent) : TFormBase(parent)
     setObjectName(QStringLiteral("TF347"));
     setWindowTitle(QStringLiteral("Modelo 347 "));
     auto* rotulo = new QLabel(QStringLiteral("Imp. mayor a :"), this);
-    bsSkinNumericEdit1 = new QLineEdit(QStringLiteral("3000,06"), this);
-    bsSkinNumericEdit1->setObjectName(QStringLiteral("bsSkinNumericEdit1"));
-    bsSkinNumericEdit1->setValidator(
+    ed_umbral = new QLineEdit(QStringLiteral("3000,06"), this);
+    ed_umbral->setObjectName(QStringLiteral("bsSkinNumericEdit1"));
+    ed_umbral->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}([,.][0-9]{0,2})?")), this));
-    bsSkinNumericEdit1->setFixedWidth(100);
-    bsSkinNumericEdit1->setAlignment(Qt::AlignRight);
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    ed_umbral->setFixedWidth(100);
+    ed_umbral->setAlignment(Qt::AlignRight);
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("bsSkinPageControl1"));
     MEMO1 = panel(this, "MEMO1");
     MEMO2 = panel(this, "MEMO2");
-    bsSkinPageControl1->addTab(MEMO1, QStringLiteral("Ticket"));
-    bsSkinPageControl1->addTab(MEMO2, QStringLiteral("Albaranes"));
+    paginas->addTab(MEMO1, QStringLiteral("Ticket"));
+    paginas->addTab(MEMO2, QStringLiteral("Albaranes"));
     pn_proceso = new QLabel(QStringLiteral("Procesando..."), this);
     pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
     pn_proceso->setAlignment(Qt::AlignCenter);
@@ -74,7 +74,7 @@ TF347::TF347(QWidget* parent) : TFormBase(parent)
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(rotulo);
-    arriba->addWidget(bsSkinNumericEdit1);
+    arriba->addWidget(ed_umbral);
     arriba->addStretch(1);
     auto* botones = new QHBoxLayout;
     botones->addWidget(pn_proceso, 1);
@@ -82,7 +82,7 @@ TF347::TF347(QWidget* parent) : TFormBase(parent)
     botones->addWidget(Btn_cancelar);
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba);
-    todo->addWidget(bsSkinPageControl1, 1);
+    todo->addWidget(paginas, 1);
     todo->addLayout(botones);
     resize(780, 480);
 }
@@ -109,14 +109,14 @@ bool TF347::Btn_aceptarClick()
 {
     MEMO1->clear();
     MEMO2->clear();
-    const QString texto = bsSkinNumericEdit1->text().trimmed();
+    const QString texto = ed_umbral->text().trimmed();
     double umbral = 0;
     try {
         umbral = platform::strToFloat(masters::AAnsi(texto));
     } catch (const platform::EConvertError&) {
         platform::qt::MD()->MessageDlg(QStringLiteral("'%1' no es un importe válido").arg(texto), platform::qt::mtError,
                                        platform::qt::mbOK);
-        bsSkinNumericEdit1->setFocus();
+        ed_umbral->setFocus();
         return false;
     }
     pn_proceso->show();

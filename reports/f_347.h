@@ -32,8 +32,8 @@ public:
     static QString Linea(const Cliente347& c);
     static QString LineaTotal(platform::Money total);
 
-    QLineEdit* bsSkinNumericEdit1;  // the threshold, "3000,06" at start
-    QTabWidget* bsSkinPageControl1;
+    QLineEdit* ed_umbral;  // the threshold, "3000,06" at start
+    QTabWidget* paginas;
     QPlainTextEdit* MEMO1;  // "Ticket"
     QPlainTextEdit* MEMO2;  // "Albaranes"
     QPushButton* Btn_aceptar;

@@ -84,8 +84,8 @@ void ListadoFacturas::construir(const Gemela& g)
     FBusca_fact->Tipos = {QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("N"),
                           QStringLiteral("N")};
     FBusca_cli = BusquedaClientes(this);
-    connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { buscarCota(EDIT1); });
-    connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscarCota(EDIT2); });
+    connect(btn_buscar_desde, &QToolButton::clicked, this, [this] { buscarCota(EDIT1); });
+    connect(btn_buscar_hasta, &QToolButton::clicked, this, [this] { buscarCota(EDIT2); });
 }
 
 void ListadoFacturas::alElegir(int item)
@@ -98,8 +98,8 @@ void ListadoFacturas::alElegir(int item)
                             {TipoSeleccion::Fecha, {80, 10, teclasFecha_}},
                             {TipoSeleccion::Nombre, {350, 50, QString()}}};
     const Forma& f = formas[qBound(0, item, 2)];
-    bsSkinSpeedButton1->setVisible(item != kItemFecha);
-    bsSkinSpeedButton2->setVisible(item != kItemFecha);
+    btn_buscar_desde->setVisible(item != kItemFecha);
+    btn_buscar_hasta->setVisible(item != kItemFecha);
     PonerCotas(*this, f.tipo, f.cotas);
 }
 

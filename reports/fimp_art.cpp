@@ -62,7 +62,7 @@ void TF_IMP_ART::construir()
 void TF_IMP_ART::AlElegir(int item)
 {
     // The picking panel lies over the bounds and the filter boxes.
-    pn_selec->Mostrar(item == kItemSeleccion, {EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2, pn_datos});
+    pn_selec->Mostrar(item == kItemSeleccion, {EDIT1, EDIT2, lb_1, lb_2, btn_buscar_desde, btn_buscar_hasta, pn_datos});
 }
 
 void TF_IMP_ART::AnadirSeleccionado() { pn_selec->AnadirSeleccionado(); }

@@ -42,12 +42,12 @@ void TF_IMP_ART2::construir()
     fProveedor->setObjectName(QStringLiteral("fProveedor"));
     Edit3 = CajaMayusculas(this, QStringLiteral("Edit3"), 6);
     Edit3->setFixedWidth(70);
-    bsSkinSpeedButton3 = new QToolButton(this);
-    bsSkinSpeedButton3->setObjectName(QStringLiteral("bsSkinSpeedButton3"));
-    bsSkinSpeedButton3->setText(QStringLiteral("..."));
-    bsSkinSpeedButton3->setFocusPolicy(Qt::NoFocus);
+    btn_buscar_proveedor = new QToolButton(this);
+    btn_buscar_proveedor->setObjectName(QStringLiteral("bsSkinSpeedButton3"));
+    btn_buscar_proveedor->setText(QStringLiteral("..."));
+    btn_buscar_proveedor->setFocusPolicy(Qt::NoFocus);
     connect(fProveedor, &QCheckBox::toggled, this, [this] { proveedorMarcado(); });
-    connect(bsSkinSpeedButton3, &QToolButton::clicked, this, [this] { buscarProveedor(); });
+    connect(btn_buscar_proveedor, &QToolButton::clicked, this, [this] { buscarProveedor(); });
 
     FBusca_prv = new datamodel::forms::TFBusca1(this);
     FBusca_prv->setObjectName(QStringLiteral("FBusca_prv"));
@@ -67,7 +67,7 @@ void TF_IMP_ART2::construir()
     fila->addSpacing(20);
     fila->addWidget(new QLabel(QStringLiteral("Proveedor :"), this));
     fila->addWidget(Edit3);
-    fila->addWidget(bsSkinSpeedButton3);
+    fila->addWidget(btn_buscar_proveedor);
     fila->addStretch(1);
     // Below the bounds, above the buttons.
     auto* todo = static_cast<QVBoxLayout*>(layout());

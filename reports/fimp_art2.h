@@ -22,7 +22,7 @@ public:
 
     QCheckBox* fProveedor;
     QLineEdit* Edit3;  // supplier code: editable only while the box is ticked
-    QToolButton* bsSkinSpeedButton3;
+    QToolButton* btn_buscar_proveedor;
     CajasFiltro* pn_datos;
     datamodel::forms::TFBusca1* FBusca_prv;
 

@@ -63,7 +63,7 @@ void TF_IMP_ART4::construir()
 void TF_IMP_ART4::AlElegir(int item)
 {
     // The picking panel takes the place of the bounds.
-    pn_selec->Mostrar(item == kItemEtiquetasSeleccion, {EDIT1, EDIT2, lb_1, lb_2, bsSkinSpeedButton1, bsSkinSpeedButton2});
+    pn_selec->Mostrar(item == kItemEtiquetasSeleccion, {EDIT1, EDIT2, lb_1, lb_2, btn_buscar_desde, btn_buscar_hasta});
 }
 
 void TF_IMP_ART4::AnadirSeleccionado() { pn_selec->AnadirSeleccionado(); }

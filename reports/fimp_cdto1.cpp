@@ -81,8 +81,8 @@ void TF_IMP_ACDTO::construir()
     lb_cli1 = new QLabel(QStringLiteral("Si desea filtrar un cliente especifico"), this);
     lb_cli1->setObjectName(QStringLiteral("lb_cli1"));
     connect(BTN_CLI, &QToolButton::clicked, this, [this] { buscarCliente(); });
-    connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { buscarCota(EDIT1); });
-    connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscarCota(EDIT2); });
+    connect(btn_buscar_desde, &QToolButton::clicked, this, [this] { buscarCota(EDIT1); });
+    connect(btn_buscar_hasta, &QToolButton::clicked, this, [this] { buscarCota(EDIT2); });
 
     FBusca_alb = Busqueda(this, "FBusca_alb", carpetaAlbaranes(), "DATOS_DC.DBF", "DATOS_DC.MDX",
                           "Busqueda en el Fichero de Ventas de Crédito");
@@ -118,8 +118,8 @@ void TF_IMP_ACDTO::AlElegir(int item)
                                    {TipoSeleccion::Nombre, {350, 50, QString()}}};
     const Forma& f = formas[qBound(0, item, 2)];
     const bool fecha = item == kItemFecha;
-    bsSkinSpeedButton1->setVisible(!fecha);
-    bsSkinSpeedButton2->setVisible(!fecha);
+    btn_buscar_desde->setVisible(!fecha);
+    btn_buscar_hasta->setVisible(!fecha);
     for (QWidget* w : std::initializer_list<QWidget*>{LB_CLI, cli, BTN_CLI, lb_cli1}) w->setVisible(fecha);
     PonerCotas(*this, f.tipo, f.cotas);
 }

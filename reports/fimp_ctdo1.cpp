@@ -49,9 +49,9 @@ TF_IMP_ACTDO::~TF_IMP_ACTDO()
 void TF_IMP_ACTDO::construir()
 {
     // The bounds have no search here; the name of the second one is the method search's.
-    ConsultaImpresa::bsSkinSpeedButton1->hide();
-    ConsultaImpresa::bsSkinSpeedButton2->hide();
-    ConsultaImpresa::bsSkinSpeedButton2->setObjectName(QString());
+    ConsultaImpresa::btn_buscar_desde->hide();
+    ConsultaImpresa::btn_buscar_hasta->hide();
+    ConsultaImpresa::btn_buscar_hasta->setObjectName(QString());
     Cajas cajas = CajasVentas(this, QStringLiteral("Imp. Desglose de Impuestos"));
     desglose = cajas.desglose;
     fpagos = cajas.fpagos;
@@ -61,16 +61,16 @@ void TF_IMP_ACTDO::construir()
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit3 = CajaDigitos(this, QStringLiteral("Edit3"), 50);
     Edit3->setFixedWidth(70);
-    bsSkinSpeedButton2 = new QToolButton(this);
-    bsSkinSpeedButton2->setObjectName(QStringLiteral("bsSkinSpeedButton2"));
-    bsSkinSpeedButton2->setText(QStringLiteral("..."));
-    bsSkinSpeedButton2->setFocusPolicy(Qt::NoFocus);
-    connect(bsSkinSpeedButton2, &QToolButton::clicked, this, [this] { buscarPago(); });
+    btn_buscar_pago = new QToolButton(this);
+    btn_buscar_pago->setObjectName(QStringLiteral("bsSkinSpeedButton2"));
+    btn_buscar_pago->setText(QStringLiteral("..."));
+    btn_buscar_pago->setFocusPolicy(Qt::NoFocus);
+    connect(btn_buscar_pago, &QToolButton::clicked, this, [this] { buscarPago(); });
     // Unticking hides the method but keeps what was typed (it no longer filters).
     connect(fpagos, &QCheckBox::toggled, this, [this](bool marcado) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit3, bsSkinSpeedButton2}) w->setVisible(marcado);
+        for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit3, btn_buscar_pago}) w->setVisible(marcado);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit3, bsSkinSpeedButton2}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit3, btn_buscar_pago}) w->hide();
 
     FBusca1->Tabla = QStringLiteral("DATOS_FP.DBF");
     FBusca1->Indice = QStringLiteral("DATOS_FP.MDX");
@@ -85,7 +85,7 @@ void TF_IMP_ACTDO::construir()
     auto* pago = new QHBoxLayout;
     pago->addWidget(Label1);
     pago->addWidget(Edit3);
-    pago->addWidget(bsSkinSpeedButton2);
+    pago->addWidget(btn_buscar_pago);
     pago->addStretch(1);
     auto* todo = static_cast<QVBoxLayout*>(layout());
     todo->insertWidget(2, cajas.panel);

@@ -32,7 +32,7 @@ public:
     QCheckBox* logotipo;  // "Sin Logotipo"
     QLabel* Label1;
     QLineEdit* Edit3;                 // payment-method code
-    QToolButton* bsSkinSpeedButton2;  // its search (the bounds have none here)
+    QToolButton* btn_buscar_pago;     // its search (the bounds have none here)
     engine::TDvDbf temp_z;
 
     // The range's filter narrowed to the method of `Edit3` while it shows and holds a code.

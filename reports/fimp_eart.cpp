@@ -109,8 +109,8 @@ void TF_IMP_EART::construir()
     Label1->setObjectName(QStringLiteral("Label1"));
     EDIT3 = CajaMayusculas(this, QStringLiteral("EDIT3"), 3);
     EDIT3->setFixedWidth(MedidasDe(TipoSeleccion::Codigo).ancho);
-    bsSkinCheckRadioBox1 = new QCheckBox(QStringLiteral("Resumen Corto (Compras / Ventas)"), this);
-    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    chk_resumen_corto = new QCheckBox(QStringLiteral("Resumen Corto (Compras / Ventas)"), this);
+    chk_resumen_corto->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
 
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(Label1);
@@ -119,11 +119,11 @@ void TF_IMP_EART::construir()
     // Below the bounds, above the buttons.
     auto* todo = static_cast<QVBoxLayout*>(layout());
     todo->insertLayout(2, tipo);
-    todo->insertWidget(3, bsSkinCheckRadioBox1);
+    todo->insertWidget(3, chk_resumen_corto);
     // Enter walks the boxes from top to bottom.
     setTabOrder(EDIT2, EDIT3);
-    setTabOrder(EDIT3, bsSkinCheckRadioBox1);
-    setTabOrder(bsSkinCheckRadioBox1, Btn_Imprimir);
+    setTabOrder(EDIT3, chk_resumen_corto);
+    setTabOrder(chk_resumen_corto, Btn_Imprimir);
 }
 
 void TF_IMP_EART::onSearch()
@@ -134,7 +134,7 @@ void TF_IMP_EART::onSearch()
 
 std::unique_ptr<report::Report> TF_IMP_EART::Listado(engine::TDvDbf& estadistica)
 {
-    if (bsSkinCheckRadioBox1->isChecked()) {
+    if (chk_resumen_corto->isChecked()) {
         auto r = std::make_unique<Tprn_eArticulos_a>(estadistica);
         r->QRExpr1->setExpression(QStringLiteral("sum(uds_cp)"));
         r->QRExpr2->setExpression(QStringLiteral("sum(uds_vt)"));

@@ -18,7 +18,7 @@ public:
 
     QLabel* Label1;
     QLineEdit* EDIT3;
-    QCheckBox* bsSkinCheckRadioBox1;
+    QCheckBox* chk_resumen_corto;
 
     // The message of a chosen article that the statistics file does not hold.
     static QString TextoSinEstadistica();

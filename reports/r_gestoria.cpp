@@ -95,24 +95,24 @@ TRGestor::TRGestor(QWidget* parent) : TFormBase(parent)
     setObjectName(QStringLiteral("TRGestor"));
     setWindowTitle(QStringLiteral("Resumen Mensual / Trimestral - Ventas por Días"));
     const int ano = masters::Menu().AnoTrabajo;
-    bsSkinComboBox1 = lista(this, "bsSkinComboBox1", {QString::number(ano), QString::number(ano - 1)});
+    cb_ano = lista(this, "bsSkinComboBox1", {QString::number(ano), QString::number(ano - 1)});
 
-    bsSkinRadioGroup1 = new QWidget(this);
-    bsSkinRadioGroup1->setObjectName(QStringLiteral("bsSkinRadioGroup1"));
-    rb_trimestres = new QRadioButton(QStringLiteral("Por Trimestres"), bsSkinRadioGroup1);
+    pn_periodo = new QWidget(this);
+    pn_periodo->setObjectName(QStringLiteral("bsSkinRadioGroup1"));
+    rb_trimestres = new QRadioButton(QStringLiteral("Por Trimestres"), pn_periodo);
     rb_trimestres->setObjectName(QStringLiteral("rb_trimestres"));
-    rb_meses = new QRadioButton(QStringLiteral("Por Meses"), bsSkinRadioGroup1);
+    rb_meses = new QRadioButton(QStringLiteral("Por Meses"), pn_periodo);
     rb_meses->setObjectName(QStringLiteral("rb_meses"));
-    auto* radios = new QHBoxLayout(bsSkinRadioGroup1);
+    auto* radios = new QHBoxLayout(pn_periodo);
     radios->setContentsMargins(0, 0, 0, 0);
     radios->addWidget(rb_trimestres);
     radios->addWidget(rb_meses);
     radios->addStretch(1);
 
-    pn_t = panel(this, "pn_t", "Trimestre :", bsSkinComboBox2, "bsSkinComboBox2",
+    pn_t = panel(this, "pn_t", "Trimestre :", cb_trimestre, "bsSkinComboBox2",
                  {QStringLiteral("Año Completo"), QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"),
                   QStringLiteral("4º")});
-    pn_m = panel(this, "pn_m", "Mes :", bsSkinComboBox3, "bsSkinComboBox3",
+    pn_m = panel(this, "pn_m", "Mes :", cb_mes, "bsSkinComboBox3",
                  {QStringLiteral("Todos"), QStringLiteral("Enero"), QStringLiteral("Febrero"), QStringLiteral("Marzo"),
                   QStringLiteral("Abril"), QStringLiteral("Mayo"), QStringLiteral("Junio"), QStringLiteral("Julio "),
                   QStringLiteral("Agosto"), QStringLiteral("Septiembre"), QStringLiteral("Octubre"),
@@ -126,14 +126,14 @@ TRGestor::TRGestor(QWidget* parent) : TFormBase(parent)
 
     DT_z1.SetDataSet(&temp_z1);
     DT_z2.SetDataSet(&temp_z2);
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("bsSkinPageControl1"));
     DBGrid1 = rejilla(this, "DBGrid1", &DT_z1);
     DBGrid2 = rejilla(this, "DBGrid2", &DT_z2);
     // Captioned from the start, so an empty grid does not show its field names.
     for (platform::qt::TDBGrid* g : {DBGrid1, DBGrid2}) titular(g, masters::Menu().TiposIva);
-    bsSkinPageControl1->addTab(DBGrid1, QStringLiteral("Facturas Simplificadas"));
-    bsSkinPageControl1->addTab(DBGrid2, QStringLiteral("Albarán"));
+    paginas->addTab(DBGrid1, QStringLiteral("Facturas Simplificadas"));
+    paginas->addTab(DBGrid2, QStringLiteral("Albarán"));
 
     pn_proceso = new QLabel(QStringLiteral("Procesando..."), this);
     pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
@@ -149,9 +149,9 @@ TRGestor::TRGestor(QWidget* parent) : TFormBase(parent)
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Año :"), this));
-    arriba->addWidget(bsSkinComboBox1);
+    arriba->addWidget(cb_ano);
     arriba->addSpacing(20);
-    arriba->addWidget(bsSkinRadioGroup1);
+    arriba->addWidget(pn_periodo);
     arriba->addWidget(pn_t);
     arriba->addWidget(pn_m);
     arriba->addStretch(1);
@@ -162,7 +162,7 @@ TRGestor::TRGestor(QWidget* parent) : TFormBase(parent)
     botones->addWidget(Btn_cancelar);
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba);
-    todo->addWidget(bsSkinPageControl1, 1);
+    todo->addWidget(paginas, 1);
     todo->addLayout(botones);
     resize(790, 520);
 }
@@ -204,15 +204,15 @@ bool TRGestor::Btn_aceptarClick()
         return false;
     }
     const auto& menu = masters::Menu();
-    const int ano = menu.AnoTrabajo - bsSkinComboBox1->currentIndex();
+    const int ano = menu.AnoTrabajo - cb_ano->currentIndex();
     const bool trimestres = rb_trimestres->isChecked();
-    const Periodo periodo = trimestres ? PeriodoTrimestre(ano, bsSkinComboBox2->currentIndex())
-                                       : PeriodoMes(ano, bsSkinComboBox3->currentIndex());
+    const Periodo periodo = trimestres ? PeriodoTrimestre(ano, cb_trimestre->currentIndex())
+                                       : PeriodoMes(ano, cb_mes->currentIndex());
     static const char* const kTrimestres[] = {"Completo", "1º Trim.", "2º Trim.", "3º Trim.", "4º Trim."};
-    const int mes = bsSkinComboBox3->currentIndex();
+    const int mes = cb_mes->currentIndex();
     // By months the title names the month, not a quarter.
-    const QString palabra = trimestres ? QString::fromUtf8(kTrimestres[qBound(0, bsSkinComboBox2->currentIndex(), 4)])
-                            : mes > 0  ? bsSkinComboBox3->currentText().trimmed()
+    const QString palabra = trimestres ? QString::fromUtf8(kTrimestres[qBound(0, cb_trimestre->currentIndex(), 4)])
+                            : mes > 0  ? cb_mes->currentText().trimmed()
                                        : QStringLiteral("Completo");
 
     Btn_Imprimir->hide();
@@ -244,7 +244,7 @@ bool TRGestor::Btn_aceptarClick()
 void TRGestor::Btn_ImprimirClick()
 {
     if (!Btn_Imprimir->isVisible()) return;
-    const bool contado = bsSkinPageControl1->currentIndex() == 0;
+    const bool contado = paginas->currentIndex() == 0;
     engine::TDvDbf& dias = contado ? temp_z1 : temp_z2;
     const QString titulo = (contado ? QStringLiteral("Resumen Fact.Simplificadas ")
                                     : QStringLiteral("Resumen Albaranes Ventas ")) +

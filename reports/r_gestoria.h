@@ -31,15 +31,15 @@ public:
     explicit TRGestor(QWidget* parent = nullptr);
     ~TRGestor() override;
 
-    QComboBox* bsSkinComboBox1;  // the year: the work year, the year before
-    QWidget* bsSkinRadioGroup1;
+    QComboBox* cb_ano;  // the year: the work year, the year before
+    QWidget* pn_periodo;
     QRadioButton* rb_trimestres;  // "Por Trimestres"
     QRadioButton* rb_meses;       // "Por Meses"
     QWidget* pn_t;
-    QComboBox* bsSkinComboBox2;  // quarters
+    QComboBox* cb_trimestre;  // quarters
     QWidget* pn_m;
-    QComboBox* bsSkinComboBox3;  // months
-    QTabWidget* bsSkinPageControl1;
+    QComboBox* cb_mes;  // months
+    QTabWidget* paginas;
     platform::qt::TDBGrid* DBGrid1;  // temp_z1
     platform::qt::TDBGrid* DBGrid2;  // temp_z2
     QPushButton* Btn_aceptar;

@@ -77,8 +77,8 @@
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
 #include "datamodel/totalesdocumento.h"
-#include "documents/editordocumento.h"
 #include "documents/entorno.h"
+#include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 #include "sales/filasticketwin.h"
@@ -388,8 +388,8 @@ private:
     // (box, key, act); the first row whose act answers true uses the key up.
     std::vector<documents::forms::Tecla> TeclasPantalla();
     std::vector<documents::forms::Tecla> TeclasCaja();
-    bool PasarTecla(const std::vector<documents::forms::Tecla>& filas, QWidget* w);
-    std::vector<documents::forms::Tecla> teclasPantalla_, teclasCaja_;
+    documents::forms::TablaTeclas teclasPantalla_, teclasCaja_;
+    bool teclasHechas_ = false;
     QKeyEvent* tecla_ = nullptr;  // the key being passed
     Qt::KeyboardModifiers mods_;  // its Ctrl, Alt and Shift; Ctrl+Shift+Fn read as Ctrl+Alt+Fn
     bool EscapeEnVenta();

@@ -57,13 +57,14 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+Shift+Fn stands for them.
     if (tecla->key() >= Qt::Key_F1 && tecla->key() <= Qt::Key_F12 && mods_ == (Qt::ControlModifier | Qt::ShiftModifier))
         mods_ = kCtrlAlt;
-    if (teclasPantalla_.empty()) {
-        teclasPantalla_ = TeclasPantalla();
-        teclasCaja_ = TeclasCaja();
+    if (!teclasHechas_) {
+        teclasPantalla_.agregar(TeclasPantalla());
+        teclasCaja_.agregar(TeclasCaja());
+        teclasHechas_ = true;
     }
-    platform::guarded([&] { usada = PasarTecla(teclasPantalla_, w); });
+    platform::guarded([&] { usada = teclasPantalla_.atender(w, *tecla); });
     // Then the box's own keys, as the box sees the key after the screen.
-    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = PasarTecla(teclasCaja_, w); });
+    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclasCaja_.atender(w, *tecla); });
     return usada;
 }
 
@@ -212,13 +213,6 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     for (const char* caja : {"CDBEdit4", "C_DTO"})
         t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(tecla_); }});
     return t;
-}
-
-bool TfVenta::PasarTecla(const std::vector<Tecla>& filas, QWidget* w)
-{
-    for (const Tecla& t : filas)
-        if (documents::forms::TeclaCoincide(t, w, *tecla_, panelLinea_) && t.acto(w)) return true;
-    return false;
 }
 
 bool TfVenta::EscapeEnVenta()

@@ -20,7 +20,7 @@ void TF_Borrado::Btn_aceptarClick()
     if (!casillaElegida() || !abiertas()) return;
     empezar();
     mostrar(tablas_.TB_ARTICULOS);
-    BorrarStock(tablas_.TB_ARTICULOS, bsSkinCheckRadioBox2->isChecked());
+    BorrarStock(tablas_.TB_ARTICULOS, casillaSegunda->isChecked());
     informar(QStringLiteral("Proceso finalizado:\rHemos completado la puesta a cero de stock."));
     terminar();
     close();

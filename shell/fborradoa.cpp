@@ -22,7 +22,7 @@ void TF_Borradoa::Btn_aceptarClick()
     empezar();
     mostrar(tablas_.TB_ARTICULOS);
     bool referencias = false;
-    BorrarArticulos(tablas_.TB_ARTICULOS, tablas_.TB_REFERENCIA, bsSkinCheckRadioBox2->isChecked(), [&] {
+    BorrarArticulos(tablas_.TB_ARTICULOS, tablas_.TB_REFERENCIA, casillaSegunda->isChecked(), [&] {
         if (!referencias && tablas_.TB_ARTICULOS.Eof()) {
             referencias = true;
             mostrar(tablas_.TB_REFERENCIA);

@@ -38,9 +38,9 @@ void TFHerramienta::crearControles(const QString& explicacion)
     pn_proceso = new QLabel(QStringLiteral("Procesando..."), this);
     pn_proceso->setObjectName(QStringLiteral("pn_proceso"));
     pn_proceso->setVisible(false);
-    bsSkinDBGrid1 = new platform::qt::TDBGrid(this);
-    bsSkinDBGrid1->setObjectName(QStringLiteral("bsSkinDBGrid1"));
-    bsSkinDBGrid1->SetDataSource(&fuente_);
+    dbg_tabla = new platform::qt::TDBGrid(this);
+    dbg_tabla->setObjectName(QStringLiteral("bsSkinDBGrid1"));
+    dbg_tabla->SetDataSource(&fuente_);
     btn_aceptar = new QPushButton(QStringLiteral("&Comenzar"), this);
     btn_aceptar->setObjectName(QStringLiteral("btn_aceptar"));
     btn_cancelar = new QPushButton(QStringLiteral("&Salir"), this);
@@ -51,7 +51,7 @@ void TFHerramienta::colocarControles()
 {
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(label_);
-    todo->addWidget(bsSkinDBGrid1);
+    todo->addWidget(dbg_tabla);
     todo->addWidget(pn_proceso);
     todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
@@ -64,27 +64,27 @@ void TFHerramienta::conectarControles()
 
 void TFHerramienta::crearCasillas(const QString& primera, const QString& segunda)
 {
-    bsSkinCheckRadioBox1 = new QCheckBox(primera, this);
-    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
-    bsSkinCheckRadioBox1->setChecked(true);
-    bsSkinCheckRadioBox2 = new QCheckBox(segunda, this);
-    bsSkinCheckRadioBox2->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
+    casillaPrimera = new QCheckBox(primera, this);
+    casillaPrimera->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    casillaPrimera->setChecked(true);
+    casillaSegunda = new QCheckBox(segunda, this);
+    casillaSegunda->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
     auto* todo = static_cast<QVBoxLayout*>(layout());
-    todo->insertWidget(1, bsSkinCheckRadioBox1);
-    todo->insertWidget(2, bsSkinCheckRadioBox2);
-    connect(bsSkinCheckRadioBox1, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) bsSkinCheckRadioBox2->setChecked(false);
+    todo->insertWidget(1, casillaPrimera);
+    todo->insertWidget(2, casillaSegunda);
+    connect(casillaPrimera, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) casillaSegunda->setChecked(false);
     });
-    connect(bsSkinCheckRadioBox2, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) bsSkinCheckRadioBox1->setChecked(false);
+    connect(casillaSegunda, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) casillaPrimera->setChecked(false);
     });
 }
 
 void TFHerramienta::mostrar(engine::TDvDbf& tabla)
 {
     fuente_.SetDataSet(&tabla);
-    bsSkinDBGrid1->SetColumns({{.fieldName = "CODIGO", .title = QStringLiteral("Código")},
-                               {.fieldName = "DESCRIPCIO", .title = QStringLiteral("Descripción")}});
+    dbg_tabla->SetColumns({{.fieldName = "CODIGO", .title = QStringLiteral("Código")},
+                           {.fieldName = "DESCRIPCIO", .title = QStringLiteral("Descripción")}});
 }
 
 void TFHerramienta::empezar()
@@ -103,7 +103,7 @@ void TFHerramienta::error(const QString& texto)
 
 bool TFHerramienta::casillaElegida() const
 {
-    if (bsSkinCheckRadioBox1->isChecked() || bsSkinCheckRadioBox2->isChecked()) return true;
+    if (casillaPrimera->isChecked() || casillaSegunda->isChecked()) return true;
     error(QStringLiteral("Se ha producido un Error :\rDebe seleccionar la operación a realizar."));
     return false;
 }

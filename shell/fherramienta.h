@@ -52,8 +52,8 @@ protected:
 
     TMenuState& state_;
     TablasArticulos tablas_;
-    QCheckBox* bsSkinCheckRadioBox1 = nullptr;
-    QCheckBox* bsSkinCheckRadioBox2 = nullptr;
+    QCheckBox* casillaPrimera = nullptr;
+    QCheckBox* casillaSegunda = nullptr;
     QPushButton* btn_aceptar = nullptr;
     QPushButton* btn_cancelar = nullptr;
 
@@ -70,7 +70,7 @@ private:
     platform::DataSource fuente_;
     QLabel* label_ = nullptr;
     QLabel* pn_proceso = nullptr;
-    platform::qt::TDBGrid* bsSkinDBGrid1 = nullptr;
+    platform::qt::TDBGrid* dbg_tabla = nullptr;
 };
 
 }  // namespace shell::forms

@@ -177,7 +177,7 @@ void TfMenu::conectar()
     };
     pulsar("btn_eti", [this] { btn_etiClick(); });
     pulsar("bsSkinSpeedButton2", [this] { BTN_CAJAClick(); });
-    pulsar("bsSkinSpeedButton3", [this] { bsSkinSpeedButton3Click(); });
+    pulsar("bsSkinSpeedButton3", [this] { BTN_NOVEDADESClick(); });
     pulsar("btn_cancelar", [this] { close(); });
     for (QToolButton* cp : {cpRed_, cpNo_, cpSi_}) connect(cp, &QToolButton::clicked, this, [this] { CP_SIClick(); });
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });

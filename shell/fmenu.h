@@ -49,7 +49,7 @@ public:
     void InformacionClick();
     void Image2Click();
     void CP_SIClick();
-    void bsSkinSpeedButton3Click();
+    void BTN_NOVEDADESClick();
     void ImportacionXLS();
 
     // Timers and status bar.

@@ -125,7 +125,7 @@ void TfMenu::CP_SIClick()
     platform::guarded([] { OpenForm(extra::kSeccion, extra::kNotaCopias, "Información"); });
 }
 
-void TfMenu::bsSkinSpeedButton3Click()
+void TfMenu::BTN_NOVEDADESClick()
 {
     platform::guarded([] { OpenForm(extra::kSeccion, extra::kNovedades, "Novedades"); });
 }

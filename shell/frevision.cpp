@@ -68,14 +68,14 @@ TFrevision::TFrevision(TMenuState& state, QWidget* parent) : TFormBase(parent), 
 
 void TFrevision::crearControles()
 {
-    bsSkinSpinEdit1 = new QSpinBox(this);
-    bsSkinSpinEdit1->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
-    bsSkinSpinEdit1->setRange(0, 999999);
-    bsSkinSpinEdit1->setSingleStep(1);
-    bsSkinSpinEdit1->setValue(5);
-    bsSkinMemo1 = new QPlainTextEdit(this);
-    bsSkinMemo1->setObjectName(QStringLiteral("bsSkinMemo1"));
-    bsSkinMemo1->setReadOnly(true);
+    sp_tolerancia = new QSpinBox(this);
+    sp_tolerancia->setObjectName(QStringLiteral("bsSkinSpinEdit1"));
+    sp_tolerancia->setRange(0, 999999);
+    sp_tolerancia->setSingleStep(1);
+    sp_tolerancia->setValue(5);
+    memo_errores = new QPlainTextEdit(this);
+    memo_errores->setObjectName(QStringLiteral("bsSkinMemo1"));
+    memo_errores->setReadOnly(true);
     const QString importes = QStringLiteral("Verificando Importes ");
     const QString lineas = QStringLiteral("Verificando Lineas Detalles ");
     LT_CTDO = medidor(this, "LT_CTDO", importes);
@@ -93,7 +93,7 @@ void TFrevision::colocarControles()
     auto* todo = new QVBoxLayout(this);
     auto* tolerancia = new QHBoxLayout;
     tolerancia->addWidget(new QLabel(QStringLiteral("Permisividad  en redondeos operaciones :"), this));
-    tolerancia->addWidget(bsSkinSpinEdit1);
+    tolerancia->addWidget(sp_tolerancia);
     todo->addLayout(tolerancia);
     todo->addWidget(new QLabel(QStringLiteral("  Movimientos - Ventas : Tickets"), this));
     todo->addWidget(LT_CTDO);
@@ -102,7 +102,7 @@ void TFrevision::colocarControles()
     todo->addWidget(LT_CDTO);
     todo->addWidget(LT_CDTO_D);
     todo->addWidget(new QLabel(QStringLiteral("  Errores / Discrepancias encontradas:"), this));
-    todo->addWidget(bsSkinMemo1);
+    todo->addWidget(memo_errores);
     todo->addLayout(FilaAceptarCancelar(btn_aceptar, btn_cancelar));
 }
 
@@ -143,9 +143,9 @@ void TFrevision::btn_aceptarClick()
 {
     if (fallida_ || !btn_aceptar->isVisible()) return;
     btn_aceptar->setVisible(false);
-    bsSkinMemo1->clear();
+    memo_errores->clear();
     for (QProgressBar* b : {LT_CTDO, LT_CTDO_D, LT_CDTO, LT_CDTO_D}) b->setValue(0);
-    const int tolerancia = bsSkinSpinEdit1->value();
+    const int tolerancia = sp_tolerancia->value();
     std::vector<std::string> memo;
     RevisarCabeceras(dm().TB_CTDO_CAB, dm().TB_CTDO_DET, tolerancia, TextosContado(), memo, marcador(LT_CTDO));
     completar(LT_CTDO);
@@ -155,7 +155,7 @@ void TFrevision::btn_aceptarClick()
     completar(LT_CDTO);
     RevisarLineas(dm().TB_CDTO_CAB, dm().TB_CDTO_DET, TextosCredito(), memo, marcador(LT_CDTO_D));
     completar(LT_CDTO_D);
-    for (const std::string& linea : memo) bsSkinMemo1->appendPlainText(QString::fromStdString(platform::ansiToUtf8(linea)));
+    for (const std::string& linea : memo) memo_errores->appendPlainText(QString::fromStdString(platform::ansiToUtf8(linea)));
 }
 
 void TFrevision::showEvent(QShowEvent* e)

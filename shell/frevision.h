@@ -38,8 +38,8 @@ private:
     TMenuState& state_;
     bool fallida_ = false;
     bool cerrada_ = false;
-    QSpinBox* bsSkinSpinEdit1 = nullptr;
-    QPlainTextEdit* bsSkinMemo1 = nullptr;
+    QSpinBox* sp_tolerancia = nullptr;
+    QPlainTextEdit* memo_errores = nullptr;
     QProgressBar* LT_CTDO = nullptr;
     QProgressBar* LT_CTDO_D = nullptr;
     QProgressBar* LT_CDTO = nullptr;

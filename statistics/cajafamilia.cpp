@@ -24,9 +24,9 @@ CajaFamilia::CajaFamilia(QWidget* form)
     // The family is the last thing typed before the summary: Enter computes, as the
     // form's keys say, instead of moving on to the search button.
     fam->setProperty(shell::kGuardaEnter, true);
-    bsSkinSpeedButton1 = new QToolButton(form);
-    bsSkinSpeedButton1->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
-    bsSkinSpeedButton1->setText(QStringLiteral("..."));
+    btn_buscar_familia = new QToolButton(form);
+    btn_buscar_familia->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
+    btn_buscar_familia->setText(QStringLiteral("..."));
     FBusca1 = new datamodel::forms::TFBusca1(form);
     FBusca1->Path = shell::fMenu ? QString::fromStdString(shell::fMenu->DirDatos) : QString();
     FBusca1->Titulo = QStringLiteral("Busqueda en el Fichero de Familias");
@@ -38,7 +38,7 @@ CajaFamilia::CajaFamilia(QWidget* form)
     FBusca1->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
     FBusca1->LongCol = {QStringLiteral("617"), QStringLiteral("75")};
     FBusca1->Indices = {QStringLiteral("DATOS_2"), QStringLiteral("DATOS_1")};
-    QObject::connect(bsSkinSpeedButton1, &QToolButton::clicked, form, [this] { Buscar(); });
+    QObject::connect(btn_buscar_familia, &QToolButton::clicked, form, [this] { Buscar(); });
 }
 
 QString CajaFamilia::TextoFamiliasVacia()

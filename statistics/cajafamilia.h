@@ -20,7 +20,7 @@ struct CajaFamilia {
     explicit CajaFamilia(QWidget* form);
     QLabel* etiqueta;  // "Familia :"
     QLineEdit* fam;
-    QToolButton* bsSkinSpeedButton1;
+    QToolButton* btn_buscar_familia;
     datamodel::forms::TFBusca1* FBusca1;
 
     // The search: on an empty families' table the box "Tabla de Familias vacia:..." and

@@ -65,7 +65,7 @@ TResumenCliente::TResumenCliente(const QString& caption, DisenoCliente diseno,
     lb_cliente = new QLabel(QStringLiteral("Cliente :"), this);
     clic = soloLectura(this, "clic", 70);
     clin = soloLectura(this, "clin", 360);
-    bsSkinSpeedButton1 = botonRapido(this, "bsSkinSpeedButton1", "...", "Busqueda en el fichero de formas de pago");
+    btn_buscar_cliente = botonRapido(this, "bsSkinSpeedButton1", "...", "Busqueda en el fichero de formas de pago");
     BTN_BORRAFAC = botonRapido(this, "BTN_BORRAFAC", "X", "Borrar la asignación actual del Nº de Factra");
     FBusca1 = new datamodel::forms::TFBusca1(this);
     FBusca1->Path = shell::fMenu ? QString::fromStdString(shell::fMenu->DirDatos) : QString();
@@ -78,7 +78,7 @@ TResumenCliente::TResumenCliente(const QString& caption, DisenoCliente diseno,
     FBusca1->Tipos = {QStringLiteral("C"), QStringLiteral("N")};
     FBusca1->LongCol = {QStringLiteral("617"), QStringLiteral("75")};
     FBusca1->Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
-    connect(bsSkinSpeedButton1, &QToolButton::clicked, this, [this] { bsSkinSpeedButton1Click(); });
+    connect(btn_buscar_cliente, &QToolButton::clicked, this, [this] { btn_buscar_clienteClick(); });
     connect(BTN_BORRAFAC, &QToolButton::clicked, this, [this] { BTN_BORRAFACClick(); });
 
     DBGrid_z = RejillaResumen(this, "DBGrid_z", columnas);
@@ -90,7 +90,7 @@ TResumenCliente::TResumenCliente(const QString& caption, DisenoCliente diseno,
     lb3 = total(this, "lb3");
 
     auto* cliente = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lb_cliente, clic, clin, bsSkinSpeedButton1, BTN_BORRAFAC})
+    for (QWidget* w : std::initializer_list<QWidget*>{lb_cliente, clic, clin, btn_buscar_cliente, BTN_BORRAFAC})
         cliente->addWidget(w);
     cliente->addStretch();
     auto* totales = new QHBoxLayout;
@@ -117,7 +117,7 @@ std::string TResumenCliente::RutaZ() const
     return shell::fMenu ? RutaDatosZ(shell::fMenu->DirDatos, shell::fMenu->AnoTrabajo) : std::string("datos_z.dbf");
 }
 
-void TResumenCliente::bsSkinSpeedButton1Click()
+void TResumenCliente::btn_buscar_clienteClick()
 {
     engine::TDvDbf& clientes = datamodel::DM_TABLAS->TB_CLIENTES;
     platform::guarded([&] {

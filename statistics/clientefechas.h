@@ -34,7 +34,7 @@ public:
     QLabel* lb_cliente;  // "Cliente :"
     QLineEdit* clic;
     QLineEdit* clin;
-    QToolButton* bsSkinSpeedButton1;
+    QToolButton* btn_buscar_cliente;
     QToolButton* BTN_BORRAFAC;
     datamodel::forms::TFBusca1* FBusca1;
     platform::qt::TDBGrid* DBGrid_z;
@@ -48,7 +48,7 @@ public:
     std::string RutaZ() const;
 
     // The client search; a chosen code goes through AsignarCliente.
-    void bsSkinSpeedButton1Click();
+    void btn_buscar_clienteClick();
     // The client `codigo` into `clic` and its name, when the client exists, into `clin`.
     void AsignarCliente(const QString& codigo);
     void BTN_BORRAFACClick();

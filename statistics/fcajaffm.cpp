@@ -71,10 +71,10 @@ Tf_cajaffm::Tf_cajaffm(QWidget* parent) : TResumenFechas(QStringLiteral(" Caja e
     DT_SUMAR_CTDO.SetDataSet(&temp_ctdo);
     DT_SUMAR_CDTO.SetDataSet(&temp_cdto);
 
-    bsSkinCheckRadioBox1 = new QCheckBox(QStringLiteral("Impuestos Incluidos"), this);
-    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    chk_impuestos = new QCheckBox(QStringLiteral("Impuestos Incluidos"), this);
+    chk_impuestos->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    solapas = new QTabWidget(this);
+    solapas->setObjectName(QStringLiteral("bsSkinPageControl1"));
 
     struct Pagina {
         QWidget*& hoja;
@@ -83,16 +83,16 @@ Tf_cajaffm::Tf_cajaffm(QWidget* parent) : TResumenFechas(QStringLiteral(" Caja e
         const char* pista;
     };
     const Pagina paginas[] = {
-        {bsSkinTabSheet2, "bsSkinTabSheet2", "Fact.Simp.", "Resumen Total de las Operaciones de Contado realizadas"},
-        {bsSkinTabSheet3, "bsSkinTabSheet3", "Albaranes", "Resumen Total de las Operaciones de Créditos realizadas"}};
+        {pag_contado, "bsSkinTabSheet2", "Fact.Simp.", "Resumen Total de las Operaciones de Contado realizadas"},
+        {pag_credito, "bsSkinTabSheet3", "Albaranes", "Resumen Total de las Operaciones de Créditos realizadas"}};
     for (const Pagina& p : paginas) {
-        p.hoja = new QWidget(bsSkinPageControl1);
+        p.hoja = new QWidget(solapas);
         p.hoja->setObjectName(QString::fromLatin1(p.nombre));
-        const int i = bsSkinPageControl1->addTab(p.hoja, QString::fromUtf8(p.texto));
-        bsSkinPageControl1->setTabToolTip(i, QString::fromUtf8(p.pista));
+        const int i = solapas->addTab(p.hoja, QString::fromUtf8(p.texto));
+        solapas->setTabToolTip(i, QString::fromUtf8(p.pista));
     }
-    DBGrid_CTDO = rejilla(bsSkinTabSheet2, "DBGrid_CTDO", "Uds.");
-    DBGrid_CDTO = rejilla(bsSkinTabSheet3, "DBGrid_CDTO", "Uds");
+    DBGrid_CTDO = rejilla(pag_contado, "DBGrid_CTDO", "Uds.");
+    DBGrid_CDTO = rejilla(pag_credito, "DBGrid_CDTO", "Uds");
     DBGrid_CTDO->SetDataSource(&DT_SUMAR_CTDO);
     DBGrid_CDTO->SetDataSource(&DT_SUMAR_CDTO);
     TitulosCtdo = new TitulosResumen(*DBGrid_CTDO);
@@ -102,25 +102,25 @@ Tf_cajaffm::Tf_cajaffm(QWidget* parent) : TResumenFechas(QStringLiteral(" Caja e
     connect(DBGrid_CDTO->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { OrdenarPorTitulo(*DBGrid_CDTO, *TitulosCdto, temp_cdto, c, "TMP_2"); });
 
-    Lb1_costo = total(bsSkinTabSheet2, "Lb1_costo");
-    lb1_ventas = total(bsSkinTabSheet2, "lb1_ventas");
-    lb1_Beneficio = total(bsSkinTabSheet2, "lb1_Beneficio");
-    lb2_costo = total(bsSkinTabSheet3, "lb2_costo");
-    lb2_ventas = total(bsSkinTabSheet3, "lb2_ventas");
-    lb2_beneficio = total(bsSkinTabSheet3, "lb2_beneficio");
-    const std::pair<QWidget*, std::array<QLabel*, 3>> hojas[] = {{bsSkinTabSheet2, {Lb1_costo, lb1_ventas, lb1_Beneficio}},
-                                                                 {bsSkinTabSheet3, {lb2_costo, lb2_ventas, lb2_beneficio}}};
+    Lb1_costo = total(pag_contado, "Lb1_costo");
+    lb1_ventas = total(pag_contado, "lb1_ventas");
+    lb1_Beneficio = total(pag_contado, "lb1_Beneficio");
+    lb2_costo = total(pag_credito, "lb2_costo");
+    lb2_ventas = total(pag_credito, "lb2_ventas");
+    lb2_beneficio = total(pag_credito, "lb2_beneficio");
+    const std::pair<QWidget*, std::array<QLabel*, 3>> hojas[] = {{pag_contado, {Lb1_costo, lb1_ventas, lb1_Beneficio}},
+                                                                 {pag_credito, {lb2_costo, lb2_ventas, lb2_beneficio}}};
     for (const auto& [hoja, etiquetas] : hojas) {
         auto* v = new QVBoxLayout(hoja);
-        v->addWidget(hoja == bsSkinTabSheet2 ? DBGrid_CTDO : DBGrid_CDTO, 1);
+        v->addWidget(hoja == pag_contado ? DBGrid_CTDO : DBGrid_CDTO, 1);
         auto* fila = new QHBoxLayout;
         fila->addSpacing(275);  // under the three amount columns
         for (QLabel* l : etiquetas) fila->addWidget(l);
         fila->addStretch();
         v->addLayout(fila);
     }
-    Cuerpo()->addWidget(bsSkinCheckRadioBox1);
-    Cuerpo()->addWidget(bsSkinPageControl1, 1);
+    Cuerpo()->addWidget(chk_impuestos);
+    Cuerpo()->addWidget(solapas, 1);
 
     // The families' names come from their table in its code order; the other three are
     // opened as every summary opens them.
@@ -152,7 +152,7 @@ bool Tf_cajaffm::Calcular(platform::DateTime desde, platform::DateTime hasta)
 {
     temp_cdto.Close();
     temp_ctdo.Close();
-    const ResultadoFamilias r = RellenarFamilias(*datamodel::DM_TABLAS, desde, hasta, bsSkinCheckRadioBox1->isChecked(),
+    const ResultadoFamilias r = RellenarFamilias(*datamodel::DM_TABLAS, desde, hasta, chk_impuestos->isChecked(),
                                                  Ruta(VentasFamilias::Contado), Ruta(VentasFamilias::Credito));
     for (engine::TDvDbf* t : {&temp_cdto, &temp_ctdo}) {
         t->Open();
@@ -181,7 +181,7 @@ void Tf_cajaffm::Listado()
     if (!shell::fMenu) return;
     for (engine::TDvDbf* t : {&temp_ctdo, &temp_cdto})
         if (t->Active()) t->First();
-    const bool tickets = bsSkinPageControl1->currentWidget() == bsSkinTabSheet2;
+    const bool tickets = solapas->currentWidget() == pag_contado;
     engine::TDvDbf& tabla = tickets ? temp_ctdo : temp_cdto;
     if (!tabla.Active()) return;
     report::DataSetSource fuente(tabla, QString::fromStdString(tabla.Name()));

@@ -22,9 +22,9 @@ public:
     explicit Tf_cajaffm(QWidget* parent = nullptr);
     ~Tf_cajaffm() override;
 
-    QCheckBox* bsSkinCheckRadioBox1;  // "Impuestos Incluidos"
-    QTabWidget* bsSkinPageControl1;
-    QWidget *bsSkinTabSheet2, *bsSkinTabSheet3;  // "Fact.Simp.", "Albaranes"
+    QCheckBox* chk_impuestos;  // "Impuestos Incluidos"
+    QTabWidget* solapas;
+    QWidget *pag_contado, *pag_credito;  // "Fact.Simp.", "Albaranes"
     platform::qt::TDBGrid *DBGrid_CTDO, *DBGrid_CDTO;
     TitulosResumen *TitulosCtdo, *TitulosCdto;
     QLabel *Lb1_costo, *lb1_ventas, *lb1_Beneficio;

@@ -36,7 +36,7 @@ Tf_cajarepo::Tf_cajarepo(QWidget* parent)
 
     lb_familia = familia_.etiqueta;
     fam = familia_.fam;
-    bsSkinSpeedButton1 = familia_.bsSkinSpeedButton1;
+    btn_buscar_familia = familia_.btn_buscar_familia;
     FBusca1 = familia_.FBusca1;
 
     DBGrid_z = RejillaResumen(this, "DBGrid_z",
@@ -50,16 +50,16 @@ Tf_cajarepo::Tf_cajarepo(QWidget* parent)
     connect(DBGrid_z->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { DBGrid_zTitleClick(columna); });
 
-    bsSkinLabel1 = new QLabel(this);
-    bsSkinLabel1->setObjectName(QStringLiteral("bsSkinLabel1"));
-    bsSkinLabel1->setAlignment(Qt::AlignCenter);
+    lb_total = new QLabel(this);
+    lb_total->setObjectName(QStringLiteral("bsSkinLabel1"));
+    lb_total->setAlignment(Qt::AlignCenter);
 
     auto* familia = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{lb_familia, fam, bsSkinSpeedButton1}) familia->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{lb_familia, fam, btn_buscar_familia}) familia->addWidget(w);
     familia->addStretch();
     Cuerpo()->addLayout(familia);
     Cuerpo()->addWidget(DBGrid_z, 1);
-    Cuerpo()->addWidget(bsSkinLabel1);
+    Cuerpo()->addWidget(lb_total);
 
     AbrirTablasAuxiliares(true);
     VigilarTeclas();
@@ -119,8 +119,8 @@ bool Tf_cajarepo::Calcular(platform::DateTime desde, platform::DateTime hasta)
     const ResultadoReposicion r = RellenarReposicion(*datamodel::DM_TABLAS, desde, hasta, codigo_, RutaZ());
     total_ = r.total;
     temp_z.Open();
-    bsSkinLabel1->setText(QStringLiteral("Total Costos (Sin Impuestos) : ") +
-                          QString::fromStdString(::Str(total_.toDouble(), 9, 2)) + QStringLiteral(" €"));
+    lb_total->setText(QStringLiteral("Total Costos (Sin Impuestos) : ") +
+                      QString::fromStdString(::Str(total_.toDouble(), 9, 2)) + QStringLiteral(" €"));
     return !temp_z.IsEmpty();
 }
 

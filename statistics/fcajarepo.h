@@ -21,16 +21,16 @@ public:
 
     QLabel* lb_familia;  // "Familia :"
     QLineEdit* fam;
-    QToolButton* bsSkinSpeedButton1;
+    QToolButton* btn_buscar_familia;
     datamodel::forms::TFBusca1* FBusca1;
     platform::qt::TDBGrid* DBGrid_z;
     TitulosResumen* Titulos;
-    QLabel* bsSkinLabel1;  // the family's total net cost
+    QLabel* lb_total;  // the family's total net cost
     engine::TDvDbf temp_z;
 
     platform::Money Total() const { return total_; }
     std::string RutaZ() const;
-    void bsSkinSpeedButton1Click() { familia_.Buscar(); }
+    void btn_buscar_familiaClick() { familia_.Buscar(); }
 
     static QString TextoSinFamilia();
     static QString TextoFamiliaNoValida();

@@ -46,52 +46,52 @@ Tf_cajavm::Tf_cajavm(QWidget* parent)
 {
     setObjectName(QStringLiteral("f_cajavm"));
     Btn_Imprimirt = BotonImpresion();
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
-    bsSkinTabSheet1 = new QWidget;
-    bsSkinTabSheet1->setObjectName(QStringLiteral("bsSkinTabSheet1"));
-    bsSkinTabSheet2 = new QWidget;
-    bsSkinTabSheet2->setObjectName(QStringLiteral("bsSkinTabSheet2"));
-    bsSkinPageControl1->addTab(bsSkinTabSheet1, QStringLiteral("Resumen"));
-    bsSkinPageControl1->addTab(bsSkinTabSheet2, QStringLiteral("Gráficos"));
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    pag_resumen = new QWidget;
+    pag_resumen->setObjectName(QStringLiteral("bsSkinTabSheet1"));
+    pag_graficos = new QWidget;
+    pag_graficos->setObjectName(QStringLiteral("bsSkinTabSheet2"));
+    paginas->addTab(pag_resumen, QStringLiteral("Resumen"));
+    paginas->addTab(pag_graficos, QStringLiteral("Gráficos"));
 
     // Row n: sellers n and n + 10, cash then credit; the row texts name 01 to 10 only.
-    auto* rejilla = new QGridLayout(bsSkinTabSheet1);
+    auto* rejilla = new QGridLayout(pag_resumen);
     const QString cabeceras[4] = {QStringLiteral("Fact.Simp."), QStringLiteral("Albaranes"), QStringLiteral("Fact.Simp."),
                                   QStringLiteral("Albaranes")};
     for (int c = 0; c < 4; ++c) {
-        auto* t = new QLabel(cabeceras[c], bsSkinTabSheet1);
+        auto* t = new QLabel(cabeceras[c], pag_resumen);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rejilla->addWidget(t, 0, c + 1);
     }
     for (int v = 1; v <= kVendedores; ++v) {
-        CTO[std::size_t(v - 1)] = importe(bsSkinTabSheet1, QStringLiteral("CTO_") + nn(v));
-        CDO[std::size_t(v - 1)] = importe(bsSkinTabSheet1, QStringLiteral("CDO_") + nn(v));
+        CTO[std::size_t(v - 1)] = importe(pag_resumen, QStringLiteral("CTO_") + nn(v));
+        CDO[std::size_t(v - 1)] = importe(pag_resumen, QStringLiteral("CDO_") + nn(v));
     }
     for (int n = 1; n <= 10; ++n) {
-        rejilla->addWidget(new QLabel(nn(n) + QStringLiteral(" ..............."), bsSkinTabSheet1), n, 0);
+        rejilla->addWidget(new QLabel(nn(n) + QStringLiteral(" ..............."), pag_resumen), n, 0);
         rejilla->addWidget(CTO[std::size_t(n - 1)], n, 1);
         rejilla->addWidget(CDO[std::size_t(n - 1)], n, 2);
         rejilla->addWidget(CTO[std::size_t(n) + 9], n, 3);
         rejilla->addWidget(CDO[std::size_t(n) + 9], n, 4);
     }
-    CTO_TT = importe(bsSkinTabSheet1, QStringLiteral("CTO_TT"));
-    CDO_TT = importe(bsSkinTabSheet1, QStringLiteral("CDO_TT"));
-    rejilla->addWidget(new QLabel(QStringLiteral("Total Ventas ..............."), bsSkinTabSheet1), 11, 0);
+    CTO_TT = importe(pag_resumen, QStringLiteral("CTO_TT"));
+    CDO_TT = importe(pag_resumen, QStringLiteral("CDO_TT"));
+    rejilla->addWidget(new QLabel(QStringLiteral("Total Ventas ..............."), pag_resumen), 11, 0);
     rejilla->addWidget(CTO_TT, 11, 3);
     rejilla->addWidget(CDO_TT, 11, 4);
     rejilla->setRowStretch(12, 1);
 
-    Chart1 = new platform::qt::TGraficoBarras(bsSkinTabSheet2);
+    Chart1 = new platform::qt::TGraficoBarras(pag_graficos);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->SetTitulo(QStringLiteral("Fact.Simp."));
-    Chart2 = new platform::qt::TGraficoBarras(bsSkinTabSheet2);
+    Chart2 = new platform::qt::TGraficoBarras(pag_graficos);
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->SetTitulo(QStringLiteral("Albaranes"));
-    auto* graficos = new QVBoxLayout(bsSkinTabSheet2);
+    auto* graficos = new QVBoxLayout(pag_graficos);
     graficos->addWidget(Chart1);
     graficos->addWidget(Chart2);
-    Cuerpo()->addWidget(bsSkinPageControl1, 1);
+    Cuerpo()->addWidget(paginas, 1);
 
     if (datamodel::DM_TABLAS) {
         datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;

@@ -21,9 +21,9 @@ class Tf_cajavm : public TResumenTotales {
 public:
     explicit Tf_cajavm(QWidget* parent = nullptr);
 
-    QTabWidget* bsSkinPageControl1;
-    QWidget* bsSkinTabSheet1;                       // "Resumen"
-    QWidget* bsSkinTabSheet2;                       // "Gráficos"
+    QTabWidget* paginas;
+    QWidget* pag_resumen;                           // "Resumen"
+    QWidget* pag_graficos;                          // "Gráficos"
     std::array<QLabel*, kVendedores> CTO{}, CDO{};  // CTO_01 .. CTO_20, CDO_01 .. CDO_20
     QLabel* CTO_TT;
     QLabel* CDO_TT;

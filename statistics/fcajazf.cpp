@@ -40,14 +40,14 @@ Tf_cajazf::Tf_cajazf(QWidget* parent) : TResumenArticulos(LineasZ::Ventas, Disen
     regalo = new QRadioButton(QStringLiteral("Solo artículos con PVP = 0 (Regalos / Promoción / Desgutación)"), this);
     regalo->setObjectName(QStringLiteral("regalo"));
     regalo->setAutoExclusive(false);
-    bsSkinLabel2 = familia_.etiqueta;
+    lb_familia = familia_.etiqueta;
     fam = familia_.fam;
-    bsSkinLabel3 = new QLabel(QStringLiteral("Por defecto todas las Familias"), this);
-    bsSkinSpeedButton1 = familia_.bsSkinSpeedButton1;
+    lb_todas_familias = new QLabel(QStringLiteral("Por defecto todas las Familias"), this);
+    btn_buscar_familia = familia_.btn_buscar_familia;
     FBusca1 = familia_.FBusca1;
 
     auto* familia = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{bsSkinLabel2, fam, bsSkinSpeedButton1, bsSkinLabel3})
+    for (QWidget* w : std::initializer_list<QWidget*>{lb_familia, fam, btn_buscar_familia, lb_todas_familias})
         familia->addWidget(w);
     familia->addStretch();
     Cuerpo()->insertWidget(1, regalo);

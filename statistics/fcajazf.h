@@ -21,14 +21,14 @@ public:
     explicit Tf_cajazf(QWidget* parent = nullptr);
 
     QRadioButton* regalo;
-    QLabel* bsSkinLabel2;  // "Familia :"
+    QLabel* lb_familia;  // "Familia :"
     QLineEdit* fam;
-    QLabel* bsSkinLabel3;  // "Por defecto todas las Familias"
-    QToolButton* bsSkinSpeedButton1;
+    QLabel* lb_todas_familias;  // "Por defecto todas las Familias"
+    QToolButton* btn_buscar_familia;
     datamodel::forms::TFBusca1* FBusca1;
 
     // The family search.
-    void bsSkinSpeedButton1Click() { familia_.Buscar(); }
+    void btn_buscar_familiaClick() { familia_.Buscar(); }
 
 protected:
     bool Opciones(PeticionZ& peticion) override;

@@ -11,7 +11,7 @@ Tf_cajazf_reg::Tf_cajazf_reg(QWidget* parent)
                         parent)
 {
     setObjectName(QStringLiteral("f_cajazf_reg"));
-    bsSkinLabel1->hide();  // this summary shows no total
+    lb_total->hide();  // this summary shows no total
     VigilarTeclas();
 }
 

@@ -111,31 +111,31 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     g_compras = galga("g_compras", "Fichero de Compras   ");
     pn_proceso->hide();
 
-    bsSkinPageControl1 = new QTabWidget(this);
-    bsSkinPageControl1->setObjectName(QStringLiteral("bsSkinPageControl1"));
-    const std::array<QWidget**, 3> hojas = {&bsSkinTabSheet1, &bsSkinTabSheet2, &bsSkinTabSheet3};
+    paginas = new QTabWidget(this);
+    paginas->setObjectName(QStringLiteral("bsSkinPageControl1"));
+    const std::array<QWidget**, 3> hojas = {&pag_general, &pag_detalles, &pag_resumen};
     const std::array<const char*, 3> titulos = {"&General", "&Detalles", "&Resumen"};
     for (std::size_t i = 0; i < hojas.size(); ++i) {
         *hojas[i] = new QWidget;
         (*hojas[i])->setObjectName(QStringLiteral("bsSkinTabSheet%1").arg(i + 1));
-        bsSkinPageControl1->addTab(*hojas[i], QString::fromLatin1(titulos[i]));
+        paginas->addTab(*hojas[i], QString::fromLatin1(titulos[i]));
     }
 
     // Page "General": the list; the fourth column shows the family code.
-    bsSkinDBGrid1 = RejillaResumen(bsSkinTabSheet1, "bsSkinDBGrid1",
-                                   {{"CODIGO", "Código", 70},
-                                    {"REFERENCIA", "Referencia", 110},
-                                    {"DESCRIPCIO", "Descripción", 380},
-                                    {"FAMILIA", "Familia", 70}});
-    bsSkinDBGrid1->SetDataSource(&DT_ESTADISTICA);
-    bsSkinDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    (new QVBoxLayout(bsSkinTabSheet1))->addWidget(bsSkinDBGrid1);
+    dbg_general = RejillaResumen(pag_general, "bsSkinDBGrid1",
+                                 {{"CODIGO", "Código", 70},
+                                  {"REFERENCIA", "Referencia", 110},
+                                  {"DESCRIPCIO", "Descripción", 380},
+                                  {"FAMILIA", "Familia", 70}});
+    dbg_general->SetDataSource(&DT_ESTADISTICA);
+    dbg_general->setSelectionBehavior(QAbstractItemView::SelectRows);
+    (new QVBoxLayout(pag_general))->addWidget(dbg_general);
 
     // Page "Detalles": the current record, label and value side by side, and the charts.
-    auto* detalles = new QGridLayout(bsSkinTabSheet2);
+    auto* detalles = new QGridLayout(pag_detalles);
     detalles->setVerticalSpacing(0);
     auto valor = [&](const char* campo) {
-        auto* t = new platform::qt::TDBText(bsSkinTabSheet2);
+        auto* t = new platform::qt::TDBText(pag_detalles);
         t->setObjectName(QStringLiteral("DB_") + QString::fromLatin1(campo));
         t->SetDataSource(&DT_ESTADISTICA);
         t->SetDataField(campo);
@@ -143,11 +143,11 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
         return t;
     };
     auto fila = [&](int f, int c, const char* etiqueta, std::initializer_list<const char*> campos) {
-        detalles->addWidget(new QLabel(QString::fromUtf8(etiqueta), bsSkinTabSheet2), f, c, Qt::AlignRight);
+        detalles->addWidget(new QLabel(QString::fromUtf8(etiqueta), pag_detalles), f, c, Qt::AlignRight);
         auto* valores = new QHBoxLayout;
         bool primero = true;
         for (const char* campo : campos) {
-            if (!primero) valores->addWidget(new QLabel(QStringLiteral("/"), bsSkinTabSheet2));
+            if (!primero) valores->addWidget(new QLabel(QStringLiteral("/"), pag_detalles));
             primero = false;
             valores->addWidget(valor(campo));
         }
@@ -159,8 +159,8 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     fila(1, 0, "Decripción :", {"DESCRIPCIO"});
     fila(1, 2, "Familia :", {"FAMILIA"});
     fila(2, 2, "Existencias Actuales :", {"EXISTENCIA"});
-    detalles->addWidget(new QLabel(QStringLiteral("Compras "), bsSkinTabSheet2), 3, 1);
-    detalles->addWidget(new QLabel(QStringLiteral("Ventas "), bsSkinTabSheet2), 3, 3);
+    detalles->addWidget(new QLabel(QStringLiteral("Compras "), pag_detalles), 3, 1);
+    detalles->addWidget(new QLabel(QStringLiteral("Ventas "), pag_detalles), 3, 3);
     fila(4, 0, "Precio Mínimo :", {"CP_MI", "FECHACP_MI"});
     fila(4, 2, "Precio Mínimo :", {"VT_MI", "FECHAVT_MI"});
     fila(5, 0, "Precio Máximo :", {"CP_MA", "FECHACP_MA"});
@@ -169,7 +169,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     graficos->setSpacing(4);
     std::array<platform::qt::TGraficoBarras**, 4> cuatro = {&Chart3, &Chart4, &Chart5, &Chart6};
     for (std::size_t g = 0; g < cuatro.size(); ++g) {
-        auto* chart = new platform::qt::TGraficoBarras(bsSkinTabSheet2);
+        auto* chart = new platform::qt::TGraficoBarras(pag_detalles);
         chart->setObjectName(QStringLiteral("Chart%1").arg(g + 3));
         chart->SetTitulo(QString::fromUtf8(kGraficos[g].titulo));
         chart->SetMarcas(false);
@@ -187,7 +187,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     fila(9, 2, "Precio Venta Medio :", {"VT_MED"});
     auto* beneficio = new QHBoxLayout;
     beneficio->addWidget(new QLabel(
-        QStringLiteral("Beneficio Actual   Uds.Ventas * [Precio Medio Venta - Precio Medio Compra] :"), bsSkinTabSheet2));
+        QStringLiteral("Beneficio Actual   Uds.Ventas * [Precio Medio Venta - Precio Medio Compra] :"), pag_detalles));
     beneficio->addWidget(valor("T_BENEFICIO"));
     beneficio->addStretch();
     detalles->addLayout(beneficio, 10, 0, 1, 4);
@@ -195,7 +195,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     detalles->setColumnStretch(3, 1);
 
     // The enlarged chart, over the whole page while shown.
-    pn_unico = new QWidget(bsSkinTabSheet2);
+    pn_unico = new QWidget(pag_detalles);
     pn_unico->setObjectName(QStringLiteral("pn_unico"));
     pn_unico->setAutoFillBackground(true);
     Chart1 = new platform::qt::TGraficoBarras(pn_unico);
@@ -204,19 +204,19 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     connect(Chart1, &platform::qt::TGraficoBarras::Pulsado, this, [this] { Chart1Click(); });
     (new QVBoxLayout(pn_unico))->addWidget(Chart1);
     pn_unico->hide();
-    bsSkinTabSheet2->installEventFilter(this);
+    pag_detalles->installEventFilter(this);
 
     // Page "Resumen": the units; a click in a units column sorts by it.
-    bsSkinDBGrid2 = RejillaResumen(bsSkinTabSheet3, "bsSkinDBGrid2",
-                                   {{"CODIGO", "Código", 65},
-                                    {"REFERENCIA", "Referencia", 105},
-                                    {"DESCRIPCIO", "Descripción", 280},
-                                    {"UDS_CP", "Uds.Compras", 100},
-                                    {"UDS_VT", "Uds.Ventas", 95},
-                                    {"EXISTENCIA", "Stock", 75}});
-    bsSkinDBGrid2->SetDataSource(&DT_ESTADISTICA);
-    bsSkinDBGrid2->viewport()->installEventFilter(this);
-    (new QVBoxLayout(bsSkinTabSheet3))->addWidget(bsSkinDBGrid2);
+    dbg_unidades = RejillaResumen(pag_resumen, "bsSkinDBGrid2",
+                                  {{"CODIGO", "Código", 65},
+                                   {"REFERENCIA", "Referencia", 105},
+                                   {"DESCRIPCIO", "Descripción", 280},
+                                   {"UDS_CP", "Uds.Compras", 100},
+                                   {"UDS_VT", "Uds.Ventas", 95},
+                                   {"EXISTENCIA", "Stock", 75}});
+    dbg_unidades->SetDataSource(&DT_ESTADISTICA);
+    dbg_unidades->viewport()->installEventFilter(this);
+    (new QVBoxLayout(pag_resumen))->addWidget(dbg_unidades);
 
     auto* fechas = new QHBoxLayout;
     fechas->addWidget(new QLabel(QStringLiteral("Desde Fecha :"), this));
@@ -233,7 +233,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     v->addLayout(fechas);
     v->addWidget(Label1);
     v->addWidget(pn_proceso);
-    v->addWidget(bsSkinPageControl1, 1);
+    v->addWidget(paginas, 1);
     v->addLayout(abajo);
     resize(kVentanaGraficos);
 
@@ -244,7 +244,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
     for (QPushButton* b : {btn_inicio, btn_anterior, btn_siguiente, btn_ultimo})
         connect(b, &QPushButton::clicked, this, [this, p = paso++] { mover(p); });
     connect(Btn_salir, &QPushButton::clicked, this, [this] { accept(); });
-    connect(bsSkinPageControl1, &QTabWidget::currentChanged, this, [this](int p) { bsSkinPageControl1Change(p); });
+    connect(paginas, &QTabWidget::currentChanged, this, [this](int p) { paginasChange(p); });
     DT_ESTADISTICA.OnDataChange = [this](platform::DataSource&, platform::Field*) { DT_ESTADISTICADataChange(); };
 
     // 2. The search window on the references file, its columns by option 3.
@@ -276,7 +276,7 @@ TF_Estart::TF_Estart(QWidget* parent) : TFormBase(parent)
 TF_Estart::~TF_Estart()
 {
     // The grids and value labels outlive the data source: they let go of it first.
-    for (platform::qt::TDBGrid* g : {bsSkinDBGrid1, bsSkinDBGrid2}) g->SetDataSource(nullptr);
+    for (platform::qt::TDBGrid* g : {dbg_general, dbg_unidades}) g->SetDataSource(nullptr);
     for (platform::qt::TDBText* t : findChildren<platform::qt::TDBText*>()) t->SetDataSource(nullptr);
     cerrarTablas();
 }
@@ -363,7 +363,7 @@ void TF_Estart::BTN_GENERAClick()
     if (platform::qt::MD()->MessageDlg(TextoPregunta(), platform::qt::mtCustom, platform::qt::mbYes | platform::qt::mbNo) ==
         platform::qt::mrNo)
         return;
-    bsSkinPageControl1->setCurrentIndex(0);
+    paginas->setCurrentIndex(0);
     for (QProgressBar* g : {g_ctdo, g_cdto, g_compras}) {
         g->setRange(0, 1);
         g->setValue(0);
@@ -456,21 +456,21 @@ void TF_Estart::ChartClick(int grafico)
     Chart1->SetTitulo(QString::fromUtf8(kGraficos[static_cast<std::size_t>(grafico)].ampliado) + QLatin1Char('\n') +
                       descripcion);
     Chart1->SetBarras(barras(grafico, true));
-    pn_unico->setGeometry(bsSkinTabSheet2->rect());
+    pn_unico->setGeometry(pag_detalles->rect());
     pn_unico->show();
     pn_unico->raise();
 }
 
 void TF_Estart::Chart1Click() { pn_unico->hide(); }
 
-void TF_Estart::bsSkinPageControl1Change(int pagina)
+void TF_Estart::paginasChange(int pagina)
 {
     if (pagina == 0) pn_unico->hide();
     if ((pagina == 0 || pagina == 2) && TB_ESTADISTICA.Active())
         platform::guarded([this] { TB_ESTADISTICA.SetOrderToTag("DATOS_1"); });
 }
 
-void TF_Estart::bsSkinDBGrid2CellClick(int columna)
+void TF_Estart::dbg_unidadesCellClick(int columna)
 {
     if (!TB_ESTADISTICA.Active()) return;
     const char* tag = columna == 3 ? "DATOS_5" : columna == 4 ? "DATOS_6" : nullptr;
@@ -493,9 +493,9 @@ void TF_Estart::mover(int paso)
 bool TF_Estart::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
-        watched == bsSkinDBGrid2->viewport())
-        bsSkinDBGrid2CellClick(bsSkinDBGrid2->SelectedColumn());
-    if (watched == bsSkinTabSheet2 && e->type() == QEvent::Resize) pn_unico->setGeometry(bsSkinTabSheet2->rect());
+        watched == dbg_unidades->viewport())
+        dbg_unidadesCellClick(dbg_unidades->SelectedColumn());
+    if (watched == pag_detalles && e->type() == QEvent::Resize) pn_unico->setGeometry(pag_detalles->rect());
     return TFormBase::eventFilter(watched, e);
 }
 

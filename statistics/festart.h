@@ -40,9 +40,9 @@ public:
     QLabel* Label1;
     QWidget* pn_proceso;
     QProgressBar *g_ctdo, *g_cdto, *g_compras;
-    QTabWidget* bsSkinPageControl1;
-    QWidget *bsSkinTabSheet1, *bsSkinTabSheet2, *bsSkinTabSheet3;
-    platform::qt::TDBGrid *bsSkinDBGrid1, *bsSkinDBGrid2;
+    QTabWidget* paginas;
+    QWidget *pag_general, *pag_detalles, *pag_resumen;
+    platform::qt::TDBGrid *dbg_general, *dbg_unidades;
     platform::qt::TGraficoBarras *Chart3, *Chart4, *Chart5, *Chart6;
     QWidget* pn_unico;
     platform::qt::TGraficoBarras* Chart1;
@@ -57,7 +57,7 @@ public:
     // A click on one of the four monthly charts (0: Chart3 .. 3: Chart6) enlarges it.
     void ChartClick(int grafico);
     void Chart1Click();
-    void bsSkinDBGrid2CellClick(int columna);
+    void dbg_unidadesCellClick(int columna);
 
     // The texts the form shows.
     static QString TextoFechas();
@@ -80,7 +80,7 @@ private:
     void ponerLabel1();
     // The four monthly charts follow the current record, except while generating.
     void DT_ESTADISTICADataChange();
-    void bsSkinPageControl1Change(int pagina);
+    void paginasChange(int pagina);
     void mover(int paso);  // 0 first, 1 previous, 2 next, 3 last
     // The twelve bars of a chart: labelled "01".."12", or "Ene".."Dic" when enlarged.
     std::vector<platform::qt::BarraGrafico> barras(int grafico, bool meses) const;

@@ -105,15 +105,15 @@ Tfr_conspro::Tfr_conspro(QWidget* parent) : TFormBase(parent)
     ART->setObjectName(QStringLiteral("ART"));
     cod = new QLineEdit(this);
     cod->setObjectName(QStringLiteral("cod"));
-    bsSkinButton1 = boton(this, "bsSkinButton1", QStringLiteral("..."), "Búsqueda por Referencia (F7)");
-    bsSkinButton4 = boton(this, "bsSkinButton4", QStringLiteral("..."), "Búsqueda por Código");
-    bsSkinButton2 = BotonResumen(this, "bsSkinButton2", "  F8", "Aplicar el filtro");
-    bsSkinButton3 = BotonResumen(this, "bsSkinButton3", "  F9", "Quitar el filtro");
+    btn_buscar_ref = boton(this, "bsSkinButton1", QStringLiteral("..."), "Búsqueda por Referencia (F7)");
+    btn_buscar_cod = boton(this, "bsSkinButton4", QStringLiteral("..."), "Búsqueda por Código");
+    btn_filtrar = BotonResumen(this, "bsSkinButton2", "  F8", "Aplicar el filtro");
+    btn_quitar_filtro = BotonResumen(this, "bsSkinButton3", "  F9", "Quitar el filtro");
     Btn_salir = BotonResumen(this, "Btn_salir", "Esc", "Salir");
-    bsSkinCheckRadioBox1 = new QCheckBox(QStringLiteral("Aplicar solo movimientos del día :"), this);
-    bsSkinCheckRadioBox1->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
-    bsSkinCheckRadioBox2 = new QCheckBox(QStringLiteral("Aplicar solo movimientos hasta :"), this);
-    bsSkinCheckRadioBox2->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
+    chk_dia = new QCheckBox(QStringLiteral("Aplicar solo movimientos del día :"), this);
+    chk_dia->setObjectName(QStringLiteral("bsSkinCheckRadioBox1"));
+    chk_hasta = new QCheckBox(QStringLiteral("Aplicar solo movimientos hasta :"), this);
+    chk_hasta->setObjectName(QStringLiteral("bsSkinCheckRadioBox2"));
     dia = fecha(this, "dia");
     diam = fecha(this, "diam");
     FBusca_art = busca(
@@ -134,16 +134,16 @@ Tfr_conspro::Tfr_conspro(QWidget* parent) : TFormBase(parent)
 
     connect(ART, &QLineEdit::textChanged, this, [this] { ARTChange(); });
     connect(cod, &QLineEdit::textChanged, this, [this] { codChange(); });
-    connect(bsSkinButton1, &QToolButton::clicked, this, [this] { bsSkinButton1Click(); });
-    connect(bsSkinButton4, &QToolButton::clicked, this, [this] { bsSkinButton4Click(); });
-    connect(bsSkinButton2, &QPushButton::clicked, this, [this] { bsSkinButton2Click(); });
-    connect(bsSkinButton3, &QPushButton::clicked, this, [this] { bsSkinButton3Click(); });
+    connect(btn_buscar_ref, &QToolButton::clicked, this, [this] { btn_buscar_refClick(); });
+    connect(btn_buscar_cod, &QToolButton::clicked, this, [this] { btn_buscar_codClick(); });
+    connect(btn_filtrar, &QPushButton::clicked, this, [this] { btn_filtrarClick(); });
+    connect(btn_quitar_filtro, &QPushButton::clicked, this, [this] { btn_quitar_filtroClick(); });
     connect(Btn_salir, &QPushButton::clicked, this, [this] { close(); });
-    connect(bsSkinCheckRadioBox1, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) bsSkinCheckRadioBox2->setChecked(false);
+    connect(chk_dia, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chk_hasta->setChecked(false);
     });
-    connect(bsSkinCheckRadioBox2, &QCheckBox::toggled, this, [this](bool on) {
-        if (on) bsSkinCheckRadioBox1->setChecked(false);
+    connect(chk_hasta, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) chk_dia->setChecked(false);
     });
 
     paginas = new QTabWidget(this);
@@ -161,18 +161,18 @@ Tfr_conspro::Tfr_conspro(QWidget* parent) : TFormBase(parent)
     auto* eleccion = new QGridLayout;
     eleccion->addWidget(new QLabel(QStringLiteral("Referencia :"), this), 0, 0, Qt::AlignRight);
     eleccion->addWidget(ART, 0, 1);
-    eleccion->addWidget(bsSkinButton1, 0, 2);
-    eleccion->addWidget(bsSkinCheckRadioBox1, 0, 4);
+    eleccion->addWidget(btn_buscar_ref, 0, 2);
+    eleccion->addWidget(chk_dia, 0, 4);
     eleccion->addWidget(dia, 0, 5);
     eleccion->addWidget(new QLabel(QStringLiteral("Código :"), this), 1, 0, Qt::AlignRight);
     eleccion->addWidget(cod, 1, 1);
-    eleccion->addWidget(bsSkinButton4, 1, 2);
-    eleccion->addWidget(bsSkinCheckRadioBox2, 1, 4);
+    eleccion->addWidget(btn_buscar_cod, 1, 2);
+    eleccion->addWidget(chk_hasta, 1, 4);
     eleccion->addWidget(diam, 1, 5);
     eleccion->setColumnStretch(3, 1);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(bsSkinButton2);
-    botones->addWidget(bsSkinButton3);
+    botones->addWidget(btn_filtrar);
+    botones->addWidget(btn_quitar_filtro);
     botones->addStretch();
     botones->addWidget(Btn_salir);
     auto* todo = new QVBoxLayout(this);
@@ -325,7 +325,7 @@ void Tfr_conspro::codChange()
     vaciando_ = false;
 }
 
-void Tfr_conspro::bsSkinButton1Click()
+void Tfr_conspro::btn_buscar_refClick()
 {
     FBusca_art->Registro.clear();
     platform::guarded([this] { FBusca_art->Execute(); });
@@ -335,7 +335,7 @@ void Tfr_conspro::bsSkinButton1Click()
     ART->setFocus();
 }
 
-void Tfr_conspro::bsSkinButton4Click()
+void Tfr_conspro::btn_buscar_codClick()
 {
     FBusca_art1->Registro.clear();
     platform::guarded([this] { FBusca_art1->Execute(); });
@@ -345,13 +345,13 @@ void Tfr_conspro::bsSkinButton4Click()
     cod->setFocus();
 }
 
-void Tfr_conspro::bsSkinButton2Click()
+void Tfr_conspro::btn_filtrarClick()
 {
     PeticionSeguimiento p;
     p.referencia = ART->text().toStdString();
     p.codigo = cod->text().toStdString();
-    if (bsSkinCheckRadioBox1->isChecked()) p.limite = LimiteFechas::Dia;
-    else if (bsSkinCheckRadioBox2->isChecked()) p.limite = LimiteFechas::Hasta;
+    if (chk_dia->isChecked()) p.limite = LimiteFechas::Dia;
+    else if (chk_hasta->isChecked()) p.limite = LimiteFechas::Hasta;
     p.dia = deCaja(dia);
     p.hasta = deCaja(diam);
     std::string mensaje;
@@ -388,7 +388,7 @@ void Tfr_conspro::SumarMovimientos()
     }
 }
 
-void Tfr_conspro::bsSkinButton3Click()
+void Tfr_conspro::btn_quitar_filtroClick()
 {
     // The sums keep the last filtered totals.
     for (engine::TDvDbf* t : Lineas()) {
@@ -406,9 +406,9 @@ void Tfr_conspro::keyPressEvent(QKeyEvent* e)
 {
     if (e->modifiers() == Qt::NoModifier) {
         switch (e->key()) {
-        case Qt::Key_F7: bsSkinButton1Click(); return;
-        case Qt::Key_F8: bsSkinButton2Click(); return;
-        case Qt::Key_F9: bsSkinButton3Click(); return;
+        case Qt::Key_F7: btn_buscar_refClick(); return;
+        case Qt::Key_F8: btn_filtrarClick(); return;
+        case Qt::Key_F9: btn_quitar_filtroClick(); return;
         default: break;
         }
     }

@@ -43,12 +43,12 @@ public:
 
     QLineEdit* ART;
     QLineEdit* cod;
-    QToolButton* bsSkinButton1;  // search by reference
-    QToolButton* bsSkinButton4;  // search by code
-    QPushButton* bsSkinButton2;  // "  F8"
-    QPushButton* bsSkinButton3;  // "  F9"
-    QCheckBox* bsSkinCheckRadioBox1;
-    QCheckBox* bsSkinCheckRadioBox2;
+    QToolButton* btn_buscar_ref;     // search by reference
+    QToolButton* btn_buscar_cod;     // search by code
+    QPushButton* btn_filtrar;        // "  F8"
+    QPushButton* btn_quitar_filtro;  // "  F9"
+    QCheckBox* chk_dia;
+    QCheckBox* chk_hasta;
     QDateEdit* dia;
     QDateEdit* diam;
     QPushButton* Btn_salir;
@@ -70,10 +70,10 @@ public:
 
     const SumasMovimientos& Sumas() const { return sumas_; }
 
-    void bsSkinButton1Click();
-    void bsSkinButton4Click();
-    void bsSkinButton2Click();
-    void bsSkinButton3Click();
+    void btn_buscar_refClick();
+    void btn_buscar_codClick();
+    void btn_filtrarClick();
+    void btn_quitar_filtroClick();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -62,13 +62,13 @@ TResumenArticulos::TResumenArticulos(LineasZ lineas, DisenoZ diseno, const Texto
     connect(DBGrid_z->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int columna) { DBGrid_zTitleClick(columna); });
 
-    bsSkinLabel1 = new QLabel(this);
-    bsSkinLabel1->setObjectName(QStringLiteral("bsSkinLabel1"));
-    bsSkinLabel1->setAlignment(Qt::AlignCenter);
+    lb_total = new QLabel(this);
+    lb_total->setObjectName(QStringLiteral("bsSkinLabel1"));
+    lb_total->setAlignment(Qt::AlignCenter);
 
     Cuerpo()->addWidget(Seleccion);
     Cuerpo()->addWidget(DBGrid_z, 1);
-    Cuerpo()->addWidget(bsSkinLabel1);
+    Cuerpo()->addWidget(lb_total);
 
     // The tables the summary reads beside its lines; the parameters' one is told of.
     AbrirTablasAuxiliares(true);
@@ -108,7 +108,7 @@ bool TResumenArticulos::Calcular(platform::DateTime desde, platform::DateTime ha
     const ResultadoZ r = RellenarDatosZ(tablas(), peticion_, RutaZ(), diseno_);
     total_ = r.total;
     temp_z.Open();
-    bsSkinLabel1->setText(TextoTotal());
+    lb_total->setText(TextoTotal());
     return !temp_z.IsEmpty();
 }
 

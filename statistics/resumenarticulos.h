@@ -39,7 +39,7 @@ public:
     QRadioButton *Seleccion_0, *Seleccion_1, *Seleccion_2;
     platform::qt::TDBGrid* DBGrid_z;
     TitulosResumen* Titulos;  // the grid's title row
-    QLabel* bsSkinLabel1;     // the total label; hidden on a summary without one
+    QLabel* lb_total;         // the total label; hidden on a summary without one
     engine::TDvDbf temp_z;
 
     platform::Money Total() const { return total_; }

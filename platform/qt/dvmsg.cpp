@@ -66,7 +66,9 @@ void TDvMsg::ShowText()
     }
     if (this->width() < width || this->height() < height || reshaped) {
         resize(width, height);
-        QRect area = activeForm_ ? activeForm_->frameGeometry()
+        // Centred on the form with its frame. Qt may hold a frame taken before the manager had
+        // drawn it (a 1x1 one on a busy desktop), so the form's own area always counts too.
+        QRect area = activeForm_ ? activeForm_->frameGeometry().united(activeForm_->geometry())
                                  : (QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry()
                                                                   : QRect(0, 0, 800, 600));
         move(area.center() - QPoint(width / 2, height / 2));

@@ -90,7 +90,7 @@ TEST_F(closing, count_stored_as_counted_cash)
     TCuadreCajon& c = cuadre(*f);
     teclear(c.Cajas[10], QStringLiteral("3"));
     teclear(c.Cajas[0], QStringLiteral("7"));
-    press(c.bsSkinButtonLabel1);
+    press(c.btn_guardar_recuento);
     EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.07");
 }
 
@@ -105,7 +105,7 @@ TEST_F(closing, count_ticket_fills_boxes_then_opens_the_drawer)
     TCuadreCajon& c = cuadre(*f);
     teclear(c.Cajas[10], QStringLiteral("3"));
     teclear(c.Cajas[0], QStringLiteral("7"));
-    press(c.bsSkinButton3);
+    press(c.btn_imprimir_recuento);
     for (QLineEdit* e : c.Cajas) EXPECT_FALSE(e->text().isEmpty()) << e->objectName().toStdString();
     EXPECT_EQ(c.Cajas[3]->text(), QStringLiteral("0"));
     const char* labels[15] = {
@@ -137,7 +137,7 @@ TEST_F(closing, count_ticket_all_empty_on_the_layout)
     });
     auto f = abrir();
     TCuadreCajon& c = cuadre(*f);
-    press(c.bsSkinButton3);
+    press(c.btn_imprimir_recuento);
     cash::SetImpresionTicket({});
     for (QLineEdit* e : c.Cajas) EXPECT_EQ(e->text(), QStringLiteral("0"));
     EXPECT_EQ(c.Label11->text(), QStringLiteral("0 Eur."));
@@ -231,14 +231,14 @@ TEST_F(closing, count_store_refused_keeps_the_day)
     ASSERT_EQ(other.next(), "ready");
     ASSERT_EQ(other.ask("lock TB_CAJA " + texto(0)), "locked");
     const std::string before = bytes(yearFile("datos_cd.dbf"));
-    press(c.bsSkinButtonLabel1);
+    press(c.btn_guardar_recuento);
     EXPECT_TRUE(boxes.texts().contains(
         masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
     EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
     // Once the other desktop lets go, the same count is stored.
     ASSERT_EQ(other.ask("unlock"), "unlocked");
-    press(c.bsSkinButtonLabel1);
+    press(c.btn_guardar_recuento);
     EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.00");
 }
 
@@ -253,14 +253,14 @@ TEST_F(closing, count_store_on_a_full_disk_says_so_and_stores_with_room_again)
     // The record's bytes are rewritten in place: the disk's write error, as a full disk
     // gives it for a write it cannot finish.
     platform::faults::arm(platform::faults::Kind::Write, 1);
-    press(c.bsSkinButtonLabel1);
+    press(c.btn_guardar_recuento);
     const long refusadas = platform::faults::failed();
     platform::faults::disarm();
     EXPECT_GT(refusadas, 0);
     EXPECT_EQ(boxes.texts(), QStringList{masterstest::shown(platform::kDiskFullText)});
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(dm->TB_CAJA.State(), platform::DataSetState::Browse);
-    press(c.bsSkinButtonLabel1);
+    press(c.btn_guardar_recuento);
     EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "60.00");
 }
 

@@ -38,7 +38,7 @@ protected:
     // The count page brought to the front, the focus in its first box.
     cash::forms::TCuadreCajon& cuadre(cash::forms::TF_resultado& f)
     {
-        f.bsSkinPageControl1->setCurrentWidget(f.TabCuadre);
+        f.paginas->setCurrentWidget(f.TabCuadre);
         f.Cuadre->A_M()->setFocus();
         return *f.Cuadre;
     }

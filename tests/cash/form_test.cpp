@@ -31,10 +31,7 @@ public:
     std::unique_ptr<TF_resultado> form;
 };
 
-bool tabVisible(TF_resultado& f, QWidget* page)
-{
-    return f.bsSkinPageControl1->isTabVisible(f.bsSkinPageControl1->indexOf(page));
-}
+bool tabVisible(TF_resultado& f, QWidget* page) { return f.paginas->isTabVisible(f.paginas->indexOf(page)); }
 
 // A button reached with the focus and pressed with the space bar.
 void press(QPushButton* b)
@@ -46,7 +43,7 @@ void press(QPushButton* b)
 // The grid on a column, with the focus, as a click on that cell leaves it.
 void cell(TF_resultado& f, int column)
 {
-    f.bsSkinPageControl1->setCurrentWidget(f.TabResumen);
+    f.paginas->setCurrentWidget(f.TabResumen);
     f.dbg_cajas->setFocus();
     f.dbg_cajas->SetSelectedColumn(column);
 }
@@ -60,7 +57,7 @@ TEST_F(record, form_start_day_once)
     const auto all = cajas();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all.at(disco(0)).at("CERRADA"), "N");
-    EXPECT_EQ(f->bsSkinPageControl1->currentWidget(), f->TabResumen);
+    EXPECT_EQ(f->paginas->currentWidget(), f->TabResumen);
     EXPECT_EQ(QApplication::focusWidget(), f->dbg_cajas);
     EXPECT_EQ(f->dbg_cajas->SelectedColumn(), TF_resultado::cCambio);
 }
@@ -90,7 +87,7 @@ TEST_F(record, form_grid_columns_hold_their_values)
     Form f(*this);
     f->resize(800, 600);
     showActive(*f);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabResumen);
+    f->paginas->setCurrentWidget(f->TabResumen);
     QCoreApplication::processEvents();
     platform::qt::TDBGrid& g = *f->dbg_cajas;
     ASSERT_GE(g.model()->rowCount(), 2);
@@ -177,10 +174,10 @@ TEST_F(record, form_counted_cash_box)
     escribir(dm->TB_CAJA, {caja(0, 0, "N")});
     Form f(*this);
     showActive(*f);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-    typeIn(*f, f->bsSkinDBEdit1, QStringLiteral("7a.25b"));
-    EXPECT_EQ(f->bsSkinDBEdit1->text(), QStringLiteral("7,25"));
-    f->bsSkinButton1->setFocus();
+    f->paginas->setCurrentWidget(f->TabDiaActual);
+    typeIn(*f, f->ed_recuento, QStringLiteral("7a.25b"));
+    EXPECT_EQ(f->ed_recuento->text(), QStringLiteral("7,25"));
+    f->btn_actualizar->setFocus();
     EXPECT_EQ(cajas().at(disco(0)).at("REAL"), "7.25");
 }
 
@@ -194,9 +191,9 @@ TEST_F(record, form_counted_cash_held)
     ASSERT_EQ(other.next(), "ready");
     ASSERT_EQ(other.ask("lock TB_CAJA " + texto(0)), "locked");
     const std::string before = bytes(yearFile("datos_cd.dbf"));
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-    typeIn(*f, f->bsSkinDBEdit1, QStringLiteral("9"));
-    f->bsSkinButton1->setFocus();
+    f->paginas->setCurrentWidget(f->TabDiaActual);
+    typeIn(*f, f->ed_recuento, QStringLiteral("9"));
+    f->btn_actualizar->setFocus();
     EXPECT_TRUE(boxes.texts().contains(
         masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
@@ -249,9 +246,9 @@ TEST_F(record, form_recompute_shows_split)
     showActive(*f);
     EXPECT_FALSE(tabVisible(*f, f->TabCobrosFact));
     sobre(0);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
+    f->paginas->setCurrentWidget(f->TabDiaActual);
     EXPECT_FALSE(f->lb_ventas_fs_e->isVisible());
-    press(f->bsSkinButton1);
+    press(f->btn_actualizar);
     EXPECT_EQ(cajas().at(disco(0)).at("EFECTIVO"), "172.80");
     EXPECT_TRUE(tabVisible(*f, f->TabCobrosFact));
     EXPECT_TRUE(tabVisible(*f, f->TabCobrosAlb));
@@ -275,10 +272,10 @@ TEST_F(record, form_unpaid_sale_red)
     Form f(*this);
     showActive(*f);
     sobre(0);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-    press(f->bsSkinButton1);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabCobrosAlb);
-    platform::qt::TDBGrid* grid = f->bsSkinDBGrid2;
+    f->paginas->setCurrentWidget(f->TabDiaActual);
+    press(f->btn_actualizar);
+    f->paginas->setCurrentWidget(f->TabCobrosAlb);
+    platform::qt::TDBGrid* grid = f->dbg_credito;
     QApplication::processEvents();
     const QImage shot = grid->viewport()->grab().toImage();
     QStringList red;
@@ -308,8 +305,8 @@ TEST_F(record, form_closed_day_shows_sums)
     Form f(*this);
     showActive(*f);
     sobre(-1);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-    press(f->bsSkinButton1);
+    f->paginas->setCurrentWidget(f->TabDiaActual);
+    press(f->btn_actualizar);
     EXPECT_EQ(f->lb_ventas_fs_e->text(), QStringLiteral("    3,00"));
     EXPECT_EQ(f->lb_ventas_fa_e->text(), QStringLiteral("   70,00"));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
@@ -326,8 +323,8 @@ TEST_F(record, form_recompute_held_day)
     ASSERT_EQ(other.ask("lock TB_CAJA " + texto(0)), "locked");
     const std::string before = bytes(yearFile("datos_cd.dbf"));
     sobre(0);
-    f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-    press(f->bsSkinButton1);
+    f->paginas->setCurrentWidget(f->TabDiaActual);
+    press(f->btn_actualizar);
     EXPECT_TRUE(boxes.texts().contains(
         masterstest::shown("Registro Bloqueado :\rEste Registro esta siendo editado por otro usuario.")));
     EXPECT_EQ(bytes(yearFile("datos_cd.dbf")), before);
@@ -343,7 +340,7 @@ TEST_F(record, form_month_from_grid_day)
     showActive(*f);
     cell(*f, TF_resultado::cFecha);
     key(*f, Qt::Key_Up);  // from the latest day to the one before
-    press(f->bsSkinButton4);
+    press(f->btn_actualiza_mes);
     const auto all = cajas();
     EXPECT_EQ(all.at(disco(0)).at("CONTADO_EU"), "0.00");
     EXPECT_EQ(all.at(disco(1)).at("CONTADO_EU"), "2.00");

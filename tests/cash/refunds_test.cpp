@@ -160,7 +160,7 @@ protected:
             if (resto / v > 0) teclear(c.Cajas[static_cast<std::size_t>(i)], QString::number(resto / v));
             resto %= v;
         }
-        pulsar(c.bsSkinButtonLabel1);
+        pulsar(c.btn_guardar_recuento);
     }
 
     static void pulsar(QPushButton* b)
@@ -254,14 +254,14 @@ TEST_F(refunds, day_matches_the_drawer)
         auto f = abrir();
         sobre(0);
         // "Actualiza Mes" from the day writes it with the same rule.
-        pulsar(f->bsSkinButton4);
+        pulsar(f->btn_actualiza_mes);
         Row r = cajas().at(disco(0));
         EXPECT_EQ(r.at("EFECTIVO"), disco2(cuenta.cajon)) << t.vales;
         EXPECT_EQ(r.at("DEV_SAL"), disco2(cuenta.devueltas)) << t.vales;
 
         sobre(0);
-        f->bsSkinPageControl1->setCurrentWidget(f->TabDiaActual);
-        pulsar(f->bsSkinButton1);
+        f->paginas->setCurrentWidget(f->TabDiaActual);
+        pulsar(f->btn_actualizar);
         EXPECT_EQ(f->DEV_EFE->text().toStdString(), impreso(cuenta.enEfectivo)) << t.vales;
         EXPECT_EQ(f->DEV_OTRO->text().toStdString(), impreso(cuenta.otras)) << t.vales;
 

@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(d.exec(), static_cast<int>(QDialog::Accepted));
         QCOMPARE(d.itemIndex(), 2);
         QVERIFY(!d.I_Netos->isChecked());
-        QCOMPARE(d.bsSkinRadioGroup1->findChildren<QRadioButton*>().size(), qsizetype(3));
+        QCOMPARE(d.OpcionesImpresion->findChildren<QRadioButton*>().size(), qsizetype(3));
     }
 };
 

@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(w->copias->toolTip(), QStringLiteral("Nº de Copias a sacar"));
         QCOMPARE(w->copias->value(), 1);
         QCOMPARE(w->copias->maximum(), 999);
-        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página 1 de 3"));
-        QCOMPARE(w->bsSkinStatusPanel2->text(), QStringLiteral("Listado de Artículos"));
+        QCOMPARE(w->PageLabel->text(), QStringLiteral("Página 1 de 3"));
+        QCOMPARE(w->TitleLabel->text(), QStringLiteral("Listado de Artículos"));
         QCOMPARE(w->ThumbGrid->rowCount(), 3);
         QVERIFY(w->ZoomFit->isChecked());
         QVERIFY(w->FindButton->isVisible());
@@ -185,7 +185,7 @@ private slots:
         for (const Step& s : steps) {
             key(s.key, s.mods);
             QCOMPARE(page(), s.page);
-            QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página %1 de 3").arg(s.page));
+            QCOMPARE(w->PageLabel->text(), QStringLiteral("Página %1 de 3").arg(s.page));
             QCOMPARE(w->ThumbGrid->currentRow(), s.page - 1);
         }
         // The buttons do the same.
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(page(), 2);
         QTest::mouseClick(w->ThumbGrid->viewport(), Qt::LeftButton, {},
                           w->ThumbGrid->visualRect(w->ThumbGrid->model()->index(2, 0)).center());
-        QCOMPARE(w->bsSkinStatusPanel1->text(), QStringLiteral("Página 3 de 3"));
+        QCOMPARE(w->PageLabel->text(), QStringLiteral("Página 3 de 3"));
         // Esc closes whatever has the focus.
         QTest::keyClick(w->ThumbGrid, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
@@ -406,7 +406,7 @@ private slots:
                 box->setTextValue(typed);
                 box->accept();
             });
-            QTest::mouseClick(w->bsSkinStatusPanel1, Qt::LeftButton);
+            QTest::mouseClick(w->PageLabel, Qt::LeftButton);
         };
         go(QStringLiteral("3"));
         QCOMPARE(page(), 3);

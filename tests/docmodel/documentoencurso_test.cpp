@@ -1,7 +1,8 @@
 // The document in progress over two real tables made by the engine: a header numbered by
 // its hook and lines kept under it by a descending tag, as the editors' tables are. The
 // data module's rules are stood in for by the tables' own events: a line without a
-// reference is refused, a header's delete takes its lines first.
+// reference is refused, a header's delete takes its lines first. Another desktop is the
+// engine's probe program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,16 +303,13 @@ TEST_F(documento, deletingALineDeletesOnlyAStoredLine)
 TEST_F(documento, aDocumentHeldByAnotherDesktopIsNotDeletedAndKeepsItsLines)
 {
     documentoCon({{2, "A1"}, {1, "A2"}});
-    engine::TDvDbf otra;  // another desktop on the same header
-    setUpCabecera(otra, dir.file("cab.dbf"), "OTRA");
-    otra.Open();
-    otra.Last();
-    ASSERT_TRUE(otra.RLock());
+    testsupport::ProgramSession otra({VENDARO_ENGINEPROBE});  // another desktop on the header
+    ASSERT_EQ(otra.ask("use " + dir.file("cab.dbf")), "0");
+    ASSERT_EQ(otra.ask("rlock 1"), "1");
     EXPECT_EQ(doc->borrar(), Borrado::Bloqueado);
     EXPECT_EQ(almacenadas(), "41/2 A2 1\n41/1 A1 2\n");
     EXPECT_TRUE(doc->hayDocumento());
-    otra.UnLock();
-    otra.Close();
+    ASSERT_EQ(otra.ask("unlock"), "ok");
     EXPECT_EQ(doc->borrar(), Borrado::Hecho);
     EXPECT_EQ(almacenadas(), "");
     EXPECT_FALSE(doc->hayDocumento());
@@ -357,6 +355,29 @@ TEST_F(documento, movingGivesUpTheLineTypedAndStepsThroughTheStoredOnes)
     doc->navegar(2);
     EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A1");
     EXPECT_EQ(almacenadas(), "41/2 A2 1\n41/1 A1 2\n");
+}
+
+// A table of lines alone (a transfer's, a count's): no header, no range.
+TEST_F(documento, aTableOfLinesAloneMovesGivingUpTheLineTyped)
+{
+    // In the order typed, as a work table's.
+    det.SetOrderToTag("");
+    EXPECT_FALSE(docmodel::MoverLinea(det, 1));  // no lines: nothing to show
+    EXPECT_EQ(det.State(), platform::DataSetState::Browse);
+    for (const char* ref : {"A1", "A2"}) {
+        det.Append();
+        det.FieldByName("N_DOC").SetAsString("7");
+        det.FieldByName("REFERENCIA").SetAsString(ref);
+        det.Post();
+    }
+    det.Append();
+    det.FieldByName("REFERENCIA").SetAsString("A9");
+    ASSERT_TRUE(docmodel::MoverLinea(det, -1));
+    EXPECT_EQ(det.State(), platform::DataSetState::Browse);
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A1");
+    ASSERT_TRUE(docmodel::MoverLinea(det, 1));
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A2");
+    EXPECT_EQ(almacenadas(), "7/2 A2 0\n7/1 A1 0\n");  // the typed A9 given up
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     // F10's button, then "Comenzar".
     static void comenzar(TA_PCDTO& f)
     {
-        f.bsSkinButton1->click();
+        f.btn_panel_factura->click();
         EXPECT_TRUE(f.pn_factura->isVisible());
         f.btn_aceptar->click();
     }
@@ -131,7 +131,7 @@ TEST_F(autoinvoice, a_note_marked_not_invoiceable_stays_out_of_every_run)
     ASSERT_TRUE(f->pn_no->isVisible());
     EXPECT_EQ(f->lb_albaran->text().toStdString(), marcada);
     EXPECT_EQ(f->lb_nombre->text(), QStringLiteral("DROGUERIA SOL"));
-    f->bsSkinButton3->click();
+    f->btn_si->click();
     EXPECT_FALSE(f->pn_no->isVisible());
     EXPECT_EQ(dm->TB_CDTO_CAB.GetFilteredCount(), 1);
     auto n = notasPorNumero();
@@ -166,7 +166,7 @@ TEST_F(autoinvoice, no_pending_note_gives_its_error_and_si_does_nothing)
     auto f = abrirForm();
     EXPECT_EQ(dm->TB_CDTO_CAB.GetFilteredCount(), 0);
     QTest::keyClick(f.get(), Qt::Key_F11);
-    f->bsSkinButton3->click();
+    f->btn_si->click();
     comenzar(*f);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, shown("No se puede iniciar el proceso :\rNo hay albaranes pendientes de Facturar."));
@@ -303,11 +303,11 @@ TEST_F(autoinvoice, keys_and_buttons_move_through_the_pending_notes_and_open_the
     // Only pending notes are walked.
     for (const std::string& s : {primera, penultima, ultima}) EXPECT_TRUE(s == "11" || s == "12" || s == "13") << s;
     // "F10" shows and hides the run's panel, "Cancelar" hides it.
-    f->bsSkinButton1->click();
+    f->btn_panel_factura->click();
     EXPECT_TRUE(f->pn_factura->isVisible());
-    f->bsSkinButton1->click();
+    f->btn_panel_factura->click();
     EXPECT_FALSE(f->pn_factura->isVisible());
-    f->bsSkinButton1->click();
+    f->btn_panel_factura->click();
     f->btn_cancelar->click();
     EXPECT_FALSE(f->pn_factura->isVisible());
     // Nothing was invoiced.

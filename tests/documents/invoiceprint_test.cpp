@@ -49,7 +49,7 @@ protected:
         if (e->type() != QEvent::Show) return false;
         if (auto* d = qobject_cast<TO_IMPRE*>(o)) {
             QStringList items;
-            for (auto* r : d->bsSkinRadioGroup1->findChildren<QRadioButton*>()) items << r->text();
+            for (auto* r : d->OpcionesImpresion->findChildren<QRadioButton*>()) items << r->text();
             itemsVistos << items;
             netosAlMostrar << d->I_Netos->isChecked();
             if (alMostrarDialogo) alMostrarDialogo();
@@ -466,8 +466,8 @@ TEST_F(invoiceprint, the_note_invoicing_form_prints_with_f11_at_once_and_in_batc
             return hecho;
         });
         key(form, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-        ASSERT_TRUE(form.bsSkinButton2->isVisible());
-        form.bsSkinButton2->click();
+        ASSERT_TRUE(form.btn_lotes->isVisible());
+        form.btn_lotes->click();
         ASSERT_EQ(impresas.size(), 3u);
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(contiene(impresas[i], QStringLiteral("Factura nº\\s+%1\\b").arg(41 + i)))

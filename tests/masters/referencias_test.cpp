@@ -290,7 +290,7 @@ TEST_F(references, panelAddsDeletesAndPromotesReferences)
     pick(p, "12345670");
     QTest::mouseClick(p.btn_ref, Qt::LeftButton);
     pick(p, "A1");
-    QTest::mouseClick(p.bsSkinButton2, Qt::LeftButton);
+    QTest::mouseClick(p.btn_secundaria, Qt::LeftButton);
     EXPECT_EQ(article("12").at("REFERENCIA"), "12345670");
     EXPECT_EQ(article("12").at("REF_SECUN"), "A1");
     EXPECT_EQ(article("15").at("REFERENCIA"), "B1");

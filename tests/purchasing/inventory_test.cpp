@@ -7,6 +7,7 @@
 #include <set>
 
 #include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
 #include "masters/ffarticulos.h"
 #include "platform/core/diskfull.h"
 #include "platform/core/events.h"
@@ -16,6 +17,7 @@
 #include "purchasing/inventario.h"
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
+#include "shell/opciones.h"
 #include "tests/datamodel/shopfiles.h"
 #include "tests/purchasing/purchasingfixture.h"
 
@@ -334,6 +336,42 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(existencias().at("1"), "5.00");
     EXPECT_EQ(existencias().at("4"), "9.00");
+}
+
+// F10 in the reference: the article search lists the reference first under option 3 "R",
+// sizes and colours under option 14 "S".
+TEST_F(inventory, theArticleSearchListsItsColumnsAsTheOptionsAsk)
+{
+    struct Caso {
+        char tallas, busqueda;
+        QString columnas;  // field:width:tag of each column, left to right
+    };
+    const Caso casos[] = {
+        {'N', 'R', "REFERENCIA:100:Datos_2 DESCRIPCIO:592:Datos_3"},
+        {'N', 'A', "DESCRIPCIO:592:Datos_3 REFERENCIA:100:Datos_2"},
+        {'S', 'R', "REFERENCIA:100:Datos_2 DESCRIPCIO:452:Datos_3 TALLA:70: COLOR:70:"},
+    };
+    for (const Caso& c : casos) {
+        menu->OpcionesGenerales.Poner(shell::Opcion::TallasColores, c.tallas);
+        menu->OpcionesGenerales.Poner(shell::Opcion::Busqueda, c.busqueda);
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        ASSERT_EQ(focusName(form), "REFERENCIA");
+        QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_F10);
+        const auto* busca = hijo<datamodel::forms::TFBusca1>(form, "FBusca1");
+        EXPECT_EQ(busca->Titulo, "Busqueda en el Fichero de Articulos");
+        EXPECT_EQ(busca->Path.toStdString(), menu->DirDatos);
+        EXPECT_EQ(busca->Tabla, "DATOS_R.DBF");
+        EXPECT_EQ(busca->Indice, "DATOS_R.MDX");
+        EXPECT_EQ(busca->Retorno, "REFERENCIA");
+        QStringList columnas;
+        for (qsizetype i = 0; i < busca->Campos.size(); ++i)
+            columnas << busca->Campos.value(i) + ':' + busca->LongCol.value(i) + ':' + busca->Indices.value(i);
+        EXPECT_EQ(columnas.join(' '), c.columnas);
+        key(form, Qt::Key_F6);
+    }
 }
 
 // The disk fills at each write a counted row makes, full from that write on; with room

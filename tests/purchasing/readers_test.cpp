@@ -78,7 +78,7 @@ TEST_F(readers, ayalaSkipsCodeZeroAndCompletesEachLine)
     EXPECT_EQ(leyenda(f), (std::vector<QString>{"3", "2", "1", "3", "0"}));
     EXPECT_TRUE(f.btn_importar->isVisible());
     EXPECT_TRUE(f.DBGrid1->isEnabled());
-    EXPECT_FALSE(f.bsSkinStdLabel1->isVisible());
+    EXPECT_FALSE(f.lb_progreso->isVisible());
     purchasingtest::Captura(f, QStringLiteral("lectura_ayala"));
 }
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
+#include "platform/core/diskfull.h"
+#include "platform/core/faults.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/ftraspaso.h"
 #include "purchasing/registro.h"
@@ -128,6 +130,36 @@ TEST_F(transfers, outgoingLinesAreTakenByEnterOrTabAfterTheirReference)
     ASSERT_EQ(b.size(), 2u);
     for (const auto& [referencia, inicial] : inicialB)
         EXPECT_DOUBLE_EQ(std::stod(b.at(referencia).at("EXISTENCIA")), inicial + enviado[referencia]) << referencia;
+}
+
+// A line whose post the disk refuses, its reference left by a click on the grid, stays on
+// screen as typed with the focus back in the reference; with room again Enter takes it.
+TEST_F(transfers, aRefusedLineStaysOnScreenWithTheFocusInTheReference)
+{
+    namespace pf = platform::faults;
+    tiendaFormA();
+    TF_Traspaso form;
+    showActive(form);
+    salidaElegida(form, 0);
+    pf::armFull(1);
+    teclear(form, "3", "R2");
+    const long refusadas = pf::failed();
+    pf::disarm();
+    ASSERT_GT(refusadas, 0);
+    EXPECT_EQ(errors, std::vector<std::string>{platform::kDiskFullText});
+    errors.clear();
+    EXPECT_TRUE(lineasTrabajo().empty());
+    EXPECT_EQ(focusName(form), "CDBEdit2");
+    EXPECT_EQ(piezasTraspaso(form).referencia->text().trimmed(), "R2");
+    EXPECT_EQ(piezasTraspaso(form).cantidad->text().trimmed(), "3");
+    key(form, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    ASSERT_EQ(lineasTrabajo().size(), 1u);
+    EXPECT_EQ(lineasTrabajo()[0].at("REFERENCIA"), "R2");
+    EXPECT_EQ(lineasTrabajo()[0].at("CANTIDAD"), "3.00");
+    key(form, Qt::Key_Escape);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // The chooser of another folder says what the folder is for.

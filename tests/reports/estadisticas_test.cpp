@@ -102,7 +102,7 @@ protected:
     // "Resumen Corto (Compras / Ventas)" ticked with a click on its box.
     static void corto(TF_IMP_EART& f)
     {
-        QCheckBox* c = f.bsSkinCheckRadioBox1;
+        QCheckBox* c = f.chk_resumen_corto;
         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
         ASSERT_TRUE(c->isChecked());
     }

@@ -221,7 +221,7 @@ TEST_F(stock, theSupplierBoxFollowsItsTickAndIsSearchedWithF10)
     // The search waits for the tick.
     {
         EnLaBusqueda nada([](datamodel::forms::TfrmVisor1& v) { v.close(); });
-        clic(form.bsSkinSpeedButton3);
+        clic(form.btn_buscar_proveedor);
         EXPECT_FALSE(nada.visto);
     }
     clic(form.fProveedor);

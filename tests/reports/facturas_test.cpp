@@ -79,7 +79,7 @@ TEST_F(invoices, theNumberSelectionOpensOnZeroAndSixNinesAndAnEmptyUpperIsSevenN
     EXPECT_EQ(form.EDIT1->maxLength(), 8);
     EXPECT_TRUE(form.c_impagado->isChecked());
     EXPECT_FALSE(form.logotipo->isChecked());
-    EXPECT_TRUE(form.bsSkinSpeedButton1->isVisible());
+    EXPECT_TRUE(form.btn_buscar_desde->isVisible());
     typeIn(form, form.EDIT1, "2");
     typeIn(form, form.EDIT2, "");
     imprimir(form);
@@ -114,7 +114,7 @@ TEST_F(invoices, theDateSelectionListsByClientNameAndTheClientSelectionByDate)
             pages.shown.clear();
             auto paso = [&c](ListadoFacturas& f) {
                 item(f, c.item);
-                EXPECT_EQ(f.bsSkinSpeedButton1->isVisible(), c.item != ListadoFacturas::kItemFecha);
+                EXPECT_EQ(f.btn_buscar_desde->isVisible(), c.item != ListadoFacturas::kItemFecha);
                 typeIn(f, f.EDIT1, c.desde);
                 typeIn(f, f.EDIT2, c.hasta);
             };

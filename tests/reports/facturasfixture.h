@@ -142,7 +142,7 @@ protected:
     static void calcular(reports::forms::TF347& form, const QString& umbral = {})
     {
         showActive(form);
-        if (!umbral.isEmpty()) typeIn(form, form.bsSkinNumericEdit1, umbral);
+        if (!umbral.isEmpty()) typeIn(form, form.ed_umbral, umbral);
         QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     }
 

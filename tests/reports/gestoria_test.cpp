@@ -91,7 +91,7 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
     QTest::mouseClick(form.rb_meses, Qt::LeftButton, {}, QPoint(6, form.rb_meses->height() / 2));
     EXPECT_TRUE(form.pn_m->isVisible());
     EXPECT_FALSE(form.pn_t->isVisible());
-    elegir(form.bsSkinComboBox3, 3);  // "Marzo"
+    elegir(form.cb_mes, 3);  // "Marzo"
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_TRUE(form.Btn_Imprimir->isVisible());
@@ -131,7 +131,7 @@ TEST_F(invoices, theDaySummaryOfAMonthHoldsOneRecordADayWithoutTheDeletedSales)
                            "0,00", "0,00", "41,80"}));
     EXPECT_EQ(tras("1,21", 11),
               QStringList({"1,21", "36,00", "31,00", "5,00", "0,00", "0,00", "6,51", "0,50", "0,00", "0,00", "43,01"}));
-    form.bsSkinPageControl1->setCurrentIndex(1);
+    form.paginas->setCurrentIndex(1);
     QTest::mouseClick(form.Btn_Imprimir, Qt::LeftButton);
     ASSERT_EQ(pages.shown.size(), 2u);
     EXPECT_EQ(tras("Resumen Albaranes Ventas " + ano + " - Marzo", 1).size(), 1);
@@ -151,11 +151,11 @@ TEST_F(invoices, theDaySummaryOfThePreviousYearReadsItsFolderAndTitlesQuartersAs
     cabeceras(dm->TB_CDTO_CAB, y, {});
     TRGestor form;
     showActive(form);
-    EXPECT_EQ(form.bsSkinComboBox1->itemText(0), QString::number(menu->AnoTrabajo));
-    elegir(form.bsSkinComboBox1, 1);
+    EXPECT_EQ(form.cb_ano->itemText(0), QString::number(menu->AnoTrabajo));
+    elegir(form.cb_ano, 1);
     QTest::mouseClick(form.rb_trimestres, Qt::LeftButton, {}, QPoint(6, form.rb_trimestres->height() / 2));
     EXPECT_TRUE(form.pn_t->isVisible());
-    elegir(form.bsSkinComboBox2, 1);  // "1º "
+    elegir(form.cb_trimestre, 1);  // "1º "
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     EXPECT_TRUE(boxes.seen.empty());
     const std::string carpeta = menu->DirDatos + "/" + std::to_string(y);
@@ -192,7 +192,7 @@ TEST_F(invoices, theDaySummaryRefusesWhatItCannotDoAndSaysWhy)
 
     // The previous year's folder missing.
     QTest::mouseClick(form.rb_trimestres, Qt::LeftButton, {}, QPoint(6, form.rb_trimestres->height() / 2));
-    elegir(form.bsSkinComboBox1, 1);
+    elegir(form.cb_ano, 1);
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_TRUE(boxes.seen[1].text.startsWith("No existe la carpeta del año ")) << boxes.seen[1].text.toStdString();
@@ -200,7 +200,7 @@ TEST_F(invoices, theDaySummaryRefusesWhatItCannotDoAndSaysWhy)
 
     // A day whose sum does not fit its field (9 characters with 2 decimals): told, the last
     // summary's days left as they were.
-    elegir(form.bsSkinComboBox1, 0);
+    elegir(form.cb_ano, 0);
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     ASSERT_EQ(boxes.seen.size(), 2u);
     const QStringList antes = dbfread(yearFile("datos_z1.dbf"), kCampos);

@@ -34,7 +34,7 @@ TEST_F(invoices, the347ListsTheClientsAboveTheThresholdWithTheirSumsAndTaxNumber
     ASSERT_EQ(kNombre25.size(), 50u);
     TF347 form;
     EXPECT_EQ(form.windowTitle(), "Modelo 347 ");
-    EXPECT_EQ(form.bsSkinNumericEdit1->text(), "3000,06");
+    EXPECT_EQ(form.ed_umbral->text(), "3000,06");
     calcular(form);
     captura(form, QStringLiteral("tf347"));
     const QString nombre25 = QString::fromStdString(kNombre25).left(35);
@@ -48,8 +48,8 @@ TEST_F(invoices, the347ListsTheClientsAboveTheThresholdWithTheirSumsAndTaxNumber
     EXPECT_EQ(lineas(form.MEMO2),
               QStringList({linea("9       ", "12345678Z    ", QStringLiteral("NUEVE").leftJustified(35), "4000", "4840"),
                            QStringLiteral("Total Imp. : 4840")}));
-    EXPECT_EQ(form.bsSkinPageControl1->tabText(0), "Ticket");
-    EXPECT_EQ(form.bsSkinPageControl1->tabText(1), "Albaranes");
+    EXPECT_EQ(form.paginas->tabText(0), "Ticket");
+    EXPECT_EQ(form.paginas->tabText(1), "Albaranes");
     // The tables the run opened are closed again.
     EXPECT_FALSE(dm->TB_FAC_CTDO.Active());
     EXPECT_FALSE(dm->TB_FAC_CDTO.Active());
@@ -95,15 +95,15 @@ TEST_F(invoices, the347OfAnEmptyTableIsTheTotalLineAndABadThresholdIsTold)
     EXPECT_EQ(lineas(form.MEMO2), QStringList({"Total Imp. : 0"}));
 
     // An empty threshold: told, both panes left empty.
-    form.bsSkinNumericEdit1->clear();
+    form.ed_umbral->clear();
     QTest::mouseClick(form.Btn_aceptar, Qt::LeftButton);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "'' no es un importe válido");
     EXPECT_TRUE(form.MEMO1->toPlainText().isEmpty());
     EXPECT_TRUE(form.MEMO2->toPlainText().isEmpty());
     // Letters cannot be typed.
-    typeIn(form, form.bsSkinNumericEdit1, "12A,5");
-    EXPECT_EQ(form.bsSkinNumericEdit1->text(), "12,5");
+    typeIn(form, form.ed_umbral, "12A,5");
+    EXPECT_EQ(form.ed_umbral->text(), "12,5");
     QTest::mouseClick(form.Btn_cancelar, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(errors.empty());

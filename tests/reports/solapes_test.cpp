@@ -121,7 +121,7 @@ TEST_F(overlap, statistics_listings_full_and_short_with_and_without_decimal_unit
             reports::forms::TF_IMP_EART f(estadistica);
             showActive(f);
             if (corto) {
-                QCheckBox* c = f.bsSkinCheckRadioBox1;
+                QCheckBox* c = f.chk_resumen_corto;
                 QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
             }
             imprimir(f);
@@ -179,7 +179,7 @@ TEST_F(overlap, the_accountants_summary_of_each_tab)
     ASSERT_TRUE(form.Btn_Imprimir->isVisible());
     captura(form, QStringLiteral("trgestor_ano"));
     for (int tab : {0, 1}) {
-        form.bsSkinPageControl1->setCurrentIndex(tab);
+        form.paginas->setCurrentIndex(tab);
         QTest::mouseClick(form.Btn_Imprimir, Qt::LeftButton);
     }
     ASSERT_EQ(pages.shown.size(), 2u);

@@ -26,14 +26,14 @@ TEST_F(keys, the347PanesScrollByKeyboard)
     calcular(form);
     for (QPlainTextEdit* memo : {form.MEMO1, form.MEMO2}) {
         SCOPED_TRACE(memo->objectName().toStdString());
-        form.bsSkinPageControl1->setCurrentWidget(memo);
+        form.paginas->setCurrentWidget(memo);
         QScrollBar* barra = memo->verticalScrollBar();
         ASSERT_GT(barra->maximum(), 0);  // more lines than the pane shows
         if (memo == form.MEMO1) {
             QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         } else {
             // By keys alone: from the threshold over the tabs into the pane.
-            form.bsSkinNumericEdit1->setFocus();
+            form.ed_umbral->setFocus();
             key(form, Qt::Key_Tab);
             key(form, Qt::Key_Tab);
         }

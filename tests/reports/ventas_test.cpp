@@ -196,7 +196,7 @@ TEST_F(sales, theMethodSearchPutsTheChosenCodeInItsBox)
             QTest::keyClicks(v.ed_buscar, QStringLiteral("METAL"));
             QTest::keyClick(v.ed_buscar, Qt::Key_Return);
         });
-        QTest::mouseClick(form.bsSkinSpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form.btn_buscar_pago, Qt::LeftButton);
         EXPECT_TRUE(elegir.visto);
     }
     EXPECT_EQ(titulo, "Busqueda en el Fichero de Formas de Pago");

@@ -84,7 +84,7 @@ TEST_F(sales, creditDateSelectionTakesOneClientWhenItsCodeIsTyped)
         EXPECT_TRUE(form.cli->isVisible());
         EXPECT_TRUE(form.lb_cli1->isVisible());
         captura(form, QStringLiteral("tf_imp_acdto_fecha"));
-        EXPECT_FALSE(form.bsSkinSpeedButton1->isVisible());
+        EXPECT_FALSE(form.btn_buscar_desde->isVisible());
         EXPECT_EQ(form.EDIT1->text(), texto(0));
         typeIn(form, form.EDIT2, texto(1) + "X");  // digits and "/" only
         EXPECT_EQ(form.EDIT2->text(), texto(1));

@@ -41,7 +41,7 @@ inline Impreso F11(TfVenta& v, int opcion, bool desglosar, const QString& carpet
     Impreso i;
     i.enVista = std::move(enVista);
     const auto opciones = Tienda::CuandoAparezca<datamodel::forms::TO_IMPRE>([&](datamodel::forms::TO_IMPRE& o) {
-        const QList<QRadioButton*> botones = o.bsSkinRadioGroup1->findChildren<QRadioButton*>();
+        const QList<QRadioButton*> botones = o.OpcionesImpresion->findChildren<QRadioButton*>();
         for (QRadioButton* b : botones)
             if (b->isVisibleTo(&o)) i.opciones << b->text();
         i.netosVisibles = o.I_Netos->isVisibleTo(&o);

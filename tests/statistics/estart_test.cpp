@@ -340,15 +340,15 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     auto f = abrirForm();
     generar(*f, -20, 19);
     QStringList paginas;
-    for (int i = 0; i < f->bsSkinPageControl1->count(); ++i) paginas << f->bsSkinPageControl1->tabText(i);
+    for (int i = 0; i < f->paginas->count(); ++i) paginas << f->paginas->tabText(i);
     EXPECT_EQ(paginas, QStringList({"&General", "&Detalles", "&Resumen"}));
-    EXPECT_EQ(f->bsSkinDBGrid1->Column(3).title, QStringLiteral("Familia"));
-    EXPECT_EQ(f->bsSkinDBGrid1->Column(3).fieldName, "FAMILIA");
-    EXPECT_EQ(f->bsSkinPageControl1->currentIndex(), 0);
+    EXPECT_EQ(f->dbg_general->Column(3).title, QStringLiteral("Familia"));
+    EXPECT_EQ(f->dbg_general->Column(3).fieldName, "FAMILIA");
+    EXPECT_EQ(f->paginas->currentIndex(), 0);
     EXPECT_EQ(f->TB_ESTADISTICA.FieldByName("CODIGO").AsInteger(), 101);
 
     // The charts of article 101: twelve bars "01".."12" in the month colours.
-    f->bsSkinPageControl1->setCurrentIndex(1);
+    f->paginas->setCurrentIndex(1);
     const auto& ventas = f->Chart6->Modelo();
     EXPECT_EQ(ventas.titulo, QStringLiteral("Uds. Ventas Mensuales"));
     ASSERT_EQ(ventas.barras.size(), 12u);
@@ -383,11 +383,11 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     captura(*f, "estart_detalles");
 
     // The units columns of "Resumen" sort; another column leaves the order.
-    f->bsSkinPageControl1->setCurrentIndex(2);
+    f->paginas->setCurrentIndex(2);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_1");
     auto celda = [&](int columna) {
-        QTest::mouseClick(f->bsSkinDBGrid2->viewport(), Qt::LeftButton, {},
-                          QPoint(f->bsSkinDBGrid2->columnViewportPosition(columna) + 5, 5));
+        QTest::mouseClick(f->dbg_unidades->viewport(), Qt::LeftButton, {},
+                          QPoint(f->dbg_unidades->columnViewportPosition(columna) + 5, 5));
     };
     celda(4);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_6");
@@ -405,7 +405,7 @@ TEST_F(artstats, pages_charts_search_and_units_sort)
     QTest::mouseClick(f->Btn_Busca, Qt::LeftButton);
     EXPECT_EQ(f->TB_ESTADISTICA.FieldByName("CODIGO").AsInteger(), 102);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_5");
-    f->bsSkinPageControl1->setCurrentIndex(0);
+    f->paginas->setCurrentIndex(0);
     EXPECT_EQ(f->TB_ESTADISTICA.CurrentTag(), "DATOS_1");
     captura(*f, "estart_general");
 

@@ -71,8 +71,8 @@ TEST_F(family, summary_rows_and_labels_with_and_without_taxes)
         auto f = abrir<Tf_cajaffm>();
         EXPECT_TRUE(f->Btn_Imprimir->isHidden());
         EXPECT_TRUE(f->Lb1_costo->text().isEmpty());
-        if (c.impuestos) QTest::mouseClick(f->bsSkinCheckRadioBox1, Qt::LeftButton, {}, QPoint(6, 6));
-        ASSERT_EQ(f->bsSkinCheckRadioBox1->isChecked(), c.impuestos);
+        if (c.impuestos) QTest::mouseClick(f->chk_impuestos, Qt::LeftButton, {}, QPoint(6, 6));
+        ASSERT_EQ(f->chk_impuestos->isChecked(), c.impuestos);
         calcular(*f, -1, 1);
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(filasDbf(rutaFamilias(VentasFamilias::Contado)), con(c.contado));
@@ -83,7 +83,7 @@ TEST_F(family, summary_rows_and_labels_with_and_without_taxes)
         std::vector<std::string> nombres, be;
         for (auto* grid : {f->DBGrid_CTDO, f->DBGrid_CDTO}) {
             // A grid shows the rows that fit: its page on top.
-            f->bsSkinPageControl1->setCurrentWidget(grid->parentWidget());
+            f->solapas->setCurrentWidget(grid->parentWidget());
             for (const std::string& fila : celdas(*grid)) {
                 const QStringList cs = QString::fromStdString(fila).split(u'|');
                 nombres.push_back(cs.at(1).toStdString());
@@ -165,7 +165,7 @@ TEST_F(family, summary_an_engine_error_during_the_walk_leaves_the_grids_live)
     calcular(*f, -1, 1);
     EXPECT_TRUE(errors.empty() && engineNotices.empty() && boxes.texts().isEmpty());
     EXPECT_EQ(celdas(*f->DBGrid_CTDO).size(), 2u);
-    f->bsSkinPageControl1->setCurrentWidget(f->bsSkinTabSheet3);
+    f->solapas->setCurrentWidget(f->pag_credito);
     EXPECT_EQ(celdas(*f->DBGrid_CDTO).size(), 2u);
     EXPECT_EQ(celdas(*f->DBGrid_CDTO).front().substr(0, 12), "7|CAMISERIA|");
 }
@@ -225,7 +225,7 @@ TEST_F(family, summary_a_title_click_sorts_each_grid_into_its_own_index)
     EXPECT_EQ(fondo(*f->DBGrid_CTDO, 1), QColor(Qt::white));
     EXPECT_EQ(fondo(*f->DBGrid_CTDO, 3), statistics::forms::TitulosResumen::Fondo());
     // The credit grid into its own index file.
-    f->bsSkinPageControl1->setCurrentWidget(f->bsSkinTabSheet3);
+    f->solapas->setCurrentWidget(f->pag_credito);
     titulo(*f->DBGrid_CDTO, 6);  // "Uds": 3,00 and 2,00
     EXPECT_EQ(familiasEnOrden(*f->DBGrid_CDTO), (std::vector<std::string>{"12", "7"}));
     std::set<std::string> indices;
@@ -255,15 +255,13 @@ TEST_F(family, summary_the_layout_of_each_page_from_its_button_only)
         std::vector<const char*> textos;
     };
     const Caso casos[] = {
-        {f->bsSkinTabSheet2, "OPERACIONES - TICKETS", {"CAMISERIA", "COMPLEMENTOS", "9,00", "14,00", "5,00"}},
-        {f->bsSkinTabSheet3,
-         "OPERACIONES - ALBARANES",
-         {"CAMISERIA", "COMPLEMENTOS", "1,00", "6,00", "11,00", "7,00", "4,00"}},
+        {f->pag_contado, "OPERACIONES - TICKETS", {"CAMISERIA", "COMPLEMENTOS", "9,00", "14,00", "5,00"}},
+        {f->pag_credito, "OPERACIONES - ALBARANES", {"CAMISERIA", "COMPLEMENTOS", "1,00", "6,00", "11,00", "7,00", "4,00"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.seccion);
         previews.shown.clear();
-        f->bsSkinPageControl1->setCurrentWidget(c.pagina);
+        f->solapas->setCurrentWidget(c.pagina);
         QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
         ASSERT_EQ(previews.shown.size(), 1);
         const QString t = previews.shown.front();
@@ -305,11 +303,11 @@ TEST_F(family, summary_printed_totals_equal_the_screen_on_a_month_of_half_cent_c
               con({"7||802.50|900.00|97.50|300.00", "12||99.90|300.00|200.10|300.00"}));
     masterstest::Previews previews;
     const std::pair<QWidget*, std::vector<QLabel*>> paginas[] = {
-        {f->bsSkinTabSheet2, {f->Lb1_costo, f->lb1_ventas, f->lb1_Beneficio}},
-        {f->bsSkinTabSheet3, {f->lb2_costo, f->lb2_ventas, f->lb2_beneficio}}};
+        {f->pag_contado, {f->Lb1_costo, f->lb1_ventas, f->lb1_Beneficio}},
+        {f->pag_credito, {f->lb2_costo, f->lb2_ventas, f->lb2_beneficio}}};
     for (const auto& [pagina, labels] : paginas) {
         previews.shown.clear();
-        f->bsSkinPageControl1->setCurrentWidget(pagina);
+        f->solapas->setCurrentWidget(pagina);
         QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
         ASSERT_EQ(previews.shown.size(), 1);
         // The summary band's three texts close the listing: cost, sales, profit.
@@ -342,8 +340,8 @@ TEST_F(family, summary_the_form_as_the_cashier_sees_it)
     EXPECT_EQ(f->Fecha_i->objectName(), QStringLiteral("fecha_i"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral(" Caja entre fechas (....por Familias)"));
     calcular(*f, -1, 1);
-    for (QWidget* pagina : {f->bsSkinTabSheet2, f->bsSkinTabSheet3}) {
-        f->bsSkinPageControl1->setCurrentWidget(pagina);
+    for (QWidget* pagina : {f->pag_contado, f->pag_credito}) {
+        f->solapas->setCurrentWidget(pagina);
         const QImage imagen = f->grab().toImage();
         EXPECT_EQ(imagen.size(), QSize(800, 600));
         if (const char* carpeta = std::getenv("VENDARO_CAPTURAS"))

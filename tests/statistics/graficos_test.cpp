@@ -192,7 +192,7 @@ TEST_F(charts, a_click_on_each_monthly_chart_opens_the_enlarged_one)
     tienda();
     auto f = ventana<statistics::forms::TF_Estart>();
     generar(*f, -20, 19);
-    f->bsSkinPageControl1->setCurrentIndex(1);
+    f->paginas->setCurrentIndex(1);
     asentar(*f);
     const struct {
         TGraficoBarras* grafico;
@@ -213,7 +213,7 @@ TEST_F(charts, a_click_on_each_monthly_chart_opens_the_enlarged_one)
         EXPECT_EQ(grande.barras[11].etiqueta, QStringLiteral("Dic"));
         for (std::size_t m = 0; m < 12; ++m) EXPECT_EQ(grande.barras[m].valor, c.grafico->Modelo().barras[m].valor) << m;
         // It covers the page, and a click on it closes it.
-        EXPECT_EQ(f->pn_unico->geometry(), f->bsSkinTabSheet2->rect());
+        EXPECT_EQ(f->pn_unico->geometry(), f->pag_detalles->rect());
         pulsar(*f->Chart1);
         EXPECT_FALSE(f->pn_unico->isVisible());
     }
@@ -224,7 +224,7 @@ TEST_F(charts, the_article_charts_whole_at_their_largest)
     articuloGrande();
     auto f = ventana<statistics::forms::TF_Estart>();
     generarAno(*f);
-    f->bsSkinPageControl1->setCurrentIndex(1);
+    f->paginas->setCurrentIndex(1);
     // January and December hold the sums.
     ASSERT_EQ(f->Chart5->Modelo().barras.size(), 12u);
     EXPECT_EQ(f->Chart5->Modelo().barras[0].valor, 499999.95);
@@ -301,7 +301,7 @@ TEST_F(charts, the_sellers_window_whole_with_sums_of_nine_digits)
     EXPECT_EQ(f->CTO_TT->text(), QStringLiteral("507.999.994,92"));
     comprobar(*f, {});
     captura(*f, QStringLiteral("charts-cajavm-resumen"));
-    f->bsSkinPageControl1->setCurrentIndex(1);
+    f->paginas->setCurrentIndex(1);
     comprobar(*f, {f->Chart1, f->Chart2});
     captura(*f, QStringLiteral("charts-cajavm-graficos"));
 }

@@ -48,7 +48,7 @@ TEST_F(family, restocking_the_parts_example_in_one_row_per_article)
         EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(filasDbf(yearFile("datos_z.dbf")), kFamilia7);
         // 7,20 + 1,235 + 6,00 - 6,00 + 5,00 + 0,50 in fixed point.
-        EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :     13.94 €"));
+        EXPECT_EQ(f->lb_total->text(), QStringLiteral("Total Costos (Sin Impuestos) :     13.94 €"));
         EXPECT_EQ(f->Total().raw(), 139350);
         EXPECT_TRUE(imprimible(*f));
         EXPECT_FALSE(f->Btn_aceptar->isVisible());
@@ -58,7 +58,7 @@ TEST_F(family, restocking_the_parts_example_in_one_row_per_article)
         EXPECT_EQ(filasDbf(yearFile("datos_z.dbf")),
                   (std::vector<std::string>{kCabecera, "101|101|CAM01|ART CAM01|7|1|2.40|3.00|7.20",
                                             "102|102|PAN01|ART PAN01|7|1|1.24|1.00|1.24"}));
-        EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :      8.44 €"));
+        EXPECT_EQ(f->lb_total->text(), QStringLiteral("Total Costos (Sin Impuestos) :      8.44 €"));
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(family, restocking_takes_the_first_line_by_date_whatever_the_file_order)
     calcular(*f, -1, 1);
     EXPECT_EQ(filasDbf(yearFile("datos_z.dbf")),
               (std::vector<std::string>{kCabecera, "106|106|PRONTO|ART PRONTO|7|1|0.35|1.00|0.35"}));
-    EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :      0.34 €"));
+    EXPECT_EQ(f->lb_total->text(), QStringLiteral("Total Costos (Sin Impuestos) :      0.34 €"));
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(family, restocking_a_family_without_sales_and_the_F12_key)
     typeIn(*f, f->fam, QStringLiteral("40"));
     calcular(*f, -1, 1);
     EXPECT_EQ(filasDbf(yearFile("datos_z.dbf")), std::vector<std::string>{kCabecera});
-    EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :      0.00 €"));
+    EXPECT_EQ(f->lb_total->text(), QStringLiteral("Total Costos (Sin Impuestos) :      0.00 €"));
     EXPECT_FALSE(imprimible(*f));
     // A reversed range: the box, the work table closed and its file gone.
     f->fam->setText(QStringLiteral("7"));
@@ -150,7 +150,7 @@ TEST_F(family, restocking_an_engine_error_during_the_walk)
     EXPECT_TRUE(f->pn_proceso->isHidden());
     EXPECT_FALSE(f->temp_z.Active());
     EXPECT_FALSE(dm->TB_CTDO_DET.ControlsDisabled());
-    EXPECT_EQ(f->bsSkinLabel1->text(), QStringLiteral("Total Costos (Sin Impuestos) :     13.94 €"));
+    EXPECT_EQ(f->lb_total->text(), QStringLiteral("Total Costos (Sin Impuestos) :     13.94 €"));
     legible(dm->TB_CDTO_DET, guardadas);
     calcular(*f, -1, 1);
     EXPECT_TRUE(errors.empty() && engineNotices.empty() && boxes.texts().isEmpty());

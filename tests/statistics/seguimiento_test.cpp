@@ -86,11 +86,11 @@ TEST_F(tracking, each_date_option_limits_the_sales_only)
     };
     const Caso casos[] = {
         {"del dia",
-         f->bsSkinCheckRadioBox1,
+         f->chk_dia,
          {conAno(kTickets101_)[1]},
          {conAno(kAlbaranes101_)[1]},
          mas({"1", "10", "12,1", "1", "10", "12,1"}, kSumasCompras)},
-        {"hasta", f->bsSkinCheckRadioBox2, conAno(kTickets101_).mid(0, 2), conAno(kAlbaranes101_).mid(0, 2),
+        {"hasta", f->chk_hasta, conAno(kTickets101_).mid(0, 2), conAno(kAlbaranes101_).mid(0, 2),
          mas({"4", "40", "48,4", "3", "30", "36,3"}, kSumasCompras)},
     };
     codigo(*f, QStringLiteral("101"));
@@ -104,13 +104,13 @@ TEST_F(tracking, each_date_option_limits_the_sales_only)
         EXPECT_EQ(sumas(*f), c.sumas);
     }
     // Checking the second unchecked the first.
-    EXPECT_FALSE(f->bsSkinCheckRadioBox1->isChecked());
+    EXPECT_FALSE(f->chk_dia->isChecked());
     EXPECT_EQ(f->tb_ticket.Filter(), "CODIGO = 101 .AND. Fecha <=ctod('14/03/" + std::to_string(menu->AnoTrabajo) + "')");
     EXPECT_EQ(f->DvDbf1.Filter(), std::string("CODIGO = 101"));
 
     // Another day typed into the day box.
-    QTest::mouseClick(f->bsSkinCheckRadioBox1, Qt::LeftButton, {}, QPoint(6, f->bsSkinCheckRadioBox1->height() / 2));
-    EXPECT_FALSE(f->bsSkinCheckRadioBox2->isChecked());
+    QTest::mouseClick(f->chk_dia, Qt::LeftButton, {}, QPoint(6, f->chk_dia->height() / 2));
+    EXPECT_FALSE(f->chk_hasta->isChecked());
     f->dia->setDate(QDate(menu->AnoTrabajo, 3, 16));
     key(*f, Qt::Key_F8);
     EXPECT_EQ(filas(*f, 0), QStringList());
@@ -233,7 +233,7 @@ TEST_F(tracking, the_two_searches)
         QTest::keyClicks(v.ed_buscar, QStringLiteral("101"));
         QTest::keyClick(v.ed_buscar, Qt::Key_Return);
     });
-    QTest::mouseClick(f->bsSkinButton4, Qt::LeftButton);
+    QTest::mouseClick(f->btn_buscar_cod, Qt::LeftButton);
     reactivate(*f);
     EXPECT_EQ(f->cod->text(), QStringLiteral("101"));
     EXPECT_TRUE(f->ART->text().isEmpty());

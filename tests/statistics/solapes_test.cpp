@@ -24,14 +24,14 @@ TEST_F(overlap, family_summary_of_each_page)
     ASSERT_FALSE(f->Btn_Imprimir->isHidden());
     // The grids with a year's figures, for a person to look at.
     if (const QString carpeta = qEnvironmentVariable("VENDARO_CAPTURAS"); !carpeta.isEmpty())
-        for (QWidget* pagina : {f->bsSkinTabSheet2, f->bsSkinTabSheet3}) {
-            f->bsSkinPageControl1->setCurrentWidget(pagina);
+        for (QWidget* pagina : {f->pag_contado, f->pag_credito}) {
+            f->solapas->setCurrentWidget(pagina);
             QCoreApplication::processEvents();
             f->grab().save(carpeta + QStringLiteral("/familias_%1.png").arg(pagina->objectName()));
         }
     reportstest::Pages pages;
-    for (QWidget* pagina : {f->bsSkinTabSheet2, f->bsSkinTabSheet3}) {
-        f->bsSkinPageControl1->setCurrentWidget(pagina);
+    for (QWidget* pagina : {f->pag_contado, f->pag_credito}) {
+        f->solapas->setCurrentWidget(pagina);
         QTest::mouseClick(f->Btn_Imprimir, Qt::LeftButton);
     }
     ASSERT_EQ(pages.shown.size(), 2u);

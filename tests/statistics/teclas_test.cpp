@@ -69,7 +69,7 @@ TEST_F(keys, a_date_box_takes_the_digits_typed_where_it_was_clicked)
             QTest::keyClicks(c.caja, c.tecleado);
             EXPECT_EQ(c.caja->date(), c.fecha);
         }
-        QTest::mouseClick(f->bsSkinCheckRadioBox1, Qt::LeftButton, {}, QPoint(6, f->bsSkinCheckRadioBox1->height() / 2));
+        QTest::mouseClick(f->chk_dia, Qt::LeftButton, {}, QPoint(6, f->chk_dia->height() / 2));
         typeIn(*f, f->cod, QStringLiteral("101"));
         key(*f, Qt::Key_F8);
         EXPECT_EQ(f->tb_albaran.Filter(), "CODIGO = 101 .AND. Fecha =ctod('15/03/" + ano.toStdString() + "')");

@@ -168,8 +168,8 @@ TEST_F(totals, sellers_with_operators_0_and_21_only_in_the_grand_totals)
 {
     tienda();
     auto f = abrir<Tf_cajavm>();
-    EXPECT_EQ(f->bsSkinPageControl1->tabText(0), QStringLiteral("Resumen"));
-    EXPECT_EQ(f->bsSkinPageControl1->tabText(1), QStringLiteral("Gráficos"));
+    EXPECT_EQ(f->paginas->tabText(0), QStringLiteral("Resumen"));
+    EXPECT_EQ(f->paginas->tabText(1), QStringLiteral("Gráficos"));
     EXPECT_EQ(f->Chart1->Modelo().titulo, QStringLiteral("Fact.Simp."));
     EXPECT_EQ(f->Chart2->Modelo().titulo, QStringLiteral("Albaranes"));
     EXPECT_EQ(f->CTO_TT->text(), QString());

@@ -111,7 +111,7 @@ TEST_F(z, sale_kinds_families_and_gifts_in_the_work_file)
         std::vector<std::string> esperadas{kCabecera12};
         esperadas.insert(esperadas.end(), c.filas.begin(), c.filas.end());
         EXPECT_EQ(filasZ(), esperadas);
-        EXPECT_EQ(f->bsSkinLabel1->text().toStdString(), c.total);
+        EXPECT_EQ(f->lb_total->text().toStdString(), c.total);
         EXPECT_TRUE(imprimible(*f));
         EXPECT_FALSE(f->Btn_aceptar->isVisible());
         EXPECT_EQ(f->temp_z.RecordCount(), static_cast<int>(c.filas.size()));
@@ -126,7 +126,7 @@ TEST_F(z, returns_and_gifts_summaries)
     // 3 sold and 1 returned: the returns summary shows the return only, -1 unit.
     EXPECT_EQ(filasZ(), (std::vector<std::string>{kCabecera10, "101|101|CAM01-B|CAMISA AZUL|7|1|-15.17|0.00|-1.00|0.00",
                                                   "203|203|CIN01|CINTURON|12|1|0.00|0.00|0.00|-1.00"}));
-    EXPECT_EQ(dev->bsSkinLabel1->text().toStdString(), "Total Devoluciones :    -15.17");
+    EXPECT_EQ(dev->lb_total->text().toStdString(), "Total Devoluciones :    -15.17");
     EXPECT_TRUE(imprimible(*dev));
     dev.reset();
 
@@ -136,7 +136,7 @@ TEST_F(z, returns_and_gifts_summaries)
                                                   "202|202|BOL01|BOLSO|12|1|0.00|0.00|0.00|1.00",
                                                   "203|203|CIN01|CINTURON|12|1|0.00|0.00|0.00|-1.00"}));
     EXPECT_EQ(reg->Total().raw(), 0);
-    EXPECT_FALSE(reg->bsSkinLabel1->isVisible());
+    EXPECT_FALSE(reg->lb_total->isVisible());
     EXPECT_TRUE(imprimible(*reg));
 
     // Only the tickets: the credit columns stay blank.
@@ -166,7 +166,7 @@ TEST_F(z, a_range_without_lines_leaves_nothing_to_print)
         EXPECT_TRUE(f->temp_z.Active());
         EXPECT_EQ(f->temp_z.RecordCount(), 0);
         EXPECT_FALSE(imprimible(*f));
-        EXPECT_EQ(f->bsSkinLabel1->text().toStdString(), c.total);
+        EXPECT_EQ(f->lb_total->text().toStdString(), c.total);
         // One day, the last one with lines.
         calcular(*f, 1, 1);
         EXPECT_GT(f->temp_z.RecordCount(), 0);
@@ -234,7 +234,7 @@ TEST_F(z, a_family_that_is_not_a_code_is_refused_before_anything_goes)
 TEST_F(z, the_family_search_on_an_empty_table)
 {
     auto f = abrir<Tf_cajazf>();
-    QTest::mouseClick(f->bsSkinSpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f->btn_buscar_familia, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList{shown("Tabla de Familias vacia:\rNo hay registros que buscar.")});
     EXPECT_TRUE(f->fam->text().isEmpty());
 }
@@ -352,7 +352,7 @@ TEST_F(z, codes_far_apart_and_below_zero_come_out_in_code_order)
                                                   "3|3|TRES|TRES|7|1|1.25|0.00|1.00|0.00||",
                                                   "999998|999998|PEN|PENULTIMO|12|1|0.00|2.00|0.00|1.00||",
                                                   "999999|999999|ULT|ULTIMO|7|1|5.00|0.00|1.00|0.00||"}));
-    EXPECT_EQ(f->bsSkinLabel1->text().toStdString(), "Total Ventas :     15.70");
+    EXPECT_EQ(f->lb_total->text().toStdString(), "Total Ventas :     15.70");
 }
 
 // Articles met in an order far from their codes' (each day's lines a shuffle of the codes,

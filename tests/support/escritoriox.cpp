@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -119,6 +120,10 @@ void EscritorioX::parar()
         std::filesystem::remove_all(carpeta_, ec);
         carpeta_.clear();
     }
+    // Closed once the named pipe is gone: a start-up command late to write finds no pipe
+    // rather than one with no reader, where it would wait for ever.
+    if (listo_ >= 0) ::close(listo_);
+    listo_ = -1;
 }
 
 void EscritorioX::arrancarServidor()
@@ -150,31 +155,38 @@ void EscritorioX::arrancarServidor()
 
 void EscritorioX::arrancarGestor()
 {
+    // openbox announces itself on the root window before it has taken the windows already
+    // there, and a map request that comes in between can wait unserved until some other
+    // client talks to it (it sits in a queue of openbox's own that its main loop does not
+    // look at). Its start-up command runs only after that step: it writes a line into this
+    // named pipe.
+    const std::string listo = carpeta_ + "/listo";
+    if (::mkfifo(listo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    listo_ = ::open(listo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (listo_ < 0) throw std::runtime_error("open of " + listo + " failed");
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     // The manager's own settings only: a user's configuration would change its behaviour.
-    gestor_ = lanzar({"openbox", "--sm-disable"}, carpeta_ + "/openbox.log", p[1],
+    gestor_ = lanzar({"openbox", "--sm-disable", "--startup", "sh -c 'echo listo > \"$0\"' '" + listo + "'"},
+                     carpeta_ + "/openbox.log", p[1],
                      {{"DISPLAY", display_}, {"XDG_CONFIG_HOME", carpeta_}, {"XDG_CACHE_HOME", carpeta_}});
     ::close(p[1]);
     vidaGestor_ = p[0];
 }
 
-bool EscritorioX::gestorListo()
-{
-    // The manager's check window names itself: a leftover property of a manager gone does not.
-    const std::uint32_t comprobacion = atomo("_NET_SUPPORTING_WM_CHECK");
-    const std::uint32_t w = ventanaDe(raiz_, comprobacion);
-    return w != 0 && ventanaDe(w, comprobacion) == w;
-}
-
 void EscritorioX::esperarGestor()
 {
     const auto limite = Reloj::now() + Scaled(kLimite);
-    while (!gestorListo()) {
-        if (restanteMs(limite) == 0 || !siguienteEvento())
-            throw std::runtime_error("the window manager did not start (scripts/setup installs the openbox package): " +
-                                     leerTodo(carpeta_ + "/openbox.log"));
+    pollfd pf[2] = {{listo_, POLLIN, 0}, {vidaGestor_, POLLIN, 0}};
+    while (true) {
+        if (::poll(pf, 2, restanteMs(limite)) <= 0 || pf[1].revents) break;  // bound passed, or the manager ended
+        if (!pf[0].revents) continue;
+        char buf[16];
+        if (::read(listo_, buf, sizeof buf) <= 0) break;  // the command ended without its line
+        return;
     }
+    throw std::runtime_error("the window manager did not start (scripts/setup installs the openbox package): " +
+                             leerTodo(carpeta_ + "/openbox.log"));
 }
 
 bool EscritorioX::siguienteEvento()
@@ -316,14 +328,16 @@ bool EscritorioX::listada(std::uint32_t ventana)
     return false;
 }
 
-bool EscritorioX::tomada(std::uint32_t ventana)
+std::string EscritorioX::faltaPara(std::uint32_t ventana)
 {
-    if (!listada(ventana)) return false;
+    if (!listada(ventana)) return "not among the manager's clients";
     auto atributos = respuesta(xcb_get_window_attributes_reply(x_, xcb_get_window_attributes(x_, ventana), nullptr));
-    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    if (!atributos || atributos->map_state != XCB_MAP_STATE_VIEWABLE) return "not viewable";
     auto extensiones = respuesta(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    return extensiones && extensiones->format == 32 && xcb_get_property_value_length(extensiones.get()) == 16;
+    if (!extensiones || extensiones->format != 32 || xcb_get_property_value_length(extensiones.get()) != 16)
+        return "no _NET_FRAME_EXTENTS";
+    return {};
 }
 
 EscritorioX::Marco EscritorioX::Gestionada(std::uint32_t ventana)
@@ -333,9 +347,10 @@ EscritorioX::Marco EscritorioX::Gestionada(std::uint32_t ventana)
     xcb_change_window_attributes(x_, ventana, XCB_CW_EVENT_MASK, &mascara);
     sincronizar();
     const auto limite = Reloj::now() + Scaled(kLimite);
-    while (!tomada(ventana))
+    for (std::string falta = faltaPara(ventana); !falta.empty(); falta = faltaPara(ventana))
         if (restanteMs(limite) == 0 || !siguienteEvento())
-            throw std::runtime_error("the window manager did not take window " + std::to_string(ventana));
+            throw std::runtime_error("the window manager did not take window " + std::to_string(ventana) + " (" + falta +
+                                     ")");
     auto extensiones = respuesta(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, ventana, atomo("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
     const auto* e = static_cast<std::uint32_t*>(xcb_get_property_value(extensiones.get()));  // left right top bottom

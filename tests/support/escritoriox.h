@@ -1,8 +1,8 @@
 #pragma once
 // A real X desktop for a test: Xvfb on a display it finds free itself (it names the display
 // through a pipe, -displayfd) and a window manager (openbox) on it, taken as ready once it
-// has announced itself on the root window (_NET_SUPPORTING_WM_CHECK, seen through the
-// property's change event, never after a pause). Keys and clicks go through the X server
+// serves map requests: it then runs the start-up command it was given, which says so
+// through a named pipe (never after a pause). Keys and clicks go through the X server
 // as a keyboard and a mouse send them (XTEST), and windows are activated through the window
 // manager as a task bar does, so the program meets them the way it meets a cashier's.
 // A missing Xvfb or window manager is an error that says so: such a test never skips.
@@ -55,7 +55,6 @@ private:
     void arrancarServidor();
     void arrancarGestor();
     void esperarGestor();
-    bool gestorListo();
     // Waits for the next event of the server (an event already read comes at once); false
     // when the manager ended meanwhile or the bound for a run gone wrong passed.
     bool siguienteEvento();
@@ -66,7 +65,8 @@ private:
     void sincronizar();
 
     bool listada(std::uint32_t ventana);
-    bool tomada(std::uint32_t ventana);
+    // What the window still lacks to count as taken by the manager; empty once it is.
+    std::string faltaPara(std::uint32_t ventana);
 
     std::string display_;
     std::string pantalla_;  // Xvfb's screen, "1024x768x24"
@@ -74,6 +74,7 @@ private:
     int servidor_ = -1;    // Xvfb's process
     int gestor_ = -1;      // openbox's process
     int vidaGestor_ = -1;  // reads end of file once the manager has ended
+    int listo_ = -1;       // a named pipe the manager's start-up command writes a line into
     xcb_connection_t* x_ = nullptr;
     std::uint32_t raiz_ = 0;
     std::uint32_t ajena_ = 0;

@@ -1,0 +1,47 @@
+#include "documents/tablateclas.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace documents::forms {
+
+namespace {
+bool esEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+}  // namespace
+
+void TablaTeclas::agregar(std::vector<Tecla> filas)
+{
+    for (Tecla& t : filas) filas_.push_back(std::move(t));
+}
+
+bool TablaTeclas::coincide(const Tecla& t, QObject* caja, const QKeyEvent& k) const
+{
+    if (t.caja == nullptr) {
+        if (!panel_ || !panel_->isAncestorOf(qobject_cast<QWidget*>(caja))) return false;
+    } else if (t.caja != Tecla::kFormulario && caja->objectName() != QLatin1String(t.caja)) {
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (t.tecla == 0) return true;  // every key
+    if (t.tecla == Tecla::kEnter) return esEnter(k.key());
+    if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
+    if (t.mods == Tecla::kCualquiera) return k.key() == t.tecla;
+    return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
+}
+
+bool TablaTeclas::atender(QObject* caja, const QKeyEvent& k) const
+{
+    for (const Tecla& t : filas_)
+        if (coincide(t, caja, k) && t.acto(caja)) return true;
+    return false;
+}
+
+Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto)
+{
+    return {caja, tecla, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
+                acto();
+                return true;
+            }};
+}
+
+}  // namespace documents::forms
