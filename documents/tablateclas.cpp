@@ -25,6 +25,7 @@ bool TablaTeclas::coincide(const Tecla& t, QObject* caja, const QKeyEvent& k) co
     if (t.tecla == 0) return true;  // every key
     if (t.tecla == Tecla::kEnter) return esEnter(k.key());
     if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
+    if (t.mods == Tecla::kCualquiera) return k.key() == t.tecla;
     return k.key() == t.tecla && (t.mods == Qt::NoModifier ? !(mods & Qt::ControlModifier) : (mods & t.mods) == t.mods);
 }
 

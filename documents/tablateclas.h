@@ -16,10 +16,12 @@ namespace documents::forms {
 
 // One row of the key table. `caja` is a widget's objectName; nullptr: any box of the line
 // panel; kFormulario: any box the table watches. Keys: a Qt key, kEnter (Return or Enter),
-// kEnterTab (Return, Enter or Tab) or 0 (every key).
+// kEnterTab (Return, Enter or Tab) or 0 (every key). Modifiers kCualquiera: the key whatever
+// its modifiers (the act reads them where it cares).
 struct Tecla {
     static constexpr int kEnter = -1;
     static constexpr int kEnterTab = -2;
+    static constexpr Qt::KeyboardModifier kCualquiera = Qt::KeyboardModifierMask;
     static inline const char* const kFormulario = "*";
     const char* caja;
     int tecla;

@@ -61,6 +61,9 @@
 //     as every lock does, then is refused with the engine's message; the line stays as
 //     stored and nothing of it changes.
 //
+// The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
+// keys, whatever has the focus, then the keys of the box that has it; the first row whose act
+// uses the key stops it. What tells the two screens apart is data of their kinds (TipoVenta).
 // Its parts live in files by concern, each named in the sections of the class below.
 #include <QDateTime>
 #include <QString>
@@ -75,6 +78,7 @@
 #include "datamodel/preciolinea.h"
 #include "datamodel/totalesdocumento.h"
 #include "documents/entorno.h"
+#include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 #include "sales/filasticketwin.h"
@@ -380,7 +384,14 @@ private:
     void Estado(const QString& texto);
 
     // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
-    bool FormKeyDown(QKeyEvent* e);
+    // The screen's keys (any control), then the keys of the box that has the focus: rows of
+    // (box, key, act); the first row whose act answers true uses the key up.
+    std::vector<documents::forms::Tecla> TeclasPantalla();
+    std::vector<documents::forms::Tecla> TeclasCaja();
+    documents::forms::TablaTeclas teclasPantalla_, teclasCaja_;
+    bool teclasHechas_ = false;
+    QKeyEvent* tecla_ = nullptr;  // the key being passed
+    Qt::KeyboardModifiers mods_;  // its Ctrl, Alt and Shift; Ctrl+Shift+Fn read as Ctrl+Alt+Fn
     bool EscapeEnVenta();
     void EnterEnFormulario();
 
@@ -422,15 +433,14 @@ private:
     // The handler of a field's leaving runs once per real leaving: Qt may tell a field it
     // lost a focus it never had while another handler moves the focus.
     void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)());
-    // Per-field key filters and key-downs; true when the key was used up.
-    bool TeclaEnCampo(QWidget* w, QKeyEvent* e);
+    // The boxes' key filters (rows of the key map); true when the key was used up.
+    bool SoloCifras(QKeyEvent* e, bool signo);
+    bool Mayusculas(QWidget* w, QKeyEvent* e);
     void EntrarCantidad();
     void SalirCantidad();
     bool CantidadKeyPress(QKeyEvent* e);
-    bool CantidadKeyDown(QKeyEvent* e);
     void EntrarReferencia();
     bool ReferenciaKeyPress(QKeyEvent* e);
-    bool ReferenciaKeyDown(QKeyEvent* e);
     void SalirReferencia();
     void EntrarDescripcion();
     void EntrarPrecio();

@@ -78,9 +78,9 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
     }
     // A search fills the line for a look; the cash screen's double click looks at the
     // offer, and the credit screen's key works a tariff's net price out of its price.
-    const bool contado = tipo_.EsContado();
     PrecioLinea(articulos,
-                {false, contado && origen == OrigenBusqueda::DobleClic, !contado && origen == OrigenBusqueda::Tecla},
+                {false, tipo_.dobleClicBusca && origen == OrigenBusqueda::DobleClic,
+                 tipo_.netoDeTarifaConTecla && origen == OrigenBusqueda::Tecla},
                 PasoPrecio::Busqueda, 1000);
     referencia_->setFocus();
 }
@@ -97,7 +97,7 @@ void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
 void TfVenta::BotonBuscarReferencia()
 {
     PararSonido();
-    if (tipo_.EsContado() && !platform::isEditState(DT_DET.State())) return;
+    if (tipo_.buscarSoloTecleando && !platform::isEditState(DT_DET.State())) return;
     BuscarReferencia(OrigenBusqueda::Boton);
 }
 
@@ -132,8 +132,8 @@ void TfVenta::ArticuloCreado()
     ArticuloEnLinea(a, a.FieldByName("REFERENCIA").AsString());
     // The credit screen looks at the offer and keeps the line's discount amount; the cash
     // screen sells at tariff 0 and works the discount out again.
-    const bool contado = tipo_.EsContado();
-    PrecioLinea(a, {false, !contado}, contado ? PasoPrecio::Busqueda : PasoPrecio::SinDescuento, 900);
+    const bool oferta = tipo_.fichaConOferta;
+    PrecioLinea(a, {false, oferta}, oferta ? PasoPrecio::SinDescuento : PasoPrecio::Busqueda, 900);
     referencia_->setFocus();
 }
 

@@ -66,9 +66,7 @@ void TfVenta::btn_insertarClick()
     ventaCancelada_ = false;
     int operador = -1;
     if (menu_.Restringido && menu_.NivelSeguridad == 4) {
-        const QString titulo = tipo_.EsContado() ? QStringLiteral("Creación de Venta [Factura Simplificada]")
-                                                 : QStringLiteral("Creación de Ventas [Albarán]");
-        const QString clave = PedirClave(this, titulo, QStringLiteral("Clave Usuario que realiza la Venta"));
+        const QString clave = PedirClave(this, tipo_.tituloClaveNueva, QStringLiteral("Clave Usuario que realiza la Venta"));
         // An empty key, or one of no operator, ends F2 without a word.
         if (clave.isEmpty()) return;
         operador = OperadorDeClave(clave, usuario_);
@@ -96,7 +94,7 @@ void TfVenta::btn_insertarClick()
     cab_.FieldByName("OPERADOR").SetAsInteger(operador);
     cab_.FieldByName("FECHA").SetValue(menu_.FechaTrabajo);
     const bool operadorFijo = menu_.OpcionesGenerales.Si(Opcion::OperadorFijo);
-    if (!tipo_.EsContado() && operadorFijo) {
+    if (!tipo_.operadorFijoAlEntrar && operadorFijo) {
         OPERADORExit();
         return;
     }
@@ -106,7 +104,7 @@ void TfVenta::btn_insertarClick()
 
 void TfVenta::OPERADOREnter()
 {
-    if (!tipo_.EsContado() || !menu_.OpcionesGenerales.Si(Opcion::OperadorFijo)) return;
+    if (!tipo_.operadorFijoAlEntrar || !menu_.OpcionesGenerales.Si(Opcion::OperadorFijo)) return;
     // The field is left at once: what follows is this leaving, not another one.
     enfocado_ = nullptr;
     OPERADORExit();
@@ -122,7 +120,7 @@ void TfVenta::OPERADORExit()
         operador_->setFocus();
         return;
     }
-    if (!tipo_.EsContado()) {
+    if (tipo_.conCliente) {
         cliente_->setFocus();
         return;
     }

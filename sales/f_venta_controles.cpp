@@ -65,7 +65,6 @@ void TfVenta::CrearControles()
 
     barraTeclas_ = named(new QWidget(this), "pn_botones");
     // The key bar: each key's button, name, caption and hint.
-    const QString copiaContado = QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]");
     const struct {
         QPushButton* TfVenta::*boton;
         const char* nombre;
@@ -77,9 +76,7 @@ void TfVenta::CrearControles()
         {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
          QStringLiteral("Registrar un nuevo cliente en la base de datos")},
         {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString()},
-        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"),
-         tipo_.EsContado() ? QStringLiteral("Impresión de Ticket (Modo Regalo)")
-                           : QStringLiteral("Impresión de Albarán (Modo Regalo)")},
+        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo_.ayudaRegalo},
         {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
          QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
         {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString()},
@@ -88,8 +85,7 @@ void TfVenta::CrearControles()
          QStringLiteral("Consulta Impresa (Devolución) de la Operación actual")},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"),
-         tipo_.EsContado() ? copiaContado : QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]")},
+        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo_.ayudaCopia},
         {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
          QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
         {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
@@ -108,7 +104,7 @@ void TfVenta::CrearControles()
     fecha_ = campo<TDBEdit>(panelCabecera_, "FECHA", true);
     factura_ = campo<TDBEdit>(panelCabecera_, "FACTURA", true);
     factura_->setEnabled(false);
-    if (!tipo_.EsContado()) {
+    if (tipo_.conCliente) {
         cliente_ = campo<TCDBEdit>(panelCabecera_, "CLIENTE", false);
         cliente_->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
         cliente_->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));

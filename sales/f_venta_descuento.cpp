@@ -25,18 +25,14 @@ int TfVenta::DescuentoTecleado() const { return descuentoVenta_->text().trimmed(
 
 void TfVenta::Btn_TerminaClick() { descuentoVenta_->setFocus(); }
 
-void TfVenta::TotalesDelModulo()
-{
-    if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
-    else dm_.RecalcularTotalesCredito();
-}
+void TfVenta::TotalesDelModulo() { (dm_.*tipo_.recalcularTotales)(); }
 
 void TfVenta::DTOEnter()
 {
     stock_->hide();
     panelLinea_->hide();
     dtoPendiente_ = true;
-    if (tipo_.EsContado()) {
+    if (!tipo_.descuentoDelCliente) {
         dtoEntrada_ = DescuentoTecleado();
         TotalesDelModulo();
     } else {
@@ -69,7 +65,7 @@ void TfVenta::DTOExit()
     // The cash ticket's head and lines go out now when tickets print by themselves; the
     // totals follow when the sale is finished.
     const shell::TOpciones& op = menu_.OpcionesGenerales;
-    if (tipo_.EsContado() && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
+    if (tipo_.ticketAlDescuento && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
         ImprimirCabeceraTicket();
 }
 

@@ -47,7 +47,7 @@ void TfVenta::CorregirVentaMostrada()
     const std::int64_t numero = cab_.FieldByName("N_ALBARAN").AsInteger();
     bool corregida = false;
     corrigiendo_ = true;
-    platform::guarded([&] { corregida = tipo_.EsContado() ? dm_.CorregirTotalesContado() : dm_.CorregirTotalesCredito(); });
+    platform::guarded([&] { corregida = (dm_.*tipo_.corregirTotales)(); });
     corrigiendo_ = false;
     if (!corregida) return;
     QString aviso = QStringLiteral(

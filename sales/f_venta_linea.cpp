@@ -93,7 +93,7 @@ void TfVenta::CrearControlesLinea()
         return l;
     };
     lamparaVerde_ = lampara("Imagen_v", "green");
-    lamparaRoja_ = lampara(tipo_.EsContado() ? "Imagen_r" : "imagen_r", "red");
+    lamparaRoja_ = lampara(tipo_.lamparaEdicion, "red");
     lamparaGris_ = lampara("imagen_g", "grey");
     stock_ = new QFrame(panelLinea_);
     stock_->setObjectName(QStringLiteral("imagen_stock"));
@@ -125,12 +125,9 @@ void TfVenta::CrearControlesLinea()
     }
     referencia_->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
     btnBuscarArticulo_ = new QPushButton(QStringLiteral("F10"), panelLinea_);
-    btnBuscarArticulo_->setObjectName(tipo_.EsContado() ? QStringLiteral("bsSkinSpeedButton1")
-                                                        : QStringLiteral("bsSkinSpeedButton2"));
+    btnBuscarArticulo_->setObjectName(QLatin1String(tipo_.botonBuscar));
     btnBuscarArticulo_->setFocusPolicy(Qt::NoFocus);
-    btnBuscarArticulo_->setToolTip(
-        tipo_.EsContado() ? QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos")
-                          : QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos"));
+    btnBuscarArticulo_->setToolTip(tipo_.ayudaBuscar);
     btnBuscarArticulo_->setAutoDefault(false);
     if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout()))
         linea->insertWidget(linea->indexOf(referencia_) + 1, btnBuscarArticulo_);
@@ -207,37 +204,18 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
 
 // --- Keys ---------------------------------------------------------------------------------
 
-bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
+bool TfVenta::SoloCifras(QKeyEvent* e, bool signo)
 {
-    if (TeclaEnCobro(w, e)) return true;
-    if (cliente_ && w == cliente_) return CLIENTEKeyDown(e);
-    if (w == operador_) {
-        if (!escribe(e)) return false;
-        const QChar c = e->text().at(0);
-        return !c.isDigit();
-    }
-    if (w == referencia_) return ReferenciaKeyDown(e) || ReferenciaKeyPress(e);
-    if (w == descuentoVenta_) {
-        // A whole number: digits and a sign.
-        if (!escribe(e)) return false;
-        const QChar c = e->text().at(0);
-        return !c.isDigit() && c != QLatin1Char('-');
-    }
-    if (w == cantidad_) {
-        if (CantidadKeyDown(e) || CantidadKeyPress(e)) return true;
-        TeclaEnCantidad(e);
-        return false;
-    }
-    if (w == descripcion_ || w == importe_) {
-        if (CantidadKeyDown(e)) return true;
-        if (w == descripcion_ && escribe(e) && e->text() != e->text().toUpper()) {
-            enviarComo(w, e, e->text().toUpper().at(0));
-            return true;
-        }
-        return false;
-    }
-    if (w == precio_ || w == descuentoLinea_) return CantidadKeyDown(e) || PrecioKeyPress(e);
-    return false;
+    if (!escribe(e)) return false;
+    const QChar c = e->text().at(0);
+    return !c.isDigit() && !(signo && c == QLatin1Char('-'));
+}
+
+bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
+{
+    if (!escribe(e) || e->text() == e->text().toUpper()) return false;
+    enviarComo(w, e, e->text().toUpper().at(0));
+    return true;
 }
 
 bool TfVenta::CantidadKeyPress(QKeyEvent* e)
@@ -291,42 +269,6 @@ bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
         return true;
     }
     return false;
-}
-
-bool TfVenta::ReferenciaKeyDown(QKeyEvent* e)
-{
-    // While the notice is up only Esc (the screen's key map) reaches anything.
-    if (!avisoReferencia_->isHidden()) return e->key() != Qt::Key_Escape;
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_Left:
-        if (tipo_.EsContado()) return false;
-        cantidad_->setFocus();
-        return true;
-    case Qt::Key_Delete:
-        if (mods != Qt::ControlModifier) return false;
-        BorrarLinea(true);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: MoverLinea(e->key(), true); return true;
-    case Qt::Key_F10: BuscarReferencia(OrigenBusqueda::Tecla); return true;
-    case Qt::Key_Insert: Insertar_art(); return true;
-    default: return false;
-    }
-}
-
-bool TfVenta::CantidadKeyDown(QKeyEvent* e)
-{
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    switch (e->key()) {
-    case Qt::Key_Delete:
-        if (mods != Qt::ControlModifier) return false;
-        BorrarLinea(false);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down: MoverLinea(e->key(), false); return true;
-    default: return false;
-    }
 }
 
 // --- Quantity -----------------------------------------------------------------------------
@@ -387,9 +329,9 @@ void TfVenta::SalirReferencia()
     }
     if (QApplication::focusWidget() == cantidad_) return;
     if (!platform::isEditState(DT_DET.State())) return;
-    const bool contado = tipo_.EsContado();
+    const bool soloFinal = tipo_.recorteSoloFinal;
     platform::Field& referencia = det_.FieldByName("REFERENCIA");
-    if (recorte(referencia.AsString(), contado).empty()) {
+    if (recorte(referencia.AsString(), soloFinal).empty()) {
         referencia_->setFocus();
         return;
     }
@@ -410,10 +352,10 @@ void TfVenta::SalirReferencia()
     }
     const bool libre = !tecleado.empty() && tecleado[0] == '*';
     const char fijos = menu_.OpcionesGenerales.En(Opcion::PreciosFijos);
-    const bool preciosLibres = contado ? fijos != 'S' : fijos == 'N';
+    const bool preciosLibres = tipo_.preciosLibresSalvoS ? fijos != 'S' : fijos == 'N';
     if (libre || preciosLibres) LibreEditable(true);
 
-    const std::string buscada = recorte(referencia.AsString(), contado);
+    const std::string buscada = recorte(referencia.AsString(), soloFinal);
     engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
     if (!referencias.FindExact(buscada)) {
         NoExiste();
@@ -477,7 +419,7 @@ datamodel::DocumentoPrecio TfVenta::DocumentoVenta() const
     datamodel::DocumentoPrecio d;
     d.clase = tipo_.EsContado() ? datamodel::ClaseLinea::Contado : datamodel::ClaseLinea::Credito;
     d.fecha = cab_.FieldByName("FECHA").AsDateTime().value;
-    d.tarifa = tipo_.EsContado() ? 0 : cab_.FieldByName("TARIFA").AsInteger();
+    d.tarifa = tipo_.conCliente ? cab_.FieldByName("TARIFA").AsInteger() : 0;
     d.exento = ClienteExento();
     d.modoPrecios = menu_.ModoPrecios;
     d.tiposIva = menu_.TiposIva;
@@ -523,8 +465,7 @@ void TfVenta::ValorarLineaActual(bool descuento)
 void TfVenta::TotalesCabecera()
 {
     if (!CabeceraEnCambio()) return;
-    if (tipo_.EsContado()) dm_.RecalcularTotalesContado();
-    else dm_.RecalcularTotalesCredito();
+    (dm_.*tipo_.recalcularTotales)();
 }
 
 void TfVenta::CompletarLinea()
@@ -631,16 +572,15 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
 {
     const QString articulo =
         QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
-    const bool acento = desdeReferencia && tipo_.EsContado();
-    const QString pregunta = (acento ? QStringLiteral("Esta seguro de Borrar el Artículo : \r")
-                                     : QStringLiteral("Esta seguro de Borrar el Articulo : \r")) +
-                             articulo + QStringLiteral("\rAviso de Borrado");
+    const QString palabra = desdeReferencia ? tipo_.articuloAlBorrar : QStringLiteral("Articulo");
+    const QString pregunta = QStringLiteral("Esta seguro de Borrar el %1 : \r").arg(palabra) + articulo +
+                             QStringLiteral("\rAviso de Borrado");
     if (!MD()->Confirm(pregunta)) return;
     // Whatever fails here leaves the lines as the engine left them.
     platform::guarded([&] {
         try {
             const DataSetState s = DT_DET.State();
-            if (desdeReferencia || tipo_.EsContado()) {
+            if (desdeReferencia || tipo_.borradoGuardaLinea) {
                 // A new line with no reference is refused by the post: nothing is deleted.
                 if (platform::isEditState(s)) det_.Post();
                 det_.Delete();
@@ -672,8 +612,9 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
     const bool nueva = s == DataSetState::Insert;
     const bool nuevaArriba = rejilla_->currentIndex().row() <= 0;
     // The cash screen's reference box gives up only a line being typed.
-    if (!desdeReferencia || !tipo_.EsContado() || platform::isEditState(s)) det_.Cancel();
-    if (!desdeReferencia || !tipo_.EsContado()) stock_->hide();
+    const bool dejaSoloNueva = desdeReferencia && tipo_.referenciaDejaSoloNueva;
+    if (!dejaSoloNueva || platform::isEditState(s)) det_.Cancel();
+    if (!dejaSoloNueva) stock_->hide();
     if (nueva) {
         if (nuevaArriba) det_.First();
         else det_.Last();

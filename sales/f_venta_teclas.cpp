@@ -1,5 +1,6 @@
-// The sale screen's own key map. The screen sees a key before the control that has the
-// focus; what it uses stops there, anything else goes on to the control.
+// The sale screen's own key map: two tables of (box, key, act) rows, the screen's keys and
+// then those of the box that has the focus. The screen sees a key before the control that has
+// the focus; what it uses stops there, anything else goes on to the control.
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFrame>
@@ -17,6 +18,8 @@
 
 namespace sales::forms {
 
+using documents::forms::Tecla;
+
 namespace {
 constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
 }
@@ -31,7 +34,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
         return TFormBase::eventFilter(watched, event);
     }
-    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.EsContado()) {
+    if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.dobleClicBusca) {
         Manejando m(enManejador_);
         platform::guarded([&] { BuscarReferencia(OrigenBusqueda::DobleClic); });
         return true;
@@ -48,109 +51,168 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     bool usada = false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     Manejando m(enManejador_);
-    platform::guarded([&] { usada = FormKeyDown(tecla); });
-    // Then the field's own key-down and key filter, as the field sees the key after the
-    // screen.
-    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = TeclaEnCampo(w, tecla); });
+    tecla_ = tecla;
+    mods_ = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    // Ctrl+Alt+F1..F12 switch consoles on a Linux desktop and never reach the program:
+    // Ctrl+Shift+Fn stands for them.
+    if (tecla->key() >= Qt::Key_F1 && tecla->key() <= Qt::Key_F12 && mods_ == (Qt::ControlModifier | Qt::ShiftModifier))
+        mods_ = kCtrlAlt;
+    if (!teclasHechas_) {
+        teclasPantalla_.agregar(TeclasPantalla());
+        teclasCaja_.agregar(TeclasCaja());
+        teclasHechas_ = true;
+    }
+    platform::guarded([&] { usada = teclasPantalla_.atender(w, *tecla); });
+    // Then the box's own keys, as the box sees the key after the screen.
+    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclasCaja_.atender(w, *tecla); });
     return usada;
 }
 
-bool TfVenta::FormKeyDown(QKeyEvent* e)
+// The screen's keys, whatever control has the focus; a row whose act answers false lets the
+// key go on.
+std::vector<Tecla> TfVenta::TeclasPantalla()
 {
-    Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    // Ctrl+Alt+F1..F12 switch consoles on a Linux desktop and never reach the program:
-    // Ctrl+Shift+Fn stands for them.
-    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier))
-        mods = kCtrlAlt;
-    const bool consulta = modoVenta_ == Modo::Consulta;
-    const bool navegando = Navegando();
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        calendario_->hide();
-        if (consulta) done(QDialog::Accepted);
-        else EscapeEnVenta();
-        return true;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (mods == kCtrlAlt) {
-            if (consulta) RecalcularYMover(e->key() == Qt::Key_PageUp ? -1 : 1);
-            return true;
-        }
-        if (LineasQuietas()) Mover(e->key());
-        return true;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (LineasQuietas()) Mover(e->key());
-        return true;
-    case Qt::Key_F3:
-        if (!btnBorrar_->isHidden() && navegando) Btn_borrarClick();
-        return true;
-    case Qt::Key_F4:
-        if (!btnModificar_->isHidden() && navegando) Btn_modificarClick();
-        return true;
-    case Qt::Key_F7:
-        if (mods == (tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier)) visualizar_art();
-        else if (mods == Qt::ControlModifier) BuscarPrecios();
-        // The points of a sale, while its payment is shown.
-        else if (mods == Qt::NoModifier && !panelCobro_->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
-        else if (mods == Qt::NoModifier) btn_articulosClick();
-        return true;
-    case Qt::Key_F10:
-        if (navegando) {
-            Btn_BuscaClick();
-            return true;
-        }
-        // The client and reference fields search with it while a sale is entered.
-        return modoVenta_ == Modo::Consulta;
-    case Qt::Key_F2:
-        if (navegando && !btnNueva_->isHidden()) btn_insertarClick();
-        return true;
-    case Qt::Key_F5:
-        if (navegando && !btnCliente_->isHidden()) btn_clienteClick();
-        return true;
-    case Qt::Key_D:
-        if (mods == Qt::ControlModifier) {
-            descuento();
-            return true;
-        }
-        return false;
-    case Qt::Key_Space:
-        if (mods == kCtrlAlt) {
-            // Making a sale the run's last one lifts the rule on registered sales: never
-            // for a restricted login.
-            if (consulta && !menu_.Restringido) HacerUltimaVenta();
-            return true;
-        }
-        return false;
-    case Qt::Key_F9: {
-        // The copy: Alt+F9 on the credit screen, Ctrl+Alt+F9 on the cash screen, where Alt+F9
-        // is the sale ticket's key as F9 is.
-        const Qt::KeyboardModifiers copia = tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier;
-        const bool ticket = mods == Qt::NoModifier || (tipo_.EsContado() && mods == Qt::AltModifier);
-        if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
-        else if (mods == copia && navegando) Btn_Imprimir_t_copiaClick();
-        else if (consulta && ticket && !btnTicket_->isHidden()) Btn_Imprimir_tClick();
-        return true;
+    constexpr auto todas = Tecla::kCualquiera;
+    const char* const pantalla = Tecla::kFormulario;
+    auto consulta = [this] { return modoVenta_ == Modo::Consulta; };
+    std::vector<Tecla> t;
+    t.push_back({pantalla, Qt::Key_Escape, todas, [this, consulta](QObject*) {
+                     calendario_->hide();
+                     if (consulta()) done(QDialog::Accepted);
+                     else EscapeEnVenta();
+                     return true;
+                 }});
+    // Between sales while browsing, between the sale's lines while one is entered.
+    for (int k : {Qt::Key_PageUp, Qt::Key_PageDown})
+        t.push_back({pantalla, k, todas, [this, k, consulta](QObject*) {
+                         if (mods_ == kCtrlAlt) {
+                             if (consulta()) RecalcularYMover(k == Qt::Key_PageUp ? -1 : 1);
+                         } else if (LineasQuietas()) {
+                             Mover(k);
+                         }
+                         return true;
+                     }});
+    for (int k : {Qt::Key_Home, Qt::Key_End})
+        t.push_back({pantalla, k, todas, [this, k](QObject*) {
+                         if (LineasQuietas()) Mover(k);
+                         return true;
+                     }});
+    // A key of the top bar acts while its button is there.
+    auto boton = [&](int k, QPushButton* b, bool soloNavegando, void (TfVenta::*acto)()) {
+        t.push_back({pantalla, k, todas, [this, b, soloNavegando, acto](QObject*) {
+                         if (!b->isHidden() && (!soloNavegando || Navegando())) (this->*acto)();
+                         return true;
+                     }});
+    };
+    boton(Qt::Key_F3, btnBorrar_, true, &TfVenta::Btn_borrarClick);
+    boton(Qt::Key_F4, btnModificar_, true, &TfVenta::Btn_modificarClick);
+    t.push_back({pantalla, Qt::Key_F7, todas, [this](QObject*) {
+                     if (mods_ == tipo_.teclaFicha) visualizar_art();
+                     else if (mods_ == Qt::ControlModifier) BuscarPrecios();
+                     // The points of a sale, while its payment is shown.
+                     else if (mods_ == Qt::NoModifier && !panelCobro_->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
+                     else if (mods_ == Qt::NoModifier) btn_articulosClick();
+                     return true;
+                 }});
+    t.push_back({pantalla, Qt::Key_F10, todas, [this, consulta](QObject*) {
+                     if (!Navegando()) return consulta();  // the client and reference boxes search with it
+                     Btn_BuscaClick();
+                     return true;
+                 }});
+    boton(Qt::Key_F2, btnNueva_, true, &TfVenta::btn_insertarClick);
+    boton(Qt::Key_F5, btnCliente_, true, &TfVenta::btn_clienteClick);
+    t.push_back({pantalla, Qt::Key_D, todas, [this](QObject*) {
+                     if (mods_ != Qt::ControlModifier) return false;
+                     descuento();
+                     return true;
+                 }});
+    t.push_back({pantalla, Qt::Key_Space, todas, [this, consulta](QObject*) {
+                     if (mods_ != kCtrlAlt) return false;
+                     // Making a sale the run's last one lifts the rule on registered sales: never
+                     // for a restricted login.
+                     if (consulta() && !menu_.Restringido) HacerUltimaVenta();
+                     return true;
+                 }});
+    t.push_back({pantalla, Qt::Key_F9, todas, [this, consulta](QObject*) {
+                     // The copy: Alt+F9 on the credit screen, Ctrl+Alt+F9 on the cash screen, where
+                     // Alt+F9 is the sale ticket's key as F9 is.
+                     const bool ticket = mods_ == Qt::NoModifier || (tipo_.ticketConAlt && mods_ == Qt::AltModifier);
+                     if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
+                     else if (mods_ == tipo_.teclaCopia && Navegando()) Btn_Imprimir_t_copiaClick();
+                     else if (consulta() && ticket && !btnTicket_->isHidden()) Btn_Imprimir_tClick();
+                     return true;
+                 }});
+    boton(Qt::Key_F12, btnCajon_, false, &TfVenta::btn_cajonClick);
+    boton(Qt::Key_F8, btnRegalo_, true, &TfVenta::Btn_Imprimir_trClick);
+    auto sinModificador = [&](int k, void (TfVenta::*acto)()) {
+        t.push_back({pantalla, k, todas, [this, acto](QObject*) {
+                         if (Navegando() && mods_ == Qt::NoModifier) (this->*acto)();
+                         return true;
+                     }});
+    };
+    sinModificador(Qt::Key_F6, &TfVenta::btn_facturaClick);
+    sinModificador(Qt::Key_F11, &TfVenta::Btn_Imprimir_AClick);
+    t.push_back({pantalla, Tecla::kEnter, todas, [this](QObject*) {
+                     if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(tecla_);
+                     EnterEnFormulario();
+                     return true;
+                 }});
+    return t;
+}
+
+// The keys of the box that has the focus, after the screen's.
+std::vector<Tecla> TfVenta::TeclasCaja()
+{
+    constexpr auto todas = Tecla::kCualquiera;
+    const char* const referencia = "CDBEdit2";
+    std::vector<Tecla> t;
+    t.push_back(
+        {Tecla::kFormulario, 0, todas, [this](QObject* w) { return TeclaEnCobro(static_cast<QWidget*>(w), tecla_); }});
+    t.push_back({"CLIENTE", 0, todas, [this](QObject*) { return CLIENTEKeyDown(tecla_); }});
+    t.push_back({"OPERADOR", 0, todas, [this](QObject*) { return SoloCifras(tecla_, false); }});
+    // While the notice of a reference that does not exist is up only Esc (a key of the
+    // screen) reaches anything.
+    t.push_back({referencia, 0, todas,
+                 [this](QObject*) { return !avisoReferencia_->isHidden() && tecla_->key() != Qt::Key_Escape; }});
+    // The line's boxes: Ctrl+Del deletes the line, Up and Down move between the sale's lines.
+    for (const char* caja : {referencia, "CDBEdit1", "CDBEdit3", "CDBEdit4", "C_DTO", "CDBEdit5"}) {
+        const bool desdeReferencia = caja == referencia;
+        t.push_back({caja, Qt::Key_Delete, todas, [this, desdeReferencia](QObject*) {
+                         if (mods_ != Qt::ControlModifier) return false;
+                         BorrarLinea(desdeReferencia);
+                         return true;
+                     }});
+        for (int k : {Qt::Key_Up, Qt::Key_Down})
+            t.push_back({caja, k, todas, [this, k, desdeReferencia](QObject*) {
+                             MoverLinea(k, desdeReferencia);
+                             return true;
+                         }});
     }
-    case Qt::Key_F12:
-        if (!btnCajon_->isHidden()) btn_cajonClick();
-        return true;
-    case Qt::Key_F8:
-        if (navegando && !btnRegalo_->isHidden()) Btn_Imprimir_trClick();
-        return true;
-    case Qt::Key_F6:
-        if (navegando && mods == Qt::NoModifier) btn_facturaClick();
-        return true;
-    case Qt::Key_F11:
-        if (navegando && mods == Qt::NoModifier) Btn_Imprimir_AClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(e);
-        EnterEnFormulario();
-        return true;
-    default: return false;
-    }
+    t.push_back({referencia, Qt::Key_Left, todas, [this](QObject*) {
+                     if (!tipo_.izquierdaACantidad) return false;
+                     cantidad_->setFocus();
+                     return true;
+                 }});
+    t.push_back({referencia, Qt::Key_F10, todas, [this](QObject*) {
+                     BuscarReferencia(OrigenBusqueda::Tecla);
+                     return true;
+                 }});
+    t.push_back({referencia, Qt::Key_Insert, todas, [this](QObject*) {
+                     Insertar_art();
+                     return true;
+                 }});
+    t.push_back({referencia, 0, todas, [this](QObject*) { return ReferenciaKeyPress(tecla_); }});
+    // The whole sale's discount: a whole number, with its sign.
+    t.push_back({"DTO", 0, todas, [this](QObject*) { return SoloCifras(tecla_, true); }});
+    t.push_back({"CDBEdit1", 0, todas, [this](QObject*) {
+                     if (CantidadKeyPress(tecla_)) return true;
+                     TeclaEnCantidad(tecla_);
+                     return false;
+                 }});
+    t.push_back({"CDBEdit3", 0, todas, [this](QObject* w) { return Mayusculas(static_cast<QWidget*>(w), tecla_); }});
+    for (const char* caja : {"CDBEdit4", "C_DTO"})
+        t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(tecla_); }});
+    return t;
 }
 
 bool TfVenta::EscapeEnVenta()

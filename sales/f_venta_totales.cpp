@@ -40,7 +40,7 @@ bool TfVenta::ClienteExento() const
 {
     // The client's own switch, as the header shows it: a sale of an exempt client never
     // carries a tax, whichever routine adds it up.
-    return !tipo_.EsContado() && cab_.FieldByName("exento").AsString() == "S";
+    return tipo_.conCliente && cab_.FieldByName("exento").AsString() == "S";
 }
 
 TotalesVenta TfVenta::SumarLineas()

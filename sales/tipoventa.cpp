@@ -70,6 +70,31 @@ TipoVenta credito()
     t.visorAntesDeFactura = false;
     t.ceroCambio = false;
     t.tituloClave = QStringLiteral("Modificación de Venta [Albarán]");
+    t.tituloClaveNueva = QStringLiteral("Creación de Ventas [Albarán]");
+    t.conCliente = true;
+    t.operadorFijoAlEntrar = false;
+    t.lamparaEdicion = "imagen_r";
+    t.botonBuscar = "bsSkinSpeedButton2";
+    t.ayudaBuscar = QStringLiteral("[F10] Búsqueda de Artículos / [Alt+F7] Ficha de Artículos");
+    t.recorteSoloFinal = false;
+    t.preciosLibresSalvoS = false;
+    t.izquierdaACantidad = true;
+    t.borradoGuardaLinea = false;
+    t.referenciaDejaSoloNueva = false;
+    t.articuloAlBorrar = QStringLiteral("Articulo");
+    t.teclaFicha = Qt::AltModifier;
+    t.teclaCopia = Qt::AltModifier;
+    t.ticketConAlt = false;
+    t.ayudaRegalo = QStringLiteral("Impresión de Albarán (Modo Regalo)");
+    t.ayudaCopia = QStringLiteral("Copia del Ticket de la Operación actual [Alt+F9]");
+    t.dobleClicBusca = false;
+    t.netoDeTarifaConTecla = true;
+    t.buscarSoloTecleando = false;
+    t.fichaConOferta = true;
+    t.descuentoDelCliente = true;
+    t.ticketAlDescuento = false;
+    t.recalcularTotales = &datamodel::TDM_TABLAS::RecalcularTotalesCredito;
+    t.corregirTotales = &datamodel::TDM_TABLAS::CorregirTotalesCredito;
     t.cierreRechazado = QStringLiteral(
         "No se puede cerrar la ventana : \rSe está insertando/editando una Venta.\rPara finalizar la venta pulse la "
         "tecla ESCAPE de su teclado en cantidad.");
@@ -122,6 +147,31 @@ TipoVenta contado()
     t.visorAntesDeFactura = true;
     t.ceroCambio = true;
     t.tituloClave = QStringLiteral("Modificación de Venta [Factura Simplificada]");
+    t.tituloClaveNueva = QStringLiteral("Creación de Venta [Factura Simplificada]");
+    t.conCliente = false;
+    t.operadorFijoAlEntrar = true;
+    t.lamparaEdicion = "Imagen_r";
+    t.botonBuscar = "bsSkinSpeedButton1";
+    t.ayudaBuscar = QStringLiteral("[F10] Búsqueda de Artículos / [Ctrl+Alt+F7 o Ctrl+Shift+F7] Ficha de Artículos");
+    t.recorteSoloFinal = true;
+    t.preciosLibresSalvoS = true;
+    t.izquierdaACantidad = false;
+    t.borradoGuardaLinea = true;
+    t.referenciaDejaSoloNueva = true;
+    t.articuloAlBorrar = QStringLiteral("Artículo");
+    t.teclaFicha = Qt::ControlModifier | Qt::AltModifier;
+    t.teclaCopia = Qt::ControlModifier | Qt::AltModifier;
+    t.ticketConAlt = true;
+    t.ayudaRegalo = QStringLiteral("Impresión de Ticket (Modo Regalo)");
+    t.ayudaCopia = QStringLiteral("Copia del Ticket de la Operación actual [Ctrl+Alt+F9 o Ctrl+Shift+F9]");
+    t.dobleClicBusca = true;
+    t.netoDeTarifaConTecla = false;
+    t.buscarSoloTecleando = true;
+    t.fichaConOferta = false;
+    t.descuentoDelCliente = false;
+    t.ticketAlDescuento = true;
+    t.recalcularTotales = &datamodel::TDM_TABLAS::RecalcularTotalesContado;
+    t.corregirTotales = &datamodel::TDM_TABLAS::CorregirTotalesContado;
     t.cierreRechazado = QStringLiteral(
         "No se puede cerrar la ventana : \rSe está insertando/editando una Venta.\rPara fnalizar la venta pulse la "
         "tecla ESCAPE de su teclado en cantidad.");

@@ -66,6 +66,36 @@ struct TipoVenta {
     QString tituloClave;
     QString cierreRechazado;
 
+    // --- The sale being typed: header, line panel and keys --------------------------------
+    QString tituloClaveNueva;          // the operator key's caption for a new sale
+    bool conCliente;                   // the header names a client (box after the operator), whose
+                                       // tariff and tax exemption price the lines
+    bool operadorFijoAlEntrar;         // option 1: the operator box passes itself as it is entered,
+                                       // rather than F2 passing it
+    const char* lamparaEdicion;        // objectName of the line panel's red lamp
+    const char* botonBuscar;           // objectName of the article search button beside the reference
+    QString ayudaBuscar;               // its tooltip
+    bool recorteSoloFinal;             // a reference is trimmed at its end only
+    bool preciosLibresSalvoS;          // lines' prices typed unless option 2 is "S" (else only with "N")
+    bool izquierdaACantidad;           // Left in the reference goes back to the quantity
+    bool borradoGuardaLinea;           // Ctrl+Del in a line box stores the line typed, then deletes it
+    bool referenciaDejaSoloNueva;      // Up/Down in the reference give up only a line being typed
+    QString articuloAlBorrar;          // the article's word when Ctrl+Del is pressed in the reference
+    Qt::KeyboardModifiers teclaFicha;  // with F7: the article form
+    Qt::KeyboardModifiers teclaCopia;  // with F9: the ticket copy
+    bool ticketConAlt;                 // Alt+F9 prints the ticket as F9 does
+    QString ayudaRegalo;               // tooltip of F8
+    QString ayudaCopia;                // tooltip of the copy button
+    bool dobleClicBusca;               // a double click on the reference searches (its choice at the offer)
+    bool netoDeTarifaConTecla;         // F10's choice works a tariff's net price out of its price
+    bool buscarSoloTecleando;          // the search button acts only on a line being typed
+    bool fichaConOferta;               // the article form's article: at the offer, the line's discount kept
+                                       // (else at tariff 0, the discount worked out again)
+    bool descuentoDelCliente;          // the client's discount proposed for the whole sale's
+    bool ticketAlDescuento;            // the ticket's head and lines print as the discount is left
+    void (datamodel::TDM_TABLAS::*recalcularTotales)();  // the header's totals from its lines
+    bool (datamodel::TDM_TABLAS::*corregirTotales)();    // the same for a sale a till left half-done
+
     engine::TDvDbf& Cabecera(datamodel::TDM_TABLAS& dm) const;
     engine::TDvDbf& Detalle(datamodel::TDM_TABLAS& dm) const;
     bool EsContado() const { return clase == ClaseVenta::Contado; }

@@ -1,0 +1,64 @@
+// The key table's matching: which row takes a key sent to which box.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include "documents/tablateclas.h"
+
+using documents::forms::TablaTeclas;
+using documents::forms::Tecla;
+
+class KeyTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aRowTakesTheKeysItsBoxAndModifiersSay_data();
+    void aRowTakesTheKeysItsBoxAndModifiersSay();
+};
+
+void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
+{
+    QTest::addColumn<int>("filaMods");  // the row's modifiers
+    QTest::addColumn<int>("tecla");     // the key sent to the box "CAJA"
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("tomada");
+    const int ninguno = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    const int cualquiera = Tecla::kCualquiera;
+    QTest::newRow("plain row, plain key") << ninguno << int(Qt::Key_Up) << ninguno << true;
+    QTest::newRow("plain row, Alt") << ninguno << int(Qt::Key_Up) << alt << true;
+    QTest::newRow("plain row, Ctrl") << ninguno << int(Qt::Key_Up) << ctrl << false;
+    QTest::newRow("Ctrl row, Ctrl") << ctrl << int(Qt::Key_Up) << ctrl << true;
+    QTest::newRow("Ctrl row, Ctrl+Alt") << ctrl << int(Qt::Key_Up) << (ctrl | alt) << true;
+    QTest::newRow("Ctrl row, plain key") << ctrl << int(Qt::Key_Up) << ninguno << false;
+    QTest::newRow("any row, plain key") << cualquiera << int(Qt::Key_Up) << ninguno << true;
+    QTest::newRow("any row, Ctrl+Alt") << cualquiera << int(Qt::Key_Up) << (ctrl | alt) << true;
+    QTest::newRow("any row, Ctrl+Shift") << cualquiera << int(Qt::Key_Up) << (ctrl | int(Qt::ShiftModifier)) << true;
+    QTest::newRow("any row, another key") << cualquiera << int(Qt::Key_Down) << ctrl << false;
+}
+
+void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay()
+{
+    QFETCH(int, filaMods);
+    QFETCH(int, tecla);
+    QFETCH(int, mods);
+    QFETCH(bool, tomada);
+    QWidget panel;
+    auto* caja = new QLineEdit(&panel);
+    caja->setObjectName(QStringLiteral("CAJA"));
+    auto* otra = new QLineEdit(&panel);
+    otra->setObjectName(QStringLiteral("OTRA"));
+    QObject* vista = nullptr;
+    TablaTeclas tabla(&panel);
+    tabla.agregar({"CAJA", Qt::Key_Up, Qt::KeyboardModifiers(filaMods), [&](QObject* c) {
+                       vista = c;
+                       return true;
+                   }});
+    const QKeyEvent k(QEvent::KeyPress, tecla, Qt::KeyboardModifiers(mods));
+    QCOMPARE(tabla.atender(caja, k), tomada);
+    QCOMPARE(vista, tomada ? caja : nullptr);
+    // Another box never takes a row named for "CAJA".
+    QVERIFY(!tabla.atender(otra, k));
+}
+
+QTEST_MAIN(KeyTableTest)
+#include "keytable_test.moc"
