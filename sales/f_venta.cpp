@@ -30,7 +30,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
     Disponer();
     Conectar();
     CrearCobro();
-    CrearDispositivos();
+    CrearPartes();
     FormCreate();
     // The screen sees every key before its controls do.
     qApp->installEventFilter(this);
@@ -95,7 +95,7 @@ void TfVenta::FormCreate()
         cab_.SetScrollLink([this] { FiltroDetalles(); });
         cab_.Last();
     });
-    SaludoVisor();
+    dispositivos_->Saludo();
     configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
     TitulosImpuestos();
     ColumnasBuscaArticulos();
@@ -255,7 +255,7 @@ void TfVenta::FormActivate()
             cab_.Last();
         });
     }
-    if (!tipo_.EsContado()) SaludoVisor();
+    if (!tipo_.EsContado()) dispositivos_->Saludo();
     btnNueva_->setFocus();
 }
 
@@ -273,7 +273,7 @@ bool TfVenta::FormClose()
         return false;
     }
     CerrarTablas();
-    BorrarVisor();
+    dispositivos_->Borrar();
     return true;
 }
 

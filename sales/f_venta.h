@@ -77,10 +77,12 @@
 #include "documents/entorno.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/dispositivosventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
 #include "sales/tipoventa.h"
+#include "sales/valesventa.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -114,8 +116,6 @@ namespace shell {
 struct TMenuState;
 }
 namespace sales {
-class TBascula;
-class TVisorVenta;
 struct TDatosCopiaVentana;
 }  // namespace sales
 
@@ -184,7 +184,7 @@ public:
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
 
-    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    // --- Counter devices (the devices part, dispositivosventa.h) --------------------------
     // The pole display: the running total, the payment, and a new sale (1) or the change of
     // a sale (3) with the number and total of the sale shown.
     void VisorImporte();
@@ -211,11 +211,6 @@ public:
     // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
     void ImprimirCabeceraTicket();
     void ImprimirTotalesTicket();
-    // --- Return vouchers (f_venta_vale.cpp) -----------------------------------------------
-    // The shown sale's voucher on the Windows ticket printer.
-    void ImprimirValeInforme();
-    // "Dev.": the shown sale's ticket with the voucher option inverted for this one print.
-    void btn_devClick();
     // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
     // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
     void Btn_Imprimir_t_copiaClick();
@@ -458,14 +453,10 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
-    // --- A bar code read into the quantity box (f_venta_cantidadleida.cpp) -----------------
-    // The keys typed into the quantity box since it was entered, those the box had no room
-    // for included: a scanner's code there is far longer than any quantity.
-    void TeclaEnCantidad(QKeyEvent* e);
+    // --- A bar code read into the quantity box (the devices part, f_venta_partes.cpp) -------
     // On leaving the quantity box: a quantity that came from such a code is sold only when
     // the cashier says so; otherwise it is cleared and the box keeps the focus.
     void ComprobarCantidadLeida();
-    QString lecturaCantidad_;
 
     // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
     // The header's totals from the sale's lines into the header being inserted or edited,
@@ -544,17 +535,19 @@ private:
     void btn_calendarioClick();
     void DiaElegido(const QDate& dia);
 
-    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
-    void CrearDispositivos();
-    void SaludoVisor();
-    void BorrarVisor();
-    std::string NumeroVisor() const;
-    std::string TotalVisor() const;
+    // --- The parts on top of the editor, made and wired (f_venta_partes.cpp) ----------------
+    void CrearPartes();
+    // Return vouchers: their body after the ticket's head, the Windows voucher, "Dev.".
+    std::unique_ptr<ValesVenta> vales_;
+
+    // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
+    DispositivosVenta* dispositivos_ = nullptr;
+    // The focus is in a box of the line panel.
     bool EnLineas() const;
+    // F9 in the line panel: a new line to weigh into (never a line already sold), then the
+    // scale asked; its weight goes into the quantity and the reference takes the focus.
     void btn_basculaClick();
     void PesoRecibido(const QString& cantidad, const QString& linea);
-    void CantidadPesada(const QString& cantidad);
-    void btn_cajonClick();
 
     // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
     // The program's settings and folder for the ticket layouts.
@@ -574,14 +567,6 @@ private:
     bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
     int LineasVisibles();
     void ImprimirPasadas(bool cabecera, bool totales, bool copia = false);
-    // The voucher body of a sale of `total` for the ticket port, after the ticket's head.
-    TPasadaTicket ImprimirValeDevolucion(const TAjustesTicket& a, double total) const;
-    // The head pass with the return voucher after it when the sale is printed as one.
-    TPasadaTicket ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v);
-    // The shown sale's voucher on the Windows ticket printer, the header left on its record.
-    void ValeEnVentana();
-    // The shown sale is printed as a return voucher (option 17 and a negative total).
-    bool ValeDebido();
     // What the Windows copy takes from the screen besides the ticket's data.
     TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
 
@@ -641,8 +626,6 @@ private:
     bool cerrarAlMostrar_ = false;
     bool cerrada_ = false;
     bool activada_ = false;
-    std::shared_ptr<TVisorVenta> visor_;
-    TBascula* bascula_ = nullptr;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
     bool dtoPendiente_ = false;                         // entered and not yet confirmed

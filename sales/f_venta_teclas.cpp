@@ -133,7 +133,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         return true;
     }
     case Qt::Key_F12:
-        if (!btnCajon_->isHidden()) btn_cajonClick();
+        if (!btnCajon_->isHidden()) dispositivos_->AbrirCajon();
         return true;
     case Qt::Key_F8:
         if (navegando && !btnRegalo_->isHidden()) Btn_Imprimir_trClick();

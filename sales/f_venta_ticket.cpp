@@ -122,10 +122,10 @@ void TfVenta::ImprimirPasadas(bool cabecera, bool totales, bool copia)
     if (!datos) return;
     a.copia = copia;
     if (credito) {
-        EnviarPasada(puerto.dispositivo, ConVale(TicketCompleto(a, e, v), a, v));
+        EnviarPasada(puerto.dispositivo, vales_->ConVale(TicketCompleto(a, e, v), a, v));
         return;
     }
-    if (cabecera) EnviarPasada(puerto.dispositivo, ConVale(CabeceraTicket(a, e, v), a, v));
+    if (cabecera) EnviarPasada(puerto.dispositivo, vales_->ConVale(CabeceraTicket(a, e, v), a, v));
     // The totals pass runs after a failed head pass too, as the finishing of a sale does.
     if (totales && !ValeEnLugarDeLineas(a, v)) EnviarPasada(puerto.dispositivo, TotalesTicket(a, e, v));
 }
@@ -143,9 +143,9 @@ void TfVenta::Btn_Imprimir_tClick()
     if (puerto.ruta == TRutaTicket::Usb) {
         // A sale printed as a return voucher goes there as the voucher.
         bool vale = false;
-        platform::guarded([&] { vale = ValeDebido(); });
+        platform::guarded([&] { vale = vales_->Debido(); });
         if (vale) {
-            ValeEnVentana();
+            vales_->EnVentana();
             return;
         }
         // The layout's walk may move the header: the shown sale stays the one shown.

@@ -1,0 +1,97 @@
+// The sale screen's parts on top of the editor, made once the controls are: each gets what it
+// reads from the screen, and the screen's keys and buttons call into it. What a part hands
+// back that touches the sale being entered (a weight, a quantity that was a code) is done
+// here, on the screen's line.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/cdbedit.h"
+#include "datamodel/udatos.h"
+#include "engine/udvfds.h"
+#include "platform/core/codepage.h"
+#include "platform/core/dataset.h"
+#include "platform/core/exceptions.h"
+#include "platform/qt/dbedit.h"
+#include "sales/f_venta.h"
+
+namespace sales::forms {
+
+using platform::DataSetState;
+
+void TfVenta::CrearPartes()
+{
+    vales_ = std::make_unique<ValesVenta>(menu_, !tipo_.EsContado(), cab_, dm_.TB_CONTROL,
+                                          [this] { return ControlDelAno(); });
+    dispositivos_ = new DispositivosVenta(
+        menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(numero_->text().toStdString()); }, this);
+    connect(dispositivos_, &DispositivosVenta::Leido, this, [this](const QString& cantidad, const QString& linea) {
+        Manejando m(enManejador_);
+        platform::guarded([&] { PesoRecibido(cantidad, linea); });
+    });
+
+    auto al = [this](QPushButton* b, const std::function<void()>& accion) {
+        connect(b, &QPushButton::clicked, this, [accion] { platform::guarded(accion); });
+    };
+    al(btnBascula_, [this] { btn_basculaClick(); });
+    al(btnCajon_, [this] { dispositivos_->AbrirCajon(); });
+    al(btnRegalo_, [this] { Btn_Imprimir_trClick(); });
+    al(btnTicket_, [this] { Btn_Imprimir_tClick(); });
+    al(btnVale_, [this] { vales_->Invertido([this] { Btn_Imprimir_tClick(); }); });
+}
+
+// --- Counter devices ------------------------------------------------------------------
+
+void TfVenta::VisorImporte() { dispositivos_->Importe(); }
+
+void TfVenta::VisorCobro()
+{
+    // The change as its label shows it.
+    const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
+    dispositivos_->Cobro(etiqueta ? etiqueta->text() : QString(), importeCambio_);
+}
+
+void TfVenta::VisorOperacion(int tipo) { dispositivos_->Operacion(tipo); }
+
+bool TfVenta::EnLineas() const
+{
+    QWidget* foco = QApplication::focusWidget();
+    return foco == cantidad_ || foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == descuentoLinea_ ||
+           foco == importe_;
+}
+
+void TfVenta::btn_basculaClick()
+{
+    // A weight is the quantity of the article weighed now: it goes into the new line, never
+    // over a line already sold (a sale reopened with F4 goes on from its current line), and
+    // the box keeps what it holds until the scale has answered with a number.
+    if (modoVenta_ != Modo::Consulta && DT_DET.State() != DataSetState::Insert) {
+        if (platform::isEditState(DT_DET.State())) det_.Cancel();
+        stock_->hide();
+        lineaEtiqueta_ = false;
+        det_.Append();
+        cantidad_->setFocus();
+    }
+    dispositivos_->PedirPeso();
+}
+
+void TfVenta::PesoRecibido(const QString& cantidad, const QString& linea)
+{
+    const bool lineaNueva = modoVenta_ != Modo::Consulta && DT_DET.State() == DataSetState::Insert;
+    if (!dispositivos_->Lectura(cantidad, linea, lineaNueva)) return;
+    DispositivosVenta::EscribirPeso(*cantidad_, cantidad);
+    // The weighed article is scanned or typed next.
+    referencia_->setFocus();
+}
+
+void TfVenta::ComprobarCantidadLeida()
+{
+    if (!dispositivos_->CantidadRechazada(cantidad_->text().trimmed(), platform::isEditState(DT_DET.State()))) return;
+    // Not meant: the line keeps no quantity (the reference makes it 1) and the cashier types
+    // it, or reads the code again into the reference.
+    det_.FieldByName("CANTIDAD").SetAsFloat(0);
+    cantidad_->setFocus();
+    cantidad_->selectAll();
+}
+
+}  // namespace sales::forms
