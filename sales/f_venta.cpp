@@ -73,7 +73,7 @@ void TfVenta::FormCreate()
     CalcularTrimestre();
     btnFactura_->show();
     if (!tipo_.EsContado()) {
-        configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
+        tickets_->TomarConfiguracion();
         TitulosImpuestos();
         RutasBusqueda();
         ColumnasBuscaArticulos();
@@ -96,7 +96,7 @@ void TfVenta::FormCreate()
         cab_.Last();
     });
     dispositivos_->Saludo();
-    configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
+    tickets_->TomarConfiguracion();
     TitulosImpuestos();
     ColumnasBuscaArticulos();
     OpcionesDeEntrada();

@@ -81,6 +81,7 @@
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
+#include "sales/ticketsventa.h"
 #include "sales/tipoventa.h"
 #include "sales/valesventa.h"
 
@@ -165,7 +166,7 @@ public:
     bool VentaFacturada() const { return ventaFacturada_; }
     bool VentaCancelada() const { return ventaCancelada_; }
     // Gift mode of the ticket writers: on only while a gift ticket prints.
-    bool ModoRegalo() const { return modoRegalo_; }
+    bool ModoRegalo() const { return tickets_->ModoRegalo(); }
     const QString& ClienteFactura() const { return clienteFactura_; }
     int OpcionImpresion() const { return opcionImpresion_; }
     bool DesgloseImpuestos() const { return desgloseImpuestos_; }
@@ -194,36 +195,12 @@ public:
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
     void TOTALClick();
-    // --- The sale ticket on the ticket port (f_venta_ticket.cpp) ---------------------------
-    // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
-    // its two passes on the cash screen.
-    void Btn_Imprimir_tClick();
-    // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
-    // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
-    // ticket printer (the ticket button of either screen); F9 comes here with "USB" as the
-    // ticket port.
-    void TicketWin();
-    // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
-    // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
-    // ticket printer.
-    void Btn_Imprimir_trClick();
-    // Cash screen: the head, number block and lines (when the header discount is left and
-    // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
-    void ImprimirCabeceraTicket();
-    void ImprimirTotalesTicket();
-    // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
-    // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
-    void Btn_Imprimir_t_copiaClick();
-    // Its button: as the keys, only while browsing.
+    // --- The sale tickets (the tickets part, ticketsventa.h) --------------------------------
+    // The copy's button: as its keys, only while browsing.
     void Btn_Imprimir_t_copiaBoton()
     {
-        if (Navegando()) Btn_Imprimir_t_copiaClick();
+        if (Navegando()) tickets_->ImprimirCopia();
     }
-    // Cash screen: the copy's head and lines, then its end, each with its own port opening.
-    void ImprimirCabeceraCopia();
-    void ImprimirTotalesCopia();
-    // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
-    void ImprimirCopiaVentana();
 
     // --- Invoicing the shown sale (f_venta_factura.cpp) ----------------------------------
     // F6 and its button; the invoice made or rewritten from the sale (also by the finish of
@@ -266,8 +243,6 @@ private:
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
     std::int64_t importeCambio_ = 0;  // x 10,000
-    bool modoRegalo_ = false;
-    QString configTicket_;
     QString carpetaTrimestre_;
     QString clienteFactura_;  // cash screen: the client chosen for the new invoice
     int opcionImpresion_ = 0;
@@ -537,8 +512,12 @@ private:
 
     // --- The parts on top of the editor, made and wired (f_venta_partes.cpp) ----------------
     void CrearPartes();
+    // The change as the payment panel's label shows it (empty before the panel has one).
+    QString CambioMostrado() const;
     // Return vouchers: their body after the ticket's head, the Windows voucher, "Dev.".
     std::unique_ptr<ValesVenta> vales_;
+    // The sale tickets: the ticket, its copy and the gift ticket, on the port or the printer.
+    std::unique_ptr<TicketsVenta> tickets_;
 
     // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
     DispositivosVenta* dispositivos_ = nullptr;
@@ -548,27 +527,6 @@ private:
     // scale asked; its weight goes into the quantity and the reference takes the focus.
     void btn_basculaClick();
     void PesoRecibido(const QString& cantidad, const QString& linea);
-
-    // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
-    // The program's settings and folder for the ticket layouts.
-    documents::TEntorno EntornoTicket() const;
-    // TB_CONTROL on the work year's record; false when it is not there.
-    bool ControlDelAno();
-    bool DatosTicketWin(TDatosTicketWin& d);
-    TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
-    // The gift layout on the Windows ticket printer.
-    void RegaloWin();
-    // The name of the shown sale's operator in the control record (empty for 0 or past 20).
-    QString OperadorTicket();
-
-    // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
-    // The shown sale's ticket pieces from the settings, the control record and the tables;
-    // false when the work year's record is not there.
-    bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
-    int LineasVisibles();
-    void ImprimirPasadas(bool cabecera, bool totales, bool copia = false);
-    // What the Windows copy takes from the screen besides the ticket's data.
-    TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
 
     // --- The payment panel (f_venta_cobro.cpp) and the finish (f_venta_fin.cpp) ------------
     void CrearCobro();

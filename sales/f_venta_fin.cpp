@@ -135,7 +135,7 @@ void TfVenta::CajonAlFinalizar()
     if (!op.Si(Opcion::AperturaCajon)) return;
     if (tipo_.EsContado()) {
         int lineas = 0;
-        platform::guarded([&] { lineas = LineasVisibles(); });
+        platform::guarded([&] { lineas = tickets_->LineasVisibles(); });
         if (lineas == 0) return;
     } else if (op.Si(Opcion::FacturacionDirecta)) {
         return;
@@ -168,9 +168,9 @@ void TfVenta::ImprimirAlFinalizar()
     if (op.Si(Opcion::FacturacionDirecta)) {
         if (alImprimirFacturaA4_) alImprimirFacturaA4_();
     } else {
-        ImprimirTotalesTicket();
+        tickets_->ImprimirTotalesTicket();
     }
-    if (menu_.PtoTicket.substr(0, 3) == "USB") Btn_Imprimir_tClick();
+    if (menu_.PtoTicket.substr(0, 3) == "USB") tickets_->Imprimir();
 }
 
 }  // namespace sales::forms

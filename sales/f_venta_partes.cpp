@@ -4,6 +4,7 @@
 // here, on the screen's line.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "datamodel/cdbedit.h"
@@ -22,7 +23,19 @@ using platform::DataSetState;
 void TfVenta::CrearPartes()
 {
     vales_ = std::make_unique<ValesVenta>(menu_, !tipo_.EsContado(), cab_, dm_.TB_CONTROL,
-                                          [this] { return ControlDelAno(); });
+                                          [this] { return tickets_->ControlDelAno(); });
+    PantallaTicket pantalla;
+    pantalla.filtroDetalles = [this] { FiltroDetalles(); };
+    pantalla.recorrerLineas = [this](const std::function<void()>& porLinea) { RecorrerLineas(porLinea); };
+    pantalla.ventaEnCurso = [this] { return ventaEnCurso_; };
+    pantalla.importeCambio = [this] { return importeCambio_; };
+    pantalla.entregaTecleada = [this](const char* caja) -> std::optional<QString> {
+        if (const auto* ed = findChild<QLineEdit*>(QString::fromLatin1(caja))) return ed->text();
+        return std::nullopt;
+    };
+    pantalla.cambioMostrado = [this] { return CambioMostrado(); };
+    pantalla.nombreCliente = [this] { return nombreCliente_ ? nombreCliente_->text() : QString(); };
+    tickets_ = std::make_unique<TicketsVenta>(menu_, tipo_.EsContado(), dm_, cab_, det_, *vales_, std::move(pantalla));
     dispositivos_ = new DispositivosVenta(
         menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(numero_->text().toStdString()); }, this);
     connect(dispositivos_, &DispositivosVenta::Leido, this, [this](const QString& cantidad, const QString& linea) {
@@ -35,21 +48,22 @@ void TfVenta::CrearPartes()
     };
     al(btnBascula_, [this] { btn_basculaClick(); });
     al(btnCajon_, [this] { dispositivos_->AbrirCajon(); });
-    al(btnRegalo_, [this] { Btn_Imprimir_trClick(); });
-    al(btnTicket_, [this] { Btn_Imprimir_tClick(); });
-    al(btnVale_, [this] { vales_->Invertido([this] { Btn_Imprimir_tClick(); }); });
+    al(btnRegalo_, [this] { tickets_->ImprimirRegalo(); });
+    al(btnTicket_, [this] { tickets_->Imprimir(); });
+    al(btnVale_, [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
 }
 
 // --- Counter devices ------------------------------------------------------------------
 
 void TfVenta::VisorImporte() { dispositivos_->Importe(); }
 
-void TfVenta::VisorCobro()
+QString TfVenta::CambioMostrado() const
 {
-    // The change as its label shows it.
     const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
-    dispositivos_->Cobro(etiqueta ? etiqueta->text() : QString(), importeCambio_);
+    return etiqueta ? etiqueta->text() : QString();
 }
+
+void TfVenta::VisorCobro() { dispositivos_->Cobro(CambioMostrado(), importeCambio_); }
 
 void TfVenta::VisorOperacion(int tipo) { dispositivos_->Operacion(tipo); }
 

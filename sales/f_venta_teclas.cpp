@@ -128,15 +128,15 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         const Qt::KeyboardModifiers copia = tipo_.EsContado() ? kCtrlAlt : Qt::AltModifier;
         const bool ticket = mods == Qt::NoModifier || (tipo_.EsContado() && mods == Qt::AltModifier);
         if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
-        else if (mods == copia && navegando) Btn_Imprimir_t_copiaClick();
-        else if (consulta && ticket && !btnTicket_->isHidden()) Btn_Imprimir_tClick();
+        else if (mods == copia && navegando) tickets_->ImprimirCopia();
+        else if (consulta && ticket && !btnTicket_->isHidden()) tickets_->Imprimir();
         return true;
     }
     case Qt::Key_F12:
         if (!btnCajon_->isHidden()) dispositivos_->AbrirCajon();
         return true;
     case Qt::Key_F8:
-        if (navegando && !btnRegalo_->isHidden()) Btn_Imprimir_trClick();
+        if (navegando && !btnRegalo_->isHidden()) tickets_->ImprimirRegalo();
         return true;
     case Qt::Key_F6:
         if (navegando && mods == Qt::NoModifier) btn_facturaClick();
