@@ -78,6 +78,7 @@
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
 #include "sales/dispositivosventa.h"
+#include "sales/documentosventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
@@ -168,9 +169,9 @@ public:
     // Gift mode of the ticket writers: on only while a gift ticket prints.
     bool ModoRegalo() const { return tickets_->ModoRegalo(); }
     const QString& ClienteFactura() const { return clienteFactura_; }
-    int OpcionImpresion() const { return opcionImpresion_; }
-    bool DesgloseImpuestos() const { return desgloseImpuestos_; }
-    int PaginasDocumento() const { return paginasDocumento_; }
+    int OpcionImpresion() const { return documentos_->OpcionImpresion(); }
+    bool DesgloseImpuestos() const { return documentos_->DesgloseImpuestos(); }
+    int PaginasDocumento() const { return documentos_->PaginasDocumento(); }
     bool TablasAbiertas() const { return tablasAbiertas_; }
     bool CerradaAlPreparar() const { return cerrarAlMostrar_; }
     // The line being entered was priced from a scale label.
@@ -210,14 +211,6 @@ public:
     // Removes the invoice number from the sale being modified (the invoice stays).
     void BTN_BORRAFACClick();
 
-    // --- The printed sale documents (f_venta_documentos.cpp) -----------------------------
-    // F11: the delivery note or simplified invoice by the paper setting, or under direct
-    // invoicing the sale's invoice (credit) or the tickets page (cash), in the preview.
-    void Btn_Imprimir_AClick();
-    void Btn_Imprimir_AsClick();
-    void Btn_Imprimir_fsClick();
-    void Btn_Imprimir_fcClick();
-
     // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
@@ -245,9 +238,6 @@ private:
     std::int64_t importeCambio_ = 0;  // x 10,000
     QString carpetaTrimestre_;
     QString clienteFactura_;  // cash screen: the client chosen for the new invoice
-    int opcionImpresion_ = 0;
-    bool desgloseImpuestos_ = true;
-    int paginasDocumento_ = 0;
     // Filled by the payment panel: runs once the panel is open.
     std::function<void()> alAbrirCobro_;
     // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
@@ -493,12 +483,10 @@ private:
     void btn_articulosClick();
     void ReabrirArticulos();
 
-    // --- Invoicing and documents (f_venta_factura.cpp, f_venta_documentos.cpp) ----------
+    // --- Invoicing (f_venta_factura.cpp) ---------------------------------------------------
     void ConectarFactura();
     QString ElegirClienteFactura();
     void ReabrirVentas();
-    void VerDocumento(report::Report& r);
-    bool EsExento();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();
@@ -518,6 +506,8 @@ private:
     std::unique_ptr<ValesVenta> vales_;
     // The sale tickets: the ticket, its copy and the gift ticket, on the port or the printer.
     std::unique_ptr<TicketsVenta> tickets_;
+    // The printed documents of the shown sale (F11), the tickets page of direct invoicing.
+    std::unique_ptr<DocumentosVenta> documentos_;
 
     // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
     DispositivosVenta* dispositivos_ = nullptr;

@@ -50,13 +50,12 @@ void TfVenta::ConectarFactura()
         });
     };
     al(btnFactura_, &TfVenta::btn_facturaClick);
-    al(btnDocumento_, &TfVenta::Btn_Imprimir_AClick);
     al(btnQuitarFactura_, &TfVenta::BTN_BORRAFACClick);
     // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
     // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
     // tickets page is shown.
     alFacturarVenta_ = [this] { FacturarVenta(); };
-    alImprimirFacturaA4_ = [this] { Btn_Imprimir_AsClick(); };
+    alImprimirFacturaA4_ = [this] { documentos_->ImprimirTickets(); };
 }
 
 void TfVenta::btn_facturaClick()

@@ -36,6 +36,12 @@ void TfVenta::CrearPartes()
     pantalla.cambioMostrado = [this] { return CambioMostrado(); };
     pantalla.nombreCliente = [this] { return nombreCliente_ ? nombreCliente_->text() : QString(); };
     tickets_ = std::make_unique<TicketsVenta>(menu_, tipo_.EsContado(), dm_, cab_, det_, *vales_, std::move(pantalla));
+    documentos_ = std::make_unique<DocumentosVenta>(
+        menu_, tipo_.EsContado(), dm_, cab_, det_, [this] { return tablasAbiertas_; }, [this] { FiltroDetalles(); }, this);
+    connect(btnDocumento_, &QPushButton::clicked, this, [this] {
+        Manejando m(enManejador_);
+        platform::guarded([&] { documentos_->Imprimir(); });
+    });
     dispositivos_ = new DispositivosVenta(
         menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(numero_->text().toStdString()); }, this);
     connect(dispositivos_, &DispositivosVenta::Leido, this, [this](const QString& cantidad, const QString& linea) {

@@ -142,7 +142,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (navegando && mods == Qt::NoModifier) btn_facturaClick();
         return true;
     case Qt::Key_F11:
-        if (navegando && mods == Qt::NoModifier) Btn_Imprimir_AClick();
+        if (navegando && mods == Qt::NoModifier) documentos_->Imprimir();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
