@@ -11,11 +11,14 @@
 #include "platform/core/values.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/messagebox.h"
+#include "platform/qt/puertos.h"
 #include "sales/bascula.h"
 #include "sales/cajonventa.h"
 #include "sales/preguntano.h"
 #include "sales/visorventa.h"
+#include "shell/cajon.h"
 #include "shell/menustate.h"
+#include "shell/preferencias.h"
 
 namespace sales::forms {
 
@@ -137,6 +140,24 @@ void DispositivosVenta::EscribirPeso(platform::qt::TDBEdit& caja, const QString&
 // --- Drawer ---------------------------------------------------------------------------
 
 void DispositivosVenta::AbrirCajon() { CajonVenta(menu_, contado_); }
+
+void DispositivosVenta::CajonAlFinalizar(const std::function<bool()>& hayLineas)
+{
+    const shell::TOpciones& op = menu_.OpcionesGenerales;
+    if (!op.Si(shell::Opcion::AperturaCajon)) return;
+    if (contado_) {
+        if (!hayLineas()) return;
+    } else if (op.Si(shell::Opcion::FacturacionDirecta)) {
+        return;
+    }
+    if (menu_.PtoTicket.substr(0, 3) != "USB") {
+        const std::string codigo = shell::Preferencias ? shell::Preferencias->CodigoCajon : std::string();
+        shell::AbrirCajon(menu_.PtoTicket, codigo, platform::qt::TablaPuertos(menu_.DispositivosPuerto),
+                          menu_.IdxImpresoraTicket);
+    } else if (::AllTrim(menu_.PtoTicket) == "USB") {
+        shell::ImprimirApertura(menu_.IdxImpresoraTicket);
+    }
+}
 
 // --- A bar code read into the quantity box --------------------------------------------
 

@@ -63,7 +63,12 @@ public:
     static void EscribirPeso(platform::qt::TDBEdit& caja, const QString& cantidad);
 
     // --- Drawer --------------------------------------------------------------------------
+    // F12 and its button.
     void AbrirCajon();
+    // A sale finished: the drawer opens when the settings say so; on the cash
+    // screen only for a sale with lines (`hayLineas`), on the credit screen not under direct
+    // invoicing.
+    void CajonAlFinalizar(const std::function<bool()>& hayLineas);
 
     // --- A bar code read into the quantity box -------------------------------------------
     // The keys typed into the quantity box since it was entered, those the box had no room

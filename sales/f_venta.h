@@ -61,7 +61,12 @@
 //     as every lock does, then is refused with the engine's message; the line stays as
 //     stored and nothing of it changes.
 //
-// Its parts live in files by concern, each named in the sections of the class below.
+// Its parts live in files by concern, each named in the sections of the class below. The
+// parts on top of the editor are objects of their own, made and wired in f_venta_partes.cpp,
+// each given what it reads of the screen: the counter devices (DispositivosVenta), the
+// tickets, copies and gift tickets (TicketsVenta), the return vouchers (ValesVenta) and the
+// printed documents (DocumentosVenta). They write no table of the sale; what they hand back
+// that touches the sale being entered (a weight, a quantity that was a code) the screen does.
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -551,7 +556,6 @@ private:
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
     void GuardarPendiente();
-    void CajonAlFinalizar();
     void ImprimirAlFinalizar();
     std::string ClaveDePendiente();
     QLabel *lb_total_ = nullptr, *lb_fpag_ = nullptr, *lb_fpag1_ = nullptr, *lb_devolucion_ = nullptr;

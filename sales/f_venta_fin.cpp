@@ -9,18 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
-#include "platform/qt/puertos.h"
 #include "sales/f_venta.h"
-#include "shell/cajon.h"
 #include "shell/menustate.h"
-#include "shell/preferencias.h"
 
 namespace sales::forms {
 
@@ -59,7 +55,11 @@ void TfVenta::btn_finClick()
     rejilla_->setEnabled(true);
     ModoConsulta();
     estadoCambio_->setText(QStringLiteral("Ult. Devolución : ") + cambio_->text() + QStringLiteral("  "));
-    CajonAlFinalizar();
+    dispositivos_->CajonAlFinalizar([this] {
+        int lineas = 0;
+        platform::guarded([&] { lineas = tickets_->LineasVisibles(); });
+        return lineas > 0;
+    });
     ImprimirAlFinalizar();
     if (ventaFacturada_ && alFacturarVenta_) alFacturarVenta_();
     estadoTexto_->setText(QStringLiteral(" Consultando un registro"));
@@ -127,26 +127,6 @@ void TfVenta::GuardarPendiente()
     d.total = total;
     pendiente_->Guardar(d, platform::utf8ToAnsi(cliente.toStdString()));
     pendienteCliente_->clear();
-}
-
-void TfVenta::CajonAlFinalizar()
-{
-    const shell::TOpciones& op = menu_.OpcionesGenerales;
-    if (!op.Si(Opcion::AperturaCajon)) return;
-    if (tipo_.EsContado()) {
-        int lineas = 0;
-        platform::guarded([&] { lineas = tickets_->LineasVisibles(); });
-        if (lineas == 0) return;
-    } else if (op.Si(Opcion::FacturacionDirecta)) {
-        return;
-    }
-    if (menu_.PtoTicket.substr(0, 3) != "USB") {
-        const std::string codigo = shell::Preferencias ? shell::Preferencias->CodigoCajon : std::string();
-        shell::AbrirCajon(menu_.PtoTicket, codigo, platform::qt::TablaPuertos(menu_.DispositivosPuerto),
-                          menu_.IdxImpresoraTicket);
-    } else if (::AllTrim(menu_.PtoTicket) == "USB") {
-        shell::ImprimirApertura(menu_.IdxImpresoraTicket);
-    }
 }
 
 void TfVenta::ImprimirAlFinalizar()
