@@ -82,6 +82,7 @@
 #include "documents/entorno.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/cobroventa.h"
 #include "sales/dispositivosventa.h"
 #include "sales/documentosventa.h"
 #include "sales/filasticketwin.h"
@@ -216,7 +217,7 @@ public:
     // Removes the invoice number from the sale being modified (the invoice stays).
     void BTN_BORRAFACClick();
 
-    // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
+    // --- Payment and finishing (cobroventa.h, f_venta_fin.cpp, f_venta_mcobros.cpp) ---------
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
     void btn_finClick();
@@ -240,7 +241,6 @@ private:
     std::int64_t ventaEnCurso_ = 0;
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
-    std::int64_t importeCambio_ = 0;  // x 10,000
     QString carpetaTrimestre_;
     QString clienteFactura_;  // cash screen: the client chosen for the new invoice
     // Filled by the payment panel: runs once the panel is open.
@@ -300,10 +300,6 @@ private:
     // The payment panel.
     QFrame* panelCobro_ = nullptr;
     QLabel *imagenCobro_ = nullptr, *imagenPuntos_ = nullptr;
-    platform::qt::TDBText* totalCobro_ = nullptr;
-    datamodel::forms::TCDBEdit *formaPago_ = nullptr, *entrega_ = nullptr, *formaPago2_ = nullptr, *entrega2_ = nullptr;
-    QPushButton *btnBuscarFormaPago_ = nullptr, *btnBuscarFormaPago2_ = nullptr, *btnFin_ = nullptr;
-    QLabel *nombreFormaPago_ = nullptr, *nombreFormaPago2_ = nullptr, *cambio_ = nullptr;
     QGroupBox* grupoPendientes_ = nullptr;
     QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
     QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
@@ -523,45 +519,25 @@ private:
     void btn_basculaClick();
     void PesoRecibido(const QString& cantidad, const QString& linea);
 
-    // --- The payment panel (f_venta_cobro.cpp) and the finish (f_venta_fin.cpp) ------------
+    // --- The payment panel (the payment part, cobroventa.h; made in f_venta_partes.cpp) ------
+    // and the finish (f_venta_fin.cpp).
+    CobroVenta* cobro_ = nullptr;
     void CrearCobro();
-    void DisponerCobro();
-    void ConectarCobro();
+    // The panel opened over the closed key bar, header and grid; the first method takes the
+    // focus.
     void AbrirPanelCobro();
-    void FormasDeCobro();
-    void FCOBROEnter();
-    void FCOBROExit();
-    void FCOBRO1Enter();
-    void FCOBRO1Exit();
-    void CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre);
-    void CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa);
-    void BuscarFormaPago(datamodel::forms::TCDBEdit* box);
-    void entregaEnter();
-    void ENTREGAExit();
-    void entrega1Enter();
-    void ENTREGA1Exit();
-    void CalcularCambio();
-    void AbrirPendiente();
-    void BuscarClientePendiente();
-    bool TeclaEnCobro(QWidget* w, QKeyEvent* e);
-    bool EnterEnCobro();
-    void EscapeEnCobro();
-    // An amount box whose text does not read as a number: the cashier is told and the box
-    // keeps the focus; true when the box may be left.
-    bool EntregaLegible(datamodel::forms::TCDBEdit* caja);
-    bool EntregasLegibles();
-    // The leaving of such a box is held back (true) so that its text never reaches the
-    // header; a leaving by the mouse brings the cashier back to it.
-    bool RetenerEntrega(QObject* caja, Qt::FocusReason razon);
+    // Its boxes entered and left with the screen's focus rules.
+    void FCOBROEnter() { cobro_->FCOBROEnter(); }
+    void FCOBROExit() { cobro_->FCOBROExit(); }
+    void FCOBRO1Enter() { cobro_->FCOBRO1Enter(); }
+    void FCOBRO1Exit() { cobro_->FCOBRO1Exit(); }
+    void entregaEnter() { cobro_->entregaEnter(); }
+    void ENTREGAExit() { cobro_->ENTREGAExit(); }
+    void entrega1Enter() { cobro_->entrega1Enter(); }
+    void ENTREGA1Exit() { cobro_->ENTREGA1Exit(); }
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
-    void GuardarPendiente();
     void ImprimirAlFinalizar();
-    std::string ClaveDePendiente();
-    QLabel *lb_total_ = nullptr, *lb_fpag_ = nullptr, *lb_fpag1_ = nullptr, *lb_devolucion_ = nullptr;
-    QGridLayout* rejillaCobro_ = nullptr;
-    std::unique_ptr<TPendienteVenta> pendiente_;
-    bool pendienteCubierto_ = false;  // the last amount step found the sale paid
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;

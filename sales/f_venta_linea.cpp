@@ -209,7 +209,7 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
 
 bool TfVenta::TeclaEnCampo(QWidget* w, QKeyEvent* e)
 {
-    if (TeclaEnCobro(w, e)) return true;
+    if (cobro_->TeclaEnCobro(w, e)) return true;
     if (cliente_ && w == cliente_) return CLIENTEKeyDown(e);
     if (w == operador_) {
         if (!escribe(e)) return false;

@@ -14,6 +14,7 @@
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbedit.h"
+#include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
 
 namespace sales::forms {
@@ -28,7 +29,7 @@ void TfVenta::CrearPartes()
     pantalla.filtroDetalles = [this] { FiltroDetalles(); };
     pantalla.recorrerLineas = [this](const std::function<void()>& porLinea) { RecorrerLineas(porLinea); };
     pantalla.ventaEnCurso = [this] { return ventaEnCurso_; };
-    pantalla.importeCambio = [this] { return importeCambio_; };
+    pantalla.importeCambio = [this] { return cobro_->ImporteCambio(); };
     pantalla.entregaTecleada = [this](const char* caja) -> std::optional<QString> {
         if (const auto* ed = findChild<QLineEdit*>(QString::fromLatin1(caja))) return ed->text();
         return std::nullopt;
@@ -59,17 +60,51 @@ void TfVenta::CrearPartes()
     al(btnVale_, [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
 }
 
+// --- The payment panel ---------------------------------------------------------------
+
+void TfVenta::CrearCobro()
+{
+    PanelCobro panel;
+    panel.panel = panelCobro_;
+    panel.pendienteCliente = pendienteCliente_;
+    panel.pendienteImporte = pendienteImporte_;
+    panel.btnPendiente = btnPendiente_;
+    panel.btnImpagados = btnImpagados_;
+    PantallaCobro pantalla;
+    pantalla.elegirFormaPago = [this] { return ElegirFormaPago(); };
+    pantalla.enManejador = [this](const std::function<void()>& paso) {
+        Manejando m(enManejador_);
+        paso();
+    };
+    pantalla.finalizar = [this] { btn_finClick(); };
+    pantalla.visorCobro = [this] { VisorCobro(); };
+    cobro_ = new CobroVenta(menu_, tipo_.EsContado(), dm_, cab_, DT_CAB, panel, std::move(pantalla), this);
+    AlEntrarYSalir(cobro_->FormaPago(), &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
+    AlEntrarYSalir(cobro_->Entrega(), &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
+    AlEntrarYSalir(cobro_->FormaPago2(), &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
+    AlEntrarYSalir(cobro_->Entrega2(), &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
+    alAbrirCobro_ = [this] { AbrirPanelCobro(); };
+}
+
+void TfVenta::AbrirPanelCobro()
+{
+    cobro_->Abrir();
+    VisorImporte();
+    panelCobro_->show();
+    estadoCambio_->clear();
+    barraTeclas_->setEnabled(false);
+    panelCabecera_->setEnabled(false);
+    rejilla_->setEnabled(false);
+    cobro_->Enfocar();
+}
+
 // --- Counter devices ------------------------------------------------------------------
 
 void TfVenta::VisorImporte() { dispositivos_->Importe(); }
 
-QString TfVenta::CambioMostrado() const
-{
-    const auto* etiqueta = findChild<QLabel*>(QStringLiteral("cambio"));
-    return etiqueta ? etiqueta->text() : QString();
-}
+QString TfVenta::CambioMostrado() const { return cobro_->TextoCambio(); }
 
-void TfVenta::VisorCobro() { dispositivos_->Cobro(CambioMostrado(), importeCambio_); }
+void TfVenta::VisorCobro() { dispositivos_->Cobro(CambioMostrado(), cobro_->ImporteCambio()); }
 
 void TfVenta::VisorOperacion(int tipo) { dispositivos_->Operacion(tipo); }
 

@@ -28,7 +28,8 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         // The fields' entering and leaving handlers read why the focus moves.
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
-        if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
+        if (tipo == QEvent::FocusOut && cobro_->RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason()))
+            return true;
         return TFormBase::eventFilter(watched, event);
     }
     if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.EsContado()) {
@@ -156,7 +157,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
 bool TfVenta::EscapeEnVenta()
 {
     if (!panelCobro_->isHidden()) {
-        EscapeEnCobro();
+        if (cobro_->EscapeEnCobro()) btn_finClick();
         return true;
     }
     QWidget* foco = QApplication::focusWidget();
@@ -187,7 +188,7 @@ bool TfVenta::EscapeEnVenta()
 
 void TfVenta::EnterEnFormulario()
 {
-    if (EnterEnCobro()) return;
+    if (cobro_->EnterEnCobro()) return;
     if (QApplication::focusWidget() == rejilla_) {
         rejilla_->SetSelectedColumn(rejilla_->SelectedColumn() + 1);
         return;
