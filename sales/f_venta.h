@@ -85,6 +85,7 @@
 #include "sales/cobroventa.h"
 #include "sales/dispositivosventa.h"
 #include "sales/documentosventa.h"
+#include "sales/facturacionventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
@@ -174,7 +175,7 @@ public:
     bool VentaCancelada() const { return ventaCancelada_; }
     // Gift mode of the ticket writers: on only while a gift ticket prints.
     bool ModoRegalo() const { return tickets_->ModoRegalo(); }
-    const QString& ClienteFactura() const { return clienteFactura_; }
+    const QString& ClienteFactura() const { return facturacion_->ClienteFactura(); }
     int OpcionImpresion() const { return documentos_->OpcionImpresion(); }
     bool DesgloseImpuestos() const { return documentos_->DesgloseImpuestos(); }
     int PaginasDocumento() const { return documentos_->PaginasDocumento(); }
@@ -209,14 +210,6 @@ public:
         if (Navegando()) tickets_->ImprimirCopia();
     }
 
-    // --- Invoicing the shown sale (f_venta_factura.cpp) ----------------------------------
-    // F6 and its button; the invoice made or rewritten from the sale (also by the finish of
-    // a modified sale that belongs to an invoice): true when an invoice was written.
-    void btn_facturaClick();
-    bool FacturarVenta();
-    // Removes the invoice number from the sale being modified (the invoice stays).
-    void BTN_BORRAFACClick();
-
     // --- Payment and finishing (cobroventa.h, f_venta_fin.cpp, f_venta_mcobros.cpp) ---------
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
@@ -242,7 +235,6 @@ private:
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
     QString carpetaTrimestre_;
-    QString clienteFactura_;  // cash screen: the client chosen for the new invoice
     // Filled by the payment panel: runs once the panel is open.
     std::function<void()> alAbrirCobro_;
     // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
@@ -484,7 +476,8 @@ private:
     void btn_articulosClick();
     void ReabrirArticulos();
 
-    // --- Invoicing (f_venta_factura.cpp) ---------------------------------------------------
+    // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
+    std::unique_ptr<FacturacionVenta> facturacion_;
     void ConectarFactura();
     QString ElegirClienteFactura();
     void ReabrirVentas();

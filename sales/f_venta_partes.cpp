@@ -149,4 +149,48 @@ void TfVenta::ComprobarCantidadLeida()
     cantidad_->selectAll();
 }
 
+// --- Invoicing ------------------------------------------------------------------------
+
+void TfVenta::ConectarFactura()
+{
+    btnFactura_->setToolTip(QStringLiteral("Facturar el Albarán/Ticket actual"));
+    btnDocumento_->setToolTip(QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
+    btnQuitarFactura_->setToolTip(QStringLiteral("Borrar la asignación actual del Nº de Factra"));
+    PantallaFactura pantalla;
+    pantalla.tablasAbiertas = [this] { return tablasAbiertas_; };
+    pantalla.elegirCliente = [this] { return ElegirClienteFactura(); };
+    pantalla.reabrirVentas = [this] { ReabrirVentas(); };
+    pantalla.noFacturada = [this] { ventaFacturada_ = false; };
+    facturacion_ = std::make_unique<FacturacionVenta>(menu_, tipo_, dm_, cab_, std::move(pantalla));
+    auto al = [this](QPushButton* b, const std::function<void()>& accion) {
+        connect(b, &QPushButton::clicked, this, [this, accion] {
+            Manejando m(enManejador_);
+            platform::guarded(accion);
+        });
+    };
+    al(btnFactura_, [this] { facturacion_->Facturar(); });
+    al(btnQuitarFactura_, [this] { facturacion_->QuitarFactura(); });
+    // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
+    // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
+    // tickets page is shown.
+    alFacturarVenta_ = [this] { facturacion_->FacturarVenta(); };
+    alImprimirFacturaA4_ = [this] { documentos_->ImprimirTickets(); };
+}
+
+QString TfVenta::ElegirClienteFactura()
+{
+    return ElegirCliente(QStringLiteral("Selección del Cliente para Emisión de la Factura"));
+}
+
+void TfVenta::ReabrirVentas()
+{
+    for (engine::TDvDbf* t : {&det_, &cab_}) {
+        if (t->Active()) continue;
+        t->SetHideDeletedRecs(true);
+        t->Open();
+    }
+    cab_.SetScrollLink([this] { FiltroDetalles(); });
+    cab_.Last();
+}
+
 }  // namespace sales::forms

@@ -140,7 +140,7 @@ bool TfVenta::FormKeyDown(QKeyEvent* e)
         if (navegando && !btnRegalo_->isHidden()) tickets_->ImprimirRegalo();
         return true;
     case Qt::Key_F6:
-        if (navegando && mods == Qt::NoModifier) btn_facturaClick();
+        if (navegando && mods == Qt::NoModifier) facturacion_->Facturar();
         return true;
     case Qt::Key_F11:
         if (navegando && mods == Qt::NoModifier) documentos_->Imprimir();
