@@ -63,10 +63,13 @@
 //
 // Its parts live in files by concern, each named in the sections of the class below. The
 // parts on top of the editor are objects of their own, made and wired in f_venta_partes.cpp,
-// each given what it reads of the screen: the counter devices (DispositivosVenta), the
-// tickets, copies and gift tickets (TicketsVenta), the return vouchers (ValesVenta) and the
-// printed documents (DocumentosVenta). They write no table of the sale; what they hand back
-// that touches the sale being entered (a weight, a quantity that was a code) the screen does.
+// each given what it reads of the screen and calling back what it needs of it: the payment
+// panel (CobroVenta: methods, amounts, change, pending collection), the counter devices
+// (DispositivosVenta), the tickets, copies and gift tickets (TicketsVenta), the return
+// vouchers (ValesVenta), the printed documents (DocumentosVenta) and invoicing the shown
+// sale (FacturacionVenta). The finish, the modes and the focus stay the screen's; what a
+// part hands back that touches the sale being entered (a weight, a quantity that was a
+// code) the screen does.
 #include <QDateTime>
 #include <QString>
 #include <array>
