@@ -30,7 +30,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
     Disponer();
     Conectar();
     CrearCobro();
-    CrearDispositivos();
+    CrearPartes();
     FormCreate();
     // The screen sees every key before its controls do.
     qApp->installEventFilter(this);
@@ -73,7 +73,7 @@ void TfVenta::FormCreate()
     CalcularTrimestre();
     btnFactura_->show();
     if (!tipo_.EsContado()) {
-        configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
+        tickets_->TomarConfiguracion();
         TitulosImpuestos();
         RutasBusqueda();
         ColumnasBuscaArticulos();
@@ -95,8 +95,8 @@ void TfVenta::FormCreate()
         cab_.SetScrollLink([this] { FiltroDetalles(); });
         cab_.Last();
     });
-    SaludoVisor();
-    configTicket_ = QString::fromStdString(menu_.ConfigImpresion).left(21);
+    dispositivos_->Saludo();
+    tickets_->TomarConfiguracion();
     TitulosImpuestos();
     ColumnasBuscaArticulos();
     OpcionesDeEntrada();
@@ -255,7 +255,7 @@ void TfVenta::FormActivate()
             cab_.Last();
         });
     }
-    if (!tipo_.EsContado()) SaludoVisor();
+    if (!tipo_.EsContado()) dispositivos_->Saludo();
     btnNueva_->setFocus();
 }
 
@@ -273,7 +273,7 @@ bool TfVenta::FormClose()
         return false;
     }
     CerrarTablas();
-    BorrarVisor();
+    dispositivos_->Borrar();
     return true;
 }
 

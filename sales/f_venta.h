@@ -64,7 +64,15 @@
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
 // keys, whatever has the focus, then the keys of the box that has it; the first row whose act
 // uses the key stops it. What tells the two screens apart is data of their kinds (TipoVenta).
-// Its parts live in files by concern, each named in the sections of the class below.
+// Its parts live in files by concern, each named in the sections of the class below. The
+// parts on top of the editor are objects of their own, made and wired in f_venta_partes.cpp,
+// each given what it reads of the screen and calling back what it needs of it: the payment
+// panel (CobroVenta: methods, amounts, change, pending collection), the counter devices
+// (DispositivosVenta), the tickets, copies and gift tickets (TicketsVenta), the return
+// vouchers (ValesVenta), the printed documents (DocumentosVenta) and invoicing the shown
+// sale (FacturacionVenta). The finish, the modes and the focus stay the screen's; what a
+// part hands back that touches the sale being entered (a weight, a quantity that was a
+// code) the screen does.
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -81,10 +89,16 @@
 #include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/formbase.h"
+#include "sales/cobroventa.h"
+#include "sales/dispositivosventa.h"
+#include "sales/documentosventa.h"
+#include "sales/facturacionventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
 #include "sales/ticketraw.h"
+#include "sales/ticketsventa.h"
 #include "sales/tipoventa.h"
+#include "sales/valesventa.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -118,8 +132,6 @@ namespace shell {
 struct TMenuState;
 }
 namespace sales {
-class TBascula;
-class TVisorVenta;
 struct TDatosCopiaVentana;
 }  // namespace sales
 
@@ -169,11 +181,11 @@ public:
     bool VentaFacturada() const { return ventaFacturada_; }
     bool VentaCancelada() const { return ventaCancelada_; }
     // Gift mode of the ticket writers: on only while a gift ticket prints.
-    bool ModoRegalo() const { return modoRegalo_; }
-    const QString& ClienteFactura() const { return clienteFactura_; }
-    int OpcionImpresion() const { return opcionImpresion_; }
-    bool DesgloseImpuestos() const { return desgloseImpuestos_; }
-    int PaginasDocumento() const { return paginasDocumento_; }
+    bool ModoRegalo() const { return tickets_->ModoRegalo(); }
+    const QString& ClienteFactura() const { return facturacion_->ClienteFactura(); }
+    int OpcionImpresion() const { return documentos_->OpcionImpresion(); }
+    bool DesgloseImpuestos() const { return documentos_->DesgloseImpuestos(); }
+    int PaginasDocumento() const { return documentos_->PaginasDocumento(); }
     bool TablasAbiertas() const { return tablasAbiertas_; }
     bool CerradaAlPreparar() const { return cerrarAlMostrar_; }
     // The line being entered was priced from a scale label.
@@ -188,7 +200,7 @@ public:
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
 
-    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
+    // --- Counter devices (the devices part, dispositivosventa.h) --------------------------
     // The pole display: the running total, the payment, and a new sale (1) or the change of
     // a sale (3) with the number and total of the sale shown.
     void VisorImporte();
@@ -198,59 +210,14 @@ public:
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
     void TOTALClick();
-    // --- The sale ticket on the ticket port (f_venta_ticket.cpp) ---------------------------
-    // F9 and its button: the shown sale's ticket, in one pass on the credit screen and in
-    // its two passes on the cash screen.
-    void Btn_Imprimir_tClick();
-    // --- The sale ticket on a Windows ticket printer (f_venta_ticketwin.cpp) ---------------
-    // The shown sale's ticket as rows of the 76 mm sale ticket layout, printed straight on the
-    // ticket printer (the ticket button of either screen); F9 comes here with "USB" as the
-    // ticket port.
-    void TicketWin();
-    // --- The gift ticket (f_venta_regalo.cpp) ----------------------------------------------
-    // F8 and its button: the shown sale's gift ticket on the ticket port or the Windows
-    // ticket printer.
-    void Btn_Imprimir_trClick();
-    // Cash screen: the head, number block and lines (when the header discount is left and
-    // by F9), then the tax block, totals, payment, footer and cut (at the finish and by F9).
-    void ImprimirCabeceraTicket();
-    void ImprimirTotalesTicket();
-    // --- Return vouchers (f_venta_vale.cpp) -----------------------------------------------
-    // The shown sale's voucher on the Windows ticket printer.
-    void ImprimirValeInforme();
-    // "Dev.": the shown sale's ticket with the voucher option inverted for this one print.
-    void btn_devClick();
-    // --- Ticket copies (f_venta_copia.cpp) --------------------------------------------------
-    // The shown sale's ticket printed again for a customer (credit Alt+F9, cash Ctrl+Alt+F9).
-    void Btn_Imprimir_t_copiaClick();
-    // Its button: as the keys, only while browsing.
+    // --- The sale tickets (the tickets part, ticketsventa.h) --------------------------------
+    // The copy's button: as its keys, only while browsing.
     void Btn_Imprimir_t_copiaBoton()
     {
-        if (Navegando()) Btn_Imprimir_t_copiaClick();
+        if (Navegando()) tickets_->ImprimirCopia();
     }
-    // Cash screen: the copy's head and lines, then its end, each with its own port opening.
-    void ImprimirCabeceraCopia();
-    void ImprimirTotalesCopia();
-    // The copy on the Windows ticket printer, on the copy layout bound to the sale's tables.
-    void ImprimirCopiaVentana();
 
-    // --- Invoicing the shown sale (f_venta_factura.cpp) ----------------------------------
-    // F6 and its button; the invoice made or rewritten from the sale (also by the finish of
-    // a modified sale that belongs to an invoice): true when an invoice was written.
-    void btn_facturaClick();
-    bool FacturarVenta();
-    // Removes the invoice number from the sale being modified (the invoice stays).
-    void BTN_BORRAFACClick();
-
-    // --- The printed sale documents (f_venta_documentos.cpp) -----------------------------
-    // F11: the delivery note or simplified invoice by the paper setting, or under direct
-    // invoicing the sale's invoice (credit) or the tickets page (cash), in the preview.
-    void Btn_Imprimir_AClick();
-    void Btn_Imprimir_AsClick();
-    void Btn_Imprimir_fsClick();
-    void Btn_Imprimir_fcClick();
-
-    // --- Payment and finishing (f_venta_cobro.cpp, f_venta_fin.cpp, f_venta_mcobros.cpp) -----
+    // --- Payment and finishing (cobroventa.h, f_venta_fin.cpp, f_venta_mcobros.cpp) ---------
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
     void btn_finClick();
@@ -274,14 +241,7 @@ private:
     std::int64_t ventaEnCurso_ = 0;
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
-    std::int64_t importeCambio_ = 0;  // x 10,000
-    bool modoRegalo_ = false;
-    QString configTicket_;
     QString carpetaTrimestre_;
-    QString clienteFactura_;  // cash screen: the client chosen for the new invoice
-    int opcionImpresion_ = 0;
-    bool desgloseImpuestos_ = true;
-    int paginasDocumento_ = 0;
     // Filled by the payment panel: runs once the panel is open.
     std::function<void()> alAbrirCobro_;
     // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
@@ -339,10 +299,6 @@ private:
     // The payment panel.
     QFrame* panelCobro_ = nullptr;
     QLabel *imagenCobro_ = nullptr, *imagenPuntos_ = nullptr;
-    platform::qt::TDBText* totalCobro_ = nullptr;
-    datamodel::forms::TCDBEdit *formaPago_ = nullptr, *entrega_ = nullptr, *formaPago2_ = nullptr, *entrega2_ = nullptr;
-    QPushButton *btnBuscarFormaPago_ = nullptr, *btnBuscarFormaPago2_ = nullptr, *btnFin_ = nullptr;
-    QLabel *nombreFormaPago_ = nullptr, *nombreFormaPago2_ = nullptr, *cambio_ = nullptr;
     QGroupBox* grupoPendientes_ = nullptr;
     QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
     QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
@@ -468,14 +424,10 @@ private:
     void PararSonido();
     void SonarAviso(int frecuencia, int veces);
 
-    // --- A bar code read into the quantity box (f_venta_cantidadleida.cpp) -----------------
-    // The keys typed into the quantity box since it was entered, those the box had no room
-    // for included: a scanner's code there is far longer than any quantity.
-    void TeclaEnCantidad(QKeyEvent* e);
+    // --- A bar code read into the quantity box (the devices part, f_venta_partes.cpp) -------
     // On leaving the quantity box: a quantity that came from such a code is sold only when
     // the cashier says so; otherwise it is cleared and the box keeps the focus.
     void ComprobarCantidadLeida();
-    QString lecturaCantidad_;
 
     // --- Totals (f_venta_totales.cpp) -----------------------------------------------------
     // The header's totals from the sale's lines into the header being inserted or edited,
@@ -537,12 +489,11 @@ private:
     void btn_articulosClick();
     void ReabrirArticulos();
 
-    // --- Invoicing and documents (f_venta_factura.cpp, f_venta_documentos.cpp) ----------
+    // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
+    std::unique_ptr<FacturacionVenta> facturacion_;
     void ConectarFactura();
     QString ElegirClienteFactura();
     void ReabrirVentas();
-    void VerDocumento(report::Report& r);
-    bool EsExento();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
     void Btn_modificarClick();
@@ -554,87 +505,45 @@ private:
     void btn_calendarioClick();
     void DiaElegido(const QDate& dia);
 
-    // --- Counter devices (f_venta_dispositivos.cpp) --------------------------------------
-    void CrearDispositivos();
-    void SaludoVisor();
-    void BorrarVisor();
-    std::string NumeroVisor() const;
-    std::string TotalVisor() const;
+    // --- The parts on top of the editor, made and wired (f_venta_partes.cpp) ----------------
+    void CrearPartes();
+    // The change as the payment panel's label shows it (empty before the panel has one).
+    QString CambioMostrado() const;
+    // Return vouchers: their body after the ticket's head, the Windows voucher, "Dev.".
+    std::unique_ptr<ValesVenta> vales_;
+    // The sale tickets: the ticket, its copy and the gift ticket, on the port or the printer.
+    std::unique_ptr<TicketsVenta> tickets_;
+    // The printed documents of the shown sale (F11), the tickets page of direct invoicing.
+    std::unique_ptr<DocumentosVenta> documentos_;
+
+    // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
+    DispositivosVenta* dispositivos_ = nullptr;
+    // The focus is in a box of the line panel.
     bool EnLineas() const;
+    // F9 in the line panel: a new line to weigh into (never a line already sold), then the
+    // scale asked; its weight goes into the quantity and the reference takes the focus.
     void btn_basculaClick();
     void PesoRecibido(const QString& cantidad, const QString& linea);
-    void CantidadPesada(const QString& cantidad);
-    void btn_cajonClick();
 
-    // --- The Windows ticket and the gift ticket (f_venta_ticketwin.cpp, f_venta_regalo.cpp) --
-    // The program's settings and folder for the ticket layouts.
-    documents::TEntorno EntornoTicket() const;
-    // TB_CONTROL on the work year's record; false when it is not there.
-    bool ControlDelAno();
-    bool DatosTicketWin(TDatosTicketWin& d);
-    TEntregaTicketWin EntregaWin(const char* caja, const char* importe, const char* metodo);
-    // The gift layout on the Windows ticket printer.
-    void RegaloWin();
-    // The name of the shown sale's operator in the control record (empty for 0 or past 20).
-    QString OperadorTicket();
-
-    // --- The sale ticket (f_venta_ticket.cpp) ---------------------------------------------
-    // The shown sale's ticket pieces from the settings, the control record and the tables;
-    // false when the work year's record is not there.
-    bool DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicket& v);
-    int LineasVisibles();
-    void ImprimirPasadas(bool cabecera, bool totales, bool copia = false);
-    // The voucher body of a sale of `total` for the ticket port, after the ticket's head.
-    TPasadaTicket ImprimirValeDevolucion(const TAjustesTicket& a, double total) const;
-    // The head pass with the return voucher after it when the sale is printed as one.
-    TPasadaTicket ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v);
-    // The shown sale's voucher on the Windows ticket printer, the header left on its record.
-    void ValeEnVentana();
-    // The shown sale is printed as a return voucher (option 17 and a negative total).
-    bool ValeDebido();
-    // What the Windows copy takes from the screen besides the ticket's data.
-    TDatosCopiaVentana DatosCopiaVentana(const TVentaTicket& v);
-
-    // --- The payment panel (f_venta_cobro.cpp) and the finish (f_venta_fin.cpp) ------------
+    // --- The payment panel (the payment part, cobroventa.h; made in f_venta_partes.cpp) ------
+    // and the finish (f_venta_fin.cpp).
+    CobroVenta* cobro_ = nullptr;
     void CrearCobro();
-    void DisponerCobro();
-    void ConectarCobro();
+    // The panel opened over the closed key bar, header and grid; the first method takes the
+    // focus.
     void AbrirPanelCobro();
-    void FormasDeCobro();
-    void FCOBROEnter();
-    void FCOBROExit();
-    void FCOBRO1Enter();
-    void FCOBRO1Exit();
-    void CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre);
-    void CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa);
-    void BuscarFormaPago(datamodel::forms::TCDBEdit* box);
-    void entregaEnter();
-    void ENTREGAExit();
-    void entrega1Enter();
-    void ENTREGA1Exit();
-    void CalcularCambio();
-    void AbrirPendiente();
-    void BuscarClientePendiente();
-    bool TeclaEnCobro(QWidget* w, QKeyEvent* e);
-    bool EnterEnCobro();
-    void EscapeEnCobro();
-    // An amount box whose text does not read as a number: the cashier is told and the box
-    // keeps the focus; true when the box may be left.
-    bool EntregaLegible(datamodel::forms::TCDBEdit* caja);
-    bool EntregasLegibles();
-    // The leaving of such a box is held back (true) so that its text never reaches the
-    // header; a leaving by the mouse brings the cashier back to it.
-    bool RetenerEntrega(QObject* caja, Qt::FocusReason razon);
+    // Its boxes entered and left with the screen's focus rules.
+    void FCOBROEnter() { cobro_->FCOBROEnter(); }
+    void FCOBROExit() { cobro_->FCOBROExit(); }
+    void FCOBRO1Enter() { cobro_->FCOBRO1Enter(); }
+    void FCOBRO1Exit() { cobro_->FCOBRO1Exit(); }
+    void entregaEnter() { cobro_->entregaEnter(); }
+    void ENTREGAExit() { cobro_->ENTREGAExit(); }
+    void entrega1Enter() { cobro_->entrega1Enter(); }
+    void ENTREGA1Exit() { cobro_->ENTREGA1Exit(); }
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
-    void GuardarPendiente();
-    void CajonAlFinalizar();
     void ImprimirAlFinalizar();
-    std::string ClaveDePendiente();
-    QLabel *lb_total_ = nullptr, *lb_fpag_ = nullptr, *lb_fpag1_ = nullptr, *lb_devolucion_ = nullptr;
-    QGridLayout* rejillaCobro_ = nullptr;
-    std::unique_ptr<TPendienteVenta> pendiente_;
-    bool pendienteCubierto_ = false;  // the last amount step found the sale paid
 
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;
@@ -651,8 +560,6 @@ private:
     bool cerrarAlMostrar_ = false;
     bool cerrada_ = false;
     bool activada_ = false;
-    std::shared_ptr<TVisorVenta> visor_;
-    TBascula* bascula_ = nullptr;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
     bool dtoPendiente_ = false;                         // entered and not yet confirmed

@@ -73,7 +73,7 @@ void TfVenta::btn_insertarClick()
         if (operador == 0) return;
     }
     Estado(QStringLiteral(" Añadiendo una Venta."));
-    importeCambio_ = 0;
+    cobro_->PonerImporteCambio(0);
     // Before the new header exists: the notice shows the sale that was on the screen.
     VisorOperacion(1);
     ModoEdicion();

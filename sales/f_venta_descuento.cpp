@@ -66,7 +66,7 @@ void TfVenta::DTOExit()
     // totals follow when the sale is finished.
     const shell::TOpciones& op = menu_.OpcionesGenerales;
     if (tipo_.ticketAlDescuento && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
-        ImprimirCabeceraTicket();
+        tickets_->ImprimirCabeceraTicket();
 }
 
 bool TfVenta::DTOKeyDown(QKeyEvent* e)

@@ -225,7 +225,7 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
     const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
     // The bar-code reader's prefix: the code that follows goes to the reference.
     if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'))) {
-        lecturaCantidad_.clear();
+        dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
     }
@@ -278,7 +278,7 @@ void TfVenta::EntrarCantidad()
     calendario_->hide();
     PararSonido();
     cantidad_->selectAll();
-    lecturaCantidad_.clear();
+    dispositivos_->OlvidarCantidad();
     LibreEditable(false);
     descuentoLinea_->setReadOnly(true);
     descuentoLinea_->setFocusPolicy(Qt::NoFocus);

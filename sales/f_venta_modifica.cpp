@@ -73,7 +73,7 @@ void TfVenta::Btn_modificarClick()
     cab_.Edit();
     btnCalendario_->show();
     Estado(textos::Modificando());
-    if (tipo_.ceroCambio) importeCambio_ = 0;
+    if (tipo_.ceroCambio) cobro_->PonerImporteCambio(0);
     ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
     ModoEdicion();
     // With a fixed operator the operator step is skipped, as for a new sale: line entry

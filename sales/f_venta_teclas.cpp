@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <functional>
 
 #include "datamodel/cdbedit.h"
 #include "engine/udvfds.h"
@@ -31,7 +32,8 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         // The fields' entering and leaving handlers read why the focus moves.
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
-        if (tipo == QEvent::FocusOut && RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason())) return true;
+        if (tipo == QEvent::FocusOut && cobro_->RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason()))
+            return true;
         return TFormBase::eventFilter(watched, event);
     }
     if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.dobleClicBusca) {
@@ -98,14 +100,14 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                          return true;
                      }});
     // A key of the top bar acts while its button is there.
-    auto boton = [&](int k, QPushButton* b, bool soloNavegando, void (TfVenta::*acto)()) {
+    auto boton = [&](int k, QPushButton* b, bool soloNavegando, std::function<void()> acto) {
         t.push_back({pantalla, k, todas, [this, b, soloNavegando, acto](QObject*) {
-                         if (!b->isHidden() && (!soloNavegando || Navegando())) (this->*acto)();
+                         if (!b->isHidden() && (!soloNavegando || Navegando())) acto();
                          return true;
                      }});
     };
-    boton(Qt::Key_F3, btnBorrar_, true, &TfVenta::Btn_borrarClick);
-    boton(Qt::Key_F4, btnModificar_, true, &TfVenta::Btn_modificarClick);
+    boton(Qt::Key_F3, btnBorrar_, true, [this] { Btn_borrarClick(); });
+    boton(Qt::Key_F4, btnModificar_, true, [this] { Btn_modificarClick(); });
     t.push_back({pantalla, Qt::Key_F7, todas, [this](QObject*) {
                      if (mods_ == tipo_.teclaFicha) visualizar_art();
                      else if (mods_ == Qt::ControlModifier) BuscarPrecios();
@@ -119,8 +121,8 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                      Btn_BuscaClick();
                      return true;
                  }});
-    boton(Qt::Key_F2, btnNueva_, true, &TfVenta::btn_insertarClick);
-    boton(Qt::Key_F5, btnCliente_, true, &TfVenta::btn_clienteClick);
+    boton(Qt::Key_F2, btnNueva_, true, [this] { btn_insertarClick(); });
+    boton(Qt::Key_F5, btnCliente_, true, [this] { btn_clienteClick(); });
     t.push_back({pantalla, Qt::Key_D, todas, [this](QObject*) {
                      if (mods_ != Qt::ControlModifier) return false;
                      descuento();
@@ -138,20 +140,20 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                      // Alt+F9 is the sale ticket's key as F9 is.
                      const bool ticket = mods_ == Qt::NoModifier || (tipo_.ticketConAlt && mods_ == Qt::AltModifier);
                      if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
-                     else if (mods_ == tipo_.teclaCopia && Navegando()) Btn_Imprimir_t_copiaClick();
-                     else if (consulta() && ticket && !btnTicket_->isHidden()) Btn_Imprimir_tClick();
+                     else if (mods_ == tipo_.teclaCopia && Navegando()) tickets_->ImprimirCopia();
+                     else if (consulta() && ticket && !btnTicket_->isHidden()) tickets_->Imprimir();
                      return true;
                  }});
-    boton(Qt::Key_F12, btnCajon_, false, &TfVenta::btn_cajonClick);
-    boton(Qt::Key_F8, btnRegalo_, true, &TfVenta::Btn_Imprimir_trClick);
-    auto sinModificador = [&](int k, void (TfVenta::*acto)()) {
+    boton(Qt::Key_F12, btnCajon_, false, [this] { dispositivos_->AbrirCajon(); });
+    boton(Qt::Key_F8, btnRegalo_, true, [this] { tickets_->ImprimirRegalo(); });
+    auto sinModificador = [&](int k, std::function<void()> acto) {
         t.push_back({pantalla, k, todas, [this, acto](QObject*) {
-                         if (Navegando() && mods_ == Qt::NoModifier) (this->*acto)();
+                         if (Navegando() && mods_ == Qt::NoModifier) acto();
                          return true;
                      }});
     };
-    sinModificador(Qt::Key_F6, &TfVenta::btn_facturaClick);
-    sinModificador(Qt::Key_F11, &TfVenta::Btn_Imprimir_AClick);
+    sinModificador(Qt::Key_F6, [this] { facturacion_->Facturar(); });
+    sinModificador(Qt::Key_F11, [this] { documentos_->Imprimir(); });
     t.push_back({pantalla, Tecla::kEnter, todas, [this](QObject*) {
                      if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(tecla_);
                      EnterEnFormulario();
@@ -166,8 +168,8 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     constexpr auto todas = Tecla::kCualquiera;
     const char* const referencia = "CDBEdit2";
     std::vector<Tecla> t;
-    t.push_back(
-        {Tecla::kFormulario, 0, todas, [this](QObject* w) { return TeclaEnCobro(static_cast<QWidget*>(w), tecla_); }});
+    t.push_back({Tecla::kFormulario, 0, todas,
+                 [this](QObject* w) { return cobro_->TeclaEnCobro(static_cast<QWidget*>(w), tecla_); }});
     t.push_back({"CLIENTE", 0, todas, [this](QObject*) { return CLIENTEKeyDown(tecla_); }});
     t.push_back({"OPERADOR", 0, todas, [this](QObject*) { return SoloCifras(tecla_, false); }});
     // While the notice of a reference that does not exist is up only Esc (a key of the
@@ -206,7 +208,7 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     t.push_back({"DTO", 0, todas, [this](QObject*) { return SoloCifras(tecla_, true); }});
     t.push_back({"CDBEdit1", 0, todas, [this](QObject*) {
                      if (CantidadKeyPress(tecla_)) return true;
-                     TeclaEnCantidad(tecla_);
+                     dispositivos_->TeclaEnCantidad(tecla_);
                      return false;
                  }});
     t.push_back({"CDBEdit3", 0, todas, [this](QObject* w) { return Mayusculas(static_cast<QWidget*>(w), tecla_); }});
@@ -218,7 +220,7 @@ std::vector<Tecla> TfVenta::TeclasCaja()
 bool TfVenta::EscapeEnVenta()
 {
     if (!panelCobro_->isHidden()) {
-        EscapeEnCobro();
+        if (cobro_->EscapeEnCobro()) btn_finClick();
         return true;
     }
     QWidget* foco = QApplication::focusWidget();
@@ -249,7 +251,7 @@ bool TfVenta::EscapeEnVenta()
 
 void TfVenta::EnterEnFormulario()
 {
-    if (EnterEnCobro()) return;
+    if (cobro_->EnterEnCobro()) return;
     if (QApplication::focusWidget() == rejilla_) {
         rejilla_->SetSelectedColumn(rejilla_->SelectedColumn() + 1);
         return;

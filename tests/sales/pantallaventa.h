@@ -25,7 +25,7 @@ namespace salestest {
 struct AccesoVenta {
     using TfVenta = sales::forms::TfVenta;
     static void PonerVentaEnCurso(TfVenta& v, std::int64_t numero) { v.ventaEnCurso_ = numero; }
-    static void PonerImporteCambio(TfVenta& v, std::int64_t importe) { v.importeCambio_ = importe; }
+    static void PonerImporteCambio(TfVenta& v, std::int64_t importe) { v.cobro_->PonerImporteCambio(importe); }
     static void PonerVentaFacturada(TfVenta& v, bool facturada) { v.ventaFacturada_ = facturada; }
     static void AlFacturarVenta(TfVenta& v, std::function<void()> f) { v.alFacturarVenta_ = std::move(f); }
     static void AlImprimirFacturaA4(TfVenta& v, std::function<void()> f) { v.alImprimirFacturaA4_ = std::move(f); }

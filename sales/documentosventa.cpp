@@ -1,8 +1,5 @@
-// The printed documents of the shown sale (F11): the print options, then the delivery note
-// (credit) or simplified invoice (cash) for the paper of the settings; under direct
-// invoicing the sale's invoice (credit) or the tickets page (cash). Each document is
-// prepared, its page count kept for the layout and shown in the preview, from which the
-// cashier prints it.
+#include "sales/documentosventa.h"
+
 #include <QCheckBox>
 #include <QStringList>
 #include <functional>
@@ -23,7 +20,6 @@
 #include "platform/core/values.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
-#include "sales/f_venta.h"
 #include "sales/facturarventa.h"
 #include "shell/menustate.h"
 
@@ -50,23 +46,37 @@ struct FuentesImpresion {
 
 }  // namespace
 
-bool TfVenta::EsExento() { return !tipo_.EsContado() && cab_.FieldByName("exento").AsString() == "S"; }
+DocumentosVenta::DocumentosVenta(shell::TMenuState& menu, bool contado, datamodel::TDM_TABLAS& dm, engine::TDvDbf& cabecera,
+                                 engine::TDvDbf& lineas, std::function<bool()> tablasAbiertas,
+                                 std::function<void()> filtroDetalles, QWidget* pantalla)
+    : menu_(menu),
+      contado_(contado),
+      dm_(dm),
+      cab_(cabecera),
+      det_(lineas),
+      tablasAbiertas_(std::move(tablasAbiertas)),
+      filtroDetalles_(std::move(filtroDetalles)),
+      pantalla_(pantalla)
+{
+}
 
-void TfVenta::VerDocumento(report::Report& r)
+bool DocumentosVenta::EsExento() { return !contado_ && cab_.FieldByName("exento").AsString() == "S"; }
+
+void DocumentosVenta::VerDocumento(report::Report& r)
 {
     // The company data of the work year.
     dm_.TB_CONTROL.FindExact(std::to_string(menu_.AnoTrabajo));
     report::PreparedReport paginas = r.prepare();
     paginasDocumento_ = paginas.pageCount();
-    datamodel::forms::TQRStandardPreview w(std::move(paginas), &r, this);
+    datamodel::forms::TQRStandardPreview w(std::move(paginas), &r, pantalla_);
     w.exec();
 }
 
-void TfVenta::Btn_Imprimir_AClick()
+void DocumentosVenta::Imprimir()
 {
-    if (!tablasAbiertas_) return;
+    if (!tablasAbiertas_()) return;
     {
-        datamodel::forms::TO_IMPRE o(this);
+        datamodel::forms::TO_IMPRE o(pantalla_);
         o.setItems({QStringLiteral("Detalles Valorados"), QStringLiteral("Detalles SIN Valorar"),
                     QStringLiteral("Sin Valorar ni Totalizar")});
         o.setItemIndex(0);
@@ -77,14 +87,14 @@ void TfVenta::Btn_Imprimir_AClick()
         desgloseImpuestos_ = o.Desglosar->isChecked();
     }
     if (menu_.OpcionesGenerales.Si(Opcion::FacturacionDirecta)) {
-        if (tipo_.EsContado()) Btn_Imprimir_AsClick();
-        else if (EsExento()) Btn_Imprimir_fcClick();
-        else Btn_Imprimir_fsClick();
+        if (contado_) ImprimirTickets();
+        else if (EsExento()) FacturaExenta();
+        else FacturaConImpuestos();
         return;
     }
-    FiltroDetalles();
+    filtroDetalles_();
     if (det_.IsEmpty()) return;
-    const bool credito = !tipo_.EsContado();
+    const bool credito = !contado_;
     // The note's client, when the clients file has it; a client it does not have (client 0)
     // prints none rather than whichever record the file stands on.
     const bool conCliente = credito &&
@@ -120,10 +130,10 @@ void TfVenta::Btn_Imprimir_AClick()
     VerDocumento(*r);
 }
 
-void TfVenta::Btn_Imprimir_AsClick()
+void DocumentosVenta::ImprimirTickets()
 {
-    if (!tablasAbiertas_) return;
-    FiltroDetalles();
+    if (!tablasAbiertas_()) return;
+    filtroDetalles_();
     if (det_.IsEmpty()) return;
     FuentesImpresion f(det_, cab_, nullptr, dm_.TB_CONTROL);
     documents::forms::Tprn_albaran_ctos r(f.Venta(), documents::EntornoDelMenu());
@@ -197,18 +207,18 @@ template <class Layout> void imprimirFacturaDirecta(datamodel::TDM_TABLAS& dm, e
 
 }  // namespace
 
-void TfVenta::Btn_Imprimir_fsClick()
+void DocumentosVenta::FacturaConImpuestos()
 {
-    if (!tablasAbiertas_) return;
-    FiltroDetalles();
+    if (!tablasAbiertas_()) return;
+    filtroDetalles_();
     imprimirFacturaDirecta<documents::forms::Tprn_f_cdtoc>(dm_, cab_, det_, menu_, true,
                                                            [this](report::Report& r) { VerDocumento(r); });
 }
 
-void TfVenta::Btn_Imprimir_fcClick()
+void DocumentosVenta::FacturaExenta()
 {
-    if (!tablasAbiertas_) return;
-    FiltroDetalles();
+    if (!tablasAbiertas_()) return;
+    filtroDetalles_();
     imprimirFacturaDirecta<documents::forms::Tprn_f_cdtos>(dm_, cab_, det_, menu_, false,
                                                            [this](report::Report& r) { VerDocumento(r); });
 }

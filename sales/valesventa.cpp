@@ -1,15 +1,12 @@
-// The return voucher on the sale screens: the body after the ticket's head on the ticket
-// port, the voucher on the Windows ticket printer, and the "Dev." button that inverts the
-// voucher option for one print.
+#include "sales/valesventa.h"
+
 #include "datamodel/_func3.h"
 #include "datamodel/prn_tk_varios.h"
-#include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbcontrol.h"
 #include "platform/qt/reportdataset.h"
-#include "sales/f_venta.h"
 #include "sales/impresionticketwin.h"
 #include "sales/valedevolucion.h"
 #include "shell/menustate.h"
@@ -52,56 +49,55 @@ constexpr double kAltoVale = 101.0;
 
 }  // namespace
 
-TPasadaTicket TfVenta::ImprimirValeDevolucion(const TAjustesTicket& a, double total) const
+ValesVenta::ValesVenta(shell::TMenuState& menu, bool credito, engine::TDvDbf& cabecera, engine::TDvDbf& control,
+                       std::function<bool()> controlDelAno)
+    : menu_(menu), credito_(credito), cab_(cabecera), control_(control), controlDelAno_(std::move(controlDelAno))
 {
-    return ValeDevolucion(a, textosVale(menu_), total);
 }
 
-TPasadaTicket TfVenta::ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v)
+TPasadaTicket ValesVenta::ConVale(TPasadaTicket cabecera, const TAjustesTicket& a, const TVentaTicket& v) const
 {
     if (!ValeEnLugarDeLineas(a, v) || cabecera.fallo) return cabecera;
-    const TPasadaTicket vale = ImprimirValeDevolucion(a, v.total);
+    const TPasadaTicket vale = ValeDevolucion(a, textosVale(menu_), v.total);
     cabecera.bytes += vale.bytes;
     cabecera.fallo = vale.fallo;
     return cabecera;
 }
 
-bool TfVenta::ValeDebido()
+bool ValesVenta::Debido() const
 {
     if (menu_.OpcionesGenerales.En(kOpcionVales) != 'S') return false;
     return cab_.Active() && !cab_.IsEmpty() && cab_.FieldByName("TOTAL_EU").AsFloat() < 0;
 }
 
-void TfVenta::ValeEnVentana()
+void ValesVenta::EnVentana()
 {
     const int registro = cab_.RecNo();
-    platform::guarded([&] { ImprimirValeInforme(); });
+    platform::guarded([&] { ImprimirInforme(); });
     platform::guarded([&] {
         if (registro > 0 && cab_.Active()) cab_.Go(registro);
     });
 }
 
-void TfVenta::ImprimirValeInforme()
+void ValesVenta::ImprimirInforme()
 {
-    const bool credito = !tipo_.EsContado();
-    engine::TDvDbf& control = dm_.TB_CONTROL;
-    if (!control.Active()) control.Open();
+    if (!control_.Active()) control_.Open();
     // Without the work year's record there is no shop to head the voucher with.
-    if (!ControlDelAno()) return;
-    report::DataSetSource fuente(control);
+    if (!controlDelAno_()) return;
+    report::DataSetSource fuente(control_);
     datamodel::forms::TPRN_TICKET_VARIOS vale(&fuente);
     const std::string idx = ::AllTrim(menu_.IdxImpresoraTicket);
     if (idx != "-1") vale.printerIndex = static_cast<int>(platform::strToInt(idx));
 
     TEmpresaTicket e;
-    e.empresa = control.FieldByName("EMPRESA").AsString();
-    e.domicilio = control.FieldByName("DOMICILIO").AsString();
-    e.poblacion = control.FieldByName("POBLACION").AsString();
-    e.provincia = control.FieldByName("PROVINCIA").AsString();
-    e.codPostal = control.FieldByName("COD_POSTAL").AsInteger();
+    e.empresa = control_.FieldByName("EMPRESA").AsString();
+    e.domicilio = control_.FieldByName("DOMICILIO").AsString();
+    e.poblacion = control_.FieldByName("POBLACION").AsString();
+    e.provincia = control_.FieldByName("PROVINCIA").AsString();
+    e.codPostal = control_.FieldByName("COD_POSTAL").AsInteger();
     TValeVentana v;
-    v.credito = credito;
-    v.serie = platform::utf8ToAnsi(credito ? menu_.SerieFA : menu_.SerieFS);
+    v.credito = credito_;
+    v.serie = platform::utf8ToAnsi(credito_ ? menu_.SerieFA : menu_.SerieFS);
     v.numero = cab_.FieldByName("N_ALBARAN").AsInteger();
     v.fecha = platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime());
     v.total = cab_.FieldByName("TOTAL_EU").AsFloat();
@@ -115,11 +111,11 @@ void TfVenta::ImprimirValeInforme()
     ImprimirTicketWin(vale);
 }
 
-void TfVenta::btn_devClick()
+void ValesVenta::Invertido(const std::function<void()>& imprimirTicket)
 {
     OpcionRestaurada guarda(menu_.OpcionesGenerales, kOpcionVales);
     menu_.OpcionesGenerales.Poner(kOpcionVales, guarda.Antes() == 'S' ? 'N' : 'S');
-    Btn_Imprimir_tClick();
+    imprimirTicket();
 }
 
 }  // namespace sales::forms

@@ -1,6 +1,5 @@
-// The payment panel of the sale screens: one or two payment methods, the amounts the
-// customer hands over, the change, and the unpaid part of a sale opened as a pending
-// collection of a named client when pending collections are kept.
+#include "sales/cobroventa.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,7 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
@@ -25,12 +23,11 @@
 #include "platform/core/dataset.h"
 #include "platform/core/decimaltext.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportformat.h"
 #include "sales/anchocaja.h"
-#include "sales/f_venta.h"
+#include "sales/pendiente.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -87,11 +84,43 @@ QString importeEnCaja(double v)
     return QString::fromStdString(platform::roundedDecimalText(v, 2)).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// The amount the cashier left in the pending box; the record's own when it reads as none.
+double importeDeCaja(const QString& texto, double siNo)
+{
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : siNo;
+}
+
 }  // namespace
+
+CobroVenta::CobroVenta(shell::TMenuState& menu, bool contado, datamodel::TDM_TABLAS& dm, engine::TDvDbf& cabecera,
+                       platform::DataSource& dtCab, const PanelCobro& panel, PantallaCobro pantalla, QWidget* padre)
+    : QObject(padre),
+      menu_(menu),
+      contado_(contado),
+      dm_(dm),
+      cab_(cabecera),
+      dtCab_(dtCab),
+      pantalla_(std::move(pantalla)),
+      padre_(padre),
+      panelCobro_(panel.panel),
+      pendienteCliente_(panel.pendienteCliente),
+      pendienteImporte_(panel.pendienteImporte),
+      btnPendiente_(panel.btnPendiente),
+      btnImpagados_(panel.btnImpagados)
+{
+    Crear();
+}
+
+CobroVenta::~CobroVenta() = default;
 
 // --- Creation -------------------------------------------------------------------------------
 
-void TfVenta::CrearCobro()
+void CobroVenta::Crear()
 {
     using datamodel::forms::TCDBEdit;
     auto etiqueta = [this](const char* nombre, const QString& texto) {
@@ -100,7 +129,7 @@ void TfVenta::CrearCobro()
         return l;
     };
     auto caja = [this](const char* nombre, const char* campo) {
-        return datamodel::forms::CajaDato(panelCobro_, &DT_CAB, nombre, campo);
+        return datamodel::forms::CajaDato(panelCobro_, &dtCab_, nombre, campo);
     };
     auto boton = [this](const char* nombre, const QString& texto) {
         auto* b = new QPushButton(texto, panelCobro_);
@@ -111,7 +140,7 @@ void TfVenta::CrearCobro()
     lb_total_ = etiqueta("lb_total", QStringLiteral("TOTAL VENTA "));
     totalCobro_ = new platform::qt::TDBText(panelCobro_);
     totalCobro_->setObjectName(QStringLiteral("TTVENTA"));
-    totalCobro_->SetDataSource(&DT_CAB);
+    totalCobro_->SetDataSource(&dtCab_);
     totalCobro_->SetDataField("TOTAL_EU");
     lb_fpag_ = etiqueta("lb_fpag", QStringLiteral("F.PAGO"));
     formaPago_ = caja("FCOBRO", "FCOBRO");
@@ -132,7 +161,7 @@ void TfVenta::CrearCobro()
     // The second finishing button is the panel's last stop.
     btnPendiente_->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton* b : {btnBuscarFormaPago_, btnBuscarFormaPago2_}) b->setFocusPolicy(Qt::NoFocus);
-    if (!tipo_.EsContado()) {
+    if (!contado_) {
         pendienteCliente_->setReadOnly(true);
         pendienteImporte_->setReadOnly(true);
     }
@@ -141,7 +170,7 @@ void TfVenta::CrearCobro()
     ConectarCobro();
 }
 
-void TfVenta::DisponerCobro()
+void CobroVenta::DisponerCobro()
 {
     auto* marco = new QFrame(panelCobro_);
     marco->setObjectName(QStringLiteral("pn_cobro"));
@@ -179,7 +208,7 @@ void TfVenta::DisponerCobro()
     for (std::size_t i = 1; i < std::size(orden); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 }
 
-void TfVenta::FormasDeCobro()
+void CobroVenta::FormasDeCobro()
 {
     // One payment method a sale: the second's row goes and the change stands beside the
     // first amount; two: the change stands beside the second.
@@ -193,52 +222,40 @@ void TfVenta::FormasDeCobro()
     rejillaCobro_->addWidget(cambio_, fila, 6);
 }
 
-void TfVenta::ConectarCobro()
+void CobroVenta::ConectarCobro()
 {
-    AlEntrarYSalir(formaPago_, &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
-    AlEntrarYSalir(entrega_, &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
-    AlEntrarYSalir(formaPago2_, &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
-    AlEntrarYSalir(entrega2_, &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
     auto al = [this](QPushButton* b, std::function<void()> handler) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            Manejando m(enManejador_);
-            platform::guarded(handler);
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { pantalla_.enManejador([&] { platform::guarded(handler); }); });
     };
     al(btnBuscarFormaPago_, [this] { BuscarFormaPago(formaPago_); });
     al(btnBuscarFormaPago2_, [this] { BuscarFormaPago(formaPago2_); });
-    al(btnFin_, [this] { btn_finClick(); });
-    al(btnPendiente_, [this] { btn_finClick(); });
+    al(btnFin_, [this] { pantalla_.finalizar(); });
+    al(btnPendiente_, [this] { pantalla_.finalizar(); });
     if (btnImpagados_) al(btnImpagados_, [this] { BuscarClientePendiente(); });
-    alAbrirCobro_ = [this] { AbrirPanelCobro(); };
 }
 
 // --- Opening ---------------------------------------------------------------------------------
 
-void TfVenta::AbrirPanelCobro()
+void CobroVenta::Abrir()
 {
     cambio_->clear();
-    VisorImporte();
     FormasDeCobro();
     pendienteCubierto_ = false;
     pendienteCliente_->setEnabled(false);
     pendienteImporte_->setEnabled(false);
-    panelCobro_->show();
-    estadoCambio_->clear();
-    barraTeclas_->setEnabled(false);
-    panelCabecera_->setEnabled(false);
-    rejilla_->setEnabled(false);
-    formaPago_->setFocus();
 }
+
+void CobroVenta::Enfocar() { formaPago_->setFocus(); }
 
 // --- Payment-method code boxes ------------------------------------------------------------------
 
-void TfVenta::FCOBROEnter() { CodigoEntrada(formaPago_, nombreFormaPago_); }
-void TfVenta::FCOBRO1Enter() { CodigoEntrada(formaPago2_, nombreFormaPago2_); }
-void TfVenta::FCOBROExit() { CodigoSalida(formaPago_, nombreFormaPago_, "INCREMENTA"); }
-void TfVenta::FCOBRO1Exit() { CodigoSalida(formaPago2_, nombreFormaPago2_, "INCREMENT1"); }
+void CobroVenta::FCOBROEnter() { CodigoEntrada(formaPago_, nombreFormaPago_); }
+void CobroVenta::FCOBRO1Enter() { CodigoEntrada(formaPago2_, nombreFormaPago2_); }
+void CobroVenta::FCOBROExit() { CodigoSalida(formaPago_, nombreFormaPago_, "INCREMENTA"); }
+void CobroVenta::FCOBRO1Exit() { CodigoSalida(formaPago2_, nombreFormaPago2_, "INCREMENT1"); }
 
-void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
+void CobroVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
 {
     box->selectAll();
     const std::int64_t codigo = cab_.FieldByName(box->DataField()).AsInteger();
@@ -251,9 +268,9 @@ void TfVenta::CodigoEntrada(datamodel::forms::TCDBEdit* box, QLabel* nombre)
         nombre->setText(sinBlancosFinales(fpagos.FieldByName("FPAGO").AsString()));
 }
 
-void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa)
+void CobroVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, const char* incrementa)
 {
-    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(dtCab_.State())) return;
     platform::Field& campo = cab_.FieldByName(box->DataField());
     if (box->text().trimmed().isEmpty()) campo.SetAsInteger(0);
     const std::int64_t codigo = campo.AsInteger();
@@ -271,15 +288,15 @@ void TfVenta::CodigoSalida(datamodel::forms::TCDBEdit* box, QLabel* nombre, cons
     }
     campo.SetAsInteger(0);
     cab_.FieldByName(incrementa).SetAsString("S");
-    nombre->setText(tipo_.EsContado() ? QStringLiteral("Sin registrar") : QStringLiteral("Sin Registrar"));
+    nombre->setText(contado_ ? QStringLiteral("Sin registrar") : QStringLiteral("Sin Registrar"));
 }
 
-void TfVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
+void CobroVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
 {
-    const QString codigo = ElegirFormaPago();
+    const QString codigo = pantalla_.elegirFormaPago();
     if (codigo.isEmpty()) return;
     // As if typed: the header takes it when the box is left.
-    if (DT_CAB.State() == platform::DataSetState::Browse) return;
+    if (dtCab_.State() == platform::DataSetState::Browse) return;
     box->setText(codigo);
     box->Link().Modify();
     box->setFocus();
@@ -287,10 +304,12 @@ void TfVenta::BuscarFormaPago(datamodel::forms::TCDBEdit* box)
 
 // --- Amount boxes ----------------------------------------------------------------------------------
 
-void TfVenta::entregaEnter() { entrega_->selectAll(); }
-void TfVenta::entrega1Enter() { entrega2_->selectAll(); }
+void CobroVenta::entregaEnter() { entrega_->selectAll(); }
+void CobroVenta::entrega1Enter() { entrega2_->selectAll(); }
 
-void TfVenta::CalcularCambio()
+QString CobroVenta::TextoCambio() const { return cambio_->text(); }
+
+void CobroVenta::CalcularCambio()
 {
     // A blank amount is none.
     if (entrega_->text().trimmed().isEmpty()) cab_.FieldByName("ENTREGA").SetAsFloat(0);
@@ -300,35 +319,35 @@ void TfVenta::CalcularCambio()
     cambio_->setText(report::formatSpec(QStringLiteral("%8.2n"), static_cast<double>(importeCambio_) / 10000.0));
 }
 
-void TfVenta::ENTREGAExit()
+void CobroVenta::ENTREGAExit()
 {
-    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(dtCab_.State())) return;
     if (menu_.FormasCobroVenta == "1") {
         ENTREGA1Exit();
         return;
     }
     CalcularCambio();
-    VisorCobro();
+    pantalla_.visorCobro();
 }
 
-void TfVenta::ENTREGA1Exit()
+void CobroVenta::ENTREGA1Exit()
 {
-    if (panelCobro_->isHidden() || !platform::isEditState(DT_CAB.State())) return;
+    if (panelCobro_->isHidden() || !platform::isEditState(dtCab_.State())) return;
     CalcularCambio();
     if (menu_.OpcionesGenerales.Si(Opcion::Impagados)) AbrirPendiente();
-    VisorCobro();
+    pantalla_.visorCobro();
 }
 
-std::string TfVenta::ClaveDePendiente()
+std::string CobroVenta::ClaveDePendiente()
 {
     int ano = 0, mes = 0, dia = 0;
     platform::decodeDate(cab_.FieldByName("FECHA").AsDateTime(), ano, mes, dia);
-    return ClavePendiente(tipo_.EsContado() ? "CT " : "CR ", ano, cab_.FieldByName("N_ALBARAN").AsInteger());
+    return ClavePendiente(contado_ ? "CT " : "CR ", ano, cab_.FieldByName("N_ALBARAN").AsInteger());
 }
 
-void TfVenta::AbrirPendiente()
+void CobroVenta::AbrirPendiente()
 {
-    if (!tipo_.EsContado()) pendienteCliente_->clear();
+    if (!contado_) pendienteCliente_->clear();
     if (VentaCubierta(importeCambio_, MenosTotal(cab_.FieldByName("TOTAL_EU").AsFloat()))) {
         // Paid: a record opened by an earlier amount step goes, and the finish deletes one
         // stored before, so that no debt stands against a paid sale.
@@ -343,7 +362,7 @@ void TfVenta::AbrirPendiente()
     pendienteCubierto_ = false;
     if (!dm_.TB_IMPAGADOS.Active()) return;
     const bool hallado = pendiente_->Abrir(ClaveDePendiente(), -static_cast<double>(importeCambio_) / 10000.0);
-    if (!tipo_.EsContado()) pendienteCliente_->setText(sinBlancosFinales(cab_.FieldByName("D_NOMBRE").AsString()));
+    if (!contado_) pendienteCliente_->setText(sinBlancosFinales(cab_.FieldByName("D_NOMBRE").AsString()));
     else if (hallado) pendienteCliente_->setText(sinBlancosFinales(pendiente_->Cliente()));
     pendienteImporte_->setText(importeEnCaja(pendiente_->Pendiente()));
     // The pending section takes the client (typed on the cash screen, the sale's on the
@@ -355,9 +374,9 @@ void TfVenta::AbrirPendiente()
     pendienteCliente_->setFocus();
 }
 
-void TfVenta::BuscarClientePendiente()
+void CobroVenta::BuscarClientePendiente()
 {
-    datamodel::forms::TFBusca1 busca(this);
+    datamodel::forms::TFBusca1 busca(padre_);
     busca.setObjectName(QStringLiteral("FBusca_Pte"));
     busca.Path = QString::fromStdString(menu_.DirDatos);
     busca.Tabla = QStringLiteral("DATOS_C.DBF");
@@ -376,7 +395,7 @@ void TfVenta::BuscarClientePendiente()
 
 // --- Keys ----------------------------------------------------------------------------------------
 
-bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
+bool CobroVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
 {
     if (panelCobro_->isHidden()) return false;
     if (w == formaPago_ || w == formaPago2_) {
@@ -384,7 +403,7 @@ bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
             BuscarFormaPago(static_cast<datamodel::forms::TCDBEdit*>(w));
             return true;
         }
-        if (tipo_.EsContado()) return filtroImporte(w, e);
+        if (contado_) return filtroImporte(w, e);
         return escribe(e) && !e->text().at(0).isDigit();
     }
     if (w == entrega_ || w == entrega2_) {
@@ -402,7 +421,7 @@ bool TfVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
     return false;
 }
 
-bool TfVenta::EnterEnCobro()
+bool CobroVenta::EnterEnCobro()
 {
     if (panelCobro_->isHidden()) return false;
     QWidget* foco = QApplication::focusWidget();
@@ -427,26 +446,26 @@ bool TfVenta::EnterEnCobro()
     return true;
 }
 
-void TfVenta::EscapeEnCobro()
+bool CobroVenta::EscapeEnCobro()
 {
     QWidget* foco = QApplication::focusWidget();
     // Esc in the pending section does nothing: the sale is finished with its buttons.
-    if (foco != formaPago_ && foco != entrega_ && foco != formaPago2_ && foco != entrega2_) return;
-    if (!EntregasLegibles()) return;
+    if (foco != formaPago_ && foco != entrega_ && foco != formaPago2_ && foco != entrega2_) return false;
+    if (!EntregasLegibles()) return false;
     // Every box's typed text into the header, then each box's leaving in the panel's order.
-    if (platform::isEditState(DT_CAB.State())) cab_.UpdateRecord();
+    if (platform::isEditState(dtCab_.State())) cab_.UpdateRecord();
     FCOBROExit();
     ENTREGAExit();
     if (menu_.FormasCobroVenta != "1") {
         FCOBRO1Exit();
         ENTREGA1Exit();
     }
-    btn_finClick();
+    return true;
 }
 
 // --- An amount that does not read as a number -------------------------------------------
 
-bool TfVenta::EntregaLegible(datamodel::forms::TCDBEdit* caja)
+bool CobroVenta::EntregaLegible(datamodel::forms::TCDBEdit* caja)
 {
     if (caja->isHidden() || leeImporte(caja->text())) return true;
     caja->setFocus();
@@ -461,9 +480,9 @@ bool TfVenta::EntregaLegible(datamodel::forms::TCDBEdit* caja)
     return false;
 }
 
-bool TfVenta::EntregasLegibles() { return EntregaLegible(entrega_) && EntregaLegible(entrega2_); }
+bool CobroVenta::EntregasLegibles() { return EntregaLegible(entrega_) && EntregaLegible(entrega2_); }
 
-bool TfVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
+bool CobroVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
 {
     if (!panelCobro_ || panelCobro_->isHidden() || (caja != entrega_ && caja != entrega2_)) return false;
     auto* box = static_cast<datamodel::forms::TCDBEdit*>(caja);
@@ -474,10 +493,52 @@ bool TfVenta::RetenerEntrega(QObject* caja, Qt::FocusReason razon)
     QTimer::singleShot(0, this, [this, p] {
         // Already brought back (a key or the finish refused it first), or the panel gone.
         if (!p || QApplication::focusWidget() == p || panelCobro_->isHidden()) return;
-        Manejando m(enManejador_);
-        EntregaLegible(p);
+        pantalla_.enManejador([&] { EntregaLegible(p); });
     });
     return true;
+}
+
+// --- The pending collection at the finish ---------------------------------------------
+
+void CobroVenta::GuardarPendiente()
+{
+    if (!menu_.OpcionesGenerales.Si(Opcion::Impagados) || !dm_.TB_IMPAGADOS.Active()) return;
+    // A sale of another day than the work date leaves its pending record alone.
+    if (cab_.FieldByName("FECHA").AsDateTime() != menu_.FechaTrabajo) {
+        pendiente_->Descartar();
+        return;
+    }
+    const double total = cab_.FieldByName("TOTAL_EU").AsFloat();
+    const std::string clave = ClaveDePendiente();
+    if (pendienteCubierto_) {
+        pendiente_->Borrar(clave);
+        pendienteCubierto_ = false;
+        return;
+    }
+    if (!pendiente_->Abierto()) return;
+    if (total == 0) {
+        // Nothing to collect on a sale of no amount; one stored earlier goes too.
+        if (pendiente_->Existente()) pendiente_->Borrar(clave);
+        else pendiente_->Descartar();
+        return;
+    }
+    const QString cliente = pendienteCliente_->text();
+    if (cliente.trimmed().isEmpty()) {
+        // An unpaid remainder with nobody to collect it from is not recorded.
+        pendiente_->Descartar();
+        return;
+    }
+    if (contado_) pendiente_->PonerPendiente(importeDeCaja(pendienteImporte_->text(), pendiente_->Pendiente()));
+    int ano = 0, mes = 0, dia = 0;
+    platform::decodeDate(cab_.FieldByName("FECHA").AsDateTime(), ano, mes, dia);
+    TDatosPendiente d;
+    d.tipo = contado_ ? "CT " : "CR ";
+    d.numero = cab_.FieldByName("N_ALBARAN").AsInteger();
+    d.ano = ano;
+    d.fecha = cab_.FieldByName("FECHA").AsDateTime();
+    d.total = total;
+    pendiente_->Guardar(d, platform::utf8ToAnsi(cliente.toStdString()));
+    pendienteCliente_->clear();
 }
 
 }  // namespace sales::forms

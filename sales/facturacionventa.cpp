@@ -1,16 +1,10 @@
-// Invoicing the shown sale from its screen (F6): the question, on the cash screen the client
-// of the invoice, the invoice written by the invoicing routine, and the offer to print it
-// through the invoicing form of its kind; and, during a modification, taking the invoice
-// number off the sale.
-#include <QPushButton>
+#include "sales/facturacionventa.h"
 
 #include "documents/facturacion.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
-#include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
-#include "sales/f_venta.h"
 #include "sales/facturarventa.h"
 #include "shell/menustate.h"
 
@@ -38,30 +32,15 @@ QString errorFacturas(const TipoVenta& tipo)
 
 }  // namespace
 
-void TfVenta::ConectarFactura()
+FacturacionVenta::FacturacionVenta(shell::TMenuState& menu, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm,
+                                   engine::TDvDbf& cabecera, PantallaFactura pantalla)
+    : menu_(menu), tipo_(tipo), dm_(dm), cab_(cabecera), pantalla_(std::move(pantalla))
 {
-    btnFactura_->setToolTip(QStringLiteral("Facturar el Albarán/Ticket actual"));
-    btnDocumento_->setToolTip(QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
-    btnQuitarFactura_->setToolTip(QStringLiteral("Borrar la asignación actual del Nº de Factra"));
-    auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            Manejando m(enManejador_);
-            platform::guarded([&] { (this->*handler)(); });
-        });
-    };
-    al(btnFactura_, &TfVenta::btn_facturaClick);
-    al(btnDocumento_, &TfVenta::Btn_Imprimir_AClick);
-    al(btnQuitarFactura_, &TfVenta::BTN_BORRAFACClick);
-    // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
-    // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
-    // tickets page is shown.
-    alFacturarVenta_ = [this] { FacturarVenta(); };
-    alImprimirFacturaA4_ = [this] { Btn_Imprimir_AsClick(); };
 }
 
-void TfVenta::btn_facturaClick()
+void FacturacionVenta::Facturar()
 {
-    if (!tablasAbiertas_ || cab_.IsEmpty()) return;
+    if (!pantalla_.tablasAbiertas() || cab_.IsEmpty()) return;
     // A sale marked never to be invoiced is refused before anything is asked.
     if (FacturaDeVenta(cab_) == kNoFacturable) {
         MD()->Inform(textos::NoFacturable());
@@ -72,7 +51,7 @@ void TfVenta::btn_facturaClick()
     if (!MD()->Confirm(pregunta + sinBlancosFinales(cab_.FieldByName("C_ALBARAN").AsString()) + QStringLiteral("?"))) return;
     if (tipo_.EsContado()) {
         clienteFactura_.clear();
-        clienteFactura_ = ElegirClienteFactura();
+        clienteFactura_ = pantalla_.elegirCliente();
         if (clienteFactura_.isEmpty()) return;
     }
     if (!FacturarVenta()) return;
@@ -84,13 +63,13 @@ void TfVenta::btn_facturaClick()
         documents::AbrirFacturaAImprimir(
             tipo_.EsContado() ? documents::ClaseFactura::Tickets : documents::ClaseFactura::Albaranes, numero);
     } catch (...) {
-        ReabrirVentas();
+        pantalla_.reabrirVentas();
         throw;
     }
-    ReabrirVentas();
+    pantalla_.reabrirVentas();
 }
 
-bool TfVenta::FacturarVenta()
+bool FacturacionVenta::FacturarVenta()
 {
     TResultadoFactura r;
     try {
@@ -105,7 +84,7 @@ bool TfVenta::FacturarVenta()
         MD()->MessageDlg(errorFacturas(tipo_), platform::qt::mtError, platform::qt::mbOK);
         return false;
     }
-    ventaFacturada_ = false;
+    pantalla_.noFacturada();
     const QString numero = QString::number(r.numero);
     switch (r.estado) {
     case EstadoFactura::Creada:
@@ -127,25 +106,9 @@ bool TfVenta::FacturarVenta()
     return false;
 }
 
-QString TfVenta::ElegirClienteFactura()
+void FacturacionVenta::QuitarFactura()
 {
-    return ElegirCliente(QStringLiteral("Selección del Cliente para Emisión de la Factura"));
-}
-
-void TfVenta::ReabrirVentas()
-{
-    for (engine::TDvDbf* t : {&det_, &cab_}) {
-        if (t->Active()) continue;
-        t->SetHideDeletedRecs(true);
-        t->Open();
-    }
-    cab_.SetScrollLink([this] { FiltroDetalles(); });
-    cab_.Last();
-}
-
-void TfVenta::BTN_BORRAFACClick()
-{
-    if (!tablasAbiertas_) return;
+    if (!pantalla_.tablasAbiertas()) return;
     const std::string factura = FacturaDeVenta(cab_);
     // A sale with no invoice number has nothing to take off.
     if (factura.empty()) return;
@@ -157,7 +120,7 @@ void TfVenta::BTN_BORRAFACClick()
                                       "\rsi la factura contiene solo un albarán deberá eliminarla manualmente."
                                       "\rDesea desmarcar esta venta")))
         return;
-    ventaFacturada_ = false;
+    pantalla_.noFacturada();
     // The header is stored when the sale is finished; a failure here changes nothing.
     try {
         const platform::DataSetState s = cab_.State();
