@@ -1,5 +1,7 @@
 #include "documents/tablateclas.h"
 
+#include <cstring>
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -18,7 +20,9 @@ bool TablaTeclas::coincide(const Tecla& t, QObject* caja, const QKeyEvent& k) co
 {
     if (t.caja == nullptr) {
         if (!panel_ || !panel_->isAncestorOf(qobject_cast<QWidget*>(caja))) return false;
-    } else if (t.caja != Tecla::kFormulario && caja->objectName() != QLatin1String(t.caja)) {
+    } else if (std::strcmp(t.caja, Tecla::kFormulario) != 0 && caja->objectName() != QLatin1String(t.caja)) {
+        // The marker is compared by its text, not its address: the sanitized build gives an
+        // inline constant one address per library.
         return false;
     }
     const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
