@@ -78,15 +78,6 @@ DocumentoEditor presupuestos()
             kAlbaranDelPresupuesto};
 }
 
-// A key row whose act always takes the key.
-Tecla tecla(const char* caja, int key, std::function<void()> acto)
-{
-    return Tecla{caja, key, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
-                     acto();
-                     return true;
-                 }};
-}
-
 }  // namespace
 
 DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
@@ -178,24 +169,24 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
     e.margenesEstrechos = true;
     e.ivaNumerado = true;
     e.teclas = {
-        tecla("OPERADOR", Qt::Key_Escape, [f] { f->abandonar(); }),  // the quote given up (its number stays used)
-        tecla("OPERADOR", Tecla::kEnterTab, [f] { f->SalirOperador(); }),
-        tecla("CLIENTE", Qt::Key_Escape, [f] { f->onLeave(); }),
-        tecla("CLIENTE", Qt::Key_F10, [f] { f->Busca_cli(); }),
-        tecla("CLIENTE", Qt::Key_Insert, [f] { f->Insertar_cli(); }),
-        tecla("CLIENTE", Tecla::kEnterTab, [f] { f->SalirCliente(); }),
-        tecla("DTO", Qt::Key_Escape, [f] { f->onLeave(); }),
-        tecla("DTO", Tecla::kEnterTab, [f] { f->terminar(); }),
+        TeclaActo("OPERADOR", Qt::Key_Escape, [f] { f->abandonar(); }),  // the quote given up (its number stays used)
+        TeclaActo("OPERADOR", Tecla::kEnterTab, [f] { f->SalirOperador(); }),
+        TeclaActo("CLIENTE", Qt::Key_Escape, [f] { f->onLeave(); }),
+        TeclaActo("CLIENTE", Qt::Key_F10, [f] { f->Busca_cli(); }),
+        TeclaActo("CLIENTE", Qt::Key_Insert, [f] { f->Insertar_cli(); }),
+        TeclaActo("CLIENTE", Tecla::kEnterTab, [f] { f->SalirCliente(); }),
+        TeclaActo("DTO", Qt::Key_Escape, [f] { f->onLeave(); }),
+        TeclaActo("DTO", Tecla::kEnterTab, [f] { f->terminar(); }),
         {nullptr, Qt::Key_D, Qt::ControlModifier,
          [f](QObject*) {
              if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
              return true;
          }},
-        tecla("CDBEdit2", Qt::Key_F10, [f] { f->BuscarArticulo(true); }),
+        TeclaActo("CDBEdit2", Qt::Key_F10, [f] { f->BuscarArticulo(true); }),
         // The amount box takes keys only where an editor lets it be clicked into (client orders).
-        tecla("CDBEdit3", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Descripcion)); }),
-        tecla("CDBEdit5", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Importe)); }),
-        tecla("C_DTO", Tecla::kEnterTab, [f] { f->SalirDescuento(); }),
+        TeclaActo("CDBEdit3", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Descripcion)); }),
+        TeclaActo("CDBEdit5", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Importe)); }),
+        TeclaActo("C_DTO", Tecla::kEnterTab, [f] { f->SalirDescuento(); }),
     };
     e.ganchos.cabeceraNueva = [](engine::TDvDbf& c) {
         c.FieldByName("OPERADOR").SetAsInteger(QString::fromStdString(Menu().OpcionesGenerales.OperadorActual()).toInt());

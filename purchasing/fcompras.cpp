@@ -43,6 +43,7 @@ using documents::forms::PiezaCabecera;
 using documents::forms::PiezaLinea;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
+using documents::forms::TeclaActo;
 using TCDBEdit = datamodel::forms::TCDBEdit;
 
 using namespace compra;
@@ -93,12 +94,6 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     margenO->setFocusPolicy(Qt::NoFocus);
     QLineEdit* margenF = suelta("margen_f", 3);
     new masters::forms::TFiltroTeclas(margenF, QStringLiteral("0123456789-"));
-    const auto tecla = [](const char* caja, int key, std::function<void()> acto) {
-        return Tecla{caja, key, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
-                         acto();
-                         return true;
-                     }};
-    };
     documents::forms::DescripcionEditor d{
         &dm.TB_COMPRAS_CAB,
         &dm.TB_COMPRAS_DET,
@@ -173,12 +168,12 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {
         // Enter in the last price passes the line: the next one starts on the quantity.
-        tecla("VENTAFI_EU", Tecla::kEnterTab, [this] { CANTIDAD->setFocus(); }),
-        tecla("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
-        tecla("PROVEEDOR", Qt::Key_Insert, [this] { nuevoProveedor(); }),
-        tecla("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }),
-        tecla("PROVEEDOR", Qt::Key_F10, [this] { BuscarProveedor(); }),
-        tecla("FECHA", Qt::Key_F10, [this] { MostrarCalendario(); }),
+        TeclaActo("VENTAFI_EU", Tecla::kEnterTab, [this] { CANTIDAD->setFocus(); }),
+        TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
+        TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { nuevoProveedor(); }),
+        TeclaActo("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }),
+        TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { BuscarProveedor(); }),
+        TeclaActo("FECHA", Qt::Key_F10, [this] { MostrarCalendario(); }),
         {nullptr, Qt::Key_F10, Qt::NoModifier,
          [this](QObject* w) {
              if (w == VALOR) return false;
@@ -191,11 +186,11 @@ documents::forms::DescripcionEditor TF_Compras::describir()
              static_cast<QLineEdit*>(w)->cursorBackward(QApplication::keyboardModifiers() & Qt::ShiftModifier);
              return true;
          }},
-        tecla("DBGrid1", Tecla::kEnter,
-              [this] {
-                  const int siguiente = rejilla()->SelectedColumn() + 1;
-                  if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
-              }),
+        TeclaActo("DBGrid1", Tecla::kEnter,
+                  [this] {
+                      const int siguiente = rejilla()->SelectedColumn() + 1;
+                      if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
+                  }),
     };
     d.ganchos.filtrarLineas = [this] { filtrarLineas(); };
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
@@ -286,19 +281,15 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     connect(REFERENCIA, &TCDBEdit::exit, this, [this] {
         if (QApplication::focusWidget() != CANTIDAD) salirReferencia();
     });
-    const std::array<TCDBEdit*, 4> precios = {COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU};
-    const std::array<const char*, 4> campos = {"COSTO_EU", "COSTOI_EU", "VENTAF_EU", "VENTAFI_EU"};
-    for (std::size_t i = 0; i < 4; ++i)
-        connect(precios[i], &TCDBEdit::enter, this, [this, i, campos] {
-            if (LineaEditando()) ValorEntrada[i] = campo(campos[i]);
-        });
+    for (std::size_t i = 0; i < kPrecios.size(); ++i) {
+        TCDBEdit* c = caja(kPrecios[i].caja);
+        connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
+        connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
+    }
+    // A cost with no article before it: the reference first.
     connect(COSTO_EU, &TCDBEdit::enter, this, [this] {
         if (LineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
     });
-    connect(COSTO_EU, &TCDBEdit::exit, this, [this] { salirCosto(); });
-    connect(COSTOI_EU, &TCDBEdit::exit, this, [this] { salirCostoI(); });
-    connect(VENTAF_EU, &TCDBEdit::exit, this, [this] { salirVenta(); });
-    connect(VENTAFI_EU, &TCDBEdit::exit, this, [this] { salirVentaI(); });
     modoConsulta();
     mostrarCabecera();
 }

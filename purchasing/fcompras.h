@@ -108,12 +108,8 @@ private:
     void mostrarProveedores(bool limpiar);
     bool teclaValor(const QKeyEvent& k);
     void salirValor();
-    void salirCosto();
-    void salirCostoI();
     void salirDto();
     void salirMargen();
-    void salirVenta();
-    void salirVentaI();
     void pasar();
     void calcularMargen(bool ambas);
     void BuscarArticulo();
@@ -129,10 +125,19 @@ private:
     void ponerCampo(const char* nombre, platform::Money valor);
     // The line's tax type (1-4).
     long long tipoIva();
-    // A price box `caja` left, entered with `entrada`: when it changed since, or its twin
-    // `pareja` is still empty, it is stored and the twin follows from it at `tasa`, the tax
-    // added (`anadir`) or taken out. Answers whether the twin was worked out.
-    bool cuadrarPrecio(const char* caja, const char* pareja, platform::Money entrada, bool anadir, platform::Money tasa);
+    // The four price boxes, one row each: the box left is stored and its twin follows from
+    // it when it changed since it was entered or the twin is still empty.
+    struct CajaPrecio {
+        const char* caja;      // the box and its field
+        const char* pareja;    // the twin worked out from it
+        bool anadir = false;   // the tax added (net -> with tax) or taken out
+        bool soloIva = false;  // at the tax alone; false: at the cost's rate
+        bool margen = false;   // a worked-out twin sets the margin shown
+        bool pasa = false;     // leaving the box passes the line
+    };
+    static const std::array<CajaPrecio, 4> kPrecios;
+    void entrarCajaPrecio(std::size_t i);
+    void salirCajaPrecio(std::size_t i);
 
     datamodel::forms::TCDBEdit *N_ALBARAN = nullptr, *FECHA = nullptr, *PROVEEDOR = nullptr;
     datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr, *DESCRIPCIO = nullptr, *COSTO_EU = nullptr,
@@ -144,7 +149,7 @@ private:
     platform::qt::TCalendarioEmergente* Calendario = nullptr;
     datamodel::forms::TFBusca1 *FB_Compras = nullptr, *FB_Proveedores = nullptr, *FB_Articulos = nullptr;
 
-    std::array<platform::Money, 4> ValorEntrada{};  // COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU
+    std::array<platform::Money, 4> ValorEntrada{};  // each price box as entered, in kPrecios order
     bool rapido_ = false;
 };
 

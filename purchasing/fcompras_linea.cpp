@@ -159,26 +159,35 @@ void TF_Compras::salirValor()
 
 long long TF_Compras::tipoIva() { return campo("IVA").raw() / 10000; }
 
-bool TF_Compras::cuadrarPrecio(const char* caja, const char* pareja, Money entrada, bool anadir, Money tasa)
+// Net and with tax side by side: the cost at the cost's rate (with the surcharge where the shop
+// pays it), the sale price at the tax alone; a changed sale price sets the margin shown, and
+// the last box passes the line whatever it held.
+const std::array<TF_Compras::CajaPrecio, 4> TF_Compras::kPrecios = {{
+    {.caja = "COSTO_EU", .pareja = "COSTOI_EU", .anadir = true},
+    {.caja = "COSTOI_EU", .pareja = "COSTO_EU"},
+    {.caja = "VENTAF_EU", .pareja = "VENTAFI_EU", .anadir = true, .soloIva = true, .margen = true},
+    {.caja = "VENTAFI_EU", .pareja = "VENTAF_EU", .soloIva = true, .margen = true, .pasa = true},
+}};
+
+void TF_Compras::entrarCajaPrecio(std::size_t i)
 {
-    const Money valor = campo(caja);
-    if (valor == entrada && campo(pareja).raw() != 0) return false;
-    ponerCampo(caja, valor);
-    ponerCampo(pareja, anadir ? masters::ConImpuesto(valor, tasa) : masters::SinImpuesto(valor, tasa));
-    return true;
+    if (LineaEditando()) ValorEntrada[i] = campo(kPrecios[i].caja);
 }
 
-void TF_Compras::salirCosto()
+void TF_Compras::salirCajaPrecio(std::size_t i)
 {
     if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    cuadrarPrecio("COSTO_EU", "COSTOI_EU", ValorEntrada[0], true, masters::TasaCosto(tipoIva()));
+    const CajaPrecio& p = kPrecios[i];
+    const Money valor = campo(p.caja);
+    if (valor != ValorEntrada[i] || campo(p.pareja).raw() == 0) {
+        const masters::Tasa tasa = p.soloIva ? masters::TasaIva(tipoIva()) : masters::TasaCosto(tipoIva());
+        ponerCampo(p.caja, valor);
+        ponerCampo(p.pareja, p.anadir ? masters::ConImpuesto(valor, tasa) : masters::SinImpuesto(valor, tasa));
+        if (p.margen) calcularMargen(false);
+    }
+    if (p.pasa) pasar();
 }
 
-void TF_Compras::salirCostoI()
-{
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    cuadrarPrecio("COSTOI_EU", "COSTO_EU", ValorEntrada[1], false, masters::TasaCosto(tipoIva()));
-}
 void TF_Compras::salirDto()
 {
     if (ocupado_ || !LineaEditando() || !enVentana()) return;
@@ -211,19 +220,6 @@ void TF_Compras::salirMargen()
     const Money venta = masters::ConImpuesto(campo("COSTO_EU"), Money::fromRaw(*margen * 10000));
     ponerCampo("VENTAF_EU", venta);
     ponerCampo("VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(tipoIva())));
-}
-
-void TF_Compras::salirVenta()
-{
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    if (cuadrarPrecio("VENTAF_EU", "VENTAFI_EU", ValorEntrada[2], true, masters::TasaIva(tipoIva()))) calcularMargen(false);
-}
-
-void TF_Compras::salirVentaI()
-{
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    if (cuadrarPrecio("VENTAFI_EU", "VENTAF_EU", ValorEntrada[3], false, masters::TasaIva(tipoIva()))) calcularMargen(false);
-    pasar();
 }
 
 // The line posted; a new one follows. A line the data module refuses stays on screen.

@@ -32,6 +32,7 @@ using documents::forms::AccionBoton;
 using documents::forms::PiezaCabecera;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
+using documents::forms::TeclaActo;
 using masters::Menu;
 using platform::qt::MD;
 using Caja = PiezaCabecera::Tipo;
@@ -61,12 +62,6 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     // The header's state labels, found again by their names once the strip holds them.
     auto* notas = new QLabel(QStringLiteral("[Notas]"));
     notas->setObjectName(QStringLiteral("im_notas"));
-    const auto tecla = [](const char* caja, int key, std::function<void()> acto) {
-        return Tecla{caja, key, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
-                         acto();
-                         return true;
-                     }};
-    };
     const auto nota = [this](int key, const char* texto) {
         return Tecla{"NOTAS", key, Qt::ControlModifier, [this, texto](QObject*) {
                          notas_->insertPlainText(QString::fromLatin1(texto));
@@ -154,10 +149,10 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
          {campoImporte(), precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90}},
         QStringLiteral("Imp. Neto Previsto :")};
     d.salirAlPerderFoco = true;
-    d.teclas = {tecla("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
-                tecla("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
-                tecla("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
-                tecla("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); }),
+    d.teclas = {TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
+                TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
+                TeclaActo("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
+                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); }),
                 nota(Qt::Key_Tab, "\t"),
                 nota(Qt::Key_Return, "\n"),
                 nota(Qt::Key_Enter, "\n")};
