@@ -39,13 +39,16 @@ protected:
             w->setMaximumSize(w->maximumSize().boundedTo(libre));
             w->resize(w->size().boundedTo(libre));
         }
-        // Centred with its frame. Before the manager has framed it the window's place is its
-        // own area's, below the title bar.
+        // Centred with its frame. The window is placed by its own area, below the room kept for
+        // the title bar: the manager keeps a window's own area where it is asked for and builds
+        // its frame round it, framed already or not. What Qt knows of the frame is not used: at
+        // the first showing the window is not framed yet, and later what Qt read of the frame
+        // may be one from before the manager had finished it.
         const QSize conMarco = w->size() + (marco ? QSize(kMarcoAncho, kMarcoAlto) : QSize());
         QPoint p(area.left() + std::max(0, (area.width() - conMarco.width()) / 2),
                  area.top() + std::max(0, (area.height() - conMarco.height()) / 2));
-        if (marco && w->frameGeometry() == w->geometry()) p += QPoint(kMarcoAncho / 2, kTitulo);
-        w->move(p);
+        if (marco) p += QPoint(kMarcoAncho / 2, kTitulo);
+        w->setGeometry(QRect(p, w->size()));
         return false;
     }
 };
@@ -61,9 +64,14 @@ QRect AreaCentrada(QSize tamano)
     return r;
 }
 
+namespace {
+Limite* limite = nullptr;
+}  // namespace
+
+bool VentanasLimitadas() { return limite != nullptr; }
+
 void LimitarVentanas(const QRect& area)
 {
-    static Limite* limite = nullptr;
     if (!limite) {
         limite = new Limite(qApp);
         qApp->installEventFilter(limite);

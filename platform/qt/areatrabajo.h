@@ -15,4 +15,8 @@ QRect AreaCentrada(QSize tamano);
 // room left for the window manager's frame, and centred in it. A second call moves the area.
 void LimitarVentanas(const QRect& area);
 
+// Whether windows are kept to an area: each is then placed by its own area's top left (the
+// frame is built round it), which is also the place to keep it at.
+bool VentanasLimitadas();
+
 }  // namespace platform::qt

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "platform/qt/areatrabajo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/operaciones.h"
 
@@ -100,15 +101,26 @@ void TFormBase::closeEvent(QCloseEvent* e)
 void TFormBase::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    fixedPos_ = pos();
+    // Kept to the area, the form was placed by its own area; elsewhere the window manager
+    // placed it, by its frame. When it shows it is not framed yet, so the frame's place read
+    // now is the own area's, and kept as a frame's place it would push the form down by the
+    // title bar: there the form is kept by its own area alone.
+    porArea_ = VentanasLimitadas();
+    fixedPos_ = porArea_ ? geometry().topLeft() : pos();
     placed_ = true;
 }
 
 void TFormBase::moveEvent(QMoveEvent* e)
 {
-    // Forms cannot be moved: put it back where it was shown.
+    // Forms cannot be moved: put it back where it was shown. The window manager's own moves
+    // while it frames the window come here too, some with passing positions.
     QDialog::moveEvent(e);
-    if (placed_ && isVisible() && pos() != fixedPos_) move(fixedPos_);
+    if (!placed_ || !isVisible()) return;
+    if (porArea_) {
+        if (geometry().topLeft() != fixedPos_) setGeometry(QRect(fixedPos_, size()));
+    } else if (pos() != fixedPos_) {
+        move(fixedPos_);
+    }
 }
 
 }  // namespace platform::qt

@@ -61,7 +61,8 @@ private:
     Mode mode_ = Mode::Consulta;
     QList<QPointer<QWidget>> browseWidgets_;
     QList<QPointer<QWidget>> editWidgets_;
-    QPoint fixedPos_;
+    QPoint fixedPos_;       // the frame's top left, or with porArea_ the form's own area's
+    bool porArea_ = false;  // placed by its own area (windows kept to an area)
     bool placed_ = false;
 };
 
