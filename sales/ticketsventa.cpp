@@ -23,6 +23,7 @@
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
 #include "sales/copiaticket.h"
+#include "sales/empresaticket.h"
 #include "sales/filasticketwin.h"
 #include "sales/impresionticketwin.h"
 #include "sales/ticketpuerto.h"
@@ -132,15 +133,7 @@ bool TicketsVenta::DatosTicket(TAjustesTicket& a, TEmpresaTicket& e, TVentaTicke
 
     engine::TDvDbf& control = dm_.TB_CONTROL;
     if (!control.Active() || !control.FindExact(std::to_string(menu_.AnoTrabajo))) return false;
-    e.empresa = campo(control, "EMPRESA");
-    e.domicilio = campo(control, "DOMICILIO");
-    e.poblacion = campo(control, "POBLACION");
-    e.provincia = campo(control, "PROVINCIA");
-    e.cif = campo(control, "CIF");
-    e.codPostal = control.FieldByName("COD_POSTAL").AsInteger();
-    e.telefono = control.FieldByName("TELEFONO").AsInteger();
-    for (std::size_t i = 0; i < e.empleados.size(); ++i)
-        e.empleados[i] = campo(control, ("EMP" + std::to_string(i + 1)).c_str());
+    e = EmpresaTicket(control);
 
     v.numero = cab_.FieldByName("N_ALBARAN").AsInteger();
     v.fecha = platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime());
@@ -283,15 +276,16 @@ bool TicketsVenta::DatosTicketWin(TDatosTicketWin& d)
 
     if (!ControlDelAno()) return false;
     engine::TDvDbf& control = dm_.TB_CONTROL;
-    d.empresa = texto(control, "EMPRESA");
-    d.domicilio = texto(control, "DOMICILIO");
-    d.provincia = texto(control, "PROVINCIA");
-    d.cif = texto(control, "CIF");
-    d.codPostal = control.FieldByName("COD_POSTAL").AsInteger();
-    d.telefono = control.FieldByName("TELEFONO").AsInteger();
+    const TEmpresaTicket e = EmpresaTicket(control);
+    auto utf8 = [](const std::string& ansi) { return QString::fromStdString(platform::ansiToUtf8(ansi)); };
+    d.empresa = utf8(e.empresa);
+    d.domicilio = utf8(e.domicilio);
+    d.provincia = utf8(e.provincia);
+    d.cif = utf8(e.cif);
+    d.codPostal = e.codPostal;
+    d.telefono = e.telefono;
     d.fax = control.FieldByName("FAX").AsInteger();
-    for (std::size_t i = 0; i < d.empleados.size(); ++i)
-        d.empleados[i] = texto(control, ("EMP" + std::to_string(i + 1)).c_str());
+    for (std::size_t i = 0; i < d.empleados.size(); ++i) d.empleados[i] = utf8(e.empleados[i]);
 
     d.cAlbaran = texto(cab_, "C_ALBARAN");
     d.fecha = QString::fromStdString(platform::formatDateTime("dd/mm/yyyy", cab_.FieldByName("FECHA").AsDateTime()));

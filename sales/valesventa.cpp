@@ -7,6 +7,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbcontrol.h"
 #include "platform/qt/reportdataset.h"
+#include "sales/empresaticket.h"
 #include "sales/impresionticketwin.h"
 #include "sales/valedevolucion.h"
 #include "shell/menustate.h"
@@ -89,12 +90,7 @@ void ValesVenta::ImprimirInforme()
     const std::string idx = ::AllTrim(menu_.IdxImpresoraTicket);
     if (idx != "-1") vale.printerIndex = static_cast<int>(platform::strToInt(idx));
 
-    TEmpresaTicket e;
-    e.empresa = control_.FieldByName("EMPRESA").AsString();
-    e.domicilio = control_.FieldByName("DOMICILIO").AsString();
-    e.poblacion = control_.FieldByName("POBLACION").AsString();
-    e.provincia = control_.FieldByName("PROVINCIA").AsString();
-    e.codPostal = control_.FieldByName("COD_POSTAL").AsInteger();
+    const TEmpresaTicket e = EmpresaTicket(control_);
     TValeVentana v;
     v.credito = credito_;
     v.serie = platform::utf8ToAnsi(credito_ ? menu_.SerieFA : menu_.SerieFS);
