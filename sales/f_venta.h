@@ -388,7 +388,7 @@ private:
     void ConectarLinea();
     // The handler of a field's leaving runs once per real leaving: Qt may tell a field it
     // lost a focus it never had while another handler moves the focus.
-    void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)());
+    void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()> entrada, std::function<void()> salida);
     // The boxes' key filters (rows of the key map); true when the key was used up.
     bool SoloCifras(QKeyEvent* e, bool signo);
     bool Mayusculas(QWidget* w, QKeyEvent* e);
@@ -532,15 +532,6 @@ private:
     // The panel opened over the closed key bar, header and grid; the first method takes the
     // focus.
     void AbrirPanelCobro();
-    // Its boxes entered and left with the screen's focus rules.
-    void FCOBROEnter() { cobro_->FCOBROEnter(); }
-    void FCOBROExit() { cobro_->FCOBROExit(); }
-    void FCOBRO1Enter() { cobro_->FCOBRO1Enter(); }
-    void FCOBRO1Exit() { cobro_->FCOBRO1Exit(); }
-    void entregaEnter() { cobro_->entregaEnter(); }
-    void ENTREGAExit() { cobro_->ENTREGAExit(); }
-    void entrega1Enter() { cobro_->entrega1Enter(); }
-    void ENTREGA1Exit() { cobro_->ENTREGA1Exit(); }
     // The writes of the finish; false when one was refused (reported).
     bool GuardarVenta();
     void ImprimirAlFinalizar();

@@ -155,14 +155,20 @@ void TfVenta::CrearControlesLinea()
 
 void TfVenta::ConectarLinea()
 {
-    AlEntrarYSalir(operador_, &TfVenta::OPERADOREnter, &TfVenta::OPERADORExit);
-    if (cliente_) AlEntrarYSalir(cliente_, nullptr, &TfVenta::CLIENTEExit);
-    AlEntrarYSalir(cantidad_, &TfVenta::EntrarCantidad, &TfVenta::SalirCantidad);
-    AlEntrarYSalir(referencia_, &TfVenta::EntrarReferencia, &TfVenta::SalirReferencia);
-    AlEntrarYSalir(descripcion_, &TfVenta::EntrarDescripcion, nullptr);
-    AlEntrarYSalir(precio_, &TfVenta::EntrarPrecio, &TfVenta::SalirPrecio);
-    AlEntrarYSalir(descuentoLinea_, &TfVenta::EntrarDescuentoLinea, &TfVenta::SalirDescuentoLinea);
-    AlEntrarYSalir(descuentoVenta_, &TfVenta::DTOEnter, &TfVenta::DTOExit);
+    AlEntrarYSalir(
+        operador_, [this] { OPERADOREnter(); }, [this] { OPERADORExit(); });
+    if (cliente_) AlEntrarYSalir(cliente_, {}, [this] { CLIENTEExit(); });
+    AlEntrarYSalir(
+        cantidad_, [this] { EntrarCantidad(); }, [this] { SalirCantidad(); });
+    AlEntrarYSalir(
+        referencia_, [this] { EntrarReferencia(); }, [this] { SalirReferencia(); });
+    AlEntrarYSalir(descripcion_, [this] { EntrarDescripcion(); }, {});
+    AlEntrarYSalir(
+        precio_, [this] { EntrarPrecio(); }, [this] { SalirPrecio(); });
+    AlEntrarYSalir(
+        descuentoLinea_, [this] { EntrarDescuentoLinea(); }, [this] { SalirDescuentoLinea(); });
+    AlEntrarYSalir(
+        descuentoVenta_, [this] { DTOEnter(); }, [this] { DTOExit(); });
     connect(btnBuscarArticulo_, &QPushButton::clicked, this, [this] {
         Manejando m(enManejador_);
         platform::guarded([&] { BotonBuscarReferencia(); });
@@ -172,7 +178,7 @@ void TfVenta::ConectarLinea()
     rejilla_->setItemDelegate(new TFilaOferta(6, rejilla_));
 }
 
-void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entrada)(), void (TfVenta::*salida)())
+void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()> entrada, std::function<void()> salida)
 {
     connect(e, &datamodel::forms::TCDBEdit::enter, this, [this, e, entrada] {
         if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) {
@@ -183,7 +189,7 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
         }
         enfocado_ = e;
         Manejando m(enManejador_);
-        if (entrada) platform::guarded([&] { (this->*entrada)(); });
+        if (entrada) platform::guarded([&] { entrada(); });
     });
     connect(e, &datamodel::forms::TCDBEdit::exit, this, [this, e, salida] {
         // Another window in front takes the focus for a while: the field is not left.
@@ -193,7 +199,7 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, void (TfVenta::*entr
         Manejando m(enManejador_);
         if (!salida) return;
         try {
-            (this->*salida)();
+            salida();
         } catch (...) {
             platform::handleException(std::current_exception());
             // A leaving that failed (a post refused) keeps the cashier in the field.

@@ -79,10 +79,14 @@ void TfVenta::CrearCobro()
     pantalla.finalizar = [this] { btn_finClick(); };
     pantalla.visorCobro = [this] { VisorCobro(); };
     cobro_ = new CobroVenta(menu_, tipo_.EsContado(), dm_, cab_, DT_CAB, panel, std::move(pantalla), this);
-    AlEntrarYSalir(cobro_->FormaPago(), &TfVenta::FCOBROEnter, &TfVenta::FCOBROExit);
-    AlEntrarYSalir(cobro_->Entrega(), &TfVenta::entregaEnter, &TfVenta::ENTREGAExit);
-    AlEntrarYSalir(cobro_->FormaPago2(), &TfVenta::FCOBRO1Enter, &TfVenta::FCOBRO1Exit);
-    AlEntrarYSalir(cobro_->Entrega2(), &TfVenta::entrega1Enter, &TfVenta::ENTREGA1Exit);
+    AlEntrarYSalir(
+        cobro_->FormaPago(), [this] { cobro_->FCOBROEnter(); }, [this] { cobro_->FCOBROExit(); });
+    AlEntrarYSalir(
+        cobro_->Entrega(), [this] { cobro_->entregaEnter(); }, [this] { cobro_->ENTREGAExit(); });
+    AlEntrarYSalir(
+        cobro_->FormaPago2(), [this] { cobro_->FCOBRO1Enter(); }, [this] { cobro_->FCOBRO1Exit(); });
+    AlEntrarYSalir(
+        cobro_->Entrega2(), [this] { cobro_->entrega1Enter(); }, [this] { cobro_->ENTREGA1Exit(); });
     alAbrirCobro_ = [this] { AbrirPanelCobro(); };
 }
 
