@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <vector>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
@@ -18,7 +17,6 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "engine/check.h"
 #include "engine/filtertext.h"
 #include "masters/anidado.h"
 #include "masters/ffproveedores.h"
@@ -34,6 +32,8 @@
 #include "purchasing/articulocompra.h"
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras_comun.h"
+#include "purchasing/lineacompra.h"
+#include "purchasing/renumeracioncompra.h"
 #include "purchasing/tablasabiertas.h"
 
 namespace purchasing::forms {
@@ -281,8 +281,8 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     connect(REFERENCIA, &TCDBEdit::exit, this, [this] {
         if (QApplication::focusWidget() != CANTIDAD) salirReferencia();
     });
-    for (std::size_t i = 0; i < kPrecios.size(); ++i) {
-        TCDBEdit* c = caja(kPrecios[i].caja);
+    for (std::size_t i = 0; i < kPreciosCompra.size(); ++i) {
+        TCDBEdit* c = caja(CampoPrecio(kPreciosCompra[i]));
         connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
         connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
     }
@@ -344,18 +344,6 @@ void TF_Compras::enfocar(QWidget* w, Qt::FocusReason motivo)
 }
 
 void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }
-
-Money TF_Compras::campo(const char* nombre)
-{
-    Money m;
-    platform::guarded([&] { m = Money::fromDouble(D(det_, nombre)); });
-    return m;
-}
-
-void TF_Compras::ponerCampo(const char* nombre, Money valor)
-{
-    platform::guarded([&] { det_.FieldByName(nombre).SetAsFloat(valor.toDouble()); });
-}
 
 // --- Modes -----------------------------------------------------------------------------
 
@@ -504,71 +492,21 @@ void TF_Compras::salirNumero()
 
 bool TF_Compras::CambiarNumeroLineas()
 {
-    engine::TDvDbf& det = det_;
     std::string nuevo;
     platform::guarded([&] { nuevo = ::AllTrim(S(cab_, "N_ALBARAN")); });
-    const std::string anterior = masters::AAnsi(NumeroAnterior);
-    std::vector<int> movidas;  // record numbers of the lines already on the new number
-    int linea = 0;
-    bool hecho = false;
-    try {
-        // The filter still follows the stored header, on the old number.
-        det.DisableControls();
-        const std::optional<std::string> lit = engine::FilterTextLiteral(clave(anterior));
-        // The lines still on the old number, found afresh after each move.
-        auto quedan = [&] {
-            det.SetWhileTo("");
-            det.Find(clave(anterior));
-            det.SetWhileTo("N_albaran==" + lit.value_or("\"\""));
-            if (det.IsEmpty()) return false;
-            det.First();
-            return !det.Eof();
-        };
-        const std::size_t lineas = quedan() ? static_cast<std::size_t>(det.GetFilteredCount()) : 0;
-        while (quedan()) {
-            // A line that does not leave the old number would be moved for ever.
-            if (movidas.size() >= lineas) platform::Abort();
-            linea = static_cast<int>(I(det, "LINEA"));
-            const int rec = det.RecNo();
-            // Posted with no range set: a line that left the old number's range as it was
-            // written would take the table off it before the purchase-line rules read it
-            // back, and its article would get its quantity back without receiving it again.
-            det.SetWhileTo("");
-            det.Go(rec);
-            det.Edit();
-            det.FieldByName("N_ALBARAN").SetAsString(nuevo);
-            det.Post();
-            movidas.push_back(rec);
-        }
-        ENGINE_CHECK(movidas.size() == lineas, "every line of the purchase is on its new number");
-        hecho = true;
-    } catch (...) {
-        platform::guarded([&] {
-            if (editando(det)) det.Cancel();
-        });
-    }
-    if (!hecho) {
-        // Back onto the old number, last moved first, so the purchase is whole again.
-        bool vuelta = true;
-        platform::guarded([&] { det.SetWhileTo(""); });
-        for (auto it = movidas.rbegin(); it != movidas.rend(); ++it)
-            vuelta &= platform::guarded([&] {
-                det.Go(*it);
-                det.Edit();
-                det.FieldByName("N_ALBARAN").SetAsString(anterior);
-                det.Post();
-            });
+    // The filter still follows the stored header, on the old number.
+    det_.DisableControls();
+    const Renumeracion r = purchasing::CambiarNumeroLineas(det_, masters::AAnsi(NumeroAnterior), nuevo);
+    det_.EnableControls();
+    if (!r.hecho)
         informar(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
-                     .arg(linea)
-                     .arg(vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
-                                 : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
-                                                  "otra vez para reunirlas.")));
-    }
-    ENGINE_CHECK(!editando(det), "no line is left in edit by a renumbering");
-    det.EnableControls();
+                     .arg(r.linea)
+                     .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
+                                   : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
+                                                    "otra vez para reunirlas.")));
     FiltroDetalles();
-    platform::guarded([&] { det.Refresh(); });
-    return hecho;
+    platform::guarded([&] { det_.Refresh(); });
+    return r.hecho;
 }
 
 void TF_Compras::salirProveedor()
