@@ -31,6 +31,7 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/calculadora.h"
+#include "platform/qt/dbmemo.h"
 #include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
 #include "shell/cajon.h"
@@ -110,6 +111,7 @@ void EditorDocumento::construir()
     columna_->addWidget(rejilla_, 1);
     if (totales_) columna_->addWidget(totales_);
     columna_->addLayout(barra_.fila);
+    if (d_.notas) crearNotas();
     resize(790, 534);
     // Enter moves top to bottom: the header's typed boxes, then the line's.
     QWidget* antes = nullptr;
@@ -924,6 +926,100 @@ void EditorDocumento::keyPressEvent(QKeyEvent* e)
         return;
     default: TFormBase::keyPressEvent(e);
     }
+}
+
+// --- Acts several documents share ------------------------------------------------------------
+
+QString EditorDocumento::buscarDocumento()
+{
+    if (d_.busqueda.tabla.isEmpty()) return {};
+    return Buscar(*busca_, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo), d_.busqueda.titulo, d_.busqueda.tabla,
+                  {}, d_.busqueda.columnas);
+}
+
+void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla, const QString& vacia,
+                                   const std::function<int()>& buscar)
+{
+    if (!CabeceraEditando()) return;
+    bool sinFilas = true;
+    platform::guarded([&] { sinFilas = !tabla.Active() || tabla.IsEmpty(); });
+    if (sinFilas) {
+        informar(vacia);
+    } else if (const int recNo = buscar(); recNo > 0 && CabeceraEditando()) {
+        platform::guarded([&] {
+            tabla.Go(recNo);
+            cab_.FieldByName(nombreCaja).SetAsString(::AllTrim(tabla.FieldByName("CODIGO").AsString()));
+        });
+    }
+    caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir)
+{
+    if (!CabeceraEditando()) return;
+    platform::guarded([&] {
+        masters::forms::AbrirAnidado(abrir, [this, nombreCaja](const QString& code) {
+            if (CabeceraEditando()) cab_.FieldByName(nombreCaja).SetAsString(code.trimmed().toStdString());
+        });
+    });
+    caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::crearNotas()
+{
+    panelNotas_ = new QWidget(this);
+    panelNotas_->setObjectName(QStringLiteral("pn_notas"));
+    auto* v = new QVBoxLayout(panelNotas_);
+    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), panelNotas_));
+    notas_ = new platform::qt::TDBMemo(panelNotas_);
+    notas_->setObjectName(QStringLiteral("NOTAS"));
+    notas_->SetDataSource(&sourceCab_);
+    notas_->SetDataField("NOTAS");
+    notas_->setTabChangesFocus(false);
+    v->addWidget(notas_, 1);
+    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
+                            panelNotas_));
+    panelNotas_->setVisible(false);
+    columna_->insertWidget(columna_->indexOf(rejilla_), panelNotas_, 1);
+}
+
+void EditorDocumento::cerrarNotas()
+{
+    if (!panelNotas_ || !panelNotas_->isVisible()) return;
+    panelNotas_->setVisible(false);
+    rejilla_->setVisible(true);
+    // Notes another desktop's lock refuses are given up, never left half-stored in edit.
+    if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
+}
+
+bool EditorDocumento::alternarNotas()
+{
+    if (!open_ || !panelNotas_ || mode() != Mode::Consulta) return false;
+    if (panelNotas_->isVisible()) {
+        cerrarNotas();
+        return true;
+    }
+    if (sinDocumento(QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun ") + d_.nombre +
+                     QStringLiteral(" en la tabla.")))
+        return false;
+    if (!platform::guarded([&] { cab_.Edit(); })) return false;
+    rejilla_->setVisible(false);
+    panelNotas_->setVisible(true);
+    notas_->setFocus();
+    return false;
+}
+
+void EditorDocumento::alternarCompleto()
+{
+    if (!open_ || mode() != Mode::Consulta || CabeceraEditando() || !doc_->hayDocumento()) return;
+    const bool hecho = platform::guarded([&] {
+        const bool completo = ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S";
+        cab_.Edit();
+        cab_.FieldByName("COMPLETO").SetAsString(completo ? "N" : "S");
+        cab_.Post();
+    });
+    if (!hecho && CabeceraEditando()) platform::guarded([&] { cab_.Cancel(); });
+    mostrarCabecera();
 }
 
 }  // namespace documents::forms

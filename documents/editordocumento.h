@@ -33,6 +33,7 @@
 
 #include "docmodel/documentoencurso.h"
 #include "documents/barraestado.h"
+#include "documents/busquedaarticulo.h"
 #include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
 #include "platform/qt/dbgrid.h"
@@ -51,6 +52,12 @@ namespace datamodel::forms {
 class TCDBEdit;
 class TFBusca1;
 }  // namespace datamodel::forms
+namespace masters::forms {
+class TMasterForm;
+}
+namespace platform::qt {
+class TDBMemo;
+}
 
 namespace documents::forms {
 
@@ -160,6 +167,17 @@ struct DescripcionEditor {
     // typed or chosen); the base seeks them.
     std::function<void()> llenarLinea;
     docmodel::Ganchos ganchos;  // filtrarLineas is the base's own when empty
+
+    // --- What several documents have alike (each off by default) -------------------------
+    // The document search: its title, its file in the work year's folder and its columns;
+    // the chosen row's record number. No file: the editor's own buscarDocumento().
+    struct Busqueda {
+        QString titulo, tabla;
+        std::vector<ColumnaBusqueda> columnas;
+    };
+    Busqueda busqueda{};
+    // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
+    bool notas = false;
 };
 
 class EditorDocumento : public platform::qt::TFormBase {
@@ -200,11 +218,11 @@ protected:
     virtual void avisar(Momento) {}  // F2, F3, F4; a line passed or deleted
     // F2 and F4 with the header in insert or edit: the focus to the first header box.
     virtual void entrarCabecera();
-    virtual void antesDeEscribir() {}       // F2, F4, F3, F10: before the act (the notes closed)
-    virtual void modoConsulta() {}          // after the base browses
-    virtual void modoEdicion() {}           // after the base enters typing
-    virtual void mostrarCabecera() {}       // the header shown changed
-    virtual QString buscarDocumento() = 0;  // the search's record number, or empty
+    virtual void antesDeEscribir() {}   // F2, F4, F3, F10: before the act (the notes closed)
+    virtual void modoConsulta() {}      // after the base browses
+    virtual void modoEdicion() {}       // after the base enters typing
+    virtual void mostrarCabecera() {}   // the header shown changed
+    virtual QString buscarDocumento();  // the search's record number, or empty
     virtual void imprimir() {}
     virtual void abrirCajon();
     // Esc outside the line boxes while typing, the pending line given up: here, finishing.
@@ -270,6 +288,26 @@ protected:
     datamodel::forms::TFBusca1* busca() const { return busca_; }
     const BarraEstado& barra() const { return barra_; }
     bool abierto() const { return open_; }
+
+    // --- Acts several documents share ----------------------------------------------------
+    // F10 in a header code box named as its field: `vacia` said when `tabla` has no rows;
+    // otherwise the record `buscar` answers (0: none) becomes current and its CODIGO goes
+    // into the field. The focus stays in the box.
+    void buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla, const QString& vacia,
+                      const std::function<int()>& buscar);
+    // Ins in a header code box named as its field: the nested maintenance form `abrir` makes,
+    // and the code it was left on into the field.
+    void anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir);
+    // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
+    // edit, or the header stored (given up when refused) and the panel hidden. True when it
+    // was hidden.
+    bool alternarNotas();
+    void cerrarNotas();
+    QWidget* panelNotas() const { return panelNotas_; }
+    platform::qt::TDBMemo* notas() const { return notas_; }
+    // The shown document's COMPLETO "S" <-> "N", while browsing; a refused post is given up.
+    void alternarCompleto();
+
     bool ocupado_ = false;  // a box's leave handler is running: the focus it moves is its own
 
 private:
@@ -277,6 +315,7 @@ private:
     void crearCabecera();
     void crearLinea();
     void crearTotales();
+    void crearNotas();
     void conectar();
     void abrirTablas();
     void cerrarTablas();
@@ -300,6 +339,8 @@ private:
     QVBoxLayout* columna_ = nullptr;
     QHBoxLayout* filaBotones_ = nullptr;
     QWidget* aviso_ = nullptr;
+    QWidget* panelNotas_ = nullptr;
+    platform::qt::TDBMemo* notas_ = nullptr;
     BarraEstado barra_{};
     datamodel::forms::TFBusca1* busca_ = nullptr;
     std::function<void()> filtrar_;

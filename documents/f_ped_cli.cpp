@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
@@ -19,6 +18,7 @@
 #include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapedidocliente.h"
+#include "documents/pedidoclientealbaran.h"
 #include "documents/prn_pedcli.h"
 #include "documents/tablasformulario.h"
 #include "documents/visorpedido.h"
@@ -78,8 +78,6 @@ bool listo(const std::string& puerto)
            platform::qt::DispositivoAdmitido(platform::qt::TablaPuertos(Menu().DispositivosPuerto).Dispositivo(puerto));
 }
 
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-
 }  // namespace
 
 Tf_pedcli::Tf_pedcli(QWidget* parent)
@@ -116,21 +114,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
         rejilla->addWidget(pendiente_, 0, 2);
     }
 
-    panelNotas_ = new QWidget(this);
-    panelNotas_->setObjectName(QStringLiteral("pn_notas"));
-    auto* v = new QVBoxLayout(panelNotas_);
-    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), panelNotas_));
-    notas_ = new platform::qt::TDBMemo(panelNotas_);
-    notas_->setObjectName(QStringLiteral("NOTAS"));
-    notas_->SetDataSource(&fuenteCabecera());
-    notas_->SetDataField("NOTAS");
-    notas_->setTabChangesFocus(false);
-    notas_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    v->addWidget(notas_, 1);
-    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
-                            panelNotas_));
-    panelNotas_->setVisible(false);
-    columna()->insertWidget(columna()->indexOf(rejilla()), panelNotas_, 1);
+    notas()->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // The amount box, read-only, takes the quantity's keys once clicked into: Ctrl+Del, Up,
     // Down, and F10 whose result goes into the amount.
@@ -160,8 +144,9 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
             if (nombre == "Btn_Busca") {
                 botones.push_back(
                     {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->Notas(); }});
-                botones.push_back(
-                    {"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] { f->Completo(); }});
+                botones.push_back({"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] {
+                                       f->alternarCompleto();
+                                   }});
                 b.texto = QStringLiteral("F10 Busca");
             }
             if (nombre == "btn_factura") {
@@ -175,6 +160,18 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
         }
         e.botones = std::move(botones);
         e.ganchos.totales = [f] { f->CalcularTotales(); };
+        e.notas = true;
+        e.busqueda = {
+            QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
+            QStringLiteral("DATOS_PDCC.DBF"),
+            {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
+              QStringLiteral("70")},
+             {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
+              QStringLiteral("60")},
+             {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
+              QStringLiteral("432")},
+             {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
+             {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
     };
 }
 
@@ -293,16 +290,7 @@ void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
     LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
 }
 
-ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran()
-{
-    // The order keeps the note's number in its notes; its state is left as it was.
-    return PasarDocumentoAlbaran(*datamodel::DM_TABLAS, cab_, det_, [this](std::int64_t albaran) {
-        auto& notas = cab_.FieldByName("NOTAS");
-        const std::string linea = AAnsi(QStringLiteral("Pasado a albaran nº ")) + std::to_string(albaran);
-        const std::string antes = notas.AsString();
-        notas.SetAsString(::AllTrim(antes).empty() ? linea : antes + "\r\n" + linea);
-    });
-}
+ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran() { return PasarPedidoClienteAlbaran(*datamodel::DM_TABLAS); }
 
 docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 {
@@ -311,56 +299,9 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 
 // --- Browsing keys ----------------------------------------------------------------------
 
-QString Tf_pedcli::buscarDocumento()
-{
-    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-                  QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"), QStringLiteral("DATOS_PDCC.DBF"), {},
-                  {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-                    QStringLiteral("70")},
-                   {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
-                    QStringLiteral("60")},
-                   {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
-                    QStringLiteral("432")},
-                   {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
-                   {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}});
-}
-
-void Tf_pedcli::Completo()
-{
-    if (!navegando()) return;
-    bool vacia = true;
-    platform::guarded([&] { vacia = cab_.IsEmpty(); });
-    if (vacia) return;
-    const bool hecho = platform::guarded([&] {
-        const bool era = ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S";
-        cab_.Edit();
-        cab_.FieldByName("COMPLETO").SetAsString(era ? "N" : "S");
-        cab_.Post();
-    });
-    if (!hecho && CabeceraEditando()) platform::guarded([&] { cab_.Cancel(); });
-    mostrarCabecera();
-}
-
 void Tf_pedcli::Notas()
 {
-    if (!abierto() || mode() != Mode::Consulta) return;
-    if (panelNotas_->isVisible()) {
-        panelNotas_->setVisible(false);
-        rejilla()->setVisible(true);
-        if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
-        boton("btn_notas")->setFocus();
-        return;
-    }
-    bool vacia = true;
-    platform::guarded([&] { vacia = cab_.IsEmpty(); });
-    if (vacia) {
-        error(QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun Pedido en la tabla."));
-        return;
-    }
-    if (!platform::guarded([&] { cab_.Edit(); })) return;
-    rejilla()->setVisible(false);
-    panelNotas_->setVisible(true);
-    notas_->setFocus();
+    if (alternarNotas()) boton("btn_notas")->setFocus();
 }
 
 void Tf_pedcli::VerArticulos()
@@ -444,7 +385,7 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
         if (boton("btn_notas")->isVisible()) Notas();
         return;
     case Qt::Key_F9:
-        if (boton("btn_completo")->isVisible()) Completo();
+        if (boton("btn_completo")->isVisible()) alternarCompleto();
         return;
     case Qt::Key_F10:
         if (navegando()) onSearch();

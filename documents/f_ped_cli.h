@@ -13,10 +13,6 @@
 
 class QLabel;
 
-namespace platform::qt {
-class TDBMemo;
-}
-
 namespace documents {
 class TVisorPedido;
 }
@@ -47,10 +43,8 @@ protected:
     docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
     ConversionPresupuesto ConvertirEnAlbaran() override;
     void finEntrada() override { terminar(); }
-    QString buscarDocumento() override;
     void avisar(Momento momento) override;
 
-    void Completo();
     void Notas();
     void VerArticulos();
     void ConsultarArticulos();
@@ -61,8 +55,6 @@ private:
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
     QLabel *completo_ = nullptr, *pendiente_ = nullptr;
-    QWidget* panelNotas_ = nullptr;
-    platform::qt::TDBMemo* notas_ = nullptr;
 };
 
 }  // namespace documents::forms

@@ -25,7 +25,6 @@
 #include "documents/prn_pre.h"
 #include "documents/totalespresupuesto.h"
 #include "engine/udvfds.h"
-#include "masters/anidado.h"
 #include "masters/ffclientes.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -165,6 +164,14 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         {"statusp_0", "statusp_1"}};
     if (d.descuentos) e.columnas.push_back({"DTO", QStringLiteral("Dto."), 40});
     e.columnas.push_back({importe, precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90});
+    e.busqueda = {QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"),
+                  QStringLiteral("DATOS_TC.DBF"),
+                  {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
+                    QStringLiteral("N"), QStringLiteral("100")},
+                   {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
+                   {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
+                    QStringLiteral("432")},
+                   {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}}};
     e.avisoPanel = true;
     e.margenesEstrechos = true;
     e.ivaNumerado = true;
@@ -334,42 +341,21 @@ void Tf_ppto::SalirOperador()
 
 void Tf_ppto::Busca_cli()
 {
-    if (!CabeceraEditando()) return;
-    engine::TDvDbf& clientes = datamodel::DM_TABLAS->TB_CLIENTES;
-    bool vacia = true;
-    platform::guarded([&] { vacia = !clientes.Active() || clientes.IsEmpty(); });
-    if (vacia) {
-        informar(QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."));
-        caja("CLIENTE")->setFocus();
-        return;
-    }
-    const QString elegido = Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Clientes"),
+    buscarCodigo("CLIENTE", datamodel::DM_TABLAS->TB_CLIENTES,
+                 QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."), [this] {
+                     return Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Clientes"),
                                    QStringLiteral("DATOS_C.DBF"), {},
                                    {{QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"),
                                      QStringLiteral("C"), QStringLiteral("617")},
                                     {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_c1"),
-                                     QStringLiteral("N"), QStringLiteral("75")}});
-    bool ok = false;
-    const int recNo = elegido.toInt(&ok);
-    if (ok && recNo > 0 && CabeceraEditando())
-        platform::guarded([&] {
-            clientes.Go(recNo);
-            cab_.FieldByName("CLIENTE").SetAsString(::AllTrim(clientes.FieldByName("CODIGO").AsString()));
-        });
-    caja("CLIENTE")->setFocus();
+                                     QStringLiteral("N"), QStringLiteral("75")}})
+                         .toInt();
+                 });
 }
 
 void Tf_ppto::Insertar_cli()
 {
-    if (!CabeceraEditando()) return;
-    platform::guarded([&] {
-        masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Clientes(this); },
-                                     [this](const QString& code) {
-                                         if (CabeceraEditando())
-                                             cab_.FieldByName("CLIENTE").SetAsString(code.trimmed().toStdString());
-                                     });
-    });
-    caja("CLIENTE")->setFocus();
+    anidarCodigo("CLIENTE", [this] { return new masters::forms::TF_Clientes(this); });
 }
 
 void Tf_ppto::bloquearDescuento(bool bloquear)
@@ -497,18 +483,6 @@ std::int64_t Tf_ppto::AlbaranHecho() const
         if (cab_.Active() && !cab_.IsEmpty()) albaran = cab_.FieldByName(palabras_.albaranHecho).AsInteger();
     });
     return albaran;
-}
-
-QString Tf_ppto::buscarDocumento()
-{
-    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-                  QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"), QStringLiteral("DATOS_TC.DBF"), {},
-                  {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
-                    QStringLiteral("N"), QStringLiteral("100")},
-                   {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
-                   {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
-                    QStringLiteral("432")},
-                   {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}});
 }
 
 void Tf_ppto::abrirCajon()

@@ -77,7 +77,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mostrarCabecera() override;
-    QString buscarDocumento() override;
     void imprimir() override { Imprimir(false); }
     void abrirCajon() override;
     void entrarCabecera() override;
