@@ -1022,4 +1022,28 @@ void EditorDocumento::alternarCompleto()
     mostrarCabecera();
 }
 
+void EditorDocumento::consultarArticulos()
+{
+    ocupado_ = true;
+    Buscar(*busca_, Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
+           QStringLiteral("REFERENCIA"),
+           {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
+             QStringLiteral("247")},
+            {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
+            {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("C"),
+             QStringLiteral("60")},
+            {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
+             QStringLiteral("75")}});
+    ocupado_ = false;
+}
+
+bool EditorDocumento::mantenerArticulos()
+{
+    if (Menu().Restringido) return false;
+    platform::guarded([&] { masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); }); });
+    return true;
+}
+
 }  // namespace documents::forms

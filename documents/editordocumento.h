@@ -307,6 +307,11 @@ protected:
     platform::qt::TDBMemo* notas() const { return notas_; }
     // The shown document's COMPLETO "S" <-> "N", while browsing; a refused post is given up.
     void alternarCompleto();
+    // Ctrl+F8: a look at the articles with their prices and stock; the choice is not used.
+    void consultarArticulos();
+    // Alt+F8: the article maintenance, nested, to look at articles; false (nothing opened)
+    // for a restricted login.
+    bool mantenerArticulos();
 
     bool ocupado_ = false;  // a box's leave handler is running: the focus it moves is its own
 

@@ -23,9 +23,7 @@
 #include "documents/tablasformulario.h"
 #include "documents/visorpedido.h"
 #include "engine/udvfds.h"
-#include "masters/anidado.h"
 #include "masters/botones.h"
-#include "masters/ffarticulos.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
@@ -68,7 +66,8 @@ DocumentoEditor pedidos()
             "Pedidos Detalles",
             "Pedidos Cabecera",
             false,
-            nullptr};
+            nullptr,
+            false};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.
@@ -263,26 +262,16 @@ void Tf_pedcli::salirReferencia()
     else linea(RolLinea::Referencia)->setFocus();
 }
 
-void Tf_pedcli::BuscarArticulo(bool)
+void Tf_pedcli::llenarElegida(bool)
 {
-    if (!LineaEditando()) return;
-    const QString elegida = BuscarReferencia(*busca());
-    if (elegida.isEmpty() || !LineaEditando()) {
-        linea(RolLinea::Referencia)->setFocus();
-        return;
-    }
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    platform::guarded([&] {
-        // The order's own client decides: no client is never exempt, whatever record the
-        // clients table stands on.
-        const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-        const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
-                            ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
-        if (ArticuloDeReferencia(AAnsi(elegida)) == ArticuloHallado::Hallado)
-            LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
-                                        exento, Menu().TiposIva, Menu().ModoPrecios);
-    });
-    linea(RolLinea::Referencia)->setFocus();
+    // The order's own client decides: no client is never exempt, whatever record the clients
+    // table stands on.
+    const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
+    const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
+                        ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
+    LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), exento,
+                                Menu().TiposIva, Menu().ModoPrecios);
 }
 
 void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
@@ -302,34 +291,6 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 void Tf_pedcli::Notas()
 {
     if (alternarNotas()) boton("btn_notas")->setFocus();
-}
-
-void Tf_pedcli::VerArticulos()
-{
-    if (Menu().Restringido) return;
-    platform::guarded([&] {
-        masters::forms::ComoAnidado([&] {
-            masters::forms::TF_Articulos articulos(this);
-            articulos.exec();
-        });
-    });
-    platform::guarded([] { ReabrirArticulos(); });
-}
-
-void Tf_pedcli::ConsultarArticulos()
-{
-    // A look at the articles: the choice is not used.
-    Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
-           QStringLiteral("REFERENCIA"),
-           {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
-             QStringLiteral("247")},
-            {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
-            {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
-            {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
-            {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("C"),
-             QStringLiteral("60")},
-            {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
-             QStringLiteral("75")}});
 }
 
 void Tf_pedcli::imprimir()
@@ -372,8 +333,9 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
     const int key = e->key();
     if (m != Qt::NoModifier) {
         // With Ctrl held only Ctrl+F8 acts, with Alt only Alt+F8.
-        if (key == Qt::Key_F8 && m == Qt::ControlModifier) ConsultarArticulos();
-        else if (key == Qt::Key_F8 && m == Qt::AltModifier) VerArticulos();
+        if (key == Qt::Key_F8 && m == Qt::ControlModifier) consultarArticulos();
+        else if (key == Qt::Key_F8 && m == Qt::AltModifier && mantenerArticulos())
+            platform::guarded([] { ReabrirArticulos(); });
         e->accept();
         return;
     }

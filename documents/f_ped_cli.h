@@ -38,7 +38,7 @@ protected:
     void abrirCajon() override;
     void mostrarCabecera() override;
     void salirReferencia() override;
-    void BuscarArticulo(bool netoDelPrecio) override;
+    void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
     ConversionPresupuesto ConvertirEnAlbaran() override;
@@ -46,8 +46,6 @@ protected:
     void avisar(Momento momento) override;
 
     void Notas();
-    void VerArticulos();
-    void ConsultarArticulos();
 
 private:
     static std::function<void(DescripcionEditor&)> ajustar(Tf_pedcli* f);

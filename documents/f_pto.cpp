@@ -404,18 +404,22 @@ void Tf_ppto::BuscarArticulo(bool netoDelPrecio)
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
-    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     ArticuloHallado hallado = ArticuloHallado::NoReferencia;
     platform::guarded([&] {
         // Filled only when the reference and its article are both there.
         hallado = ArticuloDeReferencia(AAnsi(elegida));
-        if (hallado == ArticuloHallado::Hallado)
-            LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
-                                   netoDelPrecio ? NetoLinea::DelPrecio : NetoLinea::DelArticulo, Menu().TiposIva,
-                                   Menu().ModoPrecios);
+        if (hallado == ArticuloHallado::Hallado) llenarElegida(netoDelPrecio);
     });
-    if (hallado == ArticuloHallado::Hallado) linea(RolLinea::Referencia)->setFocus();
+    if (hallado == ArticuloHallado::Hallado || !palabras_.avisoBusqueda) linea(RolLinea::Referencia)->setFocus();
     else avisoNoEncontrada();
+}
+
+void Tf_ppto::llenarElegida(bool netoDelPrecio)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
+                           netoDelPrecio ? NetoLinea::DelPrecio : NetoLinea::DelArticulo, Menu().TiposIva,
+                           Menu().ModoPrecios);
 }
 
 void Tf_ppto::llenarDesdeArticulo(const std::string& referencia)

@@ -53,6 +53,8 @@ struct DocumentoEditor {
     // The header's field that keeps the number of the last note made of the document, so
     // that a second conversion is asked about; nullptr where the header keeps none.
     const char* albaranHecho;
+    // A chosen reference whose article has gone shows the not-found notice.
+    bool avisoBusqueda = true;
 };
 
 class Tf_ppto : public EditorDocumento {
@@ -88,9 +90,11 @@ protected:
 
     // The current document made into a credit delivery note.
     virtual ConversionPresupuesto ConvertirEnAlbaran();
-    // The article search's choice filled into the line: the net price from the article, or
-    // from the tariff's price (F10 in the reference).
-    virtual void BuscarArticulo(bool netoDelPrecio);
+    // The article search's choice filled into the line (llenarElegida): the net price from the
+    // article, or from the tariff's price (F10 in the reference).
+    void BuscarArticulo(bool netoDelPrecio);
+    // The chosen reference and its article current: the line filled from them.
+    virtual void llenarElegida(bool netoDelPrecio);
     void Imprimir(bool proforma);
     // The print options; false when the user left the box, and nothing is printed.
     bool DialogoImpresion();

@@ -112,8 +112,6 @@ private:
 
     void cambiarRapido(bool on);
     void abrirPagos();
-    void mantenimientoArticulos();
-    void articulosConPrecios();
     void calculadora(QLineEdit* caja);
 
     // The four price boxes (purchasing/lineacompra.h), in kPreciosCompra order.
