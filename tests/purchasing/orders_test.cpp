@@ -106,6 +106,13 @@ protected:
         type(f, referencia);
         key(f, Qt::Key_Return);
     }
+    // An order of one line, stored.
+    void deUnaLinea(Tf_pedido& f, const QString& cantidad, const QString& referencia)
+    {
+        nuevo(f);
+        linea(f, cantidad, referencia);
+        key(f, Qt::Key_Escape);
+    }
     // No order yet: both tables gone with their companions.
     void sinPedidos()
     {
@@ -327,9 +334,7 @@ TEST_F(orders, notesOrTheFlagRefusedByAnotherDesktopAreGivenUpAndTheOrderBrowsed
 {
     Tf_pedido form;
     showActive(form);
-    nuevo(form);
-    linea(form, QStringLiteral("2"), QStringLiteral("A1"));
-    key(form, Qt::Key_Escape);
+    deUnaLinea(form, QStringLiteral("2"), QStringLiteral("A1"));
     {
         key(form, Qt::Key_F7);
         ASSERT_EQ(focusName(form), "NOTAS");
