@@ -945,24 +945,40 @@ void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla
     platform::guarded([&] { sinFilas = !tabla.Active() || tabla.IsEmpty(); });
     if (sinFilas) {
         informar(vacia);
-    } else if (const int recNo = buscar(); recNo > 0 && CabeceraEditando()) {
+        caja(nombreCaja)->setFocus();
+        return;
+    }
+    // The box's own leave waits while the window is up.
+    ocupado_ = true;
+    const int recNo = buscar();
+    ocupado_ = false;
+    if (recNo > 0 && CabeceraEditando())
         platform::guarded([&] {
             tabla.Go(recNo);
             cab_.FieldByName(nombreCaja).SetAsString(::AllTrim(tabla.FieldByName("CODIGO").AsString()));
         });
-    }
     caja(nombreCaja)->setFocus();
 }
 
 void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir)
 {
     if (!CabeceraEditando()) return;
+    ocupado_ = true;
     platform::guarded([&] {
         masters::forms::AbrirAnidado(abrir, [this, nombreCaja](const QString& code) {
             if (CabeceraEditando()) cab_.FieldByName(nombreCaja).SetAsString(code.trimmed().toStdString());
         });
     });
+    ocupado_ = false;
     caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::calculadoraPrecio()
+{
+    if (!LineaEditando()) return;
+    const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, 0);
+    if (r && *r != 0 && LineaEditando())
+        platform::guarded([&] { det_.FieldByName(linea(RolLinea::Precio)->DataField()).SetAsFloat(*r); });
 }
 
 void EditorDocumento::crearNotas()

@@ -307,6 +307,8 @@ protected:
     platform::qt::TDBMemo* notas() const { return notas_; }
     // The shown document's COMPLETO "S" <-> "N", while browsing; a refused post is given up.
     void alternarCompleto();
+    // The calculator button beside the price: a result other than 0 into the price as it is.
+    void calculadoraPrecio();
     // Ctrl+F8: a look at the articles with their prices and stock; the choice is not used.
     void consultarArticulos();
     // Alt+F8: the article maintenance, nested, to look at articles; false (nothing opened)

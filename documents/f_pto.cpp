@@ -30,7 +30,6 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/money.h"
-#include "platform/qt/calculadora.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
@@ -144,13 +143,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
          {"bsSkinSpeedButton2", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [f] { f->BuscarArticulo(false); }},
          {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
          {"CDBEdit4", RolLinea::Precio, precio, 80},
-         {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="),
-          [f] {
-              if (!f->LineaEditando()) return;
-              const std::optional<double> r = platform::qt::TCalculadora::Calcular(f, 0);
-              if (r && *r != 0 && f->LineaEditando())
-                  platform::guarded([&] { f->det_.FieldByName(f->campoPrecio()).SetAsFloat(*r); });
-          }},
+         {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="), [f] { f->calculadoraPrecio(); }},
          // Documents without discounts have no discount fields to show.
          {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos},
          {"CDBEdit5", RolLinea::Importe, importe, 90}},

@@ -18,7 +18,6 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "engine/filtertext.h"
-#include "masters/anidado.h"
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -533,34 +532,14 @@ void TF_Compras::salirProveedor()
 
 void TF_Compras::BuscarProveedor()
 {
-    if (!CabeceraEditando()) return;
-    if (tablas().TB_PROVEEDORES.IsEmpty()) {
-        informar(QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."));
-        return;
-    }
-    ocupado_ = true;
-    const int registro = purchasing::BuscarProveedor(*FB_Proveedores);
-    ocupado_ = false;
-    if (registro > 0)
-        platform::guarded([&] {
-            engine::TDvDbf& p = tablas().TB_PROVEEDORES;
-            p.Go(registro);
-            cab_.FieldByName("PROVEEDOR").SetAsInteger(I(p, "CODIGO"));
-        });
-    PROVEEDOR->setFocus();
+    buscarCodigo("PROVEEDOR", tablas().TB_PROVEEDORES,
+                 QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
+                 [this] { return purchasing::BuscarProveedor(*FB_Proveedores); });
 }
 
 void TF_Compras::nuevoProveedor()
 {
-    if (!CabeceraEditando()) return;
-    ocupado_ = true;
-    masters::forms::AbrirAnidado(
-        [this] { return new masters::forms::TF_Proveedores(this); },
-        [this](const QString& code) {
-            platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(code.trimmed().toLongLong()); });
-        });
-    ocupado_ = false;
-    PROVEEDOR->setFocus();
+    anidarCodigo("PROVEEDOR", [this] { return new masters::forms::TF_Proveedores(this); });
 }
 
 void TF_Compras::MostrarCalendario()

@@ -19,7 +19,6 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/redondeo.h"
-#include "platform/qt/calculadora.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -134,12 +133,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
          {"btn_referencia", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [this] { buscarArticulo(); }},
          {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
          {"CDBEdit4", RolLinea::Precio, campoCosto(), 90},
-         {"btn_calculadora", RolLinea::Precio, nullptr, 0, QStringLiteral("..."),
-          [this] {
-              if (!LineaEditando()) return;
-              const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, 0);
-              if (r && *r != 0 && LineaEditando()) platform::guarded([&] { det_.FieldByName(campoCosto()).SetAsFloat(*r); });
-          }},
+         {"btn_calculadora", RolLinea::Precio, nullptr, 0, QStringLiteral("..."), [this] { calculadoraPrecio(); }},
          {"CDBEdit5", RolLinea::Importe, campoImporte(), 90}},
         "DBGrid1",
         {{"CANTIDAD", QStringLiteral("Uds."), 60},
