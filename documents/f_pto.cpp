@@ -16,7 +16,6 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
-#include "datamodel/totalesdocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
@@ -29,7 +28,6 @@
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/money.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
@@ -427,40 +425,8 @@ ConversionPresupuesto Tf_ppto::ConvertirEnAlbaran() { return PasarPresupuestoAlb
 void Tf_ppto::CalcularTotales()
 {
     if (!CabeceraEditando() || !det_.Active()) return;
-    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    const bool conImpuesto = precioConImpuesto();
     platform::guarded([&] {
-        datamodel::SumasVenta sumas;
-        platform::Money beneficio;
-        det_.DisableControls();
-        try {
-            const bool hay = !det_.WhileText().empty() && !det_.IsEmpty();
-            dm.SiguienteLinea = 1;
-            if (hay) {
-                det_.First();
-                // The lines' tag is descending: the first is the highest.
-                dm.SiguienteLinea = static_cast<std::int32_t>(det_.FieldByName("N_LINEA").AsInteger() + 1);
-                for (; !det_.Eof(); det_.Next()) {
-                    datamodel::Acumular(sumas, datamodel::LineaTotal{det_.FieldByName("T_IVA").AsInteger(),
-                                                                     det_.FieldByName("IMPORTE").AsFloat(),
-                                                                     det_.FieldByName("IMPORTEN").AsFloat(), 0, 0});
-                    beneficio += platform::Money::fromDouble(
-                        det_.FieldByName(conImpuesto ? "BENEFICIO" : "BENEFICION").AsFloat());
-                }
-                det_.First();
-            }
-        } catch (...) {
-            det_.EnableControls();
-            throw;
-        }
-        det_.EnableControls();
-        const TotalesPresupuesto t = CalcularTotalesPresupuesto(sumas, cab_.FieldByName("DTO").AsInteger(), Menu().TiposIva,
-                                                                Menu().ModoPrecios);
-        static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
-        for (std::size_t k = 0; k < 4; ++k) cab_.FieldByName(kIva[k]).SetAsFloat(t.iva[k]);
-        if (!t.importes) return;
-        FijarImportes(cab_, t);
-        cab_.FieldByName("BENEFICIO").SetAsFloat(beneficio.toDouble());
+        TotalizarPresupuesto(det_, cab_, Menu().TiposIva, Menu().ModoPrecios, datamodel::DM_TABLAS->SiguienteLinea);
     });
     mostrarCabecera();
 }

@@ -49,15 +49,6 @@ using namespace compra;
 
 namespace {
 
-constexpr int kAnchoNumero = 15;
-
-std::string clave(const std::string& numero)
-{
-    std::string k = numero.substr(0, std::min<std::size_t>(numero.size(), kAnchoNumero));
-    k.resize(kAnchoNumero, ' ');
-    return k;
-}
-
 // A box of the line the form works itself (not bound to a field).
 QLineEdit* suelta(const char* nombre, int largo)
 {
@@ -369,20 +360,9 @@ void TF_Compras::filtrarLineas()
 {
     if (!TablasAbiertas() || !det_.Active()) return;
     const bool hay = cab_.Active() && (!cab_.IsEmpty() || editando(cab_));
-    const std::string k = clave(hay ? S(cab_, "N_ALBARAN") : std::string());
-    // The number is the supplier's own text: it goes into the condition as a quoted
-    // literal, never as typed. One that cannot be quoted shows no lines at all.
-    const std::optional<std::string> literal = engine::FilterTextLiteral(k);
+    const std::string numero = hay ? S(cab_, "N_ALBARAN") : std::string();
     det_.DisableControls();
-    platform::guarded([&] {
-        det_.SetWhileTo("");
-        if (!literal) {
-            det_.SetWhileTo(".F.");
-            return;
-        }
-        det_.Find(k);
-        det_.SetWhileTo("N_albaran==" + *literal);
-    });
+    platform::guarded([&] { LimitarLineasCompra(det_, numero); });
     det_.EnableControls();
 }
 
@@ -422,7 +402,7 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
     bool hallado = false;
     QString fecha, nombre;
     platform::guarded([&] {
-        hallado = tp.FindExact(clave(numero));
+        hallado = tp.FindExact(ClaveCompra(numero));
         // The purchase being entered, once posted, is not a duplicate of itself.
         if (hallado && cab_.State() == DataSetState::Edit && tp.RecNo() == cab_.RecNo()) hallado = false;
         if (!hallado) return;
@@ -451,7 +431,7 @@ void TF_Compras::salirNumero()
         return;
     }
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    if (!engine::FilterTextLiteral(clave(numero))) {
+    if (!NumeroCompraValido(numero)) {
         informar(QString::fromUtf8(engine::FilterTextRefusedMessage()));
         rehusar("");
         return;

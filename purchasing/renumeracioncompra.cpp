@@ -1,28 +1,17 @@
 #include "purchasing/renumeracioncompra.h"
 
-#include <optional>
 #include <vector>
 
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
-#include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
+#include "purchasing/lineacompra.h"
 
 namespace purchasing {
 
 namespace {
-
-constexpr std::size_t kAnchoNumero = 15;
-
-// The number as the lines' key: cut or blank-padded to the field's width.
-std::string clave(const std::string& numero)
-{
-    std::string k = numero.substr(0, std::min(numero.size(), kAnchoNumero));
-    k.resize(kAnchoNumero, ' ');
-    return k;
-}
 
 bool editando(const engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
@@ -33,12 +22,9 @@ Renumeracion CambiarNumeroLineas(engine::TDvDbf& det, const std::string& anterio
     Renumeracion r;
     std::vector<int> movidas;  // record numbers of the lines already on the new number
     try {
-        const std::optional<std::string> lit = engine::FilterTextLiteral(clave(anterior));
         // The lines still on the old number, found afresh after each move.
         auto quedan = [&] {
-            det.SetWhileTo("");
-            det.Find(clave(anterior));
-            det.SetWhileTo("N_albaran==" + lit.value_or("\"\""));
+            LimitarLineasCompra(det, anterior);
             if (det.IsEmpty()) return false;
             det.First();
             return !det.Eof();
