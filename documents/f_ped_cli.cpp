@@ -89,14 +89,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
             b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
         }
-    for (QLabel* l : panelTotales()->findChildren<QLabel*>()) {
-        if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
-        if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
-    }
-    // Orders have no pro-forma, no discount and no profit.
-    for (QWidget* w : {static_cast<QWidget*>(boton("bsSkinButton1")), static_cast<QWidget*>(linea(RolLinea::Descuento)),
-                       static_cast<QWidget*>(caja("DTO")), findChild<QWidget*>(QStringLiteral("statusp_2"))})
-        w->setVisible(false);
+    boton("bsSkinButton1")->setVisible(false);  // orders have no pro-forma
     completo_ = new QLabel(QStringLiteral(" Completo"), panelCabecera());
     completo_->setObjectName(QStringLiteral("lb_completo"));
     pendiente_ = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
@@ -137,6 +130,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
 {
     return [f](DescripcionEditor& e) {
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
+        e.etiquetaBase = QStringLiteral("IMP. BASE :");
         std::vector<BotonBarra> botones;
         for (BotonBarra& b : e.botones) {
             const std::string nombre = b.nombre;

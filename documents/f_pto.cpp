@@ -220,12 +220,18 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
     dto->setFixedWidth(40);
     dto->installEventFilter(this);
     registrarCaja(dto);
-    rejillaTotales()->addWidget(new QLabel(QStringLiteral("% Dto. :"), panelTotales()), 0, 4);
+    auto* tituloDto = new QLabel(QStringLiteral("% Dto. :"), panelTotales());
+    rejillaTotales()->addWidget(tituloDto, 0, 4);
     rejillaTotales()->addWidget(dto, 1, 4);
     QWidget::setTabOrder(linea(RolLinea::Descuento), dto);
     beneficio_ = new QLabel(this);
     beneficio_->setObjectName(QStringLiteral("statusp_2"));
     barra().fila->addWidget(beneficio_, 1);
+    // A document without discounts shows neither discount nor profit.
+    if (!palabras_.descuentos)
+        for (QWidget* w : {static_cast<QWidget*>(linea(RolLinea::Descuento)), static_cast<QWidget*>(dto),
+                           static_cast<QWidget*>(tituloDto), static_cast<QWidget*>(beneficio_)})
+            w->setVisible(false);
     connect(linea(RolLinea::Cantidad), &datamodel::forms::TCDBEdit::enter, this, [this] {
         if (!dtoLibre_) bloquearDescuento(true);
     });
