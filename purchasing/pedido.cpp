@@ -18,11 +18,11 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/redondeo.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
+#include "purchasing/lineapedido.h"
 #include "purchasing/prn_ped.h"
 
 namespace purchasing::forms {
@@ -262,25 +262,8 @@ QString Tf_pedido::elegirReferencia() { return purchasing::BuscarReferencia(*bus
 void Tf_pedido::llenarLinea(bool referenciaPrincipal)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    engine::TDvDbf& a = dm.TB_ARTICULOS;
-    auto copia = [&](const char* destino, engine::TDvDbf& origen, const char* campo) {
-        det_.FieldByName(destino).SetValue(origen.FieldByName(campo).Value());
-    };
-    copia("CODIGO", a, "CODIGO");
-    copia("FECHA", cab_, "FECHA");
-    copia("FAMILIA", a, "FAMILIA");
-    copia("REFERENCIA", referenciaPrincipal ? a : dm.TB_REFERENCIA, "REFERENCIA");
-    copia("DESCRIPCIO", a, "DESCRIPCIO");
-    const std::int64_t tipo = a.FieldByName("IVA").AsInteger();
-    if (tipo >= 1 && tipo <= 4)
-        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(Menu().TiposIva[static_cast<std::size_t>(tipo - 1)]) /
-                                           10000.0);
-    det_.FieldByName("T_IVA").SetAsInteger(tipo);
-    copia("COSTO", a, "COSTOI_EU");
-    copia("COSTON", a, "COSTO_EU");
-    const double cantidad = det_.FieldByName("CANTIDAD").AsFloat();
-    det_.FieldByName("IMPORTE").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTO").AsFloat()));
-    det_.FieldByName("IMPORTEN").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTON").AsFloat()));
+    engine::TDvDbf& origen = referenciaPrincipal ? dm.TB_ARTICULOS : dm.TB_REFERENCIA;
+    LlenarLineaPedido(det_, cab_, dm.TB_ARTICULOS, origen.FieldByName("REFERENCIA").AsString(), Menu().TiposIva);
 }
 
 void Tf_pedido::keyPressEvent(QKeyEvent* e)
