@@ -32,7 +32,7 @@
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras_comun.h"
 #include "purchasing/lineacompra.h"
-#include "purchasing/renumeracioncompra.h"
+#include "purchasing/numerocompra.h"
 #include "purchasing/tablasabiertas.h"
 
 namespace purchasing::forms {
@@ -398,21 +398,15 @@ void TF_Compras::onModify()
 
 bool TF_Compras::numeroDuplicado(const std::string& numero)
 {
-    engine::TDvDbf& tp = tablas().TP_COMPRAS_CAB;
-    bool hallado = false;
-    QString fecha, nombre;
+    std::optional<CompraNumerada> otra;
+    // The purchase being entered, once posted, is not a duplicate of itself.
     platform::guarded([&] {
-        hallado = tp.FindExact(ClaveCompra(numero));
-        // The purchase being entered, once posted, is not a duplicate of itself.
-        if (hallado && cab_.State() == DataSetState::Edit && tp.RecNo() == cab_.RecNo()) hallado = false;
-        if (!hallado) return;
-        fecha = QString::fromStdString(tp.FieldByName("FECHA").AsString());
-        nombre = DeAnsi(S(tp, "NOMBRE"));
+        otra = CompraConNumero(tablas().TP_COMPRAS_CAB, numero, cab_.State() == DataSetState::Edit ? cab_.RecNo() : 0);
     });
-    if (!hallado) return false;
+    if (!otra) return false;
     informar(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
                             "Albarán de Fecha : ") +
-             fecha + QStringLiteral("\rdel Proveedor    : ") + nombre);
+             QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
     return true;
 }
 

@@ -10,7 +10,8 @@
 // its renumbering, the line's costs, discount, margin and sale prices box by box, the
 // article's supplier slots, quick mode, the wholesaler's file (F5) and the labels (F12).
 //
-// Renumbering a purchase (F4 with a new number) is purchasing/renumeracioncompra.h.
+// The purchase's number, its lines' range and its renumbering (F4 with a new number) are
+// purchasing/numerocompra.h.
 #include <QString>
 #include <array>
 #include <functional>

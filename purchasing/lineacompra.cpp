@@ -2,7 +2,6 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos_campos.h"
-#include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "masters/precios.h"
 #include "purchasing/preciocompra.h"
@@ -19,8 +18,6 @@ namespace {
 Money leer(engine::TDvDbf& linea, const char* campo) { return Money::fromDouble(D(linea, campo)); }
 void poner(engine::TDvDbf& linea, const char* campo, Money valor) { linea.FieldByName(campo).SetAsFloat(valor.toDouble()); }
 long long tipoIva(engine::TDvDbf& linea) { return leer(linea, "IVA").raw() / 10000; }
-
-constexpr std::size_t kAnchoNumero = 15;
 
 // Each price's twin, and whether the twin takes the tax added (net -> with tax) or out.
 struct Pareja {
@@ -39,28 +36,6 @@ Pareja pareja(PrecioCompra p)
 }
 
 }  // namespace
-
-std::string ClaveCompra(const std::string& numero)
-{
-    std::string k = numero.substr(0, std::min(numero.size(), kAnchoNumero));
-    k.resize(kAnchoNumero, ' ');
-    return k;
-}
-
-void LimitarLineasCompra(engine::TDvDbf& det, const std::string& numero)
-{
-    const std::string k = ClaveCompra(numero);
-    const std::optional<std::string> literal = engine::FilterTextLiteral(k);
-    det.SetWhileTo("");
-    if (!literal) {
-        det.SetWhileTo(".F.");
-        return;
-    }
-    det.Find(k);
-    det.SetWhileTo("N_albaran==" + *literal);
-}
-
-bool NumeroCompraValido(const std::string& numero) { return engine::FilterTextLiteral(ClaveCompra(numero)).has_value(); }
 
 void LlenarLineaCompra(engine::TDvDbf& det, engine::TDvDbf& a, const std::string& referencia, bool conPrecios)
 {

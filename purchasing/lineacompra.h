@@ -15,15 +15,6 @@ class TDvDbf;
 
 namespace purchasing {
 
-// The lines of one purchase: the lines table's range set to the purchase numbered `numero`
-// (ANSI, the supplier's own text), found first. The number goes into the condition as a
-// quoted literal, never as typed; one that cannot be quoted shows no lines at all.
-void LimitarLineasCompra(engine::TDvDbf& lineas, const std::string& numero);
-// The number as the purchases' key text: cut or blank-padded to the field's width (15).
-std::string ClaveCompra(const std::string& numero);
-// Whether a number can be a purchase's (its lines' condition can quote it).
-bool NumeroCompraValido(const std::string& numero);
-
 // `linea` in insert or edit, `articulo` on the article. The code, family, reference (as
 // given, ANSI), description and net cost; `conPrecios` adds the tax type, the cost with tax
 // and the sale prices (the old one kept as a record).

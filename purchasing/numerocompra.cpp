@@ -1,13 +1,13 @@
-#include "purchasing/renumeracioncompra.h"
+#include "purchasing/numerocompra.h"
 
 #include <vector>
 
 #include "datamodel/udatos_campos.h"
 #include "engine/check.h"
+#include "engine/filtertext.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
-#include "purchasing/lineacompra.h"
 
 namespace purchasing {
 
@@ -15,7 +15,37 @@ namespace {
 
 bool editando(const engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 
+constexpr std::size_t kAnchoNumero = 15;
+
 }  // namespace
+
+std::string ClaveCompra(const std::string& numero)
+{
+    std::string k = numero.substr(0, std::min(numero.size(), kAnchoNumero));
+    k.resize(kAnchoNumero, ' ');
+    return k;
+}
+
+bool NumeroCompraValido(const std::string& numero) { return engine::FilterTextLiteral(ClaveCompra(numero)).has_value(); }
+
+std::optional<CompraNumerada> CompraConNumero(engine::TDvDbf& tp, const std::string& numero, int propio)
+{
+    if (!tp.FindExact(ClaveCompra(numero)) || (propio > 0 && tp.RecNo() == propio)) return std::nullopt;
+    return CompraNumerada{tp.FieldByName("FECHA").AsString(), datamodel::campos::S(tp, "NOMBRE")};
+}
+
+void LimitarLineasCompra(engine::TDvDbf& det, const std::string& numero)
+{
+    const std::string k = ClaveCompra(numero);
+    const std::optional<std::string> literal = engine::FilterTextLiteral(k);
+    det.SetWhileTo("");
+    if (!literal) {
+        det.SetWhileTo(".F.");
+        return;
+    }
+    det.Find(k);
+    det.SetWhileTo("N_albaran==" + *literal);
+}
 
 Renumeracion CambiarNumeroLineas(engine::TDvDbf& det, const std::string& anterior, const std::string& nuevo)
 {
