@@ -289,18 +289,14 @@ void Tf_pedcli::Notas()
 
 void Tf_pedcli::imprimir()
 {
-    if (!navegando()) return;
-    if (!DialogoImpresion()) return;  // first, lines or none
-    FiltroDetalles();
-    bool vacio = true;
-    platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio) return;
-    VistaPrevia(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"),
-                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                    return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente, OpcionImpresion == 1,
-                                                            DesgloseImpuestos, Menu());
-                });
+    // The options first, lines or none.
+    if (navegando())
+        ImprimirDocumento(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), true,
+                          [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                              report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                              return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
+                                                                      OpcionImpresion == 1, DesgloseImpuestos, Menu());
+                          });
 }
 
 void Tf_pedcli::abrirCajon()

@@ -463,21 +463,27 @@ void Tf_ppto::abrirCajon()
 
 void Tf_ppto::Imprimir(bool proforma)
 {
-    // A quote is printed as stored: not while its header or a line is being typed.
+    ImprimirDocumento(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"), false,
+                      [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                          report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                          PartesPresupuesto partes;
+                          partes.proforma = proforma;
+                          partes.sinValorar = OpcionImpresion == 1;
+                          partes.desglose = DesgloseImpuestos;
+                          return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
+                      });
+}
+
+void Tf_ppto::ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
+                                const Maqueta& maqueta)
+{
     if (!abierto() || CabeceraEditando()) return;
+    if (opcionesPrimero && !DialogoImpresion()) return;
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio || !DialogoImpresion()) return;
-    VistaPrevia(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"),
-                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                    PartesPresupuesto partes;
-                    partes.proforma = proforma;
-                    partes.sinValorar = OpcionImpresion == 1;
-                    partes.desglose = DesgloseImpuestos;
-                    return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
-                });
+    if (vacio || (!opcionesPrimero && !DialogoImpresion())) return;
+    VistaPrevia(nombreLineas, nombreCabecera, maqueta);
 }
 
 bool Tf_ppto::DialogoImpresion()

@@ -103,6 +103,11 @@ protected:
     using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,
                                                                   report::RecordSource*, report::RecordSource*)>;
     void VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta);
+    // The document printed as stored, never while its header is typed, nothing for one
+    // without lines; the print options asked before the lines are looked at when
+    // `opcionesPrimero`, else only for a document that has lines.
+    void ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
+                           const Maqueta& maqueta);
     void PasarAlbaran();
     // The number of the note last made of the current document (0: none, or not kept).
     std::int64_t AlbaranHecho() const;
