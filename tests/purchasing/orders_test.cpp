@@ -169,6 +169,7 @@ TEST_F(orders, ordersTypedByKeysCarryTheirTotalsInEitherPriceMode)
         purchasingtest::Captura(form, QStringLiteral("tf_pedido_") + QString::fromLatin1(c.modo));
         key(form, Qt::Key_Escape);
         EXPECT_EQ(form.ModoPedido(), "Consulta");
+        purchasingtest::Captura(form, QStringLiteral("tf_pedido_consulta_") + QString::fromLatin1(c.modo));
         EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_EQ(cabeceras({"N_PEDIDO", "C_PEDIDO", "PROVEEDOR", "D_PROVEEDO", "FPAGO", "NETO1_EU", "IVA1_EU", "NETO2_EU",
