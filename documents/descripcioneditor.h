@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "docmodel/documentoencurso.h"
+#include "documents/busquedaarticulo.h"
 #include "documents/tablateclas.h"
 #include "platform/qt/dbgrid.h"
 
@@ -126,6 +127,17 @@ struct DescripcionEditor {
     // typed or chosen); the base seeks them.
     std::function<void()> llenarLinea;
     docmodel::Ganchos ganchos;  // filtrarLineas is the base's own when empty
+
+    // --- What several documents have alike (each off by default) -------------------------
+    // The document search: its title, its file in the work year's folder and its columns;
+    // the chosen row's record number. No file: the editor's own buscarDocumento().
+    struct Busqueda {
+        QString titulo, tabla;
+        std::vector<ColumnaBusqueda> columnas;
+    };
+    Busqueda busqueda{};
+    // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
+    bool notas = false;
 };
 
 }  // namespace documents::forms

@@ -10,14 +10,19 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
+#include "masters/anidado.h"
 #include "masters/botones.h"
+#include "masters/ffarticulos.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
+#include "platform/qt/calculadora.h"
+#include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 
 namespace documents::forms {
@@ -29,6 +34,7 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
+void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
 }  // namespace
@@ -179,6 +185,7 @@ void EditorDocumento::conectarCabecera()
         connect(caja(descripcion().ultimaCaja), &TCDBEdit::exit, this, [this] {
             if (enFormulario()) cabeceraLista();
         });
+    if (descripcion().notas) crearNotas();
 }
 
 // --- What an editor reaches -----------------------------------------------------------------
@@ -337,6 +344,140 @@ void EditorDocumento::closeEvent(QCloseEvent* e)
         return;
     }
     EditorLineas::closeEvent(e);
+}
+
+// --- Acts several documents share ------------------------------------------------------------
+
+QString EditorDocumento::buscarDocumento()
+{
+    if (descripcion().busqueda.tabla.isEmpty()) return {};
+    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo), descripcion().busqueda.titulo,
+                  descripcion().busqueda.tabla, {}, descripcion().busqueda.columnas);
+}
+
+void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla, const QString& vacia,
+                                   const std::function<int()>& buscar)
+{
+    if (!CabeceraEditando()) return;
+    bool sinFilas = true;
+    platform::guarded([&] { sinFilas = !tabla.Active() || tabla.IsEmpty(); });
+    if (sinFilas) {
+        informar(vacia);
+        caja(nombreCaja)->setFocus();
+        return;
+    }
+    // The box's own leave waits while the window is up.
+    ocupado_ = true;
+    const int recNo = buscar();
+    ocupado_ = false;
+    if (recNo > 0 && CabeceraEditando())
+        platform::guarded([&] {
+            tabla.Go(recNo);
+            cab_.FieldByName(nombreCaja).SetAsString(::AllTrim(tabla.FieldByName("CODIGO").AsString()));
+        });
+    caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir)
+{
+    if (!CabeceraEditando()) return;
+    ocupado_ = true;
+    platform::guarded([&] {
+        masters::forms::AbrirAnidado(abrir, [this, nombreCaja](const QString& code) {
+            if (CabeceraEditando()) cab_.FieldByName(nombreCaja).SetAsString(code.trimmed().toStdString());
+        });
+    });
+    ocupado_ = false;
+    caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::calculadoraPrecio()
+{
+    if (!LineaEditando()) return;
+    const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, 0);
+    if (r && *r != 0 && LineaEditando())
+        platform::guarded([&] { det_.FieldByName(linea(RolLinea::Precio)->DataField()).SetAsFloat(*r); });
+}
+
+void EditorDocumento::crearNotas()
+{
+    panelNotas_ = new QWidget(this);
+    panelNotas_->setObjectName(QStringLiteral("pn_notas"));
+    auto* v = new QVBoxLayout(panelNotas_);
+    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), panelNotas_));
+    notas_ = new platform::qt::TDBMemo(panelNotas_);
+    notas_->setObjectName(QStringLiteral("NOTAS"));
+    notas_->SetDataSource(&sourceCab_);
+    notas_->SetDataField("NOTAS");
+    notas_->setTabChangesFocus(false);
+    v->addWidget(notas_, 1);
+    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
+                            panelNotas_));
+    panelNotas_->setVisible(false);
+    columna()->insertWidget(columna()->indexOf(rejilla()), panelNotas_, 1);
+}
+
+void EditorDocumento::cerrarNotas()
+{
+    if (!panelNotas_ || !panelNotas_->isVisible()) return;
+    panelNotas_->setVisible(false);
+    rejilla()->setVisible(true);
+    // Notes another desktop's lock refuses are given up, never left half-stored in edit.
+    if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
+}
+
+bool EditorDocumento::alternarNotas()
+{
+    if (!abierto() || !panelNotas_ || mode() != Mode::Consulta) return false;
+    if (panelNotas_->isVisible()) {
+        cerrarNotas();
+        return true;
+    }
+    if (sinDocumento(QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun ") +
+                     descripcion().nombre + QStringLiteral(" en la tabla.")))
+        return false;
+    if (!platform::guarded([&] { cab_.Edit(); })) return false;
+    rejilla()->setVisible(false);
+    panelNotas_->setVisible(true);
+    notas_->setFocus();
+    return false;
+}
+
+void EditorDocumento::alternarCompleto()
+{
+    if (!abierto() || mode() != Mode::Consulta || CabeceraEditando() || !doc_->hayDocumento()) return;
+    const bool hecho = platform::guarded([&] {
+        const bool completo = ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S";
+        cab_.Edit();
+        cab_.FieldByName("COMPLETO").SetAsString(completo ? "N" : "S");
+        cab_.Post();
+    });
+    if (!hecho && CabeceraEditando()) platform::guarded([&] { cab_.Cancel(); });
+    mostrarCabecera();
+}
+
+void EditorDocumento::consultarArticulos()
+{
+    ocupado_ = true;
+    Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
+           QStringLiteral("REFERENCIA"),
+           {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
+             QStringLiteral("247")},
+            {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
+            {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
+            {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("C"),
+             QStringLiteral("60")},
+            {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
+             QStringLiteral("75")}});
+    ocupado_ = false;
+}
+
+bool EditorDocumento::mantenerArticulos()
+{
+    if (Menu().Restringido) return false;
+    platform::guarded([&] { masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); }); });
+    return true;
 }
 
 }  // namespace documents::forms

@@ -29,6 +29,12 @@ class QGridLayout;
 namespace engine {
 class TDvDbf;
 }
+namespace masters::forms {
+class TMasterForm;
+}
+namespace platform::qt {
+class TDBMemo;
+}
 
 namespace documents::forms {
 
@@ -53,9 +59,9 @@ protected:
     // --- What an editor says or adds at its moments (nothing here) ------------------------
     // F2 and F4 with the header in insert or edit: the focus to the first header box.
     virtual void entrarCabecera();
-    virtual void antesDeEscribir() {}       // F2, F4, F3, F10: before the act (the notes closed)
-    virtual void mostrarCabecera() {}       // the header shown changed
-    virtual QString buscarDocumento() = 0;  // the search's record number, or empty
+    virtual void antesDeEscribir() {}   // F2, F4, F3, F10: before the act (the notes closed)
+    virtual void mostrarCabecera() {}   // the header shown changed
+    virtual QString buscarDocumento();  // the search's record number, or empty
     // Esc outside the line boxes while typing, the pending line given up: here, finishing.
     void finEntrada() override { terminar(); }
 
@@ -76,6 +82,32 @@ protected:
     QWidget* panelTotales() const { return totales_; }
     QGridLayout* rejillaTotales() const { return rejillaTotales_; }
 
+    // --- Acts several documents share ----------------------------------------------------
+    // F10 in a header code box named as its field: `vacia` said when `tabla` has no rows;
+    // otherwise the record `buscar` answers (0: none) becomes current and its CODIGO goes
+    // into the field. The focus stays in the box.
+    void buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla, const QString& vacia,
+                      const std::function<int()>& buscar);
+    // Ins in a header code box named as its field: the nested maintenance form `abrir` makes,
+    // and the code it was left on into the field.
+    void anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir);
+    // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
+    // edit, or the header stored (given up when refused) and the panel hidden. True when it
+    // was hidden.
+    bool alternarNotas();
+    void cerrarNotas();
+    QWidget* panelNotas() const { return panelNotas_; }
+    platform::qt::TDBMemo* notas() const { return notas_; }
+    // The shown document's COMPLETO "S" <-> "N", while browsing; a refused post is given up.
+    void alternarCompleto();
+    // The calculator button beside the price: a result other than 0 into the price as it is.
+    void calculadoraPrecio();
+    // Ctrl+F8: a look at the articles with their prices and stock; the choice is not used.
+    void consultarArticulos();
+    // Alt+F8: the article maintenance, nested, to look at articles; false (nothing opened)
+    // for a restricted login.
+    bool mantenerArticulos();
+
     QWidget* crearCabecera() override;
     QWidget* crearTotales() override;
     platform::DataSource* fuenteBarra() override { return &sourceCab_; }
@@ -89,6 +121,9 @@ private:
     QWidget* totales_ = nullptr;
     QGridLayout* rejillaTotales_ = nullptr;
     std::function<void()> filtrar_;
+    void crearNotas();
+    QWidget* panelNotas_ = nullptr;
+    platform::qt::TDBMemo* notas_ = nullptr;
 };
 
 }  // namespace documents::forms
