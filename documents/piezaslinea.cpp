@@ -6,6 +6,7 @@
 #include "datamodel/cdbedit.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
+#include "platform/core/exceptions.h"
 #include "shell/opciones.h"
 
 namespace documents::forms {
@@ -31,6 +32,12 @@ std::vector<Tecla> TeclasAviso(const char* caja, std::function<QWidget*()> aviso
                  return true;
              }},
             {caja, 0, Qt::NoModifier, [aviso](QObject*) { return aviso()->isVisible(); }}};
+}
+
+void BorrarLineaTecleada(docmodel::LineasEnCurso& lineas, docmodel::LineaPendiente pendiente)
+{
+    if (lineas.borrarLinea(pendiente) == docmodel::Borrado::Rehusado && !lineas.motivo().empty())
+        platform::handleException(std::make_exception_ptr(platform::Exception(lineas.motivo())));
 }
 
 PiezaLinea EtiquetaLinea(const QString& texto)

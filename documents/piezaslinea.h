@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "docmodel/lineasencurso.h"
 #include "documents/descripcioneditor.h"
 
 namespace datamodel::forms {
@@ -25,6 +26,10 @@ DescripcionEditor DescripcionDeLineas();
 // The keys of the not-found notice over the reference box `caja`: nothing is typed over it,
 // and Esc takes it away (`ocultar`).
 std::vector<Tecla> TeclasAviso(const char* caja, std::function<QWidget*()> aviso, std::function<void()> ocultar);
+
+// A line deleted from the keys (Ctrl+Del) after the line being typed is stored or given up
+// (`pendiente`); a refusal's reason goes to the application's handler, as any refused write's.
+void BorrarLineaTecleada(docmodel::LineasEnCurso& lineas, docmodel::LineaPendiente pendiente);
 
 // A caption standing between the boxes, at its own width.
 PiezaLinea EtiquetaLinea(const QString& texto);

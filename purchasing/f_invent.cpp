@@ -291,7 +291,7 @@ void Tf_inventario::borrarFila(bool cajaCantidad)
     const QString texto = cajaCantidad ? QStringLiteral("Esta seguro de Borrar las modificaciones drl Articulo : \r")
                                        : QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r");
     if (!MD()->ConfirmDeletion(texto + descripcion)) return;
-    lineasEnCurso().borrarLinea(docmodel::LineaPendiente::Guardar);
+    documents::forms::BorrarLineaTecleada(lineasEnCurso(), docmodel::LineaPendiente::Guardar);
     linea(RolLinea::Referencia)->setFocus();
 }
 

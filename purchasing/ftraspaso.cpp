@@ -446,7 +446,7 @@ void TF_Traspaso::borrarLinea()
     QString texto;
     platform::guarded([&] { texto = DeAnsi(lineas().FieldByName("DESCRIPCIO").AsString()); });
     if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + texto)) return;
-    lineasEnCurso().borrarLinea(docmodel::LineaPendiente::Descartar);
+    documents::forms::BorrarLineaTecleada(lineasEnCurso(), docmodel::LineaPendiente::Descartar);
     linea(RolLinea::Cantidad)->setFocus();
 }
 

@@ -344,6 +344,31 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
     EXPECT_EQ(existencias().at("4"), "9.00");
 }
 
+// Up moves to the row before, giving up the empty row being typed; Ctrl+Del, answered Yes,
+// deletes the row shown from the file, and the count goes on.
+TEST_F(inventory, upAndCtrlDelDeleteTheRowShown)
+{
+    Tf_inventario form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    for (const char* ref : {"R1", "R2", "R3"}) contar(form, ref, "1");
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Up);
+    EXPECT_FALSE(form.Editando());
+    const QString borrada = piezasInventario(form).REFERENCIA->text().trimmed();
+    ASSERT_FALSE(borrada.isEmpty());
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().startsWith(shown("Esta seguro de Borrar las modificaciones el Articulo : \r")));
+    std::set<std::string> quedan;
+    for (const auto& row : table("inventario.dbf")) quedan.insert(row.at("REFERENCIA"));
+    std::set<std::string> esperadas{"R1", "R2", "R3"};
+    esperadas.erase(borrada.toStdString());
+    EXPECT_EQ(quedan, esperadas);
+    EXPECT_EQ(focusName(form), "REFERENCIA");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    key(form, Qt::Key_F6);
+}
+
 // At 800x600 every caption of the count's screen is whole: the grid's headings, drawn bold
 // over the current row, with and without sizes and colours, and, in the program's style, the
 // search button's "...".
