@@ -57,6 +57,14 @@ void LineasEnCurso::totales()
     if (g_.totales) guarded([&] { g_.totales(); });
 }
 
+// A document's lines are kept newest first and a new one goes before the shown one; a table
+// of lines alone keeps them in the order typed, a new one after the last.
+void LineasEnCurso::nuevaLinea()
+{
+    if (deUnaCabecera_) det_.Insert();
+    else det_.Append();
+}
+
 void LineasEnCurso::navegar(int paso)
 {
     if (!hayLineas()) return;
@@ -71,7 +79,7 @@ void LineasEnCurso::navegar(int paso)
 void LineasEnCurso::empezarLinea()
 {
     guarded([&] {
-        if ((deUnaCabecera_ && det_.WhileText().empty()) || det_.IsEmpty()) det_.Insert();
+        if ((deUnaCabecera_ && det_.WhileText().empty()) || det_.IsEmpty()) nuevaLinea();
         else det_.Edit();
     });
 }
@@ -80,7 +88,12 @@ void LineasEnCurso::entrarReferencia(bool cantidadUno, const char* cantidad)
 {
     if (!det_.Active() || !escribiendo_) return;
     guarded([&] {
-        if (!lineaEditando()) det_.Edit();
+        // A table of lines alone without any gets a new one: there is none to put into edit.
+        // A document's lines were started by its header (empezarLinea).
+        if (!lineaEditando()) {
+            if (deUnaCabecera_ || hayLineas()) det_.Edit();
+            else nuevaLinea();
+        }
         if (cantidadUno && det_.FieldByName(cantidad).AsFloat() == 0) det_.FieldByName(cantidad).SetAsFloat(1);
     });
 }
@@ -108,7 +121,7 @@ bool LineasEnCurso::pasarLinea()
     filtrar();
     totales();
     filtrar();
-    guarded([&] { det_.Insert(); });
+    guarded([&] { nuevaLinea(); });
     return true;
 }
 

@@ -87,7 +87,8 @@ public:
     void navegar(int paso);
     // The shown line (the highest) typed over; without lines a new one is started.
     void empezarLinea();
-    // Entering the reference: the line goes into edit; an empty quantity becomes 1 when
+    // Entering the reference: the line goes into edit (a table of lines alone without any
+    // starts one); an empty quantity becomes 1 when
     // `cantidadUno` (the field named `cantidad`).
     void entrarReferencia(bool cantidadUno, const char* cantidad = "CANTIDAD");
     // Leaving the reference with `texto` typed (ANSI): sought and filled through the hook.
@@ -111,6 +112,7 @@ public:
 private:
     void filtrar();
     void totales();
+    void nuevaLinea();
 
     engine::TDvDbf& det_;
     GanchosLineas g_;

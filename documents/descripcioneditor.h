@@ -20,6 +20,9 @@ class QWidget;
 namespace engine {
 class TDvDbf;
 }
+namespace datamodel::forms {
+class TCDBEdit;
+}
 
 namespace documents::forms {
 
@@ -33,7 +36,7 @@ struct PiezaLinea {
     const char* nombre;            // objectName
     RolLinea rol;                  // a box's role (ignored for a button)
     const char* campo = nullptr;   // the box's field; nullptr: a button captioned `texto`
-    int ancho = 0;                 // fixed width; 0 takes the panel's spare room
+    int ancho = 0;                 // fixed width; 0 takes the panel's spare room, < 0 as designed
     QString texto{};               // a button's caption
     std::function<void()> acto{};  // a button's act
     bool ligada = true;            // false: a box shown unbound (a field the document lacks)
@@ -42,6 +45,11 @@ struct PiezaLinea {
     // the captions above), column and the columns it spans.
     QString titulo{};
     int fila = -1, columna = 0, columnas = 1;
+    bool soloLectura = false;  // a box shown, never typed into nor reached by Enter
+    bool propia = false;       // the box's filters are the editor's own, not its role's
+    // The editor's own filters and words, set on the box as it is made (before the form
+    // watches its keys, so the form sees them first).
+    std::function<void(datamodel::forms::TCDBEdit*)> preparar{};
 };
 
 // A piece of the header strip: a box bound to the header's field, or a label, or a button.
@@ -127,6 +135,12 @@ struct DescripcionEditor {
     // typed or chosen); the base seeks them.
     std::function<void()> llenarLinea;
     docmodel::Ganchos ganchos;  // filtrarLineas is the base's own when empty
+    // The editor's rows are its only keys: the shared rows of the line boxes are not added.
+    bool sinTeclasComunes = false;
+    // The not-found notice's object name and words (nullptr: the notice's own).
+    std::array<const char*, 2> aviso{"pn_Ref", nullptr};
+    // The buttons at their caption's size, packed to the left, instead of sharing the row.
+    bool botonesASuMedida = false;
 
     // --- What several documents have alike (each off by default) -------------------------
     // The document search: its title, its file in the work year's folder and its columns;

@@ -66,6 +66,7 @@ EditorDocumento::~EditorDocumento()
 
 void EditorDocumento::empezar()
 {
+    estado(QStringLiteral(" Consultando un registro"));
     cab_.SetScrollLink([this] { FiltroDetalles(); });
     platform::guarded([&] { cab_.Last(); });
     FiltroDetalles();

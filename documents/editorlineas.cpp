@@ -97,7 +97,7 @@ void EditorLineas::construir()
     rejilla_->SetColumns(d_.columnas);
     rejilla_->setFocusPolicy(Qt::NoFocus);
     QWidget* totales = crearTotales();
-    if (d_.avisoPanel) aviso_ = CrearAvisoReferencia(this, "pn_Ref");
+    if (d_.avisoPanel) aviso_ = CrearAvisoReferencia(this, d_.aviso[0], d_.aviso[1]);
     barra_ = CrearBarraEstado(this, fuenteBarra());
     if (d_.barra[0]) barra_.izquierda->setObjectName(QString::fromLatin1(d_.barra[0]));
     if (d_.barra[1]) barra_.derecha->setObjectName(QString::fromLatin1(d_.barra[1]));
@@ -124,12 +124,11 @@ void EditorLineas::construir()
 
     teclas_.panel(panelLinea_);
     teclas_.agregar(d_.teclas);
-    teclas_.agregar(teclasComunes());
+    if (!d_.sinTeclasComunes) teclas_.agregar(teclasComunes());
     conectar();
     abrirTablas();
     ModoConsulta();
     if (!open_) return;
-    estado(QStringLiteral(" Consultando un registro"));
     empezar();
     if (Menu().FocoInsertar)
         if (QPushButton* b = boton("btn_insertar")) b->setFocus();
@@ -167,7 +166,13 @@ void EditorLineas::crearBotones()
         }
         if (acto) connect(p, &QPushButton::clicked, this, std::move(acto));
     }
-    filaBotones_ = platform::qt::FilaBotones(fila);
+    if (!d_.botonesASuMedida) {
+        filaBotones_ = platform::qt::FilaBotones(fila);
+        return;
+    }
+    filaBotones_ = new QHBoxLayout;
+    for (QPushButton* b : fila) filaBotones_->addWidget(b);
+    filaBotones_->addStretch(1);
 }
 
 void EditorLineas::crearLinea()
@@ -199,7 +204,7 @@ void EditorLineas::crearLinea()
             w = b;
         } else {
             TCDBEdit* c = datamodel::forms::CajaDato(panelLinea_, p.ligada ? &sourceDet_ : nullptr, p.nombre, p.campo);
-            switch (p.rol) {
+            switch (p.propia || p.soloLectura ? RolLinea::Otra : p.rol) {
             case RolLinea::Cantidad:
                 new masters::forms::TFiltroImporte(c, decimales);
                 new masters::forms::TLimiteCaracteres(c, decimales ? 7 : 4);
@@ -221,9 +226,11 @@ void EditorLineas::crearLinea()
             case RolLinea::Descripcion:
             case RolLinea::Otra: break;
             }
+            if (p.soloLectura) datamodel::forms::SoloLectura(c);
+            if (p.preparar) p.preparar(c);
             if (p.rol != RolLinea::Otra) linea_[p.rol] = c;
             cajas_[p.nombre] = c;
-            if (p.rol != RolLinea::Importe) vigiladas_.push_back(c);
+            if (p.rol != RolLinea::Importe && !p.soloLectura) vigiladas_.push_back(c);
             w = c;
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
@@ -257,7 +264,8 @@ void EditorLineas::conectar()
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
     TCDBEdit* referencia = linea(RolLinea::Referencia);
     connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
-    connect(linea(RolLinea::Cantidad), &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
+    if (TCDBEdit* cantidad = linea(RolLinea::Cantidad))
+        connect(cantidad, &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
     for (RolLinea rol : {RolLinea::Descripcion, RolLinea::Precio})
         if (TCDBEdit* c = linea(rol))
             connect(c, &TCDBEdit::enter, this, [this] {
@@ -269,9 +277,10 @@ void EditorLineas::conectar()
         connect(referencia, &TCDBEdit::exit, this, [this] {
             if (enFormulario() && QApplication::focusWidget() != linea(RolLinea::Cantidad)) salirReferencia();
         });
-        connect(linea(RolLinea::Precio), &TCDBEdit::exit, this, [this] {
-            if (enFormulario()) salirPrecio();
-        });
+        if (TCDBEdit* precio = linea(RolLinea::Precio))
+            connect(precio, &TCDBEdit::exit, this, [this] {
+                if (enFormulario()) salirPrecio();
+            });
     }
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
 }
@@ -338,6 +347,12 @@ TCDBEdit* EditorLineas::linea(RolLinea rol) const
 {
     const auto i = linea_.find(rol);
     return i == linea_.end() ? nullptr : i->second;
+}
+
+TCDBEdit* EditorLineas::primeraDeLinea() const
+{
+    TCDBEdit* cantidad = linea(RolLinea::Cantidad);
+    return cantidad ? cantidad : linea(RolLinea::Referencia);
 }
 
 void EditorLineas::tomarTecleado()
@@ -443,7 +458,7 @@ void EditorLineas::salirReferencia()
     switch (r.hallazgo) {
     case Hallazgo::Nada: break;
     case Hallazgo::Hallado:
-        if (libre) linea(RolLinea::Descripcion)->setFocus();
+        if (libre && linea(RolLinea::Descripcion)) linea(RolLinea::Descripcion)->setFocus();
         else trasReferencia();
         break;
     case Hallazgo::NoReferencia: avisoNoEncontrada(); break;
@@ -474,7 +489,7 @@ void EditorLineas::pasarLinea()
         return;
     }
     trasLinea();
-    linea(RolLinea::Cantidad)->setFocus();
+    primeraDeLinea()->setFocus();
 }
 
 docmodel::LineaPendiente EditorLineas::pendienteAlBorrar(QObject*) const { return docmodel::LineaPendiente::Descartar; }
@@ -493,7 +508,7 @@ void EditorLineas::borrarLinea(QObject* desde)
         if (desde != linea(RolLinea::Referencia)) lineas_->empezarLinea();
     }
     ocupado_ = false;
-    linea(RolLinea::Cantidad)->setFocus();
+    primeraDeLinea()->setFocus();
 }
 
 void EditorLineas::moverLinea(int paso)
@@ -501,7 +516,7 @@ void EditorLineas::moverLinea(int paso)
     ocupado_ = true;
     const bool movida = lineas_->mover(paso);
     ocupado_ = false;
-    if (movida && panelLinea_->isVisible()) linea(RolLinea::Cantidad)->setFocus();
+    if (movida && panelLinea_->isVisible()) primeraDeLinea()->setFocus();
 }
 
 void EditorLineas::calculadora(TCDBEdit* c)
@@ -567,7 +582,7 @@ void EditorLineas::onLeave()
     for (RolLinea rol : {RolLinea::Referencia, RolLinea::Descripcion, RolLinea::Precio, RolLinea::Importe})
         if (f && f == linea(rol)) {
             ocupado_ = true;
-            linea(RolLinea::Cantidad)->setFocus();
+            primeraDeLinea()->setFocus();
             ocupado_ = false;
             return;
         }
@@ -629,7 +644,7 @@ std::vector<Tecla> EditorLineas::teclasComunes()
                      return true;
                  }});
     t.push_back({nombre(RolLinea::Referencia), Qt::Key_Left, ninguno, [this](QObject*) {
-                     linea(RolLinea::Cantidad)->setFocus();
+                     primeraDeLinea()->setFocus();
                      return true;
                  }});
     t.push_back({nombre(RolLinea::Referencia), Tecla::kEnterTab, ninguno, [this](QObject*) {

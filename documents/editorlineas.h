@@ -151,6 +151,8 @@ protected:
     void registrarCaja(datamodel::forms::TCDBEdit* c);
     QPushButton* boton(const char* nombre) const;
     datamodel::forms::TCDBEdit* linea(RolLinea rol) const;
+    // The box a line starts in: its quantity, or its reference in a line without one.
+    datamodel::forms::TCDBEdit* primeraDeLinea() const;
     QWidget* panelLinea() const { return panelLinea_; }
     QVBoxLayout* columna() const { return columna_; }
     QHBoxLayout* filaBotones() const { return filaBotones_; }
