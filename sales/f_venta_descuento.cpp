@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "datamodel/camposlinea.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/descuentocabecera.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
@@ -17,9 +17,6 @@
 #include "shell/menustate.h"
 
 namespace sales::forms {
-
-namespace {
-}  // namespace
 
 int TfVenta::DescuentoTecleado() const { return descuentoVenta_->text().trimmed().toInt(); }
 
@@ -89,26 +86,7 @@ void TfVenta::AbrirCobro()
 
 void TfVenta::AplicarDtoCabecera()
 {
-    const double dto = static_cast<double>(cab_.FieldByName("DTO").AsInteger());
-    const datamodel::DocumentoPrecio d = DocumentoVenta();
-    det_.DisableControls();
-    try {
-        det_.First();
-        while (!det_.Eof()) {
-            det_.Edit();
-            const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
-            datamodel::LineaPrecio linea = antes;
-            linea.dto = dto;
-            datamodel::DescuentoPorUnidad(linea, d);
-            datamodel::EscribirLineaPrecio(det_, antes, linea);
-            det_.Post();
-            det_.Next();
-        }
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    datamodel::AplicarDescuentoCabecera(det_, static_cast<double>(cab_.FieldByName("DTO").AsInteger()), DocumentoVenta());
 }
 
 void TfVenta::TOTALClick()
