@@ -13,6 +13,7 @@
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
+#include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "shell/menustate.h"
 
@@ -46,11 +47,7 @@ void TfVenta::DTOExit()
 {
     if (!dtoPendiente_) return;
     dtoPendiente_ = false;
-    int dto = DescuentoTecleado();
-    if (menu_.Restringido) {
-        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
-        if (dto > maximo) dto = maximo;
-    }
+    const int dto = static_cast<int>(DescuentoPermitido(DescuentoTecleado(), menu_.Restringido, menu_.DtoMaximoOperador));
     cab_.FieldByName("DTO").SetAsInteger(dto);
     if (dto != dtoEntrada_) {
         AplicarDtoCabecera();
