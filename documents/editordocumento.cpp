@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -103,14 +104,7 @@ void EditorDocumento::construir()
     busca_ = new datamodel::forms::TFBusca1(this);
     busca_->setObjectName(QStringLiteral("FBusca1"));
 
-    columna_ = new QVBoxLayout(this);
-    columna_->addLayout(filaBotones_);
-    columna_->addWidget(cabecera_);
-    columna_->addWidget(panelLinea_);
-    columna_->addWidget(rejilla_, 1);
-    if (totales_) columna_->addWidget(totales_);
-    columna_->addLayout(barra_.fila);
-    resize(790, 534);
+    disponer();
     // Enter moves top to bottom: the header's typed boxes, then the line's.
     QWidget* antes = nullptr;
     for (QWidget* w : vigiladas_) {
@@ -129,8 +123,10 @@ void EditorDocumento::construir()
     ModoConsulta();
     if (!open_) return;
     estado(QStringLiteral(" Consultando un registro"));
-    cab_.SetScrollLink([this] { FiltroDetalles(); });
-    platform::guarded([&] { cab_.Last(); });
+    platform::guarded([&] {
+        cab_.SetScrollLink([this] { FiltroDetalles(); });
+        cab_.Last();
+    });
     FiltroDetalles();
     mostrarCabecera();
     if (Menu().FocoInsertar)
@@ -138,6 +134,18 @@ void EditorDocumento::construir()
 }
 
 // --- Building -----------------------------------------------------------------------------
+
+void EditorDocumento::disponer()
+{
+    columna_ = new QVBoxLayout(this);
+    columna_->addLayout(filaBotones_);
+    columna_->addWidget(cabecera_);
+    columna_->addWidget(panelLinea_);
+    columna_->addWidget(rejilla_, 1);
+    if (totales_) columna_->addWidget(totales_);
+    columna_->addLayout(barra_.fila);
+    resize(790, 534);
+}
 
 void EditorDocumento::crearBotones()
 {
@@ -174,7 +182,7 @@ void EditorDocumento::crearBotones()
 
 void EditorDocumento::crearCabecera()
 {
-    cabecera_ = new QWidget(this);
+    cabecera_ = new QFrame(this);
     cabecera_->setObjectName(QString::fromLatin1(d_.paneles[0]));
     auto* rejilla = new QGridLayout(cabecera_);
     if (d_.margenesEstrechos) rejilla->setContentsMargins(2, 2, 2, 2);
@@ -236,7 +244,7 @@ void EditorDocumento::crearCabecera()
 
 void EditorDocumento::crearLinea()
 {
-    panelLinea_ = new QWidget(this);
+    panelLinea_ = new QFrame(this);
     panelLinea_->setObjectName(QString::fromLatin1(d_.paneles[1]));
     // In rows (captions above) or in one row.
     const bool enRejilla = !d_.linea.empty() && d_.linea.front().fila >= 0;
@@ -359,8 +367,10 @@ void EditorDocumento::conectar()
     sourceCab_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarCabecera(); };
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
     TCDBEdit* referencia = linea(RolLinea::Referencia);
-    connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
-    connect(linea(RolLinea::Cantidad), &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
+    // A document whose line panel is its own editor's binds no line act here.
+    if (referencia) connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
+    if (TCDBEdit* cantidad = linea(RolLinea::Cantidad))
+        connect(cantidad, &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
     for (RolLinea rol : {RolLinea::Descripcion, RolLinea::Precio})
         if (TCDBEdit* c = linea(rol))
             connect(c, &TCDBEdit::enter, this, [this] {

@@ -178,6 +178,10 @@ protected:
     // Built in two steps so that the description may name widgets the editor makes: the
     // constructor stores it, construir() makes the widgets, opens the tables and browses.
     void construir();
+    // The panels laid out in their column, the window at its size. An editor with a layout of
+    // its own (its panels placed by hand for one screen size) puts the widgets the base made
+    // where it wants them instead.
+    virtual void disponer();
 
     void onAdd() override;
     void onDelete() override;
