@@ -61,6 +61,11 @@
 //     as every lock does, then is refused with the engine's message; the line stays as
 //     stored and nothing of it changes.
 //
+// The screen is a document of the editor base (documents/editordocumento.h): its kind's
+// description (f_venta_descripcion.cpp) gives the base its tables, key bar, grid and status
+// line; the base makes those widgets, holds the header's and lines' data sources and runs
+// the browsing and typing modes' common part (line panel, header, keys of browsing), and the
+// screen lays everything out itself (Disponer) and adds its own to each mode.
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
 // keys, whatever has the focus, then the keys of the box that has it; the first row whose act
 // uses the key stops it. What tells the two screens apart is data of their kinds (TipoVenta).
@@ -331,6 +336,7 @@ private:
         QPushButton* TfVenta::*boton;
         const char* nombre;
         QString texto, ayuda;
+        bool soloConsultando = false;  // shown while browsing only
     };
     static std::vector<TeclaBarra> TeclasBarra(const TipoVenta& tipo);
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);

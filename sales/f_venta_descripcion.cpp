@@ -18,24 +18,26 @@ using documents::forms::DescripcionEditor;
 
 std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
 {
-    // Each key's button, name, caption and hint, in the bar's order of creation.
+    // Each key's button, name, caption and hint, in the bar's order of creation; true: a key
+    // of browsing only, hidden while a sale is entered.
     return {
-        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual")},
+        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"),
+         true},
         {&TfVenta::btnBorrar_, "Btn_borrar", QStringLiteral("F3"), QString()},
         {&TfVenta::btnModificar_, "Btn_modificar", QStringLiteral("F4"), QString()},
         {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
-         QStringLiteral("Registrar un nuevo cliente en la base de datos")},
-        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString()},
-        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo},
+         QStringLiteral("Registrar un nuevo cliente en la base de datos"), true},
+        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString(), true},
+        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
         {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
-         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
-        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString()},
-        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString()},
+         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
+        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString(), true},
+        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString(), true},
         {&TfVenta::btnVale_, "btn_dev", QStringLiteral("Dev."),
-         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual")},
+         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia},
+        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia, true},
         {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
          QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
         {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
@@ -66,7 +68,8 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
     // Every key is the screen's own act (f_venta_teclas.cpp); the bar only shows them.
-    for (const TeclaBarra& t : TeclasBarra(tipo)) d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda});
+    for (const TeclaBarra& t : TeclasBarra(tipo))
+        d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda, t.soloConsultando});
     d.rejilla = "p_datos";
     d.sinTotales = true;  // the sale's totals are its own panel, with its clickable total
     d.barra = {"statusp_0", "statusp_1"};
