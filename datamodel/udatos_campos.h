@@ -30,6 +30,14 @@ inline void Copy(platform::DataSet& to, const char* toName, platform::DataSet& f
 // code tags; false when the table is closed or the code is not there.
 inline bool Buscar(engine::TDvDbf& t, std::int64_t code) { return t.Active() && t.FindExact(std::to_string(code)); }
 
+// The look-up of a calculated field: as Buscar, but a table that holds a record being added
+// or changed (in another window) is not moved, since moving it would end that edit and write
+// what was typed there; it finds nothing until that record is accepted or given up.
+inline bool Consultar(engine::TDvDbf& t, std::int64_t code)
+{
+    return t.Active() && !platform::isEditMode(t.State()) && t.FindExact(std::to_string(code));
+}
+
 // Puts the clients table on a document's client, whatever its order; false for no client
 // (code 0) or one the table does not hold, when the table stands anywhere and is not to be
 // read for this document.

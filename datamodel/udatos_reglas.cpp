@@ -230,10 +230,10 @@ void TDM_TABLAS::ConnectLookups()
 {
     // A payment method's name: FPAGO of TB_FPAGOS, `otherwise` when closed or not there.
     auto fpago = [this](std::int64_t code, const std::string& otherwise) {
-        return Buscar(TB_FPAGOS, code) ? S(TB_FPAGOS, "FPAGO") : otherwise;
+        return Consultar(TB_FPAGOS, code) ? S(TB_FPAGOS, "FPAGO") : otherwise;
     };
     auto proveedor = [this](std::int64_t code) {
-        return Buscar(TB_PROVEEDORES, code) ? S(TB_PROVEEDORES, "NOMBRE") : std::string();
+        return Consultar(TB_PROVEEDORES, code) ? S(TB_PROVEEDORES, "NOMBRE") : std::string();
     };
 
     TB_CLIENTES.OnCalcFields = [=](platform::DataSet& t) { SetS(t, "D_FPAGO", fpago(I(t, "F_PAGO"), "")); };
@@ -246,7 +246,7 @@ void TDM_TABLAS::ConnectLookups()
         const double costo = D(t, "COSTOI_EU");
         // Rounded to a whole number, halves to the even neighbour.
         SetD(t, "margen", costo != 0 ? std::nearbyint((D(t, "PVP0_EU") - costo) * 100 / costo) : 0.0);
-        SetS(t, "D_FAMILIA", Buscar(TB_FAMILIAS, I(t, "FAMILIA")) ? S(TB_FAMILIAS, "FAMILIA") : "SIN DEFINIR");
+        SetS(t, "D_FAMILIA", Consultar(TB_FAMILIAS, I(t, "FAMILIA")) ? S(TB_FAMILIAS, "FAMILIA") : "SIN DEFINIR");
         SetS(t, "DPROVEEDOR", proveedor(I(t, "PROVEEDOR")));
         SetS(t, "DPROVEEDOR1", proveedor(I(t, "PROVEEDOR1")));
         SetS(t, "DPROVEEDOR2", proveedor(I(t, "PROVEEDOR2")));
@@ -262,8 +262,8 @@ void TDM_TABLAS::ConnectLookups()
     TB_CTDO_CAB.OnCalcFields = [=](platform::DataSet& t) { SetS(t, "D_FPAGO", fpago(I(t, "FCOBRO"), sinRegistrar)); };
     TB_CDTO_CAB.OnCalcFields = [=, this](platform::DataSet& t) {
         // The client is found through the dataset's Locate, which with an order active
-        // seeks the code in the current tag.
-        const bool found = TB_CLIENTES.Active() &&
+        // seeks the code in the current tag; a client being added or changed is not moved.
+        const bool found = TB_CLIENTES.Active() && !platform::isEditMode(TB_CLIENTES.State()) &&
                            TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(I(t, "CLIENTE")))}, {});
         SetS(t, "D_NOMBRE", found ? S(TB_CLIENTES, "NOMBRE") : "");
         SetS(t, "CIF", found ? S(TB_CLIENTES, "NIF") : "");
@@ -275,14 +275,14 @@ void TDM_TABLAS::ConnectLookups()
         SetS(t, "D_FPAGO", fpago(I(t, "FCOBRO"), sinRegistrar));
     };
     TB_COMPRAS_CAB.OnCalcFields = [this](platform::DataSet& t) {
-        const bool found = Buscar(TB_PROVEEDORES, I(t, "PROVEEDOR"));
+        const bool found = Consultar(TB_PROVEEDORES, I(t, "PROVEEDOR"));
         SetS(t, "NOMBRE", found ? S(TB_PROVEEDORES, "NOMBRE") : "");
         SetS(t, "CIF", found ? S(TB_PROVEEDORES, "NIF") : "");
     };
     TP_COMPRAS_CAB.OnCalcFields = [=](platform::DataSet& t) { SetS(t, "NOMBRE", proveedor(I(t, "PROVEEDOR"))); };
 
     auto factura = [=, this](platform::DataSet& t, const char* cuenta) {
-        const bool found = Buscar(TB_CLIENTES, I(t, "CLIENTE"));
+        const bool found = Consultar(TB_CLIENTES, I(t, "CLIENTE"));
         SetS(t, "NOMBRE", found ? S(TB_CLIENTES, "NOMBRE") : "");
         SetS(t, "CIF", found ? S(TB_CLIENTES, "NIF") : "");
         SetS(t, cuenta, found ? S(TB_CLIENTES, "BANCO") : "");
@@ -295,7 +295,7 @@ void TDM_TABLAS::ConnectLookups()
         if (!TB_PROVEEDORES.Active()) {
             SetS(t, "N_proveedor", "Tabla Cerrada");
             SetS(t, "d_fpago", "TABLA CERRADA");
-        } else if (TB_PROVEEDORES.FindExact(std::to_string(I(t, "PROVEEDOR")))) {
+        } else if (Consultar(TB_PROVEEDORES, I(t, "PROVEEDOR"))) {
             SetS(t, "N_proveedor", S(TB_PROVEEDORES, "NOMBRE"));
             SetS(t, "d_fpago", S(TB_PROVEEDORES, "D_FPAGO"));
         } else {
@@ -304,7 +304,7 @@ void TDM_TABLAS::ConnectLookups()
         }
     };
     TB_PRE_CAB.OnCalcFields = [this](platform::DataSet& t) {
-        const bool found = Buscar(TB_CLIENTES, I(t, "CLIENTE"));
+        const bool found = Consultar(TB_CLIENTES, I(t, "CLIENTE"));
         SetS(t, "d_nombre", found ? S(TB_CLIENTES, "NOMBRE") : "");
         SetS(t, "cif", found ? S(TB_CLIENTES, "NIF") : "");
         SetS(t, "domicilio", found ? S(TB_CLIENTES, "DOMICILIO") : "");
@@ -316,7 +316,7 @@ void TDM_TABLAS::ConnectLookups()
         SetS(t, "D_FAGO", fpago(I(t, "FPAGO"), ""));
     };
     TB_PEDC_CAB.OnCalcFields = [this](platform::DataSet& t) {
-        const bool found = Buscar(TB_CLIENTES, I(t, "CLIENTE"));
+        const bool found = Consultar(TB_CLIENTES, I(t, "CLIENTE"));
         SetS(t, "D_NOMBRE", found ? S(TB_CLIENTES, "NOMBRE") : "");
         SetI(t, "TARIFA", found ? I(TB_CLIENTES, "TARIFA") : 0);
     };

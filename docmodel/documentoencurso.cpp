@@ -9,30 +9,28 @@
 
 namespace docmodel {
 
-using platform::DataSetState;
 using platform::guarded;
 
 namespace {
 
 bool editando(const engine::TDvDbf& t) { return t.Active() && platform::isEditState(t.State()); }
 
-std::string sinBlancos(const std::string& s)
-{
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 DocumentoEnCurso::DocumentoEnCurso(engine::TDvDbf& cabecera, engine::TDvDbf& lineas, Ganchos ganchos)
-    : cab_(cabecera), det_(lineas), g_(std::move(ganchos))
+    : cab_(cabecera),
+      det_(lineas),
+      g_(std::move(ganchos)),
+      lin_(lineas,
+           GanchosLineas{[this] {
+                             if (cab_.Active()) g_.filtrarLineas();
+                         },
+                         g_.rellenarLinea, g_.totales, g_.todasLibres},
+           true)
 {
 }
 
 bool DocumentoEnCurso::cabeceraEditando() const { return editando(cab_); }
-bool DocumentoEnCurso::lineaEditando() const { return editando(det_); }
-bool DocumentoEnCurso::lineaNueva() const { return det_.Active() && det_.State() == DataSetState::Insert; }
 
 bool DocumentoEnCurso::hayDocumento() const
 {
@@ -41,17 +39,10 @@ bool DocumentoEnCurso::hayDocumento() const
     return hay;
 }
 
-bool DocumentoEnCurso::hayLineas() const
+void DocumentoEnCurso::cambiarModo(Modo m)
 {
-    bool hay = false;
-    guarded([&] { hay = det_.Active() && !det_.WhileText().empty() && !det_.IsEmpty(); });
-    return hay;
-}
-
-ClaseLinea DocumentoEnCurso::claseDe(const std::string& referencia) const
-{
-    const bool libre = (!referencia.empty() && referencia.front() == '*') || (g_.todasLibres && g_.todasLibres());
-    return libre ? ClaseLinea::Libre : ClaseLinea::Articulo;
+    modo_ = m;
+    lin_.escribir(m != Modo::Consulta);
 }
 
 void DocumentoEnCurso::filtrar()
@@ -78,7 +69,7 @@ bool DocumentoEnCurso::nuevo()
         if (cabeceraEditando()) guarded([&] { cab_.Cancel(); });
         return false;
     }
-    modo_ = Modo::Nuevo;
+    cambiarModo(Modo::Nuevo);
     filtrar();
     return true;
 }
@@ -87,7 +78,7 @@ bool DocumentoEnCurso::modificar()
 {
     if (modo_ != Modo::Consulta || !hayDocumento()) return false;
     if (!guarded([&] { cab_.Edit(); })) return false;
-    modo_ = Modo::Modificando;
+    cambiarModo(Modo::Modificando);
     return true;
 }
 
@@ -118,13 +109,7 @@ Borrado DocumentoEnCurso::borrar()
 
 void DocumentoEnCurso::navegar(int paso)
 {
-    if (modo_ != Modo::Consulta || !hayLineas()) return;
-    guarded([&] {
-        if (paso == -1) det_.Prior();
-        else if (paso == 1) det_.Next();
-        else if (paso == -2) det_.First();
-        else det_.Last();
-    });
+    if (modo_ == Modo::Consulta) lin_.navegar(paso);
 }
 
 // --- Typing ---------------------------------------------------------------------------------
@@ -142,107 +127,19 @@ bool DocumentoEnCurso::cabeceraLista()
     return true;
 }
 
-void DocumentoEnCurso::empezarLinea()
-{
-    guarded([&] {
-        if (det_.WhileText().empty() || det_.IsEmpty()) det_.Insert();
-        else det_.Edit();
-    });
-}
-
-void DocumentoEnCurso::entrarReferencia(bool cantidadUno, const char* cantidad)
-{
-    if (!det_.Active() || !escribiendo()) return;
-    guarded([&] {
-        if (!lineaEditando()) det_.Edit();
-        if (cantidadUno && det_.FieldByName(cantidad).AsFloat() == 0) det_.FieldByName(cantidad).SetAsFloat(1);
-    });
-}
-
-Referencia DocumentoEnCurso::salirReferencia(const std::string& texto, const char* campo)
-{
-    Referencia r;
-    r.clase = claseDe(texto);
-    const std::string referencia = sinBlancos(texto);
-    if (!lineaEditando() || referencia.empty()) return r;
-    r.hallazgo = Hallazgo::NoReferencia;
-    guarded([&] { r.hallazgo = g_.rellenarLinea(referencia); });
-    if (r.hallazgo == Hallazgo::NoReferencia)
-        guarded([&] {
-            if (lineaEditando()) det_.FieldByName(campo).SetAsString("");
-        });
-    return r;
-}
-
-bool DocumentoEnCurso::pasarLinea()
-{
-    // A line the data module refuses stays on screen as typed.
-    // A post that returns with the line still in edit was refused too.
-    if (lineaEditando() && (!guarded([&] { det_.Post(); }) || lineaEditando())) return false;
-    filtrar();
-    totales();
-    filtrar();
-    guarded([&] { det_.Insert(); });
-    return true;
-}
-
 Borrado DocumentoEnCurso::borrarLinea(LineaPendiente pendiente)
 {
-    motivo_.clear();
-    auto intentar = [this](auto&& paso) {
-        try {
-            paso();
-            return true;
-        } catch (const platform::EAbort&) {
-        } catch (const std::exception& e) {
-            motivo_ = platform::failureText(e);
-        }
-        return false;
-    };
-    if (lineaEditando()) {
-        if (pendiente == LineaPendiente::Guardar) {
-            if (!intentar([&] { det_.Post(); })) return Borrado::Rehusado;
-        } else {
-            // Given up as typed: a line never stored leaves nothing to delete.
-            const bool nueva = lineaNueva();
-            guarded([&] { det_.Cancel(); });
-            if (nueva) return Borrado::NoHay;
-        }
-    }
-    if (!hayLineas()) return Borrado::NoHay;
-    if (!intentar([&] { det_.Delete(); })) return Borrado::Rehusado;
-    filtrar();
-    totales();
-    filtrar();
-    return Borrado::Hecho;
-}
-
-bool DocumentoEnCurso::mover(int paso) { return hayLineas() && MoverLinea(det_, paso); }
-
-bool MoverLinea(engine::TDvDbf& lineas, int paso)
-{
-    bool hay = false;
-    guarded([&] {
-        if (!lineas.Active() || lineas.IsEmpty()) return;
-        hay = true;
-        if (editando(lineas)) lineas.Cancel();
-        if (paso < 0) lineas.Prior();
-        else lineas.Next();
-    });
-    return hay;
+    const Borrado r = lin_.borrarLinea(pendiente);
+    motivo_ = lin_.motivo();
+    return r;
 }
 
 void DocumentoEnCurso::terminar(const char* campo)
 {
     totales();
     if (cabeceraEditando()) guarded([&] { cab_.Post(); });
-    if (lineaEditando()) {
-        bool conReferencia = false;
-        guarded([&] { conReferencia = !sinBlancos(det_.FieldByName(campo).AsString()).empty(); });
-        // An empty line is given up, never left in insert behind a browsing editor.
-        if (!conReferencia || !guarded([&] { det_.Post(); })) guarded([&] { det_.Cancel(); });
-    }
-    modo_ = Modo::Consulta;
+    lin_.cerrarLinea(campo);
+    cambiarModo(Modo::Consulta);
     filtrar();
 }
 
@@ -250,13 +147,8 @@ void DocumentoEnCurso::abandonar()
 {
     descartarLinea();
     if (cabeceraEditando()) guarded([&] { cab_.Cancel(); });
-    modo_ = Modo::Consulta;
+    cambiarModo(Modo::Consulta);
     filtrar();
-}
-
-void DocumentoEnCurso::descartarLinea()
-{
-    if (lineaEditando()) guarded([&] { det_.Cancel(); });
 }
 
 }  // namespace docmodel

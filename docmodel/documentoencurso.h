@@ -13,20 +13,21 @@
 // hook), pasarLinea() (stored, totals, a new line); terminar() stores the header and browses.
 //
 // What a refusal leaves (each act says it again):
-// - a header or line held by another desktop: the act stops, the engine's reason is reported
-//   by the application's handler and the tables stay as they were (modificar stays browsing,
+// - a header held by another desktop: the act stops, the engine's reason is reported by the
+//   application's handler and the tables stay as they were (modificar stays browsing,
 //   borrar() holds the header before the data module deletes any line, so a document another
 //   desktop is changing loses no line);
-// - a line whose post is refused stays in the lines table as typed, still in insert or edit;
-// - a delete of a line that is not stored (a new line, or none) deletes nothing;
-// - finishing with a line still open stores it when it carries a reference, else gives it up,
-//   so no line is ever left in insert behind a browsing editor.
+// - the line acts are those of its LineasEnCurso (lineasencurso.h), with their rules: a
+//   refused line post keeps the line as typed, a line never stored is not deleted, finishing
+//   with a line open stores it when it carries a reference and gives it up otherwise.
 //
 // What differs from one document to another (which lines belong to the header, a new
 // header's values, what a reference fills, the totals) comes in as hooks.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "docmodel/lineasencurso.h"
 
 namespace engine {
 class TDvDbf;
@@ -35,33 +36,6 @@ class TDvDbf;
 namespace docmodel {
 
 enum class Modo { Consulta, Nuevo, Modificando };
-
-// A line priced from its article, or a free line whose description and price are typed.
-enum class ClaseLinea { Articulo, Libre };
-
-// What a reference typed into a line found.
-enum class Hallazgo {
-    Nada,          // no line being typed, or a blank reference: nothing was sought
-    Hallado,       // the reference and its article: the line is filled
-    NoReferencia,  // no such reference: the line's reference is cleared
-    SinArticulo,   // the reference is there, its article is not: nothing is filled
-};
-
-struct Referencia {
-    Hallazgo hallazgo = Hallazgo::Nada;
-    ClaseLinea clase = ClaseLinea::Articulo;
-};
-
-// How a line delete or a document delete ended.
-enum class Borrado {
-    Hecho,
-    NoHay,      // nothing stored to delete (an empty document, a line never stored)
-    Bloqueado,  // the header is held by another desktop: nothing deleted
-    Rehusado,   // the engine refused: motivo() says why, the tables are as it left them
-};
-
-// What to do with the line being typed before the current line is deleted.
-enum class LineaPendiente { Guardar, Descartar };
 
 struct Ganchos {
     // The lines of the current header only (the lines table's range). Required.
@@ -85,14 +59,16 @@ public:
     Modo modo() const { return modo_; }
     bool escribiendo() const { return modo_ != Modo::Consulta; }
     bool cabeceraEditando() const;
-    bool lineaEditando() const;
-    bool lineaNueva() const;
-    bool hayDocumento() const;  // the header table holds a document
-    bool hayLineas() const;     // the shown document has stored lines
+    bool lineaEditando() const { return lin_.lineaEditando(); }
+    bool lineaNueva() const { return lin_.lineaNueva(); }
+    bool hayDocumento() const;                           // the header table holds a document
+    bool hayLineas() const { return lin_.hayLineas(); }  // the shown document has stored lines
     // The engine's reason for the last Rehusado.
     const std::string& motivo() const { return motivo_; }
     // A line of this reference is free ("*" first, or every line by the setting).
-    ClaseLinea claseDe(const std::string& referencia) const;
+    ClaseLinea claseDe(const std::string& referencia) const { return lin_.claseDe(referencia); }
+    // The lines of the shown header and their acts.
+    LineasEnCurso& lineasEnCurso() { return lin_; }
 
     // --- Browsing -----------------------------------------------------------------------
     // A header inserted with its values: Nuevo. Refused: the insert given up, still browsing.
@@ -110,43 +86,47 @@ public:
     // in edit as typed and no line is started.
     bool cabeceraLista();
     // The shown line (the document's highest) typed over; a document without lines starts one.
-    void empezarLinea();
+    void empezarLinea() { lin_.empezarLinea(); }
     // Entering the reference: the line goes into edit; an empty quantity becomes 1 when
     // `cantidadUno` (the field named `cantidad`).
-    void entrarReferencia(bool cantidadUno, const char* cantidad = "CANTIDAD");
+    void entrarReferencia(bool cantidadUno, const char* cantidad = "CANTIDAD")
+    {
+        lin_.entrarReferencia(cantidadUno, cantidad);
+    }
     // Leaving the reference with `texto` typed (ANSI): sought and filled through the hook.
     // Not found: the line's reference is cleared (field `campo`).
-    Referencia salirReferencia(const std::string& texto, const char* campo = "REFERENCIA");
+    Referencia salirReferencia(const std::string& texto, const char* campo = "REFERENCIA")
+    {
+        return lin_.salirReferencia(texto, campo);
+    }
     // The line stored, the totals worked out, a new line inserted. A refused post leaves the
     // line on screen as typed and returns false.
-    bool pasarLinea();
+    bool pasarLinea() { return lin_.pasarLinea(); }
     // The current line deleted, after storing or giving up the line being typed. A new line
     // given up is not there to delete (NoHay). After a delete the totals are worked out.
     Borrado borrarLinea(LineaPendiente pendiente);
     // The line being typed given up and the next (1) or prior (-1) line shown. False with no
     // lines.
-    bool mover(int paso);
+    bool mover(int paso) { return lin_.mover(paso); }
     // Leaving the typing: the totals, the header stored, a line still open stored when it
     // carries a reference (field `campo`) and given up otherwise; browsing.
     void terminar(const char* campo = "REFERENCIA");
     // The document given up: the line and the header cancelled (a number taken stays used).
     void abandonar();
     // The line being typed given up (Esc outside the line's boxes).
-    void descartarLinea();
+    void descartarLinea() { lin_.descartarLinea(); }
 
 private:
     void filtrar();
     void totales();
+    void cambiarModo(Modo m);
 
     engine::TDvDbf& cab_;
     engine::TDvDbf& det_;
     Ganchos g_;
+    LineasEnCurso lin_;
     Modo modo_ = Modo::Consulta;
     std::string motivo_;
 };
-
-// A table of lines alone (a transfer's, a count's): the line being typed given up and the
-// next (1) or prior (-1) line shown. False with no lines.
-bool MoverLinea(engine::TDvDbf& lineas, int paso);
 
 }  // namespace docmodel

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
@@ -19,13 +18,12 @@
 #include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapedidocliente.h"
+#include "documents/pedidoclientealbaran.h"
 #include "documents/prn_pedcli.h"
 #include "documents/tablasformulario.h"
 #include "documents/visorpedido.h"
 #include "engine/udvfds.h"
-#include "masters/anidado.h"
 #include "masters/botones.h"
-#include "masters/ffarticulos.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
@@ -68,7 +66,8 @@ DocumentoEditor pedidos()
             "Pedidos Detalles",
             "Pedidos Cabecera",
             false,
-            nullptr};
+            nullptr,
+            false};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.
@@ -77,8 +76,6 @@ bool listo(const std::string& puerto)
     return IsPrinter(puerto) &&
            platform::qt::DispositivoAdmitido(platform::qt::TablaPuertos(Menu().DispositivosPuerto).Dispositivo(puerto));
 }
-
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
 }  // namespace
 
@@ -92,14 +89,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
             b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
         }
-    for (QLabel* l : panelTotales()->findChildren<QLabel*>()) {
-        if (l->text() == QStringLiteral("% Dto. :")) l->setVisible(false);
-        if (l->text() == QStringLiteral("Base Imponible :")) l->setText(QStringLiteral("IMP. BASE :"));
-    }
-    // Orders have no pro-forma, no discount and no profit.
-    for (QWidget* w : {static_cast<QWidget*>(boton("bsSkinButton1")), static_cast<QWidget*>(linea(RolLinea::Descuento)),
-                       static_cast<QWidget*>(caja("DTO")), findChild<QWidget*>(QStringLiteral("statusp_2"))})
-        w->setVisible(false);
+    boton("bsSkinButton1")->setVisible(false);  // orders have no pro-forma
     completo_ = new QLabel(QStringLiteral(" Completo"), panelCabecera());
     completo_->setObjectName(QStringLiteral("lb_completo"));
     pendiente_ = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
@@ -116,21 +106,7 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
         rejilla->addWidget(pendiente_, 0, 2);
     }
 
-    panelNotas_ = new QWidget(this);
-    panelNotas_->setObjectName(QStringLiteral("pn_notas"));
-    auto* v = new QVBoxLayout(panelNotas_);
-    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), panelNotas_));
-    notas_ = new platform::qt::TDBMemo(panelNotas_);
-    notas_->setObjectName(QStringLiteral("NOTAS"));
-    notas_->SetDataSource(&fuenteCabecera());
-    notas_->SetDataField("NOTAS");
-    notas_->setTabChangesFocus(false);
-    notas_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    v->addWidget(notas_, 1);
-    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
-                            panelNotas_));
-    panelNotas_->setVisible(false);
-    columna()->insertWidget(columna()->indexOf(rejilla()), panelNotas_, 1);
+    notas()->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     // The amount box, read-only, takes the quantity's keys once clicked into: Ctrl+Del, Up,
     // Down, and F10 whose result goes into the amount.
@@ -154,14 +130,16 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
 {
     return [f](DescripcionEditor& e) {
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
+        e.etiquetaBase = QStringLiteral("IMP. BASE :");
         std::vector<BotonBarra> botones;
         for (BotonBarra& b : e.botones) {
             const std::string nombre = b.nombre;
             if (nombre == "Btn_Busca") {
                 botones.push_back(
                     {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->Notas(); }});
-                botones.push_back(
-                    {"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] { f->Completo(); }});
+                botones.push_back({"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] {
+                                       f->alternarCompleto();
+                                   }});
                 b.texto = QStringLiteral("F10 Busca");
             }
             if (nombre == "btn_factura") {
@@ -175,6 +153,18 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
         }
         e.botones = std::move(botones);
         e.ganchos.totales = [f] { f->CalcularTotales(); };
+        e.notas = true;
+        e.busqueda = {
+            QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
+            QStringLiteral("DATOS_PDCC.DBF"),
+            {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
+              QStringLiteral("70")},
+             {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
+              QStringLiteral("60")},
+             {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
+              QStringLiteral("432")},
+             {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
+             {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
     };
 }
 
@@ -266,26 +256,16 @@ void Tf_pedcli::salirReferencia()
     else linea(RolLinea::Referencia)->setFocus();
 }
 
-void Tf_pedcli::BuscarArticulo(bool)
+void Tf_pedcli::llenarElegida(bool)
 {
-    if (!LineaEditando()) return;
-    const QString elegida = BuscarReferencia(*busca());
-    if (elegida.isEmpty() || !LineaEditando()) {
-        linea(RolLinea::Referencia)->setFocus();
-        return;
-    }
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    platform::guarded([&] {
-        // The order's own client decides: no client is never exempt, whatever record the
-        // clients table stands on.
-        const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-        const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
-                            ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
-        if (ArticuloDeReferencia(AAnsi(elegida)) == ArticuloHallado::Hallado)
-            LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
-                                        exento, Menu().TiposIva, Menu().ModoPrecios);
-    });
-    linea(RolLinea::Referencia)->setFocus();
+    // The order's own client decides: no client is never exempt, whatever record the clients
+    // table stands on.
+    const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
+    const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
+                        ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
+    LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), exento,
+                                Menu().TiposIva, Menu().ModoPrecios);
 }
 
 void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
@@ -293,16 +273,7 @@ void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
     LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
 }
 
-ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran()
-{
-    // The order keeps the note's number in its notes; its state is left as it was.
-    return PasarDocumentoAlbaran(*datamodel::DM_TABLAS, cab_, det_, [this](std::int64_t albaran) {
-        auto& notas = cab_.FieldByName("NOTAS");
-        const std::string linea = AAnsi(QStringLiteral("Pasado a albaran nº ")) + std::to_string(albaran);
-        const std::string antes = notas.AsString();
-        notas.SetAsString(::AllTrim(antes).empty() ? linea : antes + "\r\n" + linea);
-    });
-}
+ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran() { return PasarPedidoClienteAlbaran(*datamodel::DM_TABLAS); }
 
 docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 {
@@ -311,100 +282,21 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 
 // --- Browsing keys ----------------------------------------------------------------------
 
-QString Tf_pedcli::buscarDocumento()
-{
-    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-                  QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"), QStringLiteral("DATOS_PDCC.DBF"), {},
-                  {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-                    QStringLiteral("70")},
-                   {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
-                    QStringLiteral("60")},
-                   {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
-                    QStringLiteral("432")},
-                   {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
-                   {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}});
-}
-
-void Tf_pedcli::Completo()
-{
-    if (!navegando()) return;
-    bool vacia = true;
-    platform::guarded([&] { vacia = cab_.IsEmpty(); });
-    if (vacia) return;
-    const bool hecho = platform::guarded([&] {
-        const bool era = ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S";
-        cab_.Edit();
-        cab_.FieldByName("COMPLETO").SetAsString(era ? "N" : "S");
-        cab_.Post();
-    });
-    if (!hecho && CabeceraEditando()) platform::guarded([&] { cab_.Cancel(); });
-    mostrarCabecera();
-}
-
 void Tf_pedcli::Notas()
 {
-    if (!abierto() || mode() != Mode::Consulta) return;
-    if (panelNotas_->isVisible()) {
-        panelNotas_->setVisible(false);
-        rejilla()->setVisible(true);
-        if (CabeceraEditando() && !platform::guarded([&] { cab_.Post(); })) platform::guarded([&] { cab_.Cancel(); });
-        boton("btn_notas")->setFocus();
-        return;
-    }
-    bool vacia = true;
-    platform::guarded([&] { vacia = cab_.IsEmpty(); });
-    if (vacia) {
-        error(QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun Pedido en la tabla."));
-        return;
-    }
-    if (!platform::guarded([&] { cab_.Edit(); })) return;
-    rejilla()->setVisible(false);
-    panelNotas_->setVisible(true);
-    notas_->setFocus();
-}
-
-void Tf_pedcli::VerArticulos()
-{
-    if (Menu().Restringido) return;
-    platform::guarded([&] {
-        masters::forms::ComoAnidado([&] {
-            masters::forms::TF_Articulos articulos(this);
-            articulos.exec();
-        });
-    });
-    platform::guarded([] { ReabrirArticulos(); });
-}
-
-void Tf_pedcli::ConsultarArticulos()
-{
-    // A look at the articles: the choice is not used.
-    Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_a.DBF"),
-           QStringLiteral("REFERENCIA"),
-           {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
-             QStringLiteral("247")},
-            {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
-            {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("60")},
-            {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
-            {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("C"),
-             QStringLiteral("60")},
-            {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
-             QStringLiteral("75")}});
+    if (alternarNotas()) boton("btn_notas")->setFocus();
 }
 
 void Tf_pedcli::imprimir()
 {
-    if (!navegando()) return;
-    if (!DialogoImpresion()) return;  // first, lines or none
-    FiltroDetalles();
-    bool vacio = true;
-    platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio) return;
-    VistaPrevia(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"),
-                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                    return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente, OpcionImpresion == 1,
-                                                            DesgloseImpuestos, Menu());
-                });
+    // The options first, lines or none.
+    if (navegando())
+        ImprimirDocumento(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), true,
+                          [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                              report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                              return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
+                                                                      OpcionImpresion == 1, DesgloseImpuestos, Menu());
+                          });
 }
 
 void Tf_pedcli::abrirCajon()
@@ -431,8 +323,9 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
     const int key = e->key();
     if (m != Qt::NoModifier) {
         // With Ctrl held only Ctrl+F8 acts, with Alt only Alt+F8.
-        if (key == Qt::Key_F8 && m == Qt::ControlModifier) ConsultarArticulos();
-        else if (key == Qt::Key_F8 && m == Qt::AltModifier) VerArticulos();
+        if (key == Qt::Key_F8 && m == Qt::ControlModifier) consultarArticulos();
+        else if (key == Qt::Key_F8 && m == Qt::AltModifier && mantenerArticulos())
+            platform::guarded([] { ReabrirArticulos(); });
         e->accept();
         return;
     }
@@ -444,7 +337,7 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
         if (boton("btn_notas")->isVisible()) Notas();
         return;
     case Qt::Key_F9:
-        if (boton("btn_completo")->isVisible()) Completo();
+        if (boton("btn_completo")->isVisible()) alternarCompleto();
         return;
     case Qt::Key_F10:
         if (navegando()) onSearch();

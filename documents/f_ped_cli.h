@@ -13,10 +13,6 @@
 
 class QLabel;
 
-namespace platform::qt {
-class TDBMemo;
-}
-
 namespace documents {
 class TVisorPedido;
 }
@@ -42,18 +38,14 @@ protected:
     void abrirCajon() override;
     void mostrarCabecera() override;
     void salirReferencia() override;
-    void BuscarArticulo(bool netoDelPrecio) override;
+    void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
     ConversionPresupuesto ConvertirEnAlbaran() override;
     void finEntrada() override { terminar(); }
-    QString buscarDocumento() override;
     void avisar(Momento momento) override;
 
-    void Completo();
     void Notas();
-    void VerArticulos();
-    void ConsultarArticulos();
 
 private:
     static std::function<void(DescripcionEditor&)> ajustar(Tf_pedcli* f);
@@ -61,8 +53,6 @@ private:
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
     QLabel *completo_ = nullptr, *pendiente_ = nullptr;
-    QWidget* panelNotas_ = nullptr;
-    platform::qt::TDBMemo* notas_ = nullptr;
 };
 
 }  // namespace documents::forms

@@ -16,7 +16,6 @@
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
-#include "datamodel/totalesdocumento.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
@@ -25,13 +24,10 @@
 #include "documents/prn_pre.h"
 #include "documents/totalespresupuesto.h"
 #include "engine/udvfds.h"
-#include "masters/anidado.h"
 #include "masters/ffclientes.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/money.h"
-#include "platform/qt/calculadora.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
@@ -145,13 +141,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
          {"bsSkinSpeedButton2", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [f] { f->BuscarArticulo(false); }},
          {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
          {"CDBEdit4", RolLinea::Precio, precio, 80},
-         {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="),
-          [f] {
-              if (!f->LineaEditando()) return;
-              const std::optional<double> r = platform::qt::TCalculadora::Calcular(f, 0);
-              if (r && *r != 0 && f->LineaEditando())
-                  platform::guarded([&] { f->det_.FieldByName(f->campoPrecio()).SetAsFloat(*r); });
-          }},
+         {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="), [f] { f->calculadoraPrecio(); }},
          // Documents without discounts have no discount fields to show.
          {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos},
          {"CDBEdit5", RolLinea::Importe, importe, 90}},
@@ -165,6 +155,14 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         {"statusp_0", "statusp_1"}};
     if (d.descuentos) e.columnas.push_back({"DTO", QStringLiteral("Dto."), 40});
     e.columnas.push_back({importe, precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90});
+    e.busqueda = {QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"),
+                  QStringLiteral("DATOS_TC.DBF"),
+                  {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
+                    QStringLiteral("N"), QStringLiteral("100")},
+                   {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
+                   {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
+                    QStringLiteral("432")},
+                   {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}}};
     e.avisoPanel = true;
     e.margenesEstrechos = true;
     e.ivaNumerado = true;
@@ -222,12 +220,18 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
     dto->setFixedWidth(40);
     dto->installEventFilter(this);
     registrarCaja(dto);
-    rejillaTotales()->addWidget(new QLabel(QStringLiteral("% Dto. :"), panelTotales()), 0, 4);
+    auto* tituloDto = new QLabel(QStringLiteral("% Dto. :"), panelTotales());
+    rejillaTotales()->addWidget(tituloDto, 0, 4);
     rejillaTotales()->addWidget(dto, 1, 4);
     QWidget::setTabOrder(linea(RolLinea::Descuento), dto);
     beneficio_ = new QLabel(this);
     beneficio_->setObjectName(QStringLiteral("statusp_2"));
     barra().fila->addWidget(beneficio_, 1);
+    // A document without discounts shows neither discount nor profit.
+    if (!palabras_.descuentos)
+        for (QWidget* w : {static_cast<QWidget*>(linea(RolLinea::Descuento)), static_cast<QWidget*>(dto),
+                           static_cast<QWidget*>(tituloDto), static_cast<QWidget*>(beneficio_)})
+            w->setVisible(false);
     connect(linea(RolLinea::Cantidad), &datamodel::forms::TCDBEdit::enter, this, [this] {
         if (!dtoLibre_) bloquearDescuento(true);
     });
@@ -334,42 +338,21 @@ void Tf_ppto::SalirOperador()
 
 void Tf_ppto::Busca_cli()
 {
-    if (!CabeceraEditando()) return;
-    engine::TDvDbf& clientes = datamodel::DM_TABLAS->TB_CLIENTES;
-    bool vacia = true;
-    platform::guarded([&] { vacia = !clientes.Active() || clientes.IsEmpty(); });
-    if (vacia) {
-        informar(QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."));
-        caja("CLIENTE")->setFocus();
-        return;
-    }
-    const QString elegido = Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Clientes"),
+    buscarCodigo("CLIENTE", datamodel::DM_TABLAS->TB_CLIENTES,
+                 QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."), [this] {
+                     return Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Clientes"),
                                    QStringLiteral("DATOS_C.DBF"), {},
                                    {{QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"),
                                      QStringLiteral("C"), QStringLiteral("617")},
                                     {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_c1"),
-                                     QStringLiteral("N"), QStringLiteral("75")}});
-    bool ok = false;
-    const int recNo = elegido.toInt(&ok);
-    if (ok && recNo > 0 && CabeceraEditando())
-        platform::guarded([&] {
-            clientes.Go(recNo);
-            cab_.FieldByName("CLIENTE").SetAsString(::AllTrim(clientes.FieldByName("CODIGO").AsString()));
-        });
-    caja("CLIENTE")->setFocus();
+                                     QStringLiteral("N"), QStringLiteral("75")}})
+                         .toInt();
+                 });
 }
 
 void Tf_ppto::Insertar_cli()
 {
-    if (!CabeceraEditando()) return;
-    platform::guarded([&] {
-        masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Clientes(this); },
-                                     [this](const QString& code) {
-                                         if (CabeceraEditando())
-                                             cab_.FieldByName("CLIENTE").SetAsString(code.trimmed().toStdString());
-                                     });
-    });
-    caja("CLIENTE")->setFocus();
+    anidarCodigo("CLIENTE", [this] { return new masters::forms::TF_Clientes(this); });
 }
 
 void Tf_ppto::bloquearDescuento(bool bloquear)
@@ -418,18 +401,22 @@ void Tf_ppto::BuscarArticulo(bool netoDelPrecio)
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
-    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     ArticuloHallado hallado = ArticuloHallado::NoReferencia;
     platform::guarded([&] {
         // Filled only when the reference and its article are both there.
         hallado = ArticuloDeReferencia(AAnsi(elegida));
-        if (hallado == ArticuloHallado::Hallado)
-            LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
-                                   netoDelPrecio ? NetoLinea::DelPrecio : NetoLinea::DelArticulo, Menu().TiposIva,
-                                   Menu().ModoPrecios);
+        if (hallado == ArticuloHallado::Hallado) llenarElegida(netoDelPrecio);
     });
-    if (hallado == ArticuloHallado::Hallado) linea(RolLinea::Referencia)->setFocus();
+    if (hallado == ArticuloHallado::Hallado || !palabras_.avisoBusqueda) linea(RolLinea::Referencia)->setFocus();
     else avisoNoEncontrada();
+}
+
+void Tf_ppto::llenarElegida(bool netoDelPrecio)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    LlenarLineaPresupuesto(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
+                           netoDelPrecio ? NetoLinea::DelPrecio : NetoLinea::DelArticulo, Menu().TiposIva,
+                           Menu().ModoPrecios);
 }
 
 void Tf_ppto::llenarDesdeArticulo(const std::string& referencia)
@@ -444,40 +431,8 @@ ConversionPresupuesto Tf_ppto::ConvertirEnAlbaran() { return PasarPresupuestoAlb
 void Tf_ppto::CalcularTotales()
 {
     if (!CabeceraEditando() || !det_.Active()) return;
-    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    const bool conImpuesto = precioConImpuesto();
     platform::guarded([&] {
-        datamodel::SumasVenta sumas;
-        platform::Money beneficio;
-        det_.DisableControls();
-        try {
-            const bool hay = !det_.WhileText().empty() && !det_.IsEmpty();
-            dm.SiguienteLinea = 1;
-            if (hay) {
-                det_.First();
-                // The lines' tag is descending: the first is the highest.
-                dm.SiguienteLinea = static_cast<std::int32_t>(det_.FieldByName("N_LINEA").AsInteger() + 1);
-                for (; !det_.Eof(); det_.Next()) {
-                    datamodel::Acumular(sumas, datamodel::LineaTotal{det_.FieldByName("T_IVA").AsInteger(),
-                                                                     det_.FieldByName("IMPORTE").AsFloat(),
-                                                                     det_.FieldByName("IMPORTEN").AsFloat(), 0, 0});
-                    beneficio += platform::Money::fromDouble(
-                        det_.FieldByName(conImpuesto ? "BENEFICIO" : "BENEFICION").AsFloat());
-                }
-                det_.First();
-            }
-        } catch (...) {
-            det_.EnableControls();
-            throw;
-        }
-        det_.EnableControls();
-        const TotalesPresupuesto t = CalcularTotalesPresupuesto(sumas, cab_.FieldByName("DTO").AsInteger(), Menu().TiposIva,
-                                                                Menu().ModoPrecios);
-        static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
-        for (std::size_t k = 0; k < 4; ++k) cab_.FieldByName(kIva[k]).SetAsFloat(t.iva[k]);
-        if (!t.importes) return;
-        FijarImportes(cab_, t);
-        cab_.FieldByName("BENEFICIO").SetAsFloat(beneficio.toDouble());
+        TotalizarPresupuesto(det_, cab_, Menu().TiposIva, Menu().ModoPrecios, datamodel::DM_TABLAS->SiguienteLinea);
     });
     mostrarCabecera();
 }
@@ -499,18 +454,6 @@ std::int64_t Tf_ppto::AlbaranHecho() const
     return albaran;
 }
 
-QString Tf_ppto::buscarDocumento()
-{
-    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-                  QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"), QStringLiteral("DATOS_TC.DBF"), {},
-                  {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
-                    QStringLiteral("N"), QStringLiteral("100")},
-                   {QStringLiteral("FECHA"), QStringLiteral("FECHA"), {}, QStringLiteral("N"), QStringLiteral("80")},
-                   {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
-                    QStringLiteral("432")},
-                   {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}});
-}
-
 void Tf_ppto::abrirCajon()
 {
     const std::string puerto = ::AllTrim(Menu().PtoTicket);
@@ -520,21 +463,27 @@ void Tf_ppto::abrirCajon()
 
 void Tf_ppto::Imprimir(bool proforma)
 {
-    // A quote is printed as stored: not while its header or a line is being typed.
+    ImprimirDocumento(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"), false,
+                      [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                          report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                          PartesPresupuesto partes;
+                          partes.proforma = proforma;
+                          partes.sinValorar = OpcionImpresion == 1;
+                          partes.desglose = DesgloseImpuestos;
+                          return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
+                      });
+}
+
+void Tf_ppto::ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
+                                const Maqueta& maqueta)
+{
     if (!abierto() || CabeceraEditando()) return;
+    if (opcionesPrimero && !DialogoImpresion()) return;
     FiltroDetalles();
     bool vacio = true;
     platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio || !DialogoImpresion()) return;
-    VistaPrevia(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"),
-                [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                    report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                    PartesPresupuesto partes;
-                    partes.proforma = proforma;
-                    partes.sinValorar = OpcionImpresion == 1;
-                    partes.desglose = DesgloseImpuestos;
-                    return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
-                });
+    if (vacio || (!opcionesPrimero && !DialogoImpresion())) return;
+    VistaPrevia(nombreLineas, nombreCabecera, maqueta);
 }
 
 bool Tf_ppto::DialogoImpresion()

@@ -53,6 +53,8 @@ struct DocumentoEditor {
     // The header's field that keeps the number of the last note made of the document, so
     // that a second conversion is asked about; nullptr where the header keeps none.
     const char* albaranHecho;
+    // A chosen reference whose article has gone shows the not-found notice.
+    bool avisoBusqueda = true;
 };
 
 class Tf_ppto : public EditorDocumento {
@@ -77,7 +79,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mostrarCabecera() override;
-    QString buscarDocumento() override;
     void imprimir() override { Imprimir(false); }
     void abrirCajon() override;
     void entrarCabecera() override;
@@ -89,9 +90,11 @@ protected:
 
     // The current document made into a credit delivery note.
     virtual ConversionPresupuesto ConvertirEnAlbaran();
-    // The article search's choice filled into the line: the net price from the article, or
-    // from the tariff's price (F10 in the reference).
-    virtual void BuscarArticulo(bool netoDelPrecio);
+    // The article search's choice filled into the line (llenarElegida): the net price from the
+    // article, or from the tariff's price (F10 in the reference).
+    void BuscarArticulo(bool netoDelPrecio);
+    // The chosen reference and its article current: the line filled from them.
+    virtual void llenarElegida(bool netoDelPrecio);
     void Imprimir(bool proforma);
     // The print options; false when the user left the box, and nothing is printed.
     bool DialogoImpresion();
@@ -100,6 +103,11 @@ protected:
     using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,
                                                                   report::RecordSource*, report::RecordSource*)>;
     void VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta);
+    // The document printed as stored, never while its header is typed, nothing for one
+    // without lines; the print options asked before the lines are looked at when
+    // `opcionesPrimero`, else only for a document that has lines.
+    void ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
+                           const Maqueta& maqueta);
     void PasarAlbaran();
     // The number of the note last made of the current document (0: none, or not kept).
     std::int64_t AlbaranHecho() const;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/udvfds.h"
 #include "platform/core/dataset.h"
+#include "platform/core/money.h"
 #include "platform/core/redondeo.h"
 
 namespace documents {
@@ -70,6 +72,41 @@ void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t)
     }
     cabecera.FieldByName("TTBASE_EU").SetAsFloat(t.ttBase);
     cabecera.FieldByName("TOTAL_EU").SetAsFloat(t.total);
+}
+
+void TotalizarPresupuesto(engine::TDvDbf& det, platform::DataSet& cab, const std::array<std::int64_t, 4>& tipos,
+                          const std::string& modo, std::int32_t& siguienteLinea)
+{
+    datamodel::SumasVenta sumas;
+    platform::Money beneficio;
+    det.DisableControls();
+    try {
+        const bool hay = !det.WhileText().empty() && !det.IsEmpty();
+        siguienteLinea = 1;
+        if (hay) {
+            det.First();
+            // The lines' tag is descending: the first is the highest.
+            siguienteLinea = static_cast<std::int32_t>(det.FieldByName("N_LINEA").AsInteger() + 1);
+            for (; !det.Eof(); det.Next()) {
+                datamodel::Acumular(
+                    sumas, datamodel::LineaTotal{det.FieldByName("T_IVA").AsInteger(), det.FieldByName("IMPORTE").AsFloat(),
+                                                 det.FieldByName("IMPORTEN").AsFloat(), 0, 0});
+                beneficio += platform::Money::fromDouble(
+                    det.FieldByName(modo == "C" ? "BENEFICIO" : "BENEFICION").AsFloat());
+            }
+            det.First();
+        }
+    } catch (...) {
+        det.EnableControls();
+        throw;
+    }
+    det.EnableControls();
+    const TotalesPresupuesto t = CalcularTotalesPresupuesto(sumas, cab.FieldByName("DTO").AsInteger(), tipos, modo);
+    static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
+    for (std::size_t k = 0; k < 4; ++k) cab.FieldByName(kIva[k]).SetAsFloat(t.iva[k]);
+    if (!t.importes) return;
+    FijarImportes(cab, t);
+    cab.FieldByName("BENEFICIO").SetAsFloat(beneficio.toDouble());
 }
 
 }  // namespace documents

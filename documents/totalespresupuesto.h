@@ -12,6 +12,9 @@
 namespace platform {
 class DataSet;
 }
+namespace engine {
+class TDvDbf;
+}
 
 namespace documents {
 
@@ -37,5 +40,12 @@ TotalesPresupuesto CalcularTotalesPresupuesto(const datamodel::SumasVenta& sumas
 // TTBASE_EU, TOTAL_EU) when the price mode gave them; otherwise it keeps its own. The
 // rates are the caller's to write.
 void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t);
+
+// The whole of it over a document: the lines `lineas` shows (none without a range set),
+// summed with the header's discount DTO into `cabecera` (being edited): the rates always, the
+// amounts and the profit (BENEFICIO, from the lines' BENEFICIO or BENEFICION by price mode)
+// where the mode gives them. `siguienteLinea` becomes the highest N_LINEA + 1 (1 for none).
+void TotalizarPresupuesto(engine::TDvDbf& lineas, platform::DataSet& cabecera, const std::array<std::int64_t, 4>& tipos,
+                          const std::string& modo, std::int32_t& siguienteLinea);
 
 }  // namespace documents

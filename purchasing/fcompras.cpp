@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <vector>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
@@ -18,9 +17,7 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "engine/check.h"
 #include "engine/filtertext.h"
-#include "masters/anidado.h"
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -34,6 +31,8 @@
 #include "purchasing/articulocompra.h"
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras_comun.h"
+#include "purchasing/lineacompra.h"
+#include "purchasing/numerocompra.h"
 #include "purchasing/tablasabiertas.h"
 
 namespace purchasing::forms {
@@ -49,15 +48,6 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 using namespace compra;
 
 namespace {
-
-constexpr int kAnchoNumero = 15;
-
-std::string clave(const std::string& numero)
-{
-    std::string k = numero.substr(0, std::min<std::size_t>(numero.size(), kAnchoNumero));
-    k.resize(kAnchoNumero, ' ');
-    return k;
-}
 
 // A box of the line the form works itself (not bound to a field).
 QLineEdit* suelta(const char* nombre, int largo)
@@ -281,8 +271,8 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     connect(REFERENCIA, &TCDBEdit::exit, this, [this] {
         if (QApplication::focusWidget() != CANTIDAD) salirReferencia();
     });
-    for (std::size_t i = 0; i < kPrecios.size(); ++i) {
-        TCDBEdit* c = caja(kPrecios[i].caja);
+    for (std::size_t i = 0; i < kPreciosCompra.size(); ++i) {
+        TCDBEdit* c = caja(CampoPrecio(kPreciosCompra[i]));
         connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
         connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
     }
@@ -345,18 +335,6 @@ void TF_Compras::enfocar(QWidget* w, Qt::FocusReason motivo)
 
 void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }
 
-Money TF_Compras::campo(const char* nombre)
-{
-    Money m;
-    platform::guarded([&] { m = Money::fromDouble(D(det_, nombre)); });
-    return m;
-}
-
-void TF_Compras::ponerCampo(const char* nombre, Money valor)
-{
-    platform::guarded([&] { det_.FieldByName(nombre).SetAsFloat(valor.toDouble()); });
-}
-
 // --- Modes -----------------------------------------------------------------------------
 
 void TF_Compras::modoConsulta()
@@ -382,20 +360,9 @@ void TF_Compras::filtrarLineas()
 {
     if (!TablasAbiertas() || !det_.Active()) return;
     const bool hay = cab_.Active() && (!cab_.IsEmpty() || editando(cab_));
-    const std::string k = clave(hay ? S(cab_, "N_ALBARAN") : std::string());
-    // The number is the supplier's own text: it goes into the condition as a quoted
-    // literal, never as typed. One that cannot be quoted shows no lines at all.
-    const std::optional<std::string> literal = engine::FilterTextLiteral(k);
+    const std::string numero = hay ? S(cab_, "N_ALBARAN") : std::string();
     det_.DisableControls();
-    platform::guarded([&] {
-        det_.SetWhileTo("");
-        if (!literal) {
-            det_.SetWhileTo(".F.");
-            return;
-        }
-        det_.Find(k);
-        det_.SetWhileTo("N_albaran==" + *literal);
-    });
+    platform::guarded([&] { LimitarLineasCompra(det_, numero); });
     det_.EnableControls();
 }
 
@@ -431,21 +398,15 @@ void TF_Compras::onModify()
 
 bool TF_Compras::numeroDuplicado(const std::string& numero)
 {
-    engine::TDvDbf& tp = tablas().TP_COMPRAS_CAB;
-    bool hallado = false;
-    QString fecha, nombre;
+    std::optional<CompraNumerada> otra;
+    // The purchase being entered, once posted, is not a duplicate of itself.
     platform::guarded([&] {
-        hallado = tp.FindExact(clave(numero));
-        // The purchase being entered, once posted, is not a duplicate of itself.
-        if (hallado && cab_.State() == DataSetState::Edit && tp.RecNo() == cab_.RecNo()) hallado = false;
-        if (!hallado) return;
-        fecha = QString::fromStdString(tp.FieldByName("FECHA").AsString());
-        nombre = DeAnsi(S(tp, "NOMBRE"));
+        otra = CompraConNumero(tablas().TP_COMPRAS_CAB, numero, cab_.State() == DataSetState::Edit ? cab_.RecNo() : 0);
     });
-    if (!hallado) return false;
+    if (!otra) return false;
     informar(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
                             "Albarán de Fecha : ") +
-             fecha + QStringLiteral("\rdel Proveedor    : ") + nombre);
+             QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
     return true;
 }
 
@@ -464,7 +425,7 @@ void TF_Compras::salirNumero()
         return;
     }
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    if (!engine::FilterTextLiteral(clave(numero))) {
+    if (!NumeroCompraValido(numero)) {
         informar(QString::fromUtf8(engine::FilterTextRefusedMessage()));
         rehusar("");
         return;
@@ -504,71 +465,21 @@ void TF_Compras::salirNumero()
 
 bool TF_Compras::CambiarNumeroLineas()
 {
-    engine::TDvDbf& det = det_;
     std::string nuevo;
     platform::guarded([&] { nuevo = ::AllTrim(S(cab_, "N_ALBARAN")); });
-    const std::string anterior = masters::AAnsi(NumeroAnterior);
-    std::vector<int> movidas;  // record numbers of the lines already on the new number
-    int linea = 0;
-    bool hecho = false;
-    try {
-        // The filter still follows the stored header, on the old number.
-        det.DisableControls();
-        const std::optional<std::string> lit = engine::FilterTextLiteral(clave(anterior));
-        // The lines still on the old number, found afresh after each move.
-        auto quedan = [&] {
-            det.SetWhileTo("");
-            det.Find(clave(anterior));
-            det.SetWhileTo("N_albaran==" + lit.value_or("\"\""));
-            if (det.IsEmpty()) return false;
-            det.First();
-            return !det.Eof();
-        };
-        const std::size_t lineas = quedan() ? static_cast<std::size_t>(det.GetFilteredCount()) : 0;
-        while (quedan()) {
-            // A line that does not leave the old number would be moved for ever.
-            if (movidas.size() >= lineas) platform::Abort();
-            linea = static_cast<int>(I(det, "LINEA"));
-            const int rec = det.RecNo();
-            // Posted with no range set: a line that left the old number's range as it was
-            // written would take the table off it before the purchase-line rules read it
-            // back, and its article would get its quantity back without receiving it again.
-            det.SetWhileTo("");
-            det.Go(rec);
-            det.Edit();
-            det.FieldByName("N_ALBARAN").SetAsString(nuevo);
-            det.Post();
-            movidas.push_back(rec);
-        }
-        ENGINE_CHECK(movidas.size() == lineas, "every line of the purchase is on its new number");
-        hecho = true;
-    } catch (...) {
-        platform::guarded([&] {
-            if (editando(det)) det.Cancel();
-        });
-    }
-    if (!hecho) {
-        // Back onto the old number, last moved first, so the purchase is whole again.
-        bool vuelta = true;
-        platform::guarded([&] { det.SetWhileTo(""); });
-        for (auto it = movidas.rbegin(); it != movidas.rend(); ++it)
-            vuelta &= platform::guarded([&] {
-                det.Go(*it);
-                det.Edit();
-                det.FieldByName("N_ALBARAN").SetAsString(anterior);
-                det.Post();
-            });
+    // The filter still follows the stored header, on the old number.
+    det_.DisableControls();
+    const Renumeracion r = purchasing::CambiarNumeroLineas(det_, masters::AAnsi(NumeroAnterior), nuevo);
+    det_.EnableControls();
+    if (!r.hecho)
         informar(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
-                     .arg(linea)
-                     .arg(vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
-                                 : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
-                                                  "otra vez para reunirlas.")));
-    }
-    ENGINE_CHECK(!editando(det), "no line is left in edit by a renumbering");
-    det.EnableControls();
+                     .arg(r.linea)
+                     .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
+                                   : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
+                                                    "otra vez para reunirlas.")));
     FiltroDetalles();
-    platform::guarded([&] { det.Refresh(); });
-    return hecho;
+    platform::guarded([&] { det_.Refresh(); });
+    return r.hecho;
 }
 
 void TF_Compras::salirProveedor()
@@ -595,34 +506,14 @@ void TF_Compras::salirProveedor()
 
 void TF_Compras::BuscarProveedor()
 {
-    if (!CabeceraEditando()) return;
-    if (tablas().TB_PROVEEDORES.IsEmpty()) {
-        informar(QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."));
-        return;
-    }
-    ocupado_ = true;
-    const int registro = purchasing::BuscarProveedor(*FB_Proveedores);
-    ocupado_ = false;
-    if (registro > 0)
-        platform::guarded([&] {
-            engine::TDvDbf& p = tablas().TB_PROVEEDORES;
-            p.Go(registro);
-            cab_.FieldByName("PROVEEDOR").SetAsInteger(I(p, "CODIGO"));
-        });
-    PROVEEDOR->setFocus();
+    buscarCodigo("PROVEEDOR", tablas().TB_PROVEEDORES,
+                 QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
+                 [this] { return purchasing::BuscarProveedor(*FB_Proveedores); });
 }
 
 void TF_Compras::nuevoProveedor()
 {
-    if (!CabeceraEditando()) return;
-    ocupado_ = true;
-    masters::forms::AbrirAnidado(
-        [this] { return new masters::forms::TF_Proveedores(this); },
-        [this](const QString& code) {
-            platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(code.trimmed().toLongLong()); });
-        });
-    ocupado_ = false;
-    PROVEEDOR->setFocus();
+    anidarCodigo("PROVEEDOR", [this] { return new masters::forms::TF_Proveedores(this); });
 }
 
 void TF_Compras::MostrarCalendario()

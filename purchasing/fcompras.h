@@ -10,12 +10,8 @@
 // its renumbering, the line's costs, discount, margin and sale prices box by box, the
 // article's supplier slots, quick mode, the wholesaler's file (F5) and the labels (F12).
 //
-// Renumbering a purchase (F4 with a new number) moves its lines one by one. States: all
-// lines on the old number -> some moved -> all moved -> the header posted on the new
-// number at once. A line another desktop holds stops the move, and the lines already moved
-// are put back, so the purchase is whole on its old number again. A desktop that dies in
-// the middle (or a header another desktop holds) leaves the lines it moved on the new
-// number and the header on the old one; F4 onto the new number gathers them again.
+// The purchase's number, its lines' range and its renumbering (F4 with a new number) are
+// purchasing/numerocompra.h.
 #include <QString>
 #include <array>
 #include <functional>
@@ -117,25 +113,9 @@ private:
 
     void cambiarRapido(bool on);
     void abrirPagos();
-    void mantenimientoArticulos();
-    void articulosConPrecios();
     void calculadora(QLineEdit* caja);
 
-    platform::Money campo(const char* nombre);
-    void ponerCampo(const char* nombre, platform::Money valor);
-    // The line's tax type (1-4).
-    long long tipoIva();
-    // The four price boxes, one row each: the box left is stored and its twin follows from
-    // it when it changed since it was entered or the twin is still empty.
-    struct CajaPrecio {
-        const char* caja;      // the box and its field
-        const char* pareja;    // the twin worked out from it
-        bool anadir = false;   // the tax added (net -> with tax) or taken out
-        bool soloIva = false;  // at the tax alone; false: at the cost's rate
-        bool margen = false;   // a worked-out twin sets the margin shown
-        bool pasa = false;     // leaving the box passes the line
-    };
-    static const std::array<CajaPrecio, 4> kPrecios;
+    // The four price boxes (purchasing/lineacompra.h), in kPreciosCompra order.
     void entrarCajaPrecio(std::size_t i);
     void salirCajaPrecio(std::size_t i);
 
@@ -149,7 +129,7 @@ private:
     platform::qt::TCalendarioEmergente* Calendario = nullptr;
     datamodel::forms::TFBusca1 *FB_Compras = nullptr, *FB_Proveedores = nullptr, *FB_Articulos = nullptr;
 
-    std::array<platform::Money, 4> ValorEntrada{};  // each price box as entered, in kPrecios order
+    std::array<platform::Money, 4> ValorEntrada{};  // each price box as entered, in kPreciosCompra order
     bool rapido_ = false;
 };
 

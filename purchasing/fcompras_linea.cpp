@@ -16,7 +16,6 @@
 #include "masters/anidado.h"
 #include "masters/ffarticulos.h"
 #include "masters/menu.h"
-#include "masters/precios.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/core/values.h"
@@ -24,6 +23,7 @@
 
 #include "purchasing/articulocompra.h"
 #include "purchasing/fcompras_comun.h"
+#include "purchasing/lineacompra.h"
 #include "purchasing/preciocompra.h"
 
 namespace purchasing::forms {
@@ -87,44 +87,29 @@ Hallazgo TF_Compras::rellenarLinea(const std::string& referencia)
 
 void TF_Compras::llenarLinea(bool conPrecios)
 {
-    datamodel::TDM_TABLAS& dm = tablas();
-    engine::TDvDbf& a = dm.TB_ARTICULOS;
-    det_.FieldByName("CODIGO").SetAsInteger(I(a, "CODIGO"));
-    det_.FieldByName("FAMILIA").SetAsInteger(I(a, "FAMILIA"));
-    det_.FieldByName("REFERENCIA").SetAsString(conPrecios ? S(dm.TB_REFERENCIA, "REFERENCIA") : S(a, "REFERENCIA"));
-    det_.FieldByName("DESCRIPCIO").SetAsString(S(a, "DESCRIPCIO"));
-    det_.FieldByName("COSTO_EU").SetAsFloat(D(a, "COSTO_EU"));
-    if (!conPrecios) return;
-    det_.FieldByName("IVA").SetAsInteger(I(a, "IVA"));
-    det_.FieldByName("COSTOI_EU").SetAsFloat(D(a, "COSTOI_EU"));
-    det_.FieldByName("VENTAO_EU").SetAsFloat(D(a, "PVP0_EU"));
-    det_.FieldByName("VENTAF_EU").SetAsFloat(D(a, "PVP_EU"));
-    det_.FieldByName("VENTAFI_EU").SetAsFloat(D(a, "PVP0_EU"));
+    engine::TDvDbf& a = tablas().TB_ARTICULOS;
+    LlenarLineaCompra(det_, a, conPrecios ? S(tablas().TB_REFERENCIA, "REFERENCIA") : S(a, "REFERENCIA"), conPrecios);
 }
 
 void TF_Compras::mostrarProveedores(bool limpiar)
 {
-    static const char* const nombres[] = {"DPROVEEDOR", "DPROVEEDOR1", "DPROVEEDOR2"};
-    static const char* const costos[] = {"CT_1", "CT_2", "CT_3"};
-    static const char* const costosI[] = {"CT_1I", "CT_2I", "CT_3I"};
-    engine::TDvDbf& a = tablas().TB_ARTICULOS;
-    for (std::size_t i = 0; i < 3; ++i) {
+    std::array<RanuraProveedor, 3> ranuras{};
+    if (!limpiar && !platform::guarded([&] { ranuras = RanurasProveedor(tablas().TB_ARTICULOS); })) return;
+    for (std::size_t i = 0; i < ranuras.size(); ++i) {
         if (limpiar) {
             for (QLabel* l : {lb_proveedor[i], lb_costo[i], lb_costoi[i]}) l->clear();
             continue;
         }
-        platform::guarded([&] {
-            lb_proveedor[i]->setText(DeAnsi(::AllTrim(S(a, nombres[i]))));
-            // As plain numbers, with the program's decimal comma like every other amount.
-            lb_costo[i]->setText(QString::fromStdString(platform::floatToStr(D(a, costos[i]))));
-            lb_costoi[i]->setText(QString::fromStdString(platform::floatToStr(D(a, costosI[i]))));
-        });
+        lb_proveedor[i]->setText(DeAnsi(ranuras[i].nombre));
+        // As plain numbers, with the program's decimal comma like every other amount.
+        lb_costo[i]->setText(QString::fromStdString(platform::floatToStr(ranuras[i].costo)));
+        lb_costoi[i]->setText(QString::fromStdString(platform::floatToStr(ranuras[i].costoConImpuesto)));
     }
 }
 
 void TF_Compras::calcularMargen(bool ambas)
 {
-    MargenLinea = purchasing::MargenLinea(campo("COSTO_EU"), campo("VENTAF_EU"));
+    platform::guarded([&] { MargenLinea = MargenDeLinea(det_); });
     const QString t = QString::number(MargenLinea);
     if (ambas) margen_o->setText(t);
     margen_f->setText(t);
@@ -157,35 +142,22 @@ void TF_Compras::salirValor()
     if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasar();
 }
 
-long long TF_Compras::tipoIva() { return campo("IVA").raw() / 10000; }
-
-// Net and with tax side by side: the cost at the cost's rate (with the surcharge where the shop
-// pays it), the sale price at the tax alone; a changed sale price sets the margin shown, and
-// the last box passes the line whatever it held.
-const std::array<TF_Compras::CajaPrecio, 4> TF_Compras::kPrecios = {{
-    {.caja = "COSTO_EU", .pareja = "COSTOI_EU", .anadir = true},
-    {.caja = "COSTOI_EU", .pareja = "COSTO_EU"},
-    {.caja = "VENTAF_EU", .pareja = "VENTAFI_EU", .anadir = true, .soloIva = true, .margen = true},
-    {.caja = "VENTAFI_EU", .pareja = "VENTAF_EU", .soloIva = true, .margen = true, .pasa = true},
-}};
-
+// A changed sale price sets the margin shown, and the last box passes the line whatever it
+// held.
 void TF_Compras::entrarCajaPrecio(std::size_t i)
 {
-    if (LineaEditando()) ValorEntrada[i] = campo(kPrecios[i].caja);
+    if (LineaEditando())
+        platform::guarded([&] { ValorEntrada[i] = Money::fromDouble(D(det_, CampoPrecio(kPreciosCompra[i]))); });
 }
 
 void TF_Compras::salirCajaPrecio(std::size_t i)
 {
     if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    const CajaPrecio& p = kPrecios[i];
-    const Money valor = campo(p.caja);
-    if (valor != ValorEntrada[i] || campo(p.pareja).raw() == 0) {
-        const masters::Tasa tasa = p.soloIva ? masters::TasaIva(tipoIva()) : masters::TasaCosto(tipoIva());
-        ponerCampo(p.caja, valor);
-        ponerCampo(p.pareja, p.anadir ? masters::ConImpuesto(valor, tasa) : masters::SinImpuesto(valor, tasa));
-        if (p.margen) calcularMargen(false);
-    }
-    if (p.pasa) pasar();
+    const PrecioCompra p = kPreciosCompra[i];
+    bool pareja = false;
+    platform::guarded([&] { pareja = SeguirPareja(det_, p, ValorEntrada[i]); });
+    if (pareja && EsVenta(p)) calcularMargen(false);
+    if (p == PrecioCompra::VentaConImpuesto) pasar();
 }
 
 void TF_Compras::salirDto()
@@ -198,11 +170,7 @@ void TF_Compras::salirDto()
         enfocar(DTO);
         return;
     }
-    if (dto->raw() == 0) return;
-    const Money costo = ConDescuento(campo("COSTO_EU"), *dto);
-    ponerCampo("COSTO_EU", costo);
-    // The discounted cost takes the tax alone, never the surcharge.
-    ponerCampo("COSTOI_EU", masters::ConImpuesto(costo, masters::TasaIva(tipoIva())));
+    if (dto->raw() != 0) platform::guarded([&] { DescontarCosto(det_, *dto); });
 }
 
 void TF_Compras::salirMargen()
@@ -217,9 +185,7 @@ void TF_Compras::salirMargen()
     const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
     const bool conDto = dto && dto->raw() != 0;
     if (!conDto && (*margen == 0 || margen_f->text().trimmed() == margen_o->text().trimmed())) return;
-    const Money venta = masters::ConImpuesto(campo("COSTO_EU"), Money::fromRaw(*margen * 10000));
-    ponerCampo("VENTAF_EU", venta);
-    ponerCampo("VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(tipoIva())));
+    platform::guarded([&] { VentaConMargen(det_, *margen); });
 }
 
 // The line posted; a new one follows. A line the data module refuses stays on screen.

@@ -13,9 +13,7 @@
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/avisoreferencia.h"
-#include "masters/anidado.h"
 #include "masters/fbarticulo.h"
-#include "masters/ffarticulos.h"
 #include "masters/menu.h"
 #include "platform/core/decimaltext.h"
 #include "platform/core/diskfull.h"
@@ -75,35 +73,6 @@ void TF_Compras::abrirPagos()
     informar(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
     estado(QStringLiteral(" Error: Tabla cerrada"));
     close();
-}
-
-void TF_Compras::mantenimientoArticulos()
-{
-    if (Menu().Restringido) return;
-    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
-}
-
-void TF_Compras::articulosConPrecios()
-{
-    datamodel::forms::TFBusca1 b(this);
-    b.Path = QString::fromStdString(Menu().DirDatos);
-    b.Titulo = QStringLiteral("Busqueda en el Fichero de Articulos");
-    b.Tabla = QStringLiteral("DATOS_a.DBF");
-    b.Indice = QStringLiteral("DATOS_a.MDX");
-    b.Retorno = QStringLiteral("CODIGO");
-    b.Columnas = {QStringLiteral("Descripción"), QStringLiteral("PVP"),  QStringLiteral("PVP Neto"),
-                  QStringLiteral("Exist."),      QStringLiteral("Ref."), QStringLiteral("Código")};
-    b.Campos = {QStringLiteral("DESCRIPCIO"), QStringLiteral("PVP0_EU"),    QStringLiteral("PVP_EU"),
-                QStringLiteral("EXISTENCIA"), QStringLiteral("REFERENCIA"), QStringLiteral("CODIGO")};
-    b.LongCol = {QStringLiteral("247"), QStringLiteral("60"), QStringLiteral("60"),
-                 QStringLiteral("40"),  QStringLiteral("60"), QStringLiteral("75")};
-    b.Tipos = {QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N"),
-               QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("N")};
-    b.Indices = {QStringLiteral("Datos_A2"), QString(), QString(), QString(), QStringLiteral("Datos_A4"),
-                 QStringLiteral("Datos_A1")};
-    ocupado_ = true;
-    platform::guarded([&] { b.Execute(); });  // a look only: the choice is not used
-    ocupado_ = false;
 }
 
 // F10 in a line box: the calculator's result, rounded to cents, goes into the box.
@@ -276,11 +245,11 @@ void TF_Compras::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
     if (e->key() == Qt::Key_F8 && ctrl) {
-        articulosConPrecios();
+        consultarArticulos();
         return;
     }
     if (e->key() == Qt::Key_F8 && alt) {
-        mantenimientoArticulos();
+        mantenerArticulos();
         return;
     }
     const bool consulta = mode() == Mode::Consulta;

@@ -12,26 +12,20 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <functional>
 #include <initializer_list>
-#include <optional>
 
 #include "datamodel/_func3.h"
-#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
-#include "docmodel/documentoencurso.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
-#include "documents/estadolinea.h"
+#include "documents/piezaslinea.h"
 #include "masters/botones.h"
-#include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
-#include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -46,10 +40,17 @@
 
 namespace purchasing::forms {
 
-using documents::forms::CrearAvisoReferencia;
+using documents::forms::AccionBoton;
+using documents::forms::DescripcionEditor;
+using documents::forms::EtiquetaLinea;
+using documents::forms::PiezaLinea;
+using documents::forms::RolLinea;
+using documents::forms::Tecla;
+using documents::forms::TeclaActo;
 using masters::DeAnsi;
 using masters::Menu;
 using platform::qt::MD;
+using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
@@ -77,7 +78,11 @@ void mostrar(std::initializer_list<QPushButton*> botones, bool si)
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
 
-bool conDecimales() { return Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad); }
+// The focus moved once the leave of a box is over.
+void enfocar(QWidget* w)
+{
+    QTimer::singleShot(0, w, [w] { w->setFocus(); });
+}
 
 const QString kErrorSalida = QStringLiteral(
     "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido a\run "
@@ -88,41 +93,105 @@ const QString kErrorEntrada = QStringLiteral(
 
 }  // namespace
 
-TF_Traspaso::TF_Traspaso(QWidget* parent) : TFormBase(parent)
+DescripcionEditor TF_Traspaso::describir()
 {
+    datamodel::TDM_TABLAS& dm = tablas();
+    const auto otra = [](const char* nombre, const char* texto, std::function<void()> acto) {
+        return documents::forms::BotonBarra{nombre, QString::fromUtf8(texto), AccionBoton::Otra, {}, false, std::move(acto)};
+    };
+    DescripcionEditor d = documents::forms::DescripcionDeLineas();
+    d.lineas = &dm.TB_TRASPASO;
     // The references' posting rule knows the transfer by this name.
-    setObjectName(QStringLiteral("F_Traspaso"));
-    setWindowTitle(QStringLiteral("Movimiento de Artículos entre tiendas"));
-    buildWidgets();
-    buildLayout();
-    buildConnections();
-    abrirTablas();
+    d.objeto = "F_Traspaso";
+    d.titulo = QStringLiteral("Movimiento de Artículos entre tiendas");
+    d.cerrarAntes = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS};
+    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", [this] { btn_entradaClick(); }),
+                 otra("btn_salida", "F3 - Salida Mercancia", [this] { btn_salidaClick(); }),
+                 otra("btn_borrar", "F8", [this] { btn_borrarClick(); }),
+                 otra("btn_disco", "F9", [this] { btn_discoClick(); }),
+                 otra("Btn_Imprimir", "F12", [this] { Btn_ImprimirClick(); }),
+                 {"Btn_salir", QStringLiteral("Esc"), AccionBoton::Salir}};
+    d.linea = {
+        EtiquetaLinea(QStringLiteral("Cantidad :")),
+        {.nombre = "CDBEdit1",
+         .rol = RolLinea::Cantidad,
+         .campo = "CANTIDAD",
+         .ancho = 70,
+         .propia = true,
+         .preparar = documents::forms::CajaCantidad},
+        EtiquetaLinea(QStringLiteral("Referencia :")),
+        {.nombre = "CDBEdit2",
+         .rol = RolLinea::Referencia,
+         .campo = "REFERENCIA",
+         .ancho = 120,
+         .propia = true,
+         .preparar = [](TCDBEdit* c) { documents::forms::CajaReferenciaLeida(c, QStringLiteral("[F10] Buscar Artículo")); }},
+        {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
+    d.rejilla = "DBGrid1";
+    d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
+                  {"REFERENCIA", QStringLiteral("Referencia"), 120},
+                  {"DESCRIPCIO", QStringLiteral("Descripción"), 380}};
+    d.barra = {"StatusSentido", "StatusActividad"};
+    d.paneles = {nullptr, "pn_entrada"};
+    d.abrir = [this] { return abrirTablas(); };
+    d.teclas = documents::forms::TeclasAviso(
+        "CDBEdit2", [this] { return avisoReferencia(); },
+        [this] {
+            avisoReferencia()->hide();
+            linea(RolLinea::Referencia)->clear();
+        });
+    d.teclas.insert(d.teclas.end(), {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
+                                      [this](QObject*) {
+                                          borrarLinea();
+                                          return true;
+                                      }},
+                                     TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
+                                     TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
+                                     // The reader's prefix goes to the reference and is not kept.
+                                     TeclaActo("CDBEdit1", Qt::Key_W, [this] { linea(RolLinea::Referencia)->setFocus(); }),
+                                     // F10 in the quantity: a result other than 0 becomes the line's quantity.
+                                     TeclaActo("CDBEdit1", Qt::Key_F10,
+                                               [this] {
+                                                   calculadora(linea(RolLinea::Cantidad));
+                                                   linea(RolLinea::Cantidad)->setFocus();
+                                               }),
+                                     TeclaActo("CDBEdit2", Qt::Key_F10, [this] { buscarArticulo(); }),
+                                     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
+                                     // does; moved on to the next box, the focus would wrap round to the quantity, which
+                                     // leaving the reference takes for going back.
+                                     TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })});
+    // F10's choice: the line takes the article now; it is posted when the box is left.
+    d.llenarLinea = [this] { llenarDeBusqueda(); };
+    d.ganchos.rellenarLinea = [this](const std::string& r) { return llenarDeReferencia(r); };
+    d.aviso = {"pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"};
+    return d;
+}
+
+TF_Traspaso::TF_Traspaso(QWidget* parent) : EditorLineas(describir(), parent)
+{
+    crearAbajo();
+    construir();
+    // Below the grid, as the chooser and the button stand under the lines.
+    const int despues = columna()->indexOf(rejilla()) + 1;
+    columna()->insertWidget(despues, btn_ok);
+    columna()->insertWidget(despues + 1, pn_ubicacion);
+    rejilla()->setFocusPolicy(Qt::ClickFocus);
+    busca()->setObjectName(QStringLiteral("FBusca_Art"));
+    resize(640, 485);
     // The lines of a reading some desktop left cut short are not offered.
-    if (open_) platform::guarded([] { purchasing::DescartarLecturaCortada(tablas()); });
-    if (open_) porLineas();
+    if (abierto()) platform::guarded([] { purchasing::DescartarLecturaCortada(tablas()); });
     ModoConsulta();
 }
 
 TF_Traspaso::~TF_Traspaso()
 {
+    // The boxes, losing the focus as they go, no longer call back into the form.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-    if (open_ && editando()) platform::guarded([] { lineas().Cancel(); });
-    source_.Release();
-    cerrarTablas();
 }
 
-void TF_Traspaso::buildWidgets()
+// The strip of choices above the lines: shops, date, tariff option, offers and OK.
+QWidget* TF_Traspaso::crearCabecera()
 {
-    auto boton = [](QWidget* padre, const char* nombre, const QString& texto) {
-        return masters::forms::BotonTecla(padre, nombre, texto, true);
-    };
-    btn_entrada = boton(this, "btn_entrada", QStringLiteral("F2 - Entrada Mercancia"));
-    btn_salida = boton(this, "btn_salida", QStringLiteral("F3 - Salida Mercancia"));
-    btn_borrar = boton(this, "btn_borrar", QStringLiteral("F8"));
-    btn_disco = boton(this, "btn_disco", QStringLiteral("F9"));
-    Btn_Imprimir = boton(this, "Btn_Imprimir", QStringLiteral("F12"));
-    Btn_salir = boton(this, "Btn_salir", QStringLiteral("Esc"));
-
     panelEnvio = new QWidget(this);
     panelEnvio->setObjectName(QStringLiteral("Panel2"));
     auto tiendas = [this](const char* nombre) {
@@ -148,130 +217,53 @@ void TF_Traspaso::buildWidgets()
     tarifa->setCurrentIndex(-1);
     CheckOfertas = new QCheckBox(QStringLiteral("Pasar Ofertas fijadas"), panelEnvio);
     CheckOfertas->setObjectName(QStringLiteral("CheckOfertas"));
-    btn_seguir = boton(panelEnvio, "btn_seguir", QStringLiteral("OK"));
+    btn_seguir = masters::forms::BotonTecla(panelEnvio, "btn_seguir", QStringLiteral("OK"), true);
     btn_seguir->hide();
+    connect(btn_seguir, &QPushButton::clicked, this, [this] { btn_seguirClick(); });
 
-    pn_entrada = new QWidget(this);
-    pn_entrada->setObjectName(QStringLiteral("pn_entrada"));
-    cantidad = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit1", "CANTIDAD");
-    new masters::forms::TFiltroImporte(cantidad, conDecimales());
-    new masters::forms::TLimiteCaracteres(cantidad, conDecimales() ? 7 : 4);
-    referencia = datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit2", "REFERENCIA");
-    referencia->setToolTip(QStringLiteral("[F10] Buscar Artículo"));
-    new masters::forms::TFiltroExcluye(referencia, [] { return QStringLiteral("Ww"); });
-    new masters::forms::TLimiteCaracteres(referencia, 13);
-    descripcion = datamodel::forms::SoloLectura(datamodel::forms::CajaDato(pn_entrada, &source_, "CDBEdit3", "DESCRIPCIO"));
-    estadoLinea = new documents::forms::EstadoLinea(pn_entrada);
-
-    rejilla = new platform::qt::TDBGrid(this);
-    rejilla->setObjectName(QStringLiteral("DBGrid1"));
-    rejilla->setFocusPolicy(Qt::ClickFocus);
-    rejilla->SetDataSource(&source_);
-    rejilla->SetColumns({{"CANTIDAD", QStringLiteral("Cantidad"), 80},
-                         {"REFERENCIA", QStringLiteral("Referencia"), 120},
-                         {"DESCRIPCIO", QStringLiteral("Descripción"), 380}});
-
-    btn_ok = boton(this, "btn_ok", QStringLiteral("Datos correctos. Finalizar la operacion"));
-    btn_ok->hide();
-    pn_Ref = CrearAvisoReferencia(this, "pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar");
-
-    pn_ubicacion = new QGroupBox(QStringLiteral("Ubicación de lo datos"), this);
-    pn_ubicacion->setObjectName(QStringLiteral("pn_ubicacion"));
-    soporte = shell::CrearListaSoportes(pn_ubicacion, Menu(),
-                                        QStringLiteral("Carpeta de los ficheros de Movimientos de Artículos entre tiendas"));
-    soporte->setObjectName(QStringLiteral("bsSkinDriveComboBox1"));
-    soporte->setCurrentIndex(-1);
-    btn_continuar = boton(pn_ubicacion, "bsSkinButton1", QStringLiteral("Continuar"));
-    pn_ubicacion->hide();
-
-    StatusSentido = new QLabel(this);
-    StatusSentido->setObjectName(QStringLiteral("StatusSentido"));
-    StatusActividad = new QLabel(this);
-    StatusActividad->setObjectName(QStringLiteral("StatusActividad"));
-    FBusca_Art = new datamodel::forms::TFBusca1(this);
-    FBusca_Art->setObjectName(QStringLiteral("FBusca_Art"));
-}
-
-void TF_Traspaso::buildLayout()
-{
-    auto* botones = new QHBoxLayout;
-    for (QPushButton* b : {btn_entrada, btn_salida, btn_borrar, btn_disco, Btn_Imprimir, Btn_salir}) botones->addWidget(b);
-    botones->addStretch(1);
-
+    auto etiqueta = [this](const QString& t) { return new QLabel(t, panelEnvio); };
     auto* eleccion = new QHBoxLayout;
-    auto etiqueta = [](QWidget* padre, const QString& t) { return new QLabel(t, padre); };
-    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("desde :")));
+    eleccion->addWidget(etiqueta(QStringLiteral("desde :")));
     eleccion->addWidget(tienda_o);
-    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("hasta :")));
+    eleccion->addWidget(etiqueta(QStringLiteral("hasta :")));
     eleccion->addWidget(tienda_D);
-    eleccion->addWidget(etiqueta(panelEnvio, QStringLiteral("Fecha Op. :")));
+    eleccion->addWidget(etiqueta(QStringLiteral("Fecha Op. :")));
     eleccion->addWidget(FECHAOP);
     auto* filaTarifa = new QHBoxLayout;
-    filaTarifa->addWidget(etiqueta(panelEnvio, QStringLiteral("Tarifa :")));
+    filaTarifa->addWidget(etiqueta(QStringLiteral("Tarifa :")));
     filaTarifa->addWidget(tarifa, 1);
     filaTarifa->addWidget(CheckOfertas);
     filaTarifa->addWidget(btn_seguir);
     auto* panel = new QVBoxLayout(panelEnvio);
     panel->addLayout(eleccion);
     panel->addLayout(filaTarifa);
+    return panelEnvio;
+}
 
-    auto* fila = new QHBoxLayout(pn_entrada);
-    fila->addWidget(etiqueta(pn_entrada, QStringLiteral("Cantidad :")));
-    cantidad->setFixedWidth(70);
-    fila->addWidget(cantidad);
-    fila->addWidget(etiqueta(pn_entrada, QStringLiteral("Referencia :")));
-    referencia->setFixedWidth(120);
-    fila->addWidget(referencia);
-    fila->addWidget(descripcion, 1);
-    fila->addWidget(estadoLinea);
-
+// "Datos correctos" and the drive chooser, both hidden until wanted.
+void TF_Traspaso::crearAbajo()
+{
+    btn_ok = masters::forms::BotonTecla(this, "btn_ok", QStringLiteral("Datos correctos. Finalizar la operacion"), true);
+    btn_ok->hide();
+    connect(btn_ok, &QPushButton::clicked, this, [this] { btn_okClick(); });
+    pn_ubicacion = new QGroupBox(QStringLiteral("Ubicación de lo datos"), this);
+    pn_ubicacion->setObjectName(QStringLiteral("pn_ubicacion"));
+    soporte = shell::CrearListaSoportes(pn_ubicacion, Menu(),
+                                        QStringLiteral("Carpeta de los ficheros de Movimientos de Artículos entre tiendas"));
+    soporte->setObjectName(QStringLiteral("bsSkinDriveComboBox1"));
+    soporte->setCurrentIndex(-1);
+    QPushButton* continuar = masters::forms::BotonTecla(pn_ubicacion, "bsSkinButton1", QStringLiteral("Continuar"), true);
+    connect(continuar, &QPushButton::clicked, this, [this] { btn_continuarClick(); });
+    pn_ubicacion->hide();
     auto* ubicacion = new QVBoxLayout(pn_ubicacion);
     for (const char* texto : {"Por favor selecciones la ubicación (unidad lógica) donde",
                               "realizamos / restauramos los fichero de Movimientos de ", "Artículos entre tiendas."})
-        ubicacion->addWidget(etiqueta(pn_ubicacion, QString::fromUtf8(texto)));
+        ubicacion->addWidget(new QLabel(QString::fromUtf8(texto), pn_ubicacion));
     ubicacion->addWidget(soporte);
-    ubicacion->addWidget(btn_continuar);
-
-    auto* estado = new QHBoxLayout;
-    estado->addWidget(StatusSentido, 1);
-    estado->addWidget(StatusActividad, 1);
-
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(botones);
-    v->addWidget(panelEnvio);
-    v->addWidget(pn_entrada);
-    v->addWidget(rejilla, 1);
-    v->addWidget(btn_ok);
-    v->addWidget(pn_ubicacion);
-    v->addLayout(estado);
-    resize(640, 485);
-    QWidget::setTabOrder(cantidad, referencia);
+    ubicacion->addWidget(continuar);
 }
 
-void TF_Traspaso::buildConnections()
-{
-    source_.SetAutoEdit(false);
-    source_.SetDataSet(&lineas());
-    source_.OnStateChange = [this](platform::DataSource&) { estadoLinea->Seguir(source_.State()); };
-    connect(btn_entrada, &QPushButton::clicked, this, [this] { btn_entradaClick(); });
-    connect(btn_salida, &QPushButton::clicked, this, [this] { btn_salidaClick(); });
-    connect(btn_borrar, &QPushButton::clicked, this, [this] { btn_borrarClick(); });
-    connect(btn_disco, &QPushButton::clicked, this, [this] { btn_discoClick(); });
-    connect(Btn_Imprimir, &QPushButton::clicked, this, [this] { Btn_ImprimirClick(); });
-    connect(Btn_salir, &QPushButton::clicked, this, [this] { onLeave(); });
-    connect(btn_seguir, &QPushButton::clicked, this, [this] { btn_seguirClick(); });
-    connect(btn_continuar, &QPushButton::clicked, this, [this] { btn_continuarClick(); });
-    connect(btn_ok, &QPushButton::clicked, this, [this] { btn_okClick(); });
-    connect(referencia, &datamodel::forms::TCDBEdit::enter, this, [this] { EntrarReferencia(); });
-    connect(referencia, &datamodel::forms::TCDBEdit::exit, this, [this] { salirReferencia(); });
-    for (QWidget* w :
-         {static_cast<QWidget*>(cantidad), static_cast<QWidget*>(referencia), static_cast<QWidget*>(descripcion)})
-        w->installEventFilter(this);
-    teclas_.panel(pn_entrada);
-    crearTeclas();
-}
-
-void TF_Traspaso::abrirTablas()
+bool TF_Traspaso::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
     const std::string fallo = AbrirEnOrden({
@@ -281,35 +273,22 @@ void TF_Traspaso::abrirTablas()
         {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"},
     });
-    if (!fallo.empty()) {
-        informar(QString::fromStdString(fallo));
-        StatusActividad->setText(QStringLiteral(" Error: Tabla cerrada"));
-        cerrarTablas();
-        return;
-    }
-    open_ = true;
-}
-
-void TF_Traspaso::cerrarTablas()
-{
-    if (closed_) return;
-    closed_ = true;
-    datamodel::TDM_TABLAS& dm = tablas();
+    if (fallo.empty()) return true;
+    informar(QString::fromStdString(fallo));
     CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
+    return false;
 }
 
 void TF_Traspaso::showEvent(QShowEvent* e)
 {
-    TFormBase::showEvent(e);
+    EditorLineas::showEvent(e);
     const platform::DateTime f = Menu().FechaTrabajo;
     int a = 0, m = 0, d = 0;
     platform::decodeDate(f, a, m, d);
     FECHAOP->setDate(QDate(a, m, d));
-    if (!open_) QTimer::singleShot(0, this, [this] { close(); });
 }
 
-bool TF_Traspaso::editando() const { return isEditState(lineas().State()); }
-bool TF_Traspaso::navegando() const { return open_ && !editando(); }
+bool TF_Traspaso::navegando() const { return abierto() && !LineaEditando(); }
 
 // F8 and F9 by the lines the table holds: F9 only for outgoing ones; incoming ones are
 // offered "Datos correctos" and F8 instead.
@@ -318,28 +297,21 @@ void TF_Traspaso::porLineas()
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
     const bool hay = sentido != SentidoLineas::Ninguno;
-    mostrar({btn_borrar}, hay);
+    mostrar({boton("btn_borrar")}, hay);
     const bool salida = sentido == SentidoLineas::Salida;
-    mostrar({btn_disco}, salida);
+    mostrar({boton("btn_disco")}, salida);
     btn_ok->setVisible(sentido == SentidoLineas::Entrada && mode() != Mode::Edicion);
 }
 
-void TF_Traspaso::ModoConsulta()
+void TF_Traspaso::modoConsulta()
 {
-    setMode(Mode::Consulta);
-    source_.SetAutoEdit(false);
-    pn_entrada->hide();
-    pn_Ref->hide();
-    mostrar({btn_entrada, btn_salida}, true);
+    mostrar({boton("btn_entrada"), boton("btn_salida")}, true);
     porLineas();
 }
 
-void TF_Traspaso::ModoEdicion()
+void TF_Traspaso::modoEdicion()
 {
-    setMode(Mode::Edicion);
-    source_.SetAutoEdit(true);
-    pn_entrada->show();
-    mostrar({btn_entrada, btn_salida}, false);
+    mostrar({boton("btn_entrada"), boton("btn_salida")}, false);
     btn_ok->hide();
 }
 
@@ -369,14 +341,14 @@ void TF_Traspaso::empezarSentido(const QString& sentido, const QString& texto)
     panelEnvio->setEnabled(true);
     SentidoTraspaso = sentido;
     btn_seguir->show();
-    StatusSentido->setText(texto);
+    barra().izquierda->setText(texto);
     tienda_o->setFocus();
 }
 
 void TF_Traspaso::btn_salidaClick()
 {
     if (!navegando() || mode() == Mode::Edicion || lineasPendientes(true)) return;
-    mostrar({btn_entrada, btn_salida}, false);
+    mostrar({boton("btn_entrada"), boton("btn_salida")}, false);
     porLineas();
     empezarSentido(QStringLiteral("S"), QStringLiteral(" Salida de Mercancias."));
 }
@@ -384,7 +356,7 @@ void TF_Traspaso::btn_salidaClick()
 void TF_Traspaso::btn_entradaClick()
 {
     if (!navegando() || mode() == Mode::Edicion || lineasPendientes(false)) return;
-    mostrar({btn_entrada, btn_salida, btn_disco}, false);
+    mostrar({boton("btn_entrada"), boton("btn_salida"), boton("btn_disco")}, false);
     empezarSentido(QStringLiteral("E"), QStringLiteral(" Entrada de Mercancias."));
 }
 
@@ -412,128 +384,83 @@ void TF_Traspaso::btn_seguirClick()
         soporte->setFocus();
         return;
     }
-    platform::guarded([&] {
-        if (lineas().IsEmpty()) lineas().Append();
-        else lineas().Edit();
-    });
     ModoEdicion();
-    cantidad->setFocus();
-}
-
-void TF_Traspaso::EntrarReferencia()
-{
-    if (mode() != Mode::Edicion || editando()) return;
-    platform::guarded([&] { lineas().Edit(); });
+    lineasEnCurso().empezarLinea();
+    linea(RolLinea::Cantidad)->setFocus();
 }
 
 void TF_Traspaso::salirReferencia()
 {
-    if (mode() != Mode::Edicion || !editando() || QApplication::activeWindow() != window()) return;
-    if (QApplication::focusWidget() == cantidad) return;
-    if (pn_Ref->isVisible()) {
-        QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
+    TCDBEdit* referencia = linea(RolLinea::Referencia);
+    if (mode() != Mode::Edicion || !LineaEditando() || QApplication::activeWindow() != window()) return;
+    if (QApplication::focusWidget() == linea(RolLinea::Cantidad)) return;
+    if (avisoReferencia()->isVisible()) {
+        enfocar(referencia);
         return;
     }
+    tomarTecleado();
     std::string codigo;
-    platform::guarded([&] { codigo = ::AllTrim(lineas().FieldByName("REFERENCIA").AsString()); });
-    if (codigo.empty()) {
-        QTimer::singleShot(0, referencia, [this] { referencia->setFocus(); });
+    platform::guarded([&] { codigo = lineas().FieldByName("REFERENCIA").AsString(); });
+    switch (lineasEnCurso().salirReferencia(codigo).hallazgo) {
+    case docmodel::Hallazgo::Nada: enfocar(referencia); return;
+    case docmodel::Hallazgo::Hallado:
+        // Posted (the data module prices it by the tariff option) and the next line started;
+        // a refused post leaves the line as typed, to be taken again from its reference.
+        enfocar(lineasEnCurso().pasarLinea() ? linea(RolLinea::Cantidad) : referencia);
         return;
+    default: documents::forms::ReferenciaNoHallada(avisoReferencia(), this, lineas(), referencia);
     }
-    elegirReferencia(codigo);
 }
 
-// The line takes the article of the reference and is posted (the data module prices it
-// by the tariff option), and the next line starts.
-void TF_Traspaso::elegirReferencia(const std::string& codigo)
+// The line takes the article of the typed reference, with the choices of the strip.
+docmodel::Hallazgo TF_Traspaso::llenarDeReferencia(const std::string& codigo)
 {
-    datamodel::TDM_TABLAS& dm = tablas();
-    bool hallado = false;
-    const bool posted = platform::guarded([&] {
-        if (documents::ArticuloDeReferencia(codigo) != documents::ArticuloHallado::Hallado) return;
-        hallado = true;
-        engine::TDvDbf& a = dm.TB_ARTICULOS;
-        engine::TDvDbf& l = lineas();
-        auto copia = [&](const char* campo) { l.FieldByName(campo).SetValue(a.FieldByName(campo).Value()); };
-        l.FieldByName("DISCO").SetAsString(std::to_string(tarifa->currentIndex()));
-        l.FieldByName("DISCO1").SetAsString(CheckOfertas->isChecked() ? "1" : "0");
-        for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
-        l.FieldByName("TIENDA_O").SetAsString(masters::AAnsi(tienda_o->currentText()));
-        l.FieldByName("TIENDA_D").SetAsString(masters::AAnsi(tienda_D->currentText()));
-        const QDate f = FECHAOP->date();
-        l.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(f.year(), f.month(), f.day()));
-        for (const char* campo : {"TALLA", "COLOR", "DISENO", "MEDIDA", "TARA", "ETIQUETA"}) copia(campo);
-        l.FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
-        l.Post();
-        l.Append();
-    });
-    if (hallado) {
-        // A refused post leaves the line as typed, to be taken again from its reference.
-        QWidget* siguiente = posted ? static_cast<QWidget*>(cantidad) : referencia;
-        QTimer::singleShot(0, siguiente, [siguiente] { siguiente->setFocus(); });
-        return;
-    }
-    documents::forms::ReferenciaNoHallada(pn_Ref, this, lineas(), referencia);
+    if (documents::ArticuloDeReferencia(codigo) != documents::ArticuloHallado::Hallado)
+        return docmodel::Hallazgo::NoReferencia;
+    engine::TDvDbf& a = tablas().TB_ARTICULOS;
+    engine::TDvDbf& l = lineas();
+    auto copia = [&](const char* campo) { l.FieldByName(campo).SetValue(a.FieldByName(campo).Value()); };
+    l.FieldByName("DISCO").SetAsString(std::to_string(tarifa->currentIndex()));
+    l.FieldByName("DISCO1").SetAsString(CheckOfertas->isChecked() ? "1" : "0");
+    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
+    l.FieldByName("TIENDA_O").SetAsString(masters::AAnsi(tienda_o->currentText()));
+    l.FieldByName("TIENDA_D").SetAsString(masters::AAnsi(tienda_D->currentText()));
+    const QDate f = FECHAOP->date();
+    l.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(f.year(), f.month(), f.day()));
+    for (const char* campo : {"TALLA", "COLOR", "DISENO", "MEDIDA", "TARA", "ETIQUETA"}) copia(campo);
+    l.FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
+    return docmodel::Hallazgo::Hallado;
 }
 
-void TF_Traspaso::BuscarArticulo()
+void TF_Traspaso::llenarDeBusqueda()
 {
-    const QString elegida = documents::BuscarReferencia(*FBusca_Art);
-    if (elegida.isEmpty()) return;
-    // The line takes the article now; it is posted when the box is left.
-    datamodel::TDM_TABLAS& dm = tablas();
-    platform::guarded([&] {
-        if (documents::ArticuloDeReferencia(masters::AAnsi(elegida)) != documents::ArticuloHallado::Hallado) return;
-        if (!editando()) lineas().Edit();
-        for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "COSTO_EU", "TALLA", "COLOR",
-                                  "DISENO", "IVA", "MEDIDA", "TARA", "ETIQUETA"})
-            lineas().FieldByName(campo).SetValue(dm.TB_ARTICULOS.FieldByName(campo).Value());
-        lineas().FieldByName("TIPO").SetAsString(dm.TB_ARTICULOS.FieldByName("TIPO").AsString().substr(0, 2));
-    });
+    engine::TDvDbf& a = tablas().TB_ARTICULOS;
+    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "COSTO_EU", "TALLA", "COLOR",
+                              "DISENO", "IVA", "MEDIDA", "TARA", "ETIQUETA"})
+        lineas().FieldByName(campo).SetValue(a.FieldByName(campo).Value());
+    lineas().FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
 }
-
-// F10 in the quantity box: a result other than 0 becomes the line's quantity.
-void TF_Traspaso::calculadora()
-{
-    if (!editando()) return;
-    bool ok = false;
-    const double inicio = cantidad->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, ok ? inicio : 0);
-    cantidad->setFocus();
-    if (!r || *r == 0) return;
-    platform::guarded([&] { lineas().FieldByName("CANTIDAD").SetAsFloat(platform::qt::TCalculadora::AlCentimo(*r)); });
-}
-
-void TF_Traspaso::moverLinea(int paso) { docmodel::MoverLinea(lineas(), paso); }
 
 void TF_Traspaso::borrarLinea()
 {
     QString texto;
     platform::guarded([&] { texto = DeAnsi(lineas().FieldByName("DESCRIPCIO").AsString()); });
     if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + texto)) return;
-    platform::guarded([&] {
-        if (lineas().State() == platform::DataSetState::Insert) lineas().Cancel();
-        else {
-            if (editando()) lineas().Cancel();
-            lineas().Delete();
-        }
-    });
-    cantidad->setFocus();
+    documents::forms::BorrarLineaTecleada(lineasEnCurso(), docmodel::LineaPendiente::Descartar);
+    linea(RolLinea::Cantidad)->setFocus();
 }
 
 void TF_Traspaso::btn_finClick()
 {
-    platform::guarded([&] {
-        if (editando()) lineas().Cancel();
-    });
+    lineasEnCurso().descartarLinea();
     panelEnvio->setEnabled(true);
-    StatusActividad->setText(QStringLiteral(" Consultando un registro"));
+    estado(QStringLiteral(" Consultando un registro"));
     ModoConsulta();
 }
 
 void TF_Traspaso::btn_discoClick()
 {
-    if (!navegando() || !btn_disco->isEnabled()) return;
+    if (!navegando() || !boton("btn_disco")->isEnabled()) return;
     SentidoTraspaso = QStringLiteral("S");
     if (!pregunta(QStringLiteral("Vamos a proceder al trasvase de los datos al disco.\rPor favor ... Introduzca el "
                                  "disco en la unidad.\rDesea continuar con el proceso?")))
@@ -553,7 +480,7 @@ void TF_Traspaso::btn_continuarClick()
         return;
     }
     pn_ubicacion->hide();
-    rejilla->setFocus();
+    rejilla()->setFocus();
     if (SentidoTraspaso == QLatin1String("S")) GenerarDisco(carpeta);
     else LeerDisco(carpeta);
 }
@@ -572,14 +499,14 @@ void TF_Traspaso::GenerarDisco(const std::string& carpeta)
             destino = tienda_D->findText(DeAnsi(::AllTrim(lineas().FieldByName("TIENDA_D").AsString())));
         });
     d.tiendaDestino = destino < 0 ? 0 : destino;
-    StatusActividad->setText(QStringLiteral(" Generando el disco"));
+    estado(QStringLiteral(" Generando el disco"));
     ResultadoSalida r;
     lineas().DisableControls();
     platform::guarded([&] { r = purchasing::GenerarDisco(tablas(), d); });
     platform::guarded([] { lineas().EnableControls(); });
     if (!r.hecho) {
         error(kErrorSalida + QStringLiteral("\r") + U(r.error));
-        StatusActividad->clear();
+        estado({});
         porLineas();
         return;
     }
@@ -619,7 +546,7 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
 void TF_Traspaso::btn_okClick()
 {
     if (!navegando() || !btn_ok->isVisible()) return;
-    StatusActividad->setText(QStringLiteral(" Actualizando articulos"));
+    estado(QStringLiteral(" Actualizando articulos"));
     ResultadoAplicacion r;
     lineas().DisableControls();
     platform::guarded([&] { r = AplicarTraspaso(tablas(), Menu().AnoTrabajo); });
@@ -637,7 +564,7 @@ void TF_Traspaso::btn_okClick()
 
 void TF_Traspaso::btn_borrarClick()
 {
-    if (!navegando() || !btn_borrar->isEnabled()) return;
+    if (!navegando() || !boton("btn_borrar")->isEnabled()) return;
     if (!pregunta(QStringLiteral("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que tiene "
                                  "actualmente en pantalla.\rDesea continuar con el proceso?")))
         return;
@@ -660,16 +587,13 @@ void TF_Traspaso::Btn_ImprimirClick()
     });
 }
 
-void TF_Traspaso::onSearch() {}
-
-void TF_Traspaso::onPrior() { moverLinea(-1); }
-void TF_Traspaso::onNext() { moverLinea(1); }
 void TF_Traspaso::onFirst()
 {
     platform::guarded([] {
         if (!isEditState(lineas().State())) lineas().First();
     });
 }
+
 void TF_Traspaso::onLast()
 {
     platform::guarded([] {
@@ -683,12 +607,12 @@ void TF_Traspaso::onLeave()
         close();
         return;
     }
-    if (QApplication::focusWidget() == referencia) {
-        if (pn_Ref->isVisible()) {
-            pn_Ref->hide();
-            referencia->clear();
+    if (QApplication::focusWidget() == linea(RolLinea::Referencia)) {
+        if (avisoReferencia()->isVisible()) {
+            avisoReferencia()->hide();
+            linea(RolLinea::Referencia)->clear();
         } else {
-            cantidad->setFocus();
+            linea(RolLinea::Cantidad)->setFocus();
         }
         return;
     }
@@ -714,58 +638,17 @@ void TF_Traspaso::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F11: e->accept(); return;
     default: break;
     }
-    TFormBase::keyPressEvent(e);
-}
-
-// The keys of the line's boxes, first match wins.
-void TF_Traspaso::crearTeclas()
-{
-    using documents::forms::Tecla;
-    using documents::forms::TeclaActo;
-    const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
-    // Nothing is typed over the notice; Esc takes it away.
-    teclas_.agregar({"CDBEdit2", Qt::Key_Escape, ninguno, [this](QObject*) {
-                         if (!pn_Ref->isVisible()) return false;
-                         pn_Ref->hide();
-                         referencia->clear();
-                         return true;
-                     }});
-    teclas_.agregar({"CDBEdit2", 0, ninguno, [this](QObject*) { return pn_Ref->isVisible(); }});
-    teclas_.agregar({nullptr, Qt::Key_Delete, Qt::ControlModifier, [this](QObject*) {
-                         borrarLinea();
-                         return true;
-                     }});
-    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Up, [this] { moverLinea(-1); }));
-    teclas_.agregar(TeclaActo(nullptr, Qt::Key_Down, [this] { moverLinea(1); }));
-    // The reader's prefix goes to the reference and is not kept.
-    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_W, [this] { referencia->setFocus(); }));
-    teclas_.agregar(TeclaActo("CDBEdit1", Qt::Key_F10, [this] { calculadora(); }));
-    teclas_.agregar(TeclaActo("CDBEdit2", Qt::Key_F10, [this] { BuscarArticulo(); }));
-    // Enter (or Tab) after the reference takes the line, as leaving the box by a click
-    // does; moved on to the next box, the focus would wrap round to the quantity, which
-    // leaving the reference takes for going back.
-    teclas_.agregar(TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] {
-        if (mode() != Mode::Edicion || !editando()) return;
-        platform::guarded([] { lineas().UpdateRecord(); });
-        salirReferencia();
-    }));
-}
-
-bool TF_Traspaso::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && teclas_.atender(watched, *static_cast<QKeyEvent*>(e))) return true;
-    return TFormBase::eventFilter(watched, e);
+    EditorLineas::keyPressEvent(e);
 }
 
 void TF_Traspaso::closeEvent(QCloseEvent* e)
 {
-    if (open_ && editando() && isVisible()) {
+    if (abierto() && LineaEditando() && isVisible()) {
         aviso(QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un registro."));
         e->ignore();
         return;
     }
-    TFormBase::closeEvent(e);
-    if (e->isAccepted()) cerrarTablas();
+    EditorLineas::closeEvent(e);
 }
 
 }  // namespace purchasing::forms

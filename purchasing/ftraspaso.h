@@ -9,34 +9,25 @@
 // and applying are the routines of traspasosalida.h, traspasolectura.h and
 // traspasoaplicacion.h; the form drives them and keeps its buttons by the lines it holds.
 // The form's name is "F_Traspaso".
+//
+// A lines-only editor: the button row, the line panel, the grid, the notice and the status
+// bar are the base's, built from its description; the shop and option pickers stand above
+// the lines as the form's own strip, the drive chooser and "Datos correctos" below them.
+#include <string>
+
 #include <QString>
 
-#include "documents/tablateclas.h"
-#include "engine/udvfds.h"
-#include "platform/core/datalink.h"
-#include "platform/qt/formbase.h"
+#include "documents/editorlineas.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
-class QLabel;
 class QPushButton;
-
-namespace datamodel::forms {
-class TCDBEdit;
-class TFBusca1;
-}  // namespace datamodel::forms
-namespace documents::forms {
-class EstadoLinea;
-}
-namespace platform::qt {
-class TDBGrid;
-}
 
 namespace purchasing::forms {
 
-class TF_Traspaso : public platform::qt::TFormBase {
+class TF_Traspaso : public documents::forms::EditorLineas {
     Q_OBJECT
 public:
     explicit TF_Traspaso(QWidget* parent = nullptr);
@@ -44,43 +35,39 @@ public:
 
     QString ModoTraspaso() const { return modeText(mode()); }  // "Consulta" or "Edicion"
     QString SentidoTraspaso;                                   // "S" outgoing, "E" incoming, empty until F2, F3 or F9
-    bool TablasAbiertas() const { return open_; }
 
 protected:
     void onAdd() override { btn_entradaClick(); }
     void onDelete() override { btn_salidaClick(); }
-    void onSearch() override;
+    void onSearch() override {}
     void onDrawer() override { Btn_ImprimirClick(); }
-    void onPrior() override;
-    void onNext() override;
+    void onPrior() override { lineasEnCurso().mover(-1); }
+    void onNext() override { lineasEnCurso().mover(1); }
     void onFirst() override;
     void onLast() override;
     void onLeave() override;
     bool recordBeingEdited() const override { return false; }
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void modoConsulta() override;
+    void modoEdicion() override;
+    void salirReferencia() override;
+    QWidget* crearCabecera() override;
 
 private:
-    QPushButton *btn_entrada, *btn_salida, *btn_borrar, *btn_disco, *Btn_Imprimir, *Btn_salir;
-    QWidget* panelEnvio;
-    QComboBox *tienda_o, *tienda_D, *tarifa;
-    QDateEdit* FECHAOP;
-    QCheckBox* CheckOfertas;  // "Pasar Ofertas fijadas"
-    QPushButton* btn_seguir;
-    QWidget* pn_entrada;
-    datamodel::forms::TCDBEdit *cantidad, *referencia, *descripcion;
-    documents::forms::EstadoLinea* estadoLinea;  // new line, line being changed, browsing
-    platform::qt::TDBGrid* rejilla;
-    QPushButton* btn_ok;
-    QWidget* pn_Ref;
-    QGroupBox* pn_ubicacion;
-    QComboBox* soporte;
-    QPushButton* btn_continuar;
-    QLabel *StatusSentido, *StatusActividad;
-    datamodel::forms::TFBusca1* FBusca_Art;
+    QWidget* panelEnvio = nullptr;
+    QComboBox *tienda_o = nullptr, *tienda_D = nullptr, *tarifa = nullptr;
+    QDateEdit* FECHAOP = nullptr;
+    QCheckBox* CheckOfertas = nullptr;  // "Pasar Ofertas fijadas"
+    QPushButton* btn_seguir = nullptr;
+    QPushButton* btn_ok = nullptr;
+    QGroupBox* pn_ubicacion = nullptr;
+    QComboBox* soporte = nullptr;
 
+    documents::forms::DescripcionEditor describir();
+    bool abrirTablas();
+    void crearAbajo();
     void btn_entradaClick();
     void btn_salidaClick();
     void btn_borrarClick();
@@ -92,32 +79,13 @@ private:
     void btn_continuarClick();
     void btn_okClick();
     void btn_finClick();
-
-    void buildWidgets();
-    void buildLayout();
-    void buildConnections();
-    void crearTeclas();
-    void abrirTablas();
-    void cerrarTablas();
-    void ModoConsulta();
-    void ModoEdicion();
     void porLineas();
     bool navegando() const;
-    bool editando() const;
-    void EntrarReferencia();
-    void salirReferencia();
-    void elegirReferencia(const std::string& codigo);
-    void BuscarArticulo();
-    void calculadora();
-    void moverLinea(int paso);
+    docmodel::Hallazgo llenarDeReferencia(const std::string& referencia);
+    void llenarDeBusqueda();
     void borrarLinea();
     void GenerarDisco(const std::string& carpeta);
     void LeerDisco(const std::string& carpeta);
-
-    platform::DataSource source_;
-    documents::forms::TablaTeclas teclas_;
-    bool open_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace purchasing::forms

@@ -18,12 +18,11 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/redondeo.h"
-#include "platform/qt/calculadora.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
+#include "purchasing/lineapedido.h"
 #include "purchasing/prn_ped.h"
 
 namespace purchasing::forms {
@@ -60,11 +59,11 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     // The header's state labels, found again by their names once the strip holds them.
-    auto* notas = new QLabel(QStringLiteral("[Notas]"));
-    notas->setObjectName(QStringLiteral("im_notas"));
+    auto* marcaNotas = new QLabel(QStringLiteral("[Notas]"));
+    marcaNotas->setObjectName(QStringLiteral("im_notas"));
     const auto nota = [this](int key, const char* texto) {
         return Tecla{"NOTAS", key, Qt::ControlModifier, [this, texto](QObject*) {
-                         notas_->insertPlainText(QString::fromLatin1(texto));
+                         notas()->insertPlainText(QString::fromLatin1(texto));
                          return true;
                      }};
     };
@@ -98,7 +97,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
          {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [this] { btn_notasClick(); }},
          {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
          {"btn_completo", QStringLiteral("F9"), AccionBoton::Otra, QStringLiteral("[Recibido / Pendiente]"), true,
-          [this] { btn_completoClick(); }},
+          [this] { alternarCompleto(); }},
          {"Btn_Busca", QStringLiteral("F10 Buscar"), AccionBoton::Buscar, {}, true},
          {"Btn_Imprimir_A", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
          {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon},
@@ -117,7 +116,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
             false,
             {},
             etiquetaEstado("lb_pendiente", QStringLiteral(" Pendiente"))},
-           {Caja::Widget, nullptr, nullptr, {}, 0, 0, false, {}, notas}}},
+           {Caja::Widget, nullptr, nullptr, {}, 0, 0, false, {}, marcaNotas}}},
          {QStringLiteral("Proveedor :"),
           {{Caja::Caja, "PROVEEDOR", "PROVEEDOR", QStringLiteral("[F10] Buscar Proveedor / [Ins] Añadir un Proveedor Nuevo"),
             70, 6},
@@ -134,12 +133,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
          {"btn_referencia", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [this] { buscarArticulo(); }},
          {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
          {"CDBEdit4", RolLinea::Precio, campoCosto(), 90},
-         {"btn_calculadora", RolLinea::Precio, nullptr, 0, QStringLiteral("..."),
-          [this] {
-              if (!LineaEditando()) return;
-              const std::optional<double> r = platform::qt::TCalculadora::Calcular(this, 0);
-              if (r && *r != 0 && LineaEditando()) platform::guarded([&] { det_.FieldByName(campoCosto()).SetAsFloat(*r); });
-          }},
+         {"btn_calculadora", RolLinea::Precio, nullptr, 0, QStringLiteral("..."), [this] { calculadoraPrecio(); }},
          {"CDBEdit5", RolLinea::Importe, campoImporte(), 90}},
         "DBGrid1",
         {{"CANTIDAD", QStringLiteral("Uds."), 60},
@@ -149,6 +143,17 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
          {campoImporte(), precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90}},
         QStringLiteral("Imp. Neto Previsto :")};
     d.salirAlPerderFoco = true;
+    d.notas = true;
+    d.busqueda = {QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
+                  QStringLiteral("DATOS_PDC.DBF"),
+                  {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
+                    QStringLiteral("70")},
+                   {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
+                    QStringLiteral("60")},
+                   {QStringLiteral("Proveedor"), QStringLiteral("D_PROVEEDO"), QStringLiteral("DATOS_3"),
+                    QStringLiteral("C"), QStringLiteral("432")},
+                   {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
+                   {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
     d.teclas = {TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
                 TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
                 TeclaActo("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
@@ -170,35 +175,15 @@ Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
     lb_cobrada_ = findChild<QLabel*>(QStringLiteral("lb_cobrada"));
     lb_pendiente_ = findChild<QLabel*>(QStringLiteral("lb_pendiente"));
     im_notas_ = findChild<QLabel*>(QStringLiteral("im_notas"));
-    pn_notas_ = new QWidget(this);
-    pn_notas_->setObjectName(QStringLiteral("pn_notas"));
-    notas_ = new platform::qt::TDBMemo(pn_notas_);
-    notas_->setObjectName(QStringLiteral("NOTAS"));
-    notas_->SetDataSource(&fuenteCabecera());
-    notas_->SetDataField("NOTAS");
-    notas_->setTabChangesFocus(false);
-    notas_->installEventFilter(this);
-    auto* v = new QVBoxLayout(pn_notas_);
-    v->addWidget(new QLabel(QStringLiteral("Apuntes / Observaciones :"), pn_notas_));
-    v->addWidget(notas_, 1);
-    v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
-                            pn_notas_));
-    pn_notas_->setVisible(false);
-    columna()->insertWidget(columna()->indexOf(rejilla()), pn_notas_, 1);
+    notas()->installEventFilter(this);
     mostrarCabecera();
 }
 
 Tf_pedido::~Tf_pedido() = default;
 
-void Tf_pedido::modoConsulta()
-{
-    if (pn_notas_) pn_notas_->setVisible(false);
-}
+void Tf_pedido::modoConsulta() { cerrarNotas(); }
 
-void Tf_pedido::modoEdicion()
-{
-    if (pn_notas_) pn_notas_->setVisible(false);
-}
+void Tf_pedido::modoEdicion() { cerrarNotas(); }
 
 void Tf_pedido::mostrarCabecera()
 {
@@ -215,56 +200,9 @@ void Tf_pedido::mostrarCabecera()
     im_notas_->setVisible(notas);
 }
 
-void Tf_pedido::CerrarNotas()
-{
-    if (!pn_notas_ || !pn_notas_->isVisible()) return;
-    if (CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
-    pn_notas_->setVisible(false);
-    rejilla()->setVisible(true);
-}
-
 void Tf_pedido::btn_notasClick()
 {
-    if (mode() != Mode::Consulta) return;
-    if (sinDocumento(
-            QStringLiteral("No puede Añadir/Modificar/Visualizar anotaciones :\rNo hay ningun Pedido en la tabla.")))
-        return;
-    if (pn_notas_->isVisible()) {
-        CerrarNotas();
-        boton("btn_insertar")->setFocus();
-        return;
-    }
-    if (!platform::guarded([&] { cab_.Edit(); })) return;
-    rejilla()->setVisible(false);
-    pn_notas_->setVisible(true);
-    notas_->setFocus();
-}
-
-void Tf_pedido::btn_completoClick()
-{
-    if (mode() != Mode::Consulta || CabeceraEditando() || !documento().hayDocumento()) return;
-    platform::guarded([&] {
-        const bool completo = cab_.FieldByName("COMPLETO").AsString() == "S";
-        cab_.Edit();
-        cab_.FieldByName("COMPLETO").SetAsString(completo ? "N" : "S");
-        cab_.Post();
-    });
-    mostrarCabecera();
-}
-
-QString Tf_pedido::buscarDocumento()
-{
-    return documents::Buscar(
-        *busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-        QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"), QStringLiteral("DATOS_PDC.DBF"), {},
-        {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-          QStringLiteral("70")},
-         {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
-          QStringLiteral("60")},
-         {QStringLiteral("Proveedor"), QStringLiteral("D_PROVEEDO"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
-          QStringLiteral("432")},
-         {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
-         {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}});
+    if (alternarNotas()) boton("btn_insertar")->setFocus();
 }
 
 void Tf_pedido::imprimir()
@@ -286,22 +224,9 @@ void Tf_pedido::imprimir()
 
 void Tf_pedido::Busca_prv()
 {
-    if (!CabeceraEditando()) return;
-    engine::TDvDbf& proveedores = datamodel::DM_TABLAS->TB_PROVEEDORES;
-    bool vacia = true;
-    platform::guarded([&] { vacia = !proveedores.Active() || proveedores.IsEmpty(); });
-    if (vacia) {
-        informar(QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."));
-        caja("PROVEEDOR")->setFocus();
-        return;
-    }
-    const int recNo = purchasing::BuscarProveedor(*busca());
-    if (recNo > 0 && CabeceraEditando())
-        platform::guarded([&] {
-            proveedores.Go(recNo);
-            cab_.FieldByName("PROVEEDOR").SetAsString(::AllTrim(proveedores.FieldByName("CODIGO").AsString()));
-        });
-    caja("PROVEEDOR")->setFocus();
+    buscarCodigo("PROVEEDOR", datamodel::DM_TABLAS->TB_PROVEEDORES,
+                 QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."),
+                 [this] { return purchasing::BuscarProveedor(*busca()); });
 }
 
 void Tf_pedido::Busca_fpago()
@@ -329,15 +254,7 @@ void Tf_pedido::Busca_fpago()
 
 void Tf_pedido::Insertar_PRV()
 {
-    if (!CabeceraEditando()) return;
-    platform::guarded([&] {
-        masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Proveedores(this); },
-                                     [this](const QString& code) {
-                                         if (CabeceraEditando())
-                                             cab_.FieldByName("PROVEEDOR").SetAsString(code.trimmed().toStdString());
-                                     });
-    });
-    caja("PROVEEDOR")->setFocus();
+    anidarCodigo("PROVEEDOR", [this] { return new masters::forms::TF_Proveedores(this); });
 }
 
 QString Tf_pedido::elegirReferencia() { return purchasing::BuscarReferencia(*busca()); }
@@ -345,25 +262,8 @@ QString Tf_pedido::elegirReferencia() { return purchasing::BuscarReferencia(*bus
 void Tf_pedido::llenarLinea(bool referenciaPrincipal)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    engine::TDvDbf& a = dm.TB_ARTICULOS;
-    auto copia = [&](const char* destino, engine::TDvDbf& origen, const char* campo) {
-        det_.FieldByName(destino).SetValue(origen.FieldByName(campo).Value());
-    };
-    copia("CODIGO", a, "CODIGO");
-    copia("FECHA", cab_, "FECHA");
-    copia("FAMILIA", a, "FAMILIA");
-    copia("REFERENCIA", referenciaPrincipal ? a : dm.TB_REFERENCIA, "REFERENCIA");
-    copia("DESCRIPCIO", a, "DESCRIPCIO");
-    const std::int64_t tipo = a.FieldByName("IVA").AsInteger();
-    if (tipo >= 1 && tipo <= 4)
-        det_.FieldByName("IVA").SetAsFloat(static_cast<double>(Menu().TiposIva[static_cast<std::size_t>(tipo - 1)]) /
-                                           10000.0);
-    det_.FieldByName("T_IVA").SetAsInteger(tipo);
-    copia("COSTO", a, "COSTOI_EU");
-    copia("COSTON", a, "COSTO_EU");
-    const double cantidad = det_.FieldByName("CANTIDAD").AsFloat();
-    det_.FieldByName("IMPORTE").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTO").AsFloat()));
-    det_.FieldByName("IMPORTEN").SetAsFloat(platform::ProductoExacto(cantidad, det_.FieldByName("COSTON").AsFloat()));
+    engine::TDvDbf& origen = referenciaPrincipal ? dm.TB_ARTICULOS : dm.TB_REFERENCIA;
+    LlenarLineaPedido(det_, cab_, dm.TB_ARTICULOS, origen.FieldByName("REFERENCIA").AsString(), Menu().TiposIva);
 }
 
 void Tf_pedido::keyPressEvent(QKeyEvent* e)
@@ -382,7 +282,7 @@ void Tf_pedido::keyPressEvent(QKeyEvent* e)
 
 void Tf_pedido::closeEvent(QCloseEvent* e)
 {
-    CerrarNotas();
+    cerrarNotas();
     EditorDocumento::closeEvent(e);
 }
 

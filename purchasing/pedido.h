@@ -14,10 +14,6 @@
 
 class QLabel;
 
-namespace platform::qt {
-class TDBMemo;
-}
-
 namespace purchasing::forms {
 
 class Tf_pedido : public documents::forms::EditorDocumento {
@@ -31,28 +27,23 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void antesDeEscribir() override { CerrarNotas(); }
+    void antesDeEscribir() override { cerrarNotas(); }
     void modoConsulta() override;
     void modoEdicion() override;
     void mostrarCabecera() override;
-    QString buscarDocumento() override;
     void imprimir() override;
     QString elegirReferencia() override;
     void llenarDesdeArticulo(const std::string&) override { llenarLinea(true); }
 
 private:
     documents::forms::DescripcionEditor describir();
-    void CerrarNotas();
     void btn_notasClick();
-    void btn_completoClick();
     void Busca_prv();
     void Busca_fpago();
     void Insertar_PRV();
     void llenarLinea(bool referenciaPrincipal);
 
     QLabel *lb_cobrada_ = nullptr, *lb_pendiente_ = nullptr, *im_notas_ = nullptr;
-    QWidget* pn_notas_ = nullptr;
-    platform::qt::TDBMemo* notas_ = nullptr;
 };
 
 }  // namespace purchasing::forms

@@ -17,7 +17,6 @@
 #include "documents/prn_f_cdto_s.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
-#include "platform/core/values.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "sales/facturarventa.h"
@@ -191,10 +190,10 @@ template <class Layout> void imprimirFacturaDirecta(datamodel::TDM_TABLAS& dm, e
         return;
     }
     report::DataSetSource notas(cab), lineas(det), factura(dm.TB_FAC_CDTO), clientes(dm.TB_CLIENTES), control(dm.TB_CONTROL);
-    documents::TFuentesFactura f{&notas, &lineas, &factura, &clientes, &control};
-    if (dm.TB_CLIENTES.Active())
-        dm.TB_CLIENTES.Locate("CODIGO", {platform::Variant(static_cast<long long>(cab.FieldByName("CLIENTE").AsInteger()))},
-                              {});
+    // The invoice's client when the clients file has it; one it does not have (client 0)
+    // prints an empty client block rather than whichever record the file stands on.
+    const bool conCliente = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cab.FieldByName("CLIENTE").AsInteger());
+    documents::TFuentesFactura f{&notas, &lineas, &factura, conCliente ? &clientes : nullptr, &control};
     Layout r(f, documents::EntornoDelMenu());
     documents::AsignarImpresora(r, menu.IdxImpresoraFactura);
     r.Ajustar(menu.OpcionesGenerales.Si(Opcion::DecimalesCantidad));

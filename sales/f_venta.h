@@ -160,8 +160,8 @@ public:
     // The screen shows itself modally; a screen whose preparation closed it returns at once.
     int exec() override;
 
-    void ModoEdicion();
-    void ModoConsulta();
+    void ModoEdicion() override;
+    void ModoConsulta() override;
     // Keeps the lines table on the shown sale's lines.
     void FiltroDetalles();
     // The same after a line of the sale being entered was written: a range already on the
@@ -236,7 +236,7 @@ protected:
     void onLeave() override;
     bool recordBeingEdited() const override;
     // The base's widgets laid out by the screen's own step (Disponer).
-    void disponer() override;
+    void disponer(QWidget* cabecera, QWidget* totales) override;
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
     QString buscarDocumento() override { return {}; }
     // The screen's keys are its own rows (f_venta_teclas.cpp). A key they leave (its act

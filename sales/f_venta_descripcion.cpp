@@ -81,6 +81,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         return true;
     };
     d.ganchos.filtrarLineas = [v] { v->FiltroDetalles(); };
+    d.sinTeclasComunes = true;  // the screen's keys are its own tables
     return d;
 }
 
@@ -101,7 +102,7 @@ void TfVenta::TomarControles()
     delete barra().fila;
 }
 
-void TfVenta::disponer()
+void TfVenta::disponer(QWidget*, QWidget*)
 {
     TomarControles();
     CrearControles();

@@ -282,6 +282,9 @@ int TDBGrid::anchoNecesario(int i, platform::Field* campo)
     const TDBGridColumn& c = model_->columns[static_cast<std::size_t>(i)];
     QFont letra = horizontalHeader()->font();
     letra.setUnderline(c.titleUnderlined);
+    // The header draws the titles over the current row's cells in bold: the room is the bold
+    // title's, so a whole title is never cut when its column is highlighted.
+    if (horizontalHeader()->highlightSections()) letra.setBold(true);
     const int margenTitulo = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     int ancho = static_cast<int>(std::ceil(QFontMetricsF(letra).horizontalAdvance(c.title))) + 2 * margenTitulo + 2;
     if (campo) {

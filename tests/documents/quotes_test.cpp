@@ -78,6 +78,7 @@ TEST_F(quotes, aTariffTwoQuoteWithNormalFreeAndDiscountedLinesIsNumberedAndTotal
     EXPECT_EQ(focusName(form), "CDBEdit1");
     presupuestostest::QuotesTest::captura(form, QStringLiteral("tf_ppto_lineas"));
     terminar(form, QStringLiteral("10"));
+    presupuestostest::QuotesTest::captura(form, QStringLiteral("tf_ppto_consulta"));
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
     EXPECT_TRUE(errors.empty()) << errors.front();
 

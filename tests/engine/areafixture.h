@@ -121,7 +121,9 @@ protected:
     {
         engine::EngineStartup();
         engine::SetImmediateErrors(false);
+        // Writes as a fresh process makes them, whatever a test run before this one left.
         engine::SetFlushOnWriteState(false);
+        engine::SetIndexFlushState(false);
         engine::SetAnsiTables(false);
         engine::SetOpenModeOverride(-1);
         installFakeCompiler();

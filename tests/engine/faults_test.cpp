@@ -198,6 +198,7 @@ protected:
             SetIndexFlush();
         } else {
             SetFlushOnWriteState(false);
+            SetIndexFlushState(false);
         }
         Select(1);
         UseRequest r;

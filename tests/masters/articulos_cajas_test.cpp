@@ -1,6 +1,6 @@
 // The article form's look-ups from its boxes: the family and supplier searches, a family
 // added nested with Ins, the month calendar of a date box; the unit boxes and the label
-// text; the picture of the notes page.
+// text; the picture of the notes page; a supplier being added in another window.
 #include <QCalendarWidget>
 #include <QFile>
 #include <QImage>
@@ -11,11 +11,13 @@
 #include "datamodel/frmview1.h"
 #include "masters/ffamilias.h"
 #include "masters/ffarticulos.h"
+#include "masters/ffproveedores.h"
 #include "platform/qt/calendario.h"
 #include "tests/masters/articulosfixture.h"
 
 using masters::forms::TF_Articulos;
 using masters::forms::TF_Familias;
+using masters::forms::TF_Proveedores;
 using masterstest::articles;
 using masterstest::shown;
 using masterstest::whenShown;
@@ -146,4 +148,39 @@ TEST_F(articles, notesPageShowsThePictureWhenItsFileIsThere)
     EXPECT_TRUE(form.IMAGEN->pixmap().isNull());
     key(form, Qt::Key_F5);
     EXPECT_EQ(articles_().at(0).at("FOTO"), "");
+}
+
+// Two windows at once: the article form and the supplier form, where a new supplier is being
+// typed. Giving up the article's changes shows the article again with its supplier's name
+// looked up; that look-up leaves the new supplier alone, and it is written only when its own
+// form accepts it.
+TEST_F(articles, aSupplierBeingAddedElsewhereIsWrittenOnlyByItsOwnForm)
+{
+    add(dm->TB_PROVEEDORES, {{{"CODIGO", 3}, {"NOMBRE", "NORTE"}}});
+    articulos({{{"REFERENCIA", "A1"}, {"DESCRIPCIO", "AGUA"}, {"PROVEEDOR", 3}}});
+    for (const bool acepta : {false, true}) {
+        SCOPED_TRACE(acepta ? "the supplier accepted" : "the supplier given up");
+        TF_Articulos form;
+        showActive(form);
+        key(form, Qt::Key_F4);
+        // The supplier form over the article form's tables, as when it is opened from it.
+        menu->ContextoLlamada = 999;
+        TF_Proveedores proveedores;
+        menu->ContextoLlamada = 0;
+        showActive(proveedores);
+        key(proveedores, Qt::Key_F2);
+        type(proveedores, "NUEVO");
+        key(form, Qt::Key_F6);
+        EXPECT_EQ(form.StatusDerecha->text(), " Consultando un registro");
+        ASSERT_EQ(table("datos_p.dbf").size(), 1u);  // nothing of the new supplier yet
+        key(proveedores, acepta ? Qt::Key_F5 : Qt::Key_F6);
+        const auto rows = table("datos_p.dbf");
+        ASSERT_EQ(rows.size(), acepta ? 2u : 1u);
+        EXPECT_EQ(rows[0].at("NOMBRE"), "NORTE");
+        if (acepta) EXPECT_EQ(rows[1].at("NOMBRE"), "NUEVO");
+        proveedores.close();
+        key(form, Qt::Key_Escape);
+    }
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -196,3 +196,35 @@ TEST_F(keys, offerDatesTakeADateTypedAsDigits)
     for (const Caso& c : casos) EXPECT_EQ(row.at(c.campo), c.guardado) << c.campo;
     EXPECT_EQ(form.OF_INICIO->text(), "01/12/2026");
 }
+
+// The stock box shows the stock in the quantity format of the option of decimal quantities:
+// whole units without it, so a stock of 1234,5 reads 1.235 there; two decimals with it.
+// Changing and accepting the article without touching the box keeps the stock as stored.
+TEST_F(values, theStockBoxShowsTheQuantityFormatAndKeepsAnUntouchedStock)
+{
+    struct Caso {
+        char decimales;
+        const char* visto;
+    };
+    for (const Caso c : {Caso{'N', "1.235"}, Caso{'S', "1.234,50"}}) {
+        SCOPED_TRACE(std::string("decimal quantities ") + c.decimales);
+        menu->OpcionesGenerales.Poner(shell::Opcion::DecimalesCantidad, c.decimales);
+        std::filesystem::remove(file("datos_a.dbf"));
+        std::filesystem::remove(file("datos_a.mdx"));
+        std::filesystem::remove(file("datos_r.dbf"));
+        std::filesystem::remove(file("datos_r.mdx"));
+        articulos({{{"REFERENCIA", "A1"}, {"DESCRIPCIO", "QUESO"}, {"EXISTENCIA", 1234.5}, {"IVA", 1}}});
+        TF_Articulos form;
+        showActive(form);
+        EXPECT_EQ(form.EXISTENCIA->text(), c.visto);
+        key(form, Qt::Key_F4);
+        typeIn(form, form.DESCRIPCIO, "QUESO CURADO");
+        key(form, Qt::Key_F5);
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+        const auto rows = articles_();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at("DESCRIPCIO"), "QUESO CURADO");
+        EXPECT_EQ(rows[0].at("EXISTENCIA"), "1234.50");
+        key(form, Qt::Key_Escape);
+    }
+}

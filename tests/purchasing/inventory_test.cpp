@@ -1,8 +1,13 @@
 // The quick inventory count driven by keys: counted stock replaces the articles' stock, a
 // count left unfinished is resumed, F6 throws it away, a row that cannot be applied is
 // named and F5 finishes it later, and a second desktop cannot open the count.
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <cstdio>
 #include <set>
 
@@ -12,6 +17,7 @@
 #include "platform/core/diskfull.h"
 #include "platform/core/events.h"
 #include "platform/core/faults.h"
+#include "platform/qt/appstyle.h"
 #include "platform/qt/dbgrid.h"
 #include "purchasing/f_invent.h"
 #include "purchasing/inventario.h"
@@ -336,6 +342,80 @@ TEST_F(inventory, insAddsTheArticleTheNestedFormWasLeftOnAndEnterWalksTheGrid)
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(existencias().at("1"), "5.00");
     EXPECT_EQ(existencias().at("4"), "9.00");
+}
+
+// Up moves to the row before, giving up the empty row being typed; Ctrl+Del, answered Yes,
+// deletes the row shown from the file, and the count goes on.
+TEST_F(inventory, upAndCtrlDelDeleteTheRowShown)
+{
+    Tf_inventario form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    for (const char* ref : {"R1", "R2", "R3"}) contar(form, ref, "1");
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Up);
+    EXPECT_FALSE(form.Editando());
+    const QString borrada = piezasInventario(form).REFERENCIA->text().trimmed();
+    ASSERT_FALSE(borrada.isEmpty());
+    QTest::keyClick(piezasInventario(form).REFERENCIA, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().startsWith(shown("Esta seguro de Borrar las modificaciones el Articulo : \r")));
+    std::set<std::string> quedan;
+    for (const auto& row : table("inventario.dbf")) quedan.insert(row.at("REFERENCIA"));
+    std::set<std::string> esperadas{"R1", "R2", "R3"};
+    esperadas.erase(borrada.toStdString());
+    EXPECT_EQ(quedan, esperadas);
+    EXPECT_EQ(focusName(form), "REFERENCIA");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    key(form, Qt::Key_F6);
+}
+
+// At 800x600 every caption of the count's screen is whole: the grid's headings, drawn bold
+// over the current row, with and without sizes and colours, and, in the program's style, the
+// search button's "...".
+TEST_F(inventory, theGridsHeadingsAndTheSearchButtonShowTheirWholeCaptions)
+{
+    for (const char tallas : {'N', 'S'}) {
+        SCOPED_TRACE(tallas);
+        menu->OpcionesGenerales.Poner(shell::Opcion::TallasColores, tallas);
+        Tf_inventario form;
+        showActive(form);
+        form.resize(800, 600);
+        key(form, Qt::Key_F2);
+        contar(form, "R1", "5");
+        platform::qt::TDBGrid* grid = piezasInventario(form).DBGrid1;
+        QHeaderView* cabecera = grid->horizontalHeader();
+        QFont negrita = cabecera->font();
+        negrita.setBold(true);
+        const int margen = cabecera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecera);
+        for (int i = 0; i < grid->model()->columnCount(); ++i) {
+            const QString titulo = grid->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(i), QFontMetrics(negrita).horizontalAdvance(titulo) + 2 * margen)
+                << titulo.toStdString();
+        }
+        EXPECT_LE(cabecera->length(), grid->viewport()->width());
+        key(form, Qt::Key_F6);
+    }
+    // The program's style pads its buttons; the test's own is put back after.
+    const QString hoja = qApp->styleSheet();
+    const QFont letra = QApplication::font();
+    const QString estilo = QApplication::style()->name();
+    platform::qt::applyApplicationStyle(*qApp);
+    {
+        Tf_inventario form;
+        showActive(form);
+        key(form, Qt::Key_F2);
+        auto* busca = hijo<QPushButton>(form, "btn_busca");
+        EXPECT_EQ(busca->text(), "...");
+        QStyleOptionButton opcion;
+        opcion.initFrom(busca);
+        opcion.text = busca->text();
+        const QRect texto = busca->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, busca);
+        EXPECT_GE(texto.width(), busca->fontMetrics().horizontalAdvance(busca->text()));
+        key(form, Qt::Key_F6);
+    }
+    qApp->setStyleSheet(hoja);
+    QApplication::setFont(letra);
+    QApplication::setStyle(QStyleFactory::create(estilo));
 }
 
 // F10 in the reference: the article search lists the reference first under option 3 "R",

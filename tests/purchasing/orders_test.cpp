@@ -106,6 +106,13 @@ protected:
         type(f, referencia);
         key(f, Qt::Key_Return);
     }
+    // An order of one line, stored.
+    void deUnaLinea(Tf_pedido& f, const QString& cantidad, const QString& referencia)
+    {
+        nuevo(f);
+        linea(f, cantidad, referencia);
+        key(f, Qt::Key_Escape);
+    }
     // No order yet: both tables gone with their companions.
     void sinPedidos()
     {
@@ -162,6 +169,7 @@ TEST_F(orders, ordersTypedByKeysCarryTheirTotalsInEitherPriceMode)
         purchasingtest::Captura(form, QStringLiteral("tf_pedido_") + QString::fromLatin1(c.modo));
         key(form, Qt::Key_Escape);
         EXPECT_EQ(form.ModoPedido(), "Consulta");
+        purchasingtest::Captura(form, QStringLiteral("tf_pedido_consulta_") + QString::fromLatin1(c.modo));
         EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_EQ(cabeceras({"N_PEDIDO", "C_PEDIDO", "PROVEEDOR", "D_PROVEEDO", "FPAGO", "NETO1_EU", "IVA1_EU", "NETO2_EU",
@@ -318,6 +326,41 @@ TEST_F(orders, theButtonSwitchesCompleteTheKeyDoesNotAndDeletingTakesTheLines)
     EXPECT_EQ(cabeceras({"C_PEDIDO"}), "C_PEDIDO=41\n");
     EXPECT_EQ(lineas({"N_PEDIDO", "REFERENCIA"}), "N_PEDIDO=41|REFERENCIA=A1\n");
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Another desktop holding the order when its notes or its complete flag are stored: the
+// change is given up and the order is browsed again, not left half-written in edit (a
+// header left in edit would refuse to close the form and take F2 onto it).
+TEST_F(orders, notesOrTheFlagRefusedByAnotherDesktopAreGivenUpAndTheOrderBrowsed)
+{
+    Tf_pedido form;
+    showActive(form);
+    deUnaLinea(form, QStringLiteral("2"), QStringLiteral("A1"));
+    {
+        key(form, Qt::Key_F7);
+        ASSERT_EQ(focusName(form), "NOTAS");
+        type(form, QStringLiteral("Llamar antes"));
+        testsupport::ProgramSession other({VENDARO_MASTERPROBE, menu->DirDatos, std::to_string(menu->AnoTrabajo)});
+        ASSERT_EQ(other.next(), "ready");
+        ASSERT_EQ(other.ask("lock TB_PED_CAB 41"), "locked");
+        key(form, Qt::Key_F7);
+        EXPECT_FALSE(form.CabeceraEditando());
+        EXPECT_FALSE(hijo<QWidget>(form, "pn_notas")->isVisible());
+        EXPECT_FALSE(hijo<QLabel>(form, "im_notas")->isVisible());
+
+        QTest::mouseClick(hijo<QPushButton>(form, "btn_completo"), Qt::LeftButton);
+        EXPECT_FALSE(form.CabeceraEditando());
+        EXPECT_EQ(cabeceras({"C_PEDIDO", "COMPLETO"}), "C_PEDIDO=41|COMPLETO=\n");
+        EXPECT_TRUE(hijo<QLabel>(form, "lb_pendiente")->isVisible());
+    }
+    // Let go, both are stored and the form closes.
+    QTest::mouseClick(hijo<QPushButton>(form, "btn_completo"), Qt::LeftButton);
+    EXPECT_EQ(cabeceras({"C_PEDIDO", "COMPLETO"}), "C_PEDIDO=41|COMPLETO=S\n");
+    key(form, Qt::Key_F7);
+    type(form, QStringLiteral("Llamar antes"));
+    key(form, Qt::Key_F7);
+    EXPECT_TRUE(hijo<QLabel>(form, "im_notas")->isVisible());
+    EXPECT_TRUE(form.close());
 }
 
 TEST_F(orders, aFreeLineKeepsItsTypedCostOtherLinesTakeTheArticles)

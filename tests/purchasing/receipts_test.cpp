@@ -95,6 +95,7 @@ TEST_F(receipts, aPurchaseOfTwoLinesWritesStockCostsPricesAndSupplierSlots)
     pulsar(form, Qt::Key_Escape);  // the empty third line is discarded; the entry ends
     EXPECT_EQ(form.ModoCompra(), "Consulta");
     EXPECT_EQ(piezasCompra(form).DBGrid1->model()->rowCount(), 2);
+    purchasingtest::Captura(form, QStringLiteral("tf_compras_consulta"));
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     EXPECT_EQ(lineasDe("A-100"), (std::vector<std::string>{"1:R1:5.00", "2:R1:2.00"}));

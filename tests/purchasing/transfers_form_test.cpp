@@ -162,6 +162,31 @@ TEST_F(transfers, aRefusedLineStaysOnScreenWithTheFocusInTheReference)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Up moves to the line before, giving up the empty line being typed; Ctrl+Del, answered Yes,
+// deletes the line shown and no stock moves.
+TEST_F(transfers, upAndCtrlDelDeleteTheLineShown)
+{
+    tiendaFormA();
+    TF_Traspaso form;
+    showActive(form);
+    salidaElegida(form, 0);
+    teclear(form, "3", "R1");
+    teclear(form, "2", "R2");
+    ASSERT_EQ(lineasTrabajo().size(), 2u);
+    QTest::keyClick(piezasTraspaso(form).cantidad, Qt::Key_Up);
+    const QString borrada = piezasTraspaso(form).referencia->text().trimmed();
+    ASSERT_FALSE(borrada.isEmpty());
+    QTest::keyClick(piezasTraspaso(form).cantidad, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().startsWith(shown("Esta seguro de Borrar el Articulo : \r")));
+    ASSERT_EQ(lineasTrabajo().size(), 1u);
+    EXPECT_NE(QString::fromStdString(lineasTrabajo()[0].at("REFERENCIA")), borrada);
+    EXPECT_EQ(focusName(form), "CDBEdit1");
+    EXPECT_EQ(articulos().at("R1").at("EXISTENCIA"), "10.00");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    key(form, Qt::Key_Escape);
+}
+
 // The chooser of another folder says what the folder is for.
 TEST_F(transfers, theFolderChooserIsTitledForTheTransferFiles)
 {

@@ -1,7 +1,7 @@
 // F11 under direct invoicing (position 10 "S"): the cash screen previews the tickets page,
 // the credit screen the sale's own invoice, sought by its number, with the summary for a
-// client who pays tax and without it for an exempt one; an invoice that is not there is
-// said so and nothing else is printed in its place.
+// client who pays tax and without it for an exempt one, naming the sale's client and no
+// other; an invoice that is not there is said so and nothing else is printed in its place.
 #include "documents/prn_alb_cdo_s.h"
 #include "documents/prn_f_cdto_c.h"
 #include "documents/prn_f_cdto_s.h"
@@ -61,13 +61,21 @@ private slots:
     {
         QTest::addColumn<int>("cliente");
         QTest::addColumn<QString>("disposicion");
-        QTest::newRow("client paying tax") << 1 << "Tprn_f_cdtoc";
-        QTest::newRow("exempt client") << 2 << "Tprn_f_cdtos";
+        QTest::addColumn<QString>("nombre");  // the client the invoice names, none when empty
+        QTest::newRow("client paying tax") << 1 << "Tprn_f_cdtoc"
+                                           << "CLIENTE N";
+        QTest::newRow("exempt client") << 2 << "Tprn_f_cdtos"
+                                       << "CLIENTE S";
+        // Client 0 has no record in the clients file: the invoice names nobody, never the
+        // client the file happens to stand on.
+        QTest::newRow("client 0") << 0 << "Tprn_f_cdtoc"
+                                  << "";
     }
     void creditScreenPreviewsTheSalesInvoice()
     {
         QFETCH(int, cliente);
         QFETCH(QString, disposicion);
+        QFETCH(QString, nombre);
         tienda->Abrir({}, {{{{"A", 1}}, "", 1, cliente}, {{{"B", 3}}, "", 1, cliente}});
         TablasFactura(*tienda);
         directa();
@@ -101,7 +109,9 @@ private slots:
             QVERIFY2(todo.contains(QStringLiteral("ARTICULO B")), qPrintable(todo));
             QVERIFY(!todo.contains(QStringLiteral("ARTICULO A")));
             // The summary's base: the invoice's amount (6,00) less its taxes (1,26).
-            QVERIFY2(todo.contains(QStringLiteral("4,74")) == (cliente == 1), qPrintable(todo));
+            QVERIFY2(todo.contains(QStringLiteral("4,74")) == (cliente != 2), qPrintable(todo));
+            for (const QString& otro : {QStringLiteral("CLIENTE N"), QStringLiteral("CLIENTE S")})
+                QVERIFY2(todo.contains(otro) == (otro == nombre), qPrintable(todo));
         }));
     }
 

@@ -1,0 +1,157 @@
+#pragma once
+// DescripcionEditor: what tells one line editor from another, as data: its tables, words,
+// button row, header pieces, line pieces, grid columns, keys and hooks. A lines-only editor
+// (EditorLineas) leaves the header's fields empty; a document editor (EditorDocumento) fills
+// them all.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QString>
+
+#include "docmodel/documentoencurso.h"
+#include "documents/busquedaarticulo.h"
+#include "documents/tablateclas.h"
+#include "platform/qt/dbgrid.h"
+
+class QWidget;
+
+namespace engine {
+class TDvDbf;
+}
+namespace datamodel::forms {
+class TCDBEdit;
+}
+
+namespace documents::forms {
+
+// The boxes of the line panel, by what they hold.
+// Otra: a box bound to a field of the line that the document works itself (no shared act).
+enum class RolLinea { Cantidad, Referencia, Descripcion, Precio, Descuento, Importe, Otra };
+
+// A piece of the line panel, in its order: a box of a role bound to a field, or a small
+// button whose act the editor gives.
+struct PiezaLinea {
+    const char* nombre;            // objectName
+    RolLinea rol;                  // a box's role (ignored for a button)
+    const char* campo = nullptr;   // the box's field; nullptr: a button captioned `texto`
+    int ancho = 0;                 // fixed width; 0 takes the panel's spare room, < 0 as designed
+    QString texto{};               // a button's caption
+    std::function<void()> acto{};  // a button's act
+    bool ligada = true;            // false: a box shown unbound (a field the document lacks)
+    QWidget* widget = nullptr;     // a widget the editor made (watched when it takes the focus)
+    // In rows: the caption over the piece, its row (>= 0 lays the panel out as a grid with
+    // the captions above), column and the columns it spans.
+    QString titulo{};
+    int fila = -1, columna = 0, columnas = 1;
+    bool soloLectura = false;  // a box shown, never typed into nor reached by Enter
+    bool propia = false;       // the box's filters are the editor's own, not its role's
+    // The editor's own filters and words, set on the box as it is made (before the form
+    // watches its keys, so the form sees them first).
+    std::function<void(datamodel::forms::TCDBEdit*)> preparar{};
+};
+
+// A piece of the header strip: a box bound to the header's field, or a label, or a button.
+struct PiezaCabecera {
+    enum class Tipo { Caja, Etiqueta, Boton, Widget };
+    Tipo tipo;
+    const char* nombre = nullptr;  // objectName of a box or button
+    const char* campo = nullptr;   // a box's field
+    QString texto{};               // a label's or button's caption, a box's tooltip
+    int ancho = 0;                 // fixed width (0: as designed)
+    int digitos = 0;               // a typed box: digits only, at most this many characters
+    bool soloLectura = false;
+    std::function<void()> acto{};  // a button's act
+    QWidget* widget = nullptr;     // Tipo::Widget: a widget the editor made (a state label)
+};
+
+// A row of the header strip: its caption and pieces.
+struct FilaCabecera {
+    QString etiqueta;
+    std::vector<PiezaCabecera> piezas;
+    bool estirada = false;  // in columns: this column takes the strip's spare room
+};
+
+// A button of the row at the top, in its order.
+enum class AccionBoton { Nuevo, Borrar, Modificar, Buscar, Imprimir, Cajon, Salir, Articulos, Otra };
+struct BotonBarra {
+    const char* nombre;
+    QString texto;
+    AccionBoton accion;
+    QString ayuda{};
+    bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
+    std::function<void()> acto{};  // AccionBoton::Otra
+};
+
+// What tells one document editor from another.
+struct DescripcionEditor {
+    engine::TDvDbf* cabecera;  // nullptr: a lines-only editor (no header, number or totals)
+    engine::TDvDbf* lineas;
+    std::int32_t* contadorLineas;  // the data module's next-line counter, 0 for a new document
+    const char* clave;             // the header's number as text, the lines' key
+    const char* claveLineas;       // the lines' field holding it
+    const char* numero;            // the header's number field
+    const char* objeto;            // the form's object name
+    QString titulo;                // the caption before the price mode's words
+    QString nombre;                // "Pedido": " Añadiendo un Pedido."
+    QString noModificar, noBorrar, preguntaBorrar, noCerrar;
+    // The tables the form opens, in their order: table, tag, the word of its opening error.
+    struct Tabla {
+        engine::TDvDbf* tabla;
+        const char* tag;
+        const char* nombre;
+    };
+    std::vector<Tabla> tablas;
+    std::vector<engine::TDvDbf*> cerrarAntes;  // closed before the document's tables
+    std::vector<BotonBarra> botones;
+    std::vector<FilaCabecera> cabeceraFilas;
+    const char* primeraCaja;  // the header box F2 and F4 go to
+    const char* ultimaCaja;   // the header box whose leave starts the lines
+    std::vector<PiezaLinea> linea;
+    const char* rejilla;  // the grid's object name
+    std::vector<platform::qt::TDBGridColumn> columnas;
+    QString etiquetaBase;  // the caption over the total base
+    // The state pictures' object names (new, changed, browsing); empty: the panel's own.
+    std::array<const char*, 3> imagenes{};
+    std::array<const char*, 2> barra{};  // the status labels' object names
+    bool cantidadUno = true;             // entering the reference makes an empty quantity 1
+    bool avisoPanel = false;             // a reference not found shows the notice panel
+    // Leaving the last header box, the reference or the price by the mouse acts as Enter.
+    bool salirAlPerderFoco = false;
+    bool margenesEstrechos = false;  // the header and line panels keep 2-pixel margins
+    bool ivaNumerado = false;        // a tax label without a tax name reads "Iva 1".."Iva 4"
+    // Each header row a column, its caption above its pieces.
+    bool cabeceraEnColumnas = false;
+    bool sinTotales = false;  // a document without totals: no totals panel
+    bool tituloTal = false;   // the caption as given, without the price mode's words
+    // The header strip's and the line panel's object names.
+    std::array<const char*, 2> paneles{"pn_op1", "Panel1"};
+    // The editor opens its own tables (its order and words) instead of `tablas`: false, not
+    // opened (the editor has said why), and the form closes.
+    std::function<bool()> abrir;
+    std::vector<Tecla> teclas;  // the document's own keys, before the shared ones
+    // The line filled from the article and reference a look-up left current (the reference
+    // typed or chosen); the base seeks them.
+    std::function<void()> llenarLinea;
+    docmodel::Ganchos ganchos;  // filtrarLineas is the base's own when empty
+    // The editor's rows are its only keys: the shared rows of the line boxes are not added.
+    bool sinTeclasComunes = false;
+    // The not-found notice's object name and words (nullptr: the notice's own).
+    std::array<const char*, 2> aviso{"pn_Ref", nullptr};
+    // The buttons at their caption's size, packed to the left, instead of sharing the row.
+    bool botonesASuMedida = false;
+
+    // --- What several documents have alike (each off by default) -------------------------
+    // The document search: its title, its file in the work year's folder and its columns;
+    // the chosen row's record number. No file: the editor's own buscarDocumento().
+    struct Busqueda {
+        QString titulo, tabla;
+        std::vector<ColumnaBusqueda> columnas;
+    };
+    Busqueda busqueda{};
+    // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
+    bool notas = false;
+};
+
+}  // namespace documents::forms

@@ -1,0 +1,199 @@
+#pragma once
+// EditorLineas: the form of lines typed one by one over a lines table: a button row, the line
+// panel built from the column description, the grid of the lines, the notice of a reference
+// not found, the article search, the key table with the rows every line editor shares, the
+// line acts and a status bar, over a docmodel::LineasEnCurso. A form of lines alone (a
+// transfer, a stock count) is built on it as it stands; EditorDocumento adds a header strip,
+// a number and totals above and below the same lines.
+//
+// The road of a line on screen: quantity, Enter, reference (entering it: entrarReferencia;
+// Enter: salirReferencia fills the line through the description's hook), then, for a free
+// line, description and price; leaving the price passes the line (stored, totals, a new
+// line); Esc in the quantity or outside the line's boxes ends the typing (finEntrada).
+//
+// What a refusal leaves on screen: a refused line post keeps the line and puts the focus back
+// in the reference; a reference not found clears it, says so (the notice panel or a message)
+// and keeps the focus there; a refused line delete says the engine's reason.
+//
+// Keys: one table of (key, box, act) rows. The description's rows come first, then the
+// shared rows of the line boxes; the first row whose box and key match runs its act, and an
+// act answering false lets the key go on to the box.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "docmodel/lineasencurso.h"
+#include "documents/barraestado.h"
+#include "documents/descripcioneditor.h"
+#include "documents/tablateclas.h"
+#include "platform/core/datalink.h"
+#include "platform/qt/dbgrid.h"
+#include "platform/qt/formbase.h"
+
+class QPushButton;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace engine {
+class TDvDbf;
+}
+namespace datamodel::forms {
+class TCDBEdit;
+class TFBusca1;
+}  // namespace datamodel::forms
+
+namespace documents::forms {
+
+class EstadoLinea;
+
+class EditorLineas : public platform::qt::TFormBase {
+    Q_OBJECT
+public:
+    EditorLineas(DescripcionEditor descripcion, QWidget* parent);
+    ~EditorLineas() override;
+
+    bool TablasAbiertas() const { return open_; }
+    bool LineaEditando() const { return lineas_->lineaEditando(); }
+
+protected:
+    // Built in two steps so that the description may name widgets the editor makes: the
+    // constructor stores it, construir() makes the widgets, opens the tables and browses.
+    void construir();
+    // The panels laid out in their column (the header strip and the totals panel a form on
+    // this one added, or null), the window at its size. An editor with a layout of its own
+    // (its panels placed by hand for one screen size) puts the widgets the base made where
+    // it wants them instead.
+    virtual void disponer(QWidget* cabecera, QWidget* totales);
+
+    void onPrint() override;
+    void onDrawer() override;
+    void onLeave() override;
+    void onPrior() override { navegar(-1); }
+    void onNext() override { navegar(1); }
+    void onFirst() override { navegar(-2); }
+    void onLast() override { navegar(2); }
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    // --- What an editor says or adds at its moments (nothing here) ------------------------
+    enum class Momento { Nuevo, Anulando, Modificando, Linea };
+    virtual void avisar(Momento) {}  // F2, F3, F4; a line passed or deleted
+    virtual void modoConsulta() {}   // after the base browses
+    virtual void modoEdicion() {}    // after the base enters typing
+    virtual void imprimir() {}
+    virtual void abrirCajon();
+    // Esc outside the line boxes while typing, the pending line given up: here, nothing.
+    virtual void finEntrada() {}
+    // Leaving the price box: here, passing the line.
+    virtual void salirPrecio();
+    // The line's pending edit before Ctrl+Del from box `desde`.
+    virtual docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const;
+    // A line passed or deleted, the totals written: here, the Linea moment.
+    virtual void trasLinea() { avisar(Momento::Linea); }
+    // The reference found and filled for a line priced from its article: here, passed.
+    virtual void trasReferencia();
+    // The article search's choice (F10 in the reference, the button beside it): a reference
+    // or empty. Filled into the line, not posted.
+    virtual QString elegirReferencia();
+    void buscarArticulo();
+    // The reference (ANSI) sought and, found with its article, filled into the line.
+    docmodel::Hallazgo buscarYLlenar(const std::string& referencia);
+    // The line filled from the article a nested article form left current (Ins).
+    virtual void llenarDesdeArticulo(const std::string&) {}
+
+    // --- The acts ------------------------------------------------------------------------
+    void entrarReferencia();
+    virtual void salirReferencia();
+    void pasarLinea();
+    void borrarLinea(QObject* desde);
+    void moverLinea(int paso);
+    void navegar(int paso);
+    void insertarArticulo();
+    void calculadora(datamodel::forms::TCDBEdit* caja);
+    void bloquearLinea(bool bloquear);
+    void avisoNoEncontrada();
+    void estado(const QString& text);
+    // Browsing: the line panel hidden, the buttons for browsing shown.
+    virtual void ModoConsulta();
+    // Typing: the line panel shown, the buttons for browsing hidden.
+    virtual void ModoEdicion();
+    // What the boxes hold written into their records before a key acts on them.
+    virtual void tomarTecleado();
+    bool enFormulario() const;
+
+    // --- The pieces a form on this one adds ----------------------------------------------
+    // Above the line panel (a header strip) and below the grid (a totals panel): none here.
+    virtual QWidget* crearCabecera() { return nullptr; }
+    virtual QWidget* crearTotales() { return nullptr; }
+    // The data source whose record the status bar counts: here, the lines'.
+    virtual platform::DataSource* fuenteBarra() { return &sourceDet_; }
+    // Connections of the added pieces, made before the boxes are watched.
+    virtual void conectarCabecera() {}
+    // The tables open and the form browsing: what is shown first.
+    virtual void empezar() {}
+    // The lines model the acts run on: the form's own, or a document's (set before construir).
+    void usarLineas(docmodel::LineasEnCurso& lineas) { lineas_ = &lineas; }
+    // The description's hooks with the line defaults filled in (the article look-up, the
+    // free-lines setting).
+    docmodel::Ganchos ganchosDeLineas();
+    // A box the editor's added pieces hold, watched by the key table and in the Enter order.
+    void vigilar(QWidget* w) { vigiladas_.push_back(w); }
+    void registrarBoton(const char* nombre, QPushButton* b) { botones_[nombre] = b; }
+    bool cerrada() const { return closed_; }
+    void cerrarTablas();
+
+    // --- What an editor reaches ----------------------------------------------------------
+    const DescripcionEditor& descripcion() const { return d_; }
+    docmodel::LineasEnCurso& lineasEnCurso() { return *lineas_; }
+    engine::TDvDbf& det_;
+    platform::DataSource& fuenteLineas() { return sourceDet_; }
+    datamodel::forms::TCDBEdit* caja(const char* nombre) const;
+    // A box the editor made itself, found by caja() from then on.
+    void registrarCaja(datamodel::forms::TCDBEdit* c);
+    QPushButton* boton(const char* nombre) const;
+    datamodel::forms::TCDBEdit* linea(RolLinea rol) const;
+    // The box a line starts in: its quantity, or its reference in a line without one.
+    datamodel::forms::TCDBEdit* primeraDeLinea() const;
+    QWidget* panelLinea() const { return panelLinea_; }
+    QVBoxLayout* columna() const { return columna_; }
+    QHBoxLayout* filaBotones() const { return filaBotones_; }
+    QWidget* avisoReferencia() const { return aviso_; }
+    platform::qt::TDBGrid* rejilla() const { return rejilla_; }
+    datamodel::forms::TFBusca1* busca() const { return busca_; }
+    const BarraEstado& barra() const { return barra_; }
+    bool abierto() const { return open_; }
+    bool ocupado_ = false;  // a box's leave handler is running: the focus it moves is its own
+
+private:
+    void crearBotones();
+    void crearLinea();
+    void conectar();
+    void abrirTablas();
+    std::vector<Tecla> teclasComunes();
+
+    DescripcionEditor d_;
+    std::unique_ptr<docmodel::LineasEnCurso> propias_;
+    docmodel::LineasEnCurso* lineas_ = nullptr;
+    platform::DataSource sourceDet_;
+    std::map<std::string, QPushButton*> botones_;
+    std::map<std::string, datamodel::forms::TCDBEdit*> cajas_;
+    std::map<RolLinea, datamodel::forms::TCDBEdit*> linea_;
+    std::vector<QWidget*> vigiladas_;
+    TablaTeclas teclas_;
+    QWidget* panelLinea_ = nullptr;
+    EstadoLinea* estadoLinea_ = nullptr;
+    platform::qt::TDBGrid* rejilla_ = nullptr;
+    QVBoxLayout* columna_ = nullptr;
+    QHBoxLayout* filaBotones_ = nullptr;
+    QWidget* aviso_ = nullptr;
+    BarraEstado barra_{};
+    datamodel::forms::TFBusca1* busca_ = nullptr;
+    bool open_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace documents::forms
