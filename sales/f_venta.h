@@ -336,7 +336,8 @@ private:
         QPushButton* TfVenta::*boton;
         const char* nombre;
         QString texto, ayuda;
-        bool soloConsultando = false;  // shown while browsing only
+        bool soloConsultando = false;       // shown while browsing only
+        void (TfVenta::*acto)() = nullptr;  // its click (none: a part wires it)
     };
     static std::vector<TeclaBarra> TeclasBarra(const TipoVenta& tipo);
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);

@@ -329,22 +329,10 @@ void TfVenta::Conectar()
         });
     };
     al(btnCalendario_, &TfVenta::btn_calendarioClick);
-    al(btnNueva_, &TfVenta::btn_insertarClick);
-    al(btnCliente_, &TfVenta::btn_clienteClick);
     al(btnMinimizar_, &TfVenta::btnMinimizarClick);
     if (btnBuscarCliente_) al(btnBuscarCliente_, &TfVenta::Busca_cli);
     ConectarLinea();
     ConectarFactura();
-    al(btnModificar_, &TfVenta::Btn_modificarClick);
-    al(btnBorrar_, &TfVenta::Btn_borrarClick);
-    al(btnBuscarVenta_, &TfVenta::Btn_BuscaClick);
-    al(btnArticulos_, &TfVenta::btn_articulosClick);
-    al(btnSalir_, &TfVenta::btn_salirClick);
-    al(btnAnterior_, &TfVenta::Btn_anteriorClick);
-    al(btnSiguiente_, &TfVenta::Btn_SiguienteClick);
-    al(btnUltima_, &TfVenta::Btn_ultimoClick);
-    al(btnPrimera_, &TfVenta::Btn_inicioClick);
-    al(btnCopia_, &TfVenta::Btn_Imprimir_t_copiaBoton);
     connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
 }
 
