@@ -624,9 +624,13 @@ void TF_Traspaso::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F12:
         e->accept();
         if (!navegando()) return;
-        if (e->key() == Qt::Key_F8) btn_borrarClick();
-        else if (e->key() == Qt::Key_F9) btn_discoClick();
-        else TFormBase::keyPressEvent(e);
+        switch (e->key()) {
+        case Qt::Key_F2: onAdd(); break;
+        case Qt::Key_F3: onDelete(); break;
+        case Qt::Key_F8: btn_borrarClick(); break;
+        case Qt::Key_F9: btn_discoClick(); break;
+        default: onDrawer(); break;
+        }
         return;
     case Qt::Key_F10:
     case Qt::Key_F11: e->accept(); return;
