@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,8 +68,10 @@ EditorDocumento::~EditorDocumento()
 void EditorDocumento::empezar()
 {
     estado(QStringLiteral(" Consultando un registro"));
-    cab_.SetScrollLink([this] { FiltroDetalles(); });
-    platform::guarded([&] { cab_.Last(); });
+    platform::guarded([&] {
+        cab_.SetScrollLink([this] { FiltroDetalles(); });
+        cab_.Last();
+    });
     FiltroDetalles();
     mostrarCabecera();
 }
@@ -77,7 +80,7 @@ void EditorDocumento::empezar()
 
 QWidget* EditorDocumento::crearCabecera()
 {
-    cabecera_ = new QWidget(this);
+    cabecera_ = new QFrame(this);
     cabecera_->setObjectName(QString::fromLatin1(descripcion().paneles[0]));
     auto* rejilla = new QGridLayout(cabecera_);
     if (descripcion().margenesEstrechos) rejilla->setContentsMargins(2, 2, 2, 2);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -104,14 +105,7 @@ void EditorLineas::construir()
     busca_ = new datamodel::forms::TFBusca1(this);
     busca_->setObjectName(QStringLiteral("FBusca1"));
 
-    columna_ = new QVBoxLayout(this);
-    columna_->addLayout(filaBotones_);
-    if (cabecera) columna_->addWidget(cabecera);
-    columna_->addWidget(panelLinea_);
-    columna_->addWidget(rejilla_, 1);
-    if (totales) columna_->addWidget(totales);
-    columna_->addLayout(barra_.fila);
-    resize(790, 534);
+    disponer(cabecera, totales);
     // Enter moves top to bottom: the header's typed boxes, then the line's.
     QWidget* antes = nullptr;
     for (QWidget* w : vigiladas_) {
@@ -135,6 +129,18 @@ void EditorLineas::construir()
 }
 
 // --- Building -----------------------------------------------------------------------------
+
+void EditorLineas::disponer(QWidget* cabecera, QWidget* totales)
+{
+    columna_ = new QVBoxLayout(this);
+    columna_->addLayout(filaBotones_);
+    if (cabecera) columna_->addWidget(cabecera);
+    columna_->addWidget(panelLinea_);
+    columna_->addWidget(rejilla_, 1);
+    if (totales) columna_->addWidget(totales);
+    columna_->addLayout(barra_.fila);
+    resize(790, 534);
+}
 
 void EditorLineas::crearBotones()
 {
@@ -177,7 +183,7 @@ void EditorLineas::crearBotones()
 
 void EditorLineas::crearLinea()
 {
-    panelLinea_ = new QWidget(this);
+    panelLinea_ = new QFrame(this);
     panelLinea_->setObjectName(QString::fromLatin1(d_.paneles[1]));
     // In rows (captions above) or in one row.
     const bool enRejilla = !d_.linea.empty() && d_.linea.front().fila >= 0;
@@ -263,7 +269,8 @@ void EditorLineas::conectar()
     sourceDet_.SetDataSet(&det_);
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
     TCDBEdit* referencia = linea(RolLinea::Referencia);
-    connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
+    // A form whose line panel is its own binds no line act here.
+    if (referencia) connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
     if (TCDBEdit* cantidad = linea(RolLinea::Cantidad))
         connect(cantidad, &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
     for (RolLinea rol : {RolLinea::Descripcion, RolLinea::Precio})

@@ -62,6 +62,11 @@ protected:
     // Built in two steps so that the description may name widgets the editor makes: the
     // constructor stores it, construir() makes the widgets, opens the tables and browses.
     void construir();
+    // The panels laid out in their column (the header strip and the totals panel a form on
+    // this one added, or null), the window at its size. An editor with a layout of its own
+    // (its panels placed by hand for one screen size) puts the widgets the base made where
+    // it wants them instead.
+    virtual void disponer(QWidget* cabecera, QWidget* totales);
 
     void onPrint() override;
     void onDrawer() override;

@@ -52,6 +52,16 @@ void CajaReferenciaLeida(datamodel::forms::TCDBEdit* caja, const QString& ayuda)
     new masters::forms::TLimiteCaracteres(caja, 13);
 }
 
+PiezaLinea PiezaReferenciaLeida(const char* nombre, const QString& ayuda)
+{
+    return {.nombre = nombre,
+            .rol = RolLinea::Referencia,
+            .campo = "REFERENCIA",
+            .ancho = 120,
+            .propia = true,
+            .preparar = [ayuda](datamodel::forms::TCDBEdit* c) { CajaReferenciaLeida(c, ayuda); }};
+}
+
 void CajaCantidad(datamodel::forms::TCDBEdit* caja)
 {
     const bool decimales = masters::Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);

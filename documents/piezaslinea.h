@@ -37,6 +37,8 @@ PiezaLinea EtiquetaLinea(const QString& texto);
 // A reference typed or read: the reader's "W" prefix dropped, at most 13 characters, and the
 // keys it takes as its tooltip.
 void CajaReferenciaLeida(datamodel::forms::TCDBEdit* caja, const QString& ayuda);
+// The line panel's reference box `nombre` on REFERENCIA, 120 wide, read as above.
+PiezaLinea PiezaReferenciaLeida(const char* nombre, const QString& ayuda);
 
 // A quantity: digits, "-" and, with decimal quantities, ","; at most 7 characters with
 // decimals, else 4.

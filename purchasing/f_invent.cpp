@@ -79,16 +79,8 @@ DescripcionEditor Tf_inventario::describir()
                  {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
     d.linea = {
         EtiquetaLinea(QStringLiteral("Referencia :")),
-        {.nombre = "REFERENCIA",
-         .rol = RolLinea::Referencia,
-         .campo = "REFERENCIA",
-         .ancho = 120,
-         .propia = true,
-         .preparar =
-             [](TCDBEdit* c) {
-                 documents::forms::CajaReferenciaLeida(
-                     c, QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo"));
-             }},
+        documents::forms::PiezaReferenciaLeida("REFERENCIA",
+                                               QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo")),
         {.nombre = "btn_busca", .rol = RolLinea::Otra, .texto = QStringLiteral("..."), .acto = [this] { buscarArticulo(); }},
         {.nombre = "DESCRIPCIO", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true},
         EtiquetaLinea(QStringLiteral("Inic. :")),

@@ -111,22 +111,16 @@ DescripcionEditor TF_Traspaso::describir()
                  otra("btn_disco", "F9", [this] { btn_discoClick(); }),
                  otra("Btn_Imprimir", "F12", [this] { Btn_ImprimirClick(); }),
                  {"Btn_salir", QStringLiteral("Esc"), AccionBoton::Salir}};
-    d.linea = {
-        EtiquetaLinea(QStringLiteral("Cantidad :")),
-        {.nombre = "CDBEdit1",
-         .rol = RolLinea::Cantidad,
-         .campo = "CANTIDAD",
-         .ancho = 70,
-         .propia = true,
-         .preparar = documents::forms::CajaCantidad},
-        EtiquetaLinea(QStringLiteral("Referencia :")),
-        {.nombre = "CDBEdit2",
-         .rol = RolLinea::Referencia,
-         .campo = "REFERENCIA",
-         .ancho = 120,
-         .propia = true,
-         .preparar = [](TCDBEdit* c) { documents::forms::CajaReferenciaLeida(c, QStringLiteral("[F10] Buscar Artículo")); }},
-        {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
+    d.linea = {EtiquetaLinea(QStringLiteral("Cantidad :")),
+               {.nombre = "CDBEdit1",
+                .rol = RolLinea::Cantidad,
+                .campo = "CANTIDAD",
+                .ancho = 70,
+                .propia = true,
+                .preparar = documents::forms::CajaCantidad},
+               EtiquetaLinea(QStringLiteral("Referencia :")),
+               documents::forms::PiezaReferenciaLeida("CDBEdit2", QStringLiteral("[F10] Buscar Artículo")),
+               {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
     d.rejilla = "DBGrid1";
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
@@ -630,9 +624,13 @@ void TF_Traspaso::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F12:
         e->accept();
         if (!navegando()) return;
-        if (e->key() == Qt::Key_F8) btn_borrarClick();
-        else if (e->key() == Qt::Key_F9) btn_discoClick();
-        else TFormBase::keyPressEvent(e);
+        switch (e->key()) {
+        case Qt::Key_F2: onAdd(); break;
+        case Qt::Key_F3: onDelete(); break;
+        case Qt::Key_F8: btn_borrarClick(); break;
+        case Qt::Key_F9: btn_discoClick(); break;
+        default: onDrawer(); break;
+        }
         return;
     case Qt::Key_F10:
     case Qt::Key_F11: e->accept(); return;

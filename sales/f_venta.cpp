@@ -22,16 +22,16 @@ namespace sales::forms {
 using shell::Opcion;
 
 TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_TABLAS& dm, QWidget* parent)
-    : TFormBase(parent), tipo_(tipo), menu_(menu), dm_(dm), cab_(tipo.Cabecera(dm)), det_(tipo.Detalle(dm))
+    : EditorDocumento(Describir(this, tipo, dm), parent),
+      tipo_(tipo),
+      menu_(menu),
+      dm_(dm),
+      DT_CAB(fuenteCabecera()),
+      DT_DET(fuenteLineas())
 {
-    setObjectName(tipo.nombreFormulario);
-    setWindowTitle(tipo.tituloDiseno);
-    CrearControles();
-    Disponer();
-    Conectar();
-    CrearCobro();
-    CrearPartes();
-    FormCreate();
+    construir();
+    // The base's browsing status stands for the screen's own (or its failed table's).
+    Estado(tablasAbiertas_ ? textos::ModoConsulta() : textos::TablaCerrada());
     // The screen sees every key before its controls do.
     qApp->installEventFilter(this);
 }

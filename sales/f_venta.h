@@ -61,6 +61,11 @@
 //     as every lock does, then is refused with the engine's message; the line stays as
 //     stored and nothing of it changes.
 //
+// The screen is a document of the editor base (documents/editordocumento.h): its kind's
+// description (f_venta_descripcion.cpp) gives the base its tables, key bar, grid and status
+// line; the base makes those widgets, holds the header's and lines' data sources and runs
+// the browsing and typing modes' common part (line panel, header, keys of browsing), and the
+// screen lays everything out itself (Disponer) and adds its own to each mode.
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
 // keys, whatever has the focus, then the keys of the box that has it; the first row whose act
 // uses the key stops it. What tells the two screens apart is data of their kinds (TipoVenta).
@@ -85,6 +90,7 @@
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
 #include "datamodel/totalesdocumento.h"
+#include "documents/editordocumento.h"
 #include "documents/entorno.h"
 #include "documents/tablateclas.h"
 #include "platform/core/datalink.h"
@@ -141,7 +147,7 @@ struct AccesoVenta;
 
 namespace sales::forms {
 
-class TfVenta : public platform::qt::TFormBase {
+class TfVenta : public documents::forms::EditorDocumento {
     Q_OBJECT
 public:
     // Builds the screen on the main window's settings and the data module and opens its
@@ -154,8 +160,8 @@ public:
     // The screen shows itself modally; a screen whose preparation closed it returns at once.
     int exec() override;
 
-    void ModoEdicion();
-    void ModoConsulta();
+    void ModoEdicion() override;
+    void ModoConsulta() override;
     // Keeps the lines table on the shown sale's lines.
     void FiltroDetalles();
     // The same after a line of the sale being entered was written: a range already on the
@@ -229,6 +235,23 @@ protected:
     void done(int r) override;
     void onLeave() override;
     bool recordBeingEdited() const override;
+    // The base's widgets laid out by the screen's own step (Disponer).
+    void disponer(QWidget* cabecera, QWidget* totales) override;
+    // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
+    QString buscarDocumento() override { return {}; }
+    // The screen's keys are its own rows (f_venta_teclas.cpp). A key they leave (its act
+    // failed) does no more than on a plain form: never one of the base's document acts.
+    void keyPressEvent(QKeyEvent* e) override { TFormBase::keyPressEvent(e); }
+    void onAdd() override {}
+    void onDelete() override {}
+    void onModify() override {}
+    void onSearch() override {}
+    void onPrint() override {}
+    void onDrawer() override {}
+    void onPrior() override {}
+    void onNext() override {}
+    void onFirst() override {}
+    void onLast() override {}
 
 private:
     // Lets the tests stand in for a finished sale and for the invoicing the finish calls.
@@ -303,8 +326,25 @@ private:
     QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
     QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
     // The status bar.
+    QFrame* panelEstado_ = nullptr;
     QLabel *estadoPosicion_ = nullptr, *estadoTexto_ = nullptr, *estadoCambio_ = nullptr;
     datamodel::forms::TRecNoLabel* posicion_ = nullptr;
+
+    // --- The screen as the editor base's document (f_venta_descripcion.cpp) ---------------
+    // A button of the key bar: where the screen keeps it, its name, caption and hint.
+    struct TeclaBarra {
+        QPushButton* TfVenta::*boton;
+        const char* nombre;
+        QString texto, ayuda;
+        bool soloConsultando = false;       // shown while browsing only
+        void (TfVenta::*acto)() = nullptr;  // its click (none: a part wires it)
+    };
+    static std::vector<TeclaBarra> TeclasBarra(const TipoVenta& tipo);
+    static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);
+    // The widgets the base made, under the roles the screen gives them.
+    void TomarControles();
+    // Wires the screen and its parts and opens its tables (the base's opening step).
+    void Preparar();
 
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
     void CrearControles();
@@ -539,10 +579,9 @@ private:
     const TipoVenta& tipo_;
     shell::TMenuState& menu_;
     datamodel::TDM_TABLAS& dm_;
-    engine::TDvDbf& cab_;
-    engine::TDvDbf& det_;
-    platform::DataSource DT_CAB;
-    platform::DataSource DT_DET;
+    // The base's data sources of the header and the lines.
+    platform::DataSource& DT_CAB;
+    platform::DataSource& DT_DET;
     QDateTime creada_;
     std::array<std::string, 20> usuario_;  // operator keys, never shown
     std::vector<ColumnaArticulo> columnasArticulos_;

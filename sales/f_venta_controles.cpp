@@ -29,18 +29,23 @@ template <class W> W* named(W* w, const char* name)
     return w;
 }
 
-// A key button of the top bar: the keyboard drives the screen, so no button takes the
-// focus away from the fields or acts on Enter.
+// A key button: the keyboard drives the screen, so no button takes the focus away from the
+// fields or acts on Enter.
+QPushButton* comoTecla(QPushButton* b)
+{
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    // As narrow as its caption allows: the screen's keys all fit across 800 pixels.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+    b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
+    return b;
+}
+
 QPushButton* tecla(QWidget* parent, const char* name, const QString& caption, const QString& hint)
 {
     auto* b = named(new QPushButton(caption, parent), name);
     b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    // As narrow as its caption allows: the screen's keys all fit across 800 pixels.
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 20);
-    b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
-    return b;
+    return comoTecla(b);
 }
 
 QLabel* etiqueta(QWidget* parent, const char* name, const QString& caption)
@@ -63,41 +68,6 @@ void TfVenta::CrearControles()
     using datamodel::forms::TCDBEdit;
     using platform::qt::TDBEdit;
 
-    barraTeclas_ = named(new QWidget(this), "pn_botones");
-    // The key bar: each key's button, name, caption and hint.
-    const struct {
-        QPushButton* TfVenta::*boton;
-        const char* nombre;
-        QString texto, ayuda;
-    } teclas[] = {
-        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual")},
-        {&TfVenta::btnBorrar_, "Btn_borrar", QStringLiteral("F3"), QString()},
-        {&TfVenta::btnModificar_, "Btn_modificar", QStringLiteral("F4"), QString()},
-        {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
-         QStringLiteral("Registrar un nuevo cliente en la base de datos")},
-        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString()},
-        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo_.ayudaRegalo},
-        {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
-         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual")},
-        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString()},
-        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString()},
-        {&TfVenta::btnVale_, "btn_dev", QStringLiteral("Dev."),
-         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual")},
-        // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
-        // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo_.ayudaCopia},
-        {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
-         QStringLiteral("Busqueda de Precios en el fichero de Artículos")},
-        {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
-        {&TfVenta::btnSalir_, "btn_salir", QStringLiteral("Esc"), QString()},
-        {&TfVenta::btnPrimera_, "Btn_inicio", QStringLiteral("|<"), QString()},
-        {&TfVenta::btnAnterior_, "Btn_anterior", QStringLiteral("<"), QString()},
-        {&TfVenta::btnSiguiente_, "Btn_Siguiente", QStringLiteral(">"), QString()},
-        {&TfVenta::btnUltima_, "Btn_ultimo", QStringLiteral(">|"), QString()},
-    };
-    for (const auto& t : teclas) this->*t.boton = tecla(barraTeclas_, t.nombre, t.texto, t.ayuda);
-
-    panelCabecera_ = named(new QFrame(this), "pn_op1");
     rotuloNumero_ = etiqueta(panelCabecera_, "lb_numero", tipo_.etiquetaNumero);
     numero_ = campo<TDBEdit>(panelCabecera_, "N_ALBARAN", true);
     operador_ = campo<TCDBEdit>(panelCabecera_, "OPERADOR", false);
@@ -124,7 +94,6 @@ void TfVenta::CrearControles()
     calendario_ = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
     calendario_->hide();
 
-    panelLinea_ = named(new QFrame(this), "Panel1");
     btnBascula_ = tecla(panelLinea_, "btn_bascula", QStringLiteral(" F9"),
                         QStringLiteral("Activación de la Báscula de Pesaje"));
     cantidad_ = campo<TCDBEdit>(panelLinea_, "CDBEdit1", false);
@@ -146,8 +115,6 @@ void TfVenta::CrearControles()
     noExiste->setStyleSheet(QStringLiteral("color: darkred; font-size: 18px; font-weight: bold;"));
     (new QVBoxLayout(avisoReferencia_))->addWidget(noExiste);
     avisoReferencia_->hide();
-
-    rejilla_ = named(new platform::qt::TDBGrid(this), "p_datos");
 
     panelTotales_ = named(new QFrame(this), "Panel2");
     for (int i = 0; i < 4; ++i) {
@@ -180,26 +147,32 @@ void TfVenta::CrearControles()
     if (tipo_.EsContado()) btnImpagados_ = tecla(grupoPendientes_, "btn_impagado", QStringLiteral("..."), QString());
     btnQuitarFactura_ = tecla(panelCabecera_, "BTN_BORRAFAC", QStringLiteral("X"), QString());
 
-    auto* barra = named(new QFrame(this), "pn_estado");
-    estadoPosicion_ = etiqueta(barra, "statusp_0", QString());
-    estadoTexto_ = etiqueta(barra, "statusp_1", QString());
-    estadoCambio_ = etiqueta(barra, "statusp_2", QString());
-    posicion_ = named(new datamodel::forms::TRecNoLabel(barra), "RecNoLabel1");
-    posicion_->hide();
+    panelEstado_ = named(new QFrame(this), "pn_estado");
+    estadoCambio_ = etiqueta(panelEstado_, "statusp_2", QString());
 }
 
 void TfVenta::Disponer()
 {
+    barraTeclas_ = named(new QWidget(this), "pn_botones");
     auto* botones = new QHBoxLayout(barraTeclas_);
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
+    // The base's key buttons, with the screen's own padding and widths.
+    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(this->*t.boton)->setStyleSheet(QString());
     for (QPushButton* b : {btnNueva_, btnBorrar_, btnModificar_, btnCliente_, btnFactura_, btnArticulos_, btnRegalo_,
                            btnTicket_, btnCopia_, btnBuscarVenta_, btnDocumento_, btnVale_, btnCajon_, btnSalir_})
         botones->addWidget(b);
     botones->addStretch();
     for (QPushButton* b : {btnPrimera_, btnAnterior_, btnSiguiente_, btnUltima_}) botones->addWidget(b);
+    // The lines grid takes the focus like any other control of the screen, after the line's
+    // boxes (the base made it before them): a box left by Tab goes where it always went.
+    rejilla_->setFocusPolicy(Qt::StrongFocus);
+    // (The amount never takes the focus; the order is only set between two that may.)
+    importe_->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(importe_, rejilla_);
+    importe_->setFocusPolicy(Qt::NoFocus);
 
-    auto* cabecera = new QGridLayout(panelCabecera_);
+    auto* cabecera = static_cast<QGridLayout*>(panelCabecera_->layout());
     auto rotulo = [this](const QString& texto) { return new QLabel(texto, panelCabecera_); };
     QWidget* const primeraFila[] = {rotuloNumero_,
                                     numero_,
@@ -233,7 +206,7 @@ void TfVenta::Disponer()
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
     if (cliente_) AnchoJusto(cliente_, {QStringLiteral("999999")});
 
-    auto* linea = new QHBoxLayout(panelLinea_);
+    auto* linea = static_cast<QHBoxLayout*>(panelLinea_->layout());
     linea->setContentsMargins(2, 2, 2, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{btnBascula_, cantidad_, referencia_, descripcion_, precio_,
                                                       descuentoLinea_, importe_})
@@ -282,7 +255,7 @@ void TfVenta::Disponer()
     impagados->addWidget(pendienteImporte_);
     if (btnImpagados_) impagados->addWidget(btnImpagados_);
 
-    auto* estado = new QHBoxLayout(estadoPosicion_->parentWidget());
+    auto* estado = new QHBoxLayout(panelEstado_);
     estado->setContentsMargins(2, 0, 2, 0);
     estado->addWidget(estadoPosicion_, 1);
     estado->addWidget(estadoTexto_, 2);
@@ -298,7 +271,7 @@ void TfVenta::Disponer()
     todo->addWidget(rejilla_, 1);
     todo->addWidget(panelTotales_);
     todo->addWidget(panelCobro_);
-    todo->addWidget(estadoPosicion_->parentWidget());
+    todo->addWidget(panelEstado_);
     // The notice and the calendar are laid over the screen when they show (MostrarEncima).
     resize(800, 600);
     CrearControlesLinea();
@@ -345,6 +318,8 @@ void TfVenta::Conectar()
         CabeceraCambiada();
         MarcarVentaEnCurso();
     };
+    // The header goes into edit by itself when typed into (the base's documents do not).
+    DT_CAB.SetAutoEdit(true);
     DT_DET.SetAutoEdit(false);
     // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
     auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
@@ -354,22 +329,10 @@ void TfVenta::Conectar()
         });
     };
     al(btnCalendario_, &TfVenta::btn_calendarioClick);
-    al(btnNueva_, &TfVenta::btn_insertarClick);
-    al(btnCliente_, &TfVenta::btn_clienteClick);
     al(btnMinimizar_, &TfVenta::btnMinimizarClick);
     if (btnBuscarCliente_) al(btnBuscarCliente_, &TfVenta::Busca_cli);
     ConectarLinea();
     ConectarFactura();
-    al(btnModificar_, &TfVenta::Btn_modificarClick);
-    al(btnBorrar_, &TfVenta::Btn_borrarClick);
-    al(btnBuscarVenta_, &TfVenta::Btn_BuscaClick);
-    al(btnArticulos_, &TfVenta::btn_articulosClick);
-    al(btnSalir_, &TfVenta::btn_salirClick);
-    al(btnAnterior_, &TfVenta::Btn_anteriorClick);
-    al(btnSiguiente_, &TfVenta::Btn_SiguienteClick);
-    al(btnUltima_, &TfVenta::Btn_ultimoClick);
-    al(btnPrimera_, &TfVenta::Btn_inicioClick);
-    al(btnCopia_, &TfVenta::Btn_Imprimir_t_copiaBoton);
     connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
 }
 

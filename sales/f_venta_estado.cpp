@@ -113,18 +113,17 @@ void TfVenta::PonerModo(Modo m)
 void TfVenta::ModoEdicion()
 {
     PonerModo(Modo::Edicion);
+    // The base shows the line panel, opens the header, lets the lines go into edit by
+    // themselves and hides the keys of browsing.
+    EditorDocumento::ModoEdicion();
     panelTotales_->setEnabled(true);
-    panelCabecera_->setEnabled(true);
-    panelLinea_->show();
     panelLinea_->setEnabled(true);
     panelCobro_->hide();
     descuentoVenta_->setReadOnly(false);
     dtoPendiente_ = false;
     btnQuitarFactura_->show();
-    DT_DET.SetAutoEdit(true);
-    for (QPushButton* b : {btnBuscarVenta_, btnNueva_, btnFactura_, btnBorrar_, btnModificar_, btnCliente_, btnTicket_,
-                           btnCopia_, btnRegalo_, btnVale_, btnDocumento_})
-        b->hide();
+    btnBorrar_->hide();
+    btnModificar_->hide();
 }
 
 void TfVenta::ModoConsulta()
@@ -132,17 +131,14 @@ void TfVenta::ModoConsulta()
     // The looping alert sound belongs to line entry; nothing plays while browsing.
     PonerModo(Modo::Consulta);
     avisoReferencia_->hide();
-    panelLinea_->hide();
+    // The base hides the line panel, closes the header, keeps the lines from going into
+    // edit and shows the keys of browsing.
+    EditorDocumento::ModoConsulta();
     panelTotales_->setEnabled(false);
-    panelCabecera_->setEnabled(false);
-    DT_DET.SetAutoEdit(false);
     btnQuitarFactura_->hide();
     // The calendar belongs to a modification: the next sale, new or changed, starts without it.
     btnCalendario_->hide();
     calendario_->hide();
-    for (QPushButton* b :
-         {btnBuscarVenta_, btnNueva_, btnFactura_, btnCliente_, btnTicket_, btnCopia_, btnRegalo_, btnVale_, btnDocumento_})
-        b->show();
     const bool sinF3F4 = menu_.Restringido && menu_.NivelSeguridad == 5;
     btnBorrar_->setVisible(!sinF3F4);
     btnModificar_->setVisible(!sinF3F4);

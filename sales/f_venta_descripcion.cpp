@@ -1,0 +1,131 @@
+// The sale screen as a document of the editor base: its two tables, its key bar, its grid
+// and its status line, the credit and the cash screen read from their kind. The base makes
+// those widgets; the screen lays them out with its own (f_venta_controles.cpp).
+#include <QByteArray>
+#include <QLabel>
+#include <QPushButton>
+
+#include "datamodel/recnolbl.h"
+#include "datamodel/udatos.h"
+#include "documents/estadolinea.h"
+#include "platform/core/exceptions.h"
+#include "sales/f_venta.h"
+
+namespace sales::forms {
+
+using documents::forms::AccionBoton;
+using documents::forms::BotonBarra;
+using documents::forms::DescripcionEditor;
+
+std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
+{
+    // Each key's button, name, caption and hint, in the bar's order of creation; true: a key
+    // of browsing only, hidden while a sale is entered; then the screen's act of its click
+    // (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp).
+    return {
+        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"),
+         true, &TfVenta::btn_insertarClick},
+        {&TfVenta::btnBorrar_, "Btn_borrar", QStringLiteral("F3"), QString(), false, &TfVenta::Btn_borrarClick},
+        {&TfVenta::btnModificar_, "Btn_modificar", QStringLiteral("F4"), QString(), false, &TfVenta::Btn_modificarClick},
+        {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
+         QStringLiteral("Registrar un nuevo cliente en la base de datos"), true, &TfVenta::btn_clienteClick},
+        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString(), true},
+        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
+        {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
+         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
+        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString(), true, &TfVenta::Btn_BuscaClick},
+        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString(), true},
+        {&TfVenta::btnVale_, "btn_dev", QStringLiteral("Dev."),
+         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
+        // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
+        // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
+        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia, true,
+         &TfVenta::Btn_Imprimir_t_copiaBoton},
+        {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
+         QStringLiteral("Busqueda de Precios en el fichero de Artículos"), false, &TfVenta::btn_articulosClick},
+        {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
+        {&TfVenta::btnSalir_, "btn_salir", QStringLiteral("Esc"), QString(), false, &TfVenta::btn_salirClick},
+        {&TfVenta::btnPrimera_, "Btn_inicio", QStringLiteral("|<"), QString(), false, &TfVenta::Btn_inicioClick},
+        {&TfVenta::btnAnterior_, "Btn_anterior", QStringLiteral("<"), QString(), false, &TfVenta::Btn_anteriorClick},
+        {&TfVenta::btnSiguiente_, "Btn_Siguiente", QStringLiteral(">"), QString(), false, &TfVenta::Btn_SiguienteClick},
+        {&TfVenta::btnUltima_, "Btn_ultimo", QStringLiteral(">|"), QString(), false, &TfVenta::Btn_ultimoClick},
+    };
+}
+
+DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm)
+{
+    // The window's object name outlives the description: one per kind.
+    static const QByteArray credito = TipoVenta::Credito().nombreFormulario.toLatin1();
+    static const QByteArray contado = TipoVenta::Contado().nombreFormulario.toLatin1();
+    DescripcionEditor d{};
+    d.cabecera = &tipo.Cabecera(dm);
+    d.lineas = &tipo.Detalle(dm);
+    d.contadorLineas = &dm.SiguienteLinea;
+    d.clave = "C_ALBARAN";
+    d.claveLineas = "N_ALBARAN";
+    d.numero = "N_ALBARAN";
+    d.objeto = (tipo.EsContado() ? contado : credito).constData();
+    d.titulo = tipo.tituloDiseno;
+    d.tituloTal = true;
+    d.nombre = QStringLiteral("Venta");
+    d.noModificar = tipo.noHayVentas;
+    d.noCerrar = tipo.cierreRechazado;
+    // A key is the screen's own row (f_venta_teclas.cpp); a click runs its act as the screen's
+    // handlers run: guarded, the screen inside a handler.
+    for (const TeclaBarra& t : TeclasBarra(tipo)) {
+        std::function<void()> acto;
+        if (t.acto)
+            acto = [v, h = t.acto] {
+                Manejando m(v->enManejador_);
+                platform::guarded([&] { (v->*h)(); });
+            };
+        d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda, t.soloConsultando, std::move(acto)});
+    }
+    d.rejilla = "p_datos";
+    d.sinTotales = true;  // the sale's totals are its own panel, with its clickable total
+    d.barra = {"statusp_0", "statusp_1"};
+    // The screen opens its tables in its kind's order, with its own messages and its own rule
+    // for a table that fails; it stays to be shown in every case (exec() closes it at once when
+    // the failure closes the screen).
+    d.abrir = [v] {
+        v->Preparar();
+        return true;
+    };
+    d.ganchos.filtrarLineas = [v] { v->FiltroDetalles(); };
+    d.sinTeclasComunes = true;  // the screen's keys are its own tables
+    return d;
+}
+
+void TfVenta::TomarControles()
+{
+    for (const TeclaBarra& t : TeclasBarra(tipo_)) this->*t.boton = boton(t.nombre);
+    panelCabecera_ = static_cast<QFrame*>(panelCabecera());
+    panelLinea_ = static_cast<QFrame*>(panelLinea());
+    rejilla_ = rejilla();
+    estadoPosicion_ = barra().izquierda;
+    estadoTexto_ = barra().derecha;
+    posicion_ = barra().posicion;
+    posicion_->setObjectName(QStringLiteral("RecNoLabel1"));
+    // The line's state shows in the screen's own lamps.
+    if (auto* e = panelLinea_->findChild<documents::forms::EstadoLinea*>()) e->hide();
+    // The base's key row and status row are laid out again by the screen.
+    delete filaBotones();
+    delete barra().fila;
+}
+
+void TfVenta::disponer(QWidget*, QWidget*)
+{
+    TomarControles();
+    CrearControles();
+    Disponer();
+}
+
+void TfVenta::Preparar()
+{
+    Conectar();
+    CrearCobro();
+    CrearPartes();
+    FormCreate();
+}
+
+}  // namespace sales::forms
