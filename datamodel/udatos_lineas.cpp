@@ -31,6 +31,7 @@
 #include "datamodel/camposlinea.h"
 #include "datamodel/opciones.h"
 #include "datamodel/preciolinea.h"
+#include "datamodel/totalesventa.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
@@ -164,7 +165,7 @@ bool TDM_TABLAS::ClienteExento(LineKind kind)
 {
     // The document's own client: a sale to no client (code 0) is never exempt, whatever
     // client record another form left current.
-    if (kind == LineKind::Credito) return S(TB_CDTO_CAB, "exento") == "S";
+    if (kind == LineKind::Credito) return CabeceraExenta(TB_CDTO_CAB);
     if (kind != LineKind::PedidoCliente) return false;
     return Buscar(TB_CLIENTES, I(TB_PEDC_CAB, "CLIENTE")) && S(TB_CLIENTES, "EXCENTO") == "S";
 }

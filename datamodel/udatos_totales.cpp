@@ -8,6 +8,7 @@
 #include "datamodel/marcaventa.h"
 #include "datamodel/sumaslineas.h"
 #include "datamodel/totalesdocumento.h"
+#include "datamodel/totalesventa.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "datamodel/udatos_settings.h"
@@ -39,8 +40,7 @@ void TDM_TABLAS::AnadirLineaGuardada(engine::TDvDbf& l)
     SumasLineas* guardadas = Guardadas(l);
     if (!guardadas) return;
     guardadas->Anadir(
-        l, LineaSumada{S(l, kDocumentoLinea), static_cast<std::int32_t>(I(l, "N_LINEA")),
-                       LineaTotal{I(l, "T_IVA"), D(l, "IMPORTE"), D(l, "IMPORTEN"), D(l, "DTO_EU"), D(l, "CANTIDAD")}});
+        l, LineaSumada{S(l, kDocumentoLinea), static_cast<std::int32_t>(I(l, "N_LINEA")), LeerLineaTotal(l, true)});
 }
 
 void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines, std::int32_t& nextLine, bool discount,
@@ -50,18 +50,7 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
     auto finish = [&] {
         lines.EnableControls();
         const TotalesVenta t = Totales(sumas, MenuSettings().TiposIva(), MenuSettings().ModoPrecios(), exemptClient);
-        static const char* const kIva[] = {"IVA1", "IVA2", "IVA3", "IVA4"};
-        static const char* const kCuota[] = {"IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU"};
-        static const char* const kBase[] = {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU"};
-        for (std::size_t s = 0; s < 4; ++s) SetD(header, kIva[s], t.iva[s]);
-        if (discount) SetD(header, "IMP_DTO", t.impDto);
-        if (!t.importes) return;
-        for (std::size_t s = 0; s < 4; ++s) {
-            SetD(header, kCuota[s], t.cuota[s]);
-            SetD(header, kBase[s], t.base[s]);
-        }
-        SetD(header, "TTBASE_EU", t.ttBase);
-        SetD(header, "TOTAL_EU", t.total);
+        PonerTotalesVenta(header, t, discount);
     };
 
     lines.DisableControls();
@@ -87,8 +76,7 @@ void TDM_TABLAS::RecalcularTotales(engine::TDvDbf& header, engine::TDvDbf& lines
             nextLine = static_cast<std::int32_t>(I(lines, "N_LINEA") + 1);
             while (!lines.Eof()) {
                 // Orders carry no discount: it is left out of their sums.
-                const LineaTotal linea{I(lines, "T_IVA"), D(lines, "IMPORTE"), D(lines, "IMPORTEN"),
-                                       discount ? D(lines, "DTO_EU") : 0.0, discount ? D(lines, "CANTIDAD") : 0.0};
+                const LineaTotal linea = LeerLineaTotal(lines, discount);
                 Acumular(sumas, linea);
                 if (docField)
                     leidas.push_back(LineaSumada{S(lines, docField), static_cast<std::int32_t>(I(lines, "N_LINEA")), linea});

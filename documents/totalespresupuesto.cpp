@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "datamodel/totalesventa.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/money.h"
@@ -61,18 +62,7 @@ TotalesPresupuesto CalcularTotalesPresupuesto(const datamodel::SumasVenta& sumas
     return t;
 }
 
-void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t)
-{
-    if (!t.importes) return;
-    static const char* const kCuota[] = {"IVA1_EU", "IVA2_EU", "IVA3_EU", "IVA4_EU"};
-    static const char* const kBase[] = {"NETO1_EU", "NETO2_EU", "NETO3_EU", "NETO4_EU"};
-    for (std::size_t k = 0; k < 4; ++k) {
-        cabecera.FieldByName(kCuota[k]).SetAsFloat(t.cuota[k]);
-        cabecera.FieldByName(kBase[k]).SetAsFloat(t.base[k]);
-    }
-    cabecera.FieldByName("TTBASE_EU").SetAsFloat(t.ttBase);
-    cabecera.FieldByName("TOTAL_EU").SetAsFloat(t.total);
-}
+void FijarImportes(platform::DataSet& cabecera, const TotalesPresupuesto& t) { datamodel::PonerImportesVenta(cabecera, t); }
 
 void TotalizarPresupuesto(engine::TDvDbf& det, platform::DataSet& cab, const std::array<std::int64_t, 4>& tipos,
                           const std::string& modo, std::int32_t& siguienteLinea)
@@ -88,9 +78,7 @@ void TotalizarPresupuesto(engine::TDvDbf& det, platform::DataSet& cab, const std
             // The lines' tag is descending: the first is the highest.
             siguienteLinea = static_cast<std::int32_t>(det.FieldByName("N_LINEA").AsInteger() + 1);
             for (; !det.Eof(); det.Next()) {
-                datamodel::Acumular(
-                    sumas, datamodel::LineaTotal{det.FieldByName("T_IVA").AsInteger(), det.FieldByName("IMPORTE").AsFloat(),
-                                                 det.FieldByName("IMPORTEN").AsFloat(), 0, 0});
+                datamodel::Acumular(sumas, datamodel::LeerLineaTotal(det, false));
                 beneficio += platform::Money::fromDouble(
                     det.FieldByName(modo == "C" ? "BENEFICIO" : "BENEFICION").AsFloat());
             }

@@ -18,15 +18,9 @@ class TDvDbf;
 
 namespace documents {
 
-struct TotalesPresupuesto {
-    std::array<double, 4> iva{};  // IVA1..IVA4, rates in percent
-    // Set only for the price modes "C" and "S"; otherwise the header keeps its amounts.
-    bool importes = false;
-    std::array<double, 4> cuota{};  // IVA1_EU..IVA4_EU, in cents
-    std::array<double, 4> base{};   // NETO1_EU..NETO4_EU, in cents
-    double ttBase = 0;              // TTBASE_EU
-    double total = 0;               // TOTAL_EU
-};
+// The header values, as the sale's totals hold them; a quote carries no discount amount
+// (impDto stays 0).
+using TotalesPresupuesto = datamodel::TotalesVenta;
 
 // `sumas`: the lines' IMPORTE (bruto) and IMPORTEN (neto) per slot in ten-thousandths;
 // `dto`: the quote's discount percent; `tipos`: the year's rates x 10,000; `modo`: "C"

@@ -7,19 +7,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "datamodel/camposlinea.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/descuentocabecera.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
+#include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
-
-namespace {
-}  // namespace
 
 int TfVenta::DescuentoTecleado() const { return descuentoVenta_->text().trimmed().toInt(); }
 
@@ -49,11 +47,7 @@ void TfVenta::DTOExit()
 {
     if (!dtoPendiente_) return;
     dtoPendiente_ = false;
-    int dto = DescuentoTecleado();
-    if (menu_.Restringido) {
-        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
-        if (dto > maximo) dto = maximo;
-    }
+    const int dto = static_cast<int>(DescuentoPermitido(DescuentoTecleado(), menu_.Restringido, menu_.DtoMaximoOperador));
     cab_.FieldByName("DTO").SetAsInteger(dto);
     if (dto != dtoEntrada_) {
         AplicarDtoCabecera();
@@ -89,26 +83,7 @@ void TfVenta::AbrirCobro()
 
 void TfVenta::AplicarDtoCabecera()
 {
-    const double dto = static_cast<double>(cab_.FieldByName("DTO").AsInteger());
-    const datamodel::DocumentoPrecio d = DocumentoVenta();
-    det_.DisableControls();
-    try {
-        det_.First();
-        while (!det_.Eof()) {
-            det_.Edit();
-            const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
-            datamodel::LineaPrecio linea = antes;
-            linea.dto = dto;
-            datamodel::DescuentoPorUnidad(linea, d);
-            datamodel::EscribirLineaPrecio(det_, antes, linea);
-            det_.Post();
-            det_.Next();
-        }
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    datamodel::AplicarDescuentoCabecera(det_, static_cast<double>(cab_.FieldByName("DTO").AsInteger()), DocumentoVenta());
 }
 
 void TfVenta::TOTALClick()

@@ -15,6 +15,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/f_venta.h"
 #include "sales/preguntano.h"
+#include "sales/ventaguardada.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -56,12 +57,13 @@ void TfVenta::CorregirVentaMostrada()
                         .arg(numero);
     // The till died before the payment: the header holds nothing tendered, as a sale paid
     // with nothing. The cashier is offered the payment now, and told the way to it later.
-    double total = 0, entregado = 0;
+    double total = 0;
+    bool sinCobro = false;
     platform::guarded([&] {
         total = cab_.FieldByName("TOTAL_EU").AsFloat();
-        entregado = cab_.FieldByName("ENTREGA").AsFloat() + cab_.FieldByName("ENTREGA1").AsFloat();
+        sinCobro = VentaSinCobro(cab_);
     });
-    if (total == 0 || entregado != 0) {
+    if (!sinCobro) {
         platform::qt::MD()->MessageDlg(aviso, platform::qt::mtWarning, platform::qt::mbOK);
         // The notice came by itself, not from a key: the screen takes the keyboard back.
         activateWindow();

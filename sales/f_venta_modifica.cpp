@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
 
 #include "datamodel/cdbedit.h"
 #include "engine/udvfds.h"
@@ -14,6 +15,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/claveoperador.h"
 #include "sales/f_venta.h"
+#include "sales/ventaguardada.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -34,20 +36,16 @@ QString recortado(const std::string& s)
 void TfVenta::Btn_modificarClick()
 {
     if (!tablasAbiertas_) return;
-    // The shown sale and the run's last sale as texts; an empty table and a run with no
-    // sale yet both read as nothing.
-    const QString mostrada = cab_.IsEmpty() ? QString() : QString::number(cab_.FieldByName("N_ALBARAN").AsInteger());
-    const std::int64_t ultima = menu_.*(tipo_.ultimaVenta);
-    const QString ultimaTexto = ultima == 0 ? QString() : QString::number(ultima);
-
-    if (mostrada != ultimaTexto) {
+    const std::optional<std::int64_t> mostrada =
+        cab_.IsEmpty() ? std::nullopt : std::optional<std::int64_t>(cab_.FieldByName("N_ALBARAN").AsInteger());
+    if (AlcanceModificacion(mostrada, menu_.*(tipo_.ultimaVenta)) == AlcanceCambio::SoloCobro) {
         if (MD()->Confirm(tipo_.preguntaCobro)) {
             PonerModo(Modo::Modifica);
             mcobros();
         }
         return;
     }
-    if (menu_.OpcionesGenerales.En(shell::Opcion::Perfil) == 'B') {
+    if (PerfilSinModificar(menu_.OpcionesGenerales.En(shell::Opcion::Perfil))) {
         MD()->Inform(textos::PermisoDenegado());
         return;
     }
@@ -58,15 +56,15 @@ void TfVenta::Btn_modificarClick()
     }
     if (tipo_.visorAntesDeFactura) VisorOperacion(3);
     const QString factura = recortado(cab_.FieldByName("FACTURA").AsString());
-    if (!factura.isEmpty()) {
-        if (factura != QLatin1String("00000000")) {
-            ventaFacturada_ = true;
-            MD()->Inform(textos::VentaFacturada(tipo_, factura));
-        } else {
-            MD()->Inform(textos::NoFacturable());
-        }
+    switch (EstadoFactura(factura.toStdString())) {
+    case FacturaVenta::Facturada:
+        ventaFacturada_ = true;
+        MD()->Inform(textos::VentaFacturada(tipo_, factura));
+        break;
+    case FacturaVenta::NoFacturable: MD()->Inform(textos::NoFacturable()); break;
+    case FacturaVenta::Ninguna: break;
     }
-    if (menu_.Restringido && menu_.NivelSeguridad == 4) {
+    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad)) {
         if (!ClaveDelOperador(static_cast<int>(cab_.FieldByName("OPERADOR").AsInteger()))) return;
     }
     ventaCancelada_ = false;
