@@ -60,8 +60,15 @@ void RecalcularVentaGuardada(engine::TDvDbf& cabecera, engine::TDvDbf& lineas, c
 {
     const TotalesVenta t = TotalesDeLineas(lineas, tipos, modo, exento);
     cabecera.Edit();
-    PonerTotalesVenta(cabecera, t, true);
-    cabecera.Post();
+    try {
+        PonerTotalesVenta(cabecera, t, true);
+        cabecera.Post();
+    } catch (...) {
+        // A refused write (a full disk) must not leave a browsing screen's header in edit:
+        // the screen could then neither move nor close.
+        cabecera.Cancel();
+        throw;
+    }
 }
 
 }  // namespace datamodel

@@ -7,6 +7,7 @@
 #include "datamodel/descuentocabecera.h"
 #include "datamodel/totalesventa.h"
 #include "datamodel/udatos_campos.h"
+#include "platform/core/faults.h"
 #include "tests/datamodel/dmtablas_fixture.h"
 
 using namespace datamodel;
@@ -123,6 +124,16 @@ TEST_F(salesums, TheScreensSumsAreTheDataModulesAndAStoredSaleIsStoredAgain)
     EXPECT_EQ(field("TOTAL_EU"), total);
     EXPECT_EQ(field("TTBASE_EU"), base);
     EXPECT_EQ(field("IMP_DTO"), dto);
+
+    // A refused write leaves the stored header as it was, browsing.
+    cab().Edit();
+    for (const char* f : {"TOTAL_EU", "TTBASE_EU", "IMP_DTO"}) SetD(cab(), f, 0);
+    cab().Post();
+    platform::faults::arm(platform::faults::Kind::Write, 1);
+    EXPECT_ANY_THROW(RecalcularVentaGuardada(cab(), det(), menu.tipos, menu.modo, false));
+    platform::faults::disarm();
+    EXPECT_EQ(cab().State(), platform::DataSetState::Browse);
+    EXPECT_EQ(field("TOTAL_EU"), "0.00");
 
     // A header that is not being edited refuses the write; the lines' display is back on.
     EXPECT_THROW(PonerTotalesVenta(cab(), TotalesDeLineas(det(), menu.tipos, "C", false), true), platform::EDatabaseError);
