@@ -240,8 +240,9 @@ protected:
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
     QString buscarDocumento() override { return {}; }
     // The screen's keys are its own rows (f_venta_teclas.cpp). A key they leave (its act
-    // failed) does no more than on a plain form: never one of the base's document acts.
-    void keyPressEvent(QKeyEvent* e) override { TFormBase::keyPressEvent(e); }
+    // failed) does no more than on a plain form: never one of the base's document acts,
+    // nor the lines editor's F8 (the sale's article list is F7).
+    void keyPressEvent(QKeyEvent* e) override;
     void onAdd() override {}
     void onDelete() override {}
     void onModify() override {}

@@ -2,6 +2,7 @@
 // and its status line, the credit and the cash screen read from their kind. The base makes
 // those widgets; the screen lays them out with its own (f_venta_controles.cpp).
 #include <QByteArray>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 

@@ -34,7 +34,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
             razonFoco_ = static_cast<QFocusEvent*>(event)->reason();
         if (tipo == QEvent::FocusOut && cobro_->RetenerEntrega(watched, static_cast<QFocusEvent*>(event)->reason()))
             return true;
-        return TFormBase::eventFilter(watched, event);
+        return EditorDocumento::eventFilter(watched, event);
     }
     if (tipo == QEvent::MouseButtonDblClick && watched == static_cast<QObject*>(referencia_) && tipo_.dobleClicBusca) {
         Manejando m(enManejador_);
@@ -46,10 +46,11 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         platform::guarded([&] { TOTALClick(); });
         return true;
     }
-    if (tipo != QEvent::KeyPress) return TFormBase::eventFilter(watched, event);
+    if (tipo != QEvent::KeyPress) return EditorDocumento::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
-    // Keys of this screen only: never those of a message box or search window over it.
-    if (!w || w->window() != this) return TFormBase::eventFilter(watched, event);
+    // Keys of this screen only: those of a message box or search window over it pass on
+    // untouched (the lines editor's filter would take what its boxes hold).
+    if (!w || w->window() != this) return false;
     bool usada = false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     Manejando m(enManejador_);
@@ -215,6 +216,17 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     for (const char* caja : {"CDBEdit4", "C_DTO"})
         t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(tecla_); }});
     return t;
+}
+
+void TfVenta::keyPressEvent(QKeyEvent* e)
+{
+    // F8 stays unused, as on a plain form; every other key is the lines editor's, which
+    // leaves the document acts to the empty ones above.
+    if (e->key() == Qt::Key_F8) {
+        e->ignore();
+        return;
+    }
+    EditorDocumento::keyPressEvent(e);
 }
 
 bool TfVenta::EscapeEnVenta()
