@@ -64,6 +64,10 @@ struct PiezaCabecera {
     bool soloLectura = false;
     std::function<void()> acto{};  // a button's act
     QWidget* widget = nullptr;     // Tipo::Widget: a widget the editor made (a state label)
+    // In a strip laid out as one grid (DescripcionEditor::cabeceraEnRejilla): the piece's
+    // row, column and the columns it spans.
+    int fila = 0, columna = 0, columnas = 1;
+    QString ayuda{};  // a label's or button's tooltip
 };
 
 // A row of the header strip: its caption and pieces.
@@ -152,6 +156,9 @@ struct DescripcionEditor {
     Busqueda busqueda{};
     // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
     bool notas = false;
+    // The header strip laid out as one grid, each piece at its own cell, its captions label
+    // pieces of their own (the rows' captions are left out).
+    bool cabeceraEnRejilla = false;
 };
 
 }  // namespace documents::forms

@@ -85,10 +85,11 @@ QWidget* EditorDocumento::crearCabecera()
     auto* rejilla = new QGridLayout(cabecera_);
     if (descripcion().margenesEstrechos) rejilla->setContentsMargins(2, 2, 2, 2);
     auto cabEditando = [this] { return CabeceraEditando(); };
+    const bool enRejilla = descripcion().cabeceraEnRejilla;
     int r = 0;
     for (const FilaCabecera& f : descripcion().cabeceraFilas) {
         const bool columnas = descripcion().cabeceraEnColumnas;
-        rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), columnas ? 0 : r, columnas ? r : 0);
+        if (!enRejilla) rejilla->addWidget(new QLabel(f.etiqueta, cabecera_), columnas ? 0 : r, columnas ? r : 0);
         auto* h = new QHBoxLayout;
         QWidget* anterior = nullptr;  // the box a small button stands beside
         for (const PiezaCabecera& p : f.piezas) {
@@ -109,12 +110,16 @@ QWidget* EditorDocumento::crearCabecera()
                 w = c;
                 break;
             }
-            case PiezaCabecera::Tipo::Etiqueta: w = new QLabel(p.texto, cabecera_); break;
+            case PiezaCabecera::Tipo::Etiqueta:
+                w = new QLabel(p.texto, cabecera_);
+                if (p.nombre) w->setObjectName(QString::fromLatin1(p.nombre));
+                break;
             case PiezaCabecera::Tipo::Boton: {
                 QPushButton* b = masters::forms::BotonTecla(cabecera_, p.nombre, p.texto, true);
                 if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
                 registrarBoton(p.nombre, b);
-                if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
+                // In a grid each piece keeps its own size.
+                if (anterior && !enRejilla) masters::forms::BotonJuntoACaja(b, anterior);
                 w = b;
                 break;
             }
@@ -125,13 +130,15 @@ QWidget* EditorDocumento::crearCabecera()
             }
             if (p.ancho > 0) w->setFixedWidth(p.ancho);
             else if (p.ancho < 0) w->setMinimumWidth(-p.ancho);
-            if (columnas) rejilla->addWidget(w, 1, r);
+            if (!p.ayuda.isEmpty()) w->setToolTip(p.ayuda);
+            if (enRejilla) rejilla->addWidget(w, p.fila, p.columna, 1, p.columnas);
+            else if (columnas) rejilla->addWidget(w, 1, r);
             else h->addWidget(w);
             if (p.tipo == PiezaCabecera::Tipo::Caja) anterior = w;
         }
-        if (columnas) {
+        if (enRejilla || columnas) {
             delete h;
-            if (f.estirada) rejilla->setColumnStretch(r, 1);
+            if (columnas && f.estirada) rejilla->setColumnStretch(r, 1);
         } else {
             h->addStretch(1);
             rejilla->addLayout(h, r, 1);

@@ -62,10 +62,11 @@
 //     stored and nothing of it changes.
 //
 // The screen is a document of the editor base (documents/editordocumento.h): its kind's
-// description (f_venta_descripcion.cpp) gives the base its tables, key bar, grid and status
-// line; the base makes those widgets, holds the header's and lines' data sources and runs
+// description (f_venta_descripcion.cpp) gives the base its tables, key bar, header strip,
+// grid and status line; the base makes those widgets (the header's boxes bound to their
+// fields and laid out in the strip), holds the header's and lines' data sources and runs
 // the browsing and typing modes' common part (line panel, header, keys of browsing), and the
-// screen lays everything out itself (Disponer) and adds its own to each mode.
+// screen lays the rest out itself (Disponer) and adds its own to each mode.
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
 // keys, whatever has the focus, then the keys of the box that has it; the first row whose act
 // uses the key stops it. What tells the two screens apart is data of their kinds (TipoVenta).
@@ -285,17 +286,12 @@ private:
     QPushButton *btnPrimera_ = nullptr, *btnAnterior_ = nullptr, *btnSiguiente_ = nullptr, *btnUltima_ = nullptr;
     // The sale's header.
     QFrame* panelCabecera_ = nullptr;
-    QLabel* rotuloNumero_ = nullptr;
     platform::qt::TDBEdit* numero_ = nullptr;
     datamodel::forms::TCDBEdit* operador_ = nullptr;
-    platform::qt::TDBEdit* fecha_ = nullptr;
-    platform::qt::TDBEdit* factura_ = nullptr;
     datamodel::forms::TCDBEdit* cliente_ = nullptr;   // credit screen
     platform::qt::TDBEdit* nombreCliente_ = nullptr;  // credit screen
     platform::qt::TDBEdit* puntosCliente_ = nullptr;  // credit screen
     QLabel* avisoExento_ = nullptr;                   // credit screen
-    QPushButton* btnBuscarCliente_ = nullptr;         // credit screen: F10 beside the client
-    QPushButton* btnMinimizar_ = nullptr;             // minimises the application
     QPushButton* btnCalendario_ = nullptr;
     QLabel* avisoFecha_ = nullptr;
     QCalendarWidget* calendario_ = nullptr;
@@ -341,6 +337,10 @@ private:
         void (TfVenta::*acto)() = nullptr;  // its click (none: a part wires it)
     };
     static std::vector<TeclaBarra> TeclasBarra(const TipoVenta& tipo);
+    // The header strip as one grid; the client's row on the credit screen only.
+    static std::vector<documents::forms::FilaCabecera> FilasCabecera(TfVenta* v, const TipoVenta& tipo);
+    // An act run as the screen's handlers run: guarded, the screen inside a handler.
+    static std::function<void()> Guardado(TfVenta* v, void (TfVenta::*acto)());
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);
     // The widgets the base made, under the roles the screen gives them.
     void TomarControles();

@@ -66,31 +66,26 @@ template <class E> E* campo(QWidget* parent, const char* name, bool readOnly)
 void TfVenta::CrearControles()
 {
     using datamodel::forms::TCDBEdit;
-    using platform::qt::TDBEdit;
 
-    rotuloNumero_ = etiqueta(panelCabecera_, "lb_numero", tipo_.etiquetaNumero);
-    numero_ = campo<TDBEdit>(panelCabecera_, "N_ALBARAN", true);
-    operador_ = campo<TCDBEdit>(panelCabecera_, "OPERADOR", false);
-    fecha_ = campo<TDBEdit>(panelCabecera_, "FECHA", true);
-    factura_ = campo<TDBEdit>(panelCabecera_, "FACTURA", true);
-    factura_->setEnabled(false);
+    // The header's pieces the base made from the description (FilasCabecera).
+    numero_ = caja("N_ALBARAN");
+    operador_ = caja("OPERADOR");
+    caja("FACTURA")->setEnabled(false);
     if (tipo_.conCliente) {
-        cliente_ = campo<TCDBEdit>(panelCabecera_, "CLIENTE", false);
+        cliente_ = caja("CLIENTE");
         cliente_->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
-        cliente_->setToolTip(QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo"));
-        btnBuscarCliente_ = tecla(panelCabecera_, "btn_busca_cli", QStringLiteral("F10"),
-                                  QStringLiteral("Busqueda en el Fichero de Cliente"));
-        nombreCliente_ = campo<TDBEdit>(panelCabecera_, "D_NOMBRE", true);
-        puntosCliente_ = campo<TDBEdit>(panelCabecera_, "D_PUNTOS", true);
-        avisoExento_ = etiqueta(panelCabecera_, "pn_exento", QStringLiteral("EXENTO"));
+        nombreCliente_ = caja("D_NOMBRE");
+        puntosCliente_ = caja("D_PUNTOS");
+        avisoExento_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("pn_exento"));
         avisoExento_->hide();
     }
-    btnMinimizar_ = tecla(panelCabecera_, "bsSkinSpeedButton5", QStringLiteral("_"),
-                          QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"));
-    btnCalendario_ = tecla(panelCabecera_, "btn_calendario", QStringLiteral("..."), QStringLiteral("Activar el Calendario"));
+    btnCalendario_ = boton("btn_calendario");
     btnCalendario_->hide();
-    avisoFecha_ = etiqueta(panelCabecera_, "img_fecha", QStringLiteral("!"));
-    avisoFecha_->setToolTip(QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema"));
+    avisoFecha_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("img_fecha"));
+    btnQuitarFactura_ = boton("BTN_BORRAFAC");
+    // Its buttons as the key bar's.
+    for (const char* b : {"btn_calendario", "BTN_BORRAFAC", "bsSkinSpeedButton5", "btn_busca_cli"})
+        if (QPushButton* p = boton(b)) comoTecla(p);
     calendario_ = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
     calendario_->hide();
 
@@ -145,7 +140,6 @@ void TfVenta::CrearControles()
     pendienteImporte_ = named(new QLineEdit(grupoPendientes_), "IMP_PTE");
     btnPendiente_ = tecla(panelCobro_, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), QString());
     if (tipo_.EsContado()) btnImpagados_ = tecla(grupoPendientes_, "btn_impagado", QStringLiteral("..."), QString());
-    btnQuitarFactura_ = tecla(panelCabecera_, "BTN_BORRAFAC", QStringLiteral("X"), QString());
 
     panelEstado_ = named(new QFrame(this), "pn_estado");
     estadoCambio_ = etiqueta(panelEstado_, "statusp_2", QString());
@@ -172,36 +166,11 @@ void TfVenta::Disponer()
     QWidget::setTabOrder(importe_, rejilla_);
     importe_->setFocusPolicy(Qt::NoFocus);
 
-    auto* cabecera = static_cast<QGridLayout*>(panelCabecera_->layout());
-    auto rotulo = [this](const QString& texto) { return new QLabel(texto, panelCabecera_); };
-    QWidget* const primeraFila[] = {rotuloNumero_,
-                                    numero_,
-                                    rotulo(QStringLiteral("Operador :")),
-                                    operador_,
-                                    rotulo(QStringLiteral("Fecha :")),
-                                    fecha_,
-                                    btnCalendario_,
-                                    avisoFecha_,
-                                    rotulo(QStringLiteral("Factura Nº")),
-                                    factura_,
-                                    btnQuitarFactura_,
-                                    btnMinimizar_};
-    for (int c = 0; c < static_cast<int>(std::size(primeraFila)); ++c)
-        cabecera->addWidget(primeraFila[static_cast<std::size_t>(c)], 0, c);
-    if (cliente_) {
-        cabecera->addWidget(new QLabel(QStringLiteral("Cliente :"), panelCabecera_), 1, 0);
-        cabecera->addWidget(cliente_, 1, 1);
-        cabecera->addWidget(btnBuscarCliente_, 1, 9);
-        cabecera->addWidget(nombreCliente_, 1, 2, 1, 5);
-        cabecera->addWidget(puntosCliente_, 1, 7);
-        cabecera->addWidget(avisoExento_, 1, 8);
-    }
-
     const std::pair<QLineEdit*, QStringList> anchos[] = {
         {numero_, {QStringLiteral("999999")}},
         {operador_, {QStringLiteral("99")}},
-        {fecha_, {QStringLiteral("30/12/2014")}},
-        {factura_, {QStringLiteral("00000000")}},
+        {caja("FECHA"), {QStringLiteral("30/12/2014")}},
+        {caja("FACTURA"), {QStringLiteral("00000000")}},
     };
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
     if (cliente_) AnchoJusto(cliente_, {QStringLiteral("999999")});
@@ -279,17 +248,6 @@ void TfVenta::Disponer()
 
 void TfVenta::Conectar()
 {
-    // The header's boxes; the client's are on the credit screen only.
-    const std::pair<platform::qt::TDBEdit*, const char*> cabecera[] = {
-        {numero_, "N_ALBARAN"},       {operador_, "OPERADOR"}, {fecha_, "FECHA"},
-        {factura_, "FACTURA"},        {cliente_, "CLIENTE"},   {nombreCliente_, "D_NOMBRE"},
-        {puntosCliente_, "D_PUNTOS"},
-    };
-    for (const auto& [edit, field] : cabecera) {
-        if (!edit) continue;
-        edit->SetDataSource(&DT_CAB);
-        edit->SetDataField(field);
-    }
     const std::pair<datamodel::forms::TCDBEdit*, const char*> lineas[] = {
         {cantidad_, "CANTIDAD"}, {referencia_, "REFERENCIA"}, {descripcion_, "DESCRIPCIO"}, {descuentoLinea_, "DTO"}};
     for (const auto& [edit, field] : lineas) {
@@ -321,16 +279,6 @@ void TfVenta::Conectar()
     // The header goes into edit by itself when typed into (the base's documents do not).
     DT_CAB.SetAutoEdit(true);
     DT_DET.SetAutoEdit(false);
-    // A button's handler runs guarded: an engine error is reported, never thrown through Qt.
-    auto al = [this](QPushButton* b, void (TfVenta::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] {
-            Manejando m(enManejador_);
-            platform::guarded([&] { (this->*handler)(); });
-        });
-    };
-    al(btnCalendario_, &TfVenta::btn_calendarioClick);
-    al(btnMinimizar_, &TfVenta::btnMinimizarClick);
-    if (btnBuscarCliente_) al(btnBuscarCliente_, &TfVenta::Busca_cli);
     ConectarLinea();
     ConectarFactura();
     connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });

@@ -1,6 +1,7 @@
-// The sale screen as a document of the editor base: its two tables, its key bar, its grid
-// and its status line, the credit and the cash screen read from their kind. The base makes
-// those widgets; the screen lays them out with its own (f_venta_controles.cpp).
+// The sale screen as a document of the editor base: its two tables, its key bar, its header
+// strip, its grid and its status line, the credit and the cash screen read from their kind.
+// The base makes those widgets (and lays the header strip out); the screen lays the others
+// out with its own (f_venta_controles.cpp).
 #include <QByteArray>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,70 @@ namespace sales::forms {
 using documents::forms::AccionBoton;
 using documents::forms::BotonBarra;
 using documents::forms::DescripcionEditor;
+using documents::forms::FilaCabecera;
+using documents::forms::PiezaCabecera;
+
+std::function<void()> TfVenta::Guardado(TfVenta* v, void (TfVenta::*acto)())
+{
+    return [v, acto] {
+        Manejando m(v->enManejador_);
+        platform::guarded([&] { (v->*acto)(); });
+    };
+}
+
+std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& tipo)
+{
+    using Tipo = PiezaCabecera::Tipo;
+    // Each piece at its cell: the number, operator, date and invoice across; under them the
+    // credit screen's client, its name across the middle columns, its search under the invoice.
+    struct Celda {
+        Tipo tipo;
+        const char* nombre;  // a box's field too
+        int fila, columna, columnas;
+        QString texto{}, ayuda{};  // caption and tooltip; a box's tooltip is its `texto`
+        void (TfVenta::*acto)() = nullptr;
+        bool soloLectura = true;
+    };
+    const QString ayudaCliente = QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo");
+    const Celda celdas[] = {
+        {Tipo::Etiqueta, "lb_numero", 0, 0, 1, tipo.etiquetaNumero},
+        {Tipo::Caja, "N_ALBARAN", 0, 1, 1},
+        {Tipo::Etiqueta, nullptr, 0, 2, 1, QStringLiteral("Operador :")},
+        {Tipo::Caja, "OPERADOR", 0, 3, 1, {}, {}, nullptr, false},
+        {Tipo::Etiqueta, nullptr, 0, 4, 1, QStringLiteral("Fecha :")},
+        {Tipo::Caja, "FECHA", 0, 5, 1},
+        {Tipo::Boton, "btn_calendario", 0, 6, 1, QStringLiteral("..."), QStringLiteral("Activar el Calendario"),
+         &TfVenta::btn_calendarioClick},
+        {Tipo::Etiqueta, "img_fecha", 0, 7, 1, QStringLiteral("!"),
+         QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema")},
+        {Tipo::Etiqueta, nullptr, 0, 8, 1, QStringLiteral("Factura Nº")},
+        {Tipo::Caja, "FACTURA", 0, 9, 1},
+        {Tipo::Boton, "BTN_BORRAFAC", 0, 10, 1, QStringLiteral("X")},
+        {Tipo::Boton, "bsSkinSpeedButton5", 0, 11, 1, QStringLiteral("_"),
+         QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"), &TfVenta::btnMinimizarClick},
+        {Tipo::Etiqueta, nullptr, 1, 0, 1, QStringLiteral("Cliente :")},
+        {Tipo::Caja, "CLIENTE", 1, 1, 1, ayudaCliente, {}, nullptr, false},
+        {Tipo::Boton, "btn_busca_cli", 1, 9, 1, QStringLiteral("F10"), QStringLiteral("Busqueda en el Fichero de Cliente"),
+         &TfVenta::Busca_cli},
+        {Tipo::Caja, "D_NOMBRE", 1, 2, 5},
+        {Tipo::Caja, "D_PUNTOS", 1, 7, 1},
+        {Tipo::Etiqueta, "pn_exento", 1, 8, 1, QStringLiteral("EXENTO")},
+    };
+    FilaCabecera fila;
+    for (const Celda& c : celdas) {
+        if (c.fila == 1 && !tipo.conCliente) continue;
+        const bool caja = c.tipo == Tipo::Caja;
+        PiezaCabecera p{c.tipo, c.nombre, caja ? c.nombre : nullptr, c.texto};
+        p.soloLectura = caja && c.soloLectura;
+        if (c.acto) p.acto = Guardado(v, c.acto);
+        p.fila = c.fila;
+        p.columna = c.columna;
+        p.columnas = c.columnas;
+        p.ayuda = c.ayuda;
+        fila.piezas.push_back(std::move(p));
+    }
+    return {fila};
+}
 
 std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
 {
@@ -71,17 +136,12 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.nombre = QStringLiteral("Venta");
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
-    // A key is the screen's own row (f_venta_teclas.cpp); a click runs its act as the screen's
-    // handlers run: guarded, the screen inside a handler.
-    for (const TeclaBarra& t : TeclasBarra(tipo)) {
-        std::function<void()> acto;
-        if (t.acto)
-            acto = [v, h = t.acto] {
-                Manejando m(v->enManejador_);
-                platform::guarded([&] { (v->*h)(); });
-            };
-        d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda, t.soloConsultando, std::move(acto)});
-    }
+    // A key is the screen's own row (f_venta_teclas.cpp); a click runs its act.
+    for (const TeclaBarra& t : TeclasBarra(tipo))
+        d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda, t.soloConsultando,
+                             t.acto ? Guardado(v, t.acto) : std::function<void()>{}});
+    d.cabeceraFilas = FilasCabecera(v, tipo);
+    d.cabeceraEnRejilla = true;
     d.rejilla = "p_datos";
     d.sinTotales = true;  // the sale's totals are its own panel, with its clickable total
     d.barra = {"statusp_0", "statusp_1"};

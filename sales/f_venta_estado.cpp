@@ -5,6 +5,7 @@
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
+#include "documents/etiquetasimpuesto.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/qt/dbgrid.h"
@@ -13,39 +14,16 @@
 
 namespace sales::forms {
 
-namespace {
-
-// A rate held as percent x 10,000 written as a plain number: no trailing zeros, a comma
-// before the decimals (21 -> "21", 10.5 -> "10,5").
-QString tasa(std::int64_t porDiezMil)
-{
-    const bool negativa = porDiezMil < 0;
-    const std::int64_t v = negativa ? -porDiezMil : porDiezMil;
-    QString texto = QString::number(v / 10000);
-    QString decimales = QStringLiteral("%1").arg(v % 10000, 4, 10, QLatin1Char('0'));
-    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-    if (!decimales.isEmpty()) texto += QLatin1Char(',') + decimales;
-    return negativa ? QLatin1Char('-') + texto : texto;
-}
-
-}  // namespace
-
 void TfVenta::Titulo() { setWindowTitle(menu_.ModoPrecios == "C" ? tipo_.tituloIncluidos : tipo_.tituloNetos); }
 
 void TfVenta::TitulosImpuestos()
 {
-    QString palabra;
-    switch (menu_.OpcionesGenerales.En(shell::Opcion::Impuesto)) {
-    case 'P': palabra = QStringLiteral("Iva "); break;
-    case 'C': palabra = QStringLiteral("IPSI "); break;
-    case 'I': palabra = QStringLiteral("IGIC "); break;
-    default: break;
-    }
+    const char regimen = menu_.OpcionesGenerales.En(shell::Opcion::Impuesto);
     for (std::size_t i = 0; i < 4; ++i) {
-        const QString t = tasa(menu_.TiposIva[i]) + QLatin1Char('%');
-        rotulosNeto_[i]->setText(QStringLiteral("Neto ") + t);
+        rotulosNeto_[i]->setText(documents::EtiquetaBase(menu_.TiposIva[i]));
         // Another tax regime keeps the design captions.
-        if (!palabra.isEmpty()) rotulosIva_[i]->setText(palabra + t);
+        const QString impuesto = documents::EtiquetaImpuesto(regimen, menu_.TiposIva[i]);
+        if (!impuesto.isEmpty()) rotulosIva_[i]->setText(impuesto);
     }
 }
 
