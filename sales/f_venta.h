@@ -62,8 +62,8 @@
 //     stored and nothing of it changes.
 //
 // The screen is a document of the editor base (documents/editordocumento.h): its kind's
-// description (f_venta_descripcion.cpp) gives the base its tables, key bar, grid and status
-// line; the base makes those widgets, holds the header's and lines' data sources and runs
+// description (f_venta_descripcion.cpp) gives the base its tables, key bar, line panel, grid
+// and status line; the base makes those widgets, holds the header's and lines' data sources and runs
 // the browsing and typing modes' common part (line panel, header, keys of browsing), and the
 // screen lays everything out itself (Disponer) and adds its own to each mode.
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's
