@@ -29,6 +29,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
+#include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "shell/menustate.h"
@@ -556,10 +557,8 @@ void TfVenta::SalirDescuentoLinea()
 {
     if (modoVenta_ == Modo::Consulta || !platform::isEditState(DT_DET.State())) return;
     platform::Field& dto = det_.FieldByName("DTO");
-    if (menu_.Restringido) {
-        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
-        if (dto.AsFloat() > maximo) dto.SetAsFloat(maximo);
-    }
+    const double permitido = DescuentoPermitido(dto.AsFloat(), menu_.Restringido, menu_.DtoMaximoOperador);
+    if (permitido != dto.AsFloat()) dto.SetAsFloat(permitido);
     ValorarLineaActual(true);
     DescuentoBloqueado(true);
     CompletarLinea();
