@@ -61,11 +61,12 @@ std::string recorte(const std::string& s, bool soloFinal)
     return s.substr(inicio, fin - inicio);
 }
 
-// A key that types a character (not a move, a function key or a control key).
+// A key that types a character (not a move, a function key or a control key). With Alt held
+// the box still types the character, so the box's rule still applies to it.
 bool escribe(QKeyEvent* e)
 {
     const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
 }
 
 // The same key with another character, sent to the same box.
