@@ -152,6 +152,8 @@ struct DescripcionEditor {
     Busqueda busqueda{};
     // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
     bool notas = false;
+    // The grid reached by the mouse only, Enter in it going on to the next column.
+    bool rejillaPorColumnas = false;
 };
 
 }  // namespace documents::forms

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "datamodel/_func3.h"
@@ -13,8 +12,6 @@
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezaslinea.h"
-#include "masters/anidado.h"
-#include "masters/ffarticulos.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/areadesplazable.h"
@@ -108,9 +105,10 @@ DescripcionEditor Tf_inventario::describir()
     for (Tecla& t : documents::forms::TeclasAviso(
              "REFERENCIA", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); }))
         d.teclas.push_back(std::move(t));
-    d.teclas.push_back(TeclaActo("DBGrid1", Tecla::kEnter, [this] { siguienteColumna(); }));
     d.llenarLinea = [this] { llenarFila(); };
     d.aviso = {"PN_AVISO", nullptr};
+    // Read only: reached with the mouse, never by Enter from the boxes.
+    d.rejillaPorColumnas = true;
     return d;
 }
 
@@ -119,9 +117,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
     AccionInventario.clear();
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
-    // Read only: reached with the mouse, never by Enter from the boxes.
-    rejilla()->setFocusPolicy(Qt::ClickFocus);
-    rejilla()->installEventFilter(this);
     // The position in the status bar, with a blank after it.
     fuenteLineas().OnDataChange = [this](platform::DataSource&, platform::Field*) {
         barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
@@ -203,36 +198,15 @@ void Tf_inventario::llenarFila()
 }
 
 // The reference's article found and filled: the count is typed next.
-void Tf_inventario::trasReferencia()
-{
-    TCDBEdit* existencia = caja("EXISTENCIA");
-    QTimer::singleShot(0, existencia, [existencia] { existencia->setFocus(); });
-}
+void Tf_inventario::trasReferencia() { enfocar(caja("EXISTENCIA")); }
 
 // Ins: an article missing from the file is added there without leaving the count, and the
 // row takes the article the form was left on.
 void Tf_inventario::nuevoArticulo()
 {
     if (Menu().Restringido || !Editando()) return;
-    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
-    datamodel::TDM_TABLAS& dm = tablas();
-    platform::guarded([&] {
-        if (Editando() && !dm.TB_ARTICULOS.IsEmpty()) llenarFila();
-    });
-    // Whatever the article form did, the count finds the articles on their code tag again.
-    platform::guarded([&] {
-        dm.TB_ARTICULOS.Close();
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    });
+    anidarArticulos([this] { llenarFila(); });
     linea(RolLinea::Referencia)->setFocus();
-}
-
-// Enter in the grid moves to the next column.
-void Tf_inventario::siguienteColumna()
-{
-    const int siguiente = rejilla()->SelectedColumn() + 1;
-    if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
 }
 
 void Tf_inventario::ocultarAviso()
@@ -247,9 +221,7 @@ void Tf_inventario::ocultarAviso()
 void Tf_inventario::salirExistencia()
 {
     if (!Editando() || !enFormulario() || avisoReferencia()->isVisible()) return;
-    TCDBEdit* referencia = linea(RolLinea::Referencia);
-    if (platform::guarded([&] { TB_TEMP.Append(); }))
-        QTimer::singleShot(0, referencia, [referencia] { referencia->setFocus(); });
+    if (platform::guarded([&] { TB_TEMP.Append(); })) enfocar(linea(RolLinea::Referencia));
 }
 
 // The search's columns by the options: reference or description first, sizes and colours.

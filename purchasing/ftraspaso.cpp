@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -77,12 +76,6 @@ void mostrar(std::initializer_list<QPushButton*> botones, bool si)
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
-
-// The focus moved once the leave of a box is over.
-void enfocar(QWidget* w)
-{
-    QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
 
 const QString kErrorSalida = QStringLiteral(
     "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido a\run "
