@@ -18,7 +18,6 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
@@ -61,12 +60,6 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     // The header's state labels, found again by their names once the strip holds them.
     auto* marcaNotas = new QLabel(QStringLiteral("[Notas]"));
     marcaNotas->setObjectName(QStringLiteral("im_notas"));
-    const auto nota = [this](int key, const char* texto) {
-        return Tecla{"NOTAS", key, Qt::ControlModifier, [this, texto](QObject*) {
-                         notas()->insertPlainText(QString::fromLatin1(texto));
-                         return true;
-                     }};
-    };
     documents::forms::DescripcionEditor d{
         &dm.TB_PED_CAB,
         &dm.TB_PED_DET,
@@ -157,10 +150,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     d.teclas = {TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
                 TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
                 TeclaActo("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
-                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); }),
-                nota(Qt::Key_Tab, "\t"),
-                nota(Qt::Key_Return, "\n"),
-                nota(Qt::Key_Enter, "\n")};
+                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); })};
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
     d.ganchos.totales = [this] {
         if (CabeceraEditando()) datamodel::DM_TABLAS->RecalcularTotalesPedido();
@@ -175,7 +165,6 @@ Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
     lb_cobrada_ = findChild<QLabel*>(QStringLiteral("lb_cobrada"));
     lb_pendiente_ = findChild<QLabel*>(QStringLiteral("lb_pendiente"));
     im_notas_ = findChild<QLabel*>(QStringLiteral("im_notas"));
-    notas()->installEventFilter(this);
     mostrarCabecera();
 }
 
