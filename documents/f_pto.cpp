@@ -43,7 +43,6 @@ using Pieza = PiezaCabecera::Tipo;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
@@ -552,7 +551,7 @@ void Tf_ppto::PasarAlbaran()
     const QString motivo = QString::fromStdString(r.motivo);
     using R = ConversionPresupuesto::Resultado;
     switch (r.resultado) {
-    case R::Hecho: informar(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
+    case R::Hecho: MD()->Inform(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
     case R::SinLineas:
         error(QStringLiteral("No se puede pasar a albaran el ") + palabras_.nombre + QStringLiteral(" nº ") + numero +
               QStringLiteral(" :\rEl ") + palabras_.nombre + QStringLiteral(" no tiene líneas."));

@@ -37,14 +37,6 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-
-bool pregunta(const QString& texto)
-{
-    return MD()->MessageDlg(texto, platform::qt::mtConfirmation, platform::qt::mbYes | platform::qt::mbNo) ==
-           platform::qt::mrYes;
-}
-
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 
 bool conTallas() { return Menu().OpcionesGenerales.Si(shell::Opcion::TallasColores); }
@@ -156,7 +148,7 @@ bool Tf_inventario::abrirTablas()
     // The count's table is there but held: another desktop is counting.
     if (fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName()))
         texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
-    informar(texto);
+    MD()->Inform(texto);
     CerrarTablas({&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA});
     return false;
 }
@@ -262,7 +254,7 @@ void Tf_inventario::borrarFila(bool cajaCantidad)
 void Tf_inventario::onAccept()
 {
     if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!pregunta(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"))) {
+    if (!MD()->Confirm(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"))) {
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
@@ -277,9 +269,9 @@ void Tf_inventario::onAccept()
         return;
     }
     // The count stays in progress with its rows: F5 can be pressed again.
-    informar(QString::fromStdString(r.hecho
-                                        ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
-                                        : TextoFalloRecuento(r)));
+    MD()->Inform(
+        QString::fromStdString(r.hecho ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
+                                       : TextoFalloRecuento(r)));
     estado(QStringLiteral(" Actualizando Inventario."));
     ModoEdicion();
 }
@@ -287,7 +279,7 @@ void Tf_inventario::onAccept()
 void Tf_inventario::onCancel()
 {
     if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!pregunta(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"))) {
+    if (!MD()->Confirm(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"))) {
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
@@ -301,7 +293,7 @@ void Tf_inventario::onCancel()
         close();
         return;
     }
-    informar(
+    MD()->Inform(
         QString::fromStdString("No se ha podido cancelar el inventario :\r" + error + "\rEl inventario sigue en curso."));
     estado(QStringLiteral(" Actualizando Inventario."));
     ModoEdicion();
@@ -329,7 +321,7 @@ void Tf_inventario::keyPressEvent(QKeyEvent* e)
 void Tf_inventario::closeEvent(QCloseEvent* e)
 {
     if (!AccionInventario.isEmpty()) {
-        informar(
+        MD()->Inform(
             QStringLiteral("No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o "
                            "cancelar la operación actual."));
         e->ignore();

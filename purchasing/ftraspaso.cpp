@@ -57,12 +57,6 @@ constexpr int kTiendas = 20;
 
 void aviso(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtWarning, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-bool pregunta(const QString& texto)
-{
-    return MD()->MessageDlg(texto, platform::qt::mtConfirmation, platform::qt::mbYes | platform::qt::mbNo) ==
-           platform::qt::mrYes;
-}
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A key button shown and working, or hidden and off.
@@ -261,7 +255,7 @@ bool TF_Traspaso::abrirTablas()
         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"},
     });
     if (fallo.empty()) return true;
-    informar(QString::fromStdString(fallo));
+    MD()->Inform(QString::fromStdString(fallo));
     CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
     return false;
 }
@@ -449,8 +443,8 @@ void TF_Traspaso::btn_discoClick()
 {
     if (!navegando() || !boton("btn_disco")->isEnabled()) return;
     SentidoTraspaso = QStringLiteral("S");
-    if (!pregunta(QStringLiteral("Vamos a proceder al trasvase de los datos al disco.\rPor favor ... Introduzca el "
-                                 "disco en la unidad.\rDesea continuar con el proceso?")))
+    if (!MD()->Confirm(QStringLiteral("Vamos a proceder al trasvase de los datos al disco.\rPor favor ... Introduzca el "
+                                      "disco en la unidad.\rDesea continuar con el proceso?")))
         return;
     pn_ubicacion->show();
     soporte->setFocus();
@@ -498,14 +492,15 @@ void TF_Traspaso::GenerarDisco(const std::string& carpeta)
         return;
     }
     ModoConsulta();
-    informar(QStringLiteral("Proceso concluido!!\rHa finalizado el proceso de generacion del disco"));
+    MD()->Inform(QStringLiteral("Proceso concluido!!\rHa finalizado el proceso de generacion del disco"));
     porLineas();
     close();
 }
 
 void TF_Traspaso::LeerDisco(const std::string& carpeta)
 {
-    if (!pregunta(QStringLiteral("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?"))) {
+    if (!MD()->Confirm(
+            QStringLiteral("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?"))) {
         ModoConsulta();
         return;
     }
@@ -544,7 +539,7 @@ void TF_Traspaso::btn_okClick()
               QStringLiteral("\rLas líneas sin aplicar siguen en pantalla."));
         return;
     }
-    informar(
+    MD()->Inform(
         QStringLiteral("Operacion finalizada!!\rLa operacion de entrada de mercancias ha finalizado.,\rHemos "
                        "actualizado su fichero de articulos."));
 }
@@ -552,8 +547,8 @@ void TF_Traspaso::btn_okClick()
 void TF_Traspaso::btn_borrarClick()
 {
     if (!navegando() || !boton("btn_borrar")->isEnabled()) return;
-    if (!pregunta(QStringLiteral("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que tiene "
-                                 "actualmente en pantalla.\rDesea continuar con el proceso?")))
+    if (!MD()->Confirm(QStringLiteral("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que tiene "
+                                      "actualmente en pantalla.\rDesea continuar con el proceso?")))
         return;
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });

@@ -37,8 +37,6 @@ using Caja = PiezaCabecera::Tipo;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 const char* campoCosto() { return precioConImpuesto() ? "COSTO" : "COSTON"; }
 const char* campoImporte() { return precioConImpuesto() ? "IMPORTE" : "IMPORTEN"; }
@@ -225,7 +223,7 @@ void Tf_pedido::Busca_fpago()
     bool vacia = true;
     platform::guarded([&] { vacia = !fpagos.Active() || fpagos.IsEmpty(); });
     if (vacia) {
-        informar(QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."));
+        MD()->Inform(QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."));
         caja("FPAGO")->setFocus();
         return;
     }
