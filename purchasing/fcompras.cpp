@@ -245,7 +245,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
         (*b)->setObjectName(QString::fromLatin1(nombre));
         (*b)->Path = datos;
     }
-    FB_Compras->Path = datos + QLatin1Char('/') + QString::number(Menu().AnoTrabajo);
 
     resize(800, 544);
     // Designed at the screen's full width: room is left for the window's frame.
