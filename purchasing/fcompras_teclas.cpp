@@ -170,16 +170,7 @@ void TF_Compras::imprimir()
 {
     if (cab_.IsEmpty()) return;
     CabeceraCompra c;
-    platform::guarded([&] {
-        engine::TDvDbf& cab = cab_;
-        c.numero = DeAnsi(::AllTrim(S(cab, "N_ALBARAN")));
-        c.nombre = DeAnsi(::AllTrim(S(cab, "NOMBRE")));
-        c.cif = DeAnsi(::AllTrim(S(cab, "CIF")));
-        c.proveedor = QString::number(I(cab, "PROVEEDOR"));
-        int y = 0, m = 0, d = 0;
-        platform::decodeDate(cab.FieldByName("FECHA").AsDateTime(), y, m, d);
-        c.fecha = QDate(y, m, d);
-    });
+    platform::guarded([&] { c = CabeceraDeCompra(cab_); });
     engine::TDvDbf& control = tablas().TB_CONTROL;
     platform::guarded([&] {
         control.Open();
