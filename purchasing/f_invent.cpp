@@ -179,14 +179,7 @@ void Tf_inventario::onAdd()
 // The row takes the current article and the current reference row.
 void Tf_inventario::llenarFila()
 {
-    datamodel::TDM_TABLAS& dm = tablas();
-    engine::TDvDbf& a = dm.TB_ARTICULOS;
-    TB_TEMP.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
-    TB_TEMP.FieldByName("REFERENCIA").SetAsString(dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
-    TB_TEMP.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
-    TB_TEMP.FieldByName("INICIAL").SetAsFloat(a.FieldByName("EXISTENCIA").AsFloat());
-    TB_TEMP.FieldByName("TALLA").SetAsString(a.FieldByName("TALLA").AsString());
-    TB_TEMP.FieldByName("COLOR").SetAsString(a.FieldByName("COLOR").AsString());
+    LlenarFilaInventario(TB_TEMP, tablas().TB_ARTICULOS, tablas().TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
 }
 
 // The reference's article found and filled: the count is typed next.
