@@ -142,7 +142,7 @@ DescripcionEditor TF_Traspaso::describir()
                                      // leaving the reference takes for going back.
                                      TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })});
     // F10's choice: the line takes the article now; it is posted when the box is left.
-    d.llenarLinea = [this] { llenarDeBusqueda(); };
+    d.llenarLinea = [] { LlenarLineaElegida(lineas(), tablas().TB_ARTICULOS); };
     d.ganchos.rellenarLinea = [this](const std::string& r) { return llenarDeReferencia(r); };
     d.aviso = {"pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"};
     return d;
@@ -398,28 +398,11 @@ docmodel::Hallazgo TF_Traspaso::llenarDeReferencia(const std::string& codigo)
 {
     if (documents::ArticuloDeReferencia(codigo) != documents::ArticuloHallado::Hallado)
         return docmodel::Hallazgo::NoReferencia;
-    engine::TDvDbf& a = tablas().TB_ARTICULOS;
-    engine::TDvDbf& l = lineas();
-    auto copia = [&](const char* campo) { l.FieldByName(campo).SetValue(a.FieldByName(campo).Value()); };
-    l.FieldByName("DISCO").SetAsString(std::to_string(tarifa->currentIndex()));
-    l.FieldByName("DISCO1").SetAsString(CheckOfertas->isChecked() ? "1" : "0");
-    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
-    l.FieldByName("TIENDA_O").SetAsString(masters::AAnsi(tienda_o->currentText()));
-    l.FieldByName("TIENDA_D").SetAsString(masters::AAnsi(tienda_D->currentText()));
     const QDate f = FECHAOP->date();
-    l.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(f.year(), f.month(), f.day()));
-    for (const char* campo : {"TALLA", "COLOR", "DISENO", "MEDIDA", "TARA", "ETIQUETA"}) copia(campo);
-    l.FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
+    LlenarLineaTraspaso(lineas(), tablas().TB_ARTICULOS,
+                        {tarifa->currentIndex(), CheckOfertas->isChecked(), masters::AAnsi(tienda_o->currentText()),
+                         masters::AAnsi(tienda_D->currentText()), platform::encodeDate(f.year(), f.month(), f.day())});
     return docmodel::Hallazgo::Hallado;
-}
-
-void TF_Traspaso::llenarDeBusqueda()
-{
-    engine::TDvDbf& a = tablas().TB_ARTICULOS;
-    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "COSTO_EU", "TALLA", "COLOR",
-                              "DISENO", "IVA", "MEDIDA", "TARA", "ETIQUETA"})
-        lineas().FieldByName(campo).SetValue(a.FieldByName(campo).Value());
-    lineas().FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
 }
 
 void TF_Traspaso::borrarLinea()
