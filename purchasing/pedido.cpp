@@ -218,25 +218,17 @@ void Tf_pedido::Busca_prv()
 
 void Tf_pedido::Busca_fpago()
 {
-    if (!CabeceraEditando()) return;
-    engine::TDvDbf& fpagos = datamodel::DM_TABLAS->TB_FPAGOS;
-    bool vacia = true;
-    platform::guarded([&] { vacia = !fpagos.Active() || fpagos.IsEmpty(); });
-    if (vacia) {
-        MD()->Inform(QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."));
-        caja("FPAGO")->setFocus();
-        return;
-    }
-    const QString codigo = documents::Buscar(*busca(), Menu().DirDatos,
-                                             QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
-                                             QStringLiteral("DATOS_FP.DBF"), QStringLiteral("CODIGO"),
-                                             {{QStringLiteral("Forma de Pago"), QStringLiteral("Fpago"),
-                                               QStringLiteral("Datos_fp2"), QStringLiteral("C"), QStringLiteral("617")},
-                                              {QStringLiteral("Código"), QStringLiteral("CODIGO"),
-                                               QStringLiteral("Datos_fp1"), QStringLiteral("N"), QStringLiteral("75")}});
-    if (!codigo.isEmpty() && CabeceraEditando())
-        platform::guarded([&] { cab_.FieldByName("FPAGO").SetAsString(codigo.toStdString()); });
-    caja("FPAGO")->setFocus();
+    buscarCodigo("FPAGO", datamodel::DM_TABLAS->TB_FPAGOS,
+                 QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."), [this] {
+                     return documents::Buscar(*busca(), Menu().DirDatos,
+                                              QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
+                                              QStringLiteral("DATOS_FP.DBF"), {},
+                                              {{QStringLiteral("Forma de Pago"), QStringLiteral("Fpago"),
+                                                QStringLiteral("Datos_fp2"), QStringLiteral("C"), QStringLiteral("617")},
+                                               {QStringLiteral("Código"), QStringLiteral("CODIGO"),
+                                                QStringLiteral("Datos_fp1"), QStringLiteral("N"), QStringLiteral("75")}})
+                         .toInt();
+                 });
 }
 
 void Tf_pedido::Insertar_PRV()
