@@ -604,6 +604,13 @@ void EditorLineas::anidarArticulos(const std::function<void()>& llenar)
     });
 }
 
+void EditorLineas::ocultarAviso()
+{
+    aviso_->hide();
+    linea(RolLinea::Referencia)->clear();
+    linea(RolLinea::Referencia)->setFocus();
+}
+
 void EditorLineas::onLeave()
 {
     if (mode() == Mode::Consulta) {

@@ -129,6 +129,8 @@ protected:
     // maintenance made and then nested, `llenar` run while a line is typed and the articles
     // table has rows, the articles back on their code tag. The focus is the form's.
     void anidarArticulos(const std::function<void()>& llenar);
+    // The not-found notice taken away, the reference typed cleared and the focus back in it.
+    void ocultarAviso();
 
     // --- The pieces a form on this one adds ----------------------------------------------
     // Above the line panel (a header strip) and below the grid (a totals panel): none here.

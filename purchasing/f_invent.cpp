@@ -194,13 +194,6 @@ void Tf_inventario::nuevoArticulo()
     linea(RolLinea::Referencia)->setFocus();
 }
 
-void Tf_inventario::ocultarAviso()
-{
-    avisoReferencia()->hide();
-    linea(RolLinea::Referencia)->clear();
-    linea(RolLinea::Referencia)->setFocus();
-}
-
 // Leaving the count: the next row is started, which stores the one just counted (a row
 // left untouched is not stored), and the focus goes back to the reference.
 void Tf_inventario::salirExistencia()

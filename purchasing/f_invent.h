@@ -48,7 +48,6 @@ private:
     bool abrirTablas();
     void llenarFila();
     void nuevoArticulo();
-    void ocultarAviso();
     void salirExistencia();
     void borrarFila(bool cajaCantidad);
 };

@@ -116,11 +116,7 @@ DescripcionEditor TF_Traspaso::describir()
     d.paneles = {nullptr, "pn_entrada"};
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = documents::forms::TeclasAviso(
-        "CDBEdit2", [this] { return avisoReferencia(); },
-        [this] {
-            avisoReferencia()->hide();
-            linea(RolLinea::Referencia)->clear();
-        });
+        "CDBEdit2", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); });
     d.teclas.insert(d.teclas.end(), {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
                                       [this](QObject*) {
                                           borrarLinea();
@@ -573,12 +569,8 @@ void TF_Traspaso::onLeave()
         return;
     }
     if (QApplication::focusWidget() == linea(RolLinea::Referencia)) {
-        if (avisoReferencia()->isVisible()) {
-            avisoReferencia()->hide();
-            linea(RolLinea::Referencia)->clear();
-        } else {
-            linea(RolLinea::Cantidad)->setFocus();
-        }
+        if (avisoReferencia()->isVisible()) ocultarAviso();
+        else linea(RolLinea::Cantidad)->setFocus();
         return;
     }
     btn_finClick();
