@@ -258,11 +258,7 @@ void EditorDocumento::onAdd()
     entrarCabecera();
 }
 
-void EditorDocumento::entrarCabecera()
-{
-    caja(descripcion().primeraCaja)->setFocus();
-    caja(descripcion().primeraCaja)->selectAll();
-}
+void EditorDocumento::entrarCabecera() { seleccionar(caja(descripcion().primeraCaja)); }
 
 void EditorDocumento::onModify()
 {

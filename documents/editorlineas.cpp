@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -609,6 +610,12 @@ void EditorLineas::ocultarAviso()
     aviso_->hide();
     linea(RolLinea::Referencia)->clear();
     linea(RolLinea::Referencia)->setFocus();
+}
+
+void EditorLineas::seleccionar(QLineEdit* c)
+{
+    c->setFocus();
+    c->selectAll();
 }
 
 void EditorLineas::onLeave()

@@ -34,6 +34,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QLineEdit;
 class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -131,6 +132,8 @@ protected:
     void anidarArticulos(const std::function<void()>& llenar);
     // The not-found notice taken away, the reference typed cleared and the focus back in it.
     void ocultarAviso();
+    // The focus to box `c`, its text selected to be typed over.
+    static void seleccionar(QLineEdit* c);
 
     // --- The pieces a form on this one adds ----------------------------------------------
     // Above the line panel (a header strip) and below the grid (a totals panel): none here.

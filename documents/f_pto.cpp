@@ -283,8 +283,7 @@ void Tf_ppto::SalirCliente()
     if (!conocido) {
         error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
         platform::guarded([&] { cab_.FieldByName("CLIENTE").SetAsInteger(0); });
-        caja("CLIENTE")->setFocus();
-        caja("CLIENTE")->selectAll();
+        seleccionar(caja("CLIENTE"));
         return;
     }
     // The header is stored as soon as its client is accepted (client 0 too).
@@ -296,8 +295,7 @@ void Tf_ppto::SalirCliente()
 void Tf_ppto::trasReferencia()
 {
     if (dtoLibre_) {
-        linea(RolLinea::Descuento)->setFocus();
-        linea(RolLinea::Descuento)->selectAll();
+        seleccionar(linea(RolLinea::Descuento));
         return;
     }
     EditorDocumento::trasReferencia();
@@ -306,8 +304,7 @@ void Tf_ppto::trasReferencia()
 void Tf_ppto::finEntrada()
 {
     bloquearDescuento(true);
-    caja("DTO")->setFocus();
-    caja("DTO")->selectAll();
+    seleccionar(caja("DTO"));
 }
 
 bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
@@ -327,12 +324,10 @@ void Tf_ppto::SalirOperador()
     if (operador > 10) {
         error(palabras_.operadorIncorrecto);
         platform::guarded([&] { cab_.FieldByName("OPERADOR").SetAsInteger(0); });
-        caja("OPERADOR")->setFocus();
-        caja("OPERADOR")->selectAll();
+        seleccionar(caja("OPERADOR"));
         return;
     }
-    caja("CLIENTE")->setFocus();
-    caja("CLIENTE")->selectAll();
+    seleccionar(caja("CLIENTE"));
 }
 
 void Tf_ppto::Busca_cli()
@@ -367,8 +362,7 @@ void Tf_ppto::salirPrecio()
 {
     if (!LineaEditando() || ocupado_) return;
     if (dtoLibre_) {
-        linea(RolLinea::Descuento)->setFocus();
-        linea(RolLinea::Descuento)->selectAll();
+        seleccionar(linea(RolLinea::Descuento));
         return;
     }
     if (palabras_.descuentos)
