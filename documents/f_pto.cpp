@@ -275,12 +275,7 @@ void Tf_ppto::entrarCabecera()
 void Tf_ppto::SalirCliente()
 {
     if (!CabeceraEditando()) return;
-    bool conocido = true;
-    platform::guarded([&] {
-        conocido = cab_.FieldByName("CLIENTE").AsInteger() == 0 ||
-                   !::AllTrim(cab_.FieldByName("d_nombre").AsString()).empty();
-    });
-    if (!conocido) {
+    if (!documento().codigoConocido("CLIENTE", "d_nombre")) {
         error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
         platform::guarded([&] { cab_.FieldByName("CLIENTE").SetAsInteger(0); });
         seleccionar(caja("CLIENTE"));

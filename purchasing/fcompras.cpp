@@ -474,13 +474,7 @@ void TF_Compras::salirProveedor()
 {
     if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
-    std::string nombre;
-    std::int64_t codigo = 0;
-    platform::guarded([&] {
-        nombre = ::AllTrim(S(cab_, "NOMBRE"));
-        codigo = I(cab_, "PROVEEDOR");
-    });
-    if (nombre.empty() && codigo != 0) {
+    if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
         informar(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
         platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
         enfocar(PROVEEDOR);
