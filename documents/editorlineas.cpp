@@ -329,6 +329,22 @@ void EditorLineas::abrirTablas()
             this, [this] { close(); }, Qt::QueuedConnection);
 }
 
+bool EditorLineas::abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar,
+                                const std::function<QString(const char*)>& nota)
+{
+    const auto fallo = std::find_if(pasos.begin(), pasos.end(),
+                                    [](const PasoApertura& p) { return !platform::guarded(p.abrir); });
+    if (fallo == pasos.end()) return true;
+    informar(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
+    for (engine::TDvDbf* t : cerrar)
+        platform::guarded([t] {
+            if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
+            if (t->Active() && t->HasScrollLink()) t->SetScrollLink(nullptr);
+            t->Close();
+        });
+    return false;
+}
+
 void EditorLineas::cerrarTablas()
 {
     if (closed_) return;
