@@ -507,30 +507,26 @@ void EditorLineas::salirReferencia()
     }
 }
 
-void EditorLineas::trasReferencia()
-{
-    ocupado_ = true;
-    pasarLinea();
-    ocupado_ = false;
-}
+void EditorLineas::trasReferencia() { pasarLinea(); }
 
 void EditorLineas::salirPrecio()
 {
     if (!LineaEditando() || ocupado_) return;
-    ocupado_ = true;
     pasarLinea();
-    ocupado_ = false;
 }
 
 void EditorLineas::pasarLinea()
 {
+    // The focus it moves is its own: the boxes' leave handlers wait until it is done.
+    ocupado_ = true;
     // A line the data module refuses stays on screen as typed.
     if (!lineas_->pasarLinea()) {
         linea(RolLinea::Referencia)->setFocus();
-        return;
+    } else {
+        trasLinea();
+        primeraDeLinea()->setFocus();
     }
-    trasLinea();
-    primeraDeLinea()->setFocus();
+    ocupado_ = false;
 }
 
 docmodel::LineaPendiente EditorLineas::pendienteAlBorrar(QObject*) const { return docmodel::LineaPendiente::Descartar; }

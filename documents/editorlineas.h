@@ -111,6 +111,8 @@ protected:
     // --- The acts ------------------------------------------------------------------------
     void entrarReferencia();
     virtual void salirReferencia();
+    // The line stored, the focus to the next line's first box (refused: to the reference),
+    // the boxes' leave handlers held off (ocupado_) while it goes.
     void pasarLinea();
     void borrarLinea(QObject* desde);
     void moverLinea(int paso);
