@@ -160,6 +160,7 @@ struct DescripcionEditor {
     Busqueda busqueda{};
     // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
     bool notas = false;
+    const char* focoTrasNotas = "btn_notas";  // the button the focus goes to as they hide
     // The header strip laid out as one grid, each piece at its own cell, its captions label
     // pieces of their own (the rows' captions are left out).
     bool cabeceraEnRejilla = false;

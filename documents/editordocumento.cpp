@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -461,6 +462,29 @@ bool EditorDocumento::alternarNotas()
     panelNotas_->setVisible(true);
     notas_->setFocus();
     return false;
+}
+
+void EditorDocumento::pulsarNotas()
+{
+    if (alternarNotas()) boton(descripcion().focoTrasNotas)->setFocus();
+}
+
+void EditorDocumento::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_F7 || !descripcion().notas) {
+        EditorLineas::keyPressEvent(e);
+        return;
+    }
+    if (boton("btn_notas")->isVisible()) pulsarNotas();
+}
+
+void EditorDocumento::mostrarCompleto(QWidget* completo, QWidget* pendiente)
+{
+    bool es = false;
+    platform::guarded(
+        [&] { es = cab_.Active() && !cab_.IsEmpty() && ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S"; });
+    completo->setVisible(es);
+    pendiente->setVisible(!es);
 }
 
 void EditorDocumento::alternarCompleto()

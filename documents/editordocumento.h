@@ -55,6 +55,8 @@ protected:
     void onSearch() override;
     bool recordBeingEdited() const override { return CabeceraEditando(); }
     void closeEvent(QCloseEvent* e) override;
+    // F7 is the notes' key in a document that has them.
+    void keyPressEvent(QKeyEvent* e) override;
 
     // --- What an editor says or adds at its moments (nothing here) ------------------------
     // F2 and F4 with the header in insert or edit: the focus to the first header box.
@@ -98,8 +100,13 @@ protected:
     void cerrarNotas();
     QWidget* panelNotas() const { return panelNotas_; }
     platform::qt::TDBMemo* notas() const { return notas_; }
+    // The notes button and F7: the notes shown or hidden, hidden with the focus to the
+    // description's focoTrasNotas.
+    void pulsarNotas();
     // The shown document's COMPLETO "S" <-> "N", while browsing; a refused post is given up.
     void alternarCompleto();
+    // The shown document's mark: `completo` shown when its COMPLETO is "S", else `pendiente`.
+    void mostrarCompleto(QWidget* completo, QWidget* pendiente);
     // The calculator button beside the price: a result other than 0 into the price as it is.
     void calculadoraPrecio();
     // Ctrl+F8: a look at the articles with their prices and stock; the choice is not used.

@@ -329,6 +329,22 @@ void EditorLineas::abrirTablas()
             this, [this] { close(); }, Qt::QueuedConnection);
 }
 
+bool EditorLineas::abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar,
+                                const std::function<QString(const char*)>& nota)
+{
+    const auto fallo = std::find_if(pasos.begin(), pasos.end(),
+                                    [](const PasoApertura& p) { return !platform::guarded(p.abrir); });
+    if (fallo == pasos.end()) return true;
+    informar(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
+    for (engine::TDvDbf* t : cerrar)
+        platform::guarded([t] {
+            if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
+            if (t->Active() && t->HasScrollLink()) t->SetScrollLink(nullptr);
+            t->Close();
+        });
+    return false;
+}
+
 void EditorLineas::cerrarTablas()
 {
     if (closed_) return;
@@ -491,30 +507,26 @@ void EditorLineas::salirReferencia()
     }
 }
 
-void EditorLineas::trasReferencia()
-{
-    ocupado_ = true;
-    pasarLinea();
-    ocupado_ = false;
-}
+void EditorLineas::trasReferencia() { pasarLinea(); }
 
 void EditorLineas::salirPrecio()
 {
     if (!LineaEditando() || ocupado_) return;
-    ocupado_ = true;
     pasarLinea();
-    ocupado_ = false;
 }
 
 void EditorLineas::pasarLinea()
 {
+    // The focus it moves is its own: the boxes' leave handlers wait until it is done.
+    ocupado_ = true;
     // A line the data module refuses stays on screen as typed.
     if (!lineas_->pasarLinea()) {
         linea(RolLinea::Referencia)->setFocus();
-        return;
+    } else {
+        trasLinea();
+        primeraDeLinea()->setFocus();
     }
-    trasLinea();
-    primeraDeLinea()->setFocus();
+    ocupado_ = false;
 }
 
 docmodel::LineaPendiente EditorLineas::pendienteAlBorrar(QObject*) const { return docmodel::LineaPendiente::Descartar; }

@@ -19,6 +19,7 @@
 // shared rows of the line boxes; the first row whose box and key match runs its act, and an
 // act answering false lets the key go on to the box.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,8 @@ protected:
     // --- The acts ------------------------------------------------------------------------
     void entrarReferencia();
     virtual void salirReferencia();
+    // The line stored, the focus to the next line's first box (refused: to the reference),
+    // the boxes' leave handlers held off (ocupado_) while it goes.
     void pasarLinea();
     void borrarLinea(QObject* desde);
     void moverLinea(int paso);
@@ -155,6 +158,16 @@ protected:
     void registrarBoton(const char* nombre, QPushButton* b) { botones_[nombre] = b; }
     bool cerrada() const { return closed_; }
     void cerrarTablas();
+    // The steps of an editor's own opening (`DescripcionEditor::abrir`), each with the words
+    // (UTF-8) that tell its failure: the first step that fails stops the opening and is told,
+    // its words followed by what `nota` adds for them, and `cerrar` is closed (each table's
+    // WHILE range and scroll link let go first, one failing not keeping the others open).
+    struct PasoApertura {
+        std::function<void()> abrir;
+        const char* fallo;
+    };
+    bool abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar = {},
+                      const std::function<QString(const char*)>& nota = {});
 
     // --- What an editor reaches ----------------------------------------------------------
     const DescripcionEditor& descripcion() const { return d_; }

@@ -136,7 +136,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
             const std::string nombre = b.nombre;
             if (nombre == "Btn_Busca") {
                 botones.push_back(
-                    {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->Notas(); }});
+                    {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->pulsarNotas(); }});
                 botones.push_back({"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] {
                                        f->alternarCompleto();
                                    }});
@@ -202,11 +202,7 @@ void Tf_pedcli::mostrarCabecera()
 {
     barra().izquierda->setText(QStringLiteral("Registros :") + barra().posicion->text());
     if (!completo_) return;
-    bool completo = false;
-    platform::guarded(
-        [&] { completo = cab_.Active() && !cab_.IsEmpty() && ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S"; });
-    completo_->setVisible(completo);
-    pendiente_->setVisible(!completo);
+    mostrarCompleto(completo_, pendiente_);
 }
 
 void Tf_pedcli::CalcularTotales()
@@ -282,11 +278,6 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 
 // --- Browsing keys ----------------------------------------------------------------------
 
-void Tf_pedcli::Notas()
-{
-    if (alternarNotas()) boton("btn_notas")->setFocus();
-}
-
 void Tf_pedcli::imprimir()
 {
     // The options first, lines or none.
@@ -332,9 +323,6 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
     switch (key) {
     case Qt::Key_F6:
         if (navegando()) boton("btn_factura")->click();
-        return;
-    case Qt::Key_F7:
-        if (boton("btn_notas")->isVisible()) Notas();
         return;
     case Qt::Key_F9:
         if (boton("btn_completo")->isVisible()) alternarCompleto();

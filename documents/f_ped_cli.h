@@ -45,8 +45,6 @@ protected:
     void finEntrada() override { terminar(); }
     void avisar(Momento momento) override;
 
-    void Notas();
-
 private:
     static std::function<void(DescripcionEditor&)> ajustar(Tf_pedcli* f);
     bool navegando() const;

@@ -364,9 +364,7 @@ void Tf_ppto::salirPrecio()
         platform::guarded([&] {
             if (det_.FieldByName("DTO").AsFloat() != 0) DescontarLineaPresupuesto(det_, Menu().ModoPrecios);
         });
-    ocupado_ = true;
     pasarLinea();
-    ocupado_ = false;
 }
 
 void Tf_ppto::SalirDescuento()
@@ -376,9 +374,7 @@ void Tf_ppto::SalirDescuento()
     // line is stored with.
     platform::guarded([&] { DescontarLineaPresupuesto(det_, Menu().ModoPrecios); });
     bloquearDescuento(true);
-    ocupado_ = true;
     pasarLinea();
-    ocupado_ = false;
 }
 
 void Tf_ppto::BuscarArticulo(bool netoDelPrecio)

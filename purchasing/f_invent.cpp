@@ -133,24 +133,22 @@ Tf_inventario::~Tf_inventario()
 bool Tf_inventario::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    const std::string fallo = AbrirEnOrden({
-        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
-        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
-        {[&] {
-             PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
-             TB_TEMP.Open();
-             if (!TB_TEMP.Active()) platform::Abort();
-         },
-         kFalloTemporal},
-    });
-    if (fallo.empty()) return true;
-    QString texto = QString::fromStdString(fallo);
-    // The count's table is there but held: another desktop is counting.
-    if (fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName()))
-        texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
-    MD()->Inform(texto);
-    CerrarTablas({&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA});
-    return false;
+    return abrirEnOrden(
+        {{Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
+         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
+         {[&] {
+              PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
+              TB_TEMP.Open();
+              if (!TB_TEMP.Active()) platform::Abort();
+          },
+          kFalloTemporal}},
+        {&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA},
+        // The count's table is there but held: another desktop is counting.
+        [this](const char* fallo) {
+            return fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName())
+                       ? QStringLiteral("\rOtro puesto está haciendo el inventario.")
+                       : QString();
+        });
 }
 
 bool Tf_inventario::Editando() const { return isEditState(TB_TEMP.State()); }

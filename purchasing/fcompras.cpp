@@ -294,7 +294,7 @@ TF_Compras::~TF_Compras()
 bool TF_Compras::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    const std::string fallo = AbrirEnOrden({
+    return abrirEnOrden({
         {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
         {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
@@ -306,9 +306,6 @@ bool TF_Compras::abrirTablas()
          },
          "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera."},
     });
-    if (fallo.empty()) return true;
-    informar(QString::fromStdString(fallo));
-    return false;
 }
 
 void TF_Compras::showEvent(QShowEvent* e)

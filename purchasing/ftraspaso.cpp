@@ -243,17 +243,13 @@ void TF_Traspaso::crearAbajo()
 bool TF_Traspaso::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    const std::string fallo = AbrirEnOrden({
-        {Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
-        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
-        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
-        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
-        {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"},
-    });
-    if (fallo.empty()) return true;
-    MD()->Inform(QString::fromStdString(fallo));
-    CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
-    return false;
+    return abrirEnOrden(
+        {{Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
+         {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
+         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
+         {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
+         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"}},
+        {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
 }
 
 void TF_Traspaso::showEvent(QShowEvent* e)

@@ -85,7 +85,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
         {{"btn_insertar", QStringLiteral("F2 Nuevo"), AccionBoton::Nuevo, {}, true},
          {"Btn_borrar", QStringLiteral("F3 Borrar"), AccionBoton::Borrar, {}, true},
          {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
-         {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [this] { btn_notasClick(); }},
+         {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [this] { pulsarNotas(); }},
          {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
          {"btn_completo", QStringLiteral("F9"), AccionBoton::Otra, QStringLiteral("[Recibido / Pendiente]"), true,
           [this] { alternarCompleto(); }},
@@ -135,6 +135,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
         QStringLiteral("Imp. Neto Previsto :")};
     d.salirAlPerderFoco = true;
     d.notas = true;
+    d.focoTrasNotas = "btn_insertar";
     d.busqueda = {QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
                   QStringLiteral("DATOS_PDC.DBF"),
                   {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
@@ -176,20 +177,11 @@ void Tf_pedido::mostrarCabecera()
 {
     barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
     if (!lb_cobrada_) return;  // still being built
-    bool completo = false, notas = false;
-    platform::guarded([&] {
-        if (!cab_.Active() || cab_.IsEmpty()) return;
-        completo = cab_.FieldByName("COMPLETO").AsString() == "S";
-        notas = !::AllTrim(cab_.FieldByName("NOTAS").AsString()).empty();
-    });
-    lb_cobrada_->setVisible(completo);
-    lb_pendiente_->setVisible(!completo);
+    mostrarCompleto(lb_cobrada_, lb_pendiente_);
+    bool notas = false;
+    platform::guarded(
+        [&] { notas = cab_.Active() && !cab_.IsEmpty() && !::AllTrim(cab_.FieldByName("NOTAS").AsString()).empty(); });
     im_notas_->setVisible(notas);
-}
-
-void Tf_pedido::btn_notasClick()
-{
-    if (alternarNotas()) boton("btn_insertar")->setFocus();
 }
 
 void Tf_pedido::imprimir()
@@ -249,9 +241,6 @@ void Tf_pedido::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_F9: e->accept(); return;  // only the button switches the order's state
-    case Qt::Key_F7:
-        if (boton("btn_notas")->isVisible()) btn_notasClick();
-        return;
     case Qt::Key_F10:
         if (mode() == Mode::Consulta) onSearch();
         return;

@@ -37,7 +37,6 @@ protected:
 
 private:
     documents::forms::DescripcionEditor describir();
-    void btn_notasClick();
     void Busca_prv();
     void Busca_fpago();
     void Insertar_PRV();

@@ -36,23 +36,6 @@ AbrirMientras::~AbrirMientras()
     platform::guarded([this] { tabla_.SetOrderToTag(orden_); });  // "" is the natural order
 }
 
-std::string AbrirEnOrden(std::initializer_list<PasoApertura> pasos)
-{
-    for (const PasoApertura& p : pasos)
-        if (!platform::guarded(p.abrir)) return p.fallo;
-    return {};
-}
-
-void CerrarTablas(std::initializer_list<engine::TDvDbf*> tablas)
-{
-    for (engine::TDvDbf* t : tablas)
-        platform::guarded([t] {
-            if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
-            if (t->Active() && t->HasScrollLink()) t->SetScrollLink(nullptr);
-            t->Close();
-        });
-}
-
 std::function<void()> Apertura(engine::TDvDbf& tabla, const char* tag)
 {
     return [&tabla, tag] {

@@ -28,19 +28,6 @@ private:
     std::string orden_;
 };
 
-// A form's opening of its tables, step by step, each step with the message that reports
-// it when it fails: the first step that fails stops the opening and its message (UTF-8) is
-// answered; empty when every step opened its tables.
-struct PasoApertura {
-    std::function<void()> abrir;
-    const char* fallo;
-};
-std::string AbrirEnOrden(std::initializer_list<PasoApertura> pasos);
-
-// Closes each table in turn, its WHILE range and scroll link let go first; a table that
-// fails to close does not keep the others open.
-void CerrarTablas(std::initializer_list<engine::TDvDbf*> tablas);
-
 // The step that opens `tabla` with its deleted records hidden, on `tag` when given.
 std::function<void()> Apertura(engine::TDvDbf& tabla, const char* tag = nullptr);
 
