@@ -91,6 +91,7 @@
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
 #include "datamodel/totalesdocumento.h"
+#include "documents/busquedaarticulo.h"
 #include "documents/editordocumento.h"
 #include "documents/entorno.h"
 #include "documents/tablateclas.h"
@@ -203,7 +204,7 @@ public:
         QString campo, titulo, tipo, indice;
         int ancho;
     };
-    const std::vector<ColumnaArticulo>& ColumnasArticulos() const { return columnasArticulos_; }
+    std::vector<ColumnaArticulo> ColumnasArticulos() const;
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
 
@@ -376,7 +377,6 @@ private:
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
     void Titulo();
     void TitulosImpuestos();
-    void ColumnasBuscaArticulos();
     void CabeceraCambiada();
     void Estado(const QString& texto);
 
@@ -502,19 +502,7 @@ private:
     int DescuentoTecleado() const;
 
     // --- The code pickers (f_venta_elegir.cpp) ---------------------------------------------
-    // A two-column search window (a name and its code) over a data folder table.
-    struct TBuscaCodigo {
-        const char* objeto;  // the window's object name
-        const char* tabla;   // the table's file name, without .DBF/.MDX
-        QString titulo;
-        QString columna;           // the heading of the name column
-        const char* campo;         // the name field
-        const char* indiceNombre;  // the tags of the name and the code
-        const char* indiceCodigo;
-        const char* ancho;  // the name column's width
-    };
-    // The code chosen, trimmed; empty when the window is left without one.
-    QString ElegirCodigo(const TBuscaCodigo& b);
+    // The client or payment form chosen in a two-column search window; empty when none.
     QString ElegirCliente(const QString& titulo);
     QString ElegirFormaPago();
 
@@ -585,7 +573,7 @@ private:
     platform::DataSource& DT_DET;
     QDateTime creada_;
     std::array<std::string, 20> usuario_;  // operator keys, never shown
-    std::vector<ColumnaArticulo> columnasArticulos_;
+    std::vector<documents::ColumnaBusqueda> columnasArticulos_;
     QString rutaBusqueda_;
     bool tablasAbiertas_ = false;
     bool cerrarAlMostrar_ = false;

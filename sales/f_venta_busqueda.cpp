@@ -39,24 +39,20 @@ QString importe(double v) { return QString::fromStdString(platform::formatFloat(
 
 }  // namespace
 
+std::vector<TfVenta::ColumnaArticulo> TfVenta::ColumnasArticulos() const
+{
+    std::vector<ColumnaArticulo> columnas;
+    for (const documents::ColumnaBusqueda& c : columnasArticulos_)
+        columnas.push_back({c.campo, c.titulo, c.tipo, c.indice, c.ancho.toInt()});
+    return columnas;
+}
+
 QString TfVenta::BuscarArticulo()
 {
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca_art"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_R.DBF");
-    busca.Indice = QStringLiteral("DATOS_R.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Artículos");
-    busca.Retorno = QStringLiteral("REFERENCIA");
-    for (const ColumnaArticulo& c : columnasArticulos_) {
-        busca.Columnas << c.titulo;
-        busca.Campos << c.campo;
-        busca.Tipos << c.tipo;
-        busca.Indices << c.indice;
-        busca.LongCol << QString::number(c.ancho);
-    }
-    platform::guarded([&] { busca.Execute(); });
-    return busca.Registro.isEmpty() ? QString() : busca.Registro.first().trimmed();
+    return documents::Buscar(busca, menu_.DirDatos, QStringLiteral("Búsqueda en el Fichero de Artículos"),
+                             QStringLiteral("DATOS_R.DBF"), QStringLiteral("REFERENCIA"), columnasArticulos_);
 }
 
 void TfVenta::BuscarReferencia(OrigenBusqueda origen)
