@@ -516,7 +516,6 @@ private:
     void ArticuloCreado();
     void visualizar_art();
     void btn_articulosClick();
-    void ReabrirArticulos();
 
     // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
     std::unique_ptr<FacturacionVenta> facturacion_;
