@@ -50,6 +50,10 @@ struct PiezaLinea {
     // The editor's own filters and words, set on the box as it is made (before the form
     // watches its keys, so the form sees them first).
     std::function<void(datamodel::forms::TCDBEdit*)> preparar{};
+    QString ayuda{};  // a button's tooltip
+    // A button beside a box: as tall as the box and as wide as its caption; false, as a
+    // plain key button.
+    bool juntoACaja = true;
 };
 
 // A piece of the header strip: a box bound to the header's field, or a label, or a button.
@@ -159,6 +163,9 @@ struct DescripcionEditor {
     // The header strip laid out as one grid, each piece at its own cell, its captions label
     // pieces of their own (the rows' captions are left out).
     bool cabeceraEnRejilla = false;
+    // The line boxes' acts, keys and Enter order are the editor's own (it watches every key
+    // itself): the base binds no act to them and neither watches nor orders them.
+    bool lineaPropia = false;
 };
 
 }  // namespace documents::forms

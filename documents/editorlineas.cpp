@@ -200,11 +200,12 @@ void EditorLineas::crearLinea()
         if (p.widget) {
             w = p.widget;
             w->setParent(panelLinea_);
-            if (w->focusPolicy() != Qt::NoFocus) vigiladas_.push_back(w);
+            if (w->focusPolicy() != Qt::NoFocus && !d_.lineaPropia) vigiladas_.push_back(w);
         } else if (!p.campo) {
             QPushButton* b = masters::forms::BotonTecla(panelLinea_, p.nombre, p.texto, true);
+            if (!p.ayuda.isEmpty()) b->setToolTip(p.ayuda);
             // As tall as the box it stands beside and as wide as its caption, so "..." is whole.
-            if (anterior) masters::forms::BotonJuntoACaja(b, anterior);
+            if (anterior && p.juntoACaja) masters::forms::BotonJuntoACaja(b, anterior);
             if (p.acto) connect(b, &QPushButton::clicked, this, p.acto);
             botones_[p.nombre] = b;
             w = b;
@@ -236,7 +237,7 @@ void EditorLineas::crearLinea()
             if (p.preparar) p.preparar(c);
             if (p.rol != RolLinea::Otra) linea_[p.rol] = c;
             cajas_[p.nombre] = c;
-            if (p.rol != RolLinea::Importe && !p.soloLectura) vigiladas_.push_back(c);
+            if (p.rol != RolLinea::Importe && !p.soloLectura && !d_.lineaPropia) vigiladas_.push_back(c);
             w = c;
         }
         if (p.ancho > 0) w->setFixedWidth(p.ancho);
@@ -268,6 +269,12 @@ void EditorLineas::conectar()
     conectarCabecera();
     sourceDet_.SetDataSet(&det_);
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
+    if (!d_.lineaPropia) conectarLinea();
+    for (QWidget* w : vigiladas_) w->installEventFilter(this);
+}
+
+void EditorLineas::conectarLinea()
+{
     TCDBEdit* referencia = linea(RolLinea::Referencia);
     // A form whose line panel is its own binds no line act here.
     if (referencia) connect(referencia, &TCDBEdit::enter, this, [this] { entrarReferencia(); });
@@ -280,16 +287,14 @@ void EditorLineas::conectar()
                 if (!ocupado_ && linea(RolLinea::Referencia)->text().trimmed().isEmpty())
                     linea(RolLinea::Referencia)->setFocus();
             });
-    if (d_.salirAlPerderFoco) {
-        connect(referencia, &TCDBEdit::exit, this, [this] {
-            if (enFormulario() && QApplication::focusWidget() != linea(RolLinea::Cantidad)) salirReferencia();
+    if (!d_.salirAlPerderFoco) return;
+    connect(referencia, &TCDBEdit::exit, this, [this] {
+        if (enFormulario() && QApplication::focusWidget() != linea(RolLinea::Cantidad)) salirReferencia();
+    });
+    if (TCDBEdit* precio = linea(RolLinea::Precio))
+        connect(precio, &TCDBEdit::exit, this, [this] {
+            if (enFormulario()) salirPrecio();
         });
-        if (TCDBEdit* precio = linea(RolLinea::Precio))
-            connect(precio, &TCDBEdit::exit, this, [this] {
-                if (enFormulario()) salirPrecio();
-            });
-    }
-    for (QWidget* w : vigiladas_) w->installEventFilter(this);
 }
 
 void EditorLineas::abrirTablas()

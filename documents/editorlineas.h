@@ -172,6 +172,8 @@ private:
     void crearBotones();
     void crearLinea();
     void conectar();
+    // The line boxes' acts (entering the reference, the quantity, the description and price).
+    void conectarLinea();
     void abrirTablas();
     std::vector<Tecla> teclasComunes();
 

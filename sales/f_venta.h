@@ -63,8 +63,9 @@
 //
 // The screen is a document of the editor base (documents/editordocumento.h): its kind's
 // description (f_venta_descripcion.cpp) gives the base its tables, key bar, header strip,
-// grid and status line; the base makes those widgets (the header's boxes bound to their
-// fields and laid out in the strip), holds the header's and lines' data sources and runs
+// line panel, grid and status line; the base makes those widgets (the header's and line's
+// boxes bound to their fields, the header laid out in the strip), holds the header's and
+// lines' data sources and runs
 // the browsing and typing modes' common part (line panel, header, keys of browsing), and the
 // screen lays the rest out itself (Disponer) and adds its own to each mode.
 // The keys above are two tables of (box, key, act) rows (f_venta_teclas.cpp): the screen's

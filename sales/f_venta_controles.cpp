@@ -89,14 +89,6 @@ void TfVenta::CrearControles()
     calendario_ = named(new QCalendarWidget(this), "bsSkinMonthCalendar1");
     calendario_->hide();
 
-    btnBascula_ = tecla(panelLinea_, "btn_bascula", QStringLiteral(" F9"),
-                        QStringLiteral("Activación de la Báscula de Pesaje"));
-    cantidad_ = campo<TCDBEdit>(panelLinea_, "CDBEdit1", false);
-    referencia_ = campo<TCDBEdit>(panelLinea_, "CDBEdit2", false);
-    descripcion_ = campo<TCDBEdit>(panelLinea_, "CDBEdit3", true);
-    precio_ = campo<TCDBEdit>(panelLinea_, "CDBEdit4", true);
-    descuentoLinea_ = campo<TCDBEdit>(panelLinea_, "C_DTO", true);
-    importe_ = campo<TCDBEdit>(panelLinea_, "CDBEdit5", true);
     avisoReferencia_ = named(new QFrame(this), "pn_Ref");
     avisoReferencia_->setFrameShape(QFrame::Box);
     avisoReferencia_->setLineWidth(2);
@@ -158,13 +150,17 @@ void TfVenta::Disponer()
         botones->addWidget(b);
     botones->addStretch();
     for (QPushButton* b : {btnPrimera_, btnAnterior_, btnSiguiente_, btnUltima_}) botones->addWidget(b);
-    // The lines grid takes the focus like any other control of the screen, after the line's
-    // boxes (the base made it before them): a box left by Tab goes where it always went.
+    // The lines grid takes the focus like any other control of the screen. The base made the
+    // line's boxes and the grid before the header's controls: they follow the header and its
+    // calendar again, the grid after the boxes, so that Tab and Enter go where they always
+    // went. (Qt orders only controls that may take the focus: the boxes are closed after.)
     rejilla_->setFocusPolicy(Qt::StrongFocus);
-    // (The amount never takes the focus; the order is only set between two that may.)
-    importe_->setFocusPolicy(Qt::StrongFocus);
-    QWidget::setTabOrder(importe_, rejilla_);
-    importe_->setFocusPolicy(Qt::NoFocus);
+    QWidget* antes = calendario_;
+    for (QWidget* w : std::initializer_list<QWidget*>{cantidad_, referencia_, descripcion_, precio_, descuentoLinea_,
+                                                      importe_, rejilla_}) {
+        QWidget::setTabOrder(antes, w);
+        antes = w;
+    }
 
     const std::pair<QLineEdit*, QStringList> anchos[] = {
         {numero_, {QStringLiteral("999999")}},
@@ -175,11 +171,8 @@ void TfVenta::Disponer()
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
     if (cliente_) AnchoJusto(cliente_, {QStringLiteral("999999")});
 
-    auto* linea = static_cast<QHBoxLayout*>(panelLinea_->layout());
-    linea->setContentsMargins(2, 2, 2, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnBascula_, cantidad_, referencia_, descripcion_, precio_,
-                                                      descuentoLinea_, importe_})
-        linea->addWidget(w);
+    panelLinea_->layout()->setContentsMargins(2, 2, 2, 2);
+    comoTecla(btnBascula_);
 
     // The tax breakdown: each rate's caption over its amount, net bases above, taxes below.
     auto* totales = new QGridLayout(panelTotales_);
@@ -248,14 +241,6 @@ void TfVenta::Disponer()
 
 void TfVenta::Conectar()
 {
-    const std::pair<datamodel::forms::TCDBEdit*, const char*> lineas[] = {
-        {cantidad_, "CANTIDAD"}, {referencia_, "REFERENCIA"}, {descripcion_, "DESCRIPCIO"}, {descuentoLinea_, "DTO"}};
-    for (const auto& [edit, field] : lineas) {
-        edit->SetDataSource(&DT_DET);
-        edit->SetDataField(field);
-    }
-    precio_->SetDataSource(&DT_DET);
-    importe_->SetDataSource(&DT_DET);
     rejilla_->SetDataSource(&DT_DET);
     posicion_->SetDataSource(&DT_CAB);
     descuentoVenta_->SetDataSource(&DT_CAB);

@@ -1,7 +1,7 @@
 // The sale screen as a document of the editor base: its two tables, its key bar, its header
-// strip, its grid and its status line, the credit and the cash screen read from their kind.
-// The base makes those widgets (and lays the header strip out); the screen lays the others
-// out with its own (f_venta_controles.cpp).
+// strip, its line panel, its grid and its status line, the credit and the cash screen read from
+// their kind. The base makes those widgets (and lays the header strip out); the screen lays the
+// others out with its own (f_venta_controles.cpp).
 #include <QByteArray>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,6 @@
 
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
-#include "documents/estadolinea.h"
 #include "platform/core/exceptions.h"
 #include "sales/f_venta.h"
 
@@ -20,6 +19,8 @@ using documents::forms::BotonBarra;
 using documents::forms::DescripcionEditor;
 using documents::forms::FilaCabecera;
 using documents::forms::PiezaCabecera;
+using documents::forms::PiezaLinea;
+using documents::forms::RolLinea;
 
 std::function<void()> TfVenta::Guardado(TfVenta* v, void (TfVenta::*acto)())
 {
@@ -142,6 +143,37 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
                              t.acto ? Guardado(v, t.acto) : std::function<void()>{}});
     d.cabeceraFilas = FilasCabecera(v, tipo);
     d.cabeceraEnRejilla = true;
+    // The line panel, left to right. The boxes' filters, acts and Enter order are the screen's
+    // own (f_venta_linea.cpp and its key rows), as are their widths, colours and read-only
+    // states; the price and the amount follow the price mode (ColumnasPrecio).
+    auto caja = [](const char* nombre, RolLinea rol, const char* campo) {
+        return PiezaLinea{.nombre = nombre, .rol = rol, .campo = campo, .ancho = -1, .propia = true};
+    };
+    auto boton = [](const char* nombre, const QString& texto, const QString& ayuda, std::function<void()> acto) {
+        return PiezaLinea{.nombre = nombre,
+                          .rol = RolLinea::Otra,
+                          .ancho = -1,
+                          .texto = texto,
+                          .acto = std::move(acto),
+                          .ayuda = ayuda,
+                          .juntoACaja = false};
+    };
+    d.linea = {
+        // Its click is wired with the counter devices (f_venta_partes.cpp).
+        boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"), {}),
+        caja("CDBEdit1", RolLinea::Cantidad, "CANTIDAD"),
+        caja("CDBEdit2", RolLinea::Referencia, "REFERENCIA"),
+        boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar,
+              [v] {
+                  Manejando m(v->enManejador_);
+                  platform::guarded([&] { v->BotonBuscarReferencia(); });
+              }),
+        caja("CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO"),
+        caja("CDBEdit4", RolLinea::Precio, "PVP"),
+        caja("C_DTO", RolLinea::Descuento, "DTO"),
+        caja("CDBEdit5", RolLinea::Importe, "IMPORTE"),
+    };
+    d.lineaPropia = true;
     d.rejilla = "p_datos";
     d.sinTotales = true;  // the sale's totals are its own panel, with its clickable total
     d.barra = {"statusp_0", "statusp_1"};
@@ -162,13 +194,22 @@ void TfVenta::TomarControles()
     for (const TeclaBarra& t : TeclasBarra(tipo_)) this->*t.boton = boton(t.nombre);
     panelCabecera_ = static_cast<QFrame*>(panelCabecera());
     panelLinea_ = static_cast<QFrame*>(panelLinea());
+    btnBascula_ = boton("btn_bascula");
+    cantidad_ = linea(RolLinea::Cantidad);
+    referencia_ = linea(RolLinea::Referencia);
+    btnBuscarArticulo_ = boton(tipo_.botonBuscar);
+    descripcion_ = linea(RolLinea::Descripcion);
+    precio_ = linea(RolLinea::Precio);
+    descuentoLinea_ = linea(RolLinea::Descuento);
+    importe_ = linea(RolLinea::Importe);
     rejilla_ = rejilla();
     estadoPosicion_ = barra().izquierda;
     estadoTexto_ = barra().derecha;
     posicion_ = barra().posicion;
     posicion_->setObjectName(QStringLiteral("RecNoLabel1"));
-    // The line's state shows in the screen's own lamps.
-    if (auto* e = panelLinea_->findChild<documents::forms::EstadoLinea*>()) e->hide();
+    // The line's state shows in the screen's own lamps. (The base's state panel is found by
+    // its name: to Qt's casts it is any widget.)
+    if (auto* e = panelLinea_->findChild<QWidget*>(QStringLiteral("EstadoLinea"), Qt::FindDirectChildrenOnly)) e->hide();
     // The base's key row and status row are laid out again by the screen.
     delete filaBotones();
     delete barra().fila;

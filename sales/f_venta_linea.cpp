@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "datamodel/bleeper.h"
+#include "datamodel/cajadato.h"
 #include "datamodel/camposlinea.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
@@ -28,6 +29,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
+#include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "shell/menustate.h"
@@ -59,11 +61,12 @@ std::string recorte(const std::string& s, bool soloFinal)
     return s.substr(inicio, fin - inicio);
 }
 
-// A key that types a character (not a move, a function key or a control key).
+// A key that types a character (not a move, a function key or a control key). With Alt held
+// the box still types the character, so the box's rule still applies to it.
 bool escribe(QKeyEvent* e)
 {
     const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
 }
 
 // The same key with another character, sent to the same box.
@@ -124,13 +127,6 @@ void TfVenta::CrearControlesLinea()
         linea->addWidget(stock_);
     }
     referencia_->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
-    btnBuscarArticulo_ = new QPushButton(QStringLiteral("F10"), panelLinea_);
-    btnBuscarArticulo_->setObjectName(QLatin1String(tipo_.botonBuscar));
-    btnBuscarArticulo_->setFocusPolicy(Qt::NoFocus);
-    btnBuscarArticulo_->setToolTip(tipo_.ayudaBuscar);
-    btnBuscarArticulo_->setAutoDefault(false);
-    if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout()))
-        linea->insertWidget(linea->indexOf(referencia_) + 1, btnBuscarArticulo_);
     descuentoLinea_->SetMaxLength(3);
     // Each box as wide as the longest value of its field; the description takes the rest.
     const std::pair<QLineEdit*, QStringList> anchos[] = {
@@ -144,6 +140,9 @@ void TfVenta::CrearControlesLinea()
     descripcion_->setMinimumWidth(cantidad_->minimumWidth());
     for (QPushButton* b : {btnBascula_, btnBuscarArticulo_})
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  F10  ")) + 12);
+    // Only the quantity and the reference are typed at first.
+    LibreEditable(false);
+    datamodel::forms::SoloLectura(importe_);
     for (datamodel::forms::TCDBEdit* e : {cantidad_, referencia_, descripcion_, precio_, importe_}) {
         e->Con_foco = kConFoco;
         e->Sin_foco = kSinFoco;
@@ -169,10 +168,6 @@ void TfVenta::ConectarLinea()
         descuentoLinea_, [this] { EntrarDescuentoLinea(); }, [this] { SalirDescuentoLinea(); });
     AlEntrarYSalir(
         descuentoVenta_, [this] { DTOEnter(); }, [this] { DTOExit(); });
-    connect(btnBuscarArticulo_, &QPushButton::clicked, this, [this] {
-        Manejando m(enManejador_);
-        platform::guarded([&] { BotonBuscarReferencia(); });
-    });
     DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
     // Offer lines stand out in red in the grid; "*" is its last column.
     rejilla_->setItemDelegate(new TFilaOferta(6, rejilla_));
@@ -563,10 +558,8 @@ void TfVenta::SalirDescuentoLinea()
 {
     if (modoVenta_ == Modo::Consulta || !platform::isEditState(DT_DET.State())) return;
     platform::Field& dto = det_.FieldByName("DTO");
-    if (menu_.Restringido) {
-        const int maximo = QString::fromStdString(menu_.DtoMaximoOperador).trimmed().toInt();
-        if (dto.AsFloat() > maximo) dto.SetAsFloat(maximo);
-    }
+    const double permitido = DescuentoPermitido(dto.AsFloat(), menu_.Restringido, menu_.DtoMaximoOperador);
+    if (permitido != dto.AsFloat()) dto.SetAsFloat(permitido);
     ValorarLineaActual(true);
     DescuentoBloqueado(true);
     CompletarLinea();

@@ -2,7 +2,8 @@
 // weight of 1,250 in a stored sale reads "1,250" in the grid and " 1.250" on the ticket,
 // a whole quantity stays whole; the decimal key typed into the quantity is refused with a
 // tone instead of being dropped (so "1.5" no longer becomes 15 unheard); with decimal
-// quantities the key types a comma as before.
+// quantities the key types a comma as before; a letter typed with Alt held is refused
+// as any other.
 #include "tests/sales/cajero.h"
 #include "tests/sales/filas.h"
 #include "tests/support/boxwatch.h"
@@ -86,6 +87,28 @@ private slots:
             QTest::keyClicks(pv::cantidad(v), tecleado);
             QCOMPARE(pv::cantidad(v)->text(), caja);
             QCOMPARE(oido->oidos, std::vector<unsigned>(static_cast<std::size_t>(tonosRechazo), 600));
+            v.Tipo().Detalle(tienda->dm()).Cancel();
+            v.Tipo().Cabecera(tienda->dm()).Cancel();
+        }));
+    }
+
+    // A letter typed with Alt held is a letter all the same: the quantity refuses it as any
+    // other letter, and the reference takes it in capitals.
+    void aLetterTypedWithAltIsNoWayPastTheLineFilters_data() { AmbasPantallas(); }
+    void aLetterTypedWithAltIsNoWayPastTheLineFilters()
+    {
+        QFETCH(int, boton);
+        TiendaConSurtido(tienda, surtido);
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            NuevaVenta(v);
+            pv::cantidad(v)->selectAll();
+            QTest::keyClicks(pv::cantidad(v), QStringLiteral("2"));
+            QTest::keyClick(pv::cantidad(v), Qt::Key_A, Qt::AltModifier);
+            QCOMPARE(pv::cantidad(v)->text(), QStringLiteral("2"));
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::referencia(v)));
+            QTest::keyClick(pv::referencia(v), Qt::Key_A, Qt::AltModifier);
+            QCOMPARE(pv::referencia(v)->text(), QStringLiteral("A"));
             v.Tipo().Detalle(tienda->dm()).Cancel();
             v.Tipo().Cabecera(tienda->dm()).Cancel();
         }));
