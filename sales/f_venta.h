@@ -513,6 +513,8 @@ private:
     void BuscarReferencia(OrigenBusqueda origen);
     void BotonBuscarReferencia();
     void ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia);
+    // The article's minimum stock and stock, beside the line.
+    void MostrarStock(engine::TDvDbf& a);
     void Insertar_art();
     void ArticuloCreado();
     void visualizar_art();

@@ -57,11 +57,7 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
         return;
     engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
     ArticuloEnLinea(articulos, dm_.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
-    if (origen == OrigenBusqueda::Boton) {
-        stockMinimo_->setText(importe(articulos.FieldByName("STOCK_M").AsFloat()));
-        existencia_->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
-        stock_->show();
-    }
+    if (origen == OrigenBusqueda::Boton) MostrarStock(articulos);
     // A search fills the line for a look; the cash screen's double click looks at the
     // offer, and the credit screen's key works a tariff's net price out of its price.
     PrecioLinea(articulos,
@@ -78,6 +74,13 @@ void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
     det_.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
     det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
     det_.FieldByName("REFERENCIA").SetAsString(referencia);
+}
+
+void TfVenta::MostrarStock(engine::TDvDbf& a)
+{
+    stockMinimo_->setText(importe(a.FieldByName("STOCK_M").AsFloat()));
+    existencia_->setText(importe(a.FieldByName("EXISTENCIA").AsFloat()));
+    stock_->show();
 }
 
 void TfVenta::BotonBuscarReferencia()
