@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/dvutils.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/diskfull.h"
@@ -37,6 +38,16 @@ bool DocumentoEnCurso::hayDocumento() const
     bool hay = false;
     guarded([&] { hay = cab_.Active() && !cab_.IsEmpty(); });
     return hay;
+}
+
+bool DocumentoEnCurso::codigoConocido(const char* campoCodigo, const char* campoNombre) const
+{
+    bool conocido = true;
+    guarded([&] {
+        conocido = cab_.FieldByName(campoCodigo).AsInteger() == 0 ||
+                   !engine::TrimBoth(cab_.FieldByName(campoNombre).AsString()).empty();
+    });
+    return conocido;
 }
 
 void DocumentoEnCurso::cambiarModo(Modo m)

@@ -67,6 +67,9 @@ public:
     const std::string& motivo() const { return motivo_; }
     // A line of this reference is free ("*" first, or every line by the setting).
     ClaseLinea claseDe(const std::string& referencia) const { return lin_.claseDe(referencia); }
+    // The header's code `campoCodigo` is 0 or names a record (its looked-up name `campoNombre`
+    // is not blank); one that cannot be read is not refused.
+    bool codigoConocido(const char* campoCodigo, const char* campoNombre) const;
     // The lines of the shown header and their acts.
     LineasEnCurso& lineasEnCurso() { return lin_; }
 

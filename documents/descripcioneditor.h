@@ -166,6 +166,8 @@ struct DescripcionEditor {
     // The line boxes' acts, keys and Enter order are the editor's own (it watches every key
     // itself): the base binds no act to them and neither watches nor orders them.
     bool lineaPropia = false;
+    // The grid reached by the mouse only, Enter in it going on to the next column.
+    bool rejillaPorColumnas = false;
 };
 
 }  // namespace documents::forms

@@ -38,10 +38,22 @@ namespace {
 void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
+// The notes' own keys, as the panel's help line says: Ctrl+Tab a tab, Ctrl+Enter a new line.
+DescripcionEditor conTeclasDeNotas(DescripcionEditor d)
+{
+    if (!d.notas) return d;
+    for (const auto& [tecla, texto] : {std::pair{Qt::Key_Tab, "\t"}, {Qt::Key_Return, "\n"}, {Qt::Key_Enter, "\n"}})
+        d.teclas.push_back({"NOTAS", tecla, Qt::ControlModifier, [t = texto](QObject* notas) {
+                                static_cast<QPlainTextEdit*>(notas)->insertPlainText(QString::fromLatin1(t));
+                                return true;
+                            }});
+    return d;
+}
+
 }  // namespace
 
 EditorDocumento::EditorDocumento(DescripcionEditor descripcion, QWidget* parent)
-    : EditorLineas(std::move(descripcion), parent), cab_(*this->descripcion().cabecera)
+    : EditorLineas(conTeclasDeNotas(std::move(descripcion)), parent), cab_(*this->descripcion().cabecera)
 {
     const DescripcionEditor& d = this->descripcion();
     docmodel::Ganchos g = ganchosDeLineas();
@@ -253,11 +265,7 @@ void EditorDocumento::onAdd()
     entrarCabecera();
 }
 
-void EditorDocumento::entrarCabecera()
-{
-    caja(descripcion().primeraCaja)->setFocus();
-    caja(descripcion().primeraCaja)->selectAll();
-}
+void EditorDocumento::entrarCabecera() { seleccionar(caja(descripcion().primeraCaja)); }
 
 void EditorDocumento::onModify()
 {
@@ -421,6 +429,7 @@ void EditorDocumento::crearNotas()
     notas_->SetDataSource(&sourceCab_);
     notas_->SetDataField("NOTAS");
     notas_->setTabChangesFocus(false);
+    vigilar(notas_);
     v->addWidget(notas_, 1);
     v->addWidget(new QLabel(QStringLiteral("[Ctrl + Tab] - Tabulador Horizontal    /    [Ctrl + Enter] - Salto de Linea"),
                             panelNotas_));

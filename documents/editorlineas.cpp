@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
@@ -96,7 +98,7 @@ void EditorLineas::construir()
     rejilla_->setObjectName(QString::fromLatin1(d_.rejilla));
     rejilla_->SetDataSource(&sourceDet_);
     rejilla_->SetColumns(d_.columnas);
-    rejilla_->setFocusPolicy(Qt::NoFocus);
+    rejilla_->setFocusPolicy(d_.rejillaPorColumnas ? Qt::ClickFocus : Qt::NoFocus);
     QWidget* totales = crearTotales();
     if (d_.avisoPanel) aviso_ = CrearAvisoReferencia(this, d_.aviso[0], d_.aviso[1]);
     barra_ = CrearBarraEstado(this, fuenteBarra());
@@ -118,6 +120,11 @@ void EditorLineas::construir()
 
     teclas_.panel(panelLinea_);
     teclas_.agregar(d_.teclas);
+    if (d_.rejillaPorColumnas)
+        teclas_.agregar(TeclaActo(d_.rejilla, Tecla::kEnter, [this] {
+            const int siguiente = rejilla_->SelectedColumn() + 1;
+            if (siguiente < rejilla_->model()->columnCount()) rejilla_->SetSelectedColumn(siguiente);
+        }));
     if (!d_.sinTeclasComunes) teclas_.agregar(teclasComunes());
     conectar();
     abrirTablas();
@@ -271,6 +278,7 @@ void EditorLineas::conectar()
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
     if (!d_.lineaPropia) conectarLinea();
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
+    if (d_.rejillaPorColumnas) rejilla_->installEventFilter(this);
 }
 
 void EditorLineas::conectarLinea()
@@ -379,6 +387,11 @@ bool EditorLineas::enFormulario() const
 }
 
 void EditorLineas::estado(const QString& text) { barra_.derecha->setText(text); }
+
+void EditorLineas::enfocar(QWidget* w, Qt::FocusReason motivo)
+{
+    QTimer::singleShot(0, w, [w, motivo] { w->setFocus(motivo); });
+}
 
 void EditorLineas::ModoConsulta()
 {
@@ -580,6 +593,34 @@ void EditorLineas::insertarArticulo()
     // The article form may have moved or reordered the shared table: as this form opened it.
     platform::guarded([] { ReabrirArticulos(); });
     linea(RolLinea::Referencia)->setFocus();
+}
+
+void EditorLineas::anidarArticulos(const std::function<void()>& llenar)
+{
+    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    platform::guarded([&] {
+        if (LineaEditando() && !dm.TB_ARTICULOS.IsEmpty()) llenar();
+    });
+    // Whatever the article form did, the articles are found on their code tag again.
+    platform::guarded([&] {
+        dm.TB_ARTICULOS.Close();
+        dm.TB_ARTICULOS.Open();
+        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
+    });
+}
+
+void EditorLineas::ocultarAviso()
+{
+    aviso_->hide();
+    linea(RolLinea::Referencia)->clear();
+    linea(RolLinea::Referencia)->setFocus();
+}
+
+void EditorLineas::seleccionar(QLineEdit* c)
+{
+    c->setFocus();
+    c->selectAll();
 }
 
 void EditorLineas::onLeave()

@@ -18,6 +18,7 @@
 // Keys: one table of (key, box, act) rows. The description's rows come first, then the
 // shared rows of the line boxes; the first row whose box and key match runs its act, and an
 // act answering false lets the key go on to the box.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QLineEdit;
 class QPushButton;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -124,6 +126,14 @@ protected:
     // What the boxes hold written into their records before a key acts on them.
     virtual void tomarTecleado();
     bool enFormulario() const;
+    // Ins in the reference of a form that takes the article its own way: the article
+    // maintenance made and then nested, `llenar` run while a line is typed and the articles
+    // table has rows, the articles back on their code tag. The focus is the form's.
+    void anidarArticulos(const std::function<void()>& llenar);
+    // The not-found notice taken away, the reference typed cleared and the focus back in it.
+    void ocultarAviso();
+    // The focus to box `c`, its text selected to be typed over.
+    static void seleccionar(QLineEdit* c);
 
     // --- The pieces a form on this one adds ----------------------------------------------
     // Above the line panel (a header strip) and below the grid (a totals panel): none here.
@@ -167,6 +177,8 @@ protected:
     const BarraEstado& barra() const { return barra_; }
     bool abierto() const { return open_; }
     bool ocupado_ = false;  // a box's leave handler is running: the focus it moves is its own
+    // The focus to `w` once the key or leave being handled is over.
+    void enfocar(QWidget* w, Qt::FocusReason motivo = Qt::OtherFocusReason);
 
 private:
     void crearBotones();

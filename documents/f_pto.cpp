@@ -43,7 +43,6 @@ using Pieza = PiezaCabecera::Tipo;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
@@ -276,16 +275,10 @@ void Tf_ppto::entrarCabecera()
 void Tf_ppto::SalirCliente()
 {
     if (!CabeceraEditando()) return;
-    bool conocido = true;
-    platform::guarded([&] {
-        conocido = cab_.FieldByName("CLIENTE").AsInteger() == 0 ||
-                   !::AllTrim(cab_.FieldByName("d_nombre").AsString()).empty();
-    });
-    if (!conocido) {
+    if (!documento().codigoConocido("CLIENTE", "d_nombre")) {
         error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
         platform::guarded([&] { cab_.FieldByName("CLIENTE").SetAsInteger(0); });
-        caja("CLIENTE")->setFocus();
-        caja("CLIENTE")->selectAll();
+        seleccionar(caja("CLIENTE"));
         return;
     }
     // The header is stored as soon as its client is accepted (client 0 too).
@@ -297,8 +290,7 @@ void Tf_ppto::SalirCliente()
 void Tf_ppto::trasReferencia()
 {
     if (dtoLibre_) {
-        linea(RolLinea::Descuento)->setFocus();
-        linea(RolLinea::Descuento)->selectAll();
+        seleccionar(linea(RolLinea::Descuento));
         return;
     }
     EditorDocumento::trasReferencia();
@@ -307,8 +299,7 @@ void Tf_ppto::trasReferencia()
 void Tf_ppto::finEntrada()
 {
     bloquearDescuento(true);
-    caja("DTO")->setFocus();
-    caja("DTO")->selectAll();
+    seleccionar(caja("DTO"));
 }
 
 bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
@@ -328,12 +319,10 @@ void Tf_ppto::SalirOperador()
     if (operador > 10) {
         error(palabras_.operadorIncorrecto);
         platform::guarded([&] { cab_.FieldByName("OPERADOR").SetAsInteger(0); });
-        caja("OPERADOR")->setFocus();
-        caja("OPERADOR")->selectAll();
+        seleccionar(caja("OPERADOR"));
         return;
     }
-    caja("CLIENTE")->setFocus();
-    caja("CLIENTE")->selectAll();
+    seleccionar(caja("CLIENTE"));
 }
 
 void Tf_ppto::Busca_cli()
@@ -368,8 +357,7 @@ void Tf_ppto::salirPrecio()
 {
     if (!LineaEditando() || ocupado_) return;
     if (dtoLibre_) {
-        linea(RolLinea::Descuento)->setFocus();
-        linea(RolLinea::Descuento)->selectAll();
+        seleccionar(linea(RolLinea::Descuento));
         return;
     }
     if (palabras_.descuentos)
@@ -552,7 +540,7 @@ void Tf_ppto::PasarAlbaran()
     const QString motivo = QString::fromStdString(r.motivo);
     using R = ConversionPresupuesto::Resultado;
     switch (r.resultado) {
-    case R::Hecho: informar(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
+    case R::Hecho: MD()->Inform(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
     case R::SinLineas:
         error(QStringLiteral("No se puede pasar a albaran el ") + palabras_.nombre + QStringLiteral(" nº ") + numero +
               QStringLiteral(" :\rEl ") + palabras_.nombre + QStringLiteral(" no tiene líneas."));

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "datamodel/_func3.h"
@@ -13,8 +12,6 @@
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezaslinea.h"
-#include "masters/anidado.h"
-#include "masters/ffarticulos.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/areadesplazable.h"
@@ -39,14 +36,6 @@ using platform::qt::MD;
 using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
-
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-
-bool pregunta(const QString& texto)
-{
-    return MD()->MessageDlg(texto, platform::qt::mtConfirmation, platform::qt::mbYes | platform::qt::mbNo) ==
-           platform::qt::mrYes;
-}
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 
@@ -108,9 +97,10 @@ DescripcionEditor Tf_inventario::describir()
     for (Tecla& t : documents::forms::TeclasAviso(
              "REFERENCIA", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); }))
         d.teclas.push_back(std::move(t));
-    d.teclas.push_back(TeclaActo("DBGrid1", Tecla::kEnter, [this] { siguienteColumna(); }));
     d.llenarLinea = [this] { llenarFila(); };
     d.aviso = {"PN_AVISO", nullptr};
+    // Read only: reached with the mouse, never by Enter from the boxes.
+    d.rejillaPorColumnas = true;
     return d;
 }
 
@@ -119,9 +109,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
     AccionInventario.clear();
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
-    // Read only: reached with the mouse, never by Enter from the boxes.
-    rejilla()->setFocusPolicy(Qt::ClickFocus);
-    rejilla()->installEventFilter(this);
     // The position in the status bar, with a blank after it.
     fuenteLineas().OnDataChange = [this](platform::DataSource&, platform::Field*) {
         barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
@@ -161,7 +148,7 @@ bool Tf_inventario::abrirTablas()
     // The count's table is there but held: another desktop is counting.
     if (fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName()))
         texto += QStringLiteral("\rOtro puesto está haciendo el inventario.");
-    informar(texto);
+    MD()->Inform(texto);
     CerrarTablas({&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA});
     return false;
 }
@@ -192,53 +179,18 @@ void Tf_inventario::onAdd()
 // The row takes the current article and the current reference row.
 void Tf_inventario::llenarFila()
 {
-    datamodel::TDM_TABLAS& dm = tablas();
-    engine::TDvDbf& a = dm.TB_ARTICULOS;
-    TB_TEMP.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
-    TB_TEMP.FieldByName("REFERENCIA").SetAsString(dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
-    TB_TEMP.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
-    TB_TEMP.FieldByName("INICIAL").SetAsFloat(a.FieldByName("EXISTENCIA").AsFloat());
-    TB_TEMP.FieldByName("TALLA").SetAsString(a.FieldByName("TALLA").AsString());
-    TB_TEMP.FieldByName("COLOR").SetAsString(a.FieldByName("COLOR").AsString());
+    LlenarFilaInventario(TB_TEMP, tablas().TB_ARTICULOS, tablas().TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
 }
 
 // The reference's article found and filled: the count is typed next.
-void Tf_inventario::trasReferencia()
-{
-    TCDBEdit* existencia = caja("EXISTENCIA");
-    QTimer::singleShot(0, existencia, [existencia] { existencia->setFocus(); });
-}
+void Tf_inventario::trasReferencia() { enfocar(caja("EXISTENCIA")); }
 
 // Ins: an article missing from the file is added there without leaving the count, and the
 // row takes the article the form was left on.
 void Tf_inventario::nuevoArticulo()
 {
     if (Menu().Restringido || !Editando()) return;
-    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
-    datamodel::TDM_TABLAS& dm = tablas();
-    platform::guarded([&] {
-        if (Editando() && !dm.TB_ARTICULOS.IsEmpty()) llenarFila();
-    });
-    // Whatever the article form did, the count finds the articles on their code tag again.
-    platform::guarded([&] {
-        dm.TB_ARTICULOS.Close();
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    });
-    linea(RolLinea::Referencia)->setFocus();
-}
-
-// Enter in the grid moves to the next column.
-void Tf_inventario::siguienteColumna()
-{
-    const int siguiente = rejilla()->SelectedColumn() + 1;
-    if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
-}
-
-void Tf_inventario::ocultarAviso()
-{
-    avisoReferencia()->hide();
-    linea(RolLinea::Referencia)->clear();
+    anidarArticulos([this] { llenarFila(); });
     linea(RolLinea::Referencia)->setFocus();
 }
 
@@ -247,9 +199,7 @@ void Tf_inventario::ocultarAviso()
 void Tf_inventario::salirExistencia()
 {
     if (!Editando() || !enFormulario() || avisoReferencia()->isVisible()) return;
-    TCDBEdit* referencia = linea(RolLinea::Referencia);
-    if (platform::guarded([&] { TB_TEMP.Append(); }))
-        QTimer::singleShot(0, referencia, [referencia] { referencia->setFocus(); });
+    if (platform::guarded([&] { TB_TEMP.Append(); })) enfocar(linea(RolLinea::Referencia));
 }
 
 // The search's columns by the options: reference or description first, sizes and colours.
@@ -290,7 +240,7 @@ void Tf_inventario::borrarFila(bool cajaCantidad)
 void Tf_inventario::onAccept()
 {
     if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!pregunta(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"))) {
+    if (!MD()->Confirm(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"))) {
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
@@ -305,9 +255,9 @@ void Tf_inventario::onAccept()
         return;
     }
     // The count stays in progress with its rows: F5 can be pressed again.
-    informar(QString::fromStdString(r.hecho
-                                        ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
-                                        : TextoFalloRecuento(r)));
+    MD()->Inform(
+        QString::fromStdString(r.hecho ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
+                                       : TextoFalloRecuento(r)));
     estado(QStringLiteral(" Actualizando Inventario."));
     ModoEdicion();
 }
@@ -315,7 +265,7 @@ void Tf_inventario::onAccept()
 void Tf_inventario::onCancel()
 {
     if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!pregunta(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"))) {
+    if (!MD()->Confirm(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"))) {
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
@@ -329,7 +279,7 @@ void Tf_inventario::onCancel()
         close();
         return;
     }
-    informar(
+    MD()->Inform(
         QString::fromStdString("No se ha podido cancelar el inventario :\r" + error + "\rEl inventario sigue en curso."));
     estado(QStringLiteral(" Actualizando Inventario."));
     ModoEdicion();
@@ -357,7 +307,7 @@ void Tf_inventario::keyPressEvent(QKeyEvent* e)
 void Tf_inventario::closeEvent(QCloseEvent* e)
 {
     if (!AccionInventario.isEmpty()) {
-        informar(
+        MD()->Inform(
             QStringLiteral("No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o "
                            "cancelar la operación actual."));
         e->ignore();

@@ -48,8 +48,6 @@ private:
     bool abrirTablas();
     void llenarFila();
     void nuevoArticulo();
-    void siguienteColumna();
-    void ocultarAviso();
     void salirExistencia();
     void borrarFila(bool cajaCantidad);
 };

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
@@ -155,6 +154,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.sinTotales = true;
     d.tituloTal = true;
     d.paneles = {"PN_CABECERA", "PN_LINEA"};
+    d.rejillaPorColumnas = true;
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {
         // Enter in the last price passes the line: the next one starts on the quantity.
@@ -176,11 +176,6 @@ documents::forms::DescripcionEditor TF_Compras::describir()
              static_cast<QLineEdit*>(w)->cursorBackward(QApplication::keyboardModifiers() & Qt::ShiftModifier);
              return true;
          }},
-        TeclaActo("DBGrid1", Tecla::kEnter,
-                  [this] {
-                      const int siguiente = rejilla()->SelectedColumn() + 1;
-                      if (siguiente < rejilla()->model()->columnCount()) rejilla()->SetSelectedColumn(siguiente);
-                  }),
     };
     d.ganchos.filtrarLineas = [this] { filtrarLineas(); };
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
@@ -215,7 +210,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
         new masters::forms::TFiltroImporte(e, true);
     boton("btn_d_rapido")->hide();
     filaBotones()->addStretch(1);
-    rejilla()->setFocusPolicy(Qt::ClickFocus);
 
     // Under the grid: the article's supplier slots and the surcharge notice.
     PN_PROVEEDOR = new QWidget(this);
@@ -251,14 +245,13 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
         (*b)->setObjectName(QString::fromLatin1(nombre));
         (*b)->Path = datos;
     }
-    FB_Compras->Path = datos + QLatin1Char('/') + QString::number(Menu().AnoTrabajo);
 
     resize(800, 544);
     // Designed at the screen's full width: room is left for the window's frame.
     platform::qt::AcotarAPantalla(this);
     QWidget::setTabOrder(N_ALBARAN, FECHA);
     QWidget::setTabOrder(FECHA, PROVEEDOR);
-    for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR, rejilla()}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR}) w->installEventFilter(this);
 
     connect(Calendario, &platform::qt::TCalendarioEmergente::elegido, this, [this](QDate day) {
         if (CabeceraEditando() && day.isValid())
@@ -327,11 +320,6 @@ void TF_Compras::showEvent(QShowEvent* e)
 }
 
 bool TF_Compras::enVentana() const { return QApplication::activeWindow() == window(); }
-
-void TF_Compras::enfocar(QWidget* w, Qt::FocusReason motivo)
-{
-    QTimer::singleShot(0, w, [w, motivo] { w->setFocus(motivo); });
-}
 
 void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }
 
@@ -486,13 +474,7 @@ void TF_Compras::salirProveedor()
 {
     if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
-    std::string nombre;
-    std::int64_t codigo = 0;
-    platform::guarded([&] {
-        nombre = ::AllTrim(S(cab_, "NOMBRE"));
-        codigo = I(cab_, "PROVEEDOR");
-    });
-    if (nombre.empty() && codigo != 0) {
+    if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
         informar(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
         platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
         enfocar(PROVEEDOR);

@@ -87,8 +87,6 @@ private:
     bool abrirTablas();
     void filtrarLineas();
     bool enVentana() const;
-    // The focus to `w` once the key or leave being handled is over.
-    void enfocar(QWidget* w, Qt::FocusReason motivo = Qt::OtherFocusReason);
 
     // Header entry
     void salirNumero();

@@ -13,8 +13,6 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
-#include "masters/anidado.h"
-#include "masters/ffarticulos.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
@@ -225,16 +223,7 @@ void TF_Compras::nuevoArticulo()
 {
     if (!LineaEditando()) return;
     ocupado_ = true;
-    masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); });
-    datamodel::TDM_TABLAS& dm = tablas();
-    platform::guarded([&] {
-        if (LineaEditando() && !dm.TB_ARTICULOS.IsEmpty()) llenarLinea(false);
-    });
-    platform::guarded([&] {
-        dm.TB_ARTICULOS.Close();
-        dm.TB_ARTICULOS.Open();
-        dm.TB_ARTICULOS.SetOrderToTag("Datos_a1");
-    });
+    anidarArticulos([this] { llenarLinea(false); });
     ocupado_ = false;
     REFERENCIA->setFocus();
 }

@@ -14,6 +14,7 @@
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/avisoreferencia.h"
+#include "documents/busquedaarticulo.h"
 #include "masters/fbarticulo.h"
 #include "masters/menu.h"
 #include "platform/core/decimaltext.h"
@@ -134,20 +135,15 @@ void TF_Compras::onDelete()
 
 QString TF_Compras::buscarDocumento()
 {
-    datamodel::forms::TFBusca1* b = FB_Compras;
-    b->Titulo = QStringLiteral("Busqueda en el Fichero de Compras");
-    b->Tabla = QStringLiteral("DATOS_PC.DBF");
-    b->Indice = QStringLiteral("DATOS_PC.MDX");
-    b->Retorno.clear();
     // The file holds no CIF: the column is left out.
-    b->Columnas = {QStringLiteral("N_ALBARAN"), QStringLiteral("FECHA"), QStringLiteral("PROVEEDOR")};
-    b->Campos = b->Columnas;
-    b->LongCol = {QStringLiteral("175"), QStringLiteral("175"), QStringLiteral("175")};
-    b->Indices = {QStringLiteral("DATOS_1"), QStringLiteral("DATOS_3"), QStringLiteral("DATOS_2")};
-    b->Tipos = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("N")};
-    b->Registro.clear();
-    platform::guarded([&] { b->Execute(); });
-    return b->Registro.isEmpty() ? QString() : b->Registro.first().trimmed();
+    const auto columna = [](const char* campo, const char* indice, const char* tipo) {
+        return documents::ColumnaBusqueda{QString::fromLatin1(campo), QString::fromLatin1(campo),
+                                          QString::fromLatin1(indice), QString::fromLatin1(tipo), QStringLiteral("175")};
+    };
+    return documents::Buscar(
+        *FB_Compras, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
+        QStringLiteral("Busqueda en el Fichero de Compras"), QStringLiteral("DATOS_PC.DBF"), {},
+        {columna("N_ALBARAN", "DATOS_1", "C"), columna("FECHA", "DATOS_3", "D"), columna("PROVEEDOR", "DATOS_2", "N")});
 }
 
 // --- Labels ------------------------------------------------------------------------------
@@ -174,16 +170,7 @@ void TF_Compras::imprimir()
 {
     if (cab_.IsEmpty()) return;
     CabeceraCompra c;
-    platform::guarded([&] {
-        engine::TDvDbf& cab = cab_;
-        c.numero = DeAnsi(::AllTrim(S(cab, "N_ALBARAN")));
-        c.nombre = DeAnsi(::AllTrim(S(cab, "NOMBRE")));
-        c.cif = DeAnsi(::AllTrim(S(cab, "CIF")));
-        c.proveedor = QString::number(I(cab, "PROVEEDOR"));
-        int y = 0, m = 0, d = 0;
-        platform::decodeDate(cab.FieldByName("FECHA").AsDateTime(), y, m, d);
-        c.fecha = QDate(y, m, d);
-    });
+    platform::guarded([&] { c = CabeceraDeCompra(cab_); });
     engine::TDvDbf& control = tablas().TB_CONTROL;
     platform::guarded([&] {
         control.Open();

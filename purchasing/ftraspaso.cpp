@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <initializer_list>
 
@@ -58,12 +57,6 @@ constexpr int kTiendas = 20;
 
 void aviso(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtWarning, platform::qt::mbOK); }
 void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-bool pregunta(const QString& texto)
-{
-    return MD()->MessageDlg(texto, platform::qt::mtConfirmation, platform::qt::mbYes | platform::qt::mbNo) ==
-           platform::qt::mrYes;
-}
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A key button shown and working, or hidden and off.
@@ -77,12 +70,6 @@ void mostrar(std::initializer_list<QPushButton*> botones, bool si)
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
-
-// The focus moved once the leave of a box is over.
-void enfocar(QWidget* w)
-{
-    QTimer::singleShot(0, w, [w] { w->setFocus(); });
-}
 
 const QString kErrorSalida = QStringLiteral(
     "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido a\run "
@@ -129,11 +116,7 @@ DescripcionEditor TF_Traspaso::describir()
     d.paneles = {nullptr, "pn_entrada"};
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = documents::forms::TeclasAviso(
-        "CDBEdit2", [this] { return avisoReferencia(); },
-        [this] {
-            avisoReferencia()->hide();
-            linea(RolLinea::Referencia)->clear();
-        });
+        "CDBEdit2", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); });
     d.teclas.insert(d.teclas.end(), {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
                                       [this](QObject*) {
                                           borrarLinea();
@@ -155,7 +138,7 @@ DescripcionEditor TF_Traspaso::describir()
                                      // leaving the reference takes for going back.
                                      TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })});
     // F10's choice: the line takes the article now; it is posted when the box is left.
-    d.llenarLinea = [this] { llenarDeBusqueda(); };
+    d.llenarLinea = [] { LlenarLineaElegida(lineas(), tablas().TB_ARTICULOS); };
     d.ganchos.rellenarLinea = [this](const std::string& r) { return llenarDeReferencia(r); };
     d.aviso = {"pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"};
     return d;
@@ -268,7 +251,7 @@ bool TF_Traspaso::abrirTablas()
         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"},
     });
     if (fallo.empty()) return true;
-    informar(QString::fromStdString(fallo));
+    MD()->Inform(QString::fromStdString(fallo));
     CerrarTablas({&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
     return false;
 }
@@ -411,28 +394,11 @@ docmodel::Hallazgo TF_Traspaso::llenarDeReferencia(const std::string& codigo)
 {
     if (documents::ArticuloDeReferencia(codigo) != documents::ArticuloHallado::Hallado)
         return docmodel::Hallazgo::NoReferencia;
-    engine::TDvDbf& a = tablas().TB_ARTICULOS;
-    engine::TDvDbf& l = lineas();
-    auto copia = [&](const char* campo) { l.FieldByName(campo).SetValue(a.FieldByName(campo).Value()); };
-    l.FieldByName("DISCO").SetAsString(std::to_string(tarifa->currentIndex()));
-    l.FieldByName("DISCO1").SetAsString(CheckOfertas->isChecked() ? "1" : "0");
-    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
-    l.FieldByName("TIENDA_O").SetAsString(masters::AAnsi(tienda_o->currentText()));
-    l.FieldByName("TIENDA_D").SetAsString(masters::AAnsi(tienda_D->currentText()));
     const QDate f = FECHAOP->date();
-    l.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(f.year(), f.month(), f.day()));
-    for (const char* campo : {"TALLA", "COLOR", "DISENO", "MEDIDA", "TARA", "ETIQUETA"}) copia(campo);
-    l.FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
+    LlenarLineaTraspaso(lineas(), tablas().TB_ARTICULOS,
+                        {tarifa->currentIndex(), CheckOfertas->isChecked(), masters::AAnsi(tienda_o->currentText()),
+                         masters::AAnsi(tienda_D->currentText()), platform::encodeDate(f.year(), f.month(), f.day())});
     return docmodel::Hallazgo::Hallado;
-}
-
-void TF_Traspaso::llenarDeBusqueda()
-{
-    engine::TDvDbf& a = tablas().TB_ARTICULOS;
-    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "COSTO_EU", "TALLA", "COLOR",
-                              "DISENO", "IVA", "MEDIDA", "TARA", "ETIQUETA"})
-        lineas().FieldByName(campo).SetValue(a.FieldByName(campo).Value());
-    lineas().FieldByName("TIPO").SetAsString(a.FieldByName("TIPO").AsString().substr(0, 2));
 }
 
 void TF_Traspaso::borrarLinea()
@@ -456,8 +422,8 @@ void TF_Traspaso::btn_discoClick()
 {
     if (!navegando() || !boton("btn_disco")->isEnabled()) return;
     SentidoTraspaso = QStringLiteral("S");
-    if (!pregunta(QStringLiteral("Vamos a proceder al trasvase de los datos al disco.\rPor favor ... Introduzca el "
-                                 "disco en la unidad.\rDesea continuar con el proceso?")))
+    if (!MD()->Confirm(QStringLiteral("Vamos a proceder al trasvase de los datos al disco.\rPor favor ... Introduzca el "
+                                      "disco en la unidad.\rDesea continuar con el proceso?")))
         return;
     pn_ubicacion->show();
     soporte->setFocus();
@@ -505,14 +471,15 @@ void TF_Traspaso::GenerarDisco(const std::string& carpeta)
         return;
     }
     ModoConsulta();
-    informar(QStringLiteral("Proceso concluido!!\rHa finalizado el proceso de generacion del disco"));
+    MD()->Inform(QStringLiteral("Proceso concluido!!\rHa finalizado el proceso de generacion del disco"));
     porLineas();
     close();
 }
 
 void TF_Traspaso::LeerDisco(const std::string& carpeta)
 {
-    if (!pregunta(QStringLiteral("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?"))) {
+    if (!MD()->Confirm(
+            QStringLiteral("Vamos a proceder a recuperar los datos del disco.\rDesea continuar con el proceso?"))) {
         ModoConsulta();
         return;
     }
@@ -551,7 +518,7 @@ void TF_Traspaso::btn_okClick()
               QStringLiteral("\rLas líneas sin aplicar siguen en pantalla."));
         return;
     }
-    informar(
+    MD()->Inform(
         QStringLiteral("Operacion finalizada!!\rLa operacion de entrada de mercancias ha finalizado.,\rHemos "
                        "actualizado su fichero de articulos."));
 }
@@ -559,8 +526,8 @@ void TF_Traspaso::btn_okClick()
 void TF_Traspaso::btn_borrarClick()
 {
     if (!navegando() || !boton("btn_borrar")->isEnabled()) return;
-    if (!pregunta(QStringLiteral("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que tiene "
-                                 "actualmente en pantalla.\rDesea continuar con el proceso?")))
+    if (!MD()->Confirm(QStringLiteral("Borrado de los datos actuales.\rVamos a proceder a borrar los datos que tiene "
+                                      "actualmente en pantalla.\rDesea continuar con el proceso?")))
         return;
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
@@ -602,12 +569,8 @@ void TF_Traspaso::onLeave()
         return;
     }
     if (QApplication::focusWidget() == linea(RolLinea::Referencia)) {
-        if (avisoReferencia()->isVisible()) {
-            avisoReferencia()->hide();
-            linea(RolLinea::Referencia)->clear();
-        } else {
-            linea(RolLinea::Cantidad)->setFocus();
-        }
+        if (avisoReferencia()->isVisible()) ocultarAviso();
+        else linea(RolLinea::Cantidad)->setFocus();
         return;
     }
     btn_finClick();

@@ -82,7 +82,6 @@ private:
     void porLineas();
     bool navegando() const;
     docmodel::Hallazgo llenarDeReferencia(const std::string& referencia);
-    void llenarDeBusqueda();
     void borrarLinea();
     void GenerarDisco(const std::string& carpeta);
     void LeerDisco(const std::string& carpeta);

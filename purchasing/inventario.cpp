@@ -142,4 +142,14 @@ std::string TextoFalloRecuento(const ResultadoRecuento& r)
            "\rEl inventario sigue en curso: pulse F5 para terminarlo.";
 }
 
+void LlenarFilaInventario(engine::TDvDbf& temp, engine::TDvDbf& articulos, const std::string& referencia)
+{
+    temp.FieldByName("CODIGO").SetAsInteger(articulos.FieldByName("CODIGO").AsInteger());
+    temp.FieldByName("REFERENCIA").SetAsString(referencia);
+    temp.FieldByName("DESCRIPCIO").SetAsString(articulos.FieldByName("DESCRIPCIO").AsString());
+    temp.FieldByName("INICIAL").SetAsFloat(articulos.FieldByName("EXISTENCIA").AsFloat());
+    temp.FieldByName("TALLA").SetAsString(articulos.FieldByName("TALLA").AsString());
+    temp.FieldByName("COLOR").SetAsString(articulos.FieldByName("COLOR").AsString());
+}
+
 }  // namespace purchasing

@@ -33,6 +33,10 @@ inline constexpr const char* kFicheroInventario = "inventario.dbf";
 // takes the next line number.
 void PrepararTablaInventario(engine::TDvDbf& temp, const std::string& dirDatos);
 
+// The row being typed takes the current article (its code, description, size and colour,
+// and its stock as the count's start) under the reference `referencia`.
+void LlenarFilaInventario(engine::TDvDbf& temp, engine::TDvDbf& articulos, const std::string& referencia);
+
 struct ResultadoRecuento {
     bool hecho = true;
     int fila = 0;            // the row that failed, counted from the first row entered

@@ -18,7 +18,6 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
@@ -37,8 +36,6 @@ using platform::qt::MD;
 using Caja = PiezaCabecera::Tipo;
 
 namespace {
-
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
 
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 const char* campoCosto() { return precioConImpuesto() ? "COSTO" : "COSTON"; }
@@ -61,12 +58,6 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     // The header's state labels, found again by their names once the strip holds them.
     auto* marcaNotas = new QLabel(QStringLiteral("[Notas]"));
     marcaNotas->setObjectName(QStringLiteral("im_notas"));
-    const auto nota = [this](int key, const char* texto) {
-        return Tecla{"NOTAS", key, Qt::ControlModifier, [this, texto](QObject*) {
-                         notas()->insertPlainText(QString::fromLatin1(texto));
-                         return true;
-                     }};
-    };
     documents::forms::DescripcionEditor d{
         &dm.TB_PED_CAB,
         &dm.TB_PED_DET,
@@ -157,10 +148,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     d.teclas = {TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
                 TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
                 TeclaActo("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
-                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); }),
-                nota(Qt::Key_Tab, "\t"),
-                nota(Qt::Key_Return, "\n"),
-                nota(Qt::Key_Enter, "\n")};
+                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); })};
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
     d.ganchos.totales = [this] {
         if (CabeceraEditando()) datamodel::DM_TABLAS->RecalcularTotalesPedido();
@@ -175,7 +163,6 @@ Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
     lb_cobrada_ = findChild<QLabel*>(QStringLiteral("lb_cobrada"));
     lb_pendiente_ = findChild<QLabel*>(QStringLiteral("lb_pendiente"));
     im_notas_ = findChild<QLabel*>(QStringLiteral("im_notas"));
-    notas()->installEventFilter(this);
     mostrarCabecera();
 }
 
@@ -231,25 +218,17 @@ void Tf_pedido::Busca_prv()
 
 void Tf_pedido::Busca_fpago()
 {
-    if (!CabeceraEditando()) return;
-    engine::TDvDbf& fpagos = datamodel::DM_TABLAS->TB_FPAGOS;
-    bool vacia = true;
-    platform::guarded([&] { vacia = !fpagos.Active() || fpagos.IsEmpty(); });
-    if (vacia) {
-        informar(QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."));
-        caja("FPAGO")->setFocus();
-        return;
-    }
-    const QString codigo = documents::Buscar(*busca(), Menu().DirDatos,
-                                             QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
-                                             QStringLiteral("DATOS_FP.DBF"), QStringLiteral("CODIGO"),
-                                             {{QStringLiteral("Forma de Pago"), QStringLiteral("Fpago"),
-                                               QStringLiteral("Datos_fp2"), QStringLiteral("C"), QStringLiteral("617")},
-                                              {QStringLiteral("Código"), QStringLiteral("CODIGO"),
-                                               QStringLiteral("Datos_fp1"), QStringLiteral("N"), QStringLiteral("75")}});
-    if (!codigo.isEmpty() && CabeceraEditando())
-        platform::guarded([&] { cab_.FieldByName("FPAGO").SetAsString(codigo.toStdString()); });
-    caja("FPAGO")->setFocus();
+    buscarCodigo("FPAGO", datamodel::DM_TABLAS->TB_FPAGOS,
+                 QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."), [this] {
+                     return documents::Buscar(*busca(), Menu().DirDatos,
+                                              QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
+                                              QStringLiteral("DATOS_FP.DBF"), {},
+                                              {{QStringLiteral("Forma de Pago"), QStringLiteral("Fpago"),
+                                                QStringLiteral("Datos_fp2"), QStringLiteral("C"), QStringLiteral("617")},
+                                               {QStringLiteral("Código"), QStringLiteral("CODIGO"),
+                                                QStringLiteral("Datos_fp1"), QStringLiteral("N"), QStringLiteral("75")}})
+                         .toInt();
+                 });
 }
 
 void Tf_pedido::Insertar_PRV()

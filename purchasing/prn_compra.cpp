@@ -1,7 +1,11 @@
 #include "purchasing/prn_compra.h"
 
+#include "datamodel/_func3.h"
 #include "documents/imagenes.h"
 #include "documents/impresora.h"
+#include "masters/menu.h"
+#include "platform/core/dataset.h"
+#include "platform/core/fields.h"
 #include "platform/qt/reportformat.h"
 #include "platform/qt/reportpage.h"
 #include "shell/menustate.h"
@@ -29,6 +33,19 @@ QString LineaFechaCompra(const QDate& fecha)
 {
     return QStringLiteral("Fecha :") +
            report::formatDate(fecha, QStringLiteral("\"  \"dddd, d \" de \"mmmm  \" de \" yyyy "));
+}
+
+CabeceraCompra CabeceraDeCompra(platform::DataSet& cabecera)
+{
+    CabeceraCompra c;
+    c.numero = masters::DeAnsi(::AllTrim(cabecera.FieldByName("N_ALBARAN").AsString()));
+    c.nombre = masters::DeAnsi(::AllTrim(cabecera.FieldByName("NOMBRE").AsString()));
+    c.cif = masters::DeAnsi(::AllTrim(cabecera.FieldByName("CIF").AsString()));
+    c.proveedor = QString::number(cabecera.FieldByName("PROVEEDOR").AsInteger());
+    int y = 0, m = 0, d = 0;
+    platform::decodeDate(cabecera.FieldByName("FECHA").AsDateTime(), y, m, d);
+    c.fecha = QDate(y, m, d);
+    return c;
 }
 
 Tprn_alb_compra::Tprn_alb_compra(report::RecordSource* lineas, const CabeceraCompra& cabecera,

@@ -7,6 +7,9 @@
 
 #include "platform/qt/report.h"
 
+namespace platform {
+class DataSet;
+}
 namespace shell {
 struct TMenuState;
 }
@@ -18,6 +21,9 @@ struct CabeceraCompra {
     QString numero, nombre, cif, proveedor;
     QDate fecha;
 };
+
+// What the title prints, read from the header `cabecera` stands on (TB_COMPRAS_CAB).
+CabeceraCompra CabeceraDeCompra(platform::DataSet& cabecera);
 
 class Tprn_alb_compra : public report::Report {
 public:

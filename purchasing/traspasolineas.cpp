@@ -127,4 +127,25 @@ void RestaurarOrdenes(datamodel::TDM_TABLAS& dm)
 
 OrdenesDeEntrada::~OrdenesDeEntrada() { RestaurarOrdenes(dm_); }
 
+void LlenarLineaTraspaso(engine::TDvDbf& traspaso, engine::TDvDbf& articulos, const EleccionTraspaso& e)
+{
+    auto copia = [&](const char* campo) { traspaso.FieldByName(campo).SetValue(articulos.FieldByName(campo).Value()); };
+    traspaso.FieldByName("DISCO").SetAsString(std::to_string(e.tarifa));
+    traspaso.FieldByName("DISCO1").SetAsString(e.ofertas ? "1" : "0");
+    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "IVA"}) copia(campo);
+    traspaso.FieldByName("TIENDA_O").SetAsString(e.origen);
+    traspaso.FieldByName("TIENDA_D").SetAsString(e.destino);
+    traspaso.FieldByName("FECHA").SetAsDateTime(e.fecha);
+    for (const char* campo : {"TALLA", "COLOR", "DISENO", "MEDIDA", "TARA", "ETIQUETA"}) copia(campo);
+    traspaso.FieldByName("TIPO").SetAsString(articulos.FieldByName("TIPO").AsString().substr(0, 2));
+}
+
+void LlenarLineaElegida(engine::TDvDbf& traspaso, engine::TDvDbf& articulos)
+{
+    for (const char* campo : {"CODIGO", "FAMILIA", "REFERENCIA", "REF_SECUN", "DESCRIPCIO", "COSTO_EU", "TALLA", "COLOR",
+                              "DISENO", "IVA", "MEDIDA", "TARA", "ETIQUETA"})
+        traspaso.FieldByName(campo).SetValue(articulos.FieldByName(campo).Value());
+    traspaso.FieldByName("TIPO").SetAsString(articulos.FieldByName("TIPO").AsString().substr(0, 2));
+}
+
 }  // namespace purchasing

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/values.h"
+
 namespace engine {
 class TDvDbf;
 }
@@ -47,6 +49,23 @@ std::vector<std::string> MarcasDeLineas(engine::TDvDbf& traspaso);
 // lines, which re-prices a line from the reference row current at that moment, does not
 // run for it.
 void Marcar(engine::TDvDbf& traspaso, const char* marca);
+
+// What an outgoing line is typed with besides its article: the tariff option (0 "Pasa
+// Todo" .. 7 "Pasa solo Tarifa 5"), the fixed offers passed or not, the shops' names (ANSI)
+// and the operation's date.
+struct EleccionTraspaso {
+    int tarifa = 0;
+    bool ofertas = false;
+    std::string origen, destino;
+    platform::DateTime fecha{};
+};
+
+// The current line takes the current article's data and the choices `e`.
+void LlenarLineaTraspaso(engine::TDvDbf& traspaso, engine::TDvDbf& articulos, const EleccionTraspaso& e);
+
+// The current line takes the current article's data and its cost, its choices left as they
+// are: the article chosen in the search, before the line is taken.
+void LlenarLineaElegida(engine::TDvDbf& traspaso, engine::TDvDbf& articulos);
 
 // Removes every line: at once (Zap) and the index rebuilt when no other desktop has the
 // table open, otherwise line by line. Raises when that fails.

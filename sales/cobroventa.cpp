@@ -28,6 +28,7 @@
 #include "platform/qt/reportformat.h"
 #include "sales/anchocaja.h"
 #include "sales/pendiente.h"
+#include "sales/teclaescrita.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -38,17 +39,11 @@ namespace {
 
 const QString kEfectivo = QStringLiteral("PAGO EN  EFECTIVO");
 
-bool escribe(QKeyEvent* e)
-{
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
 // A point typed into an amount becomes the decimal comma (Backspace and the moving keys
 // are no characters and pass).
 bool puntoEnComa(QWidget* w, QKeyEvent* e)
 {
-    if (!escribe(e) || e->text().at(0) != QLatin1Char('.')) return false;
+    if (!Escribe(e) || e->text().at(0) != QLatin1Char('.')) return false;
     QKeyEvent coma(QEvent::KeyPress, e->key(), e->modifiers(), QStringLiteral(","));
     QApplication::sendEvent(w, &coma);
     return true;
@@ -58,7 +53,7 @@ bool puntoEnComa(QWidget* w, QKeyEvent* e)
 bool filtroImporte(QWidget* w, QKeyEvent* e)
 {
     if (puntoEnComa(w, e)) return true;
-    if (!escribe(e)) return false;
+    if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
     return !(c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'));
 }
@@ -404,7 +399,7 @@ bool CobroVenta::TeclaEnCobro(QWidget* w, QKeyEvent* e)
             return true;
         }
         if (contado_) return filtroImporte(w, e);
-        return escribe(e) && !e->text().at(0).isDigit();
+        return Escribe(e) && !e->text().at(0).isDigit();
     }
     if (w == entrega_ || w == entrega2_) {
         // Whatever is typed shows: a letter dropped on the way would change the amount

@@ -32,6 +32,7 @@
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
+#include "sales/teclaescrita.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -59,14 +60,6 @@ std::string recorte(const std::string& s, bool soloFinal)
     if (!soloFinal)
         while (inicio < fin && blanco(static_cast<unsigned char>(s[inicio]))) ++inicio;
     return s.substr(inicio, fin - inicio);
-}
-
-// A key that types a character (not a move, a function key or a control key). With Alt held
-// the box still types the character, so the box's rule still applies to it.
-bool escribe(QKeyEvent* e)
-{
-    const QString t = e->text();
-    return !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
 }
 
 // The same key with another character, sent to the same box.
@@ -207,21 +200,21 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()
 
 bool TfVenta::SoloCifras(QKeyEvent* e, bool signo)
 {
-    if (!escribe(e)) return false;
+    if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
     return !c.isDigit() && !(signo && c == QLatin1Char('-'));
 }
 
 bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
 {
-    if (!escribe(e) || e->text() == e->text().toUpper()) return false;
+    if (!Escribe(e) || e->text() == e->text().toUpper()) return false;
     enviarComo(w, e, e->text().toUpper().at(0));
     return true;
 }
 
 bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
-    if (!escribe(e)) return false;
+    if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
     const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
     // The bar-code reader's prefix: the code that follows goes to the reference.
@@ -247,7 +240,7 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 
 bool TfVenta::PrecioKeyPress(QKeyEvent* e)
 {
-    if (!escribe(e)) return false;
+    if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
     if (c == QLatin1Char('.')) {
         enviarComo(qobject_cast<QWidget*>(QApplication::focusWidget()), e, QLatin1Char(','));
@@ -258,7 +251,7 @@ bool TfVenta::PrecioKeyPress(QKeyEvent* e)
 
 bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
-    if (!escribe(e)) return false;
+    if (!Escribe(e)) return false;
     if (!avisoReferencia_->isHidden()) return true;
     const QChar c = e->text().at(0);
     const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);

@@ -214,6 +214,19 @@ TEST_F(documento, aDocumentTypedLineByLineIsStoredWithItsTotalsAndNoEmptyLine)
     EXPECT_DOUBLE_EQ(totalGuardado(), 11.25);
 }
 
+TEST_F(documento, aHeadersCodeIsKnownWhenZeroOrItsNameIsThere)
+{
+    ASSERT_TRUE(doc->nuevo());
+    cab.FieldByName("N_DOC").SetAsInteger(0);
+    cab.FieldByName("C_DOC").SetAsString("");
+    EXPECT_TRUE(doc->codigoConocido("N_DOC", "C_DOC"));
+    cab.FieldByName("N_DOC").SetAsInteger(7);
+    EXPECT_FALSE(doc->codigoConocido("N_DOC", "C_DOC"));
+    cab.FieldByName("C_DOC").SetAsString(" X");
+    EXPECT_TRUE(doc->codigoConocido("N_DOC", "C_DOC"));
+    doc->abandonar();
+}
+
 TEST_F(documento, aRefusedLinePostLeavesTheLineOnScreenAsTyped)
 {
     ASSERT_TRUE(doc->nuevo());

@@ -40,6 +40,29 @@ TEST_F(clientorders, f7KeepsTheNotesAndRefusesOnAnEmptyTable)
     form.close();
 }
 
+// The notes panel's help line promises Ctrl+Tab for a tab and Ctrl+Enter for a new line.
+TEST_F(clientorders, theNotesTakeCtrlTabAsATabAndCtrlEnterAsANewLine)
+{
+    Tf_pedcli form;
+    showActive(form);
+    nuevoPedido(form, QStringLiteral("5"));
+    lineaPedido(form, QStringLiteral("1"), QStringLiteral("A1"));
+    terminarPedido(form);
+    key(form, Qt::Key_F7);
+    ASSERT_EQ(focusName(form), "NOTAS");
+    QTest::keyClicks(hijo<QWidget>(form, "NOTAS"), QStringLiteral("Uno"));
+    key(form, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(hijo<QWidget>(form, "NOTAS"), QStringLiteral("Dos"));
+    key(form, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(hijo<QWidget>(form, "NOTAS"), QStringLiteral("Tres"));
+    EXPECT_EQ(focusName(form), "NOTAS");
+    EXPECT_EQ(hijo<platform::qt::TDBMemo>(form, "NOTAS")->toPlainText(), QStringLiteral("Uno\tDos\nTres"));
+    key(form, Qt::Key_F7);
+    EXPECT_FALSE(hijo<QWidget>(form, "pn_notas")->isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    form.close();
+}
+
 TEST_F(clientorders, theOrderPrintsItsNotesAfterTheLastLineAndNoPricesUnvalued)
 {
     Tf_pedcli form;

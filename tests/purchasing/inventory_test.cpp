@@ -277,6 +277,33 @@ TEST_F(inventory, applyingTheSameCountAgainGivesTheSameStock)
     temp.Close();
 }
 
+TEST_F(inventory, aRowTakesTheArticlesDataAndItsStockAsTheStart)
+{
+    engine::TDvDbf temp;
+    purchasing::PrepararTablaInventario(temp, menu->DirDatos);
+    temp.Open();
+    engine::TDvDbf& a = dm->TB_ARTICULOS;
+    a.Open();
+    a.Last();
+    a.Edit();
+    a.FieldByName("TALLA").SetAsString("XL");
+    a.FieldByName("COLOR").SetAsString("ROJO");
+    a.FieldByName("EXISTENCIA").SetAsFloat(12.5);
+    a.Post();
+    temp.Append();
+    purchasing::LlenarFilaInventario(temp, a, "LEIDA");
+    EXPECT_EQ(temp.FieldByName("CODIGO").AsInteger(), a.FieldByName("CODIGO").AsInteger());
+    EXPECT_EQ(temp.FieldByName("REFERENCIA").AsString(), "LEIDA");
+    EXPECT_EQ(temp.FieldByName("DESCRIPCIO").AsString(), a.FieldByName("DESCRIPCIO").AsString());
+    EXPECT_EQ(temp.FieldByName("INICIAL").AsFloat(), 12.5);
+    EXPECT_EQ(temp.FieldByName("TALLA").AsString(), a.FieldByName("TALLA").AsString());
+    EXPECT_EQ(temp.FieldByName("COLOR").AsString(), a.FieldByName("COLOR").AsString());
+    EXPECT_NE(temp.FieldByName("TALLA").AsString().find("XL"), std::string::npos);
+    temp.Cancel();
+    a.Close();
+    temp.Close();
+}
+
 TEST_F(inventory, theCountIsOpenedFromArticulosEight)
 {
     shell::ClearForms();

@@ -16,6 +16,7 @@
 #include "shell/formregistry.h"
 #include "shell/preferencias.h"
 #include "tests/purchasing/purchasingfixture.h"
+#include "tests/statistics/busquedavisor.h"
 #include "tests/support/ptypair.h"
 
 using purchasing::forms::Tf_pedido;
@@ -473,6 +474,36 @@ TEST_F(orders, theSearchesOfEmptySuppliersAndPaymentsSayThereIsNothing)
                                           shown("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar.")}));
     key(form, Qt::Key_Escape);
     EXPECT_EQ(form.ModoPedido(), "Consulta");
+}
+
+TEST_F(orders, f10InThePaymentMethodPutsTheChosenOnesCodeAndEscChangesNothing)
+{
+    add(dm->TB_FPAGOS, {{{"CODIGO", 2}, {"FPAGO", "TRANSFERENCIA"}}});
+    Tf_pedido form;
+    showActive(form);
+    key(form, Qt::Key_F2);
+    type(form, QStringLiteral("7"));
+    key(form, Qt::Key_Return);
+    ASSERT_EQ(focusName(form), "FPAGO");
+    statstest::enBusqueda([](datamodel::forms::TfrmVisor1& v) {
+        EXPECT_EQ(v.windowTitle(), QStringLiteral("Busqueda en el Fichero de Formas de Pago"));
+        QTest::keyClicks(v.ed_buscar, QStringLiteral("TRANS"));
+        QTest::keyClick(v.ed_buscar, Qt::Key_Return);
+    });
+    key(form, Qt::Key_F10);
+    reactivate(form);
+    EXPECT_EQ(focusName(form), "FPAGO");
+    EXPECT_EQ(dm->TB_PED_CAB.FieldByName("FPAGO").AsInteger(), 2);
+    statstest::enBusqueda([](datamodel::forms::TfrmVisor1& v) { QTest::keyClick(v.ed_buscar, Qt::Key_Escape); });
+    key(form, Qt::Key_F10);
+    reactivate(form);
+    EXPECT_EQ(dm->TB_PED_CAB.FieldByName("FPAGO").AsInteger(), 2);
+    key(form, Qt::Key_Return);
+    linea(form, QStringLiteral("1"), QStringLiteral("A1"));
+    key(form, Qt::Key_Escape);
+    EXPECT_EQ(cabeceras({"N_PEDIDO", "FPAGO"}), "N_PEDIDO=41|FPAGO=2\n");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    form.close();
 }
 
 TEST_F(orders, f11PreviewsTheOrderWithoutPricesAndTheNotesAtTheEnd)

@@ -21,6 +21,7 @@
 #include "purchasing/fcompras.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/preciocompra.h"
+#include "purchasing/prn_compra.h"
 #include "purchasing/registro.h"
 #include "shell/formregistry.h"
 #include "tests/datamodel/shopfiles.h"
@@ -408,6 +409,22 @@ TEST_F(receipts, printPreviewsTheNoteWithItsTotals)
     EXPECT_TRUE(t.contains("23,00"));  // 2 x 10 + 1 x 3
     EXPECT_TRUE(t.contains("27,50"));  // 2 x 12,10 + 1 x 3,30
     EXPECT_FALSE(dm->TB_CONTROL.Active());
+}
+
+TEST_F(receipts, theTitleOfThePrintIsReadFromTheShownHeader)
+{
+    TF_Compras form;
+    showActive(form);
+    cabecera(form, "F-7", "1");
+    linea(form, "2", "R1", "10");
+    pulsar(form, Qt::Key_Escape);
+    const purchasing::forms::CabeceraCompra c = purchasing::forms::CabeceraDeCompra(dm->TB_COMPRAS_CAB);
+    EXPECT_EQ(c.numero, QStringLiteral("F-7"));
+    EXPECT_EQ(c.nombre, QStringLiteral("DISTRIBUCIONES NORTE"));
+    EXPECT_EQ(c.cif, c.cif.trimmed());
+    EXPECT_EQ(c.proveedor, QStringLiteral("1"));
+    EXPECT_EQ(c.fecha, QDate(2024, 3, 15));
+    form.close();
 }
 
 TEST_F(receipts, openedFromTheMovementsSectionAndF7OpensTheTillPayments)

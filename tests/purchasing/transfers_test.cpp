@@ -361,3 +361,40 @@ TEST_F(transfers, anApplicationStoppedAtALineKeepsTheRestForTheNextOne)
     EXPECT_EQ(referencias().find("R2")->second, "42");
     EXPECT_TRUE(lineasTrabajo().empty());
 }
+
+TEST_F(transfers, aTypedLineTakesItsArticleAndTheChoicesAndAChosenOneItsCost)
+{
+    tienda(raizA);
+    articulo(purchasingtest::primero());
+    abrir();
+    engine::TDvDbf& a = dm->TB_ARTICULOS;
+    engine::TDvDbf& t = dm->TB_TRASPASO;
+    a.First();
+    const auto campo = [&t](const char* nombre) {
+        std::string s = t.FieldByName(nombre).AsString();
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    t.Append();
+    purchasing::LlenarLineaTraspaso(t, a, {5, true, "TIENDA 03", "TIENDA 20", platform::encodeDate(2025, 11, 12)});
+    EXPECT_EQ(campo("DISCO"), "5");
+    EXPECT_EQ(campo("DISCO1"), "1");
+    EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), a.FieldByName("CODIGO").AsInteger());
+    EXPECT_EQ(campo("REFERENCIA"), "R1");
+    EXPECT_EQ(campo("REF_SECUN"), "S1");
+    EXPECT_EQ(campo("DESCRIPCIO"), "TORNILLO DE ACERO");
+    EXPECT_EQ(campo("TIENDA_O"), "TIENDA 03");
+    EXPECT_EQ(campo("TIENDA_D"), "TIENDA 20");
+    EXPECT_EQ(t.FieldByName("FECHA").AsDateTime().value, platform::encodeDate(2025, 11, 12).value);
+    EXPECT_EQ(t.FieldByName("COSTO_EU").AsFloat(), 0.0);  // a typed line is priced when posted
+    t.Cancel();
+
+    t.Append();
+    purchasing::LlenarLineaElegida(t, a);
+    EXPECT_EQ(campo("REFERENCIA"), "R1");
+    EXPECT_EQ(campo("DESCRIPCIO"), "TORNILLO DE ACERO");
+    EXPECT_EQ(t.FieldByName("COSTO_EU").AsFloat(), 2.0);
+    EXPECT_EQ(campo("DISCO"), "");  // the choices are taken when the line is
+    t.Cancel();
+    cerrar();
+}

@@ -1,7 +1,7 @@
 // Pending collections kept (option 6): the unpaid part of a finished sale recorded in
 // datos_i.dbf under its kind, year and number, the client typed or the sale's own, a
-// return, a second finish the same day editing the same record, and a change that pays
-// the sale in full taking the record away.
+// return, a second finish the same day editing the same record, a change that pays the
+// sale in full taking the record away, and the payment boxes' filters with Alt held.
 #include "tests/sales/cobro.h"
 #include "tests/support/boxwatch.h"
 
@@ -178,6 +178,44 @@ private slots:
         QCOMPARE(pendientes.size(), std::size_t(1));
         QCOMPARE(pendientes[0].pte, 12.5);
         QCOMPARE(pendientes[0].total, 24.20);
+    }
+
+    // A letter typed with Alt held is a letter all the same: the payment method and the
+    // pending amount refuse it as any other, a digit with Alt is a digit; Alt+C, the key of
+    // " &Cobro Pendiente", still finishes the sale.
+    void aLetterTypedWithAltIsNoWayPastThePaymentFilters_data() { AmbasPantallas(); }
+    void aLetterTypedWithAltIsNoWayPastThePaymentFilters()
+    {
+        QFETCH(int, boton);
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            HastaElCobro(v, {{QStringLiteral("2"), QStringLiteral("1001")}}, QStringLiteral("1"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::formaPago(v)));
+            pv::formaPago(v)->selectAll();
+            QTest::keyClick(pv::formaPago(v), Qt::Key_1, Qt::AltModifier);
+            QTest::keyClick(pv::formaPago(v), Qt::Key_X, Qt::AltModifier);
+            QCOMPARE(pv::formaPago(v)->text(), QStringLiteral("1"));
+            Teclear(QString());
+            Pagar(QStringLiteral("10"));
+            Pagar(QString());
+            Pagar(QString());
+            if (boton == 1) QTest::keyClicks(pv::pendienteCliente(v), QStringLiteral("LUIS"));
+            Teclear(QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::pendienteImporte(v)));
+            // The credit screen's pending amount is the sale's own and takes no keys.
+            if (boton == 1) {
+                pv::pendienteImporte(v)->selectAll();
+                QTest::keyClicks(pv::pendienteImporte(v), QStringLiteral("1"));
+                QTest::keyClick(pv::pendienteImporte(v), Qt::Key_2, Qt::AltModifier);
+                QTest::keyClick(pv::pendienteImporte(v), Qt::Key_X, Qt::AltModifier);
+                QCOMPARE(pv::pendienteImporte(v)->text(), QStringLiteral("12"));
+            }
+            // The button's key clicks it as a click does, the button shown pressed a moment.
+            QTest::keyClick(pv::pendienteImporte(v), Qt::Key_C, Qt::AltModifier);
+            QTRY_COMPARE(v.ModoVenta(), TfVenta::Modo::Consulta);
+        }));
+        const std::vector<Pendiente> pendientes = Pendientes(*tienda);
+        QCOMPARE(pendientes.size(), std::size_t(1));
+        QCOMPARE(pendientes[0].pte, boton == 1 ? 12.0 : 14.2);
     }
 
     void aSaleOfNoAmountLeavesNoRecord_data() { AmbasPantallas(); }
