@@ -48,7 +48,7 @@ QString Buscar(datamodel::forms::TFBusca1& b, const std::string& carpeta, const 
     return b.Registro.isEmpty() ? QString() : b.Registro.first().trimmed();
 }
 
-QString BuscarReferencia(datamodel::forms::TFBusca1& b)
+std::vector<ColumnaBusqueda> ColumnasReferencia()
 {
     const bool tallas = Menu().OpcionesGenerales.En(shell::Opcion::TallasColores) == 'S';
     std::vector<ColumnaBusqueda> columnas = {
@@ -65,8 +65,13 @@ QString BuscarReferencia(datamodel::forms::TFBusca1& b)
     }
     columnas.push_back({QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_1"), QStringLiteral("N"),
                         QStringLiteral("75")});
+    return columnas;
+}
+
+QString BuscarReferencia(datamodel::forms::TFBusca1& b)
+{
     return Buscar(b, Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_R.DBF"),
-                  QStringLiteral("REFERENCIA"), columnas);
+                  QStringLiteral("REFERENCIA"), ColumnasReferencia());
 }
 
 }  // namespace documents

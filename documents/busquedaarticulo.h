@@ -31,9 +31,12 @@ struct ColumnaBusqueda {
 QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, const QString& titulo, const QString& tabla,
                const QString& retorno, const std::vector<ColumnaBusqueda>& columnas);
 
-// The article search window over the references ("DATOS_R.DBF"): the reference first
-// when option 3 is "R", sizes and colours under option 14 "S". Answers the chosen
-// REFERENCIA, empty when none was chosen.
+// The article search's columns over the references: the reference first when option 3
+// is "R", sizes and colours under option 14 "S", the code last.
+std::vector<ColumnaBusqueda> ColumnasReferencia();
+
+// The article search window over the references ("DATOS_R.DBF") with those columns.
+// Answers the chosen REFERENCIA, empty when none was chosen.
 QString BuscarReferencia(datamodel::forms::TFBusca1& busca);
 
 }  // namespace documents

@@ -76,7 +76,7 @@ void TfVenta::FormCreate()
         tickets_->TomarConfiguracion();
         TitulosImpuestos();
         RutasBusqueda();
-        ColumnasBuscaArticulos();
+        columnasArticulos_ = documents::ColumnasReferencia();
         OpcionesDeEntrada();
         Estado(textos::ModoConsulta());
         ColumnasPrecio();
@@ -98,7 +98,7 @@ void TfVenta::FormCreate()
     dispositivos_->Saludo();
     tickets_->TomarConfiguracion();
     TitulosImpuestos();
-    ColumnasBuscaArticulos();
+    columnasArticulos_ = documents::ColumnasReferencia();
     OpcionesDeEntrada();
 }
 

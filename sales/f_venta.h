@@ -92,6 +92,7 @@
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
 #include "datamodel/totalesdocumento.h"
+#include "documents/busquedaarticulo.h"
 #include "documents/editordocumento.h"
 #include "documents/entorno.h"
 #include "documents/tablateclas.h"
@@ -204,7 +205,7 @@ public:
         QString campo, titulo, tipo, indice;
         int ancho;
     };
-    const std::vector<ColumnaArticulo>& ColumnasArticulos() const { return columnasArticulos_; }
+    std::vector<ColumnaArticulo> ColumnasArticulos() const;
     // Where the sales search looks.
     const QString& RutaBusqueda() const { return rutaBusqueda_; }
 
@@ -377,7 +378,6 @@ private:
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
     void Titulo();
     void TitulosImpuestos();
-    void ColumnasBuscaArticulos();
     void CabeceraCambiada();
     void Estado(const QString& texto);
 
@@ -503,19 +503,7 @@ private:
     int DescuentoTecleado() const;
 
     // --- The code pickers (f_venta_elegir.cpp) ---------------------------------------------
-    // A two-column search window (a name and its code) over a data folder table.
-    struct TBuscaCodigo {
-        const char* objeto;  // the window's object name
-        const char* tabla;   // the table's file name, without .DBF/.MDX
-        QString titulo;
-        QString columna;           // the heading of the name column
-        const char* campo;         // the name field
-        const char* indiceNombre;  // the tags of the name and the code
-        const char* indiceCodigo;
-        const char* ancho;  // the name column's width
-    };
-    // The code chosen, trimmed; empty when the window is left without one.
-    QString ElegirCodigo(const TBuscaCodigo& b);
+    // The client or payment form chosen in a two-column search window; empty when none.
     QString ElegirCliente(const QString& titulo);
     QString ElegirFormaPago();
 
@@ -525,11 +513,12 @@ private:
     void BuscarReferencia(OrigenBusqueda origen);
     void BotonBuscarReferencia();
     void ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia);
+    // The article's minimum stock and stock, beside the line.
+    void MostrarStock(engine::TDvDbf& a);
     void Insertar_art();
     void ArticuloCreado();
     void visualizar_art();
     void btn_articulosClick();
-    void ReabrirArticulos();
 
     // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
     std::unique_ptr<FacturacionVenta> facturacion_;
@@ -586,7 +575,7 @@ private:
     platform::DataSource& DT_DET;
     QDateTime creada_;
     std::array<std::string, 20> usuario_;  // operator keys, never shown
-    std::vector<ColumnaArticulo> columnasArticulos_;
+    std::vector<documents::ColumnaBusqueda> columnasArticulos_;
     QString rutaBusqueda_;
     bool tablasAbiertas_ = false;
     bool cerrarAlMostrar_ = false;

@@ -2,14 +2,13 @@
 // search (F10, the search button, a double click on the cash screen), the article form
 // opened to create or look up an article, and the articles table given back on its code
 // tag. No fill completes the line: leaving the reference prices it again by the full rule.
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
@@ -28,35 +27,24 @@ constexpr int kMantenimientoArticulos = 1;
 // sub-buttons for the screens that open it from a key.
 constexpr int kBusquedaProvisional = 9;
 
-std::string sinBlancos(const std::string& s)
-{
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 QString importe(double v) { return QString::fromStdString(platform::formatFloat("#,##0.00", v)).rightJustified(8); }
 
 }  // namespace
+
+std::vector<TfVenta::ColumnaArticulo> TfVenta::ColumnasArticulos() const
+{
+    std::vector<ColumnaArticulo> columnas;
+    for (const documents::ColumnaBusqueda& c : columnasArticulos_)
+        columnas.push_back({c.campo, c.titulo, c.tipo, c.indice, c.ancho.toInt()});
+    return columnas;
+}
 
 QString TfVenta::BuscarArticulo()
 {
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca_art"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_R.DBF");
-    busca.Indice = QStringLiteral("DATOS_R.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Artículos");
-    busca.Retorno = QStringLiteral("REFERENCIA");
-    for (const ColumnaArticulo& c : columnasArticulos_) {
-        busca.Columnas << c.titulo;
-        busca.Campos << c.campo;
-        busca.Tipos << c.tipo;
-        busca.Indices << c.indice;
-        busca.LongCol << QString::number(c.ancho);
-    }
-    platform::guarded([&] { busca.Execute(); });
-    return busca.Registro.isEmpty() ? QString() : busca.Registro.first().trimmed();
+    return documents::Buscar(busca, menu_.DirDatos, QStringLiteral("Búsqueda en el Fichero de Artículos"),
+                             QStringLiteral("DATOS_R.DBF"), QStringLiteral("REFERENCIA"), columnasArticulos_);
 }
 
 void TfVenta::BuscarReferencia(OrigenBusqueda origen)
@@ -65,17 +53,11 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
     if (elegida.isEmpty()) return;
     if (DT_DET.State() == platform::DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
     if (!platform::isEditState(DT_DET.State())) return;
-    engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
+    if (documents::ArticuloDeReferencia(platform::utf8ToAnsi(elegida.toStdString())) != documents::ArticuloHallado::Hallado)
+        return;
     engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
-    if (!referencias.FindExact(platform::utf8ToAnsi(elegida.toStdString()))) return;
-    if (!articulos.FindExact(sinBlancos(referencias.FieldByName("CODIGO").AsString()))) return;
-
-    ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
-    if (origen == OrigenBusqueda::Boton) {
-        stockMinimo_->setText(importe(articulos.FieldByName("STOCK_M").AsFloat()));
-        existencia_->setText(importe(articulos.FieldByName("EXISTENCIA").AsFloat()));
-        stock_->show();
-    }
+    ArticuloEnLinea(articulos, dm_.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
+    if (origen == OrigenBusqueda::Boton) MostrarStock(articulos);
     // A search fills the line for a look; the cash screen's double click looks at the
     // offer, and the credit screen's key works a tariff's net price out of its price.
     PrecioLinea(articulos,
@@ -94,6 +76,13 @@ void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
     det_.FieldByName("REFERENCIA").SetAsString(referencia);
 }
 
+void TfVenta::MostrarStock(engine::TDvDbf& a)
+{
+    stockMinimo_->setText(importe(a.FieldByName("STOCK_M").AsFloat()));
+    existencia_->setText(importe(a.FieldByName("EXISTENCIA").AsFloat()));
+    stock_->show();
+}
+
 void TfVenta::BotonBuscarReferencia()
 {
     PararSonido();
@@ -103,23 +92,13 @@ void TfVenta::BotonBuscarReferencia()
 
 // --- The article form -----------------------------------------------------------------------
 
-void TfVenta::ReabrirArticulos()
-{
-    // Whatever the form did, the sale finds the articles on their code tag again.
-    platform::guarded([&] {
-        engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
-        articulos.Close();
-        articulos.Open();
-        articulos.SetOrderToTag("Datos_a1");
-    });
-}
-
 void TfVenta::Insertar_art()
 {
     if (menu_.Restringido && menu_.NivelSeguridad > 1) return;
     if (AbrirFormulario(kSeccionArticulos, kMantenimientoArticulos, QStringLiteral("Mantenimiento de Artículos")))
         platform::guarded([&] { ArticuloCreado(); });
-    ReabrirArticulos();
+    // Whatever the form did, the sale finds the articles on their code tag again.
+    platform::guarded([] { documents::forms::ReabrirArticulos(); });
 }
 
 void TfVenta::ArticuloCreado()
@@ -147,7 +126,7 @@ void TfVenta::visualizar_art()
 {
     if (menu_.Restringido) return;
     AbrirFormulario(kSeccionArticulos, kMantenimientoArticulos, QStringLiteral("Mantenimiento de Artículos"));
-    ReabrirArticulos();
+    platform::guarded([] { documents::forms::ReabrirArticulos(); });
 }
 
 }  // namespace sales::forms

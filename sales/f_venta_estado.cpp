@@ -27,28 +27,6 @@ void TfVenta::TitulosImpuestos()
     }
 }
 
-void TfVenta::ColumnasBuscaArticulos()
-{
-    const bool tallas = menu_.OpcionesGenerales.Si(shell::Opcion::TallasColores);
-    const bool referencia = menu_.OpcionesGenerales.En(shell::Opcion::Busqueda) == 'R';
-    const ColumnaArticulo ref{QStringLiteral("REFERENCIA"), QStringLiteral("Referencia"), QStringLiteral("R"),
-                              QStringLiteral("Datos_2"), 100};
-    const ColumnaArticulo desc{QStringLiteral("DESCRIPCIO"), QStringLiteral("Descripción"), QStringLiteral("C"),
-                               QStringLiteral("Datos_3"), tallas ? 390 : 517};
-    const ColumnaArticulo talla{QStringLiteral("TALLA"), QStringLiteral("Talla"), QStringLiteral("C"), QString(), 57};
-    const ColumnaArticulo color{QStringLiteral("COLOR"), QStringLiteral("Color"), QStringLiteral("C"), QString(), 70};
-    const ColumnaArticulo codigo{QStringLiteral("CODIGO"), QStringLiteral("Código"), QStringLiteral("N"),
-                                 QStringLiteral("Datos_1"), 75};
-    columnasArticulos_.clear();
-    if (referencia) columnasArticulos_ = {ref, desc};
-    else columnasArticulos_ = {desc, ref};
-    if (tallas) {
-        columnasArticulos_.push_back(talla);
-        columnasArticulos_.push_back(color);
-    }
-    columnasArticulos_.push_back(codigo);
-}
-
 void TfVenta::ColumnasPrecio()
 {
     const bool incluidos = menu_.ModoPrecios == "C";

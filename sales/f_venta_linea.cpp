@@ -361,13 +361,7 @@ void TfVenta::SalirReferencia()
     if (!articulos.FindExact(codigo)) return;
 
     ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
-    stockMinimo_->setText(
-        QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("STOCK_M").AsFloat()))
-            .rightJustified(8));
-    existencia_->setText(
-        QString::fromStdString(platform::formatFloat("#,##0.00", articulos.FieldByName("EXISTENCIA").AsFloat()))
-            .rightJustified(8));
-    stock_->show();
+    MostrarStock(articulos);
 
     PrecioLinea(articulos, {lineaEtiqueta_, true}, PasoPrecio::Completo, 1000);
 

@@ -1,6 +1,5 @@
 // Browsing finished sales and keeping the lines table on the shown sale's lines.
 #include <QPushButton>
-#include <QStringList>
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
@@ -86,29 +85,17 @@ void TfVenta::Btn_BuscaClick()
     btnBuscarVenta_->setEnabled(false);
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca1"));
-    busca.Path = rutaBusqueda_;
-    busca.Tabla = tipo_.ficheroBusqueda;
-    busca.Indice = tipo_.indiceBusqueda;
-    busca.Titulo = tipo_.tituloBusqueda;
-    busca.Retorno.clear();  // the chosen record's number
-    for (const ColumnaBusqueda& c : tipo_.columnasBusqueda) {
-        busca.Columnas << c.titulo;
-        busca.Campos << c.campo;
-        busca.Tipos << c.tipo;
-        busca.Indices << c.indice;
-        busca.LongCol << QString();  // the grid's own widths
-    }
-    platform::guarded([&] { busca.Execute(); });
-    if (!busca.Registro.isEmpty()) {
-        bool ok = false;
-        const int registro = busca.Registro.first().trimmed().toInt(&ok);
-        if (ok && registro > 0) {
-            platform::guarded([&] {
-                cab_.Go(registro);
-                cab_.SetScrollLink([this] { FiltroDetalles(); });
-            });
-            rejilla_->viewport()->update();
-        }
+    // The chosen sale's record number.
+    bool ok = false;
+    const int registro = documents::Buscar(busca, rutaBusqueda_.toStdString(), tipo_.tituloBusqueda, tipo_.ficheroBusqueda,
+                                           {}, tipo_.columnasBusqueda)
+                             .toInt(&ok);
+    if (ok && registro > 0) {
+        platform::guarded([&] {
+            cab_.Go(registro);
+            cab_.SetScrollLink([this] { FiltroDetalles(); });
+        });
+        rejilla_->viewport()->update();
     }
     btnBuscarVenta_->setEnabled(true);
 }
@@ -117,30 +104,21 @@ void TfVenta::BuscarPrecios()
 {
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca_art1"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_a.DBF");
-    busca.Indice = QStringLiteral("DATOS_a.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Artículos");
-    busca.Columnas = {QStringLiteral("Descripción"), QStringLiteral("Talla"),  QStringLiteral("PVP"),
-                      QStringLiteral("PVP Neto"),    QStringLiteral("Exist."), QStringLiteral("Ref."),
-                      QStringLiteral("Ref.Secun."),  QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("DESCRIPCIO"), QStringLiteral("TALLA"),      QStringLiteral("PVP0_EU"),
-                    QStringLiteral("PVP_EU"),     QStringLiteral("EXISTENCIA"), QStringLiteral("REFERENCIA"),
-                    QStringLiteral("REF_SECUN"),  QStringLiteral("CODIGO")};
-    busca.Tipos = {QStringLiteral("C"), QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("N"),
-                   QStringLiteral("N"), QStringLiteral("R"), QStringLiteral("R"), QStringLiteral("C")};
-    busca.Indices = {QStringLiteral("Datos_A2"),
-                     QString(),
-                     QString(),
-                     QString(),
-                     QString(),
-                     QStringLiteral("Datos_A4"),
-                     QStringLiteral("Datos_A6"),
-                     QStringLiteral("Datos_A1")};
-    busca.LongCol = {QStringLiteral("240"), QStringLiteral("40"), QStringLiteral("65"), QStringLiteral("65"),
-                     QStringLiteral("40"),  QStringLiteral("90"), QStringLiteral("90"), QStringLiteral("75")};
     // A look-up only: the choice is not used.
-    platform::guarded([&] { busca.Execute(); });
+    documents::Buscar(
+        busca, menu_.DirDatos, QStringLiteral("Búsqueda en el Fichero de Artículos"), QStringLiteral("DATOS_a.DBF"), {},
+        {{QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_A2"), QStringLiteral("C"),
+          QStringLiteral("240")},
+         {QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), QStringLiteral("40")},
+         {QStringLiteral("PVP"), QStringLiteral("PVP0_EU"), {}, QStringLiteral("N"), QStringLiteral("65")},
+         {QStringLiteral("PVP Neto"), QStringLiteral("PVP_EU"), {}, QStringLiteral("N"), QStringLiteral("65")},
+         {QStringLiteral("Exist."), QStringLiteral("EXISTENCIA"), {}, QStringLiteral("N"), QStringLiteral("40")},
+         {QStringLiteral("Ref."), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_A4"), QStringLiteral("R"),
+          QStringLiteral("90")},
+         {QStringLiteral("Ref.Secun."), QStringLiteral("REF_SECUN"), QStringLiteral("Datos_A6"), QStringLiteral("R"),
+          QStringLiteral("90")},
+         {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_A1"), QStringLiteral("C"),
+          QStringLiteral("75")}});
 }
 
 void TfVenta::RecalcularYMover(int paso)

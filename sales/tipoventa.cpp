@@ -52,16 +52,15 @@ TipoVenta credito()
     t.cobroPendienteSiempre = true;
     t.prefijoPosicion = QStringLiteral("Registros :");
     t.ficheroBusqueda = QStringLiteral("DATOS_DC.DBF");
-    t.indiceBusqueda = QStringLiteral("DATOS_DC.MDX");
     t.tituloBusqueda = QStringLiteral("Búsqueda en el Fichero de Ventas - Albaranes");
     t.columnasBusqueda = {
-        {QStringLiteral("Nº Albaran"), QStringLiteral("N_ALBARAN"), QStringLiteral("N"), QStringLiteral("DATOS_1")},
-        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("D"), QStringLiteral("DATOS_2")},
-        {QStringLiteral("Hora"), QStringLiteral("HORA"), QStringLiteral("C"), QString()},
-        {QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("C"), QStringLiteral("DATOS_6")},
-        {QStringLiteral("F.Pag"), QStringLiteral("FCOBRO"), QStringLiteral("N"), QString()},
-        {QStringLiteral("Fact."), QStringLiteral("FACTURA"), QStringLiteral("N"), QString()},
-        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Nº Albaran"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"), QStringLiteral("N")},
+        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D")},
+        {QStringLiteral("Hora"), QStringLiteral("HORA"), {}, QStringLiteral("C")},
+        {QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_6"), QStringLiteral("C")},
+        {QStringLiteral("F.Pag"), QStringLiteral("FCOBRO"), {}, QStringLiteral("N")},
+        {QStringLiteral("Fact."), QStringLiteral("FACTURA"), {}, QStringLiteral("N")},
+        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N")},
     };
     t.ultimaVenta = &shell::TMenuState::UltimaVentaCredito;
     t.preguntaCobro = kAvisoLey + kSoloCobro + QStringLiteral("\r\rModificamos la forma de cobro?");
@@ -129,16 +128,15 @@ TipoVenta contado()
     t.cobroPendienteSiempre = false;
     t.prefijoPosicion = QStringLiteral("Registro : ");
     t.ficheroBusqueda = QStringLiteral("DATOS_CC.DBF");
-    t.indiceBusqueda = QStringLiteral("DATOS_CC.MDX");
     t.tituloBusqueda = QStringLiteral("Busqueda en el Fichero de Ventas -Facturas Simplificadas");
     t.columnasBusqueda = {
-        {QStringLiteral("Fact.Simp."), QStringLiteral("N_ALBARAN"), QStringLiteral("N"), QStringLiteral("DATOS_1")},
-        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("D"), QStringLiteral("DATOS_2")},
-        {QStringLiteral("Hora"), QStringLiteral("HORA"), QStringLiteral("C"), QString()},
-        {QStringLiteral("Oper."), QStringLiteral("OPERADOR"), QStringLiteral("N"), QString()},
-        {QStringLiteral("F.Pago"), QStringLiteral("FCOBRO"), QStringLiteral("N"), QString()},
-        {QStringLiteral("Nº Factura"), QStringLiteral("FACTURA"), QStringLiteral("N"), QString()},
-        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), QStringLiteral("N"), QString()},
+        {QStringLiteral("Fact.Simp."), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"), QStringLiteral("N")},
+        {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D")},
+        {QStringLiteral("Hora"), QStringLiteral("HORA"), {}, QStringLiteral("C")},
+        {QStringLiteral("Oper."), QStringLiteral("OPERADOR"), {}, QStringLiteral("N")},
+        {QStringLiteral("F.Pago"), QStringLiteral("FCOBRO"), {}, QStringLiteral("N")},
+        {QStringLiteral("Nº Factura"), QStringLiteral("FACTURA"), {}, QStringLiteral("N")},
+        {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N")},
     };
     t.ultimaVenta = &shell::TMenuState::UltimaVentaContado;
     t.preguntaCobro = kAvisoLey + kSoloCobro + QStringLiteral("\rModificamos la forma de cobro?");

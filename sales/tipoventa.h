@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "documents/busquedaarticulo.h"
 #include "shell/menustate.h"
 
 namespace datamodel {
@@ -31,14 +32,6 @@ struct Apertura {
     QString error;          // the message of a failed open
 };
 
-// One column of the sales search window.
-struct ColumnaBusqueda {
-    QString titulo;
-    QString campo;
-    QString tipo;    // "N", "D", "C"
-    QString indice;  // blank: not searchable
-};
-
 struct TipoVenta {
     ClaseVenta clase;
     QString nombreFormulario;  // objectName of the window
@@ -53,9 +46,8 @@ struct TipoVenta {
     bool cobroPendienteSiempre;  // " &Cobro Pendiente" shown with option 6 off
     QString prefijoPosicion;     // status text before the record position
     QString ficheroBusqueda;
-    QString indiceBusqueda;
     QString tituloBusqueda;
-    std::vector<ColumnaBusqueda> columnasBusqueda;
+    std::vector<documents::ColumnaBusqueda> columnasBusqueda;  // at the grid's own widths
     std::int64_t shell::TMenuState::*ultimaVenta;
     // F4 texts.
     QString preguntaCobro;
