@@ -36,9 +36,6 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-
 // The notes' own keys, as the panel's help line says: Ctrl+Tab a tab, Ctrl+Enter a new line.
 DescripcionEditor conTeclasDeNotas(DescripcionEditor d)
 {
@@ -229,7 +226,7 @@ void EditorDocumento::tomarTecleado()
 bool EditorDocumento::sinDocumento(const QString& mensaje) const
 {
     const bool vacia = !doc_->hayDocumento();
-    if (vacia) error(mensaje);
+    if (vacia) MD()->Error(mensaje);
     return vacia;
 }
 
@@ -291,13 +288,13 @@ void EditorDocumento::onDelete()
     if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
     switch (doc_->borrar()) {
     case Borrado::Bloqueado:
-        error(QStringLiteral("No se puede borrar el ") + descripcion().nombre + QStringLiteral(" :\rEste ") +
-              descripcion().nombre + QStringLiteral(" esta siendo editado por otro usuario."));
+        MD()->Error(QStringLiteral("No se puede borrar el ") + descripcion().nombre + QStringLiteral(" :\rEste ") +
+                    descripcion().nombre + QStringLiteral(" esta siendo editado por otro usuario."));
         break;
     case Borrado::Rehusado:
         if (!doc_->motivo().empty())
-            error(QStringLiteral("No se ha podido borrar el ") + descripcion().nombre + QStringLiteral(" :\r") +
-                  QString::fromStdString(doc_->motivo()));
+            MD()->Error(QStringLiteral("No se ha podido borrar el ") + descripcion().nombre + QStringLiteral(" :\r") +
+                        QString::fromStdString(doc_->motivo()));
         break;
     case Borrado::Hecho:
     case Borrado::NoHay: break;
@@ -382,7 +379,7 @@ void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla
     bool sinFilas = true;
     platform::guarded([&] { sinFilas = !tabla.Active() || tabla.IsEmpty(); });
     if (sinFilas) {
-        informar(vacia);
+        MD()->Inform(vacia);
         caja(nombreCaja)->setFocus();
         return;
     }

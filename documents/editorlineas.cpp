@@ -48,9 +48,6 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
-void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 
 bool esEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -335,7 +332,7 @@ bool EditorLineas::abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::
     const auto fallo = std::find_if(pasos.begin(), pasos.end(),
                                     [](const PasoApertura& p) { return !platform::guarded(p.abrir); });
     if (fallo == pasos.end()) return true;
-    informar(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
+    MD()->Inform(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
     for (engine::TDvDbf* t : cerrar)
         platform::guarded([t] {
             if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
@@ -476,7 +473,7 @@ void EditorLineas::entrarReferencia()
 void EditorLineas::avisoNoEncontrada()
 {
     if (aviso_) MostrarAvisoReferencia(aviso_, this);
-    else informar(QStringLiteral("No existe esa referencia en \rla tabla de Articulos.     "));
+    else MD()->Inform(QStringLiteral("No existe esa referencia en \rla tabla de Articulos.     "));
     bloquearLinea(true);
     linea(RolLinea::Referencia)->clear();
     linea(RolLinea::Referencia)->setFocus();
@@ -539,7 +536,7 @@ void EditorLineas::borrarLinea(QObject* desde)
     ocupado_ = true;
     const Borrado r = lineas_->borrarLinea(pendienteAlBorrar(desde));
     if (r == Borrado::Rehusado && !lineas_->motivo().empty())
-        error(QStringLiteral("No se ha podido borrar el Articulo :\r") + QString::fromStdString(lineas_->motivo()));
+        MD()->Error(QStringLiteral("No se ha podido borrar el Articulo :\r") + QString::fromStdString(lineas_->motivo()));
     if (r == Borrado::Hecho) {
         trasLinea();
         if (desde != linea(RolLinea::Referencia)) lineas_->empezarLinea();

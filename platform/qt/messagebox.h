@@ -38,6 +38,7 @@ public:
 
     // Convenience forms used everywhere.
     void Inform(const QString& text) { MessageDlg(text, mtInformation, mbOK); }
+    void Error(const QString& text) { MessageDlg(text, mtError, mbOK); }
     bool Confirm(const QString& text) { return MessageDlg(text, mtConfirmation, mbYes | mbNo) == mrYes; }
     // The same question with No as the default answer.
     bool ConfirmDefaultNo(const QString& text)
