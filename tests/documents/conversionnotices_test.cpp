@@ -11,18 +11,6 @@ using documents::AvisoDeConversion;
 using documents::ConversionPresupuesto;
 using R = ConversionPresupuesto::Resultado;
 
-ConversionPresupuesto conversion(R resultado, std::int64_t albaran = 0, std::int64_t linea = 0,
-                                 const std::string& referencia = {}, const std::string& motivo = {})
-{
-    ConversionPresupuesto r;
-    r.resultado = resultado;
-    r.albaran = albaran;
-    r.linea = linea;
-    r.referencia = referencia;
-    r.motivo = motivo;
-    return r;
-}
-
 TEST(conversionnotices, aSecondConversionNamesTheNoteAlreadyMadeAndTheStockTakenTwice)
 {
     EXPECT_EQ(documents::PreguntaAlbaranOtraVez(QStringLiteral("Presupuesto"), QStringLiteral("12"), 7),
@@ -32,19 +20,22 @@ TEST(conversionnotices, aSecondConversionNamesTheNoteAlreadyMadeAndTheStockTaken
 
 TEST(conversionnotices, theNoteMadeIsToldAsNewsNotAsAnError)
 {
-    const AvisoConversion a = AvisoDeConversion(conversion(R::Hecho, 31), QStringLiteral("Pedido"), QStringLiteral("4"));
+    const AvisoConversion a = AvisoDeConversion({.resultado = R::Hecho, .albaran = 31}, QStringLiteral("Pedido"),
+                                                QStringLiteral("4"));
     EXPECT_FALSE(a.error);
     EXPECT_EQ(a.texto, QStringLiteral("Hemos generado el Albaran nº 31"));
 }
 
 TEST(conversionnotices, aDocumentWithoutLinesOrWithAMissingArticleIsNamedWithItsNumber)
 {
-    const AvisoConversion vacio = AvisoDeConversion(conversion(R::SinLineas), QStringLiteral("Pedido"), QStringLiteral("4"));
+    const AvisoConversion vacio = AvisoDeConversion({.resultado = R::SinLineas}, QStringLiteral("Pedido"),
+                                                    QStringLiteral("4"));
     EXPECT_TRUE(vacio.error);
     EXPECT_EQ(vacio.texto, QStringLiteral("No se puede pasar a albaran el Pedido nº 4 :\rEl Pedido no tiene líneas."));
     // The reference as stored (ANSI, padded) is shown trimmed.
-    const AvisoConversion falta = AvisoDeConversion(conversion(R::ArticuloInexistente, 0, 3, "ZAPATO\xd1  "),
-                                                    QStringLiteral("Presupuesto"), QStringLiteral("9"));
+    const AvisoConversion falta = AvisoDeConversion(
+        {.resultado = R::ArticuloInexistente, .linea = 3, .referencia = "ZAPATO\xd1  "}, QStringLiteral("Presupuesto"),
+        QStringLiteral("9"));
     EXPECT_TRUE(falta.error);
     EXPECT_EQ(falta.texto, QStringLiteral("No se puede pasar a albaran el Presupuesto nº 9 :\rLa línea 3 (ZAPATOÑ) no "
                                           "existe en la tabla de Articulos.\rNo se ha generado ningun Albaran."));
@@ -52,16 +43,17 @@ TEST(conversionnotices, aDocumentWithoutLinesOrWithAMissingArticleIsNamedWithIts
 
 TEST(conversionnotices, anErrorNamesTheNoteWhenThereIsOneAndTheLineWhereTheCopyStopped)
 {
-    EXPECT_EQ(AvisoDeConversion(conversion(R::ErrorCabecera, 0, 0, {}, "disco lleno"), QStringLiteral("Pedido"),
+    EXPECT_EQ(AvisoDeConversion({.resultado = R::ErrorCabecera, .motivo = "disco lleno"}, QStringLiteral("Pedido"),
                                 QStringLiteral("4"))
                   .texto,
               QStringLiteral("Se ha producido un Error al generar el Albaran :\rdisco lleno"));
-    EXPECT_EQ(
-        AvisoDeConversion(conversion(R::ErrorCabecera, 8, 0, {}, "bloqueado"), QStringLiteral("Pedido"), QStringLiteral("4"))
-            .texto,
-        QStringLiteral("Se ha producido un Error al generar el Albaran nº 8 :\rbloqueado"));
-    const AvisoConversion linea = AvisoDeConversion(conversion(R::ErrorLinea, 8, 2, "REF1 ", "bloqueado"),
-                                                    QStringLiteral("Presupuesto"), QStringLiteral("9"));
+    EXPECT_EQ(AvisoDeConversion({.resultado = R::ErrorCabecera, .albaran = 8, .motivo = "bloqueado"},
+                                QStringLiteral("Pedido"), QStringLiteral("4"))
+                  .texto,
+              QStringLiteral("Se ha producido un Error al generar el Albaran nº 8 :\rbloqueado"));
+    const AvisoConversion linea = AvisoDeConversion(
+        {.resultado = R::ErrorLinea, .albaran = 8, .linea = 2, .referencia = "REF1 ", .motivo = "bloqueado"},
+        QStringLiteral("Presupuesto"), QStringLiteral("9"));
     EXPECT_TRUE(linea.error);
     EXPECT_EQ(linea.texto, QStringLiteral("Se ha producido un Error al generar el Albaran nº 8 :\rLínea 2 (REF1) : "
                                           "bloqueado\rEl Albaran queda con las líneas anteriores."));
