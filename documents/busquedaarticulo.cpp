@@ -48,6 +48,18 @@ QString Buscar(datamodel::forms::TFBusca1& b, const std::string& carpeta, const 
     return b.Registro.isEmpty() ? QString() : b.Registro.first().trimmed();
 }
 
+int BuscarMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, const QString& tabla, const QString& titulo,
+                  const QString& campo, const QString& indiceNombre, const QString& indiceCodigo)
+{
+    const QString elegido = Buscar(
+        b, Menu().DirDatos, ventana, tabla, {},
+        {{titulo, campo, indiceNombre, QStringLiteral("C"), QStringLiteral("617")},
+         {QStringLiteral("Código"), QStringLiteral("CODIGO"), indiceCodigo, QStringLiteral("N"), QStringLiteral("75")}});
+    bool ok = false;
+    const int recNo = elegido.toInt(&ok);
+    return ok && recNo > 0 ? recNo : 0;
+}
+
 std::vector<ColumnaBusqueda> ColumnasReferencia()
 {
     const bool tallas = Menu().OpcionesGenerales.En(shell::Opcion::TallasColores) == 'S';

@@ -31,6 +31,12 @@ struct ColumnaBusqueda {
 QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, const QString& titulo, const QString& tabla,
                const QString& retorno, const std::vector<ColumnaBusqueda>& columnas);
 
+// The search window of a master of names and codes in the data folder (`tabla`, with its
+// ".DBF"): the name's column (`titulo` over `campo` on tag `indiceNombre`, 617 wide), then the
+// numeric code on `indiceCodigo`. Answers the chosen record number, 0 when none was chosen.
+int BuscarMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
+                  const QString& campo, const QString& indiceNombre, const QString& indiceCodigo);
+
 // The article search's columns over the references: the reference first when option 3
 // is "R", sizes and colours under option 14 "S", the code last.
 std::vector<ColumnaBusqueda> ColumnasReferencia();

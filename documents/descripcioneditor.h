@@ -22,6 +22,10 @@ class TDvDbf;
 }
 namespace datamodel::forms {
 class TCDBEdit;
+class TFBusca1;
+}  // namespace datamodel::forms
+namespace masters::forms {
+class TMasterForm;
 }
 
 namespace documents::forms {
@@ -90,6 +94,21 @@ struct BotonBarra {
     QString ayuda{};
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
+};
+
+// A header box of a master's code (a client, a supplier, a payment method): F10 in it and the
+// button beside it search the master, said to be empty when it has no rows; Ins nests its
+// maintenance form. The code chosen or left goes into the header's field named as the box.
+struct CodigoCabecera {
+    const char* caja;
+    engine::TDvDbf* tabla;  // the master
+    QString vacia;          // the notice of a master without rows
+    // The search window: the record chosen, 0 when none.
+    std::function<int(datamodel::forms::TFBusca1&)> buscar;
+    const char* boton = nullptr;  // the header's button beside the box
+    // Ins: the maintenance form made over the editor; none: Ins is the box's.
+    std::function<masters::forms::TMasterForm*(QWidget* dueno)> anidar{};
+    bool dobleClic = false;  // a double click in the box searches too
 };
 
 // What tells one document editor from another.
@@ -169,6 +188,11 @@ struct DescripcionEditor {
     bool lineaPropia = false;
     // The grid reached by the mouse only, Enter in it going on to the next column.
     bool rejillaPorColumnas = false;
+    // The form's own keys, those no box took (a document's F6, F9, F10), looked at before the
+    // keys every editor shares: rows on Tecla::kFormulario (TeclaVentana).
+    std::vector<Tecla> teclasVentana;
+    // The header's code boxes and their searches.
+    std::vector<CodigoCabecera> codigos;
 };
 
 }  // namespace documents::forms

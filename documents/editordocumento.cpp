@@ -1,5 +1,7 @@
 #include "documents/editordocumento.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,6 +15,7 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/tablasformulario.h"
@@ -26,6 +29,7 @@
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
+#include "platform/qt/reportdataset.h"
 
 namespace documents::forms {
 
@@ -50,8 +54,21 @@ DescripcionEditor conTeclasDeNotas(DescripcionEditor d)
 
 }  // namespace
 
+DescripcionEditor EditorDocumento::conTeclasDeCodigos(DescripcionEditor d, EditorDocumento* f)
+{
+    for (const CodigoCabecera& c : d.codigos) {
+        d.teclas.push_back(TeclaActo(c.caja, Qt::Key_F10, [f, c] { f->buscarCodigo(c); }));
+        if (c.anidar)
+            d.teclas.push_back(TeclaActo(c.caja, Qt::Key_Insert, [f, caja = c.caja, anidar = c.anidar] {
+                f->anidarCodigo(caja, [f, &anidar] { return anidar(f); });
+            }));
+    }
+    return d;
+}
+
 EditorDocumento::EditorDocumento(DescripcionEditor descripcion, QWidget* parent)
-    : EditorLineas(conTeclasDeNotas(std::move(descripcion)), parent), cab_(*this->descripcion().cabecera)
+    : EditorLineas(conTeclasDeCodigos(conTeclasDeNotas(std::move(descripcion)), this), parent),
+      cab_(*this->descripcion().cabecera)
 {
     const DescripcionEditor& d = this->descripcion();
     docmodel::Ganchos g = ganchosDeLineas();
@@ -207,6 +224,8 @@ void EditorDocumento::conectarCabecera()
             if (enFormulario()) cabeceraLista();
         });
     if (descripcion().notas) crearNotas();
+    for (const CodigoCabecera& c : descripcion().codigos)
+        if (c.boton) connect(boton(c.boton), &QPushButton::clicked, this, [this, &c] { buscarCodigo(c); });
 }
 
 // --- What an editor reaches -----------------------------------------------------------------
@@ -395,6 +414,22 @@ void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla
     caja(nombreCaja)->setFocus();
 }
 
+void EditorDocumento::buscarCodigo(const CodigoCabecera& codigo)
+{
+    buscarCodigo(codigo.caja, *codigo.tabla, codigo.vacia, [&] { return codigo.buscar(*busca()); });
+}
+
+bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick)
+        for (const CodigoCabecera& c : descripcion().codigos)
+            if (c.dobleClic && watched == caja(c.caja)) {
+                buscarCodigo(c);
+                return true;
+            }
+    return EditorLineas::eventFilter(watched, e);
+}
+
 void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir)
 {
     if (!CabeceraEditando()) return;
@@ -519,6 +554,32 @@ bool EditorDocumento::mantenerArticulos()
     if (Menu().Restringido) return false;
     platform::guarded([&] { masters::forms::AbrirAnidado([this] { return new masters::forms::TF_Articulos(this); }); });
     return true;
+}
+
+bool EditorDocumento::sinLineas() const
+{
+    bool vacio = true;
+    platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
+    return vacio;
+}
+
+void EditorDocumento::vistaPrevia(const QString& nombreLineas, const QString& nombreCabecera,
+                                  const std::function<engine::TDvDbf*()>& tercero, const QString& nombreTercero,
+                                  const Maqueta& maqueta)
+{
+    platform::guarded([&] {
+        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+        dm.TB_CONTROL.FindExact(std::to_string(Menu().AnoTrabajo));
+        engine::TDvDbf* const t = tercero();
+        det_.First();
+        report::DataSetSource lineas(det_, nombreLineas);
+        report::DataSetSource cabecera(cab_, nombreCabecera);
+        report::DataSetSource control(dm.TB_CONTROL, QStringLiteral("TB_CONTROL"));
+        std::optional<report::DataSetSource> deTercero;
+        if (t) deTercero.emplace(*t, nombreTercero);
+        const std::unique_ptr<report::Report> layout = maqueta(&lineas, &cabecera, &control, t ? &*deTercero : nullptr);
+        datamodel::forms::TQRStandardPreview::ShowModal(*layout, this);
+    });
 }
 
 }  // namespace documents::forms

@@ -35,6 +35,10 @@ class TMasterForm;
 namespace platform::qt {
 class TDBMemo;
 }
+namespace report {
+class Report;
+class RecordSource;
+}  // namespace report
 
 namespace documents::forms {
 
@@ -55,6 +59,8 @@ protected:
     void onSearch() override;
     bool recordBeingEdited() const override { return CabeceraEditando(); }
     void closeEvent(QCloseEvent* e) override;
+    // A double click in a code box that asks for it (CodigoCabecera::dobleClic) searches.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // F7 is the notes' key in a document that has them.
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -93,6 +99,8 @@ protected:
     // Ins in a header code box named as its field: the nested maintenance form `abrir` makes,
     // and the code it was left on into the field.
     void anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir);
+    // The same for a code box of the description (DescripcionEditor::codigos).
+    void buscarCodigo(const CodigoCabecera& codigo);
     // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
     // edit, or the header stored (given up when refused) and the panel hidden. True when it
     // was hidden.
@@ -114,6 +122,17 @@ protected:
     // Alt+F8: the article maintenance, nested, to look at articles; false (nothing opened)
     // for a restricted login.
     bool mantenerArticulos();
+    // The print: the document's layout made for one preview over its lines, header, the
+    // shop's record and a party's (its client, its supplier; null: none).
+    using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,
+                                                                  report::RecordSource*, report::RecordSource*)>;
+    // Nothing to print: no document, or one without lines shown.
+    bool sinLineas() const;
+    // The layout previewed over the shown lines from the first, the header and the work
+    // year's shop record; `tercero` puts the party's table on the document's party, the
+    // table read as `nombreTercero` (null: none).
+    void vistaPrevia(const QString& nombreLineas, const QString& nombreCabecera,
+                     const std::function<engine::TDvDbf*()>& tercero, const QString& nombreTercero, const Maqueta& maqueta);
 
     QWidget* crearCabecera() override;
     QWidget* crearTotales() override;
@@ -122,6 +141,8 @@ protected:
     void empezar() override;
 
 private:
+    // The description with its code boxes' keys: F10 searches, Ins nests the master's form.
+    static DescripcionEditor conTeclasDeCodigos(DescripcionEditor d, EditorDocumento* f);
     std::unique_ptr<docmodel::DocumentoEnCurso> doc_;
     platform::DataSource sourceCab_;
     QWidget* cabecera_ = nullptr;

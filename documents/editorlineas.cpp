@@ -123,6 +123,7 @@ void EditorLineas::construir()
             if (siguiente < rejilla_->model()->columnCount()) rejilla_->SetSelectedColumn(siguiente);
         }));
     if (!d_.sinTeclasComunes) teclas_.agregar(teclasComunes());
+    teclasVentana_.agregar(d_.teclasVentana);
     conectar();
     abrirTablas();
     ModoConsulta();
@@ -756,6 +757,10 @@ bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
 
 void EditorLineas::keyPressEvent(QKeyEvent* e)
 {
+    if (teclasVentana_.atender(this, *e)) {
+        e->accept();
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F8:
         if (QPushButton* b = boton("btn_articulos")) b->click();

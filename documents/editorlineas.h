@@ -17,7 +17,8 @@
 //
 // Keys: one table of (key, box, act) rows. The description's rows come first, then the
 // shared rows of the line boxes; the first row whose box and key match runs its act, and an
-// act answering false lets the key go on to the box.
+// act answering false lets the key go on to the box. The keys no box took reach the form,
+// whose own rows (the description's teclasVentana) come before the shared F-keys.
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -211,6 +212,7 @@ private:
     std::map<RolLinea, datamodel::forms::TCDBEdit*> linea_;
     std::vector<QWidget*> vigiladas_;
     TablaTeclas teclas_;
+    TablaTeclas teclasVentana_;  // the form's own keys (DescripcionEditor::teclasVentana)
     QWidget* panelLinea_ = nullptr;
     EstadoLinea* estadoLinea_ = nullptr;
     platform::qt::TDBGrid* rejilla_ = nullptr;

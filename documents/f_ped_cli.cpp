@@ -19,6 +19,7 @@
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapedidocliente.h"
 #include "documents/pedidoclientealbaran.h"
+#include "documents/piezasdocumento.h"
 #include "documents/prn_pedcli.h"
 #include "documents/tablasformulario.h"
 #include "documents/visorpedido.h"
@@ -46,22 +47,15 @@ namespace {
 DocumentoEditor pedidos()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    return {&dm.TB_PEDC_CAB,
-            &dm.TB_PEDC_DET,
-            &dm.SiguienteLineaPedidoCliente,
-            "N_PEDIDO",
-            "C_PEDIDO",
-            "N_PEDIDO",
-            "f_pedcli",
-            QStringLiteral("Gestión de Pedidos a Clientes"),
-            QStringLiteral("Pedido"),
+    return {{&dm.TB_PEDC_CAB, &dm.TB_PEDC_DET, &dm.SiguienteLineaPedidoCliente, "C_PEDIDO", "N_PEDIDO", "N_PEDIDO",
+             "f_pedcli", QStringLiteral("Gestión de Pedidos a Clientes"), QStringLiteral("Pedido"),
+             QStringLiteral("No se puede modificar :\rNo hay ningun Pedido en la tabla."),
+             QStringLiteral("No se puede Borrar : \rNo hay ningun Pedido en la tabla."),
+             QStringLiteral("Esta seguro de Borrar el Pedido :  "),
+             QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Pedido.\r"
+                            "Para finalizar el Pedido pulse la tecla ESCAPE en cantidad.")},
             QStringLiteral("Nº Pedido :"),
-            QStringLiteral("No se puede modificar :\rNo hay ningun Pedido en la tabla."),
-            QStringLiteral("No se puede Borrar : \rNo hay ningun Pedido en la tabla."),
-            QStringLiteral("Esta seguro de Borrar el Pedido :  "),
             QStringLiteral("Valor Incorrecto ::\rEl operador debe ser (1-10)."),
-            QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Pedido.\r"
-                           "Para finalizar el Pedido pulse la tecla ESCAPE en cantidad."),
             QStringLiteral("¿Desea pasar a albaran el pedido nº "),
             "Pedidos Detalles",
             "Pedidos Cabecera",
@@ -153,18 +147,28 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
         }
         e.botones = std::move(botones);
         e.ganchos.totales = [f] { f->CalcularTotales(); };
+        e.teclasVentana = {
+            TeclaVentana(Qt::Key_F6,
+                         [f] {
+                             if (f->navegando()) f->boton("btn_factura")->click();
+                         }),
+            TeclaVentana(Qt::Key_F9,
+                         [f] {
+                             if (f->boton("btn_completo")->isVisible()) f->alternarCompleto();
+                         }),
+            TeclaVentana(Qt::Key_F10,
+                         [f] {
+                             if (f->navegando()) f->onSearch();
+                         }),
+        };
+        // Not while the notes hold the header.
+        for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F11})
+            e.teclasVentana.push_back(
+                {Tecla::kFormulario, k, Tecla::kCualquiera, [f](QObject*) { return !f->navegando(); }});
         e.notas = true;
-        e.busqueda = {
-            QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
-            QStringLiteral("DATOS_PDCC.DBF"),
-            {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-              QStringLiteral("70")},
-             {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
-              QStringLiteral("60")},
-             {QStringLiteral("Cliente"), QStringLiteral("D_CLIENTE"), QStringLiteral("DATOS_3"), QStringLiteral("C"),
-              QStringLiteral("432")},
-             {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
-             {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
+        e.busqueda = BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
+                                     QStringLiteral("DATOS_PDCC.DBF"), QStringLiteral("Cliente"),
+                                     QStringLiteral("D_CLIENTE"));
     };
 }
 
@@ -184,16 +188,11 @@ void Tf_pedcli::avisar(Momento momento)
 {
     if (!visor_->Activo()) return;
     const std::string numero = AAnsi(caja("N_PEDIDO")->text());
+    const std::string total = "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed());
     switch (momento) {
-    case Momento::Nuevo:
-        visor_->Mostrar("NUEVO PEDIDO:" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
-        break;
-    case Momento::Anulando:
-        visor_->Mostrar("ANULANDO PED. :" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
-        break;
-    case Momento::Modificando:
-        visor_->Mostrar("MODIFICANDO PED.:" + numero, "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed()));
-        break;
+    case Momento::Nuevo: visor_->Mostrar("NUEVO PEDIDO:" + numero, total); break;
+    case Momento::Anulando: visor_->Mostrar("ANULANDO PED. :" + numero, total); break;
+    case Momento::Modificando: visor_->Mostrar("MODIFICANDO PED.:" + numero, total); break;
     case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
     }
 }
@@ -311,35 +310,15 @@ void Tf_pedcli::abrirCajon()
 void Tf_pedcli::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    const int key = e->key();
-    if (m != Qt::NoModifier) {
-        // With Ctrl held only Ctrl+F8 acts, with Alt only Alt+F8.
-        if (key == Qt::Key_F8 && m == Qt::ControlModifier) consultarArticulos();
-        else if (key == Qt::Key_F8 && m == Qt::AltModifier && mantenerArticulos())
-            platform::guarded([] { ReabrirArticulos(); });
-        e->accept();
+    if (m == Qt::NoModifier) {
+        Tf_ppto::keyPressEvent(e);
         return;
     }
-    switch (key) {
-    case Qt::Key_F6:
-        if (navegando()) boton("btn_factura")->click();
-        return;
-    case Qt::Key_F9:
-        if (boton("btn_completo")->isVisible()) alternarCompleto();
-        return;
-    case Qt::Key_F10:
-        if (navegando()) onSearch();
-        return;
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F11:
-        // Not while the notes hold the header.
-        if (!navegando()) return;
-        break;
-    default: break;
-    }
-    Tf_ppto::keyPressEvent(e);
+    // With Ctrl held only Ctrl+F8 acts, with Alt only Alt+F8.
+    if (e->key() == Qt::Key_F8 && m == Qt::ControlModifier) consultarArticulos();
+    else if (e->key() == Qt::Key_F8 && m == Qt::AltModifier && mantenerArticulos())
+        platform::guarded([] { ReabrirArticulos(); });
+    e->accept();
 }
 
 void Tf_pedcli::closeEvent(QCloseEvent* e)

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,12 +13,13 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/fo_impre.h"
-#include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "documents/avisosalbaran.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapresupuesto.h"
+#include "documents/piezasdocumento.h"
 #include "documents/presupuestoalbaran.h"
 #include "documents/prn_pre.h"
 #include "documents/totalespresupuesto.h"
@@ -29,43 +29,31 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
-#include "platform/qt/reportdataset.h"
 #include "platform/qt/reportformat.h"
-#include "shell/cajon.h"
 
 namespace documents::forms {
 
 using masters::AAnsi;
-using masters::DeAnsi;
 using masters::Menu;
 using platform::qt::MD;
 using Pieza = PiezaCabecera::Tipo;
 
 namespace {
 
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
-
 bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 
 DocumentoEditor presupuestos()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    return {&dm.TB_PRE_CAB,
-            &dm.TB_PRE_DET,
-            &dm.SiguienteLinea,
-            "N_ALBARAN",
-            "C_ALBARAN",
-            "N_albaran",
-            "f_ppto",
-            QStringLiteral("Confección de Presupuestos"),
-            QStringLiteral("Presupuesto"),
+    return {{&dm.TB_PRE_CAB, &dm.TB_PRE_DET, &dm.SiguienteLinea, "C_ALBARAN", "N_albaran", "N_ALBARAN", "f_ppto",
+             QStringLiteral("Confección de Presupuestos"), QStringLiteral("Presupuesto"),
+             QStringLiteral("No se puede modificar :\rNo hay ningun Presupuesto en la tabla."),
+             QStringLiteral("No se puede borrar :\rNo hay ningun Presupuesto en la tabla."),
+             QStringLiteral("Esta seguro de Borrar el Presupuesto :  "),
+             QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Presupuesto.\r"
+                            "Para fnalizar el Presupuesto pulse la tecla ESCAPE en cantidad.")},
             QStringLiteral("Nº Presupuesto :"),
-            QStringLiteral("No se puede modificar :\rNo hay ningun Presupuesto en la tabla."),
-            QStringLiteral("No se puede borrar :\rNo hay ningun Presupuesto en la tabla."),
-            QStringLiteral("Esta seguro de Borrar el Presupuesto :  "),
             QStringLiteral("Valor Incorrecto :\rEl operador debe ser (1-10)."),
-            QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Presupuesto.\r"
-                           "Para fnalizar el Presupuesto pulse la tecla ESCAPE en cantidad."),
             QStringLiteral("¿Desea pasar a albaran el Presupuesto nº "),
             "Presupuesto Detalles",
             "Presupuesto Cabeceras",
@@ -81,77 +69,47 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     const char* const precio = precioConImpuesto() ? "PVP" : "PVPN";
     const char* const importe = precioConImpuesto() ? "IMPORTE" : "IMPORTEN";
-    auto* albaran = new QLabel;
-    albaran->setObjectName(QStringLiteral("lb_albaran"));
-    albaran->hide();
-    DescripcionEditor e{
-        d.cabecera,
-        d.lineas,
-        d.contadorLineas,
-        d.clave,
-        d.claveLineas,
-        d.numero,
-        d.objeto,
-        d.titulo,
-        d.nombre,
-        d.noModificar,
-        d.noBorrar,
-        d.preguntaBorrar,
-        d.noCerrar,
-        {{&dm.TB_CONTROL, nullptr, "Parametros"},
-         {&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
-         {&dm.TB_CLIENTES, "Datos_c1", "Clientes"},
-         {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
-         {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
-         {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
-         {d.lineas, nullptr, d.ficheroLineas},
-         {d.cabecera, nullptr, d.ficheroCabeceras}},
-        {&dm.TB_CLIENTES, &dm.TB_FPAGOS, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS},
-        {{"btn_insertar", QStringLiteral("F2 Nuevo"), AccionBoton::Nuevo, {}, true},
-         {"Btn_borrar", QStringLiteral("F3 Borrar"), AccionBoton::Borrar, {}, true},
-         {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
-         {"btn_factura", QStringLiteral("F6"), AccionBoton::Otra, QStringLiteral("Pasar a Albaran"), false,
-          [f] { f->PasarAlbaran(); }},
-         {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
-         {"Btn_Busca", QStringLiteral("F9 Buscar"), AccionBoton::Buscar, {}, true},
-         {"bsSkinButton1", QStringLiteral("F10"), AccionBoton::Otra, QStringLiteral("Factura Proforma"), false,
-          [f] { f->Imprimir(true); }},
-         {"Btn_Imprimir_A", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
-         {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon},
-         {"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir}},
-        {{QStringLiteral("Operador :"),
-          {{Pieza::Caja, "OPERADOR", "OPERADOR", {}, 36, 2},
-           {Pieza::Etiqueta, nullptr, nullptr, QStringLiteral("Fecha :")},
-           {Pieza::Caja, "FECHA", "FECHA", {}, 90, 0, true},
-           {Pieza::Etiqueta, nullptr, nullptr, d.etiquetaNumero},
-           {Pieza::Caja, d.numero, d.numero, {}, 70, 0, true},
-           {Pieza::Widget, nullptr, nullptr, {}, 0, 0, false, {}, albaran}}},
-         {QStringLiteral("Cliente :"),
-          {{Pieza::Caja, "CLIENTE", "CLIENTE", QStringLiteral("[F10] Buscar Cliente / [Ins] Añadir un Cliente Nuevo"), 70,
-            6},
-           {Pieza::Boton, "btn_cliente", nullptr, QStringLiteral("..."), 0, 0, false, [f] { f->Busca_cli(); }},
-           {Pieza::Caja, "NOMBRE", "d_nombre", {}, -360, 0, true},
-           {Pieza::Etiqueta, nullptr, nullptr, QStringLiteral("Tarifa :")},
-           {Pieza::Caja, "TARIFA", "tarifa", {}, 30, 0, true}}}},
-        "OPERADOR",
-        "CLIENTE",
-        {{"CDBEdit1", RolLinea::Cantidad, "CANTIDAD", 60},
-         {"CDBEdit2", RolLinea::Referencia, "REFERENCIA", 110},
-         {"bsSkinSpeedButton2", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [f] { f->BuscarArticulo(false); }},
-         {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
-         {"CDBEdit4", RolLinea::Precio, precio, 80},
-         {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="), [f] { f->calculadoraPrecio(); }},
-         // Documents without discounts have no discount fields to show.
-         {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos},
-         {"CDBEdit5", RolLinea::Importe, importe, 90}},
-        "p_datos",
-        {{"CANTIDAD", QStringLiteral("Uds."), 60},
-         {"REFERENCIA", QStringLiteral("Referencia"), 110},
-         {"DESCRIPCIO", QStringLiteral("Artículo"), 330},
-         {precio, precioConImpuesto() ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"), 80}},
-        QStringLiteral("Base Imponible :"),
-        {"Imagen_v", "imagen_r", "imagen_g"},
-        {"statusp_0", "statusp_1"}};
+    DescripcionEditor e = d.editor;
+    TablasDocumento(e, {&dm.TB_CLIENTES, "Datos_c1", "Clientes"}, d.ficheroLineas, d.ficheroCabeceras);
+    e.botones = BotonesDocumento({{"btn_factura", QStringLiteral("F6"), AccionBoton::Otra, QStringLiteral("Pasar a Albaran"),
+                                   false, [f] { f->PasarAlbaran(); }}},
+                                 {}, QStringLiteral("F9 Buscar"),
+                                 {{"bsSkinButton1", QStringLiteral("F10"), AccionBoton::Otra,
+                                   QStringLiteral("Factura Proforma"), false, [f] { f->Imprimir(true); }}});
+    e.cabeceraFilas = {
+        {QStringLiteral("Operador :"),
+         {{Pieza::Caja, "OPERADOR", "OPERADOR", {}, 36, 2},
+          {Pieza::Etiqueta, nullptr, nullptr, QStringLiteral("Fecha :")},
+          {Pieza::Caja, "FECHA", "FECHA", {}, 90, 0, true},
+          {Pieza::Etiqueta, nullptr, nullptr, d.etiquetaNumero},
+          {Pieza::Caja, e.numero, e.numero, {}, 70, 0, true},
+          EtiquetaEstado("lb_albaran", {})}},
+        {QStringLiteral("Cliente :"),
+         {{Pieza::Caja, "CLIENTE", "CLIENTE", QStringLiteral("[F10] Buscar Cliente / [Ins] Añadir un Cliente Nuevo"), 70, 6},
+          {Pieza::Boton, "btn_cliente", nullptr, QStringLiteral("...")},
+          {Pieza::Caja, "NOMBRE", "d_nombre", {}, -360, 0, true},
+          {Pieza::Etiqueta, nullptr, nullptr, QStringLiteral("Tarifa :")},
+          {Pieza::Caja, "TARIFA", "tarifa", {}, 30, 0, true}}}};
+    e.primeraCaja = "OPERADOR";
+    e.ultimaCaja = "CLIENTE";
+    e.linea = {
+        {"CDBEdit1", RolLinea::Cantidad, "CANTIDAD", 60},
+        {"CDBEdit2", RolLinea::Referencia, "REFERENCIA", 110},
+        {"bsSkinSpeedButton2", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [f] { f->BuscarArticulo(false); }},
+        {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
+        {"CDBEdit4", RolLinea::Precio, precio, 80},
+        {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="), [f] { f->calculadoraPrecio(); }},
+        // Documents without discounts have no discount fields to show.
+        {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos},
+        {"CDBEdit5", RolLinea::Importe, importe, 90}};
+    e.rejilla = "p_datos";
+    e.columnas = {{"CANTIDAD", QStringLiteral("Uds."), 60},
+                  {"REFERENCIA", QStringLiteral("Referencia"), 110},
+                  {"DESCRIPCIO", QStringLiteral("Artículo"), 330},
+                  {precio, precioConImpuesto() ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"), 80}};
+    e.etiquetaBase = QStringLiteral("Base Imponible :");
+    e.imagenes = {"Imagen_v", "imagen_r", "imagen_g"};
+    e.barra = {"statusp_0", "statusp_1"};
     if (d.descuentos) e.columnas.push_back({"DTO", QStringLiteral("Dto."), 40});
     e.columnas.push_back({importe, precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90});
     e.busqueda = {QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"),
@@ -162,6 +120,13 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                    {QStringLiteral("CLIENTE"), QStringLiteral("NOMBRE"), QStringLiteral("DATOS_5"), QStringLiteral("C"),
                     QStringLiteral("432")},
                    {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}}};
+    e.codigos = {{"CLIENTE", &dm.TB_CLIENTES, QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."),
+                  [](datamodel::forms::TFBusca1& b) {
+                      return BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Clientes"),
+                                           QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"),
+                                           QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"));
+                  },
+                  "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true}};
     e.avisoPanel = true;
     e.margenesEstrechos = true;
     e.ivaNumerado = true;
@@ -169,8 +134,6 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         TeclaActo("OPERADOR", Qt::Key_Escape, [f] { f->abandonar(); }),  // the quote given up (its number stays used)
         TeclaActo("OPERADOR", Tecla::kEnterTab, [f] { f->SalirOperador(); }),
         TeclaActo("CLIENTE", Qt::Key_Escape, [f] { f->onLeave(); }),
-        TeclaActo("CLIENTE", Qt::Key_F10, [f] { f->Busca_cli(); }),
-        TeclaActo("CLIENTE", Qt::Key_Insert, [f] { f->Insertar_cli(); }),
         TeclaActo("CLIENTE", Tecla::kEnterTab, [f] { f->SalirCliente(); }),
         TeclaActo("DTO", Qt::Key_Escape, [f] { f->onLeave(); }),
         TeclaActo("DTO", Tecla::kEnterTab, [f] { f->terminar(); }),
@@ -185,16 +148,15 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         TeclaActo("CDBEdit5", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Importe)); }),
         TeclaActo("C_DTO", Tecla::kEnterTab, [f] { f->SalirDescuento(); }),
     };
+    // The buttons' own keys, as their captions say; both act on a stored quote only.
+    e.teclasVentana = {TeclaVentana(Qt::Key_F6, [f] { f->PasarAlbaran(); }),
+                       TeclaVentana(Qt::Key_F10, [f] { f->Imprimir(true); })};
     e.ganchos.cabeceraNueva = [](engine::TDvDbf& c) {
         c.FieldByName("OPERADOR").SetAsInteger(QString::fromStdString(Menu().OpcionesGenerales.OperadorActual()).toInt());
         c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo);
     };
     e.ganchos.totales = [f] { f->CalcularTotales(); };
-    e.llenarLinea = [f] {
-        datamodel::TDM_TABLAS& m = *datamodel::DM_TABLAS;
-        LlenarLineaPresupuesto(f->det_, f->cab_, m.TB_ARTICULOS, m.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(),
-                               NetoLinea::DelArticulo, Menu().TiposIva, Menu().ModoPrecios);
-    };
+    e.llenarLinea = [f] { f->llenarElegida(false); };
     if (ajustar) ajustar(e);
     return e;
 }
@@ -243,9 +205,6 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
 
 Tf_ppto::~Tf_ppto() = default;
 
-const char* Tf_ppto::campoPrecio() const { return precioConImpuesto() ? "PVP" : "PVPN"; }
-const char* Tf_ppto::campoImporte() const { return precioConImpuesto() ? "IMPORTE" : "IMPORTEN"; }
-
 void Tf_ppto::mostrarCabecera()
 {
     barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
@@ -276,7 +235,7 @@ void Tf_ppto::SalirCliente()
 {
     if (!CabeceraEditando()) return;
     if (!documento().codigoConocido("CLIENTE", "d_nombre")) {
-        error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
+        MD()->Error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
         platform::guarded([&] { cab_.FieldByName("CLIENTE").SetAsInteger(0); });
         seleccionar(caja("CLIENTE"));
         return;
@@ -302,46 +261,18 @@ void Tf_ppto::finEntrada()
     seleccionar(caja("DTO"));
 }
 
-bool Tf_ppto::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick && watched == caja("CLIENTE")) {
-        Busca_cli();
-        return true;
-    }
-    return EditorDocumento::eventFilter(watched, e);
-}
-
 void Tf_ppto::SalirOperador()
 {
     if (!CabeceraEditando()) return;
     std::int64_t operador = 0;
     platform::guarded([&] { operador = cab_.FieldByName("OPERADOR").AsInteger(); });
     if (operador > 10) {
-        error(palabras_.operadorIncorrecto);
+        MD()->Error(palabras_.operadorIncorrecto);
         platform::guarded([&] { cab_.FieldByName("OPERADOR").SetAsInteger(0); });
         seleccionar(caja("OPERADOR"));
         return;
     }
     seleccionar(caja("CLIENTE"));
-}
-
-void Tf_ppto::Busca_cli()
-{
-    buscarCodigo("CLIENTE", datamodel::DM_TABLAS->TB_CLIENTES,
-                 QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."), [this] {
-                     return Buscar(*busca(), Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Clientes"),
-                                   QStringLiteral("DATOS_C.DBF"), {},
-                                   {{QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"),
-                                     QStringLiteral("C"), QStringLiteral("617")},
-                                    {QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_c1"),
-                                     QStringLiteral("N"), QStringLiteral("75")}})
-                         .toInt();
-                 });
-}
-
-void Tf_ppto::Insertar_cli()
-{
-    anidarCodigo("CLIENTE", [this] { return new masters::forms::TF_Clientes(this); });
 }
 
 void Tf_ppto::bloquearDescuento(bool bloquear)
@@ -438,13 +369,6 @@ std::int64_t Tf_ppto::AlbaranHecho() const
     return albaran;
 }
 
-void Tf_ppto::abrirCajon()
-{
-    const std::string puerto = ::AllTrim(Menu().PtoTicket);
-    if (Menu().VarianteTerminal == 0 && puerto == "USB") shell::ImprimirApertura(Menu().IdxImpresoraTicket);
-    else shell::AbrirCajon(puerto);
-}
-
 void Tf_ppto::Imprimir(bool proforma)
 {
     ImprimirDocumento(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"), false,
@@ -464,10 +388,16 @@ void Tf_ppto::ImprimirDocumento(const QString& nombreLineas, const QString& nomb
     if (!abierto() || CabeceraEditando()) return;
     if (opcionesPrimero && !DialogoImpresion()) return;
     FiltroDetalles();
-    bool vacio = true;
-    platform::guarded([&] { vacio = cab_.IsEmpty() || det_.WhileText().empty() || det_.IsEmpty(); });
-    if (vacio || (!opcionesPrimero && !DialogoImpresion())) return;
-    VistaPrevia(nombreLineas, nombreCabecera, maqueta);
+    if (sinLineas() || (!opcionesPrimero && !DialogoImpresion())) return;
+    // The client block is the document's own client: none for client 0.
+    vistaPrevia(
+        nombreLineas, nombreCabecera,
+        [this] {
+            engine::TDvDbf& clientes = datamodel::DM_TABLAS->TB_CLIENTES;
+            return datamodel::campos::SobreCliente(clientes, cab_.FieldByName("CLIENTE").AsInteger()) ? &clientes : nullptr;
+        },
+        QStringLiteral("TB_CLIENTES"), maqueta);
+    FiltroDetalles();
 }
 
 bool Tf_ppto::DialogoImpresion()
@@ -481,26 +411,6 @@ bool Tf_ppto::DialogoImpresion()
     return true;
 }
 
-void Tf_ppto::VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta)
-{
-    platform::guarded([&] {
-        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-        dm.TB_CONTROL.FindExact(std::to_string(Menu().AnoTrabajo));
-        // The client block is the document's own client: none for client 0.
-        const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-        const bool conCliente = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente);
-        det_.First();
-        report::DataSetSource lineas(det_, nombreLineas);
-        report::DataSetSource cabecera(cab_, nombreCabecera);
-        report::DataSetSource control(dm.TB_CONTROL, QStringLiteral("TB_CONTROL"));
-        report::DataSetSource clientes(dm.TB_CLIENTES, QStringLiteral("TB_CLIENTES"));
-        const std::unique_ptr<report::Report> layout = maqueta(&lineas, &cabecera, &control,
-                                                               conCliente ? &clientes : nullptr);
-        datamodel::forms::TQRStandardPreview::ShowModal(*layout, this);
-    });
-    FiltroDetalles();
-}
-
 void Tf_ppto::PasarAlbaran()
 {
     if (!abierto() || CabeceraEditando()) return;
@@ -509,18 +419,14 @@ void Tf_ppto::PasarAlbaran()
     QString numero;
     platform::guarded([&] {
         vacia = cab_.IsEmpty();
-        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(palabras_.numero).AsString()));
+        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString()));
     });
     if (vacia) return;
     // Only Yes converts: a question closed without an answer is a No. A document already
     // converted would take its stock out again: that question's default is No.
     const std::int64_t hecho = AlbaranHecho();
     if (hecho > 0) {
-        if (!MD()->ConfirmDefaultNo(QStringLiteral("El ") + palabras_.nombre + QStringLiteral(" nº ") + numero +
-                                    QStringLiteral(" ya se pasó al Albaran nº %1.\r").arg(hecho) +
-                                    QStringLiteral("Si lo pasa otra vez se hará otro Albaran y se descontarán las "
-                                                   "existencias otra vez.\r¿Desea pasarlo a albaran otra vez?")))
-            return;
+        if (!MD()->ConfirmDefaultNo(PreguntaAlbaranOtraVez(descripcion().nombre, numero, hecho))) return;
     } else if (!MD()->Confirm(palabras_.preguntaAlbaran + numero + QStringLiteral("?"))) {
         return;
     }
@@ -531,48 +437,9 @@ void Tf_ppto::PasarAlbaran()
     }
     FiltroDetalles();
     mostrarCabecera();
-    const QString albaran = QString::number(r.albaran);
-    const QString referencia = DeAnsi(r.referencia).trimmed();
-    const QString motivo = QString::fromStdString(r.motivo);
-    using R = ConversionPresupuesto::Resultado;
-    switch (r.resultado) {
-    case R::Hecho: MD()->Inform(QStringLiteral("Hemos generado el Albaran nº ") + albaran); break;
-    case R::SinLineas:
-        error(QStringLiteral("No se puede pasar a albaran el ") + palabras_.nombre + QStringLiteral(" nº ") + numero +
-              QStringLiteral(" :\rEl ") + palabras_.nombre + QStringLiteral(" no tiene líneas."));
-        break;
-    case R::ArticuloInexistente:
-        error(QStringLiteral("No se puede pasar a albaran el ") + palabras_.nombre + QStringLiteral(" nº ") + numero +
-              QStringLiteral(" :\rLa línea %1 (%2) no existe en la tabla de Articulos.\rNo se ha generado ningun Albaran.")
-                  .arg(r.linea)
-                  .arg(referencia));
-        break;
-    case R::ErrorCabecera:
-        error(QStringLiteral("Se ha producido un Error al generar el Albaran") +
-              (r.albaran ? QStringLiteral(" nº ") + albaran : QString()) + QStringLiteral(" :\r") + motivo);
-        break;
-    case R::ErrorLinea:
-        error(QStringLiteral("Se ha producido un Error al generar el Albaran nº ") + albaran +
-              QStringLiteral(" :\rLínea %1 (%2) : ").arg(r.linea).arg(referencia) + motivo +
-              QStringLiteral("\rEl Albaran queda con las líneas anteriores."));
-        break;
-    }
-}
-
-void Tf_ppto::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    // The buttons' own keys, as their captions say; both act on a stored quote only.
-    case Qt::Key_F6:
-        e->accept();
-        PasarAlbaran();
-        return;
-    case Qt::Key_F10:
-        e->accept();
-        Imprimir(true);
-        return;
-    default: EditorDocumento::keyPressEvent(e);
-    }
+    const AvisoConversion aviso = AvisoDeConversion(r, descripcion().nombre, numero);
+    if (aviso.error) MD()->Error(aviso.texto);
+    else MD()->Inform(aviso.texto);
 }
 
 }  // namespace documents::forms

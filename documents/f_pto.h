@@ -25,27 +25,16 @@
 #include "documents/editordocumento.h"
 #include "documents/presupuestoalbaran.h"
 
-namespace report {
-class Report;
-class RecordSource;
-}  // namespace report
-
 namespace documents::forms {
 
 // What tells the quote from the client order: its tables, the fields that number it and
 // link its lines, the counter its new lines take and the words that name it to the cashier.
 struct DocumentoEditor {
-    engine::TDvDbf* cabecera;
-    engine::TDvDbf* lineas;
-    std::int32_t* contadorLineas;  // the data module's next-line counter of these lines
-    const char* numero;            // the header's number field
-    const char* clave;             // the header's number as text, the lines' key
-    const char* claveLineas;       // the lines' field holding it
-    const char* objeto;            // the form's object name
-    QString titulo;                // the caption before the price mode's words
-    QString nombre;                // "Presupuesto": " Añadiendo un Presupuesto."
-    QString etiquetaNumero;        // the caption before the number box
-    QString noModificar, noBorrar, preguntaBorrar, operadorIncorrecto, noCerrar;
+    // The tables, counter, number fields, object name and words of the document (the first
+    // fields of its description, up to noCerrar).
+    DescripcionEditor editor;
+    QString etiquetaNumero;  // the caption before the number box
+    QString operadorIncorrecto;
     QString preguntaAlbaran;    // the conversion's question before the number
     const char* ficheroLineas;  // how an opening error names the tables
     const char* ficheroCabeceras;
@@ -76,11 +65,8 @@ public:
     virtual void CalcularTotales();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void mostrarCabecera() override;
     void imprimir() override { Imprimir(false); }
-    void abrirCajon() override;
     void entrarCabecera() override;
     void finEntrada() override;
     void salirPrecio() override;
@@ -98,14 +84,10 @@ protected:
     void Imprimir(bool proforma);
     // The print options; false when the user left the box, and nothing is printed.
     bool DialogoImpresion();
-    // The document's layout made for one preview over its lines, header, the shop's record
-    // and its own client's (none for client 0).
-    using Maqueta = std::function<std::unique_ptr<report::Report>(report::RecordSource*, report::RecordSource*,
-                                                                  report::RecordSource*, report::RecordSource*)>;
-    void VistaPrevia(const QString& nombreLineas, const QString& nombreCabecera, const Maqueta& maqueta);
     // The document printed as stored, never while its header is typed, nothing for one
     // without lines; the print options asked before the lines are looked at when
-    // `opcionesPrimero`, else only for a document that has lines.
+    // `opcionesPrimero`, else only for a document that has lines. The client block is the
+    // document's own client's (none for client 0).
     void ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
                            const Maqueta& maqueta);
     void PasarAlbaran();
@@ -113,13 +95,9 @@ protected:
     std::int64_t AlbaranHecho() const;
     void SalirOperador();
     void SalirCliente();
-    void Busca_cli();
-    void Insertar_cli();
     void SalirDescuento();
     void EntrarDescuentoPresupuesto();
     void bloquearDescuento(bool bloquear);
-    const char* campoPrecio() const;
-    const char* campoImporte() const;
 
     const DocumentoEditor palabras_;
     bool dtoLibre_ = false;  // Ctrl+D unlocked the line discount

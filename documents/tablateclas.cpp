@@ -48,4 +48,12 @@ Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto)
             }};
 }
 
+Tecla TeclaVentana(int tecla, std::function<void()> acto)
+{
+    return {Tecla::kFormulario, tecla, Tecla::kCualquiera, [acto = std::move(acto)](QObject*) {
+                acto();
+                return true;
+            }};
+}
+
 }  // namespace documents::forms

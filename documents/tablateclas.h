@@ -47,5 +47,7 @@ private:
 
 // A row that runs `acto` and takes the key.
 Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto);
+// A row of the form's own keys: `acto` runs whatever modifiers are held, and takes the key.
+Tecla TeclaVentana(int tecla, std::function<void()> acto);
 
 }  // namespace documents::forms

@@ -1,7 +1,6 @@
 #include "purchasing/pedido.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,17 +8,15 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
-#include "datamodel/qrprev.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
+#include "documents/piezasdocumento.h"
 #include "engine/udvfds.h"
-#include "masters/anidado.h"
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
-#include "platform/qt/reportdataset.h"
 #include "purchasing/articulocompra.h"
 #include "purchasing/lineapedido.h"
 #include "purchasing/prn_ped.h"
@@ -27,12 +24,15 @@
 namespace purchasing::forms {
 
 using documents::forms::AccionBoton;
+using documents::forms::BotonesDocumento;
+using documents::forms::EtiquetaEstado;
 using documents::forms::PiezaCabecera;
 using documents::forms::RolLinea;
+using documents::forms::TablasDocumento;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
+using documents::forms::TeclaVentana;
 using masters::Menu;
-using platform::qt::MD;
 using Caja = PiezaCabecera::Tipo;
 
 namespace {
@@ -41,23 +41,11 @@ bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 const char* campoCosto() { return precioConImpuesto() ? "COSTO" : "COSTON"; }
 const char* campoImporte() { return precioConImpuesto() ? "IMPORTE" : "IMPORTEN"; }
 
-// A state label of the header strip, framed.
-QLabel* etiquetaEstado(const char* nombre, const QString& texto)
-{
-    auto* l = new QLabel(texto);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFrameShape(QFrame::Panel);
-    return l;
-}
-
 }  // namespace
 
 documents::forms::DescripcionEditor Tf_pedido::describir()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    // The header's state labels, found again by their names once the strip holds them.
-    auto* marcaNotas = new QLabel(QStringLiteral("[Notas]"));
-    marcaNotas->setObjectName(QStringLiteral("im_notas"));
     documents::forms::DescripcionEditor d{
         &dm.TB_PED_CAB,
         &dm.TB_PED_DET,
@@ -73,49 +61,28 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
         QStringLiteral("Esta seguro de Borrar el Pedido :  "),
         QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un Pedido.\rPara "
                        "fnalizar el Pedido pulse la tecla ESCAPE en cantidad."),
-        {{&dm.TB_CONTROL, nullptr, "Parametros"},
-         {&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
-         {&dm.TB_PROVEEDORES, nullptr, "Proveedores"},
-         {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
-         {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
-         {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
-         {&dm.TB_PED_DET, nullptr, "Pedidos Detalles"},
-         {&dm.TB_PED_CAB, nullptr, "Pedidos Cabeceras"}},
-        {&dm.TB_PROVEEDORES, &dm.TB_FPAGOS, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS},
-        {{"btn_insertar", QStringLiteral("F2 Nuevo"), AccionBoton::Nuevo, {}, true},
-         {"Btn_borrar", QStringLiteral("F3 Borrar"), AccionBoton::Borrar, {}, true},
-         {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
-         {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [this] { pulsarNotas(); }},
-         {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
-         {"btn_completo", QStringLiteral("F9"), AccionBoton::Otra, QStringLiteral("[Recibido / Pendiente]"), true,
-          [this] { alternarCompleto(); }},
-         {"Btn_Busca", QStringLiteral("F10 Buscar"), AccionBoton::Buscar, {}, true},
-         {"Btn_Imprimir_A", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
-         {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon},
-         {"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir}},
+        {},  // the tables: TablasDocumento
+        {},
+        BotonesDocumento({{"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [this] { pulsarNotas(); }}},
+                         {{"btn_completo", QStringLiteral("F9"), AccionBoton::Otra, QStringLiteral("[Recibido / Pendiente]"),
+                           true, [this] { alternarCompleto(); }}},
+                         QStringLiteral("F10 Buscar"), {}),
         {{QStringLiteral("Fecha :"),
           {{Caja::Caja, "FECHA", "FECHA", {}, 90, 0, true},
            {Caja::Etiqueta, nullptr, nullptr, QStringLiteral("Nº Pedido :")},
            {Caja::Caja, "N_PEDIDO", "N_PEDIDO", {}, 80, 0, true},
-           {Caja::Widget, nullptr, nullptr, {}, 0, 0, false, {}, etiquetaEstado("lb_cobrada", QStringLiteral(" Cobrada  "))},
-           {Caja::Widget,
-            nullptr,
-            nullptr,
-            {},
-            0,
-            0,
-            false,
-            {},
-            etiquetaEstado("lb_pendiente", QStringLiteral(" Pendiente"))},
-           {Caja::Widget, nullptr, nullptr, {}, 0, 0, false, {}, marcaNotas}}},
+           // The header's state labels, found again by their names once the strip holds them.
+           EtiquetaEstado("lb_cobrada", QStringLiteral(" Cobrada  "), true),
+           EtiquetaEstado("lb_pendiente", QStringLiteral(" Pendiente"), true),
+           EtiquetaEstado("im_notas", QStringLiteral("[Notas]"))}},
          {QStringLiteral("Proveedor :"),
           {{Caja::Caja, "PROVEEDOR", "PROVEEDOR", QStringLiteral("[F10] Buscar Proveedor / [Ins] Añadir un Proveedor Nuevo"),
             70, 6},
-           {Caja::Boton, "btn_proveedor", nullptr, QStringLiteral("..."), 0, 0, false, [this] { Busca_prv(); }},
+           {Caja::Boton, "btn_proveedor", nullptr, QStringLiteral("...")},
            {Caja::Caja, "D_PROVEEDO", "d_proveedor", {}, -380, 0, true}}},
          {QStringLiteral("F. Pago :"),
           {{Caja::Caja, "FPAGO", "FPAGO", QStringLiteral("[F10] Buscar Forma de Pago"), 50, 3},
-           {Caja::Boton, "btn_fpago", nullptr, QStringLiteral("..."), 0, 0, false, [this] { Busca_fpago(); }},
+           {Caja::Boton, "btn_fpago", nullptr, QStringLiteral("...")},
            {Caja::Caja, "D_FAGO", "D_FAGO", {}, -300, 0, true}}}},
         "PROVEEDOR",
         "FPAGO",
@@ -136,20 +103,23 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     d.salirAlPerderFoco = true;
     d.notas = true;
     d.focoTrasNotas = "btn_insertar";
-    d.busqueda = {QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
-                  QStringLiteral("DATOS_PDC.DBF"),
-                  {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
-                    QStringLiteral("70")},
-                   {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
-                    QStringLiteral("60")},
-                   {QStringLiteral("Proveedor"), QStringLiteral("D_PROVEEDO"), QStringLiteral("DATOS_3"),
-                    QStringLiteral("C"), QStringLiteral("432")},
-                   {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
-                   {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
-    d.teclas = {TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { Busca_prv(); }),
-                TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { Insertar_PRV(); }),
-                TeclaActo("FPAGO", Qt::Key_F10, [this] { Busca_fpago(); }),
-                TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); })};
+    TablasDocumento(d, {&dm.TB_PROVEEDORES, nullptr, "Proveedores"}, "Pedidos Detalles", "Pedidos Cabeceras");
+    d.busqueda = documents::forms::BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
+                                                   QStringLiteral("DATOS_PDC.DBF"), QStringLiteral("Proveedor"),
+                                                   QStringLiteral("D_PROVEEDO"));
+    d.teclas = {TeclaActo("FPAGO", Tecla::kEnterTab, [this] { cabeceraLista(); })};
+    d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
+                  QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."), purchasing::BuscarProveedor,
+                  "btn_proveedor", [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }},
+                 {"FPAGO", &dm.TB_FPAGOS, QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."),
+                  [](datamodel::forms::TFBusca1& b) {
+                      return documents::BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
+                                                      QStringLiteral("DATOS_FP.DBF"), QStringLiteral("Forma de Pago"),
+                                                      QStringLiteral("Fpago"), QStringLiteral("Datos_fp2"),
+                                                      QStringLiteral("Datos_fp1"));
+                  },
+                  "btn_fpago"}};
+    d.teclasVentana = {TeclaVentana(Qt::Key_F9, [] {})};  // only the button switches the order's state
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
     d.ganchos.totales = [this] {
         if (CabeceraEditando()) datamodel::DM_TABLAS->RecalcularTotalesPedido();
@@ -187,45 +157,14 @@ void Tf_pedido::mostrarCabecera()
 void Tf_pedido::imprimir()
 {
     FiltroDetalles();
-    platform::guarded([&] {
-        if (cab_.IsEmpty() || det_.RecCount() == 0 || det_.WhileText().empty() || det_.IsEmpty()) return;
-        datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-        dm.TB_CONTROL.FindExact(std::to_string(Menu().AnoTrabajo));
-        det_.First();
-        report::DataSetSource lineas(det_, QStringLiteral("TB_PED_DET"));
-        report::DataSetSource cabecera(cab_, QStringLiteral("TB_PED_CAB"));
-        report::DataSetSource control(dm.TB_CONTROL, QStringLiteral("TB_CONTROL"));
-        report::DataSetSource proveedor(dm.TB_PROVEEDORES, QStringLiteral("TB_PROVEEDORES"));
-        Tprn_pedido pedido(&lineas, &cabecera, &control, &proveedor, Menu());
-        datamodel::forms::TQRStandardPreview::ShowModal(pedido, this);
-    });
-}
-
-void Tf_pedido::Busca_prv()
-{
-    buscarCodigo("PROVEEDOR", datamodel::DM_TABLAS->TB_PROVEEDORES,
-                 QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."),
-                 [this] { return purchasing::BuscarProveedor(*busca()); });
-}
-
-void Tf_pedido::Busca_fpago()
-{
-    buscarCodigo("FPAGO", datamodel::DM_TABLAS->TB_FPAGOS,
-                 QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."), [this] {
-                     return documents::Buscar(*busca(), Menu().DirDatos,
-                                              QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
-                                              QStringLiteral("DATOS_FP.DBF"), {},
-                                              {{QStringLiteral("Forma de Pago"), QStringLiteral("Fpago"),
-                                                QStringLiteral("Datos_fp2"), QStringLiteral("C"), QStringLiteral("617")},
-                                               {QStringLiteral("Código"), QStringLiteral("CODIGO"),
-                                                QStringLiteral("Datos_fp1"), QStringLiteral("N"), QStringLiteral("75")}})
-                         .toInt();
-                 });
-}
-
-void Tf_pedido::Insertar_PRV()
-{
-    anidarCodigo("PROVEEDOR", [this] { return new masters::forms::TF_Proveedores(this); });
+    if (sinLineas()) return;
+    vistaPrevia(
+        QStringLiteral("TB_PED_DET"), QStringLiteral("TB_PED_CAB"), [] { return &datamodel::DM_TABLAS->TB_PROVEEDORES; },
+        QStringLiteral("TB_PROVEEDORES"),
+        [](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+           report::RecordSource* proveedor) -> std::unique_ptr<report::Report> {
+            return std::make_unique<Tprn_pedido>(lineas, cabecera, control, proveedor, Menu());
+        });
 }
 
 QString Tf_pedido::elegirReferencia() { return purchasing::BuscarReferencia(*busca()); }
@@ -235,17 +174,6 @@ void Tf_pedido::llenarLinea(bool referenciaPrincipal)
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
     engine::TDvDbf& origen = referenciaPrincipal ? dm.TB_ARTICULOS : dm.TB_REFERENCIA;
     LlenarLineaPedido(det_, cab_, dm.TB_ARTICULOS, origen.FieldByName("REFERENCIA").AsString(), Menu().TiposIva);
-}
-
-void Tf_pedido::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F9: e->accept(); return;  // only the button switches the order's state
-    case Qt::Key_F10:
-        if (mode() == Mode::Consulta) onSearch();
-        return;
-    default: EditorDocumento::keyPressEvent(e);
-    }
 }
 
 void Tf_pedido::closeEvent(QCloseEvent* e)

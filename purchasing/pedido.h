@@ -25,7 +25,6 @@ public:
     QString ModoPedido() const { return modeText(mode()); }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void antesDeEscribir() override { cerrarNotas(); }
     void modoConsulta() override;
@@ -37,9 +36,6 @@ protected:
 
 private:
     documents::forms::DescripcionEditor describir();
-    void Busca_prv();
-    void Busca_fpago();
-    void Insertar_PRV();
     void llenarLinea(bool referenciaPrincipal);
 
     QLabel *lb_cobrada_ = nullptr, *lb_pendiente_ = nullptr, *im_notas_ = nullptr;

@@ -14,6 +14,7 @@ class KeyTableTest : public QObject {
 private slots:
     void aRowTakesTheKeysItsBoxAndModifiersSay_data();
     void aRowTakesTheKeysItsBoxAndModifiersSay();
+    void aFormRowTakesItsKeyOnTheFormWhateverTheModifiers();
 };
 
 void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
@@ -58,6 +59,22 @@ void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay()
     QCOMPARE(vista, tomada ? caja : nullptr);
     // Another box never takes a row named for "CAJA".
     QVERIFY(!tabla.atender(otra, k));
+}
+
+void KeyTableTest::aFormRowTakesItsKeyOnTheFormWhateverTheModifiers()
+{
+    QWidget formulario;
+    formulario.setObjectName(QStringLiteral("f_doc"));
+    int veces = 0;
+    TablaTeclas tabla;
+    tabla.agregar(documents::forms::TeclaVentana(Qt::Key_F6, [&] { ++veces; }));
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)})
+        QVERIFY(tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F6, mods)));
+    QCOMPARE(veces, 3);
+    QVERIFY(!tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier)));
+    QCOMPARE(veces, 3);
 }
 
 QTEST_MAIN(KeyTableTest)

@@ -1,0 +1,63 @@
+#include "documents/piezasdocumento.h"
+
+#include <QLabel>
+
+#include "datamodel/udatos.h"
+
+namespace documents::forms {
+
+void TablasDocumento(DescripcionEditor& d, DescripcionEditor::Tabla tercero, const char* lineas, const char* cabecera)
+{
+    datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    d.tablas = {{&dm.TB_CONTROL, nullptr, "Parametros"},
+                {&dm.TB_FPAGOS, nullptr, "Formas de Pago"},
+                tercero,
+                {&dm.TB_FAMILIAS, nullptr, "Familias de Artículos"},
+                {&dm.TB_REFERENCIA, "Datos_2", "Referencias"},
+                {&dm.TB_ARTICULOS, "Datos_a1", "Artículos"},
+                {d.lineas, nullptr, lineas},
+                {d.cabecera, nullptr, cabecera}};
+    d.cerrarAntes = {tercero.tabla, &dm.TB_FPAGOS, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS};
+}
+
+std::vector<BotonBarra> BotonesDocumento(const std::vector<BotonBarra>& trasModificar,
+                                         const std::vector<BotonBarra>& trasArticulos, const QString& buscar,
+                                         const std::vector<BotonBarra>& trasBuscar)
+{
+    std::vector<BotonBarra> b = {{"btn_insertar", QStringLiteral("F2 Nuevo"), AccionBoton::Nuevo, {}, true},
+                                 {"Btn_borrar", QStringLiteral("F3 Borrar"), AccionBoton::Borrar, {}, true},
+                                 {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true}};
+    b.insert(b.end(), trasModificar.begin(), trasModificar.end());
+    b.push_back({"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos});
+    b.insert(b.end(), trasArticulos.begin(), trasArticulos.end());
+    b.push_back({"Btn_Busca", buscar, AccionBoton::Buscar, {}, true});
+    b.insert(b.end(), trasBuscar.begin(), trasBuscar.end());
+    b.push_back({"Btn_Imprimir_A", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true});
+    b.push_back({"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon});
+    b.push_back({"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir});
+    return b;
+}
+
+PiezaCabecera EtiquetaEstado(const char* nombre, const QString& texto, bool marco)
+{
+    auto* l = new QLabel(texto);
+    l->setObjectName(QString::fromLatin1(nombre));
+    if (marco) l->setFrameShape(QFrame::Panel);
+    return {PiezaCabecera::Tipo::Widget, nullptr, nullptr, {}, 0, 0, false, {}, l};
+}
+
+DescripcionEditor::Busqueda BusquedaPedidos(const QString& titulo, const QString& tabla, const QString& tercero,
+                                            const QString& campoTercero)
+{
+    return {titulo,
+            tabla,
+            {{QStringLiteral("Nº Pedido"), QStringLiteral("N_PEDIDO"), QStringLiteral("DATOS_1"), QStringLiteral("N"),
+              QStringLiteral("70")},
+             {QStringLiteral("Fecha"), QStringLiteral("FECHA"), QStringLiteral("DATOS_2"), QStringLiteral("D"),
+              QStringLiteral("60")},
+             {tercero, campoTercero, QStringLiteral("DATOS_3"), QStringLiteral("C"), QStringLiteral("432")},
+             {QStringLiteral("Importe"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("70")},
+             {QStringLiteral("Recib."), QStringLiteral("COMPLETO"), {}, QStringLiteral("C"), QStringLiteral("60")}}};
+}
+
+}  // namespace documents::forms
