@@ -169,6 +169,11 @@ struct DescripcionEditor {
     bool lineaPropia = false;
     // The grid reached by the mouse only, Enter in it going on to the next column.
     bool rejillaPorColumnas = false;
+    // The refusal to close while a document is typed shown as a notice, not as a warning.
+    bool noCerrarInforma = false;
+    // Freed with a document half-typed (an error on the way out): the header given up, never
+    // stored, and the boxes no longer calling back into the form as they go.
+    bool abandonarAlLiberar = false;
 };
 
 }  // namespace documents::forms

@@ -66,9 +66,12 @@ EditorDocumento::~EditorDocumento()
     // Freed in the middle of a document (an error on the way out): the pending line is given
     // up and the header kept as it stands. Once closed the form has let its tables go, and the
     // data module may have gone before it.
+    const bool abandonar = descripcion().abandonarAlLiberar;
+    if (abandonar)
+        for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     if (!cerrada()) {
         if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
-        if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
+        if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { abandonar ? cab_.Cancel() : cab_.Post(); });
     }
     sourceCab_.Release();
     fuenteLineas().Release();
@@ -316,14 +319,15 @@ void EditorDocumento::onSearch()
 
 // --- The header -------------------------------------------------------------------------------
 
-void EditorDocumento::cabeceraLista()
+void EditorDocumento::cabeceraLista(bool alSalir)
 {
     if (!CabeceraEditando()) return;
     ocupado_ = true;
     const bool hecho = doc_->cabeceraLista();
     ocupado_ = false;
-    if (hecho) linea(RolLinea::Cantidad)->setFocus();
-    else caja(descripcion().ultimaCaja)->setFocus();
+    QWidget* siguiente = hecho ? static_cast<QWidget*>(linea(RolLinea::Cantidad)) : caja(descripcion().ultimaCaja);
+    if (alSalir) enfocar(siguiente);
+    else siguiente->setFocus();
 }
 
 // --- Finishing --------------------------------------------------------------------------------
@@ -356,7 +360,9 @@ void EditorDocumento::abandonar()
 void EditorDocumento::closeEvent(QCloseEvent* e)
 {
     if (CabeceraEditando()) {
-        MD()->MessageDlg(descripcion().noCerrar, platform::qt::mtWarning, platform::qt::mbOK);
+        MD()->MessageDlg(descripcion().noCerrar,
+                         descripcion().noCerrarInforma ? platform::qt::mtInformation : platform::qt::mtWarning,
+                         platform::qt::mbOK);
         e->ignore();
         return;
     }

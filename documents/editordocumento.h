@@ -70,7 +70,9 @@ protected:
     // --- The acts ------------------------------------------------------------------------
     void terminar();
     void abandonar();
-    void cabeceraLista();
+    // The header stored and the lines started (the focus to the quantity), or the focus back
+    // in the last header box; from that box's own leave (`alSalir`) once the leave is over.
+    void cabeceraLista(bool alSalir = false);
     void ModoConsulta() override;
     void ModoEdicion() override;
     void tomarTecleado() override;

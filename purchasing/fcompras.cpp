@@ -1,7 +1,6 @@
 #include "purchasing/fcompras.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,6 +154,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.tituloTal = true;
     d.paneles = {"PN_CABECERA", "PN_LINEA"};
     d.rejillaPorColumnas = true;
+    d.noCerrarInforma = true;
+    d.abandonarAlLiberar = true;
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {
         // Enter in the last price passes the line: the next one starts on the quantity.
@@ -277,20 +278,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     mostrarCabecera();
 }
 
-TF_Compras::~TF_Compras()
-{
-    // The boxes, losing the focus as they go, no longer call back into the form; a purchase
-    // left half-typed is given up, never stored.
-    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-    if (!TablasAbiertas()) return;
-    platform::guarded([&] {
-        if (editando(det_)) det_.Cancel();
-    });
-    platform::guarded([&] {
-        if (editando(cab_)) cab_.Cancel();
-    });
-}
-
 bool TF_Compras::abrirTablas()
 {
     datamodel::TDM_TABLAS& dm = tablas();
@@ -367,7 +354,7 @@ void TF_Compras::onModify()
 {
     if (!TablasAbiertas() || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
-        informar(
+        MD()->Inform(
             QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
         return;
     }
@@ -389,7 +376,7 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
         otra = CompraConNumero(tablas().TP_COMPRAS_CAB, numero, cab_.State() == DataSetState::Edit ? cab_.RecNo() : 0);
     });
     if (!otra) return false;
-    informar(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
+    MD()->Inform(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
                             "Albarán de Fecha : ") +
              QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
     return true;
@@ -405,13 +392,13 @@ void TF_Compras::salirNumero()
         enfocar(N_ALBARAN);
     };
     if (numero.empty()) {
-        informar(QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán"));
+        MD()->Inform(QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán"));
         rehusar("");
         return;
     }
     // The number becomes the lines' filter: one it cannot quote is refused here.
     if (!NumeroCompraValido(numero)) {
-        informar(QString::fromUtf8(engine::FilterTextRefusedMessage()));
+        MD()->Inform(QString::fromUtf8(engine::FilterTextRefusedMessage()));
         rehusar("");
         return;
     }
@@ -457,7 +444,7 @@ bool TF_Compras::CambiarNumeroLineas()
     const Renumeracion r = purchasing::CambiarNumeroLineas(det_, masters::AAnsi(NumeroAnterior), nuevo);
     det_.EnableControls();
     if (!r.hecho)
-        informar(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
+        MD()->Inform(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
                      .arg(r.linea)
                      .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
                                    : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
@@ -472,15 +459,12 @@ void TF_Compras::salirProveedor()
     if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
     if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
-        informar(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
+        MD()->Inform(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
         platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
         enfocar(PROVEEDOR);
         return;
     }
-    ocupado_ = true;
-    const bool hecho = documento().cabeceraLista();
-    ocupado_ = false;
-    enfocar(hecho ? static_cast<QWidget*>(CANTIDAD) : static_cast<QWidget*>(PROVEEDOR));
+    cabeceraLista(true);
 }
 
 void TF_Compras::BuscarProveedor()
@@ -507,16 +491,6 @@ void TF_Compras::MostrarCalendario()
         day = QDate(y, m, d);
     });
     Calendario->Mostrar(FECHA, day);
-}
-
-void TF_Compras::closeEvent(QCloseEvent* e)
-{
-    if (CabeceraEditando()) {
-        informar(descripcion().noCerrar);
-        e->ignore();
-        return;
-    }
-    EditorDocumento::closeEvent(e);
 }
 
 }  // namespace purchasing::forms

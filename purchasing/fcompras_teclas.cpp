@@ -72,7 +72,7 @@ void TF_Compras::abrirPagos()
             p.Open();
         }))
         return;
-    informar(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
+    MD()->Inform(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
     estado(QStringLiteral(" Error: Tabla cerrada"));
     close();
 }
@@ -101,11 +101,11 @@ void TF_Compras::onDelete()
 {
     if (!TablasAbiertas() || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
-        informar(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
+        MD()->Inform(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
         return;
     }
     if (!documento().hayDocumento()) {
-        informar(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
+        MD()->Inform(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
         return;
     }
     QString numero;
@@ -130,7 +130,7 @@ void TF_Compras::onDelete()
     }
     mostrarCabecera();
     if (!error.isEmpty())
-        informar(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
+        MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
 }
 
 QString TF_Compras::buscarDocumento()
@@ -187,15 +187,6 @@ void TF_Compras::imprimir()
     platform::guarded([&] { control.Close(); });
 }
 
-void TF_Compras::onFirst()
-{
-    platform::guarded([&] { det_.First(); });
-}
-void TF_Compras::onLast()
-{
-    platform::guarded([&] { det_.Last(); });
-}
-
 void TF_Compras::onLeave()
 {
     QWidget* w = QApplication::focusWidget();
@@ -240,21 +231,8 @@ void TF_Compras::keyPressEvent(QKeyEvent* e)
         mantenerArticulos();
         return;
     }
-    const bool consulta = mode() == Mode::Consulta;
     switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F10:
-    case Qt::Key_F11:
-        if (!consulta) return;
-        break;
-    case Qt::Key_F5:
-        if (boton("btn_exportar")->isVisible()) boton("btn_exportar")->click();
-        return;
-    case Qt::Key_F7:
-        if (consulta) abrirPagos();
-        return;
+    case Qt::Key_F7: abrirPagos(); return;
     case Qt::Key_F9: cambiarRapido(!rapido_); return;
     case Qt::Key_F12: onDrawer(); return;
     default: break;
