@@ -285,11 +285,17 @@ void EditorDocumento::onDelete()
     if (sinDocumento(descripcion().noBorrar)) return;
     antesDeEscribir();
     QString numero;
-    platform::guarded(
-        [&] { numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString())); });
+    // A number typed as text may hold the shop's own letters.
+    platform::guarded([&] { numero = masters::DeAnsi(::AllTrim(cab_.FieldByName(descripcion().numero).AsString())); });
     avisar(Momento::Anulando);
     if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
-    switch (doc_->borrar()) {
+    noBorrado(doc_->borrar(), numero);
+    mostrarCabecera();
+}
+
+void EditorDocumento::noBorrado(Borrado r, const QString&)
+{
+    switch (r) {
     case Borrado::Bloqueado:
         MD()->Error(QStringLiteral("No se puede borrar el ") + descripcion().nombre + QStringLiteral(" :\rEste ") +
                     descripcion().nombre + QStringLiteral(" esta siendo editado por otro usuario."));
@@ -302,7 +308,6 @@ void EditorDocumento::onDelete()
     case Borrado::Hecho:
     case Borrado::NoHay: break;
     }
-    mostrarCabecera();
 }
 
 void EditorDocumento::onSearch()

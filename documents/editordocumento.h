@@ -64,6 +64,9 @@ protected:
     virtual void antesDeEscribir() {}   // F2, F4, F3, F10: before the act (the notes closed)
     virtual void mostrarCabecera() {}   // the header shown changed
     virtual QString buscarDocumento();  // the search's record number, or empty
+    // A delete of document `numero` that did not go as asked (Bloqueado, Rehusado): here, the
+    // document's word and the engine's reason as an error.
+    virtual void noBorrado(docmodel::Borrado r, const QString& numero);
     // Esc outside the line boxes while typing, the pending line given up: here, finishing.
     void finEntrada() override { terminar(); }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
@@ -216,19 +217,17 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     PN_PROVEEDOR = new QWidget(this);
     PN_PROVEEDOR->setObjectName(QStringLiteral("PN_PROVEEDOR"));
     auto* prov = new QGridLayout(PN_PROVEEDOR);
-    prov->addWidget(new QLabel(QStringLiteral("Proveedor"), PN_PROVEEDOR), 0, 0);
-    prov->addWidget(new QLabel(QStringLiteral("Costo"), PN_PROVEEDOR), 0, 1);
-    prov->addWidget(new QLabel(QStringLiteral("Costo + Imp."), PN_PROVEEDOR), 0, 2);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int fila = static_cast<int>(i) + 1;
-        const std::array<std::pair<QLabel**, const char*>, 3> celdas = {
-            {{&lb_proveedor[i], "lb_proveedor%1"}, {&lb_costo[i], "lb_costo%1"}, {&lb_costoi[i], "lb_costoi%1"}}};
-        for (int c = 0; c < 3; ++c) {
-            QLabel*& l = *celdas[static_cast<std::size_t>(c)].first;
-            l = new QLabel(PN_PROVEEDOR);
-            l->setObjectName(QString::fromLatin1(celdas[static_cast<std::size_t>(c)].second).arg(fila));
+    int c = 0;
+    for (auto [titulo, nombre, celdas] : {std::tuple{"Proveedor", "lb_proveedor%1", &lb_proveedor},
+                                          std::tuple{"Costo", "lb_costo%1", &lb_costo},
+                                          std::tuple{"Costo + Imp.", "lb_costoi%1", &lb_costoi}}) {
+        prov->addWidget(new QLabel(QString::fromUtf8(titulo), PN_PROVEEDOR), 0, c);
+        for (int fila = 1; fila <= 3; ++fila) {
+            QLabel* l = (*celdas)[static_cast<std::size_t>(fila - 1)] = new QLabel(PN_PROVEEDOR);
+            l->setObjectName(QString::fromLatin1(nombre).arg(fila));
             prov->addWidget(l, fila, c);
         }
+        ++c;
     }
     prov->setColumnStretch(0, 1);
     lb_recargo = new QLabel(QStringLiteral("Sujeto a Rec.Equiv."), this);
@@ -391,14 +390,12 @@ void TF_Compras::salirNumero()
         platform::guarded([&] { cab_.FieldByName("N_ALBARAN").SetAsString(vuelta); });
         enfocar(N_ALBARAN);
     };
-    if (numero.empty()) {
-        MD()->Inform(QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán"));
-        rehusar("");
-        return;
-    }
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    if (!NumeroCompraValido(numero)) {
-        MD()->Inform(QString::fromUtf8(engine::FilterTextRefusedMessage()));
+    const QString falta = numero.empty() ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
+                          : NumeroCompraValido(numero) ? QString()
+                                                       : QString::fromUtf8(engine::FilterTextRefusedMessage());
+    if (!falta.isEmpty()) {
+        MD()->Inform(falta);
         rehusar("");
         return;
     }
@@ -408,22 +405,18 @@ void TF_Compras::salirNumero()
     }
     const std::string anterior = masters::AAnsi(NumeroAnterior);
     if (AccionCompra != QStringLiteral("M") || numero == anterior) return;
-    // A new number for a stored purchase must be free too (the purchase itself still
-    // stands on its old number, so it is never found here).
-    if (numeroDuplicado(numero)) {
-        rehusar(anterior);
-        return;
-    }
-    ocupado_ = true;
-    const bool si = MD()->MessageDlg(QStringLiteral("¿Ha cambiado el Nº de albarán. Es correcto??."), platform::qt::mtCustom,
-                                     platform::qt::mbYes | platform::qt::mbNo) == platform::qt::mrYes;
-    ocupado_ = false;
-    // "No" keeps header and lines together on the old number.
-    if (!si) {
-        rehusar(anterior);
-        return;
-    }
-    if (!CambiarNumeroLineas()) {
+    const auto confirmado = [this] {
+        ocupado_ = true;
+        const bool si = MD()->MessageDlg(QStringLiteral("¿Ha cambiado el Nº de albarán. Es correcto??."),
+                                         platform::qt::mtCustom,
+                                         platform::qt::mbYes | platform::qt::mbNo) == platform::qt::mrYes;
+        ocupado_ = false;
+        return si;
+    };
+    // A new number for a stored purchase must be free too (the purchase itself still stands
+    // on its old number, so it is never found here); "No" keeps header and lines together on
+    // the old number.
+    if (numeroDuplicado(numero) || !confirmado() || !CambiarNumeroLineas()) {
         rehusar(anterior);
         return;
     }

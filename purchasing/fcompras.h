@@ -73,6 +73,7 @@ protected:
     void modoEdicion() override;
     void mostrarCabecera() override;
     QString buscarDocumento() override;
+    void noBorrado(docmodel::Borrado r, const QString& numero) override;
     void imprimir() override;
     void finEntrada() override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject*) const override { return docmodel::LineaPendiente::Guardar; }

@@ -99,22 +99,20 @@ void TF_Compras::calculadora(QLineEdit* caja)
 
 void TF_Compras::onDelete()
 {
-    if (!TablasAbiertas() || mode() != Mode::Consulta) return;
-    if (perfil() == 'B') {
+    const bool consulta = TablasAbiertas() && mode() == Mode::Consulta;
+    if (consulta && perfil() == 'B')
         MD()->Inform(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
-        return;
-    }
-    if (!documento().hayDocumento()) {
+    else if (consulta && !documento().hayDocumento())
         MD()->Inform(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
-        return;
-    }
-    QString numero;
-    platform::guarded([&] { numero = DeAnsi(::AllTrim(S(cab_, "N_ALBARAN"))); });
-    if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
-    // The header is held first; the lines go next, each putting its stock back; what could
-    // not be deleted is said.
+    else EditorDocumento::onDelete();
+}
+
+// The header is held first; the lines go next, each putting its stock back; what could not
+// be deleted is said.
+void TF_Compras::noBorrado(docmodel::Borrado r, const QString& numero)
+{
     QString error;
-    switch (documento().borrar()) {
+    switch (r) {
     case docmodel::Borrado::Bloqueado:
         error = QStringLiteral("Otro puesto tiene bloqueada la compra.\rNo se ha borrado ninguna línea.");
         break;
@@ -126,11 +124,10 @@ void TF_Compras::onDelete()
                                              : QString::fromStdString(documento().motivo());
         break;
     case docmodel::Borrado::Hecho:
-    case docmodel::Borrado::NoHay: break;
+    case docmodel::Borrado::NoHay: return;
     }
     mostrarCabecera();
-    if (!error.isEmpty())
-        MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
+    MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
 }
 
 QString TF_Compras::buscarDocumento()
@@ -190,24 +187,19 @@ void TF_Compras::imprimir()
 void TF_Compras::onLeave()
 {
     QWidget* w = QApplication::focusWidget();
-    if (mode() != Mode::Edicion) {
-        AccionCompra.clear();
-        close();
-        return;
-    }
+    const bool escribiendo = mode() == Mode::Edicion;
+    if (!escribiendo) AccionCompra.clear();
     // Esc in the header gives the purchase up; in the cost with tax it goes back to the
     // quantity; elsewhere as every document (the pending line dropped, the purchase stored).
-    if (w == N_ALBARAN || w == PROVEEDOR) {
+    if (escribiendo && (w == N_ALBARAN || w == PROVEEDOR)) {
         EscapeCabecera = true;
         AccionCompra.clear();
         abandonar();
-        return;
-    }
-    if (w == COSTOI_EU) {
+    } else if (escribiendo && w == COSTOI_EU) {
         CANTIDAD->setFocus();
-        return;
+    } else {
+        EditorDocumento::onLeave();
     }
-    EditorDocumento::onLeave();
 }
 
 // A header that cannot be posted is given up rather than left half-written.
