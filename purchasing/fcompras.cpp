@@ -218,9 +218,9 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     PN_PROVEEDOR->setObjectName(QStringLiteral("PN_PROVEEDOR"));
     auto* prov = new QGridLayout(PN_PROVEEDOR);
     int c = 0;
-    for (auto [titulo, nombre, celdas] : {std::tuple{"Proveedor", "lb_proveedor%1", &lb_proveedor},
-                                          std::tuple{"Costo", "lb_costo%1", &lb_costo},
-                                          std::tuple{"Costo + Imp.", "lb_costoi%1", &lb_costoi}}) {
+    for (auto [titulo, nombre, celdas] :
+         {std::tuple{"Proveedor", "lb_proveedor%1", &lb_proveedor}, std::tuple{"Costo", "lb_costo%1", &lb_costo},
+          std::tuple{"Costo + Imp.", "lb_costoi%1", &lb_costoi}}) {
         prov->addWidget(new QLabel(QString::fromUtf8(titulo), PN_PROVEEDOR), 0, c);
         for (int fila = 1; fila <= 3; ++fila) {
             QLabel* l = (*celdas)[static_cast<std::size_t>(fila - 1)] = new QLabel(PN_PROVEEDOR);
@@ -376,8 +376,8 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
     });
     if (!otra) return false;
     MD()->Inform(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
-                            "Albarán de Fecha : ") +
-             QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
+                                "Albarán de Fecha : ") +
+                 QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
     return true;
 }
 
@@ -391,7 +391,8 @@ void TF_Compras::salirNumero()
         enfocar(N_ALBARAN);
     };
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    const QString falta = numero.empty() ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
+    const QString falta = numero.empty()
+                              ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
                           : NumeroCompraValido(numero) ? QString()
                                                        : QString::fromUtf8(engine::FilterTextRefusedMessage());
     if (!falta.isEmpty()) {
@@ -438,10 +439,10 @@ bool TF_Compras::CambiarNumeroLineas()
     det_.EnableControls();
     if (!r.hecho)
         MD()->Inform(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
-                     .arg(r.linea)
-                     .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
-                                   : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
-                                                    "otra vez para reunirlas.")));
+                         .arg(r.linea)
+                         .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
+                                       : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
+                                                        "otra vez para reunirlas.")));
     FiltroDetalles();
     platform::guarded([&] { det_.Refresh(); });
     return r.hecho;

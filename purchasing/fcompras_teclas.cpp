@@ -101,7 +101,8 @@ void TF_Compras::onDelete()
 {
     const bool consulta = TablasAbiertas() && mode() == Mode::Consulta;
     if (consulta && perfil() == 'B')
-        MD()->Inform(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
+        MD()->Inform(
+            QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
     else if (consulta && !documento().hayDocumento())
         MD()->Inform(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
     else EditorDocumento::onDelete();
