@@ -193,6 +193,11 @@ struct DescripcionEditor {
     std::vector<Tecla> teclasVentana;
     // The header's code boxes and their searches.
     std::vector<CodigoCabecera> codigos;
+    // The refusal to close while a document is typed shown as a notice, not as a warning.
+    bool noCerrarInforma = false;
+    // Freed with a document half-typed (an error on the way out): the header given up, never
+    // stored, and the boxes no longer calling back into the form as they go.
+    bool abandonarAlLiberar = false;
 };
 
 }  // namespace documents::forms

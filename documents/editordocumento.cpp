@@ -83,9 +83,12 @@ EditorDocumento::~EditorDocumento()
     // Freed in the middle of a document (an error on the way out): the pending line is given
     // up and the header kept as it stands. Once closed the form has let its tables go, and the
     // data module may have gone before it.
+    const bool abandonar = descripcion().abandonarAlLiberar;
+    if (abandonar)
+        for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     if (!cerrada()) {
         if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
-        if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { cab_.Post(); });
+        if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { abandonar ? cab_.Cancel() : cab_.Post(); });
     }
     sourceCab_.Release();
     fuenteLineas().Release();
@@ -301,11 +304,17 @@ void EditorDocumento::onDelete()
     if (sinDocumento(descripcion().noBorrar)) return;
     antesDeEscribir();
     QString numero;
-    platform::guarded(
-        [&] { numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString())); });
+    // A number typed as text may hold the shop's own letters.
+    platform::guarded([&] { numero = masters::DeAnsi(::AllTrim(cab_.FieldByName(descripcion().numero).AsString())); });
     avisar(Momento::Anulando);
     if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
-    switch (doc_->borrar()) {
+    noBorrado(doc_->borrar(), numero);
+    mostrarCabecera();
+}
+
+void EditorDocumento::noBorrado(Borrado r, const QString&)
+{
+    switch (r) {
     case Borrado::Bloqueado:
         MD()->Error(QStringLiteral("No se puede borrar el ") + descripcion().nombre + QStringLiteral(" :\rEste ") +
                     descripcion().nombre + QStringLiteral(" esta siendo editado por otro usuario."));
@@ -318,7 +327,6 @@ void EditorDocumento::onDelete()
     case Borrado::Hecho:
     case Borrado::NoHay: break;
     }
-    mostrarCabecera();
 }
 
 void EditorDocumento::onSearch()
@@ -335,14 +343,15 @@ void EditorDocumento::onSearch()
 
 // --- The header -------------------------------------------------------------------------------
 
-void EditorDocumento::cabeceraLista()
+void EditorDocumento::cabeceraLista(bool alSalir)
 {
     if (!CabeceraEditando()) return;
     ocupado_ = true;
     const bool hecho = doc_->cabeceraLista();
     ocupado_ = false;
-    if (hecho) linea(RolLinea::Cantidad)->setFocus();
-    else caja(descripcion().ultimaCaja)->setFocus();
+    QWidget* siguiente = hecho ? static_cast<QWidget*>(linea(RolLinea::Cantidad)) : caja(descripcion().ultimaCaja);
+    if (alSalir) enfocar(siguiente);
+    else siguiente->setFocus();
 }
 
 // --- Finishing --------------------------------------------------------------------------------
@@ -375,7 +384,9 @@ void EditorDocumento::abandonar()
 void EditorDocumento::closeEvent(QCloseEvent* e)
 {
     if (CabeceraEditando()) {
-        MD()->MessageDlg(descripcion().noCerrar, platform::qt::mtWarning, platform::qt::mbOK);
+        MD()->MessageDlg(descripcion().noCerrar,
+                         descripcion().noCerrarInforma ? platform::qt::mtInformation : platform::qt::mtWarning,
+                         platform::qt::mbOK);
         e->ignore();
         return;
     }

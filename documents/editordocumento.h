@@ -70,13 +70,18 @@ protected:
     virtual void antesDeEscribir() {}   // F2, F4, F3, F10: before the act (the notes closed)
     virtual void mostrarCabecera() {}   // the header shown changed
     virtual QString buscarDocumento();  // the search's record number, or empty
+    // A delete of document `numero` that did not go as asked (Bloqueado, Rehusado): here, the
+    // document's word and the engine's reason as an error.
+    virtual void noBorrado(docmodel::Borrado r, const QString& numero);
     // Esc outside the line boxes while typing, the pending line given up: here, finishing.
     void finEntrada() override { terminar(); }
 
     // --- The acts ------------------------------------------------------------------------
     void terminar();
     void abandonar();
-    void cabeceraLista();
+    // The header stored and the lines started (the focus to the quantity), or the focus back
+    // in the last header box; from that box's own leave (`alSalir`) once the leave is over.
+    void cabeceraLista(bool alSalir = false);
     void ModoConsulta() override;
     void ModoEdicion() override;
     void tomarTecleado() override;

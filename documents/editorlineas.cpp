@@ -513,18 +513,17 @@ void EditorLineas::salirPrecio()
     pasarLinea();
 }
 
-void EditorLineas::pasarLinea()
+void EditorLineas::pasarLinea(bool alSalir)
 {
     // The focus it moves is its own: the boxes' leave handlers wait until it is done.
     ocupado_ = true;
     // A line the data module refuses stays on screen as typed.
-    if (!lineas_->pasarLinea()) {
-        linea(RolLinea::Referencia)->setFocus();
-    } else {
-        trasLinea();
-        primeraDeLinea()->setFocus();
-    }
+    const bool hecho = lineas_->pasarLinea();
+    if (hecho) trasLinea();
+    QWidget* siguiente = hecho ? primeraDeLinea() : linea(RolLinea::Referencia);
+    if (!alSalir) siguiente->setFocus();
     ocupado_ = false;
+    if (alSalir) enfocar(siguiente);
 }
 
 docmodel::LineaPendiente EditorLineas::pendienteAlBorrar(QObject*) const { return docmodel::LineaPendiente::Descartar; }

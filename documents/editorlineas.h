@@ -113,8 +113,9 @@ protected:
     void entrarReferencia();
     virtual void salirReferencia();
     // The line stored, the focus to the next line's first box (refused: to the reference),
-    // the boxes' leave handlers held off (ocupado_) while it goes.
-    void pasarLinea();
+    // the boxes' leave handlers held off (ocupado_) while it goes. From a box's own leave
+    // (`alSalir`) the focus moves once that leave is over.
+    void pasarLinea(bool alSalir = false);
     void borrarLinea(QObject* desde);
     void moverLinea(int paso);
     void navegar(int paso);

@@ -1,13 +1,13 @@
 #include "purchasing/fcompras.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
@@ -155,6 +155,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.tituloTal = true;
     d.paneles = {"PN_CABECERA", "PN_LINEA"};
     d.rejillaPorColumnas = true;
+    d.noCerrarInforma = true;
+    d.abandonarAlLiberar = true;
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {
         // Enter in the last price passes the line: the next one starts on the quantity.
@@ -215,19 +217,17 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     PN_PROVEEDOR = new QWidget(this);
     PN_PROVEEDOR->setObjectName(QStringLiteral("PN_PROVEEDOR"));
     auto* prov = new QGridLayout(PN_PROVEEDOR);
-    prov->addWidget(new QLabel(QStringLiteral("Proveedor"), PN_PROVEEDOR), 0, 0);
-    prov->addWidget(new QLabel(QStringLiteral("Costo"), PN_PROVEEDOR), 0, 1);
-    prov->addWidget(new QLabel(QStringLiteral("Costo + Imp."), PN_PROVEEDOR), 0, 2);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int fila = static_cast<int>(i) + 1;
-        const std::array<std::pair<QLabel**, const char*>, 3> celdas = {
-            {{&lb_proveedor[i], "lb_proveedor%1"}, {&lb_costo[i], "lb_costo%1"}, {&lb_costoi[i], "lb_costoi%1"}}};
-        for (int c = 0; c < 3; ++c) {
-            QLabel*& l = *celdas[static_cast<std::size_t>(c)].first;
-            l = new QLabel(PN_PROVEEDOR);
-            l->setObjectName(QString::fromLatin1(celdas[static_cast<std::size_t>(c)].second).arg(fila));
+    int c = 0;
+    for (auto [titulo, nombre, celdas] :
+         {std::tuple{"Proveedor", "lb_proveedor%1", &lb_proveedor}, std::tuple{"Costo", "lb_costo%1", &lb_costo},
+          std::tuple{"Costo + Imp.", "lb_costoi%1", &lb_costoi}}) {
+        prov->addWidget(new QLabel(QString::fromUtf8(titulo), PN_PROVEEDOR), 0, c);
+        for (int fila = 1; fila <= 3; ++fila) {
+            QLabel* l = (*celdas)[static_cast<std::size_t>(fila - 1)] = new QLabel(PN_PROVEEDOR);
+            l->setObjectName(QString::fromLatin1(nombre).arg(fila));
             prov->addWidget(l, fila, c);
         }
+        ++c;
     }
     prov->setColumnStretch(0, 1);
     lb_recargo = new QLabel(QStringLiteral("Sujeto a Rec.Equiv."), this);
@@ -275,20 +275,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     });
     modoConsulta();
     mostrarCabecera();
-}
-
-TF_Compras::~TF_Compras()
-{
-    // The boxes, losing the focus as they go, no longer call back into the form; a purchase
-    // left half-typed is given up, never stored.
-    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-    if (!TablasAbiertas()) return;
-    platform::guarded([&] {
-        if (editando(det_)) det_.Cancel();
-    });
-    platform::guarded([&] {
-        if (editando(cab_)) cab_.Cancel();
-    });
 }
 
 bool TF_Compras::abrirTablas()
@@ -367,7 +353,7 @@ void TF_Compras::onModify()
 {
     if (!TablasAbiertas() || mode() != Mode::Consulta) return;
     if (perfil() == 'B') {
-        informar(
+        MD()->Inform(
             QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Modificar Albaranes de Compras."));
         return;
     }
@@ -389,9 +375,9 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
         otra = CompraConNumero(tablas().TP_COMPRAS_CAB, numero, cab_.State() == DataSetState::Edit ? cab_.RecNo() : 0);
     });
     if (!otra) return false;
-    informar(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
-                            "Albarán de Fecha : ") +
-             QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
+    MD()->Inform(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
+                                "Albarán de Fecha : ") +
+                 QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
     return true;
 }
 
@@ -404,14 +390,13 @@ void TF_Compras::salirNumero()
         platform::guarded([&] { cab_.FieldByName("N_ALBARAN").SetAsString(vuelta); });
         enfocar(N_ALBARAN);
     };
-    if (numero.empty()) {
-        informar(QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán"));
-        rehusar("");
-        return;
-    }
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    if (!NumeroCompraValido(numero)) {
-        informar(QString::fromUtf8(engine::FilterTextRefusedMessage()));
+    const QString falta = numero.empty()
+                              ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
+                          : NumeroCompraValido(numero) ? QString()
+                                                       : QString::fromUtf8(engine::FilterTextRefusedMessage());
+    if (!falta.isEmpty()) {
+        MD()->Inform(falta);
         rehusar("");
         return;
     }
@@ -421,22 +406,18 @@ void TF_Compras::salirNumero()
     }
     const std::string anterior = masters::AAnsi(NumeroAnterior);
     if (AccionCompra != QStringLiteral("M") || numero == anterior) return;
-    // A new number for a stored purchase must be free too (the purchase itself still
-    // stands on its old number, so it is never found here).
-    if (numeroDuplicado(numero)) {
-        rehusar(anterior);
-        return;
-    }
-    ocupado_ = true;
-    const bool si = MD()->MessageDlg(QStringLiteral("¿Ha cambiado el Nº de albarán. Es correcto??."), platform::qt::mtCustom,
-                                     platform::qt::mbYes | platform::qt::mbNo) == platform::qt::mrYes;
-    ocupado_ = false;
-    // "No" keeps header and lines together on the old number.
-    if (!si) {
-        rehusar(anterior);
-        return;
-    }
-    if (!CambiarNumeroLineas()) {
+    const auto confirmado = [this] {
+        ocupado_ = true;
+        const bool si = MD()->MessageDlg(QStringLiteral("¿Ha cambiado el Nº de albarán. Es correcto??."),
+                                         platform::qt::mtCustom,
+                                         platform::qt::mbYes | platform::qt::mbNo) == platform::qt::mrYes;
+        ocupado_ = false;
+        return si;
+    };
+    // A new number for a stored purchase must be free too (the purchase itself still stands
+    // on its old number, so it is never found here); "No" keeps header and lines together on
+    // the old number.
+    if (numeroDuplicado(numero) || !confirmado() || !CambiarNumeroLineas()) {
         rehusar(anterior);
         return;
     }
@@ -457,11 +438,11 @@ bool TF_Compras::CambiarNumeroLineas()
     const Renumeracion r = purchasing::CambiarNumeroLineas(det_, masters::AAnsi(NumeroAnterior), nuevo);
     det_.EnableControls();
     if (!r.hecho)
-        informar(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
-                     .arg(r.linea)
-                     .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
-                                   : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
-                                                    "otra vez para reunirlas.")));
+        MD()->Inform(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
+                         .arg(r.linea)
+                         .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
+                                       : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
+                                                        "otra vez para reunirlas.")));
     FiltroDetalles();
     platform::guarded([&] { det_.Refresh(); });
     return r.hecho;
@@ -472,15 +453,12 @@ void TF_Compras::salirProveedor()
     if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
     if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
-        informar(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
+        MD()->Inform(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
         platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
         enfocar(PROVEEDOR);
         return;
     }
-    ocupado_ = true;
-    const bool hecho = documento().cabeceraLista();
-    ocupado_ = false;
-    enfocar(hecho ? static_cast<QWidget*>(CANTIDAD) : static_cast<QWidget*>(PROVEEDOR));
+    cabeceraLista(true);
 }
 
 void TF_Compras::BuscarProveedor()
@@ -507,16 +485,6 @@ void TF_Compras::MostrarCalendario()
         day = QDate(y, m, d);
     });
     Calendario->Mostrar(FECHA, day);
-}
-
-void TF_Compras::closeEvent(QCloseEvent* e)
-{
-    if (CabeceraEditando()) {
-        informar(descripcion().noCerrar);
-        e->ignore();
-        return;
-    }
-    EditorDocumento::closeEvent(e);
 }
 
 }  // namespace purchasing::forms

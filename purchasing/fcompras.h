@@ -33,7 +33,6 @@ class TF_Compras : public documents::forms::EditorDocumento {
     Q_OBJECT
 public:
     explicit TF_Compras(QWidget* parent = nullptr);
-    ~TF_Compras() override;
 
     QString ModoCompra() const { return modeText(mode()); }  // "Consulta" / "Edicion"
     QString AccionCompra;                                    // "A" new, "M" modified, empty otherwise
@@ -59,16 +58,14 @@ public:
 protected:
     void onDelete() override;
     void onModify() override;
+    void onAccept() override { btn_exportarClick(); }
     void onDrawer() override { btn_etiquetasClick(); }
     void onPrior() override { moverLinea(-1); }
     void onNext() override { moverLinea(1); }
-    void onFirst() override;
-    void onLast() override;
     void onLeave() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
     void avisar(Momento m) override;
     void entrarCabecera() override;
@@ -76,6 +73,7 @@ protected:
     void modoEdicion() override;
     void mostrarCabecera() override;
     QString buscarDocumento() override;
+    void noBorrado(docmodel::Borrado r, const QString& numero) override;
     void imprimir() override;
     void finEntrada() override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject*) const override { return docmodel::LineaPendiente::Guardar; }
@@ -104,7 +102,6 @@ private:
     void salirValor();
     void salirDto();
     void salirMargen();
-    void pasar();
     void calcularMargen(bool ambas);
     void BuscarArticulo();
     void nuevoArticulo();

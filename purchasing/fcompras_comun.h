@@ -15,7 +15,6 @@
 namespace purchasing::forms::compra {
 
 using datamodel::campos::D;
-using datamodel::campos::I;
 using datamodel::campos::S;
 using masters::DeAnsi;
 using masters::Menu;
@@ -23,23 +22,10 @@ using platform::DataSetState;
 using platform::Money;
 using platform::qt::MD;
 
-inline void informar(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtInformation, platform::qt::mbOK); }
-
 inline datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
-inline engine::TDvDbf& Cab() { return tablas().TB_COMPRAS_CAB; }
-inline engine::TDvDbf& Det() { return tablas().TB_COMPRAS_DET; }
 
 inline char perfil() { return Menu().OpcionesGenerales.En(shell::Opcion::Perfil); }
 inline bool conDecimales() { return Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad); }
-// What the shop's barcode reader sends before a code.
-inline QString prefijoLector()
-{
-    switch (Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)) {
-    case '1': return QStringLiteral("Ww");
-    case '2': return QStringLiteral("|");
-    default: return {};
-    }
-}
 
 inline bool editando(const engine::TDvDbf& t) { return platform::isEditState(t.State()); }
 

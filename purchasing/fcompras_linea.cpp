@@ -66,7 +66,7 @@ void TF_Compras::salirReferencia()
     }
     mostrarProveedores(false);
     if (rapido_) {
-        pasar();
+        pasarLinea(true);
         return;
     }
     calcularMargen(true);
@@ -137,7 +137,7 @@ bool TF_Compras::teclaValor(const QKeyEvent& k)
 void TF_Compras::salirValor()
 {
     if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasar();
+    if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasarLinea(true);
 }
 
 // A changed sale price sets the margin shown, and the last box passes the line whatever it
@@ -155,7 +155,7 @@ void TF_Compras::salirCajaPrecio(std::size_t i)
     bool pareja = false;
     platform::guarded([&] { pareja = SeguirPareja(det_, p, ValorEntrada[i]); });
     if (pareja && EsVenta(p)) calcularMargen(false);
-    if (p == PrecioCompra::VentaConImpuesto) pasar();
+    if (p == PrecioCompra::VentaConImpuesto) pasarLinea(true);
 }
 
 void TF_Compras::salirDto()
@@ -164,7 +164,7 @@ void TF_Compras::salirDto()
     if (DTO->text().trimmed().isEmpty()) DTO->setText(QStringLiteral("0"));
     const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
     if (!dto) {
-        informar(QStringLiteral("Descuento no válido :\rEscriba el descuento como un número (por ejemplo 10 o 2,5)."));
+        MD()->Inform(QStringLiteral("Descuento no válido :\rEscriba el descuento como un número (por ejemplo 10 o 2,5)."));
         enfocar(DTO);
         return;
     }
@@ -176,7 +176,7 @@ void TF_Compras::salirMargen()
     if (ocupado_ || !LineaEditando() || !enVentana()) return;
     const std::optional<long long> margen = LeerMargen(margen_f->text().toStdString());
     if (!margen) {
-        informar(QStringLiteral("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
+        MD()->Inform(QStringLiteral("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
         enfocar(margen_f);
         return;
     }
@@ -184,16 +184,6 @@ void TF_Compras::salirMargen()
     const bool conDto = dto && dto->raw() != 0;
     if (!conDto && (*margen == 0 || margen_f->text().trimmed() == margen_o->text().trimmed())) return;
     platform::guarded([&] { VentaConMargen(det_, *margen); });
-}
-
-// The line posted; a new one follows. A line the data module refuses stays on screen.
-void TF_Compras::pasar()
-{
-    ocupado_ = true;
-    const bool hecho = documento().pasarLinea();
-    if (hecho) trasLinea();
-    ocupado_ = false;
-    enfocar(hecho ? static_cast<QWidget*>(CANTIDAD) : static_cast<QWidget*>(REFERENCIA));
 }
 
 void TF_Compras::trasLinea()

@@ -32,28 +32,26 @@ void TF_Compras::btn_exportarClick()
     if (numero.empty()) return;
 
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    engine::TDvDbf& cab = dm.TB_COMPRAS_CAB;
-    engine::TDvDbf& det = dm.TB_COMPRAS_DET;
     // The line filter follows the header again once the import is over; meanwhile the
     // import writes headers and lines of its own.
     std::int32_t antes = 0;
     platform::guarded([&] {
-        antes = cab.RecNo();
-        cab.SetScrollLink(nullptr);
-        if (det.IsWhileOn()) det.SetWhileTo("");
+        antes = cab_.RecNo();
+        cab_.SetScrollLink(nullptr);
+        if (det_.IsWhileOn()) det_.SetWhileTo("");
     });
-    cab.DisableControls();
-    det.DisableControls();
+    cab_.DisableControls();
+    det_.DisableControls();
     ResultadoMYR r;
     r.estado = ResultadoMYR::Estado::Fallido;
     platform::guarded(
         [&] { r = ImportarCompraMYR(ruta, numero, masters::Menu().FechaTrabajo, masters::Menu().AnoTrabajo, dm); });
     platform::guarded([&] {
         // A purchase not written leaves the one shown before.
-        if (r.estado != ResultadoMYR::Estado::Hecho && antes > 0) cab.Go(antes);
+        if (r.estado != ResultadoMYR::Estado::Hecho && antes > 0) cab_.Go(antes);
     });
-    det.EnableControls();
-    cab.EnableControls();
+    det_.EnableControls();
+    cab_.EnableControls();
     using platform::qt::MD;
     if (!r.mensaje.empty())
         MD()->MessageDlg(QString::fromStdString(r.mensaje),
@@ -61,7 +59,7 @@ void TF_Compras::btn_exportarClick()
                          platform::qt::mbOK);
     if (r.estado == ResultadoMYR::Estado::Hecho || r.estado == ResultadoMYR::Estado::Duplicado)
         MD()->MessageDlg(QStringLiteral("Proceso Finalizado."), platform::qt::mtInformation, platform::qt::mbOK);
-    platform::guarded([&] { cab.SetScrollLink([this] { FiltroDetalles(); }); });
+    platform::guarded([&] { cab_.SetScrollLink([this] { FiltroDetalles(); }); });
 }
 
 }  // namespace purchasing::forms

@@ -72,7 +72,7 @@ void TF_Compras::abrirPagos()
             p.Open();
         }))
         return;
-    informar(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
+    MD()->Inform(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
     estado(QStringLiteral(" Error: Tabla cerrada"));
     close();
 }
@@ -99,22 +99,21 @@ void TF_Compras::calculadora(QLineEdit* caja)
 
 void TF_Compras::onDelete()
 {
-    if (!TablasAbiertas() || mode() != Mode::Consulta) return;
-    if (perfil() == 'B') {
-        informar(QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
-        return;
-    }
-    if (!documento().hayDocumento()) {
-        informar(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
-        return;
-    }
-    QString numero;
-    platform::guarded([&] { numero = DeAnsi(::AllTrim(S(cab_, "N_ALBARAN"))); });
-    if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
-    // The header is held first; the lines go next, each putting its stock back; what could
-    // not be deleted is said.
+    const bool consulta = TablasAbiertas() && mode() == Mode::Consulta;
+    if (consulta && perfil() == 'B')
+        MD()->Inform(
+            QStringLiteral("Permiso Denegado : \rEste Usuario no esta autorizado para Borrar Albaranes de Compras."));
+    else if (consulta && !documento().hayDocumento())
+        MD()->Inform(QStringLiteral("No se puede Borrar: \rNo hay ninguna compra en la tabla."));
+    else EditorDocumento::onDelete();
+}
+
+// The header is held first; the lines go next, each putting its stock back; what could not
+// be deleted is said.
+void TF_Compras::noBorrado(docmodel::Borrado r, const QString& numero)
+{
     QString error;
-    switch (documento().borrar()) {
+    switch (r) {
     case docmodel::Borrado::Bloqueado:
         error = QStringLiteral("Otro puesto tiene bloqueada la compra.\rNo se ha borrado ninguna línea.");
         break;
@@ -126,11 +125,10 @@ void TF_Compras::onDelete()
                                              : QString::fromStdString(documento().motivo());
         break;
     case docmodel::Borrado::Hecho:
-    case docmodel::Borrado::NoHay: break;
+    case docmodel::Borrado::NoHay: return;
     }
     mostrarCabecera();
-    if (!error.isEmpty())
-        informar(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
+    MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
 }
 
 QString TF_Compras::buscarDocumento()
@@ -187,36 +185,22 @@ void TF_Compras::imprimir()
     platform::guarded([&] { control.Close(); });
 }
 
-void TF_Compras::onFirst()
-{
-    platform::guarded([&] { det_.First(); });
-}
-void TF_Compras::onLast()
-{
-    platform::guarded([&] { det_.Last(); });
-}
-
 void TF_Compras::onLeave()
 {
     QWidget* w = QApplication::focusWidget();
-    if (mode() != Mode::Edicion) {
-        AccionCompra.clear();
-        close();
-        return;
-    }
+    const bool escribiendo = mode() == Mode::Edicion;
+    if (!escribiendo) AccionCompra.clear();
     // Esc in the header gives the purchase up; in the cost with tax it goes back to the
     // quantity; elsewhere as every document (the pending line dropped, the purchase stored).
-    if (w == N_ALBARAN || w == PROVEEDOR) {
+    if (escribiendo && (w == N_ALBARAN || w == PROVEEDOR)) {
         EscapeCabecera = true;
         AccionCompra.clear();
         abandonar();
-        return;
-    }
-    if (w == COSTOI_EU) {
+    } else if (escribiendo && w == COSTOI_EU) {
         CANTIDAD->setFocus();
-        return;
+    } else {
+        EditorDocumento::onLeave();
     }
-    EditorDocumento::onLeave();
 }
 
 // A header that cannot be posted is given up rather than left half-written.
@@ -240,21 +224,8 @@ void TF_Compras::keyPressEvent(QKeyEvent* e)
         mantenerArticulos();
         return;
     }
-    const bool consulta = mode() == Mode::Consulta;
     switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F10:
-    case Qt::Key_F11:
-        if (!consulta) return;
-        break;
-    case Qt::Key_F5:
-        if (boton("btn_exportar")->isVisible()) boton("btn_exportar")->click();
-        return;
-    case Qt::Key_F7:
-        if (consulta) abrirPagos();
-        return;
+    case Qt::Key_F7: abrirPagos(); return;
     case Qt::Key_F9: cambiarRapido(!rapido_); return;
     case Qt::Key_F12: onDrawer(); return;
     default: break;
