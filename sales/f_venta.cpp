@@ -66,36 +66,26 @@ void TfVenta::FormCreate()
     creada_ = QDateTime::currentDateTime();
     PuertoBascula();
     AvisoFecha();
-    BotonesPorNivel();
     Puntos();
     ventaEnCurso_ = 0;
     Titulo();
     CalcularTrimestre();
-    btnFactura_->show();
-    if (!tipo_.EsContado()) {
-        tickets_->TomarConfiguracion();
-        TitulosImpuestos();
-        RutasBusqueda();
-        columnasArticulos_ = documents::ColumnasReferencia();
-        OpcionesDeEntrada();
-        Estado(textos::ModoConsulta());
-        ColumnasPrecio();
-        if (!AbrirTablas()) return;
-        CargarClaves();
-        ModoConsulta();
-        return;
-    }
     RutasBusqueda();
+    // The credit screen takes its settings before its tables; the cash screen only once they
+    // are open, with its greeting on the pole display. (The base then browses from the last
+    // sale, its keys by level included.)
+    if (!tipo_.EsContado()) OpcionesDeVenta();
     ColumnasPrecio();
     Estado(textos::ModoConsulta());
     if (!AbrirTablas()) return;
     CargarClaves();
-    ModoConsulta();
-    platform::guarded([this] {
-        cab_.SetScrollLink([this] { FiltroDetalles(); });
-        cab_.Last();
-    });
+    if (!tipo_.EsContado()) return;
     dispositivos_->Saludo();
+    OpcionesDeVenta();
+}
+
+void TfVenta::OpcionesDeVenta()
+{
     tickets_->TomarConfiguracion();
     TitulosImpuestos();
     columnasArticulos_ = documents::ColumnasReferencia();
@@ -116,19 +106,10 @@ void TfVenta::AvisoFecha()
     avisoFecha_->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void TfVenta::BotonesPorNivel()
-{
-    if (menu_.Restringido && menu_.NivelSeguridad == 5) {
-        btnBorrar_->hide();
-        btnModificar_->hide();
-    }
-    if (menu_.Restringido && menu_.NivelSeguridad > 2) btnCajon_->hide();
-}
-
 void TfVenta::Puntos()
 {
     const bool puntos = menu_.ModoPuntos == "P";
-    if (puntosCliente_) puntosCliente_->setVisible(puntos);
+    if (tipo_.conCliente) caja("D_PUNTOS")->setVisible(puntos);
     imagenPuntos_->setVisible(puntos);
     imagenCobro_->setVisible(!puntos);
 }
@@ -256,13 +237,7 @@ void TfVenta::FormActivate()
         });
     }
     if (!tipo_.EsContado()) dispositivos_->Saludo();
-    btnNueva_->setFocus();
-}
-
-bool TfVenta::recordBeingEdited() const
-{
-    const platform::DataSetState s = DT_CAB.State();
-    return platform::isEditMode(s);
+    boton("btn_insertar")->setFocus();
 }
 
 bool TfVenta::FormClose()

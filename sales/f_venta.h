@@ -237,7 +237,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void onLeave() override;
-    bool recordBeingEdited() const override;
+    bool recordBeingEdited() const override { return CabeceraEnCambio(); }
     // The base's widgets laid out by the screen's own step (Disponer).
     void disponer(QWidget* cabecera, QWidget* totales) override;
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
@@ -279,22 +279,16 @@ private:
     std::function<void()> alImprimirFacturaA4_;
 
     // --- The controls, by role (their object names are the ones the sale's parts give) ---
+    // The base's widgets are reached by its accessors: the key bar's buttons and the header's
+    // by boton(name), the header's boxes by caja(field), its strip by panelCabecera(), the
+    // status line by barra(); those below are the ones the screen reads most or made itself.
     // The key bar: F2 .. F12, Esc and the moves between sales.
     QWidget* barraTeclas_ = nullptr;
-    QPushButton *btnNueva_ = nullptr, *btnBorrar_ = nullptr, *btnModificar_ = nullptr, *btnCliente_ = nullptr,
-                *btnFactura_ = nullptr, *btnRegalo_ = nullptr, *btnTicket_ = nullptr, *btnBuscarVenta_ = nullptr,
-                *btnDocumento_ = nullptr, *btnArticulos_ = nullptr, *btnCajon_ = nullptr, *btnVale_ = nullptr,
-                *btnSalir_ = nullptr, *btnCopia_ = nullptr;
-    QPushButton *btnPrimera_ = nullptr, *btnAnterior_ = nullptr, *btnSiguiente_ = nullptr, *btnUltima_ = nullptr;
+    QPushButton* btnBuscarVenta_ = nullptr;
     // The sale's header.
-    QFrame* panelCabecera_ = nullptr;
-    platform::qt::TDBEdit* numero_ = nullptr;
     datamodel::forms::TCDBEdit* operador_ = nullptr;
-    datamodel::forms::TCDBEdit* cliente_ = nullptr;   // credit screen
-    platform::qt::TDBEdit* nombreCliente_ = nullptr;  // credit screen
-    platform::qt::TDBEdit* puntosCliente_ = nullptr;  // credit screen
-    QLabel* avisoExento_ = nullptr;                   // credit screen
-    QPushButton* btnCalendario_ = nullptr;
+    datamodel::forms::TCDBEdit* cliente_ = nullptr;  // credit screen
+    QLabel* avisoExento_ = nullptr;                  // credit screen
     QLabel* avisoFecha_ = nullptr;
     QCalendarWidget* calendario_ = nullptr;
     // The line panel: the boxes of the line being entered, left to right.
@@ -323,16 +317,14 @@ private:
     QLabel *imagenCobro_ = nullptr, *imagenPuntos_ = nullptr;
     QGroupBox* grupoPendientes_ = nullptr;
     QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
-    QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
-    // The status bar.
+    QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr;
+    // The status bar: the base's, and the last sale's change.
     QFrame* panelEstado_ = nullptr;
-    QLabel *estadoPosicion_ = nullptr, *estadoTexto_ = nullptr, *estadoCambio_ = nullptr;
-    datamodel::forms::TRecNoLabel* posicion_ = nullptr;
+    QLabel* estadoCambio_ = nullptr;
 
     // --- The screen as the editor base's document (f_venta_descripcion.cpp) ---------------
-    // A button of the key bar: where the screen keeps it, its name, caption and hint.
+    // A button of the key bar: its name, caption and hint.
     struct TeclaBarra {
-        QPushButton* TfVenta::*boton;
         const char* nombre;
         QString texto, ayuda;
         bool soloConsultando = false;       // shown while browsing only
@@ -359,12 +351,14 @@ private:
     void FormCreate();
     void PuertoBascula();
     void AvisoFecha();
-    void BotonesPorNivel();
     void Puntos();
     void CalcularTrimestre();
     void ColumnasPrecio();
     void RutasBusqueda();
     void OpcionesDeEntrada();
+    // The settings read once the screen is made: the ticket's, the tax captions, the article
+    // search's columns and the entry options.
+    void OpcionesDeVenta();
     // Opens the screen's tables in its order; false when one failed (reported).
     bool AbrirTablas();
     void CargarClaves();
@@ -379,7 +373,7 @@ private:
     void Titulo();
     void TitulosImpuestos();
     void CabeceraCambiada();
-    void Estado(const QString& texto);
+    void Estado(const QString& texto) { estado(texto); }
 
     // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
     // The screen's keys (any control), then the keys of the box that has the focus: rows of

@@ -68,21 +68,16 @@ void TfVenta::CrearControles()
     using datamodel::forms::TCDBEdit;
 
     // The header's pieces the base made from the description (FilasCabecera).
-    numero_ = caja("N_ALBARAN");
     operador_ = caja("OPERADOR");
     caja("FACTURA")->setEnabled(false);
     if (tipo_.conCliente) {
         cliente_ = caja("CLIENTE");
         cliente_->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
-        nombreCliente_ = caja("D_NOMBRE");
-        puntosCliente_ = caja("D_PUNTOS");
-        avisoExento_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("pn_exento"));
+        avisoExento_ = panelCabecera()->findChild<QLabel*>(QStringLiteral("pn_exento"));
         avisoExento_->hide();
     }
-    btnCalendario_ = boton("btn_calendario");
-    btnCalendario_->hide();
-    avisoFecha_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("img_fecha"));
-    btnQuitarFactura_ = boton("BTN_BORRAFAC");
+    boton("btn_calendario")->hide();
+    avisoFecha_ = panelCabecera()->findChild<QLabel*>(QStringLiteral("img_fecha"));
     // Its buttons as the key bar's.
     for (const char* b : {"btn_calendario", "BTN_BORRAFAC", "bsSkinSpeedButton5", "btn_busca_cli"})
         if (QPushButton* p = boton(b)) comoTecla(p);
@@ -144,12 +139,13 @@ void TfVenta::Disponer()
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
     // The base's key buttons, with the screen's own padding and widths.
-    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(this->*t.boton)->setStyleSheet(QString());
-    for (QPushButton* b : {btnNueva_, btnBorrar_, btnModificar_, btnCliente_, btnFactura_, btnArticulos_, btnRegalo_,
-                           btnTicket_, btnCopia_, btnBuscarVenta_, btnDocumento_, btnVale_, btnCajon_, btnSalir_})
-        botones->addWidget(b);
+    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(boton(t.nombre))->setStyleSheet(QString());
+    for (const char* b :
+         {"btn_insertar", "Btn_borrar", "Btn_modificar", "btn_cliente", "btn_factura", "btn_articulos", "Btn_Imprimir_tr",
+          "Btn_Imprimir_t", "Btn_Imprimir_t_copia", "Btn_Busca", "Btn_Imprimir_A", "btn_dev", "btn_cajon", "btn_salir"})
+        botones->addWidget(boton(b));
     botones->addStretch();
-    for (QPushButton* b : {btnPrimera_, btnAnterior_, btnSiguiente_, btnUltima_}) botones->addWidget(b);
+    for (const char* b : {"Btn_inicio", "Btn_anterior", "Btn_Siguiente", "Btn_ultimo"}) botones->addWidget(boton(b));
     // The lines grid takes the focus like any other control of the screen. The base made the
     // line's boxes and the grid before the header's controls: they follow the header and its
     // calendar again, the grid after the boxes, so that Tab and Enter go where they always
@@ -163,7 +159,7 @@ void TfVenta::Disponer()
     }
 
     const std::pair<QLineEdit*, QStringList> anchos[] = {
-        {numero_, {QStringLiteral("999999")}},
+        {caja("N_ALBARAN"), {QStringLiteral("999999")}},
         {operador_, {QStringLiteral("99")}},
         {caja("FECHA"), {QStringLiteral("30/12/2014")}},
         {caja("FACTURA"), {QStringLiteral("00000000")}},
@@ -219,16 +215,16 @@ void TfVenta::Disponer()
 
     auto* estado = new QHBoxLayout(panelEstado_);
     estado->setContentsMargins(2, 0, 2, 0);
-    estado->addWidget(estadoPosicion_, 1);
-    estado->addWidget(estadoTexto_, 2);
+    estado->addWidget(barra().izquierda, 1);
+    estado->addWidget(barra().derecha, 2);
     estado->addWidget(estadoCambio_, 1);
-    estado->addWidget(posicion_);
+    estado->addWidget(barra().posicion);
 
     auto* todo = new QVBoxLayout(this);
     todo->setContentsMargins(4, 4, 4, 2);
     todo->setSpacing(2);
     todo->addWidget(barraTeclas_);
-    todo->addWidget(panelCabecera_);
+    todo->addWidget(panelCabecera());
     todo->addWidget(panelLinea_);
     todo->addWidget(rejilla_, 1);
     todo->addWidget(panelTotales_);
@@ -241,8 +237,6 @@ void TfVenta::Disponer()
 
 void TfVenta::Conectar()
 {
-    rejilla_->SetDataSource(&DT_DET);
-    posicion_->SetDataSource(&DT_CAB);
     descuentoVenta_->SetDataSource(&DT_CAB);
     descuentoVenta_->SetDataField("DTO");
     total_->SetDataSource(&DT_CAB);
