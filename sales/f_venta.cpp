@@ -39,7 +39,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
 TfVenta::~TfVenta()
 {
     qApp->removeEventFilter(this);
-    if (!cerrada_) {
+    if (!cerrada()) {
         // Freed without closing (a failed start): nothing may stay bound to this screen.
         platform::guarded([this] {
             det_.Cancel();
@@ -242,7 +242,7 @@ void TfVenta::FormActivate()
 
 bool TfVenta::FormClose()
 {
-    if (cerrada_) return true;
+    if (cerrada()) return true;
     if (recordBeingEdited()) {
         platform::qt::MD()->MessageDlg(tipo_.cierreRechazado, platform::qt::mtInformation, platform::qt::mbOK);
         return false;
@@ -254,7 +254,6 @@ bool TfVenta::FormClose()
 
 void TfVenta::CerrarTablas()
 {
-    cerrada_ = true;
     tablasAbiertas_ = false;
     platform::guarded([this] {
         const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
@@ -262,10 +261,10 @@ void TfVenta::CerrarTablas()
             if (t == Tabla::Impagados && !tipo_.EsContado() && !impagados) continue;
             TablaDe(dm_, tipo_, t).Close();
         }
-        cab_.SetScrollLink(nullptr);
-        if (det_.Active() && det_.IsWhileOn()) det_.SetWhileTo("");
-        det_.Close();
-        cab_.Close();
+    });
+    // The base's own: the header's link and the lines' range let go, both tables closed.
+    cerrarTablas();
+    platform::guarded([this] {
         dm_.TB_CONTROL.Close();
         if (platform::Field* cantidad = det_.FindField("CANTIDAD")) datamodel::MostrarCantidad(*cantidad, false, false);
     });

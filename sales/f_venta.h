@@ -307,9 +307,6 @@ private:
     QFrame* panelTotales_ = nullptr;
     std::array<QLabel*, 4> rotulosNeto_{};
     std::array<QLabel*, 4> rotulosIva_{};
-    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
-    std::array<platform::qt::TDBText*, 4> netos_{};
-    std::array<platform::qt::TDBText*, 4> ivas_{};
     datamodel::forms::TCDBEdit* descuentoVenta_ = nullptr;
     platform::qt::TDBText* total_ = nullptr;
     // The payment panel.
@@ -343,6 +340,8 @@ private:
 
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
     void CrearControles();
+    // The totals panel: its captions, amounts, the discount box and the total, bound and laid out.
+    void CrearTotales();
     void Disponer();
     // Shows a notice or a pop-up panel at its own size over `sobre` (centred) or just under
     // it, above the other controls.
@@ -573,7 +572,6 @@ private:
     QString rutaBusqueda_;
     bool tablasAbiertas_ = false;
     bool cerrarAlMostrar_ = false;
-    bool cerrada_ = false;
     bool activada_ = false;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
