@@ -161,11 +161,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"), {}),
         caja("CDBEdit1", RolLinea::Cantidad, "CANTIDAD"),
         caja("CDBEdit2", RolLinea::Referencia, "REFERENCIA"),
-        boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar,
-              [v] {
-                  Manejando m(v->enManejador_);
-                  platform::guarded([&] { v->BotonBuscarReferencia(); });
-              }),
+        boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar, Guardado(v, &TfVenta::BotonBuscarReferencia)),
         caja("CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO"),
         caja("CDBEdit4", RolLinea::Precio, "PVP"),
         caja("C_DTO", RolLinea::Descuento, "DTO"),
