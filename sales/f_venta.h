@@ -335,7 +335,7 @@ private:
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);
     // The widgets the base made, under the roles the screen gives them.
     void TomarControles();
-    // Wires the screen and its parts and opens its tables (the base's opening step).
+    // Wires the screen, its parts and its key rows and opens its tables (the base's opening step).
     void Preparar();
 
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
@@ -380,7 +380,6 @@ private:
     std::vector<documents::forms::Tecla> TeclasPantalla();
     std::vector<documents::forms::Tecla> TeclasCaja();
     documents::forms::TablaTeclas teclasPantalla_, teclasCaja_;
-    bool teclasHechas_ = false;
     QKeyEvent* tecla_ = nullptr;  // the key being passed
     Qt::KeyboardModifiers mods_;  // its Ctrl, Alt and Shift; Ctrl+Shift+Fn read as Ctrl+Alt+Fn
     bool EscapeEnVenta();

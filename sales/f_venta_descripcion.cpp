@@ -217,6 +217,8 @@ void TfVenta::Preparar()
     Conectar();
     CrearCobro();
     CrearPartes();
+    teclasPantalla_.agregar(TeclasPantalla());
+    teclasCaja_.agregar(TeclasCaja());
     FormCreate();
 }
 

@@ -60,11 +60,6 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+Shift+Fn stands for them.
     if (tecla->key() >= Qt::Key_F1 && tecla->key() <= Qt::Key_F12 && mods_ == (Qt::ControlModifier | Qt::ShiftModifier))
         mods_ = kCtrlAlt;
-    if (!teclasHechas_) {
-        teclasPantalla_.agregar(TeclasPantalla());
-        teclasCaja_.agregar(TeclasCaja());
-        teclasHechas_ = true;
-    }
     platform::guarded([&] { usada = teclasPantalla_.atender(w, *tecla); });
     // Then the box's own keys, as the box sees the key after the screen.
     if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclasCaja_.atender(w, *tecla); });
