@@ -349,8 +349,10 @@ void EditorLineas::cerrarTablas()
     closed_ = true;
     open_ = false;
     for (engine::TDvDbf* t : d_.cerrarAntes) platform::guarded([&] { t->Close(); });
+    // The header's link goes even from a table that never opened (an editor that opens its own
+    // tables browses, and so links, after a failed opening too).
     platform::guarded([&] {
-        if (d_.cabecera && d_.cabecera->Active()) d_.cabecera->SetScrollLink({});
+        if (d_.cabecera) d_.cabecera->SetScrollLink({});
     });
     platform::guarded([&] {
         if (det_.Active() && !det_.WhileText().empty()) det_.SetWhileTo("");

@@ -39,7 +39,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
 TfVenta::~TfVenta()
 {
     qApp->removeEventFilter(this);
-    if (!cerrada_) {
+    if (!cerrada()) {
         // Freed without closing (a failed start): nothing may stay bound to this screen.
         platform::guarded([this] {
             det_.Cancel();
@@ -66,36 +66,26 @@ void TfVenta::FormCreate()
     creada_ = QDateTime::currentDateTime();
     PuertoBascula();
     AvisoFecha();
-    BotonesPorNivel();
     Puntos();
     ventaEnCurso_ = 0;
     Titulo();
     CalcularTrimestre();
-    btnFactura_->show();
-    if (!tipo_.EsContado()) {
-        tickets_->TomarConfiguracion();
-        TitulosImpuestos();
-        RutasBusqueda();
-        columnasArticulos_ = documents::ColumnasReferencia();
-        OpcionesDeEntrada();
-        Estado(textos::ModoConsulta());
-        ColumnasPrecio();
-        if (!AbrirTablas()) return;
-        CargarClaves();
-        ModoConsulta();
-        return;
-    }
     RutasBusqueda();
+    // The credit screen takes its settings before its tables; the cash screen only once they
+    // are open, with its greeting on the pole display. (The base then browses from the last
+    // sale, its keys by level included.)
+    if (!tipo_.EsContado()) OpcionesDeVenta();
     ColumnasPrecio();
     Estado(textos::ModoConsulta());
     if (!AbrirTablas()) return;
     CargarClaves();
-    ModoConsulta();
-    platform::guarded([this] {
-        cab_.SetScrollLink([this] { FiltroDetalles(); });
-        cab_.Last();
-    });
+    if (!tipo_.EsContado()) return;
     dispositivos_->Saludo();
+    OpcionesDeVenta();
+}
+
+void TfVenta::OpcionesDeVenta()
+{
     tickets_->TomarConfiguracion();
     TitulosImpuestos();
     columnasArticulos_ = documents::ColumnasReferencia();
@@ -116,19 +106,10 @@ void TfVenta::AvisoFecha()
     avisoFecha_->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void TfVenta::BotonesPorNivel()
-{
-    if (menu_.Restringido && menu_.NivelSeguridad == 5) {
-        btnBorrar_->hide();
-        btnModificar_->hide();
-    }
-    if (menu_.Restringido && menu_.NivelSeguridad > 2) btnCajon_->hide();
-}
-
 void TfVenta::Puntos()
 {
     const bool puntos = menu_.ModoPuntos == "P";
-    if (puntosCliente_) puntosCliente_->setVisible(puntos);
+    if (tipo_.conCliente) caja("D_PUNTOS")->setVisible(puntos);
     imagenPuntos_->setVisible(puntos);
     imagenCobro_->setVisible(!puntos);
 }
@@ -256,18 +237,12 @@ void TfVenta::FormActivate()
         });
     }
     if (!tipo_.EsContado()) dispositivos_->Saludo();
-    btnNueva_->setFocus();
-}
-
-bool TfVenta::recordBeingEdited() const
-{
-    const platform::DataSetState s = DT_CAB.State();
-    return platform::isEditMode(s);
+    boton("btn_insertar")->setFocus();
 }
 
 bool TfVenta::FormClose()
 {
-    if (cerrada_) return true;
+    if (cerrada()) return true;
     if (recordBeingEdited()) {
         platform::qt::MD()->MessageDlg(tipo_.cierreRechazado, platform::qt::mtInformation, platform::qt::mbOK);
         return false;
@@ -279,7 +254,6 @@ bool TfVenta::FormClose()
 
 void TfVenta::CerrarTablas()
 {
-    cerrada_ = true;
     tablasAbiertas_ = false;
     platform::guarded([this] {
         const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
@@ -287,10 +261,10 @@ void TfVenta::CerrarTablas()
             if (t == Tabla::Impagados && !tipo_.EsContado() && !impagados) continue;
             TablaDe(dm_, tipo_, t).Close();
         }
-        cab_.SetScrollLink(nullptr);
-        if (det_.Active() && det_.IsWhileOn()) det_.SetWhileTo("");
-        det_.Close();
-        cab_.Close();
+    });
+    // The base's own: the header's link and the lines' range let go, both tables closed.
+    cerrarTablas();
+    platform::guarded([this] {
         dm_.TB_CONTROL.Close();
         if (platform::Field* cantidad = det_.FindField("CANTIDAD")) datamodel::MostrarCantidad(*cantidad, false, false);
     });

@@ -237,7 +237,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void onLeave() override;
-    bool recordBeingEdited() const override;
+    bool recordBeingEdited() const override { return CabeceraEnCambio(); }
     // The base's widgets laid out by the screen's own step (Disponer).
     void disponer(QWidget* cabecera, QWidget* totales) override;
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
@@ -279,22 +279,16 @@ private:
     std::function<void()> alImprimirFacturaA4_;
 
     // --- The controls, by role (their object names are the ones the sale's parts give) ---
+    // The base's widgets are reached by its accessors: the key bar's buttons and the header's
+    // by boton(name), the header's boxes by caja(field), its strip by panelCabecera(), the
+    // status line by barra(); those below are the ones the screen reads most or made itself.
     // The key bar: F2 .. F12, Esc and the moves between sales.
     QWidget* barraTeclas_ = nullptr;
-    QPushButton *btnNueva_ = nullptr, *btnBorrar_ = nullptr, *btnModificar_ = nullptr, *btnCliente_ = nullptr,
-                *btnFactura_ = nullptr, *btnRegalo_ = nullptr, *btnTicket_ = nullptr, *btnBuscarVenta_ = nullptr,
-                *btnDocumento_ = nullptr, *btnArticulos_ = nullptr, *btnCajon_ = nullptr, *btnVale_ = nullptr,
-                *btnSalir_ = nullptr, *btnCopia_ = nullptr;
-    QPushButton *btnPrimera_ = nullptr, *btnAnterior_ = nullptr, *btnSiguiente_ = nullptr, *btnUltima_ = nullptr;
+    QPushButton* btnBuscarVenta_ = nullptr;
     // The sale's header.
-    QFrame* panelCabecera_ = nullptr;
-    platform::qt::TDBEdit* numero_ = nullptr;
     datamodel::forms::TCDBEdit* operador_ = nullptr;
-    datamodel::forms::TCDBEdit* cliente_ = nullptr;   // credit screen
-    platform::qt::TDBEdit* nombreCliente_ = nullptr;  // credit screen
-    platform::qt::TDBEdit* puntosCliente_ = nullptr;  // credit screen
-    QLabel* avisoExento_ = nullptr;                   // credit screen
-    QPushButton* btnCalendario_ = nullptr;
+    datamodel::forms::TCDBEdit* cliente_ = nullptr;  // credit screen
+    QLabel* avisoExento_ = nullptr;                  // credit screen
     QLabel* avisoFecha_ = nullptr;
     QCalendarWidget* calendario_ = nullptr;
     // The line panel: the boxes of the line being entered, left to right.
@@ -313,9 +307,6 @@ private:
     QFrame* panelTotales_ = nullptr;
     std::array<QLabel*, 4> rotulosNeto_{};
     std::array<QLabel*, 4> rotulosIva_{};
-    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
-    std::array<platform::qt::TDBText*, 4> netos_{};
-    std::array<platform::qt::TDBText*, 4> ivas_{};
     datamodel::forms::TCDBEdit* descuentoVenta_ = nullptr;
     platform::qt::TDBText* total_ = nullptr;
     // The payment panel.
@@ -323,16 +314,14 @@ private:
     QLabel *imagenCobro_ = nullptr, *imagenPuntos_ = nullptr;
     QGroupBox* grupoPendientes_ = nullptr;
     QLineEdit *pendienteCliente_ = nullptr, *pendienteImporte_ = nullptr;
-    QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr, *btnQuitarFactura_ = nullptr;
-    // The status bar.
+    QPushButton *btnPendiente_ = nullptr, *btnImpagados_ = nullptr;
+    // The status bar: the base's, and the last sale's change.
     QFrame* panelEstado_ = nullptr;
-    QLabel *estadoPosicion_ = nullptr, *estadoTexto_ = nullptr, *estadoCambio_ = nullptr;
-    datamodel::forms::TRecNoLabel* posicion_ = nullptr;
+    QLabel* estadoCambio_ = nullptr;
 
     // --- The screen as the editor base's document (f_venta_descripcion.cpp) ---------------
-    // A button of the key bar: where the screen keeps it, its name, caption and hint.
+    // A button of the key bar: its name, caption and hint.
     struct TeclaBarra {
-        QPushButton* TfVenta::*boton;
         const char* nombre;
         QString texto, ayuda;
         bool soloConsultando = false;       // shown while browsing only
@@ -346,11 +335,13 @@ private:
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);
     // The widgets the base made, under the roles the screen gives them.
     void TomarControles();
-    // Wires the screen and its parts and opens its tables (the base's opening step).
+    // Wires the screen, its parts and its key rows and opens its tables (the base's opening step).
     void Preparar();
 
     // --- Creation (f_venta.cpp) ---------------------------------------------------------
     void CrearControles();
+    // The totals panel: its captions, amounts, the discount box and the total, bound and laid out.
+    void CrearTotales();
     void Disponer();
     // Shows a notice or a pop-up panel at its own size over `sobre` (centred) or just under
     // it, above the other controls.
@@ -359,12 +350,14 @@ private:
     void FormCreate();
     void PuertoBascula();
     void AvisoFecha();
-    void BotonesPorNivel();
     void Puntos();
     void CalcularTrimestre();
     void ColumnasPrecio();
     void RutasBusqueda();
     void OpcionesDeEntrada();
+    // The settings read once the screen is made: the ticket's, the tax captions, the article
+    // search's columns and the entry options.
+    void OpcionesDeVenta();
     // Opens the screen's tables in its order; false when one failed (reported).
     bool AbrirTablas();
     void CargarClaves();
@@ -379,7 +372,7 @@ private:
     void Titulo();
     void TitulosImpuestos();
     void CabeceraCambiada();
-    void Estado(const QString& texto);
+    void Estado(const QString& texto) { estado(texto); }
 
     // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
     // The screen's keys (any control), then the keys of the box that has the focus: rows of
@@ -387,7 +380,6 @@ private:
     std::vector<documents::forms::Tecla> TeclasPantalla();
     std::vector<documents::forms::Tecla> TeclasCaja();
     documents::forms::TablaTeclas teclasPantalla_, teclasCaja_;
-    bool teclasHechas_ = false;
     QKeyEvent* tecla_ = nullptr;  // the key being passed
     Qt::KeyboardModifiers mods_;  // its Ctrl, Alt and Shift; Ctrl+Shift+Fn read as Ctrl+Alt+Fn
     bool EscapeEnVenta();
@@ -579,7 +571,6 @@ private:
     QString rutaBusqueda_;
     bool tablasAbiertas_ = false;
     bool cerrarAlMostrar_ = false;
-    bool cerrada_ = false;
     bool activada_ = false;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus

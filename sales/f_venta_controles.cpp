@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
+#include "masters/botones.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/dbgrid.h"
@@ -41,24 +43,9 @@ QPushButton* comoTecla(QPushButton* b)
     return b;
 }
 
-QPushButton* tecla(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+QLabel* etiqueta(QWidget* parent, const QByteArray& name, const QString& caption)
 {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setToolTip(hint);
-    return comoTecla(b);
-}
-
-QLabel* etiqueta(QWidget* parent, const char* name, const QString& caption)
-{
-    return named(new QLabel(caption, parent), name);
-}
-
-template <class E> E* campo(QWidget* parent, const char* name, bool readOnly)
-{
-    auto* e = named(new E(parent), name);
-    e->setReadOnly(readOnly);
-    if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return named(new QLabel(caption, parent), name.constData());
 }
 
 }  // namespace
@@ -68,21 +55,16 @@ void TfVenta::CrearControles()
     using datamodel::forms::TCDBEdit;
 
     // The header's pieces the base made from the description (FilasCabecera).
-    numero_ = caja("N_ALBARAN");
     operador_ = caja("OPERADOR");
     caja("FACTURA")->setEnabled(false);
     if (tipo_.conCliente) {
         cliente_ = caja("CLIENTE");
         cliente_->SetSeleccionAlEntrar(true);  // the client number is typed over the "0"
-        nombreCliente_ = caja("D_NOMBRE");
-        puntosCliente_ = caja("D_PUNTOS");
-        avisoExento_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("pn_exento"));
+        avisoExento_ = panelCabecera()->findChild<QLabel*>(QStringLiteral("pn_exento"));
         avisoExento_->hide();
     }
-    btnCalendario_ = boton("btn_calendario");
-    btnCalendario_->hide();
-    avisoFecha_ = panelCabecera_->findChild<QLabel*>(QStringLiteral("img_fecha"));
-    btnQuitarFactura_ = boton("BTN_BORRAFAC");
+    boton("btn_calendario")->hide();
+    avisoFecha_ = panelCabecera()->findChild<QLabel*>(QStringLiteral("img_fecha"));
     // Its buttons as the key bar's.
     for (const char* b : {"btn_calendario", "BTN_BORRAFAC", "bsSkinSpeedButton5", "btn_busca_cli"})
         if (QPushButton* p = boton(b)) comoTecla(p);
@@ -103,25 +85,7 @@ void TfVenta::CrearControles()
     (new QVBoxLayout(avisoReferencia_))->addWidget(noExiste);
     avisoReferencia_->hide();
 
-    panelTotales_ = named(new QFrame(this), "Panel2");
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray n = "lb_neto" + QByteArray::number(i + 1);
-        const QByteArray v = "lb_iva" + QByteArray::number(i + 1);
-        rotulosNeto_[static_cast<std::size_t>(i)] = etiqueta(panelTotales_, n.constData(), QString());
-        // The design captions: the third and fourth repeat the first two.
-        rotulosIva_[static_cast<std::size_t>(i)] = etiqueta(panelTotales_, v.constData(),
-                                                            QStringLiteral("IVA_%1").arg(i % 2 + 1));
-    }
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray n = "NETO" + QByteArray::number(i + 1) + "_EU";
-        const QByteArray v = "IVA" + QByteArray::number(i + 1) + "_EU";
-        netos_[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(panelTotales_), n.constData());
-        ivas_[static_cast<std::size_t>(i)] = named(new platform::qt::TDBText(panelTotales_), v.constData());
-    }
-    descuentoVenta_ = campo<datamodel::forms::TCDBEdit>(panelTotales_, "DTO", false);
-    descuentoVenta_->SetMaxLength(2);
-    total_ = named(new platform::qt::TDBText(panelTotales_), "total");
-    total_->setCursor(Qt::PointingHandCursor);
+    CrearTotales();
     panelCobro_ = named(new QFrame(this), "pn_total");
 
     panelCobro_->hide();
@@ -130,8 +94,10 @@ void TfVenta::CrearControles()
     grupoPendientes_ = named(new QGroupBox(QStringLiteral("Control Ptes. de Cobro"), panelCobro_), "gb_impagados");
     pendienteCliente_ = named(new QLineEdit(grupoPendientes_), "IMP_CLIENTE");
     pendienteImporte_ = named(new QLineEdit(grupoPendientes_), "IMP_PTE");
-    btnPendiente_ = tecla(panelCobro_, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), QString());
-    if (tipo_.EsContado()) btnImpagados_ = tecla(grupoPendientes_, "btn_impagado", QStringLiteral("..."), QString());
+    btnPendiente_ = comoTecla(
+        masters::forms::BotonTecla(panelCobro_, "btn_fin1", QStringLiteral(" &Cobro Pendiente"), true));
+    if (tipo_.EsContado())
+        btnImpagados_ = comoTecla(masters::forms::BotonTecla(grupoPendientes_, "btn_impagado", QStringLiteral("..."), true));
 
     panelEstado_ = named(new QFrame(this), "pn_estado");
     estadoCambio_ = etiqueta(panelEstado_, "statusp_2", QString());
@@ -144,12 +110,13 @@ void TfVenta::Disponer()
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
     // The base's key buttons, with the screen's own padding and widths.
-    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(this->*t.boton)->setStyleSheet(QString());
-    for (QPushButton* b : {btnNueva_, btnBorrar_, btnModificar_, btnCliente_, btnFactura_, btnArticulos_, btnRegalo_,
-                           btnTicket_, btnCopia_, btnBuscarVenta_, btnDocumento_, btnVale_, btnCajon_, btnSalir_})
-        botones->addWidget(b);
+    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(boton(t.nombre))->setStyleSheet(QString());
+    for (const char* b :
+         {"btn_insertar", "Btn_borrar", "Btn_modificar", "btn_cliente", "btn_factura", "btn_articulos", "Btn_Imprimir_tr",
+          "Btn_Imprimir_t", "Btn_Imprimir_t_copia", "Btn_Busca", "Btn_Imprimir_A", "btn_dev", "btn_cajon", "btn_salir"})
+        botones->addWidget(boton(b));
     botones->addStretch();
-    for (QPushButton* b : {btnPrimera_, btnAnterior_, btnSiguiente_, btnUltima_}) botones->addWidget(b);
+    for (const char* b : {"Btn_inicio", "Btn_anterior", "Btn_Siguiente", "Btn_ultimo"}) botones->addWidget(boton(b));
     // The lines grid takes the focus like any other control of the screen. The base made the
     // line's boxes and the grid before the header's controls: they follow the header and its
     // calendar again, the grid after the boxes, so that Tab and Enter go where they always
@@ -163,7 +130,7 @@ void TfVenta::Disponer()
     }
 
     const std::pair<QLineEdit*, QStringList> anchos[] = {
-        {numero_, {QStringLiteral("999999")}},
+        {caja("N_ALBARAN"), {QStringLiteral("999999")}},
         {operador_, {QStringLiteral("99")}},
         {caja("FECHA"), {QStringLiteral("30/12/2014")}},
         {caja("FACTURA"), {QStringLiteral("00000000")}},
@@ -174,33 +141,6 @@ void TfVenta::Disponer()
     panelLinea_->layout()->setContentsMargins(2, 2, 2, 2);
     comoTecla(btnBascula_);
 
-    // The tax breakdown: each rate's caption over its amount, net bases above, taxes below.
-    auto* totales = new QGridLayout(panelTotales_);
-    totales->setContentsMargins(4, 2, 4, 2);
-    totales->setVerticalSpacing(0);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const int c = static_cast<int>(i);
-        totales->addWidget(rotulosNeto_[i], 0, c);
-        totales->addWidget(netos_[i], 1, c);
-        totales->addWidget(rotulosIva_[i], 2, c);
-        totales->addWidget(ivas_[i], 3, c);
-        for (QLabel* l : {netos_[i], ivas_[i]}) {
-            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->setStyleSheet(QStringLiteral("color: black;"));
-            AnchoMinimo(l, {QStringLiteral("-99.999,99")});
-        }
-    }
-    totales->addWidget(new QLabel(QStringLiteral("Dto. %"), panelTotales_), 0, 4);
-    totales->addWidget(descuentoVenta_, 1, 4);
-    AnchoJusto(descuentoVenta_, {QStringLiteral("-99")});
-    // The sale's amount in large bold figures, readable from the customer's side too, and
-    // room for the usual totals from the start: a total one digit longer than the last does
-    // not lay the panel out and draw it again at the scan.
-    total_->setStyleSheet(QStringLiteral("color: navy; font-size: 30px; font-weight: bold;"));
-    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AnchoMinimo(total_, {QStringLiteral("-99.999,99")});
-    totales->addWidget(total_, 0, 5, 4, 1);
-    totales->setColumnStretch(5, 1);
     // The payment takes a band of its own under the totals: the window keeps its size.
     auto* pago = new QHBoxLayout(panelCobro_);
     pago->setContentsMargins(4, 2, 4, 2);
@@ -219,16 +159,16 @@ void TfVenta::Disponer()
 
     auto* estado = new QHBoxLayout(panelEstado_);
     estado->setContentsMargins(2, 0, 2, 0);
-    estado->addWidget(estadoPosicion_, 1);
-    estado->addWidget(estadoTexto_, 2);
+    estado->addWidget(barra().izquierda, 1);
+    estado->addWidget(barra().derecha, 2);
     estado->addWidget(estadoCambio_, 1);
-    estado->addWidget(posicion_);
+    estado->addWidget(barra().posicion);
 
     auto* todo = new QVBoxLayout(this);
     todo->setContentsMargins(4, 4, 4, 2);
     todo->setSpacing(2);
     todo->addWidget(barraTeclas_);
-    todo->addWidget(panelCabecera_);
+    todo->addWidget(panelCabecera());
     todo->addWidget(panelLinea_);
     todo->addWidget(rejilla_, 1);
     todo->addWidget(panelTotales_);
@@ -241,19 +181,6 @@ void TfVenta::Disponer()
 
 void TfVenta::Conectar()
 {
-    rejilla_->SetDataSource(&DT_DET);
-    posicion_->SetDataSource(&DT_CAB);
-    descuentoVenta_->SetDataSource(&DT_CAB);
-    descuentoVenta_->SetDataField("DTO");
-    total_->SetDataSource(&DT_CAB);
-    total_->SetDataField("TOTAL_EU");
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::string n = std::to_string(i + 1);
-        netos_[i]->SetDataSource(&DT_CAB);
-        netos_[i]->SetDataField("NETO" + n + "_EU");
-        ivas_[i]->SetDataSource(&DT_CAB);
-        ivas_[i]->SetDataField("IVA" + n + "_EU");
-    }
     DT_CAB.OnDataChange = [this](platform::DataSource&, platform::Field* field) {
         if (!field) CabeceraCambiada();
     };
@@ -267,6 +194,53 @@ void TfVenta::Conectar()
     ConectarLinea();
     ConectarFactura();
     connect(calendario_, &QCalendarWidget::clicked, this, [this](QDate d) { DiaElegido(d); });
+}
+
+void TfVenta::CrearTotales()
+{
+    // The tax breakdown: each rate's caption over its amount, net bases above, taxes below;
+    // beside them the whole sale's discount and the sale's amount.
+    panelTotales_ = named(new QFrame(this), "Panel2");
+    auto* totales = new QGridLayout(panelTotales_);
+    totales->setContentsMargins(4, 2, 4, 2);
+    totales->setVerticalSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        const auto c = static_cast<std::size_t>(i);
+        rotulosNeto_[c] = etiqueta(panelTotales_, "lb_neto" + n, QString());
+        // The design captions: the third and fourth repeat the first two.
+        rotulosIva_[c] = etiqueta(panelTotales_, "lb_iva" + n, QStringLiteral("IVA_%1").arg(i % 2 + 1));
+        totales->addWidget(rotulosNeto_[c], 0, i);
+        totales->addWidget(rotulosIva_[c], 2, i);
+    }
+    // An amount of the header, right-aligned and as wide as the usual amounts from the start.
+    auto importe = [this](const QByteArray& nombre, const char* campo, const QString& estilo) {
+        auto* l = named(new platform::qt::TDBText(panelTotales_), nombre.constData());
+        l->SetDataSource(&DT_CAB);
+        l->SetDataField(campo);
+        l->setStyleSheet(estilo);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        AnchoMinimo(l, {QStringLiteral("-99.999,99")});
+        return l;
+    };
+    // The header's net base and tax of each rate (NETO1_EU .. NETO4_EU, IVA1_EU .. IVA4_EU).
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        for (const auto& [campo, fila] : {std::pair{"NETO" + n + "_EU", 1}, std::pair{"IVA" + n + "_EU", 3}})
+            totales->addWidget(importe(campo, campo.constData(), QStringLiteral("color: black;")), fila, i);
+    }
+    descuentoVenta_ = datamodel::forms::CajaDato(panelTotales_, &DT_CAB, "DTO", "DTO");
+    descuentoVenta_->SetMaxLength(2);
+    AnchoJusto(descuentoVenta_, {QStringLiteral("-99")});
+    // The sale's amount in large bold figures, readable from the customer's side too, and
+    // room for the usual totals from the start: a total one digit longer than the last does
+    // not lay the panel out and draw it again at the scan. A click on it ends line entry.
+    total_ = importe("total", "TOTAL_EU", QStringLiteral("color: navy; font-size: 30px; font-weight: bold;"));
+    total_->setCursor(Qt::PointingHandCursor);
+    totales->addWidget(new QLabel(QStringLiteral("Dto. %"), panelTotales_), 0, 4);
+    totales->addWidget(descuentoVenta_, 1, 4);
+    totales->addWidget(total_, 0, 5, 4, 1);
+    totales->setColumnStretch(5, 1);
 }
 
 void TfVenta::MostrarEncima(QWidget* panel, QWidget* sobre, bool centrado)

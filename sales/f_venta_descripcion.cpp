@@ -57,7 +57,8 @@ std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& ti
          QStringLiteral("la Fecha Actual no coincide con la Fecha del Sistema")},
         {Tipo::Etiqueta, nullptr, 0, 8, 1, QStringLiteral("Factura Nº")},
         {Tipo::Caja, "FACTURA", 0, 9, 1},
-        {Tipo::Boton, "BTN_BORRAFAC", 0, 10, 1, QStringLiteral("X")},
+        {Tipo::Boton, "BTN_BORRAFAC", 0, 10, 1, QStringLiteral("X"),
+         QStringLiteral("Borrar la asignación actual del Nº de Factra")},
         {Tipo::Boton, "bsSkinSpeedButton5", 0, 11, 1, QStringLiteral("_"),
          QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"), &TfVenta::btnMinimizarClick},
         {Tipo::Etiqueta, nullptr, 1, 0, 1, QStringLiteral("Cliente :")},
@@ -90,32 +91,29 @@ std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
     // of browsing only, hidden while a sale is entered; then the screen's act of its click
     // (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp).
     return {
-        {&TfVenta::btnNueva_, "btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"),
-         true, &TfVenta::btn_insertarClick},
-        {&TfVenta::btnBorrar_, "Btn_borrar", QStringLiteral("F3"), QString(), false, &TfVenta::Btn_borrarClick},
-        {&TfVenta::btnModificar_, "Btn_modificar", QStringLiteral("F4"), QString(), false, &TfVenta::Btn_modificarClick},
-        {&TfVenta::btnCliente_, "btn_cliente", QStringLiteral("F5"),
-         QStringLiteral("Registrar un nuevo cliente en la base de datos"), true, &TfVenta::btn_clienteClick},
-        {&TfVenta::btnFactura_, "btn_factura", QStringLiteral("F6"), QString(), true},
-        {&TfVenta::btnRegalo_, "Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
-        {&TfVenta::btnTicket_, "Btn_Imprimir_t", QStringLiteral("F9"),
-         QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
-        {&TfVenta::btnBuscarVenta_, "Btn_Busca", QStringLiteral("F10"), QString(), true, &TfVenta::Btn_BuscaClick},
-        {&TfVenta::btnDocumento_, "Btn_Imprimir_A", QStringLiteral("F11"), QString(), true},
-        {&TfVenta::btnVale_, "btn_dev", QStringLiteral("Dev."),
-         QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
+        {"btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"), true,
+         &TfVenta::btn_insertarClick},
+        {"Btn_borrar", QStringLiteral("F3"), QString(), true, &TfVenta::Btn_borrarClick},
+        {"Btn_modificar", QStringLiteral("F4"), QString(), true, &TfVenta::Btn_modificarClick},
+        {"btn_cliente", QStringLiteral("F5"), QStringLiteral("Registrar un nuevo cliente en la base de datos"), true,
+         &TfVenta::btn_clienteClick},
+        {"btn_factura", QStringLiteral("F6"), QStringLiteral("Facturar el Albarán/Ticket actual"), true},
+        {"Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
+        {"Btn_Imprimir_t", QStringLiteral("F9"), QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
+        {"Btn_Busca", QStringLiteral("F10"), QString(), true, &TfVenta::Btn_BuscaClick},
+        {"Btn_Imprimir_A", QStringLiteral("F11"), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"), true},
+        {"btn_dev", QStringLiteral("Dev."), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-        {&TfVenta::btnCopia_, "Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia, true,
-         &TfVenta::Btn_Imprimir_t_copiaBoton},
-        {&TfVenta::btnArticulos_, "btn_articulos", QStringLiteral("F7"),
-         QStringLiteral("Busqueda de Precios en el fichero de Artículos"), false, &TfVenta::btn_articulosClick},
-        {&TfVenta::btnCajon_, "btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
-        {&TfVenta::btnSalir_, "btn_salir", QStringLiteral("Esc"), QString(), false, &TfVenta::btn_salirClick},
-        {&TfVenta::btnPrimera_, "Btn_inicio", QStringLiteral("|<"), QString(), false, &TfVenta::Btn_inicioClick},
-        {&TfVenta::btnAnterior_, "Btn_anterior", QStringLiteral("<"), QString(), false, &TfVenta::Btn_anteriorClick},
-        {&TfVenta::btnSiguiente_, "Btn_Siguiente", QStringLiteral(">"), QString(), false, &TfVenta::Btn_SiguienteClick},
-        {&TfVenta::btnUltima_, "Btn_ultimo", QStringLiteral(">|"), QString(), false, &TfVenta::Btn_ultimoClick},
+        {"Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia, true, &TfVenta::Btn_Imprimir_t_copiaBoton},
+        {"btn_articulos", QStringLiteral("F7"), QStringLiteral("Busqueda de Precios en el fichero de Artículos"), false,
+         &TfVenta::btn_articulosClick},
+        {"btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
+        {"btn_salir", QStringLiteral("Esc"), QString(), false, &TfVenta::btn_salirClick},
+        {"Btn_inicio", QStringLiteral("|<"), QString(), false, &TfVenta::Btn_inicioClick},
+        {"Btn_anterior", QStringLiteral("<"), QString(), false, &TfVenta::Btn_anteriorClick},
+        {"Btn_Siguiente", QStringLiteral(">"), QString(), false, &TfVenta::Btn_SiguienteClick},
+        {"Btn_ultimo", QStringLiteral(">|"), QString(), false, &TfVenta::Btn_ultimoClick},
     };
 }
 
@@ -163,11 +161,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"), {}),
         caja("CDBEdit1", RolLinea::Cantidad, "CANTIDAD"),
         caja("CDBEdit2", RolLinea::Referencia, "REFERENCIA"),
-        boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar,
-              [v] {
-                  Manejando m(v->enManejador_);
-                  platform::guarded([&] { v->BotonBuscarReferencia(); });
-              }),
+        boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar, Guardado(v, &TfVenta::BotonBuscarReferencia)),
         caja("CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO"),
         caja("CDBEdit4", RolLinea::Precio, "PVP"),
         caja("C_DTO", RolLinea::Descuento, "DTO"),
@@ -191,8 +185,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
 
 void TfVenta::TomarControles()
 {
-    for (const TeclaBarra& t : TeclasBarra(tipo_)) this->*t.boton = boton(t.nombre);
-    panelCabecera_ = static_cast<QFrame*>(panelCabecera());
+    btnBuscarVenta_ = boton("Btn_Busca");
     panelLinea_ = static_cast<QFrame*>(panelLinea());
     btnBascula_ = boton("btn_bascula");
     cantidad_ = linea(RolLinea::Cantidad);
@@ -203,10 +196,7 @@ void TfVenta::TomarControles()
     descuentoLinea_ = linea(RolLinea::Descuento);
     importe_ = linea(RolLinea::Importe);
     rejilla_ = rejilla();
-    estadoPosicion_ = barra().izquierda;
-    estadoTexto_ = barra().derecha;
-    posicion_ = barra().posicion;
-    posicion_->setObjectName(QStringLiteral("RecNoLabel1"));
+    barra().posicion->setObjectName(QStringLiteral("RecNoLabel1"));
     // The line's state shows in the screen's own lamps. (The base's state panel is found by
     // its name: to Qt's casts it is any widget.)
     if (auto* e = panelLinea_->findChild<QWidget*>(QStringLiteral("EstadoLinea"), Qt::FindDirectChildrenOnly)) e->hide();
@@ -227,6 +217,8 @@ void TfVenta::Preparar()
     Conectar();
     CrearCobro();
     CrearPartes();
+    teclasPantalla_.agregar(TeclasPantalla());
+    teclasCaja_.agregar(TeclasCaja());
     FormCreate();
 }
 

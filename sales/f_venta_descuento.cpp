@@ -76,7 +76,7 @@ void TfVenta::AbrirCobro()
     // shows and line entry and the header stay closed to the cashier.
     panelCobro_->show();
     panelLinea_->setEnabled(false);
-    panelCabecera_->setEnabled(false);
+    panelCabecera()->setEnabled(false);
     descuentoVenta_->setReadOnly(true);
     if (alAbrirCobro_) alAbrirCobro_();
 }

@@ -43,16 +43,14 @@ void TfVenta::ColumnasPrecio()
     });
 }
 
-void TfVenta::Estado(const QString& texto) { estadoTexto_->setText(texto); }
-
 void TfVenta::CabeceraCambiada()
 {
     if (!tablasAbiertas_ || !cab_.Active()) return;
-    estadoPosicion_->setText(tipo_.prefijoPosicion + posicion_->text());
+    barra().izquierda->setText(tipo_.prefijoPosicion + barra().posicion->text());
     if (avisoExento_) avisoExento_->setVisible(cab_.FieldByName("exento").AsString() == "S");
     if (modoVenta_ == Modo::Consulta) {
         const std::string factura = cab_.FieldByName("FACTURA").AsString();
-        btnFactura_->setVisible(factura.find_first_not_of(' ') == std::string::npos);
+        boton("btn_factura")->setVisible(factura.find_first_not_of(' ') == std::string::npos);
     }
 }
 
@@ -77,9 +75,7 @@ void TfVenta::ModoEdicion()
     panelCobro_->hide();
     descuentoVenta_->setReadOnly(false);
     dtoPendiente_ = false;
-    btnQuitarFactura_->show();
-    btnBorrar_->hide();
-    btnModificar_->hide();
+    boton("BTN_BORRAFAC")->show();
 }
 
 void TfVenta::ModoConsulta()
@@ -91,13 +87,13 @@ void TfVenta::ModoConsulta()
     // edit and shows the keys of browsing.
     EditorDocumento::ModoConsulta();
     panelTotales_->setEnabled(false);
-    btnQuitarFactura_->hide();
+    boton("BTN_BORRAFAC")->hide();
     // The calendar belongs to a modification: the next sale, new or changed, starts without it.
-    btnCalendario_->hide();
+    boton("btn_calendario")->hide();
     calendario_->hide();
-    const bool sinF3F4 = menu_.Restringido && menu_.NivelSeguridad == 5;
-    btnBorrar_->setVisible(!sinF3F4);
-    btnModificar_->setVisible(!sinF3F4);
+    // F3 and F4 are keys of browsing (the base shows them again) that the fifth level never has.
+    if (menu_.Restringido && menu_.NivelSeguridad == 5)
+        for (const char* b : {"Btn_borrar", "Btn_modificar"}) boton(b)->hide();
     CabeceraCambiada();
 }
 

@@ -36,7 +36,6 @@ void TfVenta::btn_finClick()
     if (QWidget* foco = QApplication::focusWidget()) foco->clearFocus();
     panelCobro_->hide();
     barraTeclas_->setEnabled(true);
-    panelCabecera_->setEnabled(false);
     rejilla_->setEnabled(true);
     ModoConsulta();
     estadoCambio_->setText(QStringLiteral("Ult. Devolución : ") + cobro_->TextoCambio() + QStringLiteral("  "));
@@ -47,8 +46,8 @@ void TfVenta::btn_finClick()
     });
     ImprimirAlFinalizar();
     if (ventaFacturada_ && alFacturarVenta_) alFacturarVenta_();
-    estadoTexto_->setText(QStringLiteral(" Consultando un registro"));
-    btnNueva_->setFocus();
+    Estado(QStringLiteral(" Consultando un registro"));
+    boton("btn_insertar")->setFocus();
 }
 
 bool TfVenta::GuardarVenta()

@@ -69,7 +69,7 @@ void TfVenta::Btn_modificarClick()
     }
     ventaCancelada_ = false;
     cab_.Edit();
-    btnCalendario_->show();
+    boton("btn_calendario")->show();
     Estado(textos::Modificando());
     if (tipo_.ceroCambio) cobro_->PonerImporteCambio(0);
     ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
@@ -112,7 +112,7 @@ void TfVenta::Abandonar()
 {
     ventaCancelada_ = true;
     ModoConsulta();
-    btnNueva_->setFocus();
+    boton("btn_insertar")->setFocus();
     platform::guarded([this] {
         const platform::DataSetState s = DT_CAB.State();
         if (platform::isEditMode(s)) cab_.Cancel();
@@ -122,7 +122,7 @@ void TfVenta::Abandonar()
     Estado(textos::ModoConsulta());
 }
 
-void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera_, false); }
+void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera(), false); }
 
 void TfVenta::DiaElegido(const QDate& dia)
 {

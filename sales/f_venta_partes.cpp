@@ -35,16 +35,17 @@ void TfVenta::CrearPartes()
         return std::nullopt;
     };
     pantalla.cambioMostrado = [this] { return CambioMostrado(); };
-    pantalla.nombreCliente = [this] { return nombreCliente_ ? nombreCliente_->text() : QString(); };
+    pantalla.nombreCliente = [this] { return tipo_.conCliente ? caja("D_NOMBRE")->text() : QString(); };
     tickets_ = std::make_unique<TicketsVenta>(menu_, tipo_.EsContado(), dm_, cab_, det_, *vales_, std::move(pantalla));
     documentos_ = std::make_unique<DocumentosVenta>(
         menu_, tipo_.EsContado(), dm_, cab_, det_, [this] { return tablasAbiertas_; }, [this] { FiltroDetalles(); }, this);
-    connect(btnDocumento_, &QPushButton::clicked, this, [this] {
+    connect(boton("Btn_Imprimir_A"), &QPushButton::clicked, this, [this] {
         Manejando m(enManejador_);
         platform::guarded([&] { documentos_->Imprimir(); });
     });
     dispositivos_ = new DispositivosVenta(
-        menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(numero_->text().toStdString()); }, this);
+        menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(caja("N_ALBARAN")->text().toStdString()); },
+        this);
     connect(dispositivos_, &DispositivosVenta::Leido, this, [this](const QString& cantidad, const QString& linea) {
         Manejando m(enManejador_);
         platform::guarded([&] { PesoRecibido(cantidad, linea); });
@@ -54,10 +55,10 @@ void TfVenta::CrearPartes()
         connect(b, &QPushButton::clicked, this, [accion] { platform::guarded(accion); });
     };
     al(btnBascula_, [this] { btn_basculaClick(); });
-    al(btnCajon_, [this] { dispositivos_->AbrirCajon(); });
-    al(btnRegalo_, [this] { tickets_->ImprimirRegalo(); });
-    al(btnTicket_, [this] { tickets_->Imprimir(); });
-    al(btnVale_, [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
+    al(boton("btn_cajon"), [this] { dispositivos_->AbrirCajon(); });
+    al(boton("Btn_Imprimir_tr"), [this] { tickets_->ImprimirRegalo(); });
+    al(boton("Btn_Imprimir_t"), [this] { tickets_->Imprimir(); });
+    al(boton("btn_dev"), [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
 }
 
 // --- The payment panel ---------------------------------------------------------------
@@ -97,7 +98,7 @@ void TfVenta::AbrirPanelCobro()
     panelCobro_->show();
     estadoCambio_->clear();
     barraTeclas_->setEnabled(false);
-    panelCabecera_->setEnabled(false);
+    panelCabecera()->setEnabled(false);
     rejilla_->setEnabled(false);
     cobro_->Enfocar();
 }
@@ -157,9 +158,6 @@ void TfVenta::ComprobarCantidadLeida()
 
 void TfVenta::ConectarFactura()
 {
-    btnFactura_->setToolTip(QStringLiteral("Facturar el Albarán/Ticket actual"));
-    btnDocumento_->setToolTip(QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"));
-    btnQuitarFactura_->setToolTip(QStringLiteral("Borrar la asignación actual del Nº de Factra"));
     PantallaFactura pantalla;
     pantalla.tablasAbiertas = [this] { return tablasAbiertas_; };
     pantalla.elegirCliente = [this] { return ElegirClienteFactura(); };
@@ -172,8 +170,8 @@ void TfVenta::ConectarFactura()
             platform::guarded(accion);
         });
     };
-    al(btnFactura_, [this] { facturacion_->Facturar(); });
-    al(btnQuitarFactura_, [this] { facturacion_->QuitarFactura(); });
+    al(boton("btn_factura"), [this] { facturacion_->Facturar(); });
+    al(boton("BTN_BORRAFAC"), [this] { facturacion_->QuitarFactura(); });
     // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
     // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
     // tickets page is shown.

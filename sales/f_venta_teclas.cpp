@@ -60,11 +60,6 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+Shift+Fn stands for them.
     if (tecla->key() >= Qt::Key_F1 && tecla->key() <= Qt::Key_F12 && mods_ == (Qt::ControlModifier | Qt::ShiftModifier))
         mods_ = kCtrlAlt;
-    if (!teclasHechas_) {
-        teclasPantalla_.agregar(TeclasPantalla());
-        teclasCaja_.agregar(TeclasCaja());
-        teclasHechas_ = true;
-    }
     platform::guarded([&] { usada = teclasPantalla_.atender(w, *tecla); });
     // Then the box's own keys, as the box sees the key after the screen.
     if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclasCaja_.atender(w, *tecla); });
@@ -101,14 +96,14 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                          return true;
                      }});
     // A key of the top bar acts while its button is there.
-    auto boton = [&](int k, QPushButton* b, bool soloNavegando, std::function<void()> acto) {
-        t.push_back({pantalla, k, todas, [this, b, soloNavegando, acto](QObject*) {
+    auto deBoton = [&](int k, const char* nombre, bool soloNavegando, std::function<void()> acto) {
+        t.push_back({pantalla, k, todas, [this, b = boton(nombre), soloNavegando, acto](QObject*) {
                          if (!b->isHidden() && (!soloNavegando || Navegando())) acto();
                          return true;
                      }});
     };
-    boton(Qt::Key_F3, btnBorrar_, true, [this] { Btn_borrarClick(); });
-    boton(Qt::Key_F4, btnModificar_, true, [this] { Btn_modificarClick(); });
+    deBoton(Qt::Key_F3, "Btn_borrar", true, [this] { Btn_borrarClick(); });
+    deBoton(Qt::Key_F4, "Btn_modificar", true, [this] { Btn_modificarClick(); });
     t.push_back({pantalla, Qt::Key_F7, todas, [this](QObject*) {
                      if (mods_ == tipo_.teclaFicha) visualizar_art();
                      else if (mods_ == Qt::ControlModifier) BuscarPrecios();
@@ -122,8 +117,8 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                      Btn_BuscaClick();
                      return true;
                  }});
-    boton(Qt::Key_F2, btnNueva_, true, [this] { btn_insertarClick(); });
-    boton(Qt::Key_F5, btnCliente_, true, [this] { btn_clienteClick(); });
+    deBoton(Qt::Key_F2, "btn_insertar", true, [this] { btn_insertarClick(); });
+    deBoton(Qt::Key_F5, "btn_cliente", true, [this] { btn_clienteClick(); });
     t.push_back({pantalla, Qt::Key_D, todas, [this](QObject*) {
                      if (mods_ != Qt::ControlModifier) return false;
                      descuento();
@@ -142,11 +137,11 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                      const bool ticket = mods_ == Qt::NoModifier || (tipo_.ticketConAlt && mods_ == Qt::AltModifier);
                      if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
                      else if (mods_ == tipo_.teclaCopia && Navegando()) tickets_->ImprimirCopia();
-                     else if (consulta() && ticket && !btnTicket_->isHidden()) tickets_->Imprimir();
+                     else if (consulta() && ticket && !boton("Btn_Imprimir_t")->isHidden()) tickets_->Imprimir();
                      return true;
                  }});
-    boton(Qt::Key_F12, btnCajon_, false, [this] { dispositivos_->AbrirCajon(); });
-    boton(Qt::Key_F8, btnRegalo_, true, [this] { tickets_->ImprimirRegalo(); });
+    deBoton(Qt::Key_F12, "btn_cajon", false, [this] { dispositivos_->AbrirCajon(); });
+    deBoton(Qt::Key_F8, "Btn_Imprimir_tr", true, [this] { tickets_->ImprimirRegalo(); });
     auto sinModificador = [&](int k, std::function<void()> acto) {
         t.push_back({pantalla, k, todas, [this, acto](QObject*) {
                          if (Navegando() && mods_ == Qt::NoModifier) acto();
