@@ -440,15 +440,14 @@ private:
     void EntrarReferencia();
     bool ReferenciaKeyPress(QKeyEvent* e);
     void SalirReferencia();
-    void EntrarDescripcion();
-    void EntrarPrecio();
+    // Entering the description or the price.
+    void EntrarLibre();
     void SalirPrecio();
     bool PrecioKeyPress(QKeyEvent* e);
     void EntrarDescuentoLinea();
     void SalirDescuentoLinea();
     void descuento();
     void DescuentoBloqueado(bool bloqueado);
-    void LibreEditable(bool editable);
     void NoExiste();
     // The line priced by the data module's line rule, so the screen shows what will be
     // stored: the full rule when the reference is left; a search's fill for a look, with
