@@ -221,17 +221,18 @@ TEST_F(lineas, aNewRowTakenOutAfterAFailedWriteIsPutBackAsTyped)
         {"refused before the table took it", false, false, "A1 TORNILLO 2\n", true},
         {"taken and kept", true, false, "A1 TORNILLO 2\nA2 TUERCA 4\n", false},
     };
+    // A new row typed with these values.
+    auto tecleada = [this](const char* referencia, double cantidad) {
+        tb.Append();
+        tb.FieldByName("REFERENCIA").SetAsString(referencia);
+        tb.FieldByName("DESCRIPCIO").SetAsString(articulos.at(referencia));
+        tb.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caso);
-        tb.Append();
-        tb.FieldByName("REFERENCIA").SetAsString("A1");
-        tb.FieldByName("DESCRIPCIO").SetAsString("TORNILLO");
-        tb.FieldByName("CANTIDAD").SetAsFloat(2);
+        tecleada("A1", 2);
         tb.Post();
-        tb.Append();
-        tb.FieldByName("REFERENCIA").SetAsString("A2");
-        tb.FieldByName("DESCRIPCIO").SetAsString("TUERCA");
-        tb.FieldByName("CANTIDAD").SetAsFloat(4);
+        tecleada("A2", 4);
         int retiradas = 0;
         EXPECT_THROW(docmodel::PasarReponiendo(
                          tb,
