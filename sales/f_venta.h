@@ -440,8 +440,6 @@ private:
     void EntrarReferencia();
     bool ReferenciaKeyPress(QKeyEvent* e);
     void SalirReferencia();
-    // Entering the description or the price.
-    void EntrarLibre();
     void SalirPrecio();
     bool PrecioKeyPress(QKeyEvent* e);
     void EntrarDescuentoLinea();

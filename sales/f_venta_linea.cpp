@@ -155,9 +155,9 @@ void TfVenta::ConectarLinea()
         cantidad_, [this] { EntrarCantidad(); }, [this] { SalirCantidad(); });
     AlEntrarYSalir(
         referencia_, [this] { EntrarReferencia(); }, [this] { SalirReferencia(); });
-    AlEntrarYSalir(descripcion_, [this] { EntrarLibre(); }, {});
+    AlEntrarYSalir(descripcion_, [this] { exigirReferencia(); }, {});
     AlEntrarYSalir(
-        precio_, [this] { EntrarLibre(); }, [this] { SalirPrecio(); });
+        precio_, [this] { exigirReferencia(); }, [this] { SalirPrecio(); });
     AlEntrarYSalir(
         descuentoLinea_, [this] { EntrarDescuentoLinea(); }, [this] { SalirDescuentoLinea(); });
     AlEntrarYSalir(
@@ -462,12 +462,6 @@ void TfVenta::CompletarLinea()
 }
 
 // --- Description, price, discount ---------------------------------------------------------
-
-void TfVenta::EntrarLibre()
-{
-    // Nothing to describe or price before there is a reference.
-    if (referencia_->text().trimmed().isEmpty()) referencia_->setFocus();
-}
 
 void TfVenta::SalirPrecio()
 {
