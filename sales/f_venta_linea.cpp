@@ -523,11 +523,14 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
     // Whatever fails here leaves the lines as the engine left them.
     platform::guarded([&] {
         try {
+            const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
+            const bool nueva = DT_DET.State() == DataSetState::Insert;
             // A new line with no reference is refused by the post: nothing is deleted.
-            if ((desdeReferencia || tipo_.borradoGuardaLinea) && platform::isEditState(DT_DET.State())) det_.Post();
-            // Otherwise (the credit screen) a line still being typed is only dropped: a delete
-            // in insert gives the new line up.
-            det_.Delete();
+            if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
+            // Otherwise (the credit screen) what is typed is given up: a new line is only
+            // dropped, a stored line is deleted as stored, its stock back as it took it.
+            if (!guarda) det_.Cancel();
+            if (guarda || !nueva) det_.Delete();
             FiltroDetalles();
             if (CabeceraEnCambio()) TotalizarLineas();
             FiltroDetalles();
