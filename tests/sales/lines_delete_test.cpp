@@ -1,5 +1,6 @@
 // Ctrl+Del on the line being typed: the question, then what each screen does with a new
 // line that has no reference yet, from the quantity and from the reference box.
+#include "tests/sales/cajero.h"
 #include "tests/sales/surtido.h"
 
 using namespace salestest;
@@ -76,9 +77,7 @@ private slots:
     {
         QFETCH(int, boton);
         QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            QCOMPARE(Tienda::Tecla(v, Qt::Key_F2), QString());
-            Teclear(QString());
-            if (boton == 2) Teclear(QString());  // client 0
+            NuevaVenta(v);
             Teclear(QString());
             Teclear(QStringLiteral("1001"));
             QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
