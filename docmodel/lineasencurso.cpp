@@ -1,11 +1,13 @@
 #include "docmodel/lineasencurso.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
 
 namespace docmodel {
 
@@ -158,17 +160,47 @@ Borrado LineasEnCurso::borrarLinea(LineaPendiente pendiente)
 
 bool LineasEnCurso::mover(int paso) { return hayLineas() && MoverLinea(det_, paso); }
 
-bool MoverLinea(engine::TDvDbf& lineas, int paso)
+bool MoverLinea(engine::TDvDbf& lineas, int paso, int trasNueva)
 {
     bool hay = false;
     guarded([&] {
         if (!lineas.Active() || lineas.IsEmpty()) return;
         hay = true;
+        const bool nueva = lineas.State() == DataSetState::Insert;
         if (editando(lineas)) lineas.Cancel();
-        if (paso < 0) lineas.Prior();
+        if (nueva && trasNueva < 0) lineas.First();
+        else if (nueva && trasNueva > 0) lineas.Last();
+        else if (paso < 0) lineas.Prior();
         else lineas.Next();
     });
     return hay;
+}
+
+void PasarReponiendo(engine::TDvDbf& lineas, const std::function<void()>& pasar, const std::function<bool()>& retirada)
+{
+    const bool nueva = lineas.State() == DataSetState::Insert;
+    std::vector<platform::Variant> tecleada;
+    if (nueva)
+        for (int i = 0; i < lineas.FieldCount(); ++i) tecleada.push_back(lineas.GetField(i).Value());
+    try {
+        pasar();
+    } catch (...) {
+        if (nueva && !editando(lineas) && retirada())
+            guarded([&] {
+                // Told to the grid and the boxes once, as typed.
+                lineas.DisableControls();
+                try {
+                    lineas.Append();
+                    for (int i = 0; i < lineas.FieldCount(); ++i)
+                        if (lineas.GetField(i).IsDataField()) lineas.GetField(i).SetValue(tecleada[i]);
+                } catch (...) {
+                    lineas.EnableControls();
+                    throw;
+                }
+                lineas.EnableControls();
+            });
+        throw;
+    }
 }
 
 void LineasEnCurso::cerrarLinea(const char* campo)

@@ -123,6 +123,14 @@ private:
 
 // A table of lines alone (a transfer's, a count's): the line being typed given up and the
 // next (1) or prior (-1) line shown. False with no lines.
-bool MoverLinea(engine::TDvDbf& lineas, int paso);
+// `trasNueva`, when not 0: a new line given up shows the first (-2) or the last (2) line
+// instead, the one beside it in a grid that shows the newest line first or last.
+bool MoverLinea(engine::TDvDbf& lineas, int paso, int trasNueva = 0);
+
+// The line being typed written by `pasar` (its post and what the editor does after it). A
+// new line whose write fails after the table took it, and that the table then gave up again
+// (`retirada` says so), is put back in insert as it was typed: the table shows stored lines
+// only and the next post stores the line once. The failure goes on to the caller.
+void PasarReponiendo(engine::TDvDbf& lineas, const std::function<void()>& pasar, const std::function<bool()>& retirada);
 
 }  // namespace docmodel

@@ -287,12 +287,7 @@ void EditorLineas::conectarLinea()
     if (TCDBEdit* cantidad = linea(RolLinea::Cantidad))
         connect(cantidad, &TCDBEdit::enter, this, [this] { bloquearLinea(true); });
     for (RolLinea rol : {RolLinea::Descripcion, RolLinea::Precio})
-        if (TCDBEdit* c = linea(rol))
-            connect(c, &TCDBEdit::enter, this, [this] {
-                // Nothing to describe or price before there is a reference.
-                if (!ocupado_ && linea(RolLinea::Referencia)->text().trimmed().isEmpty())
-                    linea(RolLinea::Referencia)->setFocus();
-            });
+        if (TCDBEdit* c = linea(rol)) connect(c, &TCDBEdit::enter, this, [this] { exigirReferencia(); });
     if (!d_.salirAlPerderFoco) return;
     connect(referencia, &TCDBEdit::exit, this, [this] {
         if (enFormulario() && QApplication::focusWidget() != linea(RolLinea::Cantidad)) salirReferencia();
@@ -626,6 +621,11 @@ void EditorLineas::ocultarAviso()
     aviso_->hide();
     linea(RolLinea::Referencia)->clear();
     linea(RolLinea::Referencia)->setFocus();
+}
+
+void EditorLineas::exigirReferencia()
+{
+    if (!ocupado_ && linea(RolLinea::Referencia)->text().trimmed().isEmpty()) linea(RolLinea::Referencia)->setFocus();
 }
 
 void EditorLineas::seleccionar(QLineEdit* c)

@@ -137,6 +137,9 @@ protected:
     void anidarArticulos(const std::function<void()>& llenar);
     // The not-found notice taken away, the reference typed cleared and the focus back in it.
     void ocultarAviso();
+    // Entering the description or the price: nothing to describe or price before there is a
+    // reference, the focus back in it (unless the focus moved is an act's own).
+    void exigirReferencia();
     // The focus to box `c`, its text selected to be typed over.
     static void seleccionar(QLineEdit* c);
 

@@ -432,15 +432,12 @@ private:
     void EntrarReferencia();
     bool ReferenciaKeyPress(QKeyEvent* e);
     void SalirReferencia();
-    void EntrarDescripcion();
-    void EntrarPrecio();
     void SalirPrecio();
     bool PrecioKeyPress(QKeyEvent* e);
     void EntrarDescuentoLinea();
     void SalirDescuentoLinea();
     void descuento();
     void DescuentoBloqueado(bool bloqueado);
-    void LibreEditable(bool editable);
     void NoExiste();
     // The line priced by the data module's line rule, so the screen shows what will be
     // stored: the full rule when the reference is left; a search's fill for a look, with

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <initializer_list>
 
+#include "datamodel/_func3.h"
 #include "datamodel/bleeper.h"
 #include "datamodel/cajadato.h"
 #include "datamodel/camposlinea.h"
@@ -21,6 +22,7 @@
 #include "datamodel/etiquetabascula.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "docmodel/lineasencurso.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
@@ -53,13 +55,7 @@ constexpr unsigned short kTonoRechazo = 600;               // a key the quantity
 // Trailing blanks only (cash screen) or blanks and control characters at both ends.
 std::string recorte(const std::string& s, bool soloFinal)
 {
-    std::size_t fin = s.size();
-    auto blanco = [soloFinal](unsigned char c) { return soloFinal ? c == ' ' : c <= ' '; };
-    while (fin > 0 && blanco(static_cast<unsigned char>(s[fin - 1]))) --fin;
-    std::size_t inicio = 0;
-    if (!soloFinal)
-        while (inicio < fin && blanco(static_cast<unsigned char>(s[inicio]))) ++inicio;
-    return s.substr(inicio, fin - inicio);
+    return soloFinal ? s.substr(0, s.find_last_not_of(' ') + 1) : ::AllTrim(s);
 }
 
 // The same key with another character, sent to the same box.
@@ -67,6 +63,13 @@ void enviarComo(QWidget* w, QKeyEvent* e, QChar c)
 {
     QKeyEvent otra(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
     QApplication::sendEvent(w, &otra);
+}
+
+// The bar-code reader's prefix, by the separator setting: the code that follows is a
+// reference.
+bool esPrefijoLectora(QChar c, char lectora)
+{
+    return (lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'));
 }
 
 // Only these characters type into a number box; the rest are swallowed.
@@ -114,9 +117,7 @@ void TfVenta::CrearControlesLinea()
     }
     stock_->hide();
     if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout())) {
-        linea->insertWidget(0, lamparaGris_);
-        linea->insertWidget(0, lamparaRoja_);
-        linea->insertWidget(0, lamparaVerde_);
+        for (QLabel* l : {lamparaGris_, lamparaRoja_, lamparaVerde_}) linea->insertWidget(0, l);
         linea->addWidget(stock_);
     }
     referencia_->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
@@ -134,7 +135,7 @@ void TfVenta::CrearControlesLinea()
     for (QPushButton* b : {btnBascula_, btnBuscarArticulo_})
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  F10  ")) + 12);
     // Only the quantity and the reference are typed at first.
-    LibreEditable(false);
+    bloquearLinea(true);
     datamodel::forms::SoloLectura(importe_);
     for (datamodel::forms::TCDBEdit* e : {cantidad_, referencia_, descripcion_, precio_, importe_}) {
         e->Con_foco = kConFoco;
@@ -154,9 +155,9 @@ void TfVenta::ConectarLinea()
         cantidad_, [this] { EntrarCantidad(); }, [this] { SalirCantidad(); });
     AlEntrarYSalir(
         referencia_, [this] { EntrarReferencia(); }, [this] { SalirReferencia(); });
-    AlEntrarYSalir(descripcion_, [this] { EntrarDescripcion(); }, {});
+    AlEntrarYSalir(descripcion_, [this] { exigirReferencia(); }, {});
     AlEntrarYSalir(
-        precio_, [this] { EntrarPrecio(); }, [this] { SalirPrecio(); });
+        precio_, [this] { exigirReferencia(); }, [this] { SalirPrecio(); });
     AlEntrarYSalir(
         descuentoLinea_, [this] { EntrarDescuentoLinea(); }, [this] { SalirDescuentoLinea(); });
     AlEntrarYSalir(
@@ -216,9 +217,8 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
-    const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
     // The bar-code reader's prefix: the code that follows goes to the reference.
-    if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'))) {
+    if (esPrefijoLectora(c, menu_.OpcionesGenerales.En(Opcion::SeparadorLectora))) {
         dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
@@ -253,16 +253,9 @@ bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
     if (!avisoReferencia_->isHidden()) return true;
-    const QChar c = e->text().at(0);
-    const char lectora = menu_.OpcionesGenerales.En(Opcion::SeparadorLectora);
-    if ((lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|')))
-        return true;
+    if (esPrefijoLectora(e->text().at(0), menu_.OpcionesGenerales.En(Opcion::SeparadorLectora))) return true;
     // References are kept in capitals.
-    if (e->text() != e->text().toUpper()) {
-        enviarComo(referencia_, e, e->text().toUpper().at(0));
-        return true;
-    }
-    return false;
+    return Mayusculas(referencia_, e);
 }
 
 // --- Quantity -----------------------------------------------------------------------------
@@ -273,7 +266,7 @@ void TfVenta::EntrarCantidad()
     PararSonido();
     cantidad_->selectAll();
     dispositivos_->OlvidarCantidad();
-    LibreEditable(false);
+    bloquearLinea(true);
     descuentoLinea_->setReadOnly(true);
     descuentoLinea_->setFocusPolicy(Qt::NoFocus);
 }
@@ -295,24 +288,14 @@ void TfVenta::EntrarReferencia()
 {
     stock_->hide();
     referencia_->SetColorTexto(QColor());
-    LibreEditable(false);
+    bloquearLinea(true);
     if (DT_DET.State() == DataSetState::Browse && !det_.IsEmpty()) det_.Edit();
-    if (platform::isEditState(DT_DET.State()) && det_.FieldByName("CANTIDAD").AsFloat() == 0)
-        det_.FieldByName("CANTIDAD").SetAsFloat(1);
+    if (!platform::isEditState(DT_DET.State())) return;
+    platform::Field& cantidad = det_.FieldByName("CANTIDAD");
+    if (cantidad.AsFloat() == 0) cantidad.SetAsFloat(1);
     // A weight to the gram becomes what the line keeps before it is priced.
-    if (platform::isEditState(DT_DET.State())) {
-        platform::Field& cantidad = det_.FieldByName("CANTIDAD");
-        const double guardable = datamodel::CantidadDeLinea(cantidad.AsFloat());
-        if (guardable != cantidad.AsFloat()) cantidad.SetAsFloat(guardable);
-    }
-}
-
-void TfVenta::LibreEditable(bool editable)
-{
-    for (datamodel::forms::TCDBEdit* e : {descripcion_, precio_}) {
-        e->setReadOnly(!editable);
-        e->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
-    }
+    const double guardable = datamodel::CantidadDeLinea(cantidad.AsFloat());
+    if (guardable != cantidad.AsFloat()) cantidad.SetAsFloat(guardable);
 }
 
 void TfVenta::SalirReferencia()
@@ -347,7 +330,7 @@ void TfVenta::SalirReferencia()
     const bool libre = !tecleado.empty() && tecleado[0] == '*';
     const char fijos = menu_.OpcionesGenerales.En(Opcion::PreciosFijos);
     const bool preciosLibres = tipo_.preciosLibresSalvoS ? fijos != 'S' : fijos == 'N';
-    if (libre || preciosLibres) LibreEditable(true);
+    if (libre || preciosLibres) bloquearLinea(false);
 
     const std::string buscada = recorte(referencia.AsString(), soloFinal);
     engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
@@ -374,14 +357,10 @@ void TfVenta::NoExiste()
 {
     MostrarEncima(avisoReferencia_, rejilla_, true);
     avisoReferencia_->repaint();
-    if (!menu_.SonidoAviso.empty()) {
-        EmpezarAviso(menu_.SonidoAviso);
-    } else {
-        for (int i = 0; i < 10; ++i) Bleep(900, 100);
-    }
+    SonarAviso(900, 10);
     det_.FieldByName("REFERENCIA").SetAsString("");
     lineaEtiqueta_ = false;
-    LibreEditable(false);
+    bloquearLinea(true);
     referencia_->clear();
     referencia_->setFocus();
 }
@@ -459,51 +438,30 @@ void TfVenta::TotalesCabecera()
 void TfVenta::CompletarLinea()
 {
     // A new line whose write fails after the dataset took it (its stock could not move)
-    // is taken out of the table again: the cashier gets it back as typed, so the screen
-    // shows only stored lines and the next Enter stores this one, once.
-    const bool nueva = DT_DET.State() == DataSetState::Insert;
-    std::vector<platform::Variant> tecleada;
-    if (nueva)
-        for (int i = 0; i < det_.FieldCount(); ++i) tecleada.push_back(det_.GetField(i).Value());
+    // is taken out of the table again by the data module: the cashier gets it back as
+    // typed, so the screen shows only stored lines and the next Enter stores this one, once.
     // The grid and the boxes are told once, when the new line is ready: each step on its
     // own would have them read and redraw the sale's lines again, at every scan.
-    try {
-        datamodel::campos::SinControles(det_, [&] {
-            datamodel::campos::SinControles(cab_, [&] {
-                if (platform::isEditState(DT_DET.State())) det_.Post();
-                FiltroTrasLinea();
-                TotalesCabecera();
-                VisorImporte();
-                FiltroTrasLinea();
-                lineaEtiqueta_ = false;
-                det_.Append();
-            });
-        });
-    } catch (...) {
-        if (nueva && !platform::isEditState(DT_DET.State()) && dm_.LineaNuevaRetirada())
-            platform::guarded([&] {
-                datamodel::campos::SinControles(det_, [&] {
+    docmodel::PasarReponiendo(
+        det_,
+        [&] {
+            datamodel::campos::SinControles(det_, [&] {
+                datamodel::campos::SinControles(cab_, [&] {
+                    if (platform::isEditState(DT_DET.State())) det_.Post();
+                    FiltroTrasLinea();
+                    TotalesCabecera();
+                    VisorImporte();
+                    FiltroTrasLinea();
+                    lineaEtiqueta_ = false;
                     det_.Append();
-                    for (int i = 0; i < det_.FieldCount(); ++i)
-                        if (det_.GetField(i).IsDataField()) det_.GetField(i).SetValue(tecleada[i]);
                 });
             });
-        throw;
-    }
+        },
+        [this] { return dm_.LineaNuevaRetirada(); });
     cantidad_->setFocus();
 }
 
 // --- Description, price, discount ---------------------------------------------------------
-
-void TfVenta::EntrarDescripcion()
-{
-    if (referencia_->text().trimmed().isEmpty()) referencia_->setFocus();
-}
-
-void TfVenta::EntrarPrecio()
-{
-    if (referencia_->text().trimmed().isEmpty()) referencia_->setFocus();
-}
 
 void TfVenta::SalirPrecio()
 {
@@ -565,16 +523,14 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
     // Whatever fails here leaves the lines as the engine left them.
     platform::guarded([&] {
         try {
-            const DataSetState s = DT_DET.State();
-            if (desdeReferencia || tipo_.borradoGuardaLinea) {
-                // A new line with no reference is refused by the post: nothing is deleted.
-                if (platform::isEditState(s)) det_.Post();
-                det_.Delete();
-            } else if (s == DataSetState::Insert) {
-                det_.Cancel();  // the credit screen drops a line still being typed
-            } else {
-                det_.Delete();
-            }
+            const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
+            const bool nueva = DT_DET.State() == DataSetState::Insert;
+            // A new line with no reference is refused by the post: nothing is deleted.
+            if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
+            // Otherwise (the credit screen) what is typed is given up: a new line is only
+            // dropped, a stored line is deleted as stored, its stock back as it took it.
+            if (!guarda) det_.Cancel();
+            if (guarda || !nueva) det_.Delete();
             FiltroDetalles();
             if (CabeceraEnCambio()) TotalizarLineas();
             FiltroDetalles();
@@ -591,24 +547,14 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
 
 void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
 {
+    // Counted as stored: a new line alone in the sale stays being typed.
     if (det_.GetFilteredCount() == 0) return;
-    const DataSetState s = DT_DET.State();
     // The new line's row in the grid: giving it up lands on the row next to it, whichever
     // way the grid shows it (the newest line first).
-    const bool nueva = s == DataSetState::Insert;
-    const bool nuevaArriba = rejilla_->currentIndex().row() <= 0;
-    // The cash screen's reference box gives up only a line being typed.
-    const bool dejaSoloNueva = desdeReferencia && tipo_.referenciaDejaSoloNueva;
-    if (!dejaSoloNueva || platform::isEditState(s)) det_.Cancel();
-    if (!dejaSoloNueva) stock_->hide();
-    if (nueva) {
-        if (nuevaArriba) det_.First();
-        else det_.Last();
-    } else if (tecla == Qt::Key_Up) {
-        det_.Prior();
-    } else {
-        det_.Next();
-    }
+    const int trasNueva = rejilla_->currentIndex().row() <= 0 ? -2 : 2;
+    if (!docmodel::MoverLinea(det_, tecla == Qt::Key_Up ? -1 : 1, trasNueva)) return;
+    // The cash screen's reference box keeps the article's stock shown.
+    if (!(desdeReferencia && tipo_.referenciaDejaSoloNueva)) stock_->hide();
     if (!panelLinea_->isHidden()) cantidad_->setFocus();
 }
 

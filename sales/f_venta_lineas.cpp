@@ -3,6 +3,8 @@
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
+#include "datamodel/udatos_campos.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
@@ -34,28 +36,19 @@ void TfVenta::Mover(int tecla)
 
 namespace {
 
-// The lines range of the sale whose key is `clave`: the main tag keeps a sale's lines
-// together, its last line first.
-std::string RangoDeVenta(const std::string& clave) { return "N_albaran==\"" + clave + "\""; }
+// The lines' field holding the sale's key: the main tag keeps a sale's lines together, its
+// last line first.
+constexpr const char* kCampoVenta = "N_albaran";
+
+// The lines range of the sale whose key is `clave`, as FiltrarLineas writes it.
+std::string RangoDeVenta(const std::string& clave) { return std::string(kCampoVenta) + "==\"" + clave + "\""; }
 
 }  // namespace
 
 void TfVenta::FiltroDetalles()
 {
     if (!det_.Active() || !cab_.Active()) return;
-    det_.DisableControls();
-    try {
-        if (det_.RecCount() > 0) {
-            det_.SetWhileTo("");
-            const std::string clave = cab_.FieldAsKey("C_ALBARAN");
-            det_.Find(clave);
-            det_.SetWhileTo(RangoDeVenta(clave));
-        }
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    documents::forms::FiltrarLineas(cab_, "C_ALBARAN", det_, kCampoVenta);
     RevisarVentaMostrada();
 }
 
@@ -68,15 +61,10 @@ void TfVenta::FiltroTrasLinea()
 
 void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)
 {
-    det_.DisableControls();
-    try {
+    datamodel::campos::SinControles(det_, [&] {
         for (det_.First(); !det_.Eof(); det_.Next()) porLinea();
         det_.First();
-    } catch (...) {
-        det_.EnableControls();
-        throw;
-    }
-    det_.EnableControls();
+    });
 }
 
 void TfVenta::Btn_BuscaClick()

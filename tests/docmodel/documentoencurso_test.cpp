@@ -393,4 +393,31 @@ TEST_F(documento, aTableOfLinesAloneMovesGivingUpTheLineTyped)
     EXPECT_EQ(almacenadas(), "7/2 A2 0\n7/1 A1 0\n");  // the typed A9 given up
 }
 
+// A grid that shows the newest line at one end: a new line given up shows the line at that
+// end, whichever way the key moves; a stored line moves by the key.
+TEST_F(documento, aNewLineGivenUpShowsTheLineAtTheEndAsked)
+{
+    det.SetOrderToTag("");
+    for (const char* ref : {"A1", "A2", "A3"}) {
+        det.Append();
+        det.FieldByName("N_DOC").SetAsString("7");
+        det.FieldByName("REFERENCIA").SetAsString(ref);
+        det.Post();
+    }
+    det.Last();
+    det.Append();
+    det.FieldByName("REFERENCIA").SetAsString("A9");
+    ASSERT_TRUE(docmodel::MoverLinea(det, 1, -2));
+    EXPECT_EQ(det.State(), platform::DataSetState::Browse);
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A1");
+    det.Append();
+    ASSERT_TRUE(docmodel::MoverLinea(det, -1, 2));
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A3");
+    // A stored line in edit is given up and the key moves on from it.
+    det.Edit();
+    ASSERT_TRUE(docmodel::MoverLinea(det, -1, 2));
+    EXPECT_EQ(trim(det.FieldByName("REFERENCIA").AsString()), "A2");
+    EXPECT_EQ(almacenadas(), "7/3 A3 0\n7/2 A2 0\n7/1 A1 0\n");
+}
+
 }  // namespace

@@ -202,3 +202,66 @@ TEST_F(lineas, aRowHeldByAnotherDesktopIsNotDeleted)
 }
 
 }  // namespace
+
+namespace {
+
+// A new row whose write fails after the table took it, and that the table gave up again: put
+// back as typed, once, and stored by the next post. A refusal that never took the row, or a
+// taken row the table kept, puts nothing back.
+TEST_F(lineas, aNewRowTakenOutAfterAFailedWriteIsPutBackAsTyped)
+{
+    struct Case {
+        const char* caso;
+        bool tomada;    // the table took the row before the write failed
+        bool retirada;  // and gave it up again
+        const char* guardadas;
+        bool enInsert;  // the row in insert after the failure
+    } const cases[] = {
+        {"taken and given up", true, true, "A1 TORNILLO 2\n", true},
+        {"refused before the table took it", false, false, "A1 TORNILLO 2\n", true},
+        {"taken and kept", true, false, "A1 TORNILLO 2\nA2 TUERCA 4\n", false},
+    };
+    // A new row typed with these values.
+    auto tecleada = [this](const char* referencia, double cantidad) {
+        tb.Append();
+        tb.FieldByName("REFERENCIA").SetAsString(referencia);
+        tb.FieldByName("DESCRIPCIO").SetAsString(articulos.at(referencia));
+        tb.FieldByName("CANTIDAD").SetAsFloat(cantidad);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caso);
+        tecleada("A1", 2);
+        tb.Post();
+        tecleada("A2", 4);
+        int retiradas = 0;
+        EXPECT_THROW(docmodel::PasarReponiendo(
+                         tb,
+                         [&] {
+                             if (c.tomada) tb.Post();
+                             if (c.retirada) tb.Delete();
+                             throw platform::Exception("no cabe");
+                         },
+                         [&] {
+                             ++retiradas;
+                             return c.retirada;
+                         }),
+                     platform::Exception);
+        EXPECT_EQ(almacenadas(), c.guardadas);
+        EXPECT_EQ(tb.State() == platform::DataSetState::Insert, c.enInsert);
+        if (c.enInsert) {
+            EXPECT_EQ(trim(tb.FieldByName("REFERENCIA").AsString()), "A2");
+            EXPECT_EQ(trim(tb.FieldByName("DESCRIPCIO").AsString()), "TUERCA");
+            EXPECT_DOUBLE_EQ(tb.FieldByName("CANTIDAD").AsFloat(), 4);
+            // The next post stores it once.
+            docmodel::PasarReponiendo(
+                tb, [&] { tb.Post(); }, [] { return false; });
+            EXPECT_EQ(almacenadas(), "A1 TORNILLO 2\nA2 TUERCA 4\n");
+        }
+        EXPECT_EQ(retiradas, c.tomada ? 1 : 0);
+        EXPECT_TRUE(reported.empty());
+        // The next case starts on an empty table.
+        for (tb.First(); !tb.IsEmpty(); tb.First()) tb.Delete();
+    }
+}
+
+}  // namespace

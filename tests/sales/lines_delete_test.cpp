@@ -1,5 +1,6 @@
 // Ctrl+Del on the line being typed: the question, then what each screen does with a new
 // line that has no reference yet, from the quantity and from the reference box.
+#include "tests/sales/cajero.h"
 #include "tests/sales/surtido.h"
 
 using namespace salestest;
@@ -68,6 +69,37 @@ private slots:
         QCOMPARE(lineas.size(), std::size_t(1));
         QCOMPARE(lineas[0].referencia, std::string("1001"));
         QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
+    }
+
+    // A stored line whose quantity is being typed over, deleted from the quantity box: the
+    // stock it took comes back as it was stored, whatever was typed over it.
+    void ctrlDelOnAStoredLineTypedOver()
+    {
+        QFETCH(int, boton);
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            NuevaVenta(v);
+            Teclear(QString());
+            Teclear(QStringLiteral("1001"));
+            QCOMPARE(surtido->Existencia("CAMISA"), 49.0);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pv::cantidad(v)));
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Up);
+            engine::TDvDbf& det = v.Tipo().Detalle(tienda->dm());
+            QCOMPARE(int(det.State()), int(platform::DataSetState::Browse));
+            QTest::keyClicks(pv::cantidad(v), QStringLiteral("5"));
+            const auto visto = Tienda::CuandoAparezca<QMessageBox>(
+                [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+            QTest::keyClick(pv::cantidad(v), Qt::Key_Delete, Qt::ControlModifier);
+            QVERIFY(*visto);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+        }));
+        QCOMPARE(surtido->Existencia("CAMISA"), 50.0);
+    }
+    void ctrlDelOnAStoredLineTypedOver_data()
+    {
+        QTest::addColumn<int>("boton");
+        QTest::newRow("cash") << 1;
+        QTest::newRow("credit") << 2;
     }
 };
 
