@@ -94,6 +94,7 @@ struct BotonBarra {
     QString ayuda{};
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
+    bool soloEditando = false;  // shown only while lines are typed
 };
 
 // A header box of a master's code (a client, a supplier, a payment method): F10 in it and the
@@ -198,6 +199,9 @@ struct DescripcionEditor {
     // Freed with a document half-typed (an error on the way out): the header given up, never
     // stored, and the boxes no longer calling back into the form as they go.
     bool abandonarAlLiberar = false;
+    // A lines-only editor refuses to close while this answers true, and says `noCerrar` as
+    // a warning (as a notice with `noCerrarInforma`).
+    std::function<bool()> sinCerrar;
 };
 
 }  // namespace documents::forms

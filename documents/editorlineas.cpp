@@ -22,6 +22,7 @@
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
+#include "documents/piezaslinea.h"
 #include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
@@ -73,13 +74,20 @@ docmodel::Ganchos EditorLineas::ganchosDeLineas()
     return g;
 }
 
-EditorLineas::~EditorLineas()
+EditorLineas::~EditorLineas() { soltarLineas(); }
+
+void EditorLineas::soltarLineas()
 {
     // Freed in the middle of a line (an error on the way out): the pending line is given up.
     // Once closed the form has let its tables go, and the data module may have gone before it.
     if (!closed_ && det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
     sourceDet_.Release();
     cerrarTablas();
+}
+
+void EditorLineas::desconectarCajas()
+{
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 void EditorLineas::construir()
@@ -414,7 +422,7 @@ void EditorLineas::ModoConsulta()
     sourceDet_.SetAutoEdit(false);
     if (propias_) propias_->escribir(false);
     for (const BotonBarra& b : d_.botones)
-        if (b.soloConsultando) botones_[b.nombre]->setVisible(true);
+        if (b.soloConsultando || b.soloEditando) botones_[b.nombre]->setVisible(b.soloConsultando);
     setMode(Mode::Consulta);
     modoConsulta();
 }
@@ -426,7 +434,7 @@ void EditorLineas::ModoEdicion()
     sourceDet_.SetAutoEdit(true);
     if (propias_) propias_->escribir(true);
     for (const BotonBarra& b : d_.botones)
-        if (b.soloConsultando) botones_[b.nombre]->setVisible(false);
+        if (b.soloConsultando || b.soloEditando) botones_[b.nombre]->setVisible(b.soloEditando);
     setMode(Mode::Edicion);
     modoEdicion();
 }
@@ -545,6 +553,15 @@ void EditorLineas::borrarLinea(QObject* desde)
     primeraDeLinea()->setFocus();
 }
 
+void EditorLineas::borrarTecleada(const QString& pregunta, docmodel::LineaPendiente pendiente)
+{
+    QString descripcion;
+    platform::guarded([&] { descripcion = DeAnsi(det_.FieldByName("DESCRIPCIO").AsString()); });
+    if (!MD()->ConfirmDeletion(pregunta + descripcion)) return;
+    BorrarLineaTecleada(*lineas_, pendiente);
+    primeraDeLinea()->setFocus();
+}
+
 void EditorLineas::moverLinea(int paso)
 {
     ocupado_ = true;
@@ -654,6 +671,12 @@ void EditorLineas::onLeave()
 
 void EditorLineas::closeEvent(QCloseEvent* e)
 {
+    if (d_.sinCerrar && d_.sinCerrar()) {
+        MD()->MessageDlg(d_.noCerrar, d_.noCerrarInforma ? platform::qt::mtInformation : platform::qt::mtWarning,
+                         platform::qt::mbOK);
+        e->ignore();
+        return;
+    }
     TFormBase::closeEvent(e);
     if (e->isAccepted()) cerrarTablas();
 }
