@@ -124,7 +124,9 @@ void EditorLineas::construir()
     if (QPushButton* c = boton("btn_cajon"); c && Menu().Restringido && Menu().NivelSeguridad > 2) c->setVisible(false);
 
     teclas_.panel(panelLinea_);
+    if (d_.teclasDeLineas && d_.teclasDeLineas->avisoPrimero) teclas_.agregar(teclasAviso());
     teclas_.agregar(d_.teclas);
+    if (d_.teclasDeLineas) teclas_.agregar(teclasDeLineas());
     if (d_.rejillaPorColumnas)
         teclas_.agregar(TeclaActo(d_.rejilla, Tecla::kEnter, [this] {
             const int siguiente = rejilla_->SelectedColumn() + 1;
@@ -683,13 +685,38 @@ void EditorLineas::closeEvent(QCloseEvent* e)
 
 // --- Keys -------------------------------------------------------------------------------------
 
+const char* EditorLineas::nombreDe(RolLinea rol) const
+{
+    for (const PiezaLinea& p : d_.linea)
+        if (p.campo && p.rol == rol) return p.nombre;
+    return "";
+}
+
+std::vector<Tecla> EditorLineas::teclasAviso()
+{
+    return TeclasAviso(
+        nombreDe(RolLinea::Referencia), [this] { return aviso_; }, [this] { ocultarAviso(); });
+}
+
+std::vector<Tecla> EditorLineas::teclasDeLineas()
+{
+    std::vector<Tecla> t{{nullptr, Qt::Key_Delete, Qt::ControlModifier,
+                          [this](QObject* desde) {
+                              const DescripcionEditor::TeclasDeLineas& b = *d_.teclasDeLineas;
+                              borrarTecleada(b.caja && desde == caja(b.caja) ? b.preguntaCaja : b.pregunta, b.pendiente);
+                              return true;
+                          }},
+                         TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
+                         TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
+                         TeclaActo(nombreDe(RolLinea::Referencia), Qt::Key_F10, [this] { buscarArticulo(); })};
+    if (!d_.teclasDeLineas->avisoPrimero)
+        for (Tecla& a : teclasAviso()) t.push_back(std::move(a));
+    return t;
+}
+
 std::vector<Tecla> EditorLineas::teclasComunes()
 {
-    auto nombre = [this](RolLinea rol) -> const char* {
-        for (const PiezaLinea& p : d_.linea)
-            if (p.campo && p.rol == rol) return p.nombre;
-        return "";
-    };
+    auto nombre = [this](RolLinea rol) { return nombreDe(rol); };
     const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
     std::vector<Tecla> t;
     // Nothing is typed over the notice; Esc takes it away.

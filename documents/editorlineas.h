@@ -213,6 +213,11 @@ private:
     void conectarLinea();
     void abrirTablas();
     std::vector<Tecla> teclasComunes();
+    // The rows of `DescripcionEditor::teclasDeLineas`, and of the not-found notice.
+    std::vector<Tecla> teclasDeLineas();
+    std::vector<Tecla> teclasAviso();
+    // The name of the line box of role `rol` ("" when there is none).
+    const char* nombreDe(RolLinea rol) const;
 
     DescripcionEditor d_;
     std::unique_ptr<docmodel::LineasEnCurso> propias_;

@@ -25,7 +25,6 @@ using documents::forms::AccionBoton;
 using documents::forms::DescripcionEditor;
 using documents::forms::EtiquetaLinea;
 using documents::forms::RolLinea;
-using documents::forms::Tecla;
 using documents::forms::TeclaActo;
 using masters::Menu;
 using platform::qt::MD;
@@ -55,19 +54,13 @@ DescripcionEditor Tf_inventario::describir()
     d.objeto = "f_inventario";
     d.titulo = QStringLiteral("Inventario - Actualización Rapida");
     d.cerrarAntes = {&tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA};
-    d.botones = {{"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
-                 {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
-                 {.nombre = "Btn_aceptar",
-                  .texto = QStringLiteral("F5 Aceptar"),
-                  .accion = AccionBoton::Otra,
-                  .acto = [this] { onAccept(); },
-                  .soloEditando = true},
-                 {.nombre = "Btn_cancelar",
-                  .texto = QStringLiteral("F6 Cancelar"),
-                  .accion = AccionBoton::Otra,
-                  .acto = [this] { onCancel(); },
-                  .soloEditando = true},
-                 {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
+    d.botones = {
+        {"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
+        {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
+        // Shown only while counting.
+        {"Btn_aceptar", QStringLiteral("F5 Aceptar"), AccionBoton::Otra, {}, false, [this] { onAccept(); }, true},
+        {"Btn_cancelar", QStringLiteral("F6 Cancelar"), AccionBoton::Otra, {}, false, [this] { onCancel(); }, true},
+        {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
     d.linea = {
         EtiquetaLinea(QStringLiteral("Referencia :")),
         documents::forms::PiezaReferenciaLeida("REFERENCIA",
@@ -87,21 +80,11 @@ DescripcionEditor Tf_inventario::describir()
     d.barra = {"StatusIzquierda", "StatusDerecha"};
     d.paneles = {nullptr, "PN_LINEA"};
     d.abrir = [this] { return abrirTablas(); };
-    d.teclas = {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
-                 [this](QObject* caja) {
-                     borrarTecleada(caja == this->caja("EXISTENCIA")
-                                        ? QStringLiteral("Esta seguro de Borrar las modificaciones drl Articulo : \r")
-                                        : QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r"),
-                                    docmodel::LineaPendiente::Guardar);
-                     return true;
-                 }},
-                TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
-                TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
-                TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
-                TeclaActo("REFERENCIA", Qt::Key_F10, [this] { buscarArticulo(); })};
-    for (Tecla& t : documents::forms::TeclasAviso(
-             "REFERENCIA", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); }))
-        d.teclas.push_back(std::move(t));
+    d.teclas = {TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); })};
+    d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r"),
+                        .pendiente = docmodel::LineaPendiente::Guardar,
+                        .caja = "EXISTENCIA",
+                        .preguntaCaja = QStringLiteral("Esta seguro de Borrar las modificaciones drl Articulo : \r")};
     d.llenarLinea = [this] { llenarFila(); };
     d.aviso = {"PN_AVISO", nullptr};
     // Read only: reached with the mouse, never by Enter from the boxes.

@@ -107,29 +107,22 @@ DescripcionEditor TF_Traspaso::describir()
     d.barra = {"StatusSentido", "StatusActividad"};
     d.paneles = {nullptr, "pn_entrada"};
     d.abrir = [this] { return abrirTablas(); };
-    d.teclas = documents::forms::TeclasAviso(
-        "CDBEdit2", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); });
-    d.teclas.insert(d.teclas.end(), {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
-                                      [this](QObject*) {
-                                          borrarTecleada(QStringLiteral("Esta seguro de Borrar el Articulo : \r"),
-                                                         docmodel::LineaPendiente::Descartar);
-                                          return true;
-                                      }},
-                                     TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
-                                     TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
-                                     // The reader's prefix goes to the reference and is not kept.
-                                     TeclaActo("CDBEdit1", Qt::Key_W, [this] { linea(RolLinea::Referencia)->setFocus(); }),
-                                     // F10 in the quantity: a result other than 0 becomes the line's quantity.
-                                     TeclaActo("CDBEdit1", Qt::Key_F10,
-                                               [this] {
-                                                   calculadora(linea(RolLinea::Cantidad));
-                                                   linea(RolLinea::Cantidad)->setFocus();
-                                               }),
-                                     TeclaActo("CDBEdit2", Qt::Key_F10, [this] { buscarArticulo(); }),
-                                     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
-                                     // does; moved on to the next box, the focus would wrap round to the quantity, which
-                                     // leaving the reference takes for going back.
-                                     TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })});
+    // Over the not-found notice no key acts.
+    d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar el Articulo : \r"),
+                        .pendiente = docmodel::LineaPendiente::Descartar,
+                        .avisoPrimero = true};
+    d.teclas = {// The reader's prefix goes to the reference and is not kept.
+                TeclaActo("CDBEdit1", Qt::Key_W, [this] { linea(RolLinea::Referencia)->setFocus(); }),
+                // F10 in the quantity: a result other than 0 becomes the line's quantity.
+                TeclaActo("CDBEdit1", Qt::Key_F10,
+                          [this] {
+                              calculadora(linea(RolLinea::Cantidad));
+                              linea(RolLinea::Cantidad)->setFocus();
+                          }),
+                // Enter (or Tab) after the reference takes the line, as leaving the box by a click
+                // does; moved on to the next box, the focus would wrap round to the quantity, which
+                // leaving the reference takes for going back.
+                TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })};
     // F10's choice: the line takes the article now; it is posted when the box is left.
     d.llenarLinea = [] { LlenarLineaElegida(lineas(), tablas().TB_ARTICULOS); };
     d.ganchos.rellenarLinea = [this](const std::string& r) { return llenarDeReferencia(r); };
