@@ -95,7 +95,7 @@ struct BotonBarra {
     QString ayuda{};
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
-    bool soloEditando = false;  // shown only while lines are typed
+    bool soloEditando = false;     // shown only while lines are typed
 };
 
 // A header box of a master's code (a client, a supplier, a payment method): F10 in it and the

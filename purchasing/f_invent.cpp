@@ -54,13 +54,12 @@ DescripcionEditor Tf_inventario::describir()
     d.objeto = "f_inventario";
     d.titulo = QStringLiteral("Inventario - Actualización Rapida");
     d.cerrarAntes = {&tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA};
-    d.botones = {
-        {"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
-        {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
-        // Shown only while counting.
-        {"Btn_aceptar", QStringLiteral("F5 Aceptar"), AccionBoton::Otra, {}, false, [this] { onAccept(); }, true},
-        {"Btn_cancelar", QStringLiteral("F6 Cancelar"), AccionBoton::Otra, {}, false, [this] { onCancel(); }, true},
-        {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
+    d.botones = {{"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
+                 {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
+                 // Shown only while counting.
+                 {"Btn_aceptar", QStringLiteral("F5 Aceptar"), AccionBoton::Otra, {}, false, [this] { onAccept(); }, true},
+                 {"Btn_cancelar", QStringLiteral("F6 Cancelar"), AccionBoton::Otra, {}, false, [this] { onCancel(); }, true},
+                 {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
     d.linea = {
         EtiquetaLinea(QStringLiteral("Referencia :")),
         documents::forms::PiezaReferenciaLeida("REFERENCIA",

@@ -95,11 +95,10 @@ DescripcionEditor TF_Traspaso::describir()
                documents::forms::PiezaReferenciaLeida("CDBEdit2", QStringLiteral("[F10] Buscar Artículo")),
                {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
     // Each button's key acts wherever the focus is; the act checks whether it may.
-    d.teclasVentana = {TeclaVentana(Qt::Key_F2, [this] { btn_entradaClick(); }),
-                       TeclaVentana(Qt::Key_F3, [this] { btn_salidaClick(); }),
-                       TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }),
-                       TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }),
-                       TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
+    d.teclasVentana = {
+        TeclaVentana(Qt::Key_F2, [this] { btn_entradaClick(); }), TeclaVentana(Qt::Key_F3, [this] { btn_salidaClick(); }),
+        TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }), TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }),
+        TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
     d.rejilla = "DBGrid1";
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
