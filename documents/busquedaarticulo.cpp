@@ -60,30 +60,30 @@ int BuscarMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, const Q
     return ok && recNo > 0 ? recNo : 0;
 }
 
-std::vector<ColumnaBusqueda> ColumnasReferencia()
+std::vector<ColumnaBusqueda> ColumnasReferencia(const AnchosReferencia& anchos)
 {
     const bool tallas = Menu().OpcionesGenerales.En(shell::Opcion::TallasColores) == 'S';
     std::vector<ColumnaBusqueda> columnas = {
         {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_2"), QStringLiteral("R"),
          QStringLiteral("100")},
         {QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_3"), QStringLiteral("C"),
-         tallas ? QStringLiteral("390") : QStringLiteral("517")}};
+         tallas ? anchos.descripcionConTallas : anchos.descripcion}};
     if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R') std::swap(columnas[0], columnas[1]);
     if (tallas) {
-        columnas.push_back(
-            {QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), QStringLiteral("57")});
+        columnas.push_back({QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), anchos.talla});
         columnas.push_back(
             {QStringLiteral("Color"), QStringLiteral("COLOR"), {}, QStringLiteral("C"), QStringLiteral("70")});
     }
-    columnas.push_back({QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_1"), QStringLiteral("N"),
-                        QStringLiteral("75")});
+    if (anchos.codigo)
+        columnas.push_back({QStringLiteral("Código"), QStringLiteral("CODIGO"), QStringLiteral("Datos_1"),
+                            QStringLiteral("N"), QStringLiteral("75")});
     return columnas;
 }
 
-QString BuscarReferencia(datamodel::forms::TFBusca1& b)
+QString BuscarReferencia(datamodel::forms::TFBusca1& b, const AnchosReferencia& anchos)
 {
     return Buscar(b, Menu().DirDatos, QStringLiteral("Busqueda en el Fichero de Articulos"), QStringLiteral("DATOS_R.DBF"),
-                  QStringLiteral("REFERENCIA"), ColumnasReferencia());
+                  QStringLiteral("REFERENCIA"), ColumnasReferencia(anchos));
 }
 
 }  // namespace documents

@@ -37,12 +37,20 @@ QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, co
 int BuscarMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
                   const QString& campo, const QString& indiceNombre, const QString& indiceCodigo);
 
+// The widths a screen gives the article search's columns, and whether the code is shown.
+struct AnchosReferencia {
+    QString descripcion = QStringLiteral("517");
+    QString descripcionConTallas = QStringLiteral("390");
+    QString talla = QStringLiteral("57");
+    bool codigo = true;
+};
+
 // The article search's columns over the references: the reference first when option 3
 // is "R", sizes and colours under option 14 "S", the code last.
-std::vector<ColumnaBusqueda> ColumnasReferencia();
+std::vector<ColumnaBusqueda> ColumnasReferencia(const AnchosReferencia& anchos = {});
 
 // The article search window over the references ("DATOS_R.DBF") with those columns.
 // Answers the chosen REFERENCIA, empty when none was chosen.
-QString BuscarReferencia(datamodel::forms::TFBusca1& busca);
+QString BuscarReferencia(datamodel::forms::TFBusca1& busca, const AnchosReferencia& anchos = {});
 
 }  // namespace documents

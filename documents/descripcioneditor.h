@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -94,6 +95,7 @@ struct BotonBarra {
     QString ayuda{};
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
+    bool soloEditando = false;     // shown only while lines are typed
 };
 
 // A header box of a master's code (a client, a supplier, a payment method): F10 in it and the
@@ -198,6 +200,23 @@ struct DescripcionEditor {
     // Freed with a document half-typed (an error on the way out): the header given up, never
     // stored, and the boxes no longer calling back into the form as they go.
     bool abandonarAlLiberar = false;
+    // A lines-only editor refuses to close while this answers true, and says `noCerrar` as
+    // a warning (as a notice with `noCerrarInforma`).
+    std::function<bool()> sinCerrar;
+    // The rows a lines-only editor's boxes share, after its own `teclas`: Ctrl+Del asking
+    // `pregunta` (`preguntaCaja` from the box `caja`) and deleting the shown line after the
+    // line being typed is dealt with by `pendiente`; Up and Down to the prior or next line,
+    // the line being typed given up; F10 in the reference searching the article. Then the
+    // not-found notice's rows (nothing typed over it, Esc taking it away), unless
+    // `avisoPrimero` puts them before every other row, so that no key acts over the notice.
+    struct TeclasDeLineas {
+        QString pregunta;
+        docmodel::LineaPendiente pendiente;
+        const char* caja = nullptr;
+        QString preguntaCaja{};
+        bool avisoPrimero = false;
+    };
+    std::optional<TeclasDeLineas> teclasDeLineas;
 };
 
 }  // namespace documents::forms

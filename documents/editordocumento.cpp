@@ -84,8 +84,7 @@ EditorDocumento::~EditorDocumento()
     // up and the header kept as it stands. Once closed the form has let its tables go, and the
     // data module may have gone before it.
     const bool abandonar = descripcion().abandonarAlLiberar;
-    if (abandonar)
-        for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    if (abandonar) desconectarCajas();
     if (!cerrada()) {
         if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
         if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { abandonar ? cab_.Cancel() : cab_.Post(); });

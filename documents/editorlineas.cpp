@@ -22,6 +22,7 @@
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/estadolinea.h"
+#include "documents/piezaslinea.h"
 #include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "masters/anidado.h"
@@ -73,13 +74,20 @@ docmodel::Ganchos EditorLineas::ganchosDeLineas()
     return g;
 }
 
-EditorLineas::~EditorLineas()
+EditorLineas::~EditorLineas() { soltarLineas(); }
+
+void EditorLineas::soltarLineas()
 {
     // Freed in the middle of a line (an error on the way out): the pending line is given up.
     // Once closed the form has let its tables go, and the data module may have gone before it.
     if (!closed_ && det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
     sourceDet_.Release();
     cerrarTablas();
+}
+
+void EditorLineas::desconectarCajas()
+{
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 void EditorLineas::construir()
@@ -116,7 +124,9 @@ void EditorLineas::construir()
     if (QPushButton* c = boton("btn_cajon"); c && Menu().Restringido && Menu().NivelSeguridad > 2) c->setVisible(false);
 
     teclas_.panel(panelLinea_);
+    if (d_.teclasDeLineas && d_.teclasDeLineas->avisoPrimero) teclas_.agregar(teclasAviso());
     teclas_.agregar(d_.teclas);
+    if (d_.teclasDeLineas) teclas_.agregar(teclasDeLineas());
     if (d_.rejillaPorColumnas)
         teclas_.agregar(TeclaActo(d_.rejilla, Tecla::kEnter, [this] {
             const int siguiente = rejilla_->SelectedColumn() + 1;
@@ -411,7 +421,7 @@ void EditorLineas::ModoConsulta()
     sourceDet_.SetAutoEdit(false);
     if (propias_) propias_->escribir(false);
     for (const BotonBarra& b : d_.botones)
-        if (b.soloConsultando) botones_[b.nombre]->setVisible(true);
+        if (b.soloConsultando || b.soloEditando) botones_[b.nombre]->setVisible(b.soloConsultando);
     setMode(Mode::Consulta);
     modoConsulta();
 }
@@ -423,7 +433,7 @@ void EditorLineas::ModoEdicion()
     sourceDet_.SetAutoEdit(true);
     if (propias_) propias_->escribir(true);
     for (const BotonBarra& b : d_.botones)
-        if (b.soloConsultando) botones_[b.nombre]->setVisible(false);
+        if (b.soloConsultando || b.soloEditando) botones_[b.nombre]->setVisible(b.soloEditando);
     setMode(Mode::Edicion);
     modoEdicion();
 }
@@ -542,6 +552,15 @@ void EditorLineas::borrarLinea(QObject* desde)
     primeraDeLinea()->setFocus();
 }
 
+void EditorLineas::borrarTecleada(const QString& pregunta, docmodel::LineaPendiente pendiente)
+{
+    QString descripcion;
+    platform::guarded([&] { descripcion = DeAnsi(det_.FieldByName("DESCRIPCIO").AsString()); });
+    if (!MD()->ConfirmDeletion(pregunta + descripcion)) return;
+    BorrarLineaTecleada(*lineas_, pendiente);
+    primeraDeLinea()->setFocus();
+}
+
 void EditorLineas::moverLinea(int paso)
 {
     ocupado_ = true;
@@ -656,19 +675,50 @@ void EditorLineas::onLeave()
 
 void EditorLineas::closeEvent(QCloseEvent* e)
 {
+    if (d_.sinCerrar && d_.sinCerrar()) {
+        MD()->MessageDlg(d_.noCerrar, d_.noCerrarInforma ? platform::qt::mtInformation : platform::qt::mtWarning,
+                         platform::qt::mbOK);
+        e->ignore();
+        return;
+    }
     TFormBase::closeEvent(e);
     if (e->isAccepted()) cerrarTablas();
 }
 
 // --- Keys -------------------------------------------------------------------------------------
 
+const char* EditorLineas::nombreDe(RolLinea rol) const
+{
+    for (const PiezaLinea& p : d_.linea)
+        if (p.campo && p.rol == rol) return p.nombre;
+    return "";
+}
+
+std::vector<Tecla> EditorLineas::teclasAviso()
+{
+    return TeclasAviso(
+        nombreDe(RolLinea::Referencia), [this] { return aviso_; }, [this] { ocultarAviso(); });
+}
+
+std::vector<Tecla> EditorLineas::teclasDeLineas()
+{
+    std::vector<Tecla> t{{nullptr, Qt::Key_Delete, Qt::ControlModifier,
+                          [this](QObject* desde) {
+                              const DescripcionEditor::TeclasDeLineas& b = *d_.teclasDeLineas;
+                              borrarTecleada(b.caja && desde == caja(b.caja) ? b.preguntaCaja : b.pregunta, b.pendiente);
+                              return true;
+                          }},
+                         TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
+                         TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
+                         TeclaActo(nombreDe(RolLinea::Referencia), Qt::Key_F10, [this] { buscarArticulo(); })};
+    if (!d_.teclasDeLineas->avisoPrimero)
+        for (Tecla& a : teclasAviso()) t.push_back(std::move(a));
+    return t;
+}
+
 std::vector<Tecla> EditorLineas::teclasComunes()
 {
-    auto nombre = [this](RolLinea rol) -> const char* {
-        for (const PiezaLinea& p : d_.linea)
-            if (p.campo && p.rol == rol) return p.nombre;
-        return "";
-    };
+    auto nombre = [this](RolLinea rol) { return nombreDe(rol); };
     const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
     std::vector<Tecla> t;
     // Nothing is typed over the notice; Esc takes it away.

@@ -117,6 +117,10 @@ protected:
     // (`alSalir`) the focus moves once that leave is over.
     void pasarLinea(bool alSalir = false);
     void borrarLinea(QObject* desde);
+    // Ctrl+Del in a lines-only editor: `pregunta` asked with the line's description after it;
+    // yes: the line being typed stored or given up (`pendiente`), the shown line deleted and
+    // the focus to the line's first box.
+    void borrarTecleada(const QString& pregunta, docmodel::LineaPendiente pendiente);
     void moverLinea(int paso);
     void navegar(int paso);
     void insertarArticulo();
@@ -163,6 +167,12 @@ protected:
     void registrarBoton(const char* nombre, QPushButton* b) { botones_[nombre] = b; }
     bool cerrada() const { return closed_; }
     void cerrarTablas();
+    // As the form is freed: its boxes, losing the focus as they go, no longer call back into
+    // it.
+    void desconectarCajas();
+    // As the form is freed: the line being typed given up, the lines let go and the tables
+    // closed (what the base does, for an editor whose lines table goes before the base).
+    void soltarLineas();
     // The steps of an editor's own opening (`DescripcionEditor::abrir`), each with the words
     // (UTF-8) that tell its failure: the first step that fails stops the opening and is told,
     // its words followed by what `nota` adds for them, and `cerrar` is closed (each table's
@@ -206,6 +216,11 @@ private:
     void conectarLinea();
     void abrirTablas();
     std::vector<Tecla> teclasComunes();
+    // The rows of `DescripcionEditor::teclasDeLineas`, and of the not-found notice.
+    std::vector<Tecla> teclasDeLineas();
+    std::vector<Tecla> teclasAviso();
+    // The name of the line box of role `rol` ("" when there is none).
+    const char* nombreDe(RolLinea rol) const;
 
     DescripcionEditor d_;
     std::unique_ptr<docmodel::LineasEnCurso> propias_;

@@ -1,7 +1,5 @@
 #include "purchasing/f_invent.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -26,11 +24,8 @@ namespace purchasing::forms {
 using documents::forms::AccionBoton;
 using documents::forms::DescripcionEditor;
 using documents::forms::EtiquetaLinea;
-using documents::forms::PiezaLinea;
 using documents::forms::RolLinea;
-using documents::forms::Tecla;
 using documents::forms::TeclaActo;
-using masters::DeAnsi;
 using masters::Menu;
 using platform::qt::MD;
 using TCDBEdit = datamodel::forms::TCDBEdit;
@@ -38,8 +33,6 @@ using TCDBEdit = datamodel::forms::TCDBEdit;
 namespace {
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
-
-bool conTallas() { return Menu().OpcionesGenerales.Si(shell::Opcion::TallasColores); }
 
 const char* const kFalloTemporal = "Se ha producido un Error :\rNo se puede abrir el Fichero Temporal.";
 
@@ -51,7 +44,7 @@ DescripcionEditor Tf_inventario::describir()
                                                       {"DESCRIPCIO", QStringLiteral("Descripción"), 486},
                                                       {"INICIAL", QStringLiteral("Exist. Inic."), 64},
                                                       {"EXISTENCIA", QStringLiteral("Exist. Actual"), 82}};
-    if (conTallas()) {
+    if (Menu().OpcionesGenerales.Si(shell::Opcion::TallasColores)) {
         columnas[1].width = 300;
         columnas.insert(columnas.begin() + 2,
                         {{"TALLA", QStringLiteral("Talla"), 100}, {"COLOR", QStringLiteral("Color"), 86}});
@@ -63,8 +56,9 @@ DescripcionEditor Tf_inventario::describir()
     d.cerrarAntes = {&tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA};
     d.botones = {{"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
                  {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
-                 {"Btn_aceptar", QStringLiteral("F5 Aceptar"), AccionBoton::Otra, {}, false, [this] { onAccept(); }},
-                 {"Btn_cancelar", QStringLiteral("F6 Cancelar"), AccionBoton::Otra, {}, false, [this] { onCancel(); }},
+                 // Shown only while counting.
+                 {"Btn_aceptar", QStringLiteral("F5 Aceptar"), AccionBoton::Otra, {}, false, [this] { onAccept(); }, true},
+                 {"Btn_cancelar", QStringLiteral("F6 Cancelar"), AccionBoton::Otra, {}, false, [this] { onCancel(); }, true},
                  {"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon}};
     d.linea = {
         EtiquetaLinea(QStringLiteral("Referencia :")),
@@ -85,22 +79,20 @@ DescripcionEditor Tf_inventario::describir()
     d.barra = {"StatusIzquierda", "StatusDerecha"};
     d.paneles = {nullptr, "PN_LINEA"};
     d.abrir = [this] { return abrirTablas(); };
-    d.teclas = {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
-                 [this](QObject* caja) {
-                     borrarFila(caja == this->caja("EXISTENCIA"));
-                     return true;
-                 }},
-                TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
-                TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
-                TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
-                TeclaActo("REFERENCIA", Qt::Key_F10, [this] { buscarArticulo(); })};
-    for (Tecla& t : documents::forms::TeclasAviso(
-             "REFERENCIA", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); }))
-        d.teclas.push_back(std::move(t));
+    d.teclas = {TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); })};
+    d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r"),
+                        .pendiente = docmodel::LineaPendiente::Guardar,
+                        .caja = "EXISTENCIA",
+                        .preguntaCaja = QStringLiteral("Esta seguro de Borrar las modificaciones drl Articulo : \r")};
     d.llenarLinea = [this] { llenarFila(); };
     d.aviso = {"PN_AVISO", nullptr};
     // Read only: reached with the mouse, never by Enter from the boxes.
     d.rejillaPorColumnas = true;
+    d.noCerrar = QStringLiteral(
+        "No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o cancelar la operación "
+        "actual.");
+    d.sinCerrar = [this] { return !AccionInventario.isEmpty(); };
+    d.noCerrarInforma = true;
     return d;
 }
 
@@ -121,13 +113,10 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
 
 Tf_inventario::~Tf_inventario()
 {
-    // The boxes, losing the focus as they go, no longer call back into the form.
-    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    desconectarCajas();
     // Freed with a row still being typed: it is given up; the rows posted stay for the
     // next count. The work table is this form's: it goes before the base.
-    if (TB_TEMP.Active() && Editando()) platform::guarded([&] { TB_TEMP.Cancel(); });
-    fuenteLineas().Release();
-    cerrarTablas();
+    soltarLineas();
 }
 
 bool Tf_inventario::abrirTablas()
@@ -152,16 +141,6 @@ bool Tf_inventario::abrirTablas()
 }
 
 bool Tf_inventario::Editando() const { return isEditState(TB_TEMP.State()); }
-
-void Tf_inventario::modoConsulta()
-{
-    for (const char* b : {"Btn_aceptar", "Btn_cancelar"}) boton(b)->setVisible(false);
-}
-
-void Tf_inventario::modoEdicion()
-{
-    for (const char* b : {"Btn_aceptar", "Btn_cancelar"}) boton(b)->setVisible(true);
-}
 
 void Tf_inventario::onAdd()
 {
@@ -200,39 +179,16 @@ void Tf_inventario::salirExistencia()
     if (platform::guarded([&] { TB_TEMP.Append(); })) enfocar(linea(RolLinea::Referencia));
 }
 
-// The search's columns by the options: reference or description first, sizes and colours.
+// The search's columns by the options, at this screen's widths and without the code.
 QString Tf_inventario::elegirReferencia()
 {
     if (AccionInventario.isEmpty()) return {};
-    const bool tallas = conTallas();
-    std::vector<documents::ColumnaBusqueda> columnas{
-        {QStringLiteral("Referencia"), QStringLiteral("REFERENCIA"), QStringLiteral("Datos_2"), QStringLiteral("R"),
-         QStringLiteral("100")},
-        {QStringLiteral("Descripción"), QStringLiteral("DESCRIPCIO"), QStringLiteral("Datos_3"), QStringLiteral("C"),
-         tallas ? QStringLiteral("452") : QStringLiteral("592")}};
-    if (Menu().OpcionesGenerales.En(shell::Opcion::Busqueda) != 'R') std::swap(columnas[0], columnas[1]);
-    if (tallas) {
-        columnas.push_back(
-            {QStringLiteral("Talla"), QStringLiteral("TALLA"), {}, QStringLiteral("C"), QStringLiteral("70")});
-        columnas.push_back(
-            {QStringLiteral("Color"), QStringLiteral("COLOR"), {}, QStringLiteral("C"), QStringLiteral("70")});
-    }
-    const QString elegida = documents::Buscar(*busca(), Menu().DirDatos,
-                                              QStringLiteral("Busqueda en el Fichero de Articulos"),
-                                              QStringLiteral("DATOS_R.DBF"), QStringLiteral("REFERENCIA"), columnas);
+    const QString elegida = documents::BuscarReferencia(*busca(), {.descripcion = QStringLiteral("592"),
+                                                                   .descripcionConTallas = QStringLiteral("452"),
+                                                                   .talla = QStringLiteral("70"),
+                                                                   .codigo = false});
     if (!elegida.isEmpty() && !Editando()) entrarReferencia();
     return elegida;
-}
-
-void Tf_inventario::borrarFila(bool cajaCantidad)
-{
-    QString descripcion;
-    platform::guarded([&] { descripcion = DeAnsi(TB_TEMP.FieldByName("DESCRIPCIO").AsString()); });
-    const QString texto = cajaCantidad ? QStringLiteral("Esta seguro de Borrar las modificaciones drl Articulo : \r")
-                                       : QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r");
-    if (!MD()->ConfirmDeletion(texto + descripcion)) return;
-    documents::forms::BorrarLineaTecleada(lineasEnCurso(), docmodel::LineaPendiente::Guardar);
-    linea(RolLinea::Referencia)->setFocus();
 }
 
 void Tf_inventario::onAccept()
@@ -290,28 +246,6 @@ void Tf_inventario::onLeave()
         return;
     }
     close();
-}
-
-void Tf_inventario::keyPressEvent(QKeyEvent* e)
-{
-    // While a count runs only its own keys, the drawer and Esc work.
-    if (e->key() == Qt::Key_F2 && !AccionInventario.isEmpty()) {
-        e->accept();
-        return;
-    }
-    EditorLineas::keyPressEvent(e);
-}
-
-void Tf_inventario::closeEvent(QCloseEvent* e)
-{
-    if (!AccionInventario.isEmpty()) {
-        MD()->Inform(
-            QStringLiteral("No se puede cerrar la ventana : \rSe esta actualizando el inventario.\rDebe aceptar o "
-                           "cancelar la operación actual."));
-        e->ignore();
-        return;
-    }
-    EditorLineas::closeEvent(e);
 }
 
 }  // namespace purchasing::forms

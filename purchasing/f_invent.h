@@ -36,10 +36,6 @@ protected:
     void onCancel() override;
     void onLeave() override;
     bool recordBeingEdited() const override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void modoConsulta() override;
-    void modoEdicion() override;
     void trasReferencia() override;
     QString elegirReferencia() override;
 
@@ -49,7 +45,6 @@ private:
     void llenarFila();
     void nuevoArticulo();
     void salirExistencia();
-    void borrarFila(bool cajaCantidad);
 };
 
 }  // namespace purchasing::forms

@@ -2,18 +2,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <initializer_list>
 
-#include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
@@ -42,21 +39,17 @@ namespace purchasing::forms {
 using documents::forms::AccionBoton;
 using documents::forms::DescripcionEditor;
 using documents::forms::EtiquetaLinea;
-using documents::forms::PiezaLinea;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
-using masters::DeAnsi;
+using documents::forms::TeclaVentana;
 using masters::Menu;
 using platform::qt::MD;
 using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
-constexpr int kTiendas = 20;
-
 void aviso(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtWarning, platform::qt::mbOK); }
-void error(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtError, platform::qt::mbOK); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A key button shown and working, or hidden and off.
@@ -70,13 +63,6 @@ void mostrar(std::initializer_list<QPushButton*> botones, bool si)
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
 engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
-
-const QString kErrorSalida = QStringLiteral(
-    "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido a\run "
-    "disco defectuoso, cambie el disco y repita la operacion");
-const QString kErrorEntrada = QStringLiteral(
-    "Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco parece estar "
-    "defectuoso!");
 
 }  // namespace
 
@@ -108,6 +94,11 @@ DescripcionEditor TF_Traspaso::describir()
                EtiquetaLinea(QStringLiteral("Referencia :")),
                documents::forms::PiezaReferenciaLeida("CDBEdit2", QStringLiteral("[F10] Buscar Artículo")),
                {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
+    // Each button's key acts wherever the focus is; the act checks whether it may.
+    d.teclasVentana = {
+        TeclaVentana(Qt::Key_F2, [this] { btn_entradaClick(); }), TeclaVentana(Qt::Key_F3, [this] { btn_salidaClick(); }),
+        TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }), TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }),
+        TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
     d.rejilla = "DBGrid1";
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
@@ -115,32 +106,28 @@ DescripcionEditor TF_Traspaso::describir()
     d.barra = {"StatusSentido", "StatusActividad"};
     d.paneles = {nullptr, "pn_entrada"};
     d.abrir = [this] { return abrirTablas(); };
-    d.teclas = documents::forms::TeclasAviso(
-        "CDBEdit2", [this] { return avisoReferencia(); }, [this] { ocultarAviso(); });
-    d.teclas.insert(d.teclas.end(), {{nullptr, Qt::Key_Delete, Qt::ControlModifier,
-                                      [this](QObject*) {
-                                          borrarLinea();
-                                          return true;
-                                      }},
-                                     TeclaActo(nullptr, Qt::Key_Up, [this] { lineasEnCurso().mover(-1); }),
-                                     TeclaActo(nullptr, Qt::Key_Down, [this] { lineasEnCurso().mover(1); }),
-                                     // The reader's prefix goes to the reference and is not kept.
-                                     TeclaActo("CDBEdit1", Qt::Key_W, [this] { linea(RolLinea::Referencia)->setFocus(); }),
-                                     // F10 in the quantity: a result other than 0 becomes the line's quantity.
-                                     TeclaActo("CDBEdit1", Qt::Key_F10,
-                                               [this] {
-                                                   calculadora(linea(RolLinea::Cantidad));
-                                                   linea(RolLinea::Cantidad)->setFocus();
-                                               }),
-                                     TeclaActo("CDBEdit2", Qt::Key_F10, [this] { buscarArticulo(); }),
-                                     // Enter (or Tab) after the reference takes the line, as leaving the box by a click
-                                     // does; moved on to the next box, the focus would wrap round to the quantity, which
-                                     // leaving the reference takes for going back.
-                                     TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })});
+    // Over the not-found notice no key acts.
+    d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar el Articulo : \r"),
+                        .pendiente = docmodel::LineaPendiente::Descartar,
+                        .avisoPrimero = true};
+    d.teclas = {// The reader's prefix goes to the reference and is not kept.
+                TeclaActo("CDBEdit1", Qt::Key_W, [this] { linea(RolLinea::Referencia)->setFocus(); }),
+                // F10 in the quantity: a result other than 0 becomes the line's quantity.
+                TeclaActo("CDBEdit1", Qt::Key_F10,
+                          [this] {
+                              calculadora(linea(RolLinea::Cantidad));
+                              linea(RolLinea::Cantidad)->setFocus();
+                          }),
+                // Enter (or Tab) after the reference takes the line, as leaving the box by a click
+                // does; moved on to the next box, the focus would wrap round to the quantity, which
+                // leaving the reference takes for going back.
+                TeclaActo("CDBEdit2", Tecla::kEnterTab, [this] { salirReferencia(); })};
     // F10's choice: the line takes the article now; it is posted when the box is left.
     d.llenarLinea = [] { LlenarLineaElegida(lineas(), tablas().TB_ARTICULOS); };
     d.ganchos.rellenarLinea = [this](const std::string& r) { return llenarDeReferencia(r); };
     d.aviso = {"pn_Ref", "¡NO EXISTE ESA REFERENCIA!\n\nPulse ESCAPE para continuar"};
+    d.noCerrar = QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un registro.");
+    d.sinCerrar = [this] { return abierto() && LineaEditando() && isVisible(); };
     return d;
 }
 
@@ -160,11 +147,7 @@ TF_Traspaso::TF_Traspaso(QWidget* parent) : EditorLineas(describir(), parent)
     ModoConsulta();
 }
 
-TF_Traspaso::~TF_Traspaso()
-{
-    // The boxes, losing the focus as they go, no longer call back into the form.
-    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-}
+TF_Traspaso::~TF_Traspaso() { desconectarCajas(); }
 
 // The strip of choices above the lines: shops, date, tariff option, offers and OK.
 QWidget* TF_Traspaso::crearCabecera()
@@ -174,7 +157,7 @@ QWidget* TF_Traspaso::crearCabecera()
     auto tiendas = [this](const char* nombre) {
         auto* c = new QComboBox(panelEnvio);
         c->setObjectName(QString::fromLatin1(nombre));
-        for (int i = 1; i <= kTiendas; ++i) c->addItem(QStringLiteral("TIENDA %1").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < kTiendas; ++i) c->addItem(U(NombreTienda(i)));
         c->setCurrentIndex(-1);
         return c;
     };
@@ -291,21 +274,10 @@ void TF_Traspaso::modoEdicion()
 // Lines of an incoming transfer block both directions; an outgoing one's block receiving.
 bool TF_Traspaso::lineasPendientes(bool salida)
 {
-    SentidoLineas sentido = SentidoLineas::Ninguno;
-    platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    if (sentido == SentidoLineas::Salida && !salida) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida "
-                           "de mercancias."));
-        return true;
-    }
-    if (sentido == SentidoLineas::Entrada) {
-        error(
-            QStringLiteral("Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la "
-                           "entrada de mercancias."));
-        return true;
-    }
-    return false;
+    std::string texto;
+    platform::guarded([&] { texto = LineasPendientes(lineas(), salida); });
+    if (!texto.empty()) MD()->Error(U(texto));
+    return !texto.empty();
 }
 
 // The shops and options to choose, then OK.
@@ -397,18 +369,9 @@ docmodel::Hallazgo TF_Traspaso::llenarDeReferencia(const std::string& codigo)
     return docmodel::Hallazgo::Hallado;
 }
 
-void TF_Traspaso::borrarLinea()
+// Esc outside the line's boxes: the line being typed given up, back to browsing.
+void TF_Traspaso::finEntrada()
 {
-    QString texto;
-    platform::guarded([&] { texto = DeAnsi(lineas().FieldByName("DESCRIPCIO").AsString()); });
-    if (!MD()->ConfirmDeletion(QStringLiteral("Esta seguro de Borrar el Articulo : \r") + texto)) return;
-    documents::forms::BorrarLineaTecleada(lineasEnCurso(), docmodel::LineaPendiente::Descartar);
-    linea(RolLinea::Cantidad)->setFocus();
-}
-
-void TF_Traspaso::btn_finClick()
-{
-    lineasEnCurso().descartarLinea();
     panelEnvio->setEnabled(true);
     estado(QStringLiteral(" Consultando un registro"));
     ModoConsulta();
@@ -443,17 +406,10 @@ void TF_Traspaso::btn_continuarClick()
 
 void TF_Traspaso::GenerarDisco(const std::string& carpeta)
 {
-    DatosSalida d;
-    d.carpeta = carpeta;
-    d.dirAplicacion = Menu().DirAplicacion;
-    d.fechaTrabajo = Menu().FechaTrabajo;
+    DatosSalida d{.carpeta = carpeta, .dirAplicacion = Menu().DirAplicacion, .fechaTrabajo = Menu().FechaTrabajo};
     // The shop chosen now, else (lines left from another opening) the one they were typed for.
     int destino = tienda_D->currentIndex();
-    if (destino < 0)
-        platform::guarded([&] {
-            lineas().First();
-            destino = tienda_D->findText(DeAnsi(::AllTrim(lineas().FieldByName("TIENDA_D").AsString())));
-        });
+    if (destino < 0) platform::guarded([&] { destino = TiendaDeLineas(lineas()); });
     d.tiendaDestino = destino < 0 ? 0 : destino;
     estado(QStringLiteral(" Generando el disco"));
     ResultadoSalida r;
@@ -461,7 +417,7 @@ void TF_Traspaso::GenerarDisco(const std::string& carpeta)
     platform::guarded([&] { r = purchasing::GenerarDisco(tablas(), d); });
     platform::guarded([] { lineas().EnableControls(); });
     if (!r.hecho) {
-        error(kErrorSalida + QStringLiteral("\r") + U(r.error));
+        MD()->Error(U(TextoFalloSalida(r)));
         estado({});
         porLineas();
         return;
@@ -479,25 +435,18 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
         ModoConsulta();
         return;
     }
-    DatosEntrada d;
-    d.carpeta = carpeta;
-    d.dirAplicacion = Menu().DirAplicacion;
-    d.fechaTrabajo = Menu().FechaTrabajo;
+    const DatosEntrada d{.carpeta = carpeta, .dirAplicacion = Menu().DirAplicacion, .fechaTrabajo = Menu().FechaTrabajo};
     // The same set read again would raise the stock again.
     std::string copia;
     platform::guarded([&] { copia = CopiaRecibidaIgual(d); });
-    if (!copia.empty() &&
-        !MD()->ConfirmDefaultNo(QStringLiteral("Este traspaso ya se ha recibido:\rlos datos de ") + U(carpeta) +
-                                QStringLiteral(" son los de la copia ") + U(copia) +
-                                QStringLiteral(" de traspasos.\rSi lo recibe otra vez las existencias subirán otra "
-                                               "vez.\r¿Desea recibirlo otra vez?"))) {
+    if (!copia.empty() && !MD()->ConfirmDefaultNo(U(PreguntaRecibidaIgual(carpeta, copia)))) {
         ModoConsulta();
         return;
     }
     ResultadoLectura r;
     platform::guarded([&] { r = purchasing::LeerDisco(tablas(), d); });
     ModoConsulta();
-    if (!r.hecho) error(kErrorEntrada + QStringLiteral("\r") + U(r.error));
+    if (!r.hecho) MD()->Error(U(TextoFalloLectura(r)));
 }
 
 void TF_Traspaso::btn_okClick()
@@ -509,14 +458,11 @@ void TF_Traspaso::btn_okClick()
     platform::guarded([&] { r = AplicarTraspaso(tablas(), Menu().AnoTrabajo); });
     platform::guarded([] { lineas().EnableControls(); });
     ModoConsulta();
-    if (!r.hecho) {
-        error(QStringLiteral("Proceso de Entrada CON ERRORES!!\r") + U(r.error) +
-              QStringLiteral("\rLas líneas sin aplicar siguen en pantalla."));
-        return;
-    }
-    MD()->Inform(
-        QStringLiteral("Operacion finalizada!!\rLa operacion de entrada de mercancias ha finalizado.,\rHemos "
-                       "actualizado su fichero de articulos."));
+    if (!r.hecho) MD()->Error(U(TextoFalloAplicacion(r)));
+    else
+        MD()->Inform(
+            QStringLiteral("Operacion finalizada!!\rLa operacion de entrada de mercancias ha finalizado.,\rHemos "
+                           "actualizado su fichero de articulos."));
 }
 
 void TF_Traspaso::btn_borrarClick()
@@ -544,68 +490,15 @@ void TF_Traspaso::Btn_ImprimirClick()
     });
 }
 
-void TF_Traspaso::onFirst()
-{
-    platform::guarded([] {
-        if (!isEditState(lineas().State())) lineas().First();
-    });
-}
-
-void TF_Traspaso::onLast()
-{
-    platform::guarded([] {
-        if (!isEditState(lineas().State())) lineas().Last();
-    });
-}
-
 void TF_Traspaso::onLeave()
 {
-    if (mode() != Mode::Edicion) {
-        close();
+    // Over the not-found notice Esc only takes it away.
+    if (mode() == Mode::Edicion && QApplication::focusWidget() == linea(RolLinea::Referencia) &&
+        avisoReferencia()->isVisible()) {
+        ocultarAviso();
         return;
     }
-    if (QApplication::focusWidget() == linea(RolLinea::Referencia)) {
-        if (avisoReferencia()->isVisible()) ocultarAviso();
-        else linea(RolLinea::Cantidad)->setFocus();
-        return;
-    }
-    btn_finClick();
-}
-
-void TF_Traspaso::keyPressEvent(QKeyEvent* e)
-{
-    // The function keys act only while no line is being typed into.
-    switch (e->key()) {
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F8:
-    case Qt::Key_F9:
-    case Qt::Key_F12:
-        e->accept();
-        if (!navegando()) return;
-        switch (e->key()) {
-        case Qt::Key_F2: onAdd(); break;
-        case Qt::Key_F3: onDelete(); break;
-        case Qt::Key_F8: btn_borrarClick(); break;
-        case Qt::Key_F9: btn_discoClick(); break;
-        default: onDrawer(); break;
-        }
-        return;
-    case Qt::Key_F10:
-    case Qt::Key_F11: e->accept(); return;
-    default: break;
-    }
-    EditorLineas::keyPressEvent(e);
-}
-
-void TF_Traspaso::closeEvent(QCloseEvent* e)
-{
-    if (abierto() && LineaEditando() && isVisible()) {
-        aviso(QStringLiteral("No se puede cerrar la ventana : \rSe está insertando/editando un registro."));
-        e->ignore();
-        return;
-    }
-    EditorLineas::closeEvent(e);
+    EditorLineas::onLeave();
 }
 
 }  // namespace purchasing::forms

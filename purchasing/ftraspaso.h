@@ -37,19 +37,12 @@ public:
     QString SentidoTraspaso;                                   // "S" outgoing, "E" incoming, empty until F2, F3 or F9
 
 protected:
-    void onAdd() override { btn_entradaClick(); }
-    void onDelete() override { btn_salidaClick(); }
-    void onSearch() override {}
-    void onDrawer() override { Btn_ImprimirClick(); }
     void onPrior() override { lineasEnCurso().mover(-1); }
     void onNext() override { lineasEnCurso().mover(1); }
-    void onFirst() override;
-    void onLast() override;
     void onLeave() override;
     bool recordBeingEdited() const override { return false; }
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void finEntrada() override;
     void modoConsulta() override;
     void modoEdicion() override;
     void salirReferencia() override;
@@ -78,11 +71,9 @@ private:
     void empezarSentido(const QString& sentido, const QString& texto);
     void btn_continuarClick();
     void btn_okClick();
-    void btn_finClick();
     void porLineas();
     bool navegando() const;
     docmodel::Hallazgo llenarDeReferencia(const std::string& referencia);
-    void borrarLinea();
     void GenerarDisco(const std::string& carpeta);
     void LeerDisco(const std::string& carpeta);
 };

@@ -244,4 +244,9 @@ ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const st
     return r;
 }
 
+std::string TextoFalloAplicacion(const ResultadoAplicacion& r)
+{
+    return "Proceso de Entrada CON ERRORES!!\r" + r.error + "\rLas líneas sin aplicar siguen en pantalla.";
+}
+
 }  // namespace purchasing

@@ -46,4 +46,8 @@ struct ResultadoAplicacion {
 // before each line (its position from 1).
 ResultadoAplicacion AplicarTraspaso(datamodel::TDM_TABLAS& dm, int ano, const std::function<void(int linea)>& antes = {});
 
+// What the shop is told of an application that stopped (UTF-8, "\r" between lines): the line
+// at fault and why, and that the lines not applied are still there.
+std::string TextoFalloAplicacion(const ResultadoAplicacion& r);
+
 }  // namespace purchasing

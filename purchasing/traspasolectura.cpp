@@ -250,4 +250,17 @@ ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d, con
     return r;
 }
 
+std::string TextoFalloLectura(const ResultadoLectura& r)
+{
+    return "Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco parece "
+           "estar defectuoso!\r" +
+           r.error;
+}
+
+std::string PreguntaRecibidaIgual(const std::string& carpeta, const std::string& copia)
+{
+    return "Este traspaso ya se ha recibido:\rlos datos de " + carpeta + " son los de la copia " + copia +
+           " de traspasos.\rSi lo recibe otra vez las existencias subirán otra vez.\r¿Desea recibirlo otra vez?";
+}
+
 }  // namespace purchasing

@@ -59,11 +59,17 @@ bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm);
 // empty when there is none or the folder holds no lines file. A reading copies the set's
 // files as they are, so a set already received is known by them.
 std::string CopiaRecibidaIgual(const DatosEntrada& d);
+// The question before such a set is read again (the folder `carpeta`, the copy `copia`).
+std::string PreguntaRecibidaIgual(const std::string& carpeta, const std::string& copia);
 
 // Reads the set of `d.carpeta` into the empty `TB_TRASPASO` (open). Refused, with nothing
 // of the shop changed, when the set is missing, damaged or not a set, or when the table
 // holds lines. `antes`, when given, runs before each step.
 ResultadoLectura LeerDisco(datamodel::TDM_TABLAS& dm, const DatosEntrada& d,
                            const std::function<void(PasoEntrada)>& antes = {});
+
+// What the shop is told of a reading that failed (UTF-8, "\r" between lines): the disk
+// seems faulty, then where it stopped and why.
+std::string TextoFalloLectura(const ResultadoLectura& r);
 
 }  // namespace purchasing

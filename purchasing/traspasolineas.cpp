@@ -19,6 +19,34 @@ std::string recortado(const std::string& s)
 
 }  // namespace
 
+std::string NombreTienda(int posicion)
+{
+    const int n = posicion + 1;
+    return "TIENDA " + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string LineasPendientes(engine::TDvDbf& traspaso, bool salida)
+{
+    const SentidoLineas sentido = SentidoDeLineas(traspaso);
+    if (sentido == SentidoLineas::Salida && !salida)
+        return "Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida de "
+               "mercancias.";
+    if (sentido == SentidoLineas::Entrada)
+        return "Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la entrada de "
+               "mercancias.";
+    return {};
+}
+
+int TiendaDeLineas(engine::TDvDbf& traspaso)
+{
+    if (traspaso.IsEmpty()) return -1;
+    traspaso.First();
+    const std::string nombre = recortado(traspaso.FieldByName("TIENDA_D").AsString());
+    for (int i = 0; i < kTiendas; ++i)
+        if (NombreTienda(i) == nombre) return i;
+    return -1;
+}
+
 std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso)
 {
     std::vector<std::int32_t> lineas;

@@ -34,6 +34,11 @@ enum class SentidoLineas { Ninguno, Salida, Entrada };
 // The direction of the lines the table holds (Ninguno when it holds none).
 SentidoLineas SentidoDeLineas(engine::TDvDbf& traspaso);
 
+// What keeps the shop from starting to send (`salida`) or to receive while the table holds
+// lines (UTF-8, "\r" between lines): incoming lines keep it from both, outgoing ones from
+// receiving. Empty when nothing does.
+std::string LineasPendientes(engine::TDvDbf& traspaso, bool salida);
+
 // The live lines, by record number in the file's order; the table is back on the record
 // it stood on.
 std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso);
@@ -59,6 +64,15 @@ struct EleccionTraspaso {
     std::string origen, destino;
     platform::DateTime fecha{};
 };
+
+// The shops a transfer goes between, "TIENDA 01" to "TIENDA 20", by their position in that
+// list from 0.
+inline constexpr int kTiendas = 20;
+std::string NombreTienda(int posicion);
+
+// The shop the lines were typed for (the first line's TIENDA_D) as its position in the
+// list; -1 when the table holds no line or the line names none of the shops.
+int TiendaDeLineas(engine::TDvDbf& traspaso);
 
 // The current line takes the current article's data and the choices `e`.
 void LlenarLineaTraspaso(engine::TDvDbf& traspaso, engine::TDvDbf& articulos, const EleccionTraspaso& e);

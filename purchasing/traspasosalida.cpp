@@ -216,4 +216,11 @@ ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
     return r;
 }
 
+std::string TextoFalloSalida(const ResultadoSalida& r)
+{
+    return "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido "
+           "a\run disco defectuoso, cambie el disco y repita la operacion\r" +
+           r.error;
+}
+
 }  // namespace purchasing

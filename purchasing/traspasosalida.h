@@ -55,4 +55,8 @@ struct ResultadoSalida {
 ResultadoSalida GenerarDisco(datamodel::TDM_TABLAS& dm, const DatosSalida& d,
                              const std::function<void(PasoSalida, int linea)>& antes = {});
 
+// What the shop is told of a writing that failed (UTF-8, "\r" between lines): the disk may
+// be faulty, then where it stopped and why.
+std::string TextoFalloSalida(const ResultadoSalida& r);
+
 }  // namespace purchasing

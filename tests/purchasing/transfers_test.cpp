@@ -398,3 +398,67 @@ TEST_F(transfers, aTypedLineTakesItsArticleAndTheChoicesAndAChosenOneItsCost)
     t.Cancel();
     cerrar();
 }
+
+TEST_F(transfers, theLinesNameTheShopTheyWereTypedFor)
+{
+    EXPECT_EQ(purchasing::NombreTienda(0), "TIENDA 01");
+    EXPECT_EQ(purchasing::NombreTienda(purchasing::kTiendas - 1), "TIENDA 20");
+    tienda(raizA);
+    articulo(purchasingtest::primero());
+    abrir();
+    engine::TDvDbf& t = dm->TB_TRASPASO;
+    EXPECT_EQ(purchasing::TiendaDeLineas(t), -1);
+    linea("R1", 1, "0", false, "TIENDA 07");
+    EXPECT_EQ(purchasing::TiendaDeLineas(t), 6);
+    t.Edit();
+    t.FieldByName("TIENDA_D").SetAsString("TIENDA 21");
+    t.Post();
+    EXPECT_EQ(purchasing::TiendaDeLineas(t), -1);
+    cerrar();
+}
+
+TEST_F(transfers, aFailedWritingOrReadingSaysTheDiskMayBeFaultyThenWhy)
+{
+    purchasing::ResultadoSalida salida;
+    salida.error = "Copias:\rsin sitio";
+    EXPECT_EQ(purchasing::TextoFalloSalida(salida),
+              "Proceso de Salida CON ERRORES!!\rSe ha producido un error en la generacion del disco. Puede ser debido "
+              "a\run disco defectuoso, cambie el disco y repita la operacion\rCopias:\rsin sitio");
+    purchasing::ResultadoLectura lectura;
+    lectura.error = "No es un traspaso";
+    EXPECT_EQ(purchasing::TextoFalloLectura(lectura),
+              "Proceso de Entrada CON ERRORES!!\rSe ha producido un error en la recuperacion de datos.\rEl disco parece "
+              "estar defectuoso!\rNo es un traspaso");
+}
+
+TEST_F(transfers, linesOfOneDirectionKeepTheShopFromStartingTheOther)
+{
+    tienda(raizA);
+    articulo(purchasingtest::primero());
+    abrir();
+    engine::TDvDbf& t = dm->TB_TRASPASO;
+    EXPECT_EQ(purchasing::LineasPendientes(t, true), "");
+    EXPECT_EQ(purchasing::LineasPendientes(t, false), "");
+    linea("R1", 1, "0");
+    EXPECT_EQ(purchasing::LineasPendientes(t, true), "");
+    EXPECT_EQ(purchasing::LineasPendientes(t, false),
+              "Error en la operación!!\rHay mercancias pendientes de salir,\rFinalice primero la salida de mercancias.");
+    t.First();
+    purchasing::Marcar(t, purchasing::kMarcaEntrada);
+    const std::string entrada =
+        "Error en la operación!!\rHay mercancias pendientes de entrar,\rFinalice primero la entrada de mercancias.";
+    EXPECT_EQ(purchasing::LineasPendientes(t, true), entrada);
+    EXPECT_EQ(purchasing::LineasPendientes(t, false), entrada);
+    cerrar();
+}
+
+TEST_F(transfers, aStoppedApplicationAndASetReceivedBeforeAreToldInWords)
+{
+    purchasing::ResultadoAplicacion r;
+    r.error = "Línea 2:\rbloqueada";
+    EXPECT_EQ(purchasing::TextoFalloAplicacion(r),
+              "Proceso de Entrada CON ERRORES!!\rLínea 2:\rbloqueada\rLas líneas sin aplicar siguen en pantalla.");
+    EXPECT_EQ(purchasing::PreguntaRecibidaIgual("/media/usb", "E_datos_tz_2025_11_9_1.dbf"),
+              "Este traspaso ya se ha recibido:\rlos datos de /media/usb son los de la copia E_datos_tz_2025_11_9_1.dbf "
+              "de traspasos.\rSi lo recibe otra vez las existencias subirán otra vez.\r¿Desea recibirlo otra vez?");
+}
