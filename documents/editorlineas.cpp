@@ -78,6 +78,8 @@ EditorLineas::~EditorLineas() { soltarLineas(); }
 
 void EditorLineas::soltarLineas()
 {
+    // A lines-only editor's boxes, losing the focus as they go, no longer call back into it.
+    if (!d_.cabecera) desconectarCajas();
     // Freed in the middle of a line (an error on the way out): the pending line is given up.
     // Once closed the form has let its tables go, and the data module may have gone before it.
     if (!closed_ && det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
@@ -642,6 +644,13 @@ void EditorLineas::ocultarAviso()
     linea(RolLinea::Referencia)->setFocus();
 }
 
+bool EditorLineas::quitarAviso()
+{
+    if (!aviso_ || !aviso_->isVisible()) return false;
+    ocultarAviso();
+    return true;
+}
+
 void EditorLineas::exigirReferencia()
 {
     if (!ocupado_ && linea(RolLinea::Referencia)->text().trimmed().isEmpty()) linea(RolLinea::Referencia)->setFocus();
@@ -655,6 +664,8 @@ void EditorLineas::seleccionar(QLineEdit* c)
 
 void EditorLineas::onLeave()
 {
+    // A lines-only editor: over the not-found notice Esc only takes it away.
+    if (!d_.cabecera && quitarAviso()) return;
     if (mode() == Mode::Consulta) {
         close();
         return;

@@ -82,6 +82,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A lines-only editor says by `DescripcionEditor::sinCerrar` whether it may close.
+    bool recordBeingEdited() const override { return false; }
 
     // --- What an editor says or adds at its moments (nothing here) ------------------------
     enum class Momento { Nuevo, Anulando, Modificando, Linea };
@@ -141,6 +143,8 @@ protected:
     void anidarArticulos(const std::function<void()>& llenar);
     // The not-found notice taken away, the reference typed cleared and the focus back in it.
     void ocultarAviso();
+    // The same when the notice is shown (Esc over it only takes it away): false when it is not.
+    bool quitarAviso();
     // Entering the description or the price: nothing to describe or price before there is a
     // reference, the focus back in it (unless the focus moved is an act's own).
     void exigirReferencia();
@@ -171,7 +175,8 @@ protected:
     // it.
     void desconectarCajas();
     // As the form is freed: the line being typed given up, the lines let go and the tables
-    // closed (what the base does, for an editor whose lines table goes before the base).
+    // closed (what the base does, for an editor whose lines table goes before the base); a
+    // lines-only editor's boxes let go of it first.
     void soltarLineas();
     // The steps of an editor's own opening (`DescripcionEditor::abrir`), each with the words
     // (UTF-8) that tell its failure: the first step that fails stops the opening and is told,

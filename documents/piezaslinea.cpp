@@ -13,7 +13,8 @@ namespace documents::forms {
 
 DescripcionEditor DescripcionDeLineas()
 {
-    return {.cantidadUno = false,
+    return {.rejilla = "DBGrid1",
+            .cantidadUno = false,
             .avisoPanel = true,
             .salirAlPerderFoco = true,
             .sinTotales = true,

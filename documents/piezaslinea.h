@@ -20,7 +20,8 @@ namespace documents::forms {
 
 // No header, number nor totals; the caption as given; the form's own keys only; the buttons
 // at their size; the not-found notice panel; the reference and the line's last box left by
-// the mouse act as Enter; no quantity made 1; every line priced from its article.
+// the mouse act as Enter; no quantity made 1; every line priced from its article; the grid
+// named "DBGrid1".
 DescripcionEditor DescripcionDeLineas();
 
 // The keys of the not-found notice over the reference box `caja`: nothing is typed over it,

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
@@ -74,7 +73,6 @@ DescripcionEditor Tf_inventario::describir()
          .campo = "EXISTENCIA",
          .ancho = 70,
          .preparar = documents::forms::CajaCantidad}};
-    d.rejilla = "DBGrid1";
     d.columnas = std::move(columnas);
     d.barra = {"StatusIzquierda", "StatusDerecha"};
     d.paneles = {nullptr, "PN_LINEA"};
@@ -98,7 +96,6 @@ DescripcionEditor Tf_inventario::describir()
 
 Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent)
 {
-    AccionInventario.clear();
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
     // The position in the status bar, with a blank after it.
@@ -113,7 +110,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
 
 Tf_inventario::~Tf_inventario()
 {
-    desconectarCajas();
     // Freed with a row still being typed: it is given up; the rows posted stay for the
     // next count. The work table is this form's: it goes before the base.
     soltarLineas();
@@ -139,8 +135,6 @@ bool Tf_inventario::abrirTablas()
                        : QString();
         });
 }
-
-bool Tf_inventario::Editando() const { return isEditState(TB_TEMP.State()); }
 
 void Tf_inventario::onAdd()
 {
@@ -193,59 +187,41 @@ QString Tf_inventario::elegirReferencia()
 
 void Tf_inventario::onAccept()
 {
-    if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!MD()->Confirm(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"))) {
-        linea(RolLinea::Referencia)->setFocus();
-        return;
-    }
-    boton("btn_insertar")->setFocus();
-    estado(QStringLiteral(" Procesando la Actualización"));
-    ModoConsulta();
-    const ResultadoRecuento r = AplicarRecuento(TB_TEMP, tablas().TB_ARTICULOS);
-    std::string error;
-    if (r.hecho && VaciarRecuento(TB_TEMP, &error)) {
-        AccionInventario.clear();
-        close();
-        return;
-    }
-    // The count stays in progress with its rows: F5 can be pressed again.
-    MD()->Inform(
-        QString::fromStdString(r.hecho ? "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo."
-                                       : TextoFalloRecuento(r)));
-    estado(QStringLiteral(" Actualizando Inventario."));
-    ModoEdicion();
+    terminar(QStringLiteral("Finalizamos el proceso de Actualización de Inventario? \rActualización"),
+             QStringLiteral(" Procesando la Actualización"), false,
+             [this] { return TerminarRecuento(TB_TEMP, tablas().TB_ARTICULOS); });
 }
 
 void Tf_inventario::onCancel()
 {
+    terminar(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"),
+             QStringLiteral(" Cancelando la Actualización"), true, [this] { return CancelarRecuento(TB_TEMP); });
+}
+
+// F5 and F6: asked `pregunta`; yes: the row being typed given up when `descartar`, and the
+// count ended by `fin`, the form closed. A failure is told and the count stays in progress
+// with its rows, to be ended later.
+void Tf_inventario::terminar(const QString& pregunta, const QString& texto, bool descartar,
+                             const std::function<std::string()>& fin)
+{
     if (!abierto() || AccionInventario.isEmpty()) return;
-    if (!MD()->Confirm(QStringLiteral("Cancelamos el proceso de actualización de Inventario? \rCancelación"))) {
+    if (!MD()->Confirm(pregunta)) {
         linea(RolLinea::Referencia)->setFocus();
         return;
     }
     boton("btn_insertar")->setFocus();
-    lineasEnCurso().descartarLinea();
-    estado(QStringLiteral(" Cancelando la Actualización"));
+    if (descartar) lineasEnCurso().descartarLinea();
+    estado(texto);
     ModoConsulta();
-    std::string error;
-    if (VaciarRecuento(TB_TEMP, &error)) {
+    const std::string fallo = fin();
+    if (fallo.empty()) {
         AccionInventario.clear();
         close();
         return;
     }
-    MD()->Inform(
-        QString::fromStdString("No se ha podido cancelar el inventario :\r" + error + "\rEl inventario sigue en curso."));
+    MD()->Inform(QString::fromStdString(fallo));
     estado(QStringLiteral(" Actualizando Inventario."));
     ModoEdicion();
-}
-
-void Tf_inventario::onLeave()
-{
-    if (avisoReferencia()->isVisible()) {
-        ocultarAviso();
-        return;
-    }
-    close();
 }
 
 }  // namespace purchasing::forms

@@ -9,6 +9,7 @@
 // A lines-only editor: the button row, the row panel, the grid, the notice and the status bar
 // are the base's, built from its description; the row's road is reference, then count, and
 // leaving the count passes the row.
+#include <functional>
 #include <string>
 
 #include <QString>
@@ -26,7 +27,7 @@ public:
 
     // "A" while a count is in progress, empty otherwise.
     QString AccionInventario;
-    bool Editando() const;
+    bool Editando() const { return LineaEditando(); }
 
     engine::TDvDbf TB_TEMP;  // the work table "inventario.dbf"
 
@@ -34,8 +35,12 @@ protected:
     void onAdd() override;
     void onAccept() override;
     void onCancel() override;
-    void onLeave() override;
-    bool recordBeingEdited() const override { return false; }
+    // Counting or not, Esc asks to close (a count in progress refuses it), over the
+    // not-found notice only taking it away.
+    void onLeave() override
+    {
+        if (!quitarAviso()) close();
+    }
     void trasReferencia() override;
     QString elegirReferencia() override;
 
@@ -45,6 +50,7 @@ private:
     void llenarFila();
     void nuevoArticulo();
     void salirExistencia();
+    void terminar(const QString& pregunta, const QString& texto, bool descartar, const std::function<std::string()>& fin);
 };
 
 }  // namespace purchasing::forms

@@ -1,6 +1,5 @@
 #include "purchasing/ftraspaso.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,13 +14,11 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
-#include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezaslinea.h"
 #include "masters/botones.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/fields.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -32,7 +29,6 @@
 #include "purchasing/traspasolineas.h"
 #include "purchasing/traspasosalida.h"
 #include "shell/copias_soportes.h"
-#include "shell/opciones.h"
 
 namespace purchasing::forms {
 
@@ -45,11 +41,9 @@ using documents::forms::TeclaActo;
 using documents::forms::TeclaVentana;
 using masters::Menu;
 using platform::qt::MD;
-using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
-void aviso(const QString& texto) { MD()->MessageDlg(texto, platform::qt::mtWarning, platform::qt::mbOK); }
 QString U(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // A key button shown and working, or hidden and off.
@@ -59,6 +53,15 @@ void mostrar(std::initializer_list<QPushButton*> botones, bool si)
         b->setEnabled(si);
         b->setVisible(si);
     }
+}
+
+// A choice missing before going on: said, and the focus to its box.
+void incompleta(QWidget* caja, const char* falta)
+{
+    MD()->MessageDlg(QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar ") +
+                         QString::fromUtf8(falta),
+                     platform::qt::mtWarning, platform::qt::mbOK);
+    caja->setFocus();
 }
 
 datamodel::TDM_TABLAS& tablas() { return *datamodel::DM_TABLAS; }
@@ -78,12 +81,14 @@ DescripcionEditor TF_Traspaso::describir()
     d.objeto = "F_Traspaso";
     d.titulo = QStringLiteral("Movimiento de Artículos entre tiendas");
     d.cerrarAntes = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS};
-    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", [this] { btn_entradaClick(); }),
-                 otra("btn_salida", "F3 - Salida Mercancia", [this] { btn_salidaClick(); }),
+    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", [this] { empezarSentido(false); }),
+                 otra("btn_salida", "F3 - Salida Mercancia", [this] { empezarSentido(true); }),
                  otra("btn_borrar", "F8", [this] { btn_borrarClick(); }),
                  otra("btn_disco", "F9", [this] { btn_discoClick(); }),
                  otra("Btn_Imprimir", "F12", [this] { Btn_ImprimirClick(); }),
                  {"Btn_salir", QStringLiteral("Esc"), AccionBoton::Salir}};
+    // F2 and F3 are hidden while lines are typed.
+    d.botones[0].soloConsultando = d.botones[1].soloConsultando = true;
     d.linea = {EtiquetaLinea(QStringLiteral("Cantidad :")),
                {.nombre = "CDBEdit1",
                 .rol = RolLinea::Cantidad,
@@ -96,10 +101,9 @@ DescripcionEditor TF_Traspaso::describir()
                {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
     // Each button's key acts wherever the focus is; the act checks whether it may.
     d.teclasVentana = {
-        TeclaVentana(Qt::Key_F2, [this] { btn_entradaClick(); }), TeclaVentana(Qt::Key_F3, [this] { btn_salidaClick(); }),
-        TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }), TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }),
-        TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
-    d.rejilla = "DBGrid1";
+        TeclaVentana(Qt::Key_F2, [this] { empezarSentido(false); }),
+        TeclaVentana(Qt::Key_F3, [this] { empezarSentido(true); }), TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }),
+        TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }), TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
                   {"DESCRIPCIO", QStringLiteral("Descripción"), 380}};
@@ -147,8 +151,6 @@ TF_Traspaso::TF_Traspaso(QWidget* parent) : EditorLineas(describir(), parent)
     ModoConsulta();
 }
 
-TF_Traspaso::~TF_Traspaso() { desconectarCajas(); }
-
 // The strip of choices above the lines: shops, date, tariff option, offers and OK.
 QWidget* TF_Traspaso::crearCabecera()
 {
@@ -169,10 +171,8 @@ QWidget* TF_Traspaso::crearCabecera()
     FECHAOP->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     tarifa = new QComboBox(panelEnvio);
     tarifa->setObjectName(QStringLiteral("bsSkinComboBox1"));
-    tarifa->addItems({QStringLiteral("Pasa Todo"), QStringLiteral("Pasa Todo Sin Costos"),
-                      QStringLiteral("Pasa solo Tarifa 0"), QStringLiteral("Pasa solo Tarifa 1"),
-                      QStringLiteral("Pasa solo Tarifa 2"), QStringLiteral("Pasa solo Tarifa 3"),
-                      QStringLiteral("Pasa solo Tarifa 4"), QStringLiteral("Pasa solo Tarifa 5")});
+    tarifa->addItems({QStringLiteral("Pasa Todo"), QStringLiteral("Pasa Todo Sin Costos")});
+    for (int n = 0; n <= 5; ++n) tarifa->addItem(QStringLiteral("Pasa solo Tarifa %1").arg(n));
     tarifa->setPlaceholderText(QStringLiteral("Pasa Todo"));
     tarifa->setCurrentIndex(-1);
     CheckOfertas = new QCheckBox(QStringLiteral("Pasar Ofertas fijadas"), panelEnvio);
@@ -252,74 +252,45 @@ void TF_Traspaso::porLineas()
 {
     SentidoLineas sentido = SentidoLineas::Ninguno;
     platform::guarded([&] { sentido = SentidoDeLineas(lineas()); });
-    const bool hay = sentido != SentidoLineas::Ninguno;
-    mostrar({boton("btn_borrar")}, hay);
-    const bool salida = sentido == SentidoLineas::Salida;
-    mostrar({boton("btn_disco")}, salida);
+    mostrar({boton("btn_borrar")}, sentido != SentidoLineas::Ninguno);
+    mostrar({boton("btn_disco")}, sentido == SentidoLineas::Salida);
     btn_ok->setVisible(sentido == SentidoLineas::Entrada && mode() != Mode::Edicion);
 }
 
-void TF_Traspaso::modoConsulta()
-{
-    mostrar({boton("btn_entrada"), boton("btn_salida")}, true);
-    porLineas();
-}
+void TF_Traspaso::modoEdicion() { btn_ok->hide(); }
 
-void TF_Traspaso::modoEdicion()
+// F3 (`salida`) or F2: the shops and options to choose, then OK.
+void TF_Traspaso::empezarSentido(bool salida)
 {
-    mostrar({boton("btn_entrada"), boton("btn_salida")}, false);
-    btn_ok->hide();
-}
-
-// Lines of an incoming transfer block both directions; an outgoing one's block receiving.
-bool TF_Traspaso::lineasPendientes(bool salida)
-{
-    std::string texto;
-    platform::guarded([&] { texto = LineasPendientes(lineas(), salida); });
-    if (!texto.empty()) MD()->Error(U(texto));
-    return !texto.empty();
-}
-
-// The shops and options to choose, then OK.
-void TF_Traspaso::empezarSentido(const QString& sentido, const QString& texto)
-{
+    if (!navegando() || mode() == Mode::Edicion) return;
+    // Lines of an incoming transfer block both directions; an outgoing one's block receiving.
+    std::string pendientes;
+    platform::guarded([&] { pendientes = LineasPendientes(lineas(), salida); });
+    if (!pendientes.empty()) {
+        MD()->Error(U(pendientes));
+        return;
+    }
+    boton("btn_entrada")->hide();
+    boton("btn_salida")->hide();
+    if (salida) porLineas();
+    else mostrar({boton("btn_disco")}, false);
     panelEnvio->setEnabled(true);
-    SentidoTraspaso = sentido;
+    SentidoTraspaso = QLatin1String(salida ? "S" : "E");
     btn_seguir->show();
-    barra().izquierda->setText(texto);
+    barra().izquierda->setText(salida ? QStringLiteral(" Salida de Mercancias.")
+                                      : QStringLiteral(" Entrada de Mercancias."));
     tienda_o->setFocus();
-}
-
-void TF_Traspaso::btn_salidaClick()
-{
-    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(true)) return;
-    mostrar({boton("btn_entrada"), boton("btn_salida")}, false);
-    porLineas();
-    empezarSentido(QStringLiteral("S"), QStringLiteral(" Salida de Mercancias."));
-}
-
-void TF_Traspaso::btn_entradaClick()
-{
-    if (!navegando() || mode() == Mode::Edicion || lineasPendientes(false)) return;
-    mostrar({boton("btn_entrada"), boton("btn_salida"), boton("btn_disco")}, false);
-    empezarSentido(QStringLiteral("E"), QStringLiteral(" Entrada de Mercancias."));
 }
 
 void TF_Traspaso::btn_seguirClick()
 {
     if (tienda_o->currentIndex() < 0 || tienda_D->currentIndex() < 0) {
-        aviso(
-            QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tienda "
-                           "origen y destino."));
-        tienda_o->setFocus();
+        incompleta(tienda_o, "la tienda origen y destino.");
         return;
     }
     const bool salida = SentidoTraspaso == QLatin1String("S");
     if (salida && tarifa->currentIndex() < 0) {
-        aviso(
-            QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la tarifa a "
-                           "traspazar."));
-        tarifa->setFocus();
+        incompleta(tarifa, "la tarifa a traspazar.");
         return;
     }
     btn_seguir->hide();
@@ -334,27 +305,11 @@ void TF_Traspaso::btn_seguirClick()
     linea(RolLinea::Cantidad)->setFocus();
 }
 
+// Left blank, by a key or the mouse, the reference keeps the focus: a line is typed from it.
 void TF_Traspaso::salirReferencia()
 {
-    TCDBEdit* referencia = linea(RolLinea::Referencia);
-    if (mode() != Mode::Edicion || !LineaEditando() || QApplication::activeWindow() != window()) return;
-    if (QApplication::focusWidget() == linea(RolLinea::Cantidad)) return;
-    if (avisoReferencia()->isVisible()) {
-        enfocar(referencia);
-        return;
-    }
-    tomarTecleado();
-    std::string codigo;
-    platform::guarded([&] { codigo = lineas().FieldByName("REFERENCIA").AsString(); });
-    switch (lineasEnCurso().salirReferencia(codigo).hallazgo) {
-    case docmodel::Hallazgo::Nada: enfocar(referencia); return;
-    case docmodel::Hallazgo::Hallado:
-        // Posted (the data module prices it by the tariff option) and the next line started;
-        // a refused post leaves the line as typed, to be taken again from its reference.
-        enfocar(lineasEnCurso().pasarLinea() ? linea(RolLinea::Cantidad) : referencia);
-        return;
-    default: documents::forms::ReferenciaNoHallada(avisoReferencia(), this, lineas(), referencia);
-    }
+    if (LineaEditando() && linea(RolLinea::Referencia)->text().trimmed().isEmpty()) enfocar(linea(RolLinea::Referencia));
+    else EditorLineas::salirReferencia();
 }
 
 // The line takes the article of the typed reference, with the choices of the strip.
@@ -392,10 +347,7 @@ void TF_Traspaso::btn_continuarClick()
 {
     const std::string carpeta = shell::SoporteElegido(soporte);
     if (carpeta.empty()) {
-        aviso(
-            QStringLiteral("Datos Incompletos!! \rAntes de seguir con la operacion\rdebe seleccionar la ubicación "
-                           "de los datos."));
-        soporte->setFocus();
+        incompleta(soporte, "la ubicación de los datos.");
         return;
     }
     pn_ubicacion->hide();
@@ -488,17 +440,6 @@ void TF_Traspaso::Btn_ImprimirClick()
         Tprn_traspazo listado(&fuente, Menu());
         datamodel::forms::TQRStandardPreview::ShowModal(listado, this);
     });
-}
-
-void TF_Traspaso::onLeave()
-{
-    // Over the not-found notice Esc only takes it away.
-    if (mode() == Mode::Edicion && QApplication::focusWidget() == linea(RolLinea::Referencia) &&
-        avisoReferencia()->isVisible()) {
-        ocultarAviso();
-        return;
-    }
-    EditorLineas::onLeave();
 }
 
 }  // namespace purchasing::forms

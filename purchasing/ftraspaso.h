@@ -31,7 +31,6 @@ class TF_Traspaso : public documents::forms::EditorLineas {
     Q_OBJECT
 public:
     explicit TF_Traspaso(QWidget* parent = nullptr);
-    ~TF_Traspaso() override;
 
     QString ModoTraspaso() const { return modeText(mode()); }  // "Consulta" or "Edicion"
     QString SentidoTraspaso;                                   // "S" outgoing, "E" incoming, empty until F2, F3 or F9
@@ -39,13 +38,14 @@ public:
 protected:
     void onPrior() override { lineasEnCurso().mover(-1); }
     void onNext() override { lineasEnCurso().mover(1); }
-    void onLeave() override;
-    bool recordBeingEdited() const override { return false; }
     void showEvent(QShowEvent* e) override;
     void finEntrada() override;
-    void modoConsulta() override;
+    void modoConsulta() override { porLineas(); }
     void modoEdicion() override;
     void salirReferencia() override;
+    // The line posted (the data module prices it by the tariff option) and the next one
+    // started once the reference's leave is over; a refused post leaves the line as typed.
+    void trasReferencia() override { pasarLinea(true); }
     QWidget* crearCabecera() override;
 
 private:
@@ -61,14 +61,11 @@ private:
     documents::forms::DescripcionEditor describir();
     bool abrirTablas();
     void crearAbajo();
-    void btn_entradaClick();
-    void btn_salidaClick();
     void btn_borrarClick();
     void btn_discoClick();
     void Btn_ImprimirClick();
     void btn_seguirClick();
-    bool lineasPendientes(bool salida);
-    void empezarSentido(const QString& sentido, const QString& texto);
+    void empezarSentido(bool salida);
     void btn_continuarClick();
     void btn_okClick();
     void porLineas();

@@ -142,6 +142,22 @@ std::string TextoFalloRecuento(const ResultadoRecuento& r)
            "\rEl inventario sigue en curso: pulse F5 para terminarlo.";
 }
 
+std::string TerminarRecuento(engine::TDvDbf& temp, engine::TDvDbf& articulos)
+{
+    const ResultadoRecuento r = AplicarRecuento(temp, articulos);
+    if (!r.hecho) return TextoFalloRecuento(r);
+    std::string error;
+    if (VaciarRecuento(temp, &error)) return {};
+    return "No se ha podido vaciar el inventario :\r" + error + "\rPulse F5 para terminarlo.";
+}
+
+std::string CancelarRecuento(engine::TDvDbf& temp)
+{
+    std::string error;
+    if (VaciarRecuento(temp, &error)) return {};
+    return "No se ha podido cancelar el inventario :\r" + error + "\rEl inventario sigue en curso.";
+}
+
 void LlenarFilaInventario(engine::TDvDbf& temp, engine::TDvDbf& articulos, const std::string& referencia)
 {
     temp.FieldByName("CODIGO").SetAsInteger(articulos.FieldByName("CODIGO").AsInteger());

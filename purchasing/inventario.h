@@ -61,4 +61,13 @@ bool VaciarRecuento(engine::TDvDbf& temp, std::string* error = nullptr);
 // The message naming the row that could not be applied ("\r" a line break).
 std::string TextoFalloRecuento(const ResultadoRecuento& r);
 
+// F5's end of a count: applied, then its rows removed. Empty when both were done; otherwise
+// what to tell ("\r" a line break): the count is still in progress with its rows, and F5
+// ends it later.
+std::string TerminarRecuento(engine::TDvDbf& temp, engine::TDvDbf& articulos);
+
+// F6's end of a count: its rows removed, no stock changed. Empty when done; otherwise what
+// to tell, the count still in progress.
+std::string CancelarRecuento(engine::TDvDbf& temp);
+
 }  // namespace purchasing

@@ -277,6 +277,54 @@ TEST_F(inventory, applyingTheSameCountAgainGivesTheSameStock)
     temp.Close();
 }
 
+// The two ends of a count as rules: F5's sets the counted stock and empties the rows, F6's
+// empties them and sets nothing; an emptying refused by a full disk answers what to tell and
+// leaves the rows for a later end, which then finishes it.
+TEST_F(inventory, theEndsOfACountSayWhatStoppedThem)
+{
+    namespace pf = platform::faults;
+    engine::TDvDbf temp;
+    purchasing::PrepararTablaInventario(temp, menu->DirDatos);
+    temp.Open();
+    auto contada = [&](int codigo, double cantidad) {
+        temp.Append();
+        temp.FieldByName("CODIGO").SetAsInteger(codigo);
+        temp.FieldByName("EXISTENCIA").SetAsFloat(cantidad);
+        temp.Post();
+    };
+    engine::TDvDbf& a = dm->TB_ARTICULOS;
+    a.Open();
+    const std::string lleno = platform::kDiskFullText;
+
+    contada(1, 4);
+    contada(2, 6.5);
+    pf::armFull(1);
+    const std::string aplicado = purchasing::TerminarRecuento(temp, a);
+    EXPECT_GT(pf::failed(), 0);
+    pf::disarm();
+    // The articles are set and committed before the rows are removed: the emptying is refused.
+    EXPECT_EQ(aplicado, "No se ha podido vaciar el inventario :\r" + lleno + "\rPulse F5 para terminarlo.");
+    EXPECT_EQ(filas(), 2u);
+    const std::map<std::string, std::string> expected = {{"1", "4.00"}, {"2", "6.50"}, {"3", "10.00"}, {"4", "2.00"}};
+    EXPECT_EQ(existencias(), expected);
+    EXPECT_EQ(purchasing::TerminarRecuento(temp, a), "");
+    EXPECT_EQ(filas(), 0u);
+    EXPECT_EQ(existencias(), expected);
+
+    contada(3, 1);
+    pf::armFull(1);
+    const std::string cancelado = purchasing::CancelarRecuento(temp);
+    EXPECT_GT(pf::failed(), 0);
+    pf::disarm();
+    EXPECT_EQ(cancelado, "No se ha podido cancelar el inventario :\r" + lleno + "\rEl inventario sigue en curso.");
+    EXPECT_EQ(filas(), 1u);
+    EXPECT_EQ(purchasing::CancelarRecuento(temp), "");
+    EXPECT_EQ(filas(), 0u);
+    EXPECT_EQ(existencias(), expected);
+    a.Close();
+    temp.Close();
+}
+
 TEST_F(inventory, aRowTakesTheArticlesDataAndItsStockAsTheStart)
 {
     engine::TDvDbf temp;
