@@ -69,12 +69,16 @@ void LineasEnCurso::nuevaLinea()
 
 void LineasEnCurso::navegar(int paso)
 {
-    if (!hayLineas()) return;
+    if (hayLineas()) Navegar(det_, paso);
+}
+
+void Navegar(engine::TDvDbf& tabla, int paso)
+{
     guarded([&] {
-        if (paso == -1) det_.Prior();
-        else if (paso == 1) det_.Next();
-        else if (paso == -2) det_.First();
-        else det_.Last();
+        if (paso == -1) tabla.Prior();
+        else if (paso == 1) tabla.Next();
+        else if (paso == -2) tabla.First();
+        else tabla.Last();
     });
 }
 

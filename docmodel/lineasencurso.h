@@ -121,6 +121,10 @@ private:
     std::string motivo_;
 };
 
+// The table's current record moved, the engine's refusal reported by the application's
+// handler: -1 prior, 1 next, -2 first, 2 last.
+void Navegar(engine::TDvDbf& tabla, int paso);
+
 // A table of lines alone (a transfer's, a count's): the line being typed given up and the
 // next (1) or prior (-1) line shown. False with no lines.
 // `trasNueva`, when not 0: a new line given up shows the first (-2) or the last (2) line

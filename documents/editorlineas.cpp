@@ -236,10 +236,8 @@ void EditorLineas::crearLinea()
                 break;
             case RolLinea::Referencia:
                 c->setToolTip(QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo"));
-                new masters::forms::TFiltroExcluye(c, [] {
-                    const char prefijo = Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora);
-                    return prefijo == '1' ? QStringLiteral("Ww") : prefijo == '2' ? QStringLiteral("|") : QString();
-                });
+                new masters::forms::TFiltroExcluye(
+                    c, [] { return PrefijoLectora(Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)); });
                 break;
             case RolLinea::Precio: new masters::forms::TFiltroImporte(c, true); break;
             case RolLinea::Descuento:
@@ -805,10 +803,8 @@ bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
         tomarTecleado();
     // The reader's prefix typed in the quantity goes to the reference and is not kept.
     if (watched == linea(RolLinea::Cantidad)) {
-        const char prefijo = Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora);
         const QString t = k->text();
-        if ((prefijo == '1' && (t == QLatin1String("W") || t == QLatin1String("w"))) ||
-            (prefijo == '2' && t == QLatin1String("|"))) {
+        if (t.size() == 1 && PrefijoLectora(Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)).contains(t)) {
             linea(RolLinea::Referencia)->setFocus();
             return true;
         }

@@ -8,6 +8,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
+#include "documents/lineapresupuesto.h"
 #include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
@@ -69,11 +70,8 @@ void TfVenta::BuscarReferencia(OrigenBusqueda origen)
 
 void TfVenta::ArticuloEnLinea(engine::TDvDbf& a, const std::string& referencia)
 {
-    det_.FieldByName("CODIGO").SetAsInteger(a.FieldByName("CODIGO").AsInteger());
-    det_.FieldByName("FAMILIA").SetValue(a.FieldByName("FAMILIA").Value());
+    documents::CopiarArticuloLinea(det_, cab_, a, referencia);
     det_.FieldByName("DESCRIPCIO").SetAsString(a.FieldByName("DESCRIPCIO").AsString());
-    det_.FieldByName("FECHA").SetValue(cab_.FieldByName("FECHA").Value());
-    det_.FieldByName("REFERENCIA").SetAsString(referencia);
 }
 
 void TfVenta::MostrarStock(engine::TDvDbf& a)

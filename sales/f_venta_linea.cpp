@@ -23,6 +23,8 @@
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "docmodel/lineasencurso.h"
+#include "documents/busquedaarticulo.h"
+#include "documents/piezaslinea.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
@@ -63,13 +65,6 @@ void enviarComo(QWidget* w, QKeyEvent* e, QChar c)
 {
     QKeyEvent otra(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
     QApplication::sendEvent(w, &otra);
-}
-
-// The bar-code reader's prefix, by the separator setting: the code that follows is a
-// reference.
-bool esPrefijoLectora(QChar c, char lectora)
-{
-    return (lectora == '1' && (c == QLatin1Char('W') || c == QLatin1Char('w'))) || (lectora == '2' && c == QLatin1Char('|'));
 }
 
 // Only these characters type into a number box; the rest are swallowed.
@@ -218,7 +213,7 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
     if (!Escribe(e)) return false;
     const QChar c = e->text().at(0);
     // The bar-code reader's prefix: the code that follows goes to the reference.
-    if (esPrefijoLectora(c, menu_.OpcionesGenerales.En(Opcion::SeparadorLectora))) {
+    if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(c)) {
         dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
@@ -253,7 +248,8 @@ bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
     if (!avisoReferencia_->isHidden()) return true;
-    if (esPrefijoLectora(e->text().at(0), menu_.OpcionesGenerales.En(Opcion::SeparadorLectora))) return true;
+    if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0)))
+        return true;
     // References are kept in capitals.
     return Mayusculas(referencia_, e);
 }
@@ -332,18 +328,15 @@ void TfVenta::SalirReferencia()
     const bool preciosLibres = tipo_.preciosLibresSalvoS ? fijos != 'S' : fijos == 'N';
     if (libre || preciosLibres) bloquearLinea(false);
 
-    const std::string buscada = recorte(referencia.AsString(), soloFinal);
-    engine::TDvDbf& referencias = dm_.TB_REFERENCIA;
-    if (!referencias.FindExact(buscada)) {
+    const documents::ArticuloHallado hallado = documents::ArticuloDeReferencia(recorte(referencia.AsString(), soloFinal));
+    if (hallado == documents::ArticuloHallado::NoReferencia) {
         NoExiste();
         return;
     }
-    engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
-    const std::string codigo = recorte(referencias.FieldByName("CODIGO").AsString(), false);
     // A reference whose article is gone: the line stays as typed and the focus moves on.
-    if (!articulos.FindExact(codigo)) return;
-
-    ArticuloEnLinea(articulos, referencias.FieldByName("REFERENCIA").AsString());
+    if (hallado == documents::ArticuloHallado::SinArticulo) return;
+    engine::TDvDbf& articulos = dm_.TB_ARTICULOS;
+    ArticuloEnLinea(articulos, dm_.TB_REFERENCIA.FieldByName("REFERENCIA").AsString());
     MostrarStock(articulos);
 
     PrecioLinea(articulos, {lineaEtiqueta_, true}, PasoPrecio::Completo, 1000);

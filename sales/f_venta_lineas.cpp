@@ -1,9 +1,11 @@
 // Browsing finished sales and keeping the lines table on the shown sale's lines.
 #include <QPushButton>
+#include <map>
 
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
+#include "docmodel/lineasencurso.h"
 #include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
@@ -20,18 +22,10 @@ bool TfVenta::LineasQuietas() const { return tablasAbiertas_ && DT_DET.State() =
 
 void TfVenta::Mover(int tecla)
 {
-    if (!tablasAbiertas_) return;
+    const std::map<int, int> pasos{{Qt::Key_PageUp, -1}, {Qt::Key_PageDown, 1}, {Qt::Key_Home, -2}, {Qt::Key_End, 2}};
+    if (!tablasAbiertas_ || !pasos.count(tecla)) return;
     // Browsing walks the sales; while a sale is entered the same keys walk its lines.
-    engine::TDvDbf& t = modoVenta_ == Modo::Consulta ? cab_ : det_;
-    platform::guarded([&] {
-        switch (tecla) {
-        case Qt::Key_PageUp: t.Prior(); break;
-        case Qt::Key_PageDown: t.Next(); break;
-        case Qt::Key_End: t.Last(); break;
-        case Qt::Key_Home: t.First(); break;
-        default: break;
-        }
-    });
+    docmodel::Navegar(modoVenta_ == Modo::Consulta ? cab_ : det_, pasos.at(tecla));
 }
 
 namespace {
@@ -112,11 +106,7 @@ void TfVenta::BuscarPrecios()
 void TfVenta::RecalcularYMover(int paso)
 {
     if (!Navegando() || cab_.IsEmpty()) return;
-    platform::guarded([&] {
-        RecalcularVenta();
-        if (paso < 0) cab_.Prior();
-        else cab_.Next();
-    });
+    if (platform::guarded([&] { RecalcularVenta(); })) docmodel::Navegar(cab_, paso < 0 ? -1 : 1);
 }
 
 }  // namespace sales::forms

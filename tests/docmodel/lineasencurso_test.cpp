@@ -265,3 +265,29 @@ TEST_F(lineas, aNewRowTakenOutAfterAFailedWriteIsPutBackAsTyped)
 }
 
 }  // namespace
+
+TEST_F(lineas, aTableIsWalkedByItsStepsWhetherLinesAreTypedOrNot)
+{
+    lin->escribir(true);
+    lin->empezarLinea();
+    fila(1, "A1");
+    fila(2, "A2");
+    fila(3, "A1");
+    lin->cerrarLinea();
+    lin->escribir(false);
+    auto cantidad = [this] { return tb.FieldByName("CANTIDAD").AsFloat(); };
+    // A header's table is walked the same way: the steps need no lines model.
+    docmodel::Navegar(tb, -2);
+    EXPECT_DOUBLE_EQ(cantidad(), 1);
+    docmodel::Navegar(tb, 1);
+    EXPECT_DOUBLE_EQ(cantidad(), 2);
+    docmodel::Navegar(tb, 2);
+    EXPECT_DOUBLE_EQ(cantidad(), 3);
+    docmodel::Navegar(tb, -1);
+    EXPECT_DOUBLE_EQ(cantidad(), 2);
+    // Past either end the table stays on its end row.
+    docmodel::Navegar(tb, -2);
+    docmodel::Navegar(tb, -1);
+    EXPECT_DOUBLE_EQ(cantidad(), 1);
+    EXPECT_TRUE(reported.empty());
+}
