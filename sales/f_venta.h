@@ -412,7 +412,7 @@ private:
     // After the operator (cash) or the client (credit): the header stored once and kept in
     // edit, its lines shown, a line to type into.
     void EmpezarLineas();
-    bool CabeceraEnCambio() const;
+    bool CabeceraEnCambio() const { return CabeceraEditando(); }
     // Runs a form of the main window's registry (with ContextoLlamada 999 when `contexto`);
     // false when none is registered there (the user is told).
     bool AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto = true);
