@@ -412,7 +412,7 @@ private:
     // After the operator (cash) or the client (credit): the header stored once and kept in
     // edit, its lines shown, a line to type into.
     void EmpezarLineas();
-    bool CabeceraEnCambio() const;
+    bool CabeceraEnCambio() const { return CabeceraEditando(); }
     // Runs a form of the main window's registry (with ContextoLlamada 999 when `contexto`);
     // false when none is registered there (the user is told).
     bool AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto = true);
@@ -512,6 +512,9 @@ private:
     // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
     std::unique_ptr<FacturacionVenta> facturacion_;
     void ConectarFactura();
+    // The clicks of F6 and of the invoice's "X".
+    void Facturar() { facturacion_->Facturar(); }
+    void QuitarFactura() { facturacion_->QuitarFactura(); }
     QString ElegirClienteFactura();
     void ReabrirVentas();
 
@@ -535,6 +538,7 @@ private:
     std::unique_ptr<TicketsVenta> tickets_;
     // The printed documents of the shown sale (F11), the tickets page of direct invoicing.
     std::unique_ptr<DocumentosVenta> documentos_;
+    void ImprimirDocumento() { documentos_->Imprimir(); }
 
     // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
     DispositivosVenta* dispositivos_ = nullptr;

@@ -16,6 +16,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
+#include "masters/anidado.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/money.h"
@@ -38,27 +39,12 @@ constexpr int kMantenimientoClientes = 1;
 // The points dialog of a sale has no button of the main window: it is registered past the
 // section's eight sub-buttons.
 constexpr int kPuntosVenta = 9;
-constexpr int kContextoVenta = 999;
 
 const QString kOperadorIncorrecto = QStringLiteral("Valor Incorrecto ::\rEl operador debe ser (1-20).");
 const QString kClienteNoEncontrado = QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos.");
 const QString kClientesVacia = QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar.");
 
-bool soloDigitos(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace) return false;
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint()) return false;  // moves and editing keys pass
-    return !(t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9'));
-}
-
 }  // namespace
-
-bool TfVenta::CabeceraEnCambio() const
-{
-    const platform::DataSetState s = DT_CAB.State();
-    return platform::isEditMode(s);
-}
 
 void TfVenta::btn_insertarClick()
 {
@@ -150,15 +136,14 @@ bool TfVenta::CLIENTEKeyDown(QKeyEvent* e)
         Busca_cli();
         return true;
     }
-    return soloDigitos(e);
+    // Digits only, as in the operator.
+    return SoloCifras(e, false);
 }
 
 void TfVenta::CLIENTEExit()
 {
     if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
-    const std::string nombre = cab_.FieldByName("D_NOMBRE").AsString();
-    const bool sinNombre = nombre.find_first_not_of(' ') == std::string::npos;
-    if (sinNombre && cab_.FieldByName("CLIENTE").AsInteger() != 0) {
+    if (!documento().codigoConocido("CLIENTE", "D_NOMBRE")) {
         MD()->MessageDlg(kClienteNoEncontrado, platform::qt::mtWarning, platform::qt::mbOK);
         cab_.FieldByName("CLIENTE").SetAsInteger(0);
         cliente_->setFocus();
@@ -172,7 +157,7 @@ void TfVenta::Busca_cli()
 {
     engine::TDvDbf& clientes = dm_.TB_CLIENTES;
     if (!clientes.Active() || clientes.IsEmpty()) {
-        MD()->MessageDlg(kClientesVacia, platform::qt::mtInformation, platform::qt::mbOK);
+        MD()->Inform(kClientesVacia);
         return;
     }
     const QString codigo = ElegirCliente(QStringLiteral("Búsqueda en el Fichero de Clientes"));
@@ -184,21 +169,12 @@ bool TfVenta::AbrirFormulario(int seccion, int boton, const QString& nombre, boo
 {
     const shell::FormOpener* abrir = shell::FormFor(seccion, boton);
     if (!abrir) {
-        MD()->MessageDlg(QStringLiteral("Aviso : \rEl ") + nombre + QStringLiteral(" no está disponible en este programa."),
-                         platform::qt::mtInformation, platform::qt::mbOK);
+        MD()->Inform(QStringLiteral("Aviso : \rEl ") + nombre + QStringLiteral(" no está disponible en este programa."));
         return false;
     }
-    // The form leaves the shared tables open for the sale when called from here.
-    const int antes = menu_.ContextoLlamada;
-    if (contexto) menu_.ContextoLlamada = kContextoVenta;
-    try {
-        (*abrir)();
-    } catch (...) {
-        menu_.ContextoLlamada = antes;
-        platform::guarded([] { throw; });
-        return true;
-    }
-    menu_.ContextoLlamada = antes;
+    // The form leaves the shared tables open for the sale when called from here, as when it
+    // is nested in any other form.
+    platform::guarded([&] { contexto ? masters::forms::ComoAnidado(*abrir) : (*abrir)(); });
     return true;
 }
 

@@ -58,7 +58,7 @@ std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& ti
         {Tipo::Etiqueta, nullptr, 0, 8, 1, QStringLiteral("Factura Nº")},
         {Tipo::Caja, "FACTURA", 0, 9, 1},
         {Tipo::Boton, "BTN_BORRAFAC", 0, 10, 1, QStringLiteral("X"),
-         QStringLiteral("Borrar la asignación actual del Nº de Factra")},
+         QStringLiteral("Borrar la asignación actual del Nº de Factra"), &TfVenta::QuitarFactura},
         {Tipo::Boton, "bsSkinSpeedButton5", 0, 11, 1, QStringLiteral("_"),
          QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"), &TfVenta::btnMinimizarClick},
         {Tipo::Etiqueta, nullptr, 1, 0, 1, QStringLiteral("Cliente :")},
@@ -97,11 +97,12 @@ std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
         {"Btn_modificar", QStringLiteral("F4"), QString(), true, &TfVenta::Btn_modificarClick},
         {"btn_cliente", QStringLiteral("F5"), QStringLiteral("Registrar un nuevo cliente en la base de datos"), true,
          &TfVenta::btn_clienteClick},
-        {"btn_factura", QStringLiteral("F6"), QStringLiteral("Facturar el Albarán/Ticket actual"), true},
+        {"btn_factura", QStringLiteral("F6"), QStringLiteral("Facturar el Albarán/Ticket actual"), true, &TfVenta::Facturar},
         {"Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
         {"Btn_Imprimir_t", QStringLiteral("F9"), QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
         {"Btn_Busca", QStringLiteral("F10"), QString(), true, &TfVenta::Btn_BuscaClick},
-        {"Btn_Imprimir_A", QStringLiteral("F11"), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"), true},
+        {"Btn_Imprimir_A", QStringLiteral("F11"), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"), true,
+         &TfVenta::ImprimirDocumento},
         {"btn_dev", QStringLiteral("Dev."), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.

@@ -52,24 +52,17 @@ void TfVenta::btn_finClick()
 
 bool TfVenta::GuardarVenta()
 {
-    try {
-        // The sale first: the line being typed, then the header (the data module's rules
-        // run with them).
+    // The sale first: the line being typed, then the header (the data module's rules run
+    // with them).
+    const bool venta = platform::guarded([&] {
         if (platform::isEditState(DT_DET.State())) det_.Post();
         if (platform::isEditState(DT_CAB.State())) cab_.Post();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        return false;
-    }
-    try {
-        cobro_->GuardarPendiente();
-    } catch (...) {
-        platform::handleException(std::current_exception());
-        // The sale is stored but its debt is not: it stays open to be finished again.
-        platform::guarded([this] { cab_.Edit(); });
-        return false;
-    }
-    return true;
+    });
+    if (!venta) return false;
+    if (platform::guarded([&] { cobro_->GuardarPendiente(); })) return true;
+    // The sale is stored but its debt is not: it stays open to be finished again.
+    platform::guarded([this] { cab_.Edit(); });
+    return false;
 }
 
 void TfVenta::ImprimirAlFinalizar()

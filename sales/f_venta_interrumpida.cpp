@@ -90,8 +90,7 @@ void TfVenta::CorregirVentaMostrada()
 void TfVenta::MarcarVentaEnCurso()
 {
     if (corrigiendo_) return;
-    const platform::DataSetState s = DT_CAB.State();
-    if (!cab_.Active() || (s != platform::DataSetState::Edit && s != platform::DataSetState::Insert)) {
+    if (!CabeceraEditando()) {
         marca_.Soltar();
         return;
     }

@@ -12,12 +12,7 @@ namespace sales::forms {
 
 void TfVenta::mcobros()
 {
-    bool editada = false;
-    platform::guarded([&] {
-        if (!tablasAbiertas_ || cab_.IsEmpty()) return;
-        cab_.Edit();
-        editada = true;
-    });
+    const bool editada = tablasAbiertas_ && documento().hayDocumento() && platform::guarded([&] { cab_.Edit(); });
     if (!editada) {
         PonerModo(Modo::Consulta);
         return;

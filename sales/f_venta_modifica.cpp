@@ -1,15 +1,13 @@
 // Changing a finished sale. A finished sale is registered and is never deleted; only the
 // last sale finished on this screen in this run may be modified in full, and any other
 // only in its payment.
-#include <QApplication>
 #include <QCalendarWidget>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <optional>
 
 #include "datamodel/cdbedit.h"
 #include "engine/udvfds.h"
+#include "masters/menu.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
@@ -21,17 +19,6 @@
 namespace sales::forms {
 
 using platform::qt::MD;
-
-namespace {
-
-// Trailing blanks of a fixed-width field dropped.
-QString recortado(const std::string& s)
-{
-    QString t = QString::fromStdString(platform::ansiToUtf8(s));
-    return t.trimmed();
-}
-
-}  // namespace
 
 void TfVenta::Btn_modificarClick()
 {
@@ -55,7 +42,7 @@ void TfVenta::Btn_modificarClick()
         return;
     }
     if (tipo_.visorAntesDeFactura) VisorOperacion(3);
-    const QString factura = recortado(cab_.FieldByName("FACTURA").AsString());
+    const QString factura = masters::DeAnsi(cab_.FieldByName("FACTURA").AsString()).trimmed();
     switch (EstadoFactura(factura.toStdString())) {
     case FacturaVenta::Facturada:
         ventaFacturada_ = true;
@@ -93,13 +80,8 @@ bool TfVenta::ClaveDelOperador(int operador)
 
 void TfVenta::Btn_borrarClick()
 {
-    QMessageBox box(this);
-    box.setObjectName(QStringLiteral("MD_box"));
-    box.setWindowTitle(textos::TituloAvisoBorrado());
-    box.setIcon(QMessageBox::Information);
-    box.setText(platform::qt::TMessageBox::displayText(textos::AvisoBorrado()));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    MD()->MessageCaption(textos::AvisoBorrado(), textos::TituloAvisoBorrado(), platform::qt::mtInformation,
+                         platform::qt::mbOK);
 }
 
 void TfVenta::HacerUltimaVenta()
@@ -111,14 +93,8 @@ void TfVenta::HacerUltimaVenta()
 void TfVenta::Abandonar()
 {
     ventaCancelada_ = true;
-    ModoConsulta();
-    boton("btn_insertar")->setFocus();
-    platform::guarded([this] {
-        const platform::DataSetState s = DT_CAB.State();
-        if (platform::isEditMode(s)) cab_.Cancel();
-        const platform::DataSetState l = DT_DET.State();
-        if (platform::isEditState(l)) det_.Cancel();
-    });
+    // The base gives the line and the header up (the number taken stays used) and browses.
+    abandonar();
     Estado(textos::ModoConsulta());
 }
 
@@ -126,11 +102,9 @@ void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera()
 
 void TfVenta::DiaElegido(const QDate& dia)
 {
-    platform::guarded([&] {
-        const platform::DataSetState s = DT_CAB.State();
-        if (platform::isEditState(s))
-            cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day()));
-    });
+    if (CabeceraEditando())
+        platform::guarded(
+            [&] { cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day())); });
     calendario_->hide();
 }
 

@@ -39,10 +39,6 @@ void TfVenta::CrearPartes()
     tickets_ = std::make_unique<TicketsVenta>(menu_, tipo_.EsContado(), dm_, cab_, det_, *vales_, std::move(pantalla));
     documentos_ = std::make_unique<DocumentosVenta>(
         menu_, tipo_.EsContado(), dm_, cab_, det_, [this] { return tablasAbiertas_; }, [this] { FiltroDetalles(); }, this);
-    connect(boton("Btn_Imprimir_A"), &QPushButton::clicked, this, [this] {
-        Manejando m(enManejador_);
-        platform::guarded([&] { documentos_->Imprimir(); });
-    });
     dispositivos_ = new DispositivosVenta(
         menu_, tipo_.EsContado(), cab_, [this] { return platform::utf8ToAnsi(caja("N_ALBARAN")->text().toStdString()); },
         this);
@@ -164,14 +160,6 @@ void TfVenta::ConectarFactura()
     pantalla.reabrirVentas = [this] { ReabrirVentas(); };
     pantalla.noFacturada = [this] { ventaFacturada_ = false; };
     facturacion_ = std::make_unique<FacturacionVenta>(menu_, tipo_, dm_, cab_, std::move(pantalla));
-    auto al = [this](QPushButton* b, const std::function<void()>& accion) {
-        connect(b, &QPushButton::clicked, this, [this, accion] {
-            Manejando m(enManejador_);
-            platform::guarded(accion);
-        });
-    };
-    al(boton("btn_factura"), [this] { facturacion_->Facturar(); });
-    al(boton("BTN_BORRAFAC"), [this] { facturacion_->QuitarFactura(); });
     // The finish of a sale: a modified sale that belongs to an invoice brings its invoice up
     // to date, and under direct invoicing the credit sale is invoiced and the cash sale's
     // tickets page is shown.
