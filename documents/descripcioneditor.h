@@ -193,6 +193,13 @@ struct DescripcionEditor {
     // The form's own keys, those no box took (a document's F6, F9, F10), looked at before the
     // keys every editor shares: rows on Tecla::kFormulario (TeclaVentana).
     std::vector<Tecla> teclasVentana;
+    // The form's own keys first, whatever has the focus: the form watches every key of its
+    // window (an application filter), its `teclasVentana` rows, then the `teclas` rows of the
+    // box that has the focus, each act guarded; a key they leave does no more than on a plain
+    // form (none of the shared F-keys). The acts read the key by teclaEnCurso().
+    bool teclasVentanaPrimero = false;
+    // Those acts read Ctrl+Shift+F1..F12 as Ctrl+Alt+Fn (Modificadores).
+    bool ctrlMayusComoCtrlAlt = false;
     // The header's code boxes and their searches.
     std::vector<CodigoCabecera> codigos;
     // The refusal to close while a document is typed shown as a notice, not as a warning.

@@ -74,7 +74,11 @@ docmodel::Ganchos EditorLineas::ganchosDeLineas()
     return g;
 }
 
-EditorLineas::~EditorLineas() { soltarLineas(); }
+EditorLineas::~EditorLineas()
+{
+    if (d_.teclasVentanaPrimero) qApp->removeEventFilter(this);
+    soltarLineas();
+}
 
 void EditorLineas::soltarLineas()
 {
@@ -139,10 +143,11 @@ void EditorLineas::construir()
     conectar();
     abrirTablas();
     ModoConsulta();
-    if (!open_) return;
-    empezar();
-    if (Menu().FocoInsertar)
+    if (open_) empezar();
+    if (open_ && Menu().FocoInsertar)
         if (QPushButton* b = boton("btn_insertar")) b->setFocus();
+    // Once built and browsing, the form sees every key of its window before its boxes do.
+    if (d_.teclasVentanaPrimero) qApp->installEventFilter(this);
 }
 
 // --- Building -----------------------------------------------------------------------------
@@ -412,6 +417,12 @@ void EditorLineas::estado(const QString& text) { barra_.derecha->setText(text); 
 void EditorLineas::enfocar(QWidget* w, Qt::FocusReason motivo)
 {
     QTimer::singleShot(0, w, [w, motivo] { w->setFocus(motivo); });
+}
+
+void EditorLineas::agregarTeclas(std::vector<Tecla> ventana, std::vector<Tecla> cajas)
+{
+    teclasVentana_.agregar(std::move(ventana));
+    teclas_.agregar(std::move(cajas));
 }
 
 void EditorLineas::ModoConsulta()
@@ -795,6 +806,7 @@ bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
+    if (d_.teclasVentanaPrimero) return teclaDeVentana(watched, k);
     const int key = k->key();
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     // What the box holds is the field's before a key acts on it.
@@ -813,8 +825,28 @@ bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
     return TFormBase::eventFilter(watched, e);
 }
 
+bool EditorLineas::teclaDeVentana(QObject* watched, QKeyEvent* k)
+{
+    // Keys of this window only: those of a message box or search window over it pass on
+    // untouched.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    teclaEnCurso_ = k;
+    modsEnCurso_ = Modificadores(*k, d_.ctrlMayusComoCtrlAlt);
+    bool usada = false;
+    platform::guarded([&] { usada = teclasVentana_.atender(w, *k); });
+    // Then the box's own rows, as the box sees the key after the form.
+    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclas_.atender(w, *k); });
+    return usada;
+}
+
 void EditorLineas::keyPressEvent(QKeyEvent* e)
 {
+    // The form's own rows have had the key already: what they left is a plain form's.
+    if (d_.teclasVentanaPrimero) {
+        TFormBase::keyPressEvent(e);
+        return;
+    }
     if (teclasVentana_.atender(this, *e)) {
         e->accept();
         return;

@@ -36,6 +36,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QHBoxLayout;
@@ -212,6 +213,13 @@ protected:
     bool ocupado_ = false;  // a box's leave handler is running: the focus it moves is its own
     // The focus to `w` once the key or leave being handled is over.
     void enfocar(QWidget* w, Qt::FocusReason motivo = Qt::OtherFocusReason);
+    // Rows an editor makes once its widgets are there: the form's own after the description's
+    // `teclasVentana`, its boxes' after every other row.
+    void agregarTeclas(std::vector<Tecla> ventana, std::vector<Tecla> cajas);
+    // With `teclasVentanaPrimero`: the key the rows are serving, and its modifiers as they read
+    // them (DescripcionEditor::ctrlMayusComoCtrlAlt).
+    QKeyEvent* teclaEnCurso() const { return teclaEnCurso_; }
+    Qt::KeyboardModifiers modsEnCurso() const { return modsEnCurso_; }
 
 private:
     void crearBotones();
@@ -224,6 +232,8 @@ private:
     // The rows of `DescripcionEditor::teclasDeLineas`, and of the not-found notice.
     std::vector<Tecla> teclasDeLineas();
     std::vector<Tecla> teclasAviso();
+    // A key of the window with `teclasVentanaPrimero`: true when a row took it.
+    bool teclaDeVentana(QObject* watched, QKeyEvent* k);
     // The name of the line box of role `rol` ("" when there is none).
     const char* nombreDe(RolLinea rol) const;
 
@@ -237,6 +247,8 @@ private:
     std::vector<QWidget*> vigiladas_;
     TablaTeclas teclas_;
     TablaTeclas teclasVentana_;  // the form's own keys (DescripcionEditor::teclasVentana)
+    QKeyEvent* teclaEnCurso_ = nullptr;
+    Qt::KeyboardModifiers modsEnCurso_;
     QWidget* panelLinea_ = nullptr;
     EstadoLinea* estadoLinea_ = nullptr;
     platform::qt::TDBGrid* rejilla_ = nullptr;

@@ -25,7 +25,7 @@ bool TablaTeclas::coincide(const Tecla& t, QObject* caja, const QKeyEvent& k) co
         // inline constant one address per library.
         return false;
     }
-    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods = Modificadores(k);
     if (t.tecla == 0) return true;  // every key
     if (t.tecla == Tecla::kEnter) return esEnter(k.key());
     if (t.tecla == Tecla::kEnterTab) return esEnter(k.key()) || k.key() == Qt::Key_Tab;
@@ -54,6 +54,15 @@ Tecla TeclaVentana(int tecla, std::function<void()> acto)
                 acto();
                 return true;
             }};
+}
+
+Qt::KeyboardModifiers Modificadores(const QKeyEvent& k, bool ctrlMayusComoCtrlAlt)
+{
+    const Qt::KeyboardModifiers mods = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const bool f = k.key() >= Qt::Key_F1 && k.key() <= Qt::Key_F12;
+    if (ctrlMayusComoCtrlAlt && f && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return Qt::ControlModifier | Qt::AltModifier;
+    return mods;
 }
 
 }  // namespace documents::forms

@@ -32,12 +32,11 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
     construir();
     // The base's browsing status stands for the screen's own (or its failed table's).
     Estado(tablasAbiertas_ ? textos::ModoConsulta() : textos::TablaCerrada());
-    // The screen sees every key before its controls do.
-    qApp->installEventFilter(this);
 }
 
 TfVenta::~TfVenta()
 {
+    // No key nor focus reaches the screen while its parts go.
     qApp->removeEventFilter(this);
     if (!cerrada()) {
         // Freed without closing (a failed start): nothing may stay bound to this screen.
@@ -103,7 +102,8 @@ void TfVenta::AvisoFecha()
     int y = 0, m = 0, d = 0;
     platform::decodeDate(menu_.FechaTrabajo, y, m, d);
     const QString trabajo = QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"));
-    avisoFecha_->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
+    QLabel* aviso = panelCabecera()->findChild<QLabel*>(QStringLiteral("img_fecha"));
+    aviso->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfVenta::Puntos()

@@ -242,10 +242,6 @@ protected:
     void disponer(QWidget* cabecera, QWidget* totales) override;
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
     QString buscarDocumento() override { return {}; }
-    // The screen's keys are its own rows (f_venta_teclas.cpp). A key they leave (its act
-    // failed) does no more than on a plain form: never one of the base's document acts,
-    // nor the lines editor's F8 (the sale's article list is F7).
-    void keyPressEvent(QKeyEvent* e) override;
     void onAdd() override {}
     void onDelete() override {}
     void onModify() override {}
@@ -289,7 +285,6 @@ private:
     datamodel::forms::TCDBEdit* operador_ = nullptr;
     datamodel::forms::TCDBEdit* cliente_ = nullptr;  // credit screen
     QLabel* avisoExento_ = nullptr;                  // credit screen
-    QLabel* avisoFecha_ = nullptr;
     QCalendarWidget* calendario_ = nullptr;
     // The line panel: the boxes of the line being entered, left to right.
     QFrame* panelLinea_ = nullptr;
@@ -376,12 +371,12 @@ private:
 
     // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
     // The screen's keys (any control), then the keys of the box that has the focus: rows of
-    // (box, key, act); the first row whose act answers true uses the key up.
+    // (box, key, act) the base runs before the control sees the key (teclasVentanaPrimero);
+    // the first row whose act answers true uses the key up. A key they leave (its act failed)
+    // does no more than on a plain form: never one of the base's document acts, nor the lines
+    // editor's F8 (the sale's article list is F7). The acts read Ctrl+Shift+Fn as Ctrl+Alt+Fn.
     std::vector<documents::forms::Tecla> TeclasPantalla();
     std::vector<documents::forms::Tecla> TeclasCaja();
-    documents::forms::TablaTeclas teclasPantalla_, teclasCaja_;
-    QKeyEvent* tecla_ = nullptr;  // the key being passed
-    Qt::KeyboardModifiers mods_;  // its Ctrl, Alt and Shift; Ctrl+Shift+Fn read as Ctrl+Alt+Fn
     bool EscapeEnVenta();
     void EnterEnFormulario();
 

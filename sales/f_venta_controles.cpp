@@ -64,7 +64,6 @@ void TfVenta::CrearControles()
         avisoExento_->hide();
     }
     boton("btn_calendario")->hide();
-    avisoFecha_ = panelCabecera()->findChild<QLabel*>(QStringLiteral("img_fecha"));
     // Its buttons as the key bar's.
     for (const char* b : {"btn_calendario", "BTN_BORRAFAC", "bsSkinSpeedButton5", "btn_busca_cli"})
         if (QPushButton* p = boton(b)) comoTecla(p);

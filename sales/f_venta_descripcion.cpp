@@ -181,6 +181,8 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     };
     d.ganchos.filtrarLineas = [v] { v->FiltroDetalles(); };
     d.sinTeclasComunes = true;  // the screen's keys are its own tables
+    d.teclasVentanaPrimero = true;
+    d.ctrlMayusComoCtrlAlt = true;
     return d;
 }
 
@@ -218,8 +220,7 @@ void TfVenta::Preparar()
     Conectar();
     CrearCobro();
     CrearPartes();
-    teclasPantalla_.agregar(TeclasPantalla());
-    teclasCaja_.agregar(TeclasCaja());
+    agregarTeclas(TeclasPantalla(), TeclasCaja());
     FormCreate();
 }
 

@@ -20,6 +20,7 @@
 namespace sales::forms {
 
 using documents::forms::Tecla;
+using documents::forms::TeclaVentana;
 
 namespace {
 constexpr Qt::KeyboardModifiers kCtrlAlt = Qt::ControlModifier | Qt::AltModifier;
@@ -47,111 +48,90 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (tipo != QEvent::KeyPress) return EditorDocumento::eventFilter(watched, event);
-    auto* w = qobject_cast<QWidget*>(watched);
-    // Keys of this screen only: those of a message box or search window over it pass on
-    // untouched (the lines editor's filter would take what its boxes hold).
-    if (!w || w->window() != this) return false;
-    bool usada = false;
-    auto* tecla = static_cast<QKeyEvent*>(event);
+    // The base passes the key through the rows below, as the screen's handlers run.
     Manejando m(enManejador_);
-    tecla_ = tecla;
-    mods_ = tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    // Ctrl+Alt+F1..F12 switch consoles on a Linux desktop and never reach the program:
-    // Ctrl+Shift+Fn stands for them.
-    if (tecla->key() >= Qt::Key_F1 && tecla->key() <= Qt::Key_F12 && mods_ == (Qt::ControlModifier | Qt::ShiftModifier))
-        mods_ = kCtrlAlt;
-    platform::guarded([&] { usada = teclasPantalla_.atender(w, *tecla); });
-    // Then the box's own keys, as the box sees the key after the screen.
-    if (!usada && w == QApplication::focusWidget()) platform::guarded([&] { usada = teclasCaja_.atender(w, *tecla); });
-    return usada;
+    return EditorDocumento::eventFilter(watched, event);
 }
 
 // The screen's keys, whatever control has the focus; a row whose act answers false lets the
 // key go on.
 std::vector<Tecla> TfVenta::TeclasPantalla()
 {
-    constexpr auto todas = Tecla::kCualquiera;
-    const char* const pantalla = Tecla::kFormulario;
     auto consulta = [this] { return modoVenta_ == Modo::Consulta; };
     std::vector<Tecla> t;
-    t.push_back({pantalla, Qt::Key_Escape, todas, [this, consulta](QObject*) {
-                     calendario_->hide();
-                     if (consulta()) done(QDialog::Accepted);
-                     else EscapeEnVenta();
-                     return true;
-                 }});
+    t.push_back(TeclaVentana(Qt::Key_Escape, [this, consulta] {
+        calendario_->hide();
+        if (consulta()) done(QDialog::Accepted);
+        else EscapeEnVenta();
+    }));
     // Between sales while browsing, between the sale's lines while one is entered.
     for (int k : {Qt::Key_PageUp, Qt::Key_PageDown})
-        t.push_back({pantalla, k, todas, [this, k, consulta](QObject*) {
-                         if (mods_ == kCtrlAlt) {
-                             if (consulta()) RecalcularYMover(k == Qt::Key_PageUp ? -1 : 1);
-                         } else if (LineasQuietas()) {
-                             Mover(k);
-                         }
-                         return true;
-                     }});
+        t.push_back(TeclaVentana(k, [this, k, consulta] {
+            if (modsEnCurso() == kCtrlAlt) {
+                if (consulta()) RecalcularYMover(k == Qt::Key_PageUp ? -1 : 1);
+            } else if (LineasQuietas()) {
+                Mover(k);
+            }
+        }));
     for (int k : {Qt::Key_Home, Qt::Key_End})
-        t.push_back({pantalla, k, todas, [this, k](QObject*) {
-                         if (LineasQuietas()) Mover(k);
-                         return true;
-                     }});
+        t.push_back(TeclaVentana(k, [this, k] {
+            if (LineasQuietas()) Mover(k);
+        }));
     // A key of the top bar acts while its button is there.
     auto deBoton = [&](int k, const char* nombre, bool soloNavegando, std::function<void()> acto) {
-        t.push_back({pantalla, k, todas, [this, b = boton(nombre), soloNavegando, acto](QObject*) {
-                         if (!b->isHidden() && (!soloNavegando || Navegando())) acto();
-                         return true;
-                     }});
+        t.push_back(TeclaVentana(k, [this, b = boton(nombre), soloNavegando, acto] {
+            if (!b->isHidden() && (!soloNavegando || Navegando())) acto();
+        }));
     };
     deBoton(Qt::Key_F3, "Btn_borrar", true, [this] { Btn_borrarClick(); });
     deBoton(Qt::Key_F4, "Btn_modificar", true, [this] { Btn_modificarClick(); });
-    t.push_back({pantalla, Qt::Key_F7, todas, [this](QObject*) {
-                     if (mods_ == tipo_.teclaFicha) visualizar_art();
-                     else if (mods_ == Qt::ControlModifier) BuscarPrecios();
-                     // The points of a sale, while its payment is shown.
-                     else if (mods_ == Qt::NoModifier && !panelCobro_->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
-                     else if (mods_ == Qt::NoModifier) btn_articulosClick();
-                     return true;
-                 }});
-    t.push_back({pantalla, Qt::Key_F10, todas, [this, consulta](QObject*) {
+    t.push_back(TeclaVentana(Qt::Key_F7, [this] {
+        const Qt::KeyboardModifiers mods = modsEnCurso();
+        if (mods == tipo_.teclaFicha) visualizar_art();
+        else if (mods == Qt::ControlModifier) BuscarPrecios();
+        // The points of a sale, while its payment is shown.
+        else if (mods == Qt::NoModifier && !panelCobro_->isHidden() && menu_.ModoPuntos == "P") btn_puntos();
+        else if (mods == Qt::NoModifier) btn_articulosClick();
+    }));
+    t.push_back({Tecla::kFormulario, Qt::Key_F10, Tecla::kCualquiera, [this, consulta](QObject*) {
                      if (!Navegando()) return consulta();  // the client and reference boxes search with it
                      Btn_BuscaClick();
                      return true;
                  }});
     deBoton(Qt::Key_F2, "btn_insertar", true, [this] { btn_insertarClick(); });
     deBoton(Qt::Key_F5, "btn_cliente", true, [this] { btn_clienteClick(); });
-    t.push_back({pantalla, Qt::Key_D, todas, [this](QObject*) {
-                     if (mods_ != Qt::ControlModifier) return false;
+    t.push_back({Tecla::kFormulario, Qt::Key_D, Tecla::kCualquiera, [this](QObject*) {
+                     if (modsEnCurso() != Qt::ControlModifier) return false;
                      descuento();
                      return true;
                  }});
-    t.push_back({pantalla, Qt::Key_Space, todas, [this, consulta](QObject*) {
-                     if (mods_ != kCtrlAlt) return false;
+    t.push_back({Tecla::kFormulario, Qt::Key_Space, Tecla::kCualquiera, [this, consulta](QObject*) {
+                     if (modsEnCurso() != kCtrlAlt) return false;
                      // Making a sale the run's last one lifts the rule on registered sales: never
                      // for a restricted login.
                      if (consulta() && !menu_.Restringido) HacerUltimaVenta();
                      return true;
                  }});
-    t.push_back({pantalla, Qt::Key_F9, todas, [this, consulta](QObject*) {
-                     // The copy: Alt+F9 on the credit screen, Ctrl+Alt+F9 on the cash screen, where
-                     // Alt+F9 is the sale ticket's key as F9 is.
-                     const bool ticket = mods_ == Qt::NoModifier || (tipo_.ticketConAlt && mods_ == Qt::AltModifier);
-                     if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
-                     else if (mods_ == tipo_.teclaCopia && Navegando()) tickets_->ImprimirCopia();
-                     else if (consulta() && ticket && !boton("Btn_Imprimir_t")->isHidden()) tickets_->Imprimir();
-                     return true;
-                 }});
+    t.push_back(TeclaVentana(Qt::Key_F9, [this, consulta] {
+        // The copy: Alt+F9 on the credit screen, Ctrl+Alt+F9 on the cash screen, where
+        // Alt+F9 is the sale ticket's key as F9 is.
+        const Qt::KeyboardModifiers mods = modsEnCurso();
+        const bool ticket = mods == Qt::NoModifier || (tipo_.ticketConAlt && mods == Qt::AltModifier);
+        if (btnBascula_->isVisible() && EnLineas()) btn_basculaClick();
+        else if (mods == tipo_.teclaCopia && Navegando()) tickets_->ImprimirCopia();
+        else if (consulta() && ticket && !boton("Btn_Imprimir_t")->isHidden()) tickets_->Imprimir();
+    }));
     deBoton(Qt::Key_F12, "btn_cajon", false, [this] { dispositivos_->AbrirCajon(); });
     deBoton(Qt::Key_F8, "Btn_Imprimir_tr", true, [this] { tickets_->ImprimirRegalo(); });
     auto sinModificador = [&](int k, std::function<void()> acto) {
-        t.push_back({pantalla, k, todas, [this, acto](QObject*) {
-                         if (Navegando() && mods_ == Qt::NoModifier) acto();
-                         return true;
-                     }});
+        t.push_back(TeclaVentana(k, [this, acto] {
+            if (Navegando() && modsEnCurso() == Qt::NoModifier) acto();
+        }));
     };
     sinModificador(Qt::Key_F6, [this] { facturacion_->Facturar(); });
     sinModificador(Qt::Key_F11, [this] { documentos_->Imprimir(); });
-    t.push_back({pantalla, Tecla::kEnter, todas, [this](QObject*) {
-                     if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(tecla_);
+    t.push_back({Tecla::kFormulario, Tecla::kEnter, Tecla::kCualquiera, [this](QObject*) {
+                     if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(teclaEnCurso());
                      EnterEnFormulario();
                      return true;
                  }});
@@ -165,18 +145,18 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     const char* const referencia = "CDBEdit2";
     std::vector<Tecla> t;
     t.push_back({Tecla::kFormulario, 0, todas,
-                 [this](QObject* w) { return cobro_->TeclaEnCobro(static_cast<QWidget*>(w), tecla_); }});
-    t.push_back({"CLIENTE", 0, todas, [this](QObject*) { return CLIENTEKeyDown(tecla_); }});
-    t.push_back({"OPERADOR", 0, todas, [this](QObject*) { return SoloCifras(tecla_, false); }});
+                 [this](QObject* w) { return cobro_->TeclaEnCobro(static_cast<QWidget*>(w), teclaEnCurso()); }});
+    t.push_back({"CLIENTE", 0, todas, [this](QObject*) { return CLIENTEKeyDown(teclaEnCurso()); }});
+    t.push_back({"OPERADOR", 0, todas, [this](QObject*) { return SoloCifras(teclaEnCurso(), false); }});
     // While the notice of a reference that does not exist is up only Esc (a key of the
     // screen) reaches anything.
     t.push_back({referencia, 0, todas,
-                 [this](QObject*) { return !avisoReferencia_->isHidden() && tecla_->key() != Qt::Key_Escape; }});
+                 [this](QObject*) { return !avisoReferencia_->isHidden() && teclaEnCurso()->key() != Qt::Key_Escape; }});
     // The line's boxes: Ctrl+Del deletes the line, Up and Down move between the sale's lines.
     for (const char* caja : {referencia, "CDBEdit1", "CDBEdit3", "CDBEdit4", "C_DTO", "CDBEdit5"}) {
         const bool desdeReferencia = caja == referencia;
         t.push_back({caja, Qt::Key_Delete, todas, [this, desdeReferencia](QObject*) {
-                         if (mods_ != Qt::ControlModifier) return false;
+                         if (modsEnCurso() != Qt::ControlModifier) return false;
                          BorrarLinea(desdeReferencia);
                          return true;
                      }});
@@ -199,29 +179,18 @@ std::vector<Tecla> TfVenta::TeclasCaja()
                      Insertar_art();
                      return true;
                  }});
-    t.push_back({referencia, 0, todas, [this](QObject*) { return ReferenciaKeyPress(tecla_); }});
+    t.push_back({referencia, 0, todas, [this](QObject*) { return ReferenciaKeyPress(teclaEnCurso()); }});
     // The whole sale's discount: a whole number, with its sign.
-    t.push_back({"DTO", 0, todas, [this](QObject*) { return SoloCifras(tecla_, true); }});
+    t.push_back({"DTO", 0, todas, [this](QObject*) { return SoloCifras(teclaEnCurso(), true); }});
     t.push_back({"CDBEdit1", 0, todas, [this](QObject*) {
-                     if (CantidadKeyPress(tecla_)) return true;
-                     dispositivos_->TeclaEnCantidad(tecla_);
+                     if (CantidadKeyPress(teclaEnCurso())) return true;
+                     dispositivos_->TeclaEnCantidad(teclaEnCurso());
                      return false;
                  }});
-    t.push_back({"CDBEdit3", 0, todas, [this](QObject* w) { return Mayusculas(static_cast<QWidget*>(w), tecla_); }});
+    t.push_back({"CDBEdit3", 0, todas, [this](QObject* w) { return Mayusculas(static_cast<QWidget*>(w), teclaEnCurso()); }});
     for (const char* caja : {"CDBEdit4", "C_DTO"})
-        t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(tecla_); }});
+        t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(teclaEnCurso()); }});
     return t;
-}
-
-void TfVenta::keyPressEvent(QKeyEvent* e)
-{
-    // F8 stays unused, as on a plain form; every other key is the lines editor's, which
-    // leaves the document acts to the empty ones above.
-    if (e->key() == Qt::Key_F8) {
-        e->ignore();
-        return;
-    }
-    EditorDocumento::keyPressEvent(e);
 }
 
 bool TfVenta::EscapeEnVenta()

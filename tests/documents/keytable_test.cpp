@@ -15,6 +15,8 @@ private slots:
     void aRowTakesTheKeysItsBoxAndModifiersSay_data();
     void aRowTakesTheKeysItsBoxAndModifiersSay();
     void aFormRowTakesItsKeyOnTheFormWhateverTheModifiers();
+    void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked_data();
+    void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked();
 };
 
 void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
@@ -75,6 +77,33 @@ void KeyTableTest::aFormRowTakesItsKeyOnTheFormWhateverTheModifiers()
     QCOMPARE(veces, 3);
     QVERIFY(!tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier)));
     QCOMPARE(veces, 3);
+}
+
+void KeyTableTest::ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("mods");
+    QTest::addColumn<bool>("comoCtrlAlt");
+    QTest::addColumn<int>("leidos");
+    const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("F9 Ctrl+Shift, asked") << int(Qt::Key_F9) << (ctrl | shift) << true << (ctrl | alt);
+    QTest::newRow("F1 Ctrl+Shift, asked") << int(Qt::Key_F1) << (ctrl | shift) << true << (ctrl | alt);
+    QTest::newRow("F12 Ctrl+Shift, asked") << int(Qt::Key_F12) << (ctrl | shift) << true << (ctrl | alt);
+    QTest::newRow("F9 Ctrl+Shift, not asked") << int(Qt::Key_F9) << (ctrl | shift) << false << (ctrl | shift);
+    QTest::newRow("F9 Ctrl+Alt+Shift, asked") << int(Qt::Key_F9) << (ctrl | alt | shift) << true << (ctrl | alt | shift);
+    QTest::newRow("F9 Shift, asked") << int(Qt::Key_F9) << shift << true << shift;
+    QTest::newRow("Space Ctrl+Shift, asked") << int(Qt::Key_Space) << (ctrl | shift) << true << (ctrl | shift);
+    QTest::newRow("F9 Ctrl+keypad, asked") << int(Qt::Key_F9) << (ctrl | int(Qt::KeypadModifier)) << true << ctrl;
+}
+
+void KeyTableTest::ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked()
+{
+    QFETCH(int, tecla);
+    QFETCH(int, mods);
+    QFETCH(bool, comoCtrlAlt);
+    QFETCH(int, leidos);
+    const QKeyEvent k(QEvent::KeyPress, tecla, Qt::KeyboardModifiers(mods));
+    QCOMPARE(int(documents::forms::Modificadores(k, comoCtrlAlt)), leidos);
 }
 
 QTEST_MAIN(KeyTableTest)
