@@ -49,5 +49,7 @@ private:
 Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto);
 // A row of the form's own keys: `acto` runs whatever modifiers are held, and takes the key.
 Tecla TeclaVentana(int tecla, std::function<void()> acto);
+// The same, running only with `mods` held (as a box's row takes them).
+Tecla TeclaVentana(int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto);
 
 }  // namespace documents::forms

@@ -15,6 +15,7 @@ private slots:
     void aRowTakesTheKeysItsBoxAndModifiersSay_data();
     void aRowTakesTheKeysItsBoxAndModifiersSay();
     void aFormRowTakesItsKeyOnTheFormWhateverTheModifiers();
+    void aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld();
 };
 
 void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
@@ -75,6 +76,24 @@ void KeyTableTest::aFormRowTakesItsKeyOnTheFormWhateverTheModifiers()
     QCOMPARE(veces, 3);
     QVERIFY(!tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier)));
     QCOMPARE(veces, 3);
+}
+
+void KeyTableTest::aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld()
+{
+    QWidget formulario;
+    QString vistas;
+    TablaTeclas tabla;
+    tabla.agregar(documents::forms::TeclaVentana(Qt::Key_F8, Qt::ControlModifier, [&] { vistas += QLatin1Char('C'); }));
+    tabla.agregar(documents::forms::TeclaVentana(Qt::Key_F8, Qt::AltModifier, [&] { vistas += QLatin1Char('A'); }));
+    const auto pulsar = [&](Qt::KeyboardModifiers mods) {
+        return tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F8, mods));
+    };
+    QVERIFY(!pulsar(Qt::NoModifier));  // plain F8 goes on to the form's shared keys
+    QVERIFY(pulsar(Qt::ControlModifier));
+    QVERIFY(pulsar(Qt::AltModifier));
+    QVERIFY(pulsar(Qt::ControlModifier | Qt::AltModifier));  // the first row held takes it
+    QVERIFY(!pulsar(Qt::ShiftModifier));
+    QCOMPARE(vistas, QStringLiteral("CAC"));
 }
 
 QTEST_MAIN(KeyTableTest)
