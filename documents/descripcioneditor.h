@@ -177,6 +177,7 @@ struct DescripcionEditor {
     struct Busqueda {
         QString titulo, tabla;
         std::vector<ColumnaBusqueda> columnas;
+        const char* ventana = nullptr;  // the search window's objectName; none: the editor's own
     };
     Busqueda busqueda{};
     // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
@@ -224,6 +225,8 @@ struct DescripcionEditor {
         bool avisoPrimero = false;
     };
     std::optional<TeclasDeLineas> teclasDeLineas;
+    // The article search opens while typing even with no line in edit (its choice unused).
+    bool buscarSinLinea = false;
 };
 
 }  // namespace documents::forms

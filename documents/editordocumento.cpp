@@ -396,9 +396,10 @@ void EditorDocumento::closeEvent(QCloseEvent* e)
 
 QString EditorDocumento::buscarDocumento()
 {
-    if (descripcion().busqueda.tabla.isEmpty()) return {};
-    return Buscar(*busca(), Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo), descripcion().busqueda.titulo,
-                  descripcion().busqueda.tabla, {}, descripcion().busqueda.columnas);
+    const DescripcionEditor::Busqueda& b = descripcion().busqueda;
+    if (b.tabla.isEmpty()) return {};
+    datamodel::forms::TFBusca1* ventana = b.ventana ? findChild<datamodel::forms::TFBusca1*>(b.ventana) : busca();
+    return Buscar(*ventana, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo), b.titulo, b.tabla, {}, b.columnas);
 }
 
 void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla, const QString& vacia,

@@ -608,7 +608,7 @@ Hallazgo EditorLineas::buscarYLlenar(const std::string& referencia)
 
 void EditorLineas::buscarArticulo()
 {
-    if (!LineaEditando()) return;
+    if (!LineaEditando() && !(d_.buscarSinLinea && mode() == Mode::Edicion)) return;
     const QString elegida = elegirReferencia();
     if (!elegida.isEmpty() && LineaEditando()) platform::guarded([&] { buscarYLlenar(AAnsi(elegida)); });
     linea(RolLinea::Referencia)->setFocus();

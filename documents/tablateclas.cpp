@@ -50,7 +50,12 @@ Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto)
 
 Tecla TeclaVentana(int tecla, std::function<void()> acto)
 {
-    return {Tecla::kFormulario, tecla, Tecla::kCualquiera, [acto = std::move(acto)](QObject*) {
+    return TeclaVentana(tecla, Tecla::kCualquiera, std::move(acto));
+}
+
+Tecla TeclaVentana(int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto)
+{
+    return {Tecla::kFormulario, tecla, mods, [acto = std::move(acto)](QObject*) {
                 acto();
                 return true;
             }};

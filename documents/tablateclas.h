@@ -49,6 +49,8 @@ private:
 Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto);
 // A row of the form's own keys: `acto` runs whatever modifiers are held, and takes the key.
 Tecla TeclaVentana(int tecla, std::function<void()> acto);
+// The same, running only with `mods` held (as a box's row takes them).
+Tecla TeclaVentana(int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto);
 // The Ctrl, Alt and Shift held with `k`. `ctrlMayusComoCtrlAlt`: Ctrl+Shift+F1..F12 read as
 // Ctrl+Alt+Fn, which a Linux desktop keeps to switch consoles and never lets reach a program.
 Qt::KeyboardModifiers Modificadores(const QKeyEvent& k, bool ctrlMayusComoCtrlAlt = false);

@@ -42,6 +42,7 @@ using documents::forms::PiezaLinea;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
+using documents::forms::TeclaVentana;
 using TCDBEdit = datamodel::forms::TCDBEdit;
 
 using namespace compra;
@@ -162,9 +163,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
         // Enter in the last price passes the line: the next one starts on the quantity.
         TeclaActo("VENTAFI_EU", Tecla::kEnterTab, [this] { CANTIDAD->setFocus(); }),
         TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
-        TeclaActo("PROVEEDOR", Qt::Key_Insert, [this] { nuevoProveedor(); }),
-        TeclaActo("REFERENCIA", Qt::Key_F10, [this] { BuscarArticulo(); }),
-        TeclaActo("PROVEEDOR", Qt::Key_F10, [this] { BuscarProveedor(); }),
+        TeclaActo("REFERENCIA", Qt::Key_F10, [this] { buscarArticulo(); }),
         TeclaActo("FECHA", Qt::Key_F10, [this] { MostrarCalendario(); }),
         {nullptr, Qt::Key_F10, Qt::NoModifier,
          [this](QObject* w) {
@@ -179,6 +178,32 @@ documents::forms::DescripcionEditor TF_Compras::describir()
              return true;
          }},
     };
+    d.teclasVentana = {TeclaVentana(Qt::Key_F8, Qt::ControlModifier, [this] { consultarArticulos(); }),
+                       TeclaVentana(Qt::Key_F8, Qt::AltModifier, [this] { mantenerArticulos(); }),
+                       TeclaVentana(Qt::Key_F7, [this] { abrirPagos(); }),
+                       TeclaVentana(Qt::Key_F9, [this] { cambiarRapido(!rapido_); }),
+                       TeclaVentana(Qt::Key_F12, [this] { btn_etiquetasClick(); })};
+    d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
+                  QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
+                  [this](datamodel::forms::TFBusca1&) { return purchasing::BuscarProveedor(*FB_Proveedores); }, nullptr,
+                  [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }}};
+    // The file holds no CIF: the column is left out.
+    const auto columna = [](const char* campo, const char* indice, const char* tipo) {
+        return documents::ColumnaBusqueda{QString::fromLatin1(campo), QString::fromLatin1(campo),
+                                          QString::fromLatin1(indice), QString::fromLatin1(tipo), QStringLiteral("175")};
+    };
+    d.busqueda = {
+        QStringLiteral("Busqueda en el Fichero de Compras"),
+        QStringLiteral("DATOS_PC.DBF"),
+        {columna("N_ALBARAN", "DATOS_1", "C"), columna("FECHA", "DATOS_3", "D"), columna("PROVEEDOR", "DATOS_2", "N")},
+        "FB_Compras"};
+    // The search's choice: its reference into the line and the article's suppliers shown,
+    // the line's prices left as typed.
+    d.llenarLinea = [this] {
+        det_.FieldByName("REFERENCIA").SetAsString(S(tablas().TB_REFERENCIA, "REFERENCIA"));
+        mostrarProveedores(false);
+    };
+    d.buscarSinLinea = true;
     d.ganchos.filtrarLineas = [this] { filtrarLineas(); };
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
     d.ganchos.rellenarLinea = [this](const std::string& r) { return rellenarLinea(r); };
@@ -459,18 +484,6 @@ void TF_Compras::salirProveedor()
         return;
     }
     cabeceraLista(true);
-}
-
-void TF_Compras::BuscarProveedor()
-{
-    buscarCodigo("PROVEEDOR", tablas().TB_PROVEEDORES,
-                 QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
-                 [this] { return purchasing::BuscarProveedor(*FB_Proveedores); });
-}
-
-void TF_Compras::nuevoProveedor()
-{
-    anidarCodigo("PROVEEDOR", [this] { return new masters::forms::TF_Proveedores(this); });
 }
 
 void TF_Compras::MostrarCalendario()

@@ -59,11 +59,9 @@ protected:
     void onDelete() override;
     void onModify() override;
     void onAccept() override { btn_exportarClick(); }
-    void onDrawer() override { btn_etiquetasClick(); }
     void onPrior() override { moverLinea(-1); }
     void onNext() override { moverLinea(1); }
     void onLeave() override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -72,7 +70,6 @@ protected:
     void modoConsulta() override;
     void modoEdicion() override;
     void mostrarCabecera() override;
-    QString buscarDocumento() override;
     void noBorrado(docmodel::Borrado r, const QString& numero) override;
     void imprimir() override;
     void finEntrada() override;
@@ -90,8 +87,6 @@ private:
     void salirNumero();
     void salirProveedor();
     bool numeroDuplicado(const std::string& numero);
-    void BuscarProveedor();
-    void nuevoProveedor();
     void MostrarCalendario();
 
     // Line entry
@@ -103,7 +98,7 @@ private:
     void salirDto();
     void salirMargen();
     void calcularMargen(bool ambas);
-    void BuscarArticulo();
+    QString elegirReferencia() override;
     void nuevoArticulo();
 
     void cambiarRapido(bool on);

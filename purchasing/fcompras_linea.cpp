@@ -192,19 +192,13 @@ void TF_Compras::trasLinea()
     for (QLineEdit* e : {DTO, margen_o, margen_f, VALOR}) e->clear();
 }
 
-void TF_Compras::BuscarArticulo()
+// The search window is the form's own; the reference's leave waits while it is up.
+QString TF_Compras::elegirReferencia()
 {
-    if (!LineaEditando() && mode() != Mode::Edicion) return;
     ocupado_ = true;
     const QString elegida = BuscarReferencia(*FB_Articulos);
     ocupado_ = false;
-    if (!elegida.isEmpty() && LineaEditando())
-        platform::guarded([&] {
-            if (ArticuloDeReferencia(masters::AAnsi(elegida)) != ArticuloHallado::Hallado) return;
-            det_.FieldByName("REFERENCIA").SetAsString(S(tablas().TB_REFERENCIA, "REFERENCIA"));
-            mostrarProveedores(false);
-        });
-    REFERENCIA->setFocus();
+    return elegida;
 }
 
 // Ins in the reference box: a new article is added without leaving the purchase, and

@@ -1,5 +1,5 @@
 // The purchases form's keys and buttons: quick mode, the forms it opens, moving through
-// the lines, deleting and searching purchases, labels and the printed purchase.
+// the lines, deleting purchases, labels and the printed purchase.
 #include "purchasing/fcompras.h"
 
 #include <QApplication>
@@ -10,11 +10,8 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/qrprev.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/avisoreferencia.h"
-#include "documents/busquedaarticulo.h"
 #include "masters/fbarticulo.h"
 #include "masters/menu.h"
 #include "platform/core/decimaltext.h"
@@ -24,7 +21,6 @@
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
-#include "platform/qt/reportdataset.h"
 
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras_comun.h"
@@ -131,19 +127,6 @@ void TF_Compras::noBorrado(docmodel::Borrado r, const QString& numero)
     MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
 }
 
-QString TF_Compras::buscarDocumento()
-{
-    // The file holds no CIF: the column is left out.
-    const auto columna = [](const char* campo, const char* indice, const char* tipo) {
-        return documents::ColumnaBusqueda{QString::fromLatin1(campo), QString::fromLatin1(campo),
-                                          QString::fromLatin1(indice), QString::fromLatin1(tipo), QStringLiteral("175")};
-    };
-    return documents::Buscar(
-        *FB_Compras, Menu().DirDatos + "/" + std::to_string(Menu().AnoTrabajo),
-        QStringLiteral("Busqueda en el Fichero de Compras"), QStringLiteral("DATOS_PC.DBF"), {},
-        {columna("N_ALBARAN", "DATOS_1", "C"), columna("FECHA", "DATOS_3", "D"), columna("PROVEEDOR", "DATOS_2", "N")});
-}
-
 // --- Labels ------------------------------------------------------------------------------
 
 void TF_Compras::btn_etiquetasClick()
@@ -164,24 +147,21 @@ bool TF_Compras::EscribirEtiquetas()
     return false;
 }
 
+// The shop's record is opened for the print only; the layout reads the header it is given.
 void TF_Compras::imprimir()
 {
     if (cab_.IsEmpty()) return;
     CabeceraCompra c;
     platform::guarded([&] { c = CabeceraDeCompra(cab_); });
     engine::TDvDbf& control = tablas().TB_CONTROL;
-    platform::guarded([&] {
-        control.Open();
-        control.FindExact(std::to_string(Menu().AnoTrabajo));
-    });
-    platform::guarded([&] {
-        engine::TDvDbf& det = det_;
-        det.First();
-        report::DataSetSource fuente(det, QStringLiteral("TB_COMPRAS_DET"));
-        Tprn_alb_compra layout(&fuente, c, Menu());
-        layout.Dato_CANTIDAD->mask = conDecimales() ? QStringLiteral("###,##0.00") : QStringLiteral("###,##0");
-        datamodel::forms::TQRStandardPreview::ShowModal(layout, this);
-    });
+    platform::guarded([&] { control.Open(); });
+    vistaPrevia(
+        QStringLiteral("TB_COMPRAS_DET"), QStringLiteral("TB_COMPRAS_CAB"), [] { return nullptr; }, {},
+        [&](report::RecordSource* lineas, auto*, auto*, auto*) {
+            auto layout = std::make_unique<Tprn_alb_compra>(lineas, c, Menu());
+            layout->Dato_CANTIDAD->mask = conDecimales() ? QStringLiteral("###,##0.00") : QStringLiteral("###,##0");
+            return layout;
+        });
     platform::guarded([&] { control.Close(); });
 }
 
@@ -211,26 +191,6 @@ void TF_Compras::finEntrada()
         if (editando(cab_)) cab_.Cancel();
     });
     AccionCompra.clear();
-}
-
-void TF_Compras::keyPressEvent(QKeyEvent* e)
-{
-    const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
-    if (e->key() == Qt::Key_F8 && ctrl) {
-        consultarArticulos();
-        return;
-    }
-    if (e->key() == Qt::Key_F8 && alt) {
-        mantenerArticulos();
-        return;
-    }
-    switch (e->key()) {
-    case Qt::Key_F7: abrirPagos(); return;
-    case Qt::Key_F9: cambiarRapido(!rapido_); return;
-    case Qt::Key_F12: onDrawer(); return;
-    default: break;
-    }
-    EditorDocumento::keyPressEvent(e);
 }
 
 // VALOR, DTO and the margin work on entering and leaving; the keys are the table's.

@@ -17,6 +17,7 @@ private slots:
     void aFormRowTakesItsKeyOnTheFormWhateverTheModifiers();
     void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked_data();
     void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked();
+    void aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld();
 };
 
 void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
@@ -104,6 +105,24 @@ void KeyTableTest::ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked()
     QFETCH(int, leidos);
     const QKeyEvent k(QEvent::KeyPress, tecla, Qt::KeyboardModifiers(mods));
     QCOMPARE(int(documents::forms::Modificadores(k, comoCtrlAlt)), leidos);
+}
+
+void KeyTableTest::aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld()
+{
+    QWidget formulario;
+    QString vistas;
+    TablaTeclas tabla;
+    tabla.agregar(documents::forms::TeclaVentana(Qt::Key_F8, Qt::ControlModifier, [&] { vistas += QLatin1Char('C'); }));
+    tabla.agregar(documents::forms::TeclaVentana(Qt::Key_F8, Qt::AltModifier, [&] { vistas += QLatin1Char('A'); }));
+    const auto pulsar = [&](Qt::KeyboardModifiers mods) {
+        return tabla.atender(&formulario, QKeyEvent(QEvent::KeyPress, Qt::Key_F8, mods));
+    };
+    QVERIFY(!pulsar(Qt::NoModifier));  // plain F8 goes on to the form's shared keys
+    QVERIFY(pulsar(Qt::ControlModifier));
+    QVERIFY(pulsar(Qt::AltModifier));
+    QVERIFY(pulsar(Qt::ControlModifier | Qt::AltModifier));  // the first row held takes it
+    QVERIFY(!pulsar(Qt::ShiftModifier));
+    QCOMPARE(vistas, QStringLiteral("CAC"));
 }
 
 QTEST_MAIN(KeyTableTest)
