@@ -146,6 +146,9 @@ struct DescripcionEditor {
     std::array<const char*, 2> barra{};  // the status labels' object names
     bool cantidadUno = true;             // entering the reference makes an empty quantity 1
     bool avisoPanel = false;             // a reference not found shows the notice panel
+    // A reference chosen in the article search whose article is not there shows the
+    // not-found notice too.
+    bool avisoBusqueda = false;
     // Leaving the last header box, the reference or the price by the mouse acts as Enter.
     bool salirAlPerderFoco = false;
     bool margenesEstrechos = false;  // the header and line panels keep 2-pixel margins

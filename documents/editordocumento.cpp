@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
@@ -591,6 +593,28 @@ void EditorDocumento::vistaPrevia(const QString& nombreLineas, const QString& no
         const std::unique_ptr<report::Report> layout = maqueta(&lineas, &cabecera, &control, t ? &*deTercero : nullptr);
         datamodel::forms::TQRStandardPreview::ShowModal(*layout, this);
     });
+}
+
+bool EditorDocumento::DialogoImpresion()
+{
+    datamodel::forms::TO_IMPRE o(this);
+    o.I_Netos->hide();
+    // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
+    if (o.exec() != QDialog::Accepted) return false;
+    OpcionImpresion = o.itemIndex();
+    DesgloseImpuestos = o.Desglosar->isChecked();
+    return true;
+}
+
+void EditorDocumento::imprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera,
+                                        OpcionesImpresion opciones, const std::function<engine::TDvDbf*()>& tercero,
+                                        const QString& nombreTercero, const Maqueta& maqueta)
+{
+    if (opciones == OpcionesImpresion::Antes && !DialogoImpresion()) return;
+    FiltroDetalles();
+    if (sinLineas() || (opciones == OpcionesImpresion::ConLineas && !DialogoImpresion())) return;
+    vistaPrevia(nombreLineas, nombreCabecera, tercero, nombreTercero, maqueta);
+    if (opciones != OpcionesImpresion::Ninguna) FiltroDetalles();
 }
 
 }  // namespace documents::forms

@@ -52,6 +52,11 @@ public:
     // The lines of the current document only (the lines table's range).
     void FiltroDetalles();
 
+    // The print options' last choices: 0 valued details, 1 details without prices; the tax
+    // breakdown.
+    int OpcionImpresion = 0;
+    bool DesgloseImpuestos = true;
+
 protected:
     void onAdd() override;
     void onDelete() override;
@@ -138,6 +143,18 @@ protected:
     // table read as `nombreTercero` (null: none).
     void vistaPrevia(const QString& nombreLineas, const QString& nombreCabecera,
                      const std::function<engine::TDvDbf*()>& tercero, const QString& nombreTercero, const Maqueta& maqueta);
+    // When the print options are asked: never, before the lines are looked at, or only for a
+    // document that has lines.
+    enum class OpcionesImpresion { Ninguna, Antes, ConLineas };
+    // The print options (OpcionImpresion, DesgloseImpuestos); false when the user left the
+    // box, and nothing is printed.
+    bool DialogoImpresion();
+    // The shown document's lines filtered and previewed (vistaPrevia), nothing for one
+    // without lines nor when the options asked as `opciones` says are left; a document whose
+    // options were asked shows its lines from the first again after the preview.
+    void imprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, OpcionesImpresion opciones,
+                           const std::function<engine::TDvDbf*()>& tercero, const QString& nombreTercero,
+                           const Maqueta& maqueta);
 
     QWidget* crearCabecera() override;
     QWidget* crearTotales() override;

@@ -606,12 +606,23 @@ Hallazgo EditorLineas::buscarYLlenar(const std::string& referencia)
     return Hallazgo::NoReferencia;
 }
 
-void EditorLineas::buscarArticulo()
+void EditorLineas::buscarArticulo(const std::function<void()>& llenar)
 {
     if (!LineaEditando() && !(d_.buscarSinLinea && mode() == Mode::Edicion)) return;
     const QString elegida = elegirReferencia();
-    if (!elegida.isEmpty() && LineaEditando()) platform::guarded([&] { buscarYLlenar(AAnsi(elegida)); });
-    linea(RolLinea::Referencia)->setFocus();
+    if (elegida.isEmpty() || !LineaEditando()) {
+        linea(RolLinea::Referencia)->setFocus();
+        return;
+    }
+    ArticuloHallado hallado = ArticuloHallado::NoReferencia;
+    platform::guarded([&] {
+        // Filled only when the reference and its article are both there.
+        hallado = ArticuloDeReferencia(AAnsi(elegida));
+        const std::function<void()>& llenarCon = llenar ? llenar : d_.llenarLinea;
+        if (hallado == ArticuloHallado::Hallado && llenarCon) llenarCon();
+    });
+    if (hallado == ArticuloHallado::Hallado || !d_.avisoBusqueda) linea(RolLinea::Referencia)->setFocus();
+    else avisoNoEncontrada();
 }
 
 void EditorLineas::insertarArticulo()

@@ -106,7 +106,10 @@ protected:
     // The article search's choice (F10 in the reference, the button beside it): a reference
     // or empty. Filled into the line, not posted.
     virtual QString elegirReferencia();
-    void buscarArticulo();
+    // The choice sought and, found with its article, filled into the line by `llenar` (none:
+    // the description's llenarLinea); the focus back in the reference, or the not-found
+    // notice for a choice not found with the description's avisoBusqueda.
+    void buscarArticulo(const std::function<void()>& llenar = {});
     // The reference (ANSI) sought and, found with its article, filled into the line.
     docmodel::Hallazgo buscarYLlenar(const std::string& referencia);
     // The line filled from the article a nested article form left current (Ins).

@@ -60,8 +60,7 @@ DocumentoEditor pedidos()
             "Pedidos Detalles",
             "Pedidos Cabecera",
             false,
-            nullptr,
-            false};
+            nullptr};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.
@@ -124,6 +123,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
 {
     return [f](DescripcionEditor& e) {
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
+        e.avisoBusqueda = false;
         e.etiquetaBase = QStringLiteral("IMP. BASE :");
         std::vector<BotonBarra> botones;
         for (BotonBarra& b : e.botones) {
@@ -146,7 +146,6 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
             botones.push_back(std::move(b));
         }
         e.botones = std::move(botones);
-        e.ganchos.totales = [f] { f->CalcularTotales(); };
         e.teclasVentana = {
             TeclaVentana(Qt::Key_F6,
                          [f] {
@@ -281,12 +280,12 @@ void Tf_pedcli::imprimir()
 {
     // The options first, lines or none.
     if (navegando())
-        ImprimirDocumento(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), true,
-                          [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                              report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                              return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
-                                                                      OpcionImpresion == 1, DesgloseImpuestos, Menu());
-                          });
+        ImprimirConCliente(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), OpcionesImpresion::Antes,
+                           [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                               report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                               return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
+                                                                       OpcionImpresion == 1, DesgloseImpuestos, Menu());
+                           });
 }
 
 void Tf_pedcli::abrirCajon()

@@ -1,7 +1,6 @@
 #include "documents/f_pto.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
-#include "datamodel/fo_impre.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -33,14 +31,11 @@
 
 namespace documents::forms {
 
-using masters::AAnsi;
 using masters::Menu;
 using platform::qt::MD;
 using Pieza = PiezaCabecera::Tipo;
 
 namespace {
-
-bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
 
 DocumentoEditor presupuestos()
 {
@@ -67,8 +62,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                                      const std::function<void(DescripcionEditor&)>& ajustar)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    const char* const precio = precioConImpuesto() ? "PVP" : "PVPN";
-    const char* const importe = precioConImpuesto() ? "IMPORTE" : "IMPORTEN";
+    const PrecioLinea precio{"PVP", "PVPN", QStringLiteral("PVP"), 80};
     DescripcionEditor e = d.editor;
     TablasDocumento(e, {&dm.TB_CLIENTES, "Datos_c1", "Clientes"}, d.ficheroLineas, d.ficheroCabeceras);
     e.botones = BotonesDocumento({{"btn_factura", QStringLiteral("F6"), AccionBoton::Otra, QStringLiteral("Pasar a Albaran"),
@@ -92,26 +86,17 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
           {Pieza::Caja, "TARIFA", "tarifa", {}, 30, 0, true}}}};
     e.primeraCaja = "OPERADOR";
     e.ultimaCaja = "CLIENTE";
-    e.linea = {
-        {"CDBEdit1", RolLinea::Cantidad, "CANTIDAD", 60},
-        {"CDBEdit2", RolLinea::Referencia, "REFERENCIA", 110},
-        {"bsSkinSpeedButton2", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [f] { f->BuscarArticulo(false); }},
-        {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
-        {"CDBEdit4", RolLinea::Precio, precio, 80},
-        {"bsSkinSpeedButton3", RolLinea::Precio, nullptr, 0, QStringLiteral("="), [f] { f->calculadoraPrecio(); }},
-        // Documents without discounts have no discount fields to show.
-        {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos},
-        {"CDBEdit5", RolLinea::Importe, importe, 90}};
+    e.linea = LineaDocumento(
+        "bsSkinSpeedButton2", [f] { f->buscarArticulo(); }, precio, "bsSkinSpeedButton3", QStringLiteral("="),
+        [f] { f->calculadoraPrecio(); });
+    // Documents without discounts have no discount fields to show.
+    e.linea.insert(e.linea.end() - 1, {"C_DTO", RolLinea::Descuento, "DTO", 36, {}, {}, d.descuentos});
     e.rejilla = "p_datos";
-    e.columnas = {{"CANTIDAD", QStringLiteral("Uds."), 60},
-                  {"REFERENCIA", QStringLiteral("Referencia"), 110},
-                  {"DESCRIPCIO", QStringLiteral("Artículo"), 330},
-                  {precio, precioConImpuesto() ? QStringLiteral("PVP") : QStringLiteral("PVP(Neto)"), 80}};
+    e.columnas = ColumnasDocumento(330, precio);
     e.etiquetaBase = QStringLiteral("Base Imponible :");
     e.imagenes = {"Imagen_v", "imagen_r", "imagen_g"};
     e.barra = {"statusp_0", "statusp_1"};
-    if (d.descuentos) e.columnas.push_back({"DTO", QStringLiteral("Dto."), 40});
-    e.columnas.push_back({importe, precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90});
+    if (d.descuentos) e.columnas.insert(e.columnas.end() - 1, {"DTO", QStringLiteral("Dto."), 40});
     e.busqueda = {QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"),
                   QStringLiteral("DATOS_TC.DBF"),
                   {{QStringLiteral("PRESUPUESTO"), QStringLiteral("N_ALBARAN"), QStringLiteral("DATOS_1"),
@@ -128,6 +113,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                   },
                   "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true}};
     e.avisoPanel = true;
+    e.avisoBusqueda = true;
     e.margenesEstrechos = true;
     e.ivaNumerado = true;
     e.teclas = {
@@ -142,7 +128,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
              if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
              return true;
          }},
-        TeclaActo("CDBEdit2", Qt::Key_F10, [f] { f->BuscarArticulo(true); }),
+        TeclaActo("CDBEdit2", Qt::Key_F10, [f] { f->buscarArticulo([f] { f->llenarElegida(true); }); }),
         // The amount box takes keys only where an editor lets it be clicked into (client orders).
         TeclaActo("CDBEdit3", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Descripcion)); }),
         TeclaActo("CDBEdit5", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Importe)); }),
@@ -308,24 +294,6 @@ void Tf_ppto::SalirDescuento()
     pasarLinea();
 }
 
-void Tf_ppto::BuscarArticulo(bool netoDelPrecio)
-{
-    if (!LineaEditando()) return;
-    const QString elegida = BuscarReferencia(*busca());
-    if (elegida.isEmpty() || !LineaEditando()) {
-        linea(RolLinea::Referencia)->setFocus();
-        return;
-    }
-    ArticuloHallado hallado = ArticuloHallado::NoReferencia;
-    platform::guarded([&] {
-        // Filled only when the reference and its article are both there.
-        hallado = ArticuloDeReferencia(AAnsi(elegida));
-        if (hallado == ArticuloHallado::Hallado) llenarElegida(netoDelPrecio);
-    });
-    if (hallado == ArticuloHallado::Hallado || !palabras_.avisoBusqueda) linea(RolLinea::Referencia)->setFocus();
-    else avisoNoEncontrada();
-}
-
 void Tf_ppto::llenarElegida(bool netoDelPrecio)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
@@ -371,44 +339,29 @@ std::int64_t Tf_ppto::AlbaranHecho() const
 
 void Tf_ppto::Imprimir(bool proforma)
 {
-    ImprimirDocumento(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"), false,
-                      [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                          report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                          PartesPresupuesto partes;
-                          partes.proforma = proforma;
-                          partes.sinValorar = OpcionImpresion == 1;
-                          partes.desglose = DesgloseImpuestos;
-                          return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
-                      });
+    ImprimirConCliente(QStringLiteral("TB_PRE_DET"), QStringLiteral("TB_PRE_CAB"), OpcionesImpresion::ConLineas,
+                       [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                           report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                           PartesPresupuesto partes;
+                           partes.proforma = proforma;
+                           partes.sinValorar = OpcionImpresion == 1;
+                           partes.desglose = DesgloseImpuestos;
+                           return std::make_unique<Tprn_presupuesto>(lineas, cabecera, control, cliente, partes, Menu());
+                       });
 }
 
-void Tf_ppto::ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
-                                const Maqueta& maqueta)
+void Tf_ppto::ImprimirConCliente(const QString& nombreLineas, const QString& nombreCabecera, OpcionesImpresion opciones,
+                                 const Maqueta& maqueta)
 {
     if (!abierto() || CabeceraEditando()) return;
-    if (opcionesPrimero && !DialogoImpresion()) return;
-    FiltroDetalles();
-    if (sinLineas() || (!opcionesPrimero && !DialogoImpresion())) return;
     // The client block is the document's own client: none for client 0.
-    vistaPrevia(
-        nombreLineas, nombreCabecera,
+    imprimirDocumento(
+        nombreLineas, nombreCabecera, opciones,
         [this] {
             engine::TDvDbf& clientes = datamodel::DM_TABLAS->TB_CLIENTES;
             return datamodel::campos::SobreCliente(clientes, cab_.FieldByName("CLIENTE").AsInteger()) ? &clientes : nullptr;
         },
         QStringLiteral("TB_CLIENTES"), maqueta);
-    FiltroDetalles();
-}
-
-bool Tf_ppto::DialogoImpresion()
-{
-    datamodel::forms::TO_IMPRE o(this);
-    o.I_Netos->hide();
-    // Leaving the box (Esc, Alt+F4, its close button) prints nothing.
-    if (o.exec() != QDialog::Accepted) return false;
-    OpcionImpresion = o.itemIndex();
-    DesgloseImpuestos = o.Desglosar->isChecked();
-    return true;
 }
 
 void Tf_ppto::PasarAlbaran()

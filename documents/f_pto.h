@@ -42,8 +42,6 @@ struct DocumentoEditor {
     // The header's field that keeps the number of the last note made of the document, so
     // that a second conversion is asked about; nullptr where the header keeps none.
     const char* albaranHecho;
-    // A chosen reference whose article has gone shows the not-found notice.
-    bool avisoBusqueda = true;
 };
 
 class Tf_ppto : public EditorDocumento {
@@ -55,10 +53,6 @@ public:
     ~Tf_ppto() override;
 
     QString ModoPresupuesto() const { return modeText(mode()); }
-    // The print dialog's last choices: 0 valued details, 1 details without prices; the tax
-    // breakdown.
-    int OpcionImpresion = 0;
-    bool DesgloseImpuestos = true;
 
     // The quote's totals from its lines, with the quote's discount per tax slot, into the
     // header being entered; the next line's number.
@@ -76,20 +70,14 @@ protected:
 
     // The current document made into a credit delivery note.
     virtual ConversionPresupuesto ConvertirEnAlbaran();
-    // The article search's choice filled into the line (llenarElegida): the net price from the
-    // article, or from the tariff's price (F10 in the reference).
-    void BuscarArticulo(bool netoDelPrecio);
-    // The chosen reference and its article current: the line filled from them.
+    // The chosen reference and its article current: the line filled from them, the net price
+    // from the article, or from the tariff's price (F10 in the reference).
     virtual void llenarElegida(bool netoDelPrecio);
     void Imprimir(bool proforma);
-    // The print options; false when the user left the box, and nothing is printed.
-    bool DialogoImpresion();
-    // The document printed as stored, never while its header is typed, nothing for one
-    // without lines; the print options asked before the lines are looked at when
-    // `opcionesPrimero`, else only for a document that has lines. The client block is the
-    // document's own client's (none for client 0).
-    void ImprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, bool opcionesPrimero,
-                           const Maqueta& maqueta);
+    // The document printed as stored (imprimirDocumento), never while its header is typed;
+    // the client block is the document's own client's (none for client 0).
+    void ImprimirConCliente(const QString& nombreLineas, const QString& nombreCabecera, OpcionesImpresion opciones,
+                            const Maqueta& maqueta);
     void PasarAlbaran();
     // The number of the note last made of the current document (0: none, or not kept).
     std::int64_t AlbaranHecho() const;

@@ -3,8 +3,15 @@
 #include <QLabel>
 
 #include "datamodel/udatos.h"
+#include "masters/menu.h"
 
 namespace documents::forms {
+
+namespace {
+
+bool precioConImpuesto() { return masters::Menu().ModoPrecios == "C"; }
+
+}  // namespace
 
 void TablasDocumento(DescripcionEditor& d, DescripcionEditor::Tabla tercero, const char* lineas, const char* cabecera)
 {
@@ -36,6 +43,32 @@ std::vector<BotonBarra> BotonesDocumento(const std::vector<BotonBarra>& trasModi
     b.push_back({"btn_cajon", QStringLiteral("F12 Cajón"), AccionBoton::Cajon});
     b.push_back({"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir});
     return b;
+}
+
+std::vector<PiezaLinea> LineaDocumento(const char* buscar, const std::function<void()>& alBuscar, const PrecioLinea& precio,
+                                       const char* calcular, const QString& textoCalcular,
+                                       const std::function<void()>& alCalcular)
+{
+    const bool conImpuesto = precioConImpuesto();
+    return {{"CDBEdit1", RolLinea::Cantidad, "CANTIDAD", 60},
+            {"CDBEdit2", RolLinea::Referencia, "REFERENCIA", 110},
+            {buscar, RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), alBuscar},
+            {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
+            {"CDBEdit4", RolLinea::Precio, conImpuesto ? precio.conImpuesto : precio.neto, precio.ancho},
+            {calcular, RolLinea::Precio, nullptr, 0, textoCalcular, alCalcular},
+            {"CDBEdit5", RolLinea::Importe, conImpuesto ? "IMPORTE" : "IMPORTEN", 90}};
+}
+
+std::vector<platform::qt::TDBGridColumn> ColumnasDocumento(int anchoArticulo, const PrecioLinea& precio)
+{
+    const bool conImpuesto = precioConImpuesto();
+    return {
+        {"CANTIDAD", QStringLiteral("Uds."), 60},
+        {"REFERENCIA", QStringLiteral("Referencia"), 110},
+        {"DESCRIPCIO", QStringLiteral("Artículo"), anchoArticulo},
+        {conImpuesto ? precio.conImpuesto : precio.neto,
+         conImpuesto ? precio.titulo : precio.titulo + QStringLiteral("(Neto)"), precio.ancho},
+        {conImpuesto ? "IMPORTE" : "IMPORTEN", conImpuesto ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90}};
 }
 
 PiezaCabecera EtiquetaEstado(const char* nombre, const QString& texto, bool marco)

@@ -2,6 +2,7 @@
 // What the descriptions of the document editors share (the quote, the client and the supplier
 // orders): the tables a document opens beside its own, the button row around the document's
 // own keys, the header's state labels and the search of the orders.
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -23,6 +24,27 @@ void TablasDocumento(DescripcionEditor& d, DescripcionEditor::Tabla tercero, con
 std::vector<BotonBarra> BotonesDocumento(const std::vector<BotonBarra>& trasModificar,
                                          const std::vector<BotonBarra>& trasArticulos, const QString& buscar,
                                          const std::vector<BotonBarra>& trasBuscar);
+
+// The price of a document's line: its field with taxes and its net field (the shop's price
+// mode chooses), its grid title ("(Neto)" added to the net one) and its width.
+struct PrecioLinea {
+    const char* conImpuesto;
+    const char* neto;
+    QString titulo;
+    int ancho;
+};
+
+// The line panel of a document priced line by line, in its order: the quantity, the reference
+// and the article search's button `buscar` (acting `alBuscar`), the description, the price
+// and the calculator's button `calcular` captioned `textoCalcular` (acting `alCalcular`),
+// and the amount in the price mode's field.
+std::vector<PiezaLinea> LineaDocumento(const char* buscar, const std::function<void()>& alBuscar, const PrecioLinea& precio,
+                                       const char* calcular, const QString& textoCalcular,
+                                       const std::function<void()>& alCalcular);
+
+// The grid's columns of such a document: the quantity, the reference, the article
+// (`anchoArticulo` wide), the price and the amount ("Total", net "Total(Neto)").
+std::vector<platform::qt::TDBGridColumn> ColumnasDocumento(int anchoArticulo, const PrecioLinea& precio);
 
 // A label of the header strip that the editor shows or hides by the document's state, found
 // by its objectName `nombre`; `marco`: framed.

@@ -25,9 +25,10 @@ namespace purchasing::forms {
 
 using documents::forms::AccionBoton;
 using documents::forms::BotonesDocumento;
+using documents::forms::ColumnasDocumento;
 using documents::forms::EtiquetaEstado;
+using documents::forms::LineaDocumento;
 using documents::forms::PiezaCabecera;
-using documents::forms::RolLinea;
 using documents::forms::TablasDocumento;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
@@ -35,17 +36,10 @@ using documents::forms::TeclaVentana;
 using masters::Menu;
 using Caja = PiezaCabecera::Tipo;
 
-namespace {
-
-bool precioConImpuesto() { return Menu().ModoPrecios == "C"; }
-const char* campoCosto() { return precioConImpuesto() ? "COSTO" : "COSTON"; }
-const char* campoImporte() { return precioConImpuesto() ? "IMPORTE" : "IMPORTEN"; }
-
-}  // namespace
-
 documents::forms::DescripcionEditor Tf_pedido::describir()
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
+    const documents::forms::PrecioLinea costo{"COSTO", "COSTON", QStringLiteral("Costo"), 90};
     documents::forms::DescripcionEditor d{
         &dm.TB_PED_CAB,
         &dm.TB_PED_DET,
@@ -86,19 +80,11 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
            {Caja::Caja, "D_FAGO", "D_FAGO", {}, -300, 0, true}}}},
         "PROVEEDOR",
         "FPAGO",
-        {{"CDBEdit1", RolLinea::Cantidad, "CANTIDAD", 60},
-         {"CDBEdit2", RolLinea::Referencia, "REFERENCIA", 110},
-         {"btn_referencia", RolLinea::Referencia, nullptr, 0, QStringLiteral("..."), [this] { buscarArticulo(); }},
-         {"CDBEdit3", RolLinea::Descripcion, "DESCRIPCIO", 0},
-         {"CDBEdit4", RolLinea::Precio, campoCosto(), 90},
-         {"btn_calculadora", RolLinea::Precio, nullptr, 0, QStringLiteral("..."), [this] { calculadoraPrecio(); }},
-         {"CDBEdit5", RolLinea::Importe, campoImporte(), 90}},
+        LineaDocumento(
+            "btn_referencia", [this] { buscarArticulo(); }, costo, "btn_calculadora", QStringLiteral("..."),
+            [this] { calculadoraPrecio(); }),
         "DBGrid1",
-        {{"CANTIDAD", QStringLiteral("Uds."), 60},
-         {"REFERENCIA", QStringLiteral("Referencia"), 110},
-         {"DESCRIPCIO", QStringLiteral("Artículo"), 380},
-         {campoCosto(), precioConImpuesto() ? QStringLiteral("Costo") : QStringLiteral("Costo(Neto)"), 90},
-         {campoImporte(), precioConImpuesto() ? QStringLiteral("Total") : QStringLiteral("Total(Neto)"), 90}},
+        ColumnasDocumento(380, costo),
         QStringLiteral("Imp. Neto Previsto :")};
     d.salirAlPerderFoco = true;
     d.notas = true;
@@ -156,11 +142,9 @@ void Tf_pedido::mostrarCabecera()
 
 void Tf_pedido::imprimir()
 {
-    FiltroDetalles();
-    if (sinLineas()) return;
-    vistaPrevia(
-        QStringLiteral("TB_PED_DET"), QStringLiteral("TB_PED_CAB"), [] { return &datamodel::DM_TABLAS->TB_PROVEEDORES; },
-        QStringLiteral("TB_PROVEEDORES"),
+    imprimirDocumento(
+        QStringLiteral("TB_PED_DET"), QStringLiteral("TB_PED_CAB"), OpcionesImpresion::Ninguna,
+        [] { return &datamodel::DM_TABLAS->TB_PROVEEDORES; }, QStringLiteral("TB_PROVEEDORES"),
         [](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
            report::RecordSource* proveedor) -> std::unique_ptr<report::Report> {
             return std::make_unique<Tprn_pedido>(lineas, cabecera, control, proveedor, Menu());
