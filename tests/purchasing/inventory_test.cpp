@@ -91,6 +91,15 @@ protected:
     }
     std::size_t filas() const { return table("inventario.dbf").size(); }
 
+    // A row of the count written straight into its table: the article's code and its count.
+    static void anotar(engine::TDvDbf& temp, int codigo, double cantidad)
+    {
+        temp.Append();
+        temp.FieldByName("CODIGO").SetAsInteger(codigo);
+        temp.FieldByName("EXISTENCIA").SetAsFloat(cantidad);
+        temp.Post();
+    }
+
     // A row counted by keys: the reference typed, then the quantity; clicking back into the
     // reference box starts the next row.
     static void contar(Tf_inventario& f, const QString& referencia, const QString& cantidad)
@@ -256,12 +265,8 @@ TEST_F(inventory, applyingTheSameCountAgainGivesTheSameStock)
     engine::TDvDbf temp;
     purchasing::PrepararTablaInventario(temp, menu->DirDatos);
     temp.Open();
-    for (auto [codigo, cantidad] : {std::pair{1, 4.0}, std::pair{2, 6.5}, std::pair{1, 9.0}, std::pair{99, 1.0}}) {
-        temp.Append();
-        temp.FieldByName("CODIGO").SetAsInteger(codigo);
-        temp.FieldByName("EXISTENCIA").SetAsFloat(cantidad);
-        temp.Post();
-    }
+    for (auto [codigo, cantidad] : {std::pair{1, 4.0}, std::pair{2, 6.5}, std::pair{1, 9.0}, std::pair{99, 1.0}})
+        anotar(temp, codigo, cantidad);
     engine::TDvDbf& a = dm->TB_ARTICULOS;
     a.Open();
     for (int vez = 0; vez < 2; ++vez) {
@@ -286,18 +291,12 @@ TEST_F(inventory, theEndsOfACountSayWhatStoppedThem)
     engine::TDvDbf temp;
     purchasing::PrepararTablaInventario(temp, menu->DirDatos);
     temp.Open();
-    auto contada = [&](int codigo, double cantidad) {
-        temp.Append();
-        temp.FieldByName("CODIGO").SetAsInteger(codigo);
-        temp.FieldByName("EXISTENCIA").SetAsFloat(cantidad);
-        temp.Post();
-    };
     engine::TDvDbf& a = dm->TB_ARTICULOS;
     a.Open();
     const std::string lleno = platform::kDiskFullText;
 
-    contada(1, 4);
-    contada(2, 6.5);
+    anotar(temp, 1, 4);
+    anotar(temp, 2, 6.5);
     pf::armFull(1);
     const std::string aplicado = purchasing::TerminarRecuento(temp, a);
     EXPECT_GT(pf::failed(), 0);
@@ -311,7 +310,7 @@ TEST_F(inventory, theEndsOfACountSayWhatStoppedThem)
     EXPECT_EQ(filas(), 0u);
     EXPECT_EQ(existencias(), expected);
 
-    contada(3, 1);
+    anotar(temp, 3, 1);
     pf::armFull(1);
     const std::string cancelado = purchasing::CancelarRecuento(temp);
     EXPECT_GT(pf::failed(), 0);
