@@ -88,6 +88,9 @@ EditorDocumento::~EditorDocumento()
     const bool abandonar = descripcion().abandonarAlLiberar;
     if (abandonar) desconectarCajas();
     if (!cerrada()) {
+        // The header's move no longer filters the lines: the filter may be a hook of the
+        // derived form, which is gone by now.
+        platform::guarded([&] { cab_.SetScrollLink({}); });
         if (det_.Active() && LineaEditando()) platform::guarded([&] { det_.Cancel(); });
         if (cab_.Active() && CabeceraEditando()) platform::guarded([&] { abandonar ? cab_.Cancel() : cab_.Post(); });
     }
