@@ -749,16 +749,10 @@ std::vector<Tecla> EditorLineas::teclasDeLineas()
 
 std::vector<Tecla> EditorLineas::teclasComunes()
 {
-    auto nombre = [this](RolLinea rol) { return nombreDe(rol); };
     const Qt::KeyboardModifiers ninguno = Qt::NoModifier;
-    std::vector<Tecla> t;
-    // Nothing is typed over the notice; Esc takes it away.
-    t.push_back({nombre(RolLinea::Referencia), Qt::Key_Escape, ninguno, [this](QObject*) {
-                     if (!aviso_ || !aviso_->isVisible()) return false;
-                     aviso_->hide();
-                     return true;
-                 }});
-    t.push_back({nombre(RolLinea::Referencia), 0, ninguno, [this](QObject*) { return aviso_ && aviso_->isVisible(); }});
+    // Nothing is typed over the notice; Esc takes it away, what was typed left as it is.
+    std::vector<Tecla> t = TeclasAviso(
+        nombreDe(RolLinea::Referencia), [this] { return aviso_; }, [this] { aviso_->hide(); });
     // The form's rule comes before the box's own.
     t.push_back({nullptr, Qt::Key_Escape, ninguno, [this](QObject*) {
                      onLeave();
@@ -776,37 +770,37 @@ std::vector<Tecla> EditorLineas::teclasComunes()
                          return true;
                      }});
     // The quantity: the reader's prefix and Enter go to the reference.
-    t.push_back({nombre(RolLinea::Cantidad), Tecla::kEnter, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Cantidad), Tecla::kEnter, ninguno, [this](QObject*) {
                      linea(RolLinea::Referencia)->setFocus();
                      return true;
                  }});
-    t.push_back({nombre(RolLinea::Referencia), Qt::Key_F10, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Referencia), Qt::Key_F10, ninguno, [this](QObject*) {
                      buscarArticulo();
                      return true;
                  }});
-    t.push_back({nombre(RolLinea::Referencia), Qt::Key_Insert, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Referencia), Qt::Key_Insert, ninguno, [this](QObject*) {
                      insertarArticulo();
                      return true;
                  }});
-    t.push_back({nombre(RolLinea::Referencia), Qt::Key_Left, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Referencia), Qt::Key_Left, ninguno, [this](QObject*) {
                      primeraDeLinea()->setFocus();
                      return true;
                  }});
-    t.push_back({nombre(RolLinea::Referencia), Tecla::kEnterTab, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Referencia), Tecla::kEnterTab, ninguno, [this](QObject*) {
                      salirReferencia();
                      return true;
                  }});
     for (RolLinea rol : {RolLinea::Cantidad, RolLinea::Precio})
-        t.push_back({nombre(rol), Qt::Key_F10, ninguno, [this, rol](QObject*) {
+        t.push_back({nombreDe(rol), Qt::Key_F10, ninguno, [this, rol](QObject*) {
                          calculadora(linea(rol));
                          return true;
                      }});
-    t.push_back({nombre(RolLinea::Descripcion), Tecla::kEnter, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Descripcion), Tecla::kEnter, ninguno, [this](QObject*) {
                      if (!linea(RolLinea::Precio)) return false;  // the document's own road
                      linea(RolLinea::Precio)->setFocus();
                      return true;
                  }});
-    t.push_back({nombre(RolLinea::Precio), Tecla::kEnterTab, ninguno, [this](QObject*) {
+    t.push_back({nombreDe(RolLinea::Precio), Tecla::kEnterTab, ninguno, [this](QObject*) {
                      salirPrecio();
                      return true;
                  }});

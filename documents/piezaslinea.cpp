@@ -26,13 +26,17 @@ DescripcionEditor DescripcionDeLineas()
 
 std::vector<Tecla> TeclasAviso(const char* caja, std::function<QWidget*()> aviso, std::function<void()> ocultar)
 {
+    const auto visible = [aviso] {
+        const QWidget* a = aviso();
+        return a && a->isVisible();
+    };
     return {{caja, Qt::Key_Escape, Qt::NoModifier,
-             [aviso, ocultar](QObject*) {
-                 if (!aviso()->isVisible()) return false;
+             [visible, ocultar](QObject*) {
+                 if (!visible()) return false;
                  ocultar();
                  return true;
              }},
-            {caja, 0, Qt::NoModifier, [aviso](QObject*) { return aviso()->isVisible(); }}};
+            {caja, 0, Qt::NoModifier, [visible](QObject*) { return visible(); }}};
 }
 
 void BorrarLineaTecleada(docmodel::LineasEnCurso& lineas, docmodel::LineaPendiente pendiente)

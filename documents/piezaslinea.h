@@ -25,7 +25,7 @@ namespace documents::forms {
 DescripcionEditor DescripcionDeLineas();
 
 // The keys of the not-found notice over the reference box `caja`: nothing is typed over it,
-// and Esc takes it away (`ocultar`).
+// and Esc takes it away (`ocultar`). An editor without the notice (`aviso` null) lets them go.
 std::vector<Tecla> TeclasAviso(const char* caja, std::function<QWidget*()> aviso, std::function<void()> ocultar);
 
 // A line deleted from the keys (Ctrl+Del) after the line being typed is stored or given up
