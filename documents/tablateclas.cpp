@@ -42,7 +42,12 @@ bool TablaTeclas::atender(QObject* caja, const QKeyEvent& k) const
 
 Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto)
 {
-    return {caja, tecla, Qt::NoModifier, [acto = std::move(acto)](QObject*) {
+    return TeclaActo(caja, tecla, Qt::NoModifier, std::move(acto));
+}
+
+Tecla TeclaActo(const char* caja, int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto)
+{
+    return {caja, tecla, mods, [acto = std::move(acto)](QObject*) {
                 acto();
                 return true;
             }};
@@ -55,10 +60,7 @@ Tecla TeclaVentana(int tecla, std::function<void()> acto)
 
 Tecla TeclaVentana(int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto)
 {
-    return {Tecla::kFormulario, tecla, mods, [acto = std::move(acto)](QObject*) {
-                acto();
-                return true;
-            }};
+    return TeclaActo(Tecla::kFormulario, tecla, mods, std::move(acto));
 }
 
 Qt::KeyboardModifiers Modificadores(const QKeyEvent& k, bool ctrlMayusComoCtrlAlt)

@@ -47,6 +47,8 @@ private:
 
 // A row that runs `acto` and takes the key.
 Tecla TeclaActo(const char* caja, int tecla, std::function<void()> acto);
+// The same, matching the modifiers as a row's `mods` say (kCualquiera: whatever is held).
+Tecla TeclaActo(const char* caja, int tecla, Qt::KeyboardModifiers mods, std::function<void()> acto);
 // A row of the form's own keys: `acto` runs whatever modifiers are held, and takes the key.
 Tecla TeclaVentana(int tecla, std::function<void()> acto);
 // The same, running only with `mods` held (as a box's row takes them).

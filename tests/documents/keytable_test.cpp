@@ -18,6 +18,7 @@ private slots:
     void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked_data();
     void ctrlShiftOnAnFKeyReadsAsCtrlAltWhenAsked();
     void aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld();
+    void anActRowTakesItsBoxKeyAsItsModifiersSay();
 };
 
 void KeyTableTest::aRowTakesTheKeysItsBoxAndModifiersSay_data()
@@ -123,6 +124,35 @@ void KeyTableTest::aFormRowGivenModifiersTakesItsKeyOnlyWithThemHeld()
     QVERIFY(pulsar(Qt::ControlModifier | Qt::AltModifier));  // the first row held takes it
     QVERIFY(!pulsar(Qt::ShiftModifier));
     QCOMPARE(vistas, QStringLiteral("CAC"));
+}
+
+void KeyTableTest::anActRowTakesItsBoxKeyAsItsModifiersSay()
+{
+    QWidget panel;
+    auto* caja = new QLineEdit(&panel);
+    caja->setObjectName(QStringLiteral("CAJA"));
+    auto* otra = new QLineEdit(&panel);
+    otra->setObjectName(QStringLiteral("OTRA"));
+    QString vistas;
+    TablaTeclas tabla(&panel);
+    tabla.agregar(documents::forms::TeclaActo("CAJA", Qt::Key_F10, Tecla::kCualquiera, [&] { vistas += QLatin1Char('F'); }));
+    tabla.agregar(documents::forms::TeclaActo("CAJA", Qt::Key_Insert, [&] { vistas += QLatin1Char('I'); }));
+    tabla.agregar(
+        documents::forms::TeclaActo(nullptr, Qt::Key_Up, Qt::ControlModifier, [&] { vistas += QLatin1Char('U'); }));
+    const auto pulsar = [&](QObject* donde, int tecla, Qt::KeyboardModifiers mods) {
+        return tabla.atender(donde, QKeyEvent(QEvent::KeyPress, tecla, mods));
+    };
+    // Whatever is held, in its own box only.
+    QVERIFY(pulsar(caja, Qt::Key_F10, Qt::NoModifier));
+    QVERIFY(pulsar(caja, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier));
+    QVERIFY(!pulsar(otra, Qt::Key_F10, Qt::NoModifier));
+    // The plain row leaves the key with Ctrl held to the box.
+    QVERIFY(pulsar(caja, Qt::Key_Insert, Qt::AltModifier));
+    QVERIFY(!pulsar(caja, Qt::Key_Insert, Qt::ControlModifier));
+    // A row of any box of the panel, with Ctrl held only.
+    QVERIFY(pulsar(otra, Qt::Key_Up, Qt::ControlModifier));
+    QVERIFY(!pulsar(otra, Qt::Key_Up, Qt::NoModifier));
+    QCOMPARE(vistas, QStringLiteral("FFIU"));
 }
 
 QTEST_MAIN(KeyTableTest)
