@@ -104,6 +104,7 @@
 #include "sales/facturacionventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
+#include "sales/tecleonumero.h"
 #include "sales/ticketraw.h"
 #include "sales/ticketsventa.h"
 #include "sales/tipoventa.h"
@@ -418,7 +419,9 @@ private:
     // The handler of a field's leaving runs once per real leaving: Qt may tell a field it
     // lost a focus it never had while another handler moves the focus.
     void AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()> entrada, std::function<void()> salida);
-    // The boxes' key filters (rows of the key map); true when the key was used up.
+    // The boxes' key filters (rows of the key map); true when the key was used up. A number
+    // box's key as `regla` reads its character (tecleonumero.h), `opcion` the rule's own.
+    bool Tecleado(QObject* w, QKeyEvent* e, Tecleo (*regla)(QChar, bool), bool opcion);
     bool SoloCifras(QKeyEvent* e, bool signo);
     bool Mayusculas(QWidget* w, QKeyEvent* e);
     void EntrarCantidad();
@@ -428,7 +431,6 @@ private:
     bool ReferenciaKeyPress(QKeyEvent* e);
     void SalirReferencia();
     void SalirPrecio();
-    bool PrecioKeyPress(QKeyEvent* e);
     void EntrarDescuentoLinea();
     void SalirDescuentoLinea();
     void descuento();

@@ -37,6 +37,7 @@
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "sales/teclaescrita.h"
+#include "sales/tecleonumero.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -61,16 +62,10 @@ std::string recorte(const std::string& s, bool soloFinal)
 }
 
 // The same key with another character, sent to the same box.
-void enviarComo(QWidget* w, QKeyEvent* e, QChar c)
+void enviarComo(QObject* w, QKeyEvent* e, QChar c)
 {
     QKeyEvent otra(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
     QApplication::sendEvent(w, &otra);
-}
-
-// Only these characters type into a number box; the rest are swallowed.
-bool numeroAdmite(QChar c, bool decimales)
-{
-    return c.isDigit() || c == QLatin1Char('-') || (decimales && c == QLatin1Char(','));
 }
 
 }  // namespace
@@ -194,11 +189,18 @@ void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()
 
 // --- Keys ---------------------------------------------------------------------------------
 
-bool TfVenta::SoloCifras(QKeyEvent* e, bool signo)
+bool TfVenta::SoloCifras(QKeyEvent* e, bool signo) { return Tecleado(nullptr, e, TecleoEntero, signo); }
+
+bool TfVenta::Tecleado(QObject* w, QKeyEvent* e, Tecleo (*regla)(QChar, bool), bool opcion)
 {
     if (!Escribe(e)) return false;
-    const QChar c = e->text().at(0);
-    return !c.isDigit() && !(signo && c == QLatin1Char('-'));
+    switch (regla(e->text().at(0), opcion)) {
+    case Tecleo::Escribe: return false;
+    case Tecleo::Descarta: break;
+    case Tecleo::Coma: enviarComo(w, e, QLatin1Char(',')); break;
+    case Tecleo::Rechazo: Bleep(kTonoRechazo, 100); break;
+    }
+    return true;
 }
 
 bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
@@ -210,44 +212,19 @@ bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
 
 bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
-    if (!Escribe(e)) return false;
-    const QChar c = e->text().at(0);
     // The bar-code reader's prefix: the code that follows goes to the reference.
-    if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(c)) {
+    if (Escribe(e) &&
+        documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0))) {
         dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
     }
-    const bool decimales = menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad);
-    const bool separador = c == QLatin1Char('.') || c == QLatin1Char(',');
-    if (decimales && c == QLatin1Char('.')) {
-        enviarComo(cantidad_, e, QLatin1Char(','));
-        return true;
-    }
-    // Without decimal quantities a decimal key is refused aloud: dropped silently, "1.5"
-    // would sell 15.
-    if (!decimales && separador) {
-        Bleep(kTonoRechazo, 100);
-        return true;
-    }
-    return !numeroAdmite(c, decimales);
-}
-
-bool TfVenta::PrecioKeyPress(QKeyEvent* e)
-{
-    if (!Escribe(e)) return false;
-    const QChar c = e->text().at(0);
-    if (c == QLatin1Char('.')) {
-        enviarComo(qobject_cast<QWidget*>(QApplication::focusWidget()), e, QLatin1Char(','));
-        return true;
-    }
-    return !numeroAdmite(c, true);
+    return Tecleado(cantidad_, e, TecleoNumero, menu_.OpcionesGenerales.Si(Opcion::DecimalesCantidad));
 }
 
 bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
-    if (!avisoReferencia_->isHidden()) return true;
     if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0)))
         return true;
     // References are kept in capitals.

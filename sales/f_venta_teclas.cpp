@@ -9,8 +9,6 @@
 #include <functional>
 
 #include "datamodel/cdbedit.h"
-#include "engine/udvfds.h"
-#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
@@ -20,6 +18,7 @@
 namespace sales::forms {
 
 using documents::forms::Tecla;
+using documents::forms::TeclaActo;
 using documents::forms::TeclaVentana;
 
 namespace {
@@ -152,33 +151,25 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     // screen) reaches anything.
     t.push_back({referencia, 0, todas,
                  [this](QObject*) { return !avisoReferencia_->isHidden() && teclaEnCurso()->key() != Qt::Key_Escape; }});
-    // The line's boxes: Ctrl+Del deletes the line, Up and Down move between the sale's lines.
-    for (const char* caja : {referencia, "CDBEdit1", "CDBEdit3", "CDBEdit4", "C_DTO", "CDBEdit5"}) {
-        const bool desdeReferencia = caja == referencia;
-        t.push_back({caja, Qt::Key_Delete, todas, [this, desdeReferencia](QObject*) {
-                         if (modsEnCurso() != Qt::ControlModifier) return false;
-                         BorrarLinea(desdeReferencia);
+    // Any of the line's boxes: Ctrl+Del deletes the line, Up and Down move between the sale's
+    // lines.
+    t.push_back({nullptr, Qt::Key_Delete, todas, [this](QObject* w) {
+                     if (modsEnCurso() != Qt::ControlModifier) return false;
+                     BorrarLinea(w == referencia_);
+                     return true;
+                 }});
+    for (int k : {Qt::Key_Up, Qt::Key_Down})
+        t.push_back({nullptr, k, todas, [this, k](QObject* w) {
+                         MoverLinea(k, w == referencia_);
                          return true;
                      }});
-        for (int k : {Qt::Key_Up, Qt::Key_Down})
-            t.push_back({caja, k, todas, [this, k, desdeReferencia](QObject*) {
-                             MoverLinea(k, desdeReferencia);
-                             return true;
-                         }});
-    }
     t.push_back({referencia, Qt::Key_Left, todas, [this](QObject*) {
                      if (!tipo_.izquierdaACantidad) return false;
                      cantidad_->setFocus();
                      return true;
                  }});
-    t.push_back({referencia, Qt::Key_F10, todas, [this](QObject*) {
-                     BuscarReferencia(OrigenBusqueda::Tecla);
-                     return true;
-                 }});
-    t.push_back({referencia, Qt::Key_Insert, todas, [this](QObject*) {
-                     Insertar_art();
-                     return true;
-                 }});
+    t.push_back(TeclaActo(referencia, Qt::Key_F10, todas, [this] { BuscarReferencia(OrigenBusqueda::Tecla); }));
+    t.push_back(TeclaActo(referencia, Qt::Key_Insert, todas, [this] { Insertar_art(); }));
     t.push_back({referencia, 0, todas, [this](QObject*) { return ReferenciaKeyPress(teclaEnCurso()); }});
     // The whole sale's discount: a whole number, with its sign.
     t.push_back({"DTO", 0, todas, [this](QObject*) { return SoloCifras(teclaEnCurso(), true); }});
@@ -189,7 +180,7 @@ std::vector<Tecla> TfVenta::TeclasCaja()
                  }});
     t.push_back({"CDBEdit3", 0, todas, [this](QObject* w) { return Mayusculas(static_cast<QWidget*>(w), teclaEnCurso()); }});
     for (const char* caja : {"CDBEdit4", "C_DTO"})
-        t.push_back({caja, 0, todas, [this](QObject*) { return PrecioKeyPress(teclaEnCurso()); }});
+        t.push_back({caja, 0, todas, [this](QObject* w) { return Tecleado(w, teclaEnCurso(), TecleoNumero, true); }});
     return t;
 }
 
@@ -217,8 +208,7 @@ bool TfVenta::EscapeEnVenta()
         return true;
     }
     if (modoVenta_ == Modo::Edicion && panelCobro_->isHidden()) {
-        const platform::DataSetState s = DT_DET.State();
-        if (platform::isEditState(s)) det_.Cancel();
+        lineasEnCurso().descartarLinea();
         // Line entry ends: the whole sale's discount comes next.
         if (foco != descuentoVenta_) Btn_TerminaClick();
     }
