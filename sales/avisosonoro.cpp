@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "datamodel/bleeper.h"
+
 namespace sales {
 
 namespace {
@@ -22,6 +24,15 @@ void EmpezarAviso(const std::string& fichero)
 void PararAviso()
 {
     if (reproductor().parar) reproductor().parar();
+}
+
+void SonarAviso(const std::string& fichero, int frecuencia, int veces)
+{
+    if (!fichero.empty()) {
+        EmpezarAviso(fichero);
+        return;
+    }
+    for (int i = 0; i < veces; ++i) Bleep(static_cast<unsigned short>(frecuencia), 100);
 }
 
 }  // namespace sales

@@ -17,4 +17,8 @@ void SetReproductorAviso(ReproductorAviso reproductor);
 void EmpezarAviso(const std::string& fichero);
 void PararAviso();
 
+// The alert of a screen: the sound file `fichero` playing over and over when one is set,
+// otherwise `veces` tones of `frecuencia` Hz.
+void SonarAviso(const std::string& fichero, int frecuencia, int veces);
+
 }  // namespace sales

@@ -450,7 +450,6 @@ private:
     void MoverLinea(int tecla, bool desdeReferencia);
     void EstadoLinea();
     void PararSonido();
-    void SonarAviso(int frecuencia, int veces);
 
     // --- A bar code read into the quantity box (the devices part, f_venta_partes.cpp) -------
     // On leaving the quantity box: a quantity that came from such a code is sold only when

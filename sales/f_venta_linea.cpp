@@ -327,7 +327,7 @@ void TfVenta::NoExiste()
 {
     MostrarEncima(avisoReferencia_, rejilla_, true);
     avisoReferencia_->repaint();
-    SonarAviso(900, 10);
+    SonarAviso(menu_.SonidoAviso, 900, 10);
     det_.FieldByName("REFERENCIA").SetAsString("");
     lineaEtiqueta_ = false;
     bloquearLinea(true);
@@ -338,15 +338,6 @@ void TfVenta::NoExiste()
 void TfVenta::PararSonido()
 {
     if (!menu_.SonidoAviso.empty()) PararAviso();
-}
-
-void TfVenta::SonarAviso(int frecuencia, int veces)
-{
-    if (!menu_.SonidoAviso.empty()) {
-        EmpezarAviso(menu_.SonidoAviso);
-        return;
-    }
-    for (int i = 0; i < veces; ++i) Bleep(static_cast<unsigned short>(frecuencia), 100);
 }
 
 // --- Pricing ------------------------------------------------------------------------------
@@ -380,7 +371,7 @@ void TfVenta::PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, P
     else datamodel::ImportesLinea(linea, articulo, d);
     datamodel::EscribirLineaPrecio(det_, antes, linea);
     if (oferta) {
-        SonarAviso(frecuenciaOferta, 1);
+        SonarAviso(menu_.SonidoAviso, frecuenciaOferta, 1);
         referencia_->SetColorTexto(Qt::red);
     }
 }
