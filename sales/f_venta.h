@@ -104,6 +104,7 @@
 #include "sales/facturacionventa.h"
 #include "sales/filasticketwin.h"
 #include "sales/pendiente.h"
+#include "sales/precioventa.h"
 #include "sales/tecleonumero.h"
 #include "sales/ticketraw.h"
 #include "sales/ticketsventa.h"
@@ -437,9 +438,7 @@ private:
     void DescuentoBloqueado(bool bloqueado);
     void NoExiste();
     // The line priced by the data module's line rule, so the screen shows what will be
-    // stored: the full rule when the reference is left; a search's fill for a look, with
-    // or without the discount per unit worked out again.
-    enum class PasoPrecio { Completo, Busqueda, SinDescuento };
+    // stored, as far as `paso` goes (precioventa.h).
     datamodel::DocumentoPrecio DocumentoVenta() const;
     void PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, PasoPrecio paso, int frecuenciaOferta);
     // After a price or a discount typed by hand.

@@ -36,6 +36,7 @@
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
+#include "sales/precioventa.h"
 #include "sales/teclaescrita.h"
 #include "sales/tecleonumero.h"
 #include "shell/menustate.h"
@@ -361,14 +362,9 @@ void TfVenta::PrecioLinea(engine::TDvDbf& a, datamodel::EleccionArticulo como, P
     const datamodel::PreciosArticulo articulo = datamodel::LeerPreciosArticulo(a);
     const datamodel::LineaPrecio antes = datamodel::LeerLineaPrecio(det_);
     datamodel::LineaPrecio linea = antes;
-    const bool oferta = datamodel::PrecioDeArticulo(linea, articulo, d, como);
+    const bool oferta = PrecioDeVenta(linea, articulo, d, como, paso);
     // A client's own tariff replaces a label's price: the line is no label line any more.
     if (d.tarifa >= 1 && d.tarifa <= 5) lineaEtiqueta_ = false;
-    if (paso != PasoPrecio::SinDescuento) datamodel::DescuentoPorUnidad(linea, d);
-    // The reference left prices the line as it will be stored; a search only fills it
-    // for a look until then.
-    if (paso == PasoPrecio::Completo) datamodel::ValorarLinea(linea, articulo, d);
-    else datamodel::ImportesLinea(linea, articulo, d);
     datamodel::EscribirLineaPrecio(det_, antes, linea);
     if (oferta) {
         SonarAviso(menu_.SonidoAviso, frecuenciaOferta, 1);
