@@ -9,6 +9,7 @@
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
@@ -174,11 +175,7 @@ QString TfVenta::ElegirClienteFactura()
 
 void TfVenta::ReabrirVentas()
 {
-    for (engine::TDvDbf* t : {&det_, &cab_}) {
-        if (t->Active()) continue;
-        t->SetHideDeletedRecs(true);
-        t->Open();
-    }
+    for (engine::TDvDbf* t : {&det_, &cab_}) documents::forms::AbrirOculta(*t);
     cab_.SetScrollLink([this] { FiltroDetalles(); });
     cab_.Last();
 }
