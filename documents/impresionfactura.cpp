@@ -21,6 +21,7 @@
 #include "documents/prn_f_ctdo_a5.h"
 #include "documents/prn_f_ctdo_folio.h"
 #include "documents/prn_f_ctdo_tarv.h"
+#include "documents/tablasformulario.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
 #include "platform/qt/reportdataset.h"
@@ -106,20 +107,13 @@ void NotasDeFactura(TTablasFactura& t)
     t.notas.EnableControls();
 }
 
-void AbrirOculto(engine::TDvDbf& t)
-{
-    if (t.Active()) return;
-    t.SetHideDeletedRecs(true);
-    t.Open();
-}
-
 // The line table and the company record ready, and the notes followed by their lines; they
 // stay so until the invoicing form closes the tables.
 void PrepararFuentes(TTablasFactura& t, datamodel::TDM_TABLAS& dm, int ano)
 {
-    AbrirOculto(t.lineas);
+    forms::AbrirOculta(t.lineas);
     if (t.lineas.CurrentTag().empty()) t.lineas.SetOrderToTag("DATOS_1");
-    AbrirOculto(dm.TB_CONTROL);
+    forms::AbrirOculta(dm.TB_CONTROL);
     dm.TB_CONTROL.FindExact(std::to_string(ano));
     engine::TDvDbf* notas = &t.notas;
     engine::TDvDbf* lineas = &t.lineas;

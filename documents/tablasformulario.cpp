@@ -12,10 +12,7 @@ int AbrirTablasFormulario(const std::vector<TablaFormulario>& tablas)
     for (std::size_t n = 0; n < tablas.size(); ++n) {
         engine::TDvDbf& t = *tablas[n].tabla;
         const bool abierta = platform::guarded([&] {
-                                 if (!t.Active()) {
-                                     t.SetHideDeletedRecs(true);
-                                     t.Open();
-                                 }
+                                 AbrirOculta(t);
                                  if (tablas[n].tag) t.SetOrderToTag(tablas[n].tag);
                              }) &&
                              t.Active();
@@ -29,6 +26,13 @@ int AbrirTablasFormulario(const std::vector<TablaFormulario>& tablas)
     return -1;
 }
 
+void AbrirOculta(engine::TDvDbf& tabla)
+{
+    if (tabla.Active()) return;
+    tabla.SetHideDeletedRecs(true);
+    tabla.Open();
+}
+
 void FiltrarLineas(engine::TDvDbf& cabecera, const char* campoCabecera, engine::TDvDbf& lineas, const char* campoLinea)
 {
     if (lineas.RecCount() == 0) return;
@@ -37,12 +41,17 @@ void FiltrarLineas(engine::TDvDbf& cabecera, const char* campoCabecera, engine::
         lineas.SetWhileTo("");
         const std::string clave = cabecera.FieldAsKey(campoCabecera);
         lineas.Find(clave);
-        lineas.SetWhileTo(std::string(campoLinea) + "==\"" + clave + "\"");
+        lineas.SetWhileTo(RangoDeDocumento(campoLinea, clave));
     } catch (...) {
         lineas.EnableControls();
         throw;
     }
     lineas.EnableControls();
+}
+
+std::string RangoDeDocumento(const char* campoLinea, const std::string& clave)
+{
+    return std::string(campoLinea) + "==\"" + clave + "\"";
 }
 
 void ReabrirArticulos()

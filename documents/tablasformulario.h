@@ -1,8 +1,8 @@
 #pragma once
 // What the document editors do alike with their tables: open them at start in their order
-// (deleted records hidden, each on its tag), close them again, limit a lines table to the
-// lines of its header, and take the articles table back to its code tag after the nested
-// article form.
+// (deleted records hidden, each on its tag) or one when it is closed, close them again,
+// limit a lines table to the lines of its header, and take the articles table back to its
+// code tag after the nested article form.
 #include <QString>
 #include <string>
 #include <vector>
@@ -24,9 +24,15 @@ struct TablaFormulario {
 // Answers that table's position, or -1 when all opened.
 int AbrirTablasFormulario(const std::vector<TablaFormulario>& tablas);
 
+// `tabla` opened with its deleted records hidden when it is closed; an open one is left as
+// it stands (its record, order and range).
+void AbrirOculta(engine::TDvDbf& tabla);
+
 // The lines of the header's document only (`lineas`' WHILE range on `campoLinea`), found
 // through the header's key text of `campoCabecera`; nothing when the lines table is empty.
 void FiltrarLineas(engine::TDvDbf& cabecera, const char* campoCabecera, engine::TDvDbf& lineas, const char* campoLinea);
+// That range, of the lines whose `campoLinea` holds the header's key text `clave`.
+std::string RangoDeDocumento(const char* campoLinea, const std::string& clave);
 
 // The shared articles table opened again on its code tag ("Datos_a1").
 void ReabrirArticulos();

@@ -510,7 +510,6 @@ private:
     // The clicks of F6 and of the invoice's "X".
     void Facturar() { facturacion_->Facturar(); }
     void QuitarFactura() { facturacion_->QuitarFactura(); }
-    QString ElegirClienteFactura();
     void ReabrirVentas();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
@@ -525,8 +524,6 @@ private:
 
     // --- The parts on top of the editor, made and wired (f_venta_partes.cpp) ----------------
     void CrearPartes();
-    // The change as the payment panel's label shows it (empty before the panel has one).
-    QString CambioMostrado() const;
     // Return vouchers: their body after the ticket's head, the Windows voucher, "Dev.".
     std::unique_ptr<ValesVenta> vales_;
     // The sale tickets: the ticket, its copy and the gift ticket, on the port or the printer.

@@ -10,6 +10,7 @@
 #include "platform/core/dataset.h"
 #include "platform/qt/dbgrid.h"
 #include "sales/f_venta.h"
+#include "sales/ventaguardada.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -48,10 +49,8 @@ void TfVenta::CabeceraCambiada()
     if (!tablasAbiertas_ || !cab_.Active()) return;
     barra().izquierda->setText(tipo_.prefijoPosicion + barra().posicion->text());
     if (avisoExento_) avisoExento_->setVisible(cab_.FieldByName("exento").AsString() == "S");
-    if (modoVenta_ == Modo::Consulta) {
-        const std::string factura = cab_.FieldByName("FACTURA").AsString();
-        boton("btn_factura")->setVisible(factura.find_first_not_of(' ') == std::string::npos);
-    }
+    if (modoVenta_ == Modo::Consulta)
+        boton("btn_factura")->setVisible(EstadoFactura(cab_.FieldByName("FACTURA").AsString()) == FacturaVenta::Ninguna);
 }
 
 }  // namespace sales::forms

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "datamodel/udatos.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
@@ -71,13 +72,7 @@ void TfVenta::ImprimirAlFinalizar()
     if (!tipo_.EsContado()) {
         if (!op.Si(Opcion::FacturacionDirecta)) return;
         if (alFacturarVenta_) alFacturarVenta_();
-        engine::TDvDbf& control = dm_.TB_CONTROL;
-        if (!control.Active()) {
-            platform::guarded([&] {
-                control.SetHideDeletedRecs(true);
-                control.Open();
-            });
-        }
+        platform::guarded([&] { documents::forms::AbrirOculta(dm_.TB_CONTROL); });
         return;
     }
     if (ventaCancelada_ || !op.Si(Opcion::ImpresionAutomatica)) return;

@@ -11,7 +11,6 @@
 #include "platform/core/dataset.h"
 #include "platform/core/events.h"
 #include "platform/core/exceptions.h"
-#include "platform/core/values.h"
 #include "platform/qt/messagebox.h"
 #include "sales/f_venta.h"
 #include "sales/preguntano.h"
@@ -51,10 +50,6 @@ void TfVenta::CorregirVentaMostrada()
     platform::guarded([&] { corregida = (dm_.*tipo_.corregirTotales)(); });
     corrigiendo_ = false;
     if (!corregida) return;
-    QString aviso = QStringLiteral(
-                        "La venta Nº %1 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus "
-                        "líneas y se han guardado.")
-                        .arg(numero);
     // The till died before the payment: the header holds nothing tendered, as a sale paid
     // with nothing. The cashier is offered the payment now, and told the way to it later.
     double total = 0;
@@ -63,20 +58,13 @@ void TfVenta::CorregirVentaMostrada()
         total = cab_.FieldByName("TOTAL_EU").AsFloat();
         sinCobro = VentaSinCobro(cab_);
     });
+    const QString aviso = AvisoVentaInterrumpida(numero, sinCobro, total, menu_.*(tipo_.ultimaVenta) == numero);
     if (!sinCobro) {
         platform::qt::MD()->MessageDlg(aviso, platform::qt::mtWarning, platform::qt::mbOK);
         // The notice came by itself, not from a key: the screen takes the keyboard back.
         activateWindow();
         return;
     }
-    aviso += QStringLiteral("\r\rNo consta ningún cobro de esta venta (total %1).")
-                 .arg(QString::fromStdString(platform::formatFloat("#,##0.00", total)));
-    // F4 asks for the payment of any sale but the run's last one, which it reopens whole.
-    if (menu_.*(tipo_.ultimaVenta) != numero)
-        aviso += QStringLiteral(
-            "\rPuede cobrarla más tarde con la tecla F4, respondiendo \"Sí\" a modificar la forma "
-            "de cobro.");
-    aviso += QStringLiteral("\r\r¿Desea cobrarla ahora?");
     // The notice comes by itself: Enter, pressed by habit, only closes it, as it did before
     // the offer; the payment is taken when it is chosen.
     const bool cobrar = PreguntaNo(this, aviso);

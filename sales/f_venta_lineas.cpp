@@ -34,9 +34,6 @@ namespace {
 // last line first.
 constexpr const char* kCampoVenta = "N_albaran";
 
-// The lines range of the sale whose key is `clave`, as FiltrarLineas writes it.
-std::string RangoDeVenta(const std::string& clave) { return std::string(kCampoVenta) + "==\"" + clave + "\""; }
-
 }  // namespace
 
 void TfVenta::FiltroDetalles()
@@ -48,7 +45,8 @@ void TfVenta::FiltroDetalles()
 
 void TfVenta::FiltroTrasLinea()
 {
-    if (det_.Active() && cab_.Active() && det_.IsWhileOn() && det_.WhileText() == RangoDeVenta(cab_.FieldAsKey("C_ALBARAN")))
+    if (det_.Active() && cab_.Active() && det_.IsWhileOn() &&
+        det_.WhileText() == documents::forms::RangoDeDocumento(kCampoVenta, cab_.FieldAsKey("C_ALBARAN")))
         return;
     FiltroDetalles();
 }

@@ -9,6 +9,7 @@
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
+#include "documents/tablasformulario.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
@@ -34,7 +35,7 @@ void TfVenta::CrearPartes()
         if (const auto* ed = findChild<QLineEdit*>(QString::fromLatin1(caja))) return ed->text();
         return std::nullopt;
     };
-    pantalla.cambioMostrado = [this] { return CambioMostrado(); };
+    pantalla.cambioMostrado = [this] { return cobro_->TextoCambio(); };
     pantalla.nombreCliente = [this] { return tipo_.conCliente ? caja("D_NOMBRE")->text() : QString(); };
     tickets_ = std::make_unique<TicketsVenta>(menu_, tipo_.EsContado(), dm_, cab_, det_, *vales_, std::move(pantalla));
     documentos_ = std::make_unique<DocumentosVenta>(
@@ -103,9 +104,7 @@ void TfVenta::AbrirPanelCobro()
 
 void TfVenta::VisorImporte() { dispositivos_->Importe(); }
 
-QString TfVenta::CambioMostrado() const { return cobro_->TextoCambio(); }
-
-void TfVenta::VisorCobro() { dispositivos_->Cobro(CambioMostrado(), cobro_->ImporteCambio()); }
+void TfVenta::VisorCobro() { dispositivos_->Cobro(cobro_->TextoCambio(), cobro_->ImporteCambio()); }
 
 void TfVenta::VisorOperacion(int tipo) { dispositivos_->Operacion(tipo); }
 
@@ -156,7 +155,9 @@ void TfVenta::ConectarFactura()
 {
     PantallaFactura pantalla;
     pantalla.tablasAbiertas = [this] { return tablasAbiertas_; };
-    pantalla.elegirCliente = [this] { return ElegirClienteFactura(); };
+    pantalla.elegirCliente = [this] {
+        return ElegirCliente(QStringLiteral("Selección del Cliente para Emisión de la Factura"));
+    };
     pantalla.reabrirVentas = [this] { ReabrirVentas(); };
     pantalla.noFacturada = [this] { ventaFacturada_ = false; };
     facturacion_ = std::make_unique<FacturacionVenta>(menu_, tipo_, dm_, cab_, std::move(pantalla));
@@ -167,18 +168,9 @@ void TfVenta::ConectarFactura()
     alImprimirFacturaA4_ = [this] { documentos_->ImprimirTickets(); };
 }
 
-QString TfVenta::ElegirClienteFactura()
-{
-    return ElegirCliente(QStringLiteral("Selección del Cliente para Emisión de la Factura"));
-}
-
 void TfVenta::ReabrirVentas()
 {
-    for (engine::TDvDbf* t : {&det_, &cab_}) {
-        if (t->Active()) continue;
-        t->SetHideDeletedRecs(true);
-        t->Open();
-    }
+    for (engine::TDvDbf* t : {&det_, &cab_}) documents::forms::AbrirOculta(*t);
     cab_.SetScrollLink([this] { FiltroDetalles(); });
     cab_.Last();
 }

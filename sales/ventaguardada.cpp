@@ -1,6 +1,7 @@
 #include "sales/ventaguardada.h"
 
 #include "platform/core/dataset.h"
+#include "platform/core/values.h"
 
 namespace sales {
 
@@ -27,6 +28,22 @@ bool VentaSinCobro(platform::DataSet& cabecera)
     const double total = cabecera.FieldByName("TOTAL_EU").AsFloat();
     const double entregado = cabecera.FieldByName("ENTREGA").AsFloat() + cabecera.FieldByName("ENTREGA1").AsFloat();
     return total != 0 && entregado == 0;
+}
+
+QString AvisoVentaInterrumpida(std::int64_t numero, bool sinCobro, double total, bool ultima)
+{
+    QString aviso = QStringLiteral(
+                        "La venta Nº %1 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus "
+                        "líneas y se han guardado.")
+                        .arg(numero);
+    if (!sinCobro) return aviso;
+    aviso += QStringLiteral("\r\rNo consta ningún cobro de esta venta (total %1).")
+                 .arg(QString::fromStdString(platform::formatFloat("#,##0.00", total)));
+    if (!ultima)
+        aviso += QStringLiteral(
+            "\rPuede cobrarla más tarde con la tecla F4, respondiendo \"Sí\" a modificar la forma "
+            "de cobro.");
+    return aviso + QStringLiteral("\r\r¿Desea cobrarla ahora?");
 }
 
 }  // namespace sales

@@ -2,6 +2,7 @@
 // A stored sale: what F4 may change on it, and whether a till left it with nothing
 // tendered. A finished sale is registered and never deleted; only the run's last sale is
 // reopened whole, any other only in its payment.
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,5 +34,11 @@ bool PideClaveOperador(bool restringido, int nivelSeguridad);
 // A stored header whose total is something and whose two tendered amounts (ENTREGA,
 // ENTREGA1) are nothing: a till died before its payment.
 bool VentaSinCobro(platform::DataSet& cabecera);
+
+// The notice of sale `numero`, a till left half-done and whose totals were just worked out
+// again from its lines. One left with nothing tendered (`sinCobro`) says its `total` and
+// asks whether to take its payment now, telling F4's way to it later unless it is the
+// run's last sale (`ultima`), which F4 reopens whole instead.
+QString AvisoVentaInterrumpida(std::int64_t numero, bool sinCobro, double total, bool ultima);
 
 }  // namespace sales

@@ -40,6 +40,25 @@ TEST(storedsale, WhatF4MayChange)
     for (int nivel : {0, 1, 3, 5}) EXPECT_FALSE(PideClaveOperador(true, nivel)) << nivel;
 }
 
+TEST(storedsale, TheNoticeOfASaleLeftHalfDone)
+{
+    const QString corregida = QStringLiteral(
+        "La venta Nº 1234 quedó sin terminar:\rSus totales se han calculado de nuevo a partir de sus líneas y se han "
+        "guardado.");
+    // Something tendered: the sale only said put right, whichever sale it is.
+    EXPECT_EQ(AvisoVentaInterrumpida(1234, false, 12.5, false), corregida);
+    EXPECT_EQ(AvisoVentaInterrumpida(1234, false, 12.5, true), corregida);
+
+    // Nothing tendered: its total, F4's way to it for any sale but the run's last, the offer.
+    const QString total = QStringLiteral("\r\rNo consta ningún cobro de esta venta (total 1.234,50).");
+    const QString f4 = QStringLiteral(
+        "\rPuede cobrarla más tarde con la tecla F4, respondiendo \"Sí\" a modificar la forma de cobro.");
+    const QString oferta = QStringLiteral("\r\r¿Desea cobrarla ahora?");
+    EXPECT_EQ(AvisoVentaInterrumpida(1234, true, 1234.5, false), corregida + total + f4 + oferta);
+    EXPECT_EQ(AvisoVentaInterrumpida(1234, true, 1234.5, true), corregida + total + oferta);
+    EXPECT_TRUE(AvisoVentaInterrumpida(7, true, -3, true).contains(QStringLiteral("(total -3,00)")));
+}
+
 namespace {
 class unpaidsale : public dmtest::ShopTest {};
 }  // namespace
