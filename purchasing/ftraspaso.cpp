@@ -300,9 +300,7 @@ void TF_Traspaso::btn_seguirClick()
         soporte->setFocus();
         return;
     }
-    ModoEdicion();
-    lineasEnCurso().empezarLinea();
-    linea(RolLinea::Cantidad)->setFocus();
+    empezarLineas();
 }
 
 // Left blank, by a key or the mouse, the reference keeps the focus: a line is typed from it.
