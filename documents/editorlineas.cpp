@@ -572,6 +572,13 @@ void EditorLineas::borrarTecleada(const QString& pregunta, docmodel::LineaPendie
     primeraDeLinea()->setFocus();
 }
 
+void EditorLineas::empezarLineas()
+{
+    ModoEdicion();
+    lineas_->empezarLinea();
+    primeraDeLinea()->setFocus();
+}
+
 void EditorLineas::moverLinea(int paso)
 {
     ocupado_ = true;

@@ -129,6 +129,9 @@ protected:
     void borrarTecleada(const QString& pregunta, docmodel::LineaPendiente pendiente);
     void moverLinea(int paso);
     void navegar(int paso);
+    // Typing starts (ModoEdicion): the shown line typed over, else a new one, and the focus
+    // to the line's first box.
+    void empezarLineas();
     void insertarArticulo();
     void calculadora(datamodel::forms::TCDBEdit* caja);
     void bloquearLinea(bool bloquear);

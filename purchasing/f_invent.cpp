@@ -141,10 +141,8 @@ void Tf_inventario::onAdd()
     if (!abierto() || !AccionInventario.isEmpty()) return;
     AccionInventario = QStringLiteral("A");
     estado(QStringLiteral(" Actualizando Inventario."));
-    ModoEdicion();
     // A count left unfinished is taken up where it stood.
-    lineasEnCurso().empezarLinea();
-    linea(RolLinea::Referencia)->setFocus();
+    empezarLineas();
 }
 
 // The row takes the current article and the current reference row.

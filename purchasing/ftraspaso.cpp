@@ -300,9 +300,7 @@ void TF_Traspaso::btn_seguirClick()
         soporte->setFocus();
         return;
     }
-    ModoEdicion();
-    lineasEnCurso().empezarLinea();
-    linea(RolLinea::Cantidad)->setFocus();
+    empezarLineas();
 }
 
 // Left blank, by a key or the mouse, the reference keeps the focus: a line is typed from it.
@@ -389,9 +387,7 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
     }
     const DatosEntrada d{.carpeta = carpeta, .dirAplicacion = Menu().DirAplicacion, .fechaTrabajo = Menu().FechaTrabajo};
     // The same set read again would raise the stock again.
-    std::string copia;
-    platform::guarded([&] { copia = CopiaRecibidaIgual(d); });
-    if (!copia.empty() && !MD()->ConfirmDefaultNo(U(PreguntaRecibidaIgual(carpeta, copia)))) {
+    if (!RecibirConjunto(d, [](const std::string& pregunta) { return MD()->ConfirmDefaultNo(U(pregunta)); })) {
         ModoConsulta();
         return;
     }

@@ -263,4 +263,11 @@ std::string PreguntaRecibidaIgual(const std::string& carpeta, const std::string&
            " de traspasos.\rSi lo recibe otra vez las existencias subirán otra vez.\r¿Desea recibirlo otra vez?";
 }
 
+bool RecibirConjunto(const DatosEntrada& d, const std::function<bool(const std::string& pregunta)>& confirmar)
+{
+    std::string copia;
+    platform::guarded([&] { copia = CopiaRecibidaIgual(d); });
+    return copia.empty() || confirmar(PreguntaRecibidaIgual(d.carpeta, copia));
+}
+
 }  // namespace purchasing

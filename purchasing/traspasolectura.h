@@ -61,6 +61,10 @@ bool DescartarLecturaCortada(datamodel::TDM_TABLAS& dm);
 std::string CopiaRecibidaIgual(const DatosEntrada& d);
 // The question before such a set is read again (the folder `carpeta`, the copy `copia`).
 std::string PreguntaRecibidaIgual(const std::string& carpeta, const std::string& copia);
+// Whether the set of `d.carpeta` is to be read: a set received before only when `confirmar`
+// answers yes to the question above, as reading it again raises the stock again. Copies
+// that cannot be looked at (the failure goes to the application's handler) ask nothing.
+bool RecibirConjunto(const DatosEntrada& d, const std::function<bool(const std::string& pregunta)>& confirmar);
 
 // Reads the set of `d.carpeta` into the empty `TB_TRASPASO` (open). Refused, with nothing
 // of the shop changed, when the set is missing, damaged or not a set, or when the table

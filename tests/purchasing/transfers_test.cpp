@@ -1,6 +1,9 @@
 // The stock transfers' routines between two shops: the set written with the stock taken
 // out once however many times the writing is tried, read whole and checked before it
 // touches the receiving shop, and applied line by line.
+#include <string>
+#include <vector>
+
 #include "platform/core/diskfull.h"
 #include "platform/core/faults.h"
 #include "purchasing/traspasoaplicacion.h"
@@ -461,4 +464,26 @@ TEST_F(transfers, aStoppedApplicationAndASetReceivedBeforeAreToldInWords)
     EXPECT_EQ(purchasing::PreguntaRecibidaIgual("/media/usb", "E_datos_tz_2025_11_9_1.dbf"),
               "Este traspaso ya se ha recibido:\rlos datos de /media/usb son los de la copia E_datos_tz_2025_11_9_1.dbf "
               "de traspasos.\rSi lo recibe otra vez las existencias subirán otra vez.\r¿Desea recibirlo otra vez?");
+}
+
+// A set never received is read without a question; one received before only when the
+// question is answered yes, each time it is asked.
+TEST_F(transfers, aSetReceivedBeforeIsReadAgainOnlyWhenTheQuestionSaysYes)
+{
+    enviar();
+    std::vector<std::string> preguntas;
+    const auto responder = [&preguntas](bool si) {
+        return [&preguntas, si](const std::string& pregunta) {
+            preguntas.push_back(pregunta);
+            return si;
+        };
+    };
+    EXPECT_TRUE(purchasing::RecibirConjunto(entrada(), responder(false)));
+    EXPECT_TRUE(preguntas.empty());
+    ASSERT_TRUE(purchasing::LeerDisco(*dm, entrada()).hecho);
+    EXPECT_FALSE(purchasing::RecibirConjunto(entrada(), responder(false)));
+    EXPECT_TRUE(purchasing::RecibirConjunto(entrada(), responder(true)));
+    const std::string pregunta = purchasing::PreguntaRecibidaIgual(unidad, "E_datos_tz_2025_11_9.dbf");
+    EXPECT_EQ(preguntas, (std::vector<std::string>{pregunta, pregunta}));
+    cerrar();
 }
