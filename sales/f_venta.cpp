@@ -255,14 +255,8 @@ bool TfVenta::FormClose()
 void TfVenta::CerrarTablas()
 {
     tablasAbiertas_ = false;
-    platform::guarded([this] {
-        const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
-        for (Tabla t : tipo_.cierres) {
-            if (t == Tabla::Impagados && !tipo_.EsContado() && !impagados) continue;
-            TablaDe(dm_, tipo_, t).Close();
-        }
-    });
-    // The base's own: the header's link and the lines' range let go, both tables closed.
+    // The base's own: the tables beside the sale's (the description's), the header's link and
+    // the lines' range let go, both tables closed.
     cerrarTablas();
     platform::guarded([this] {
         dm_.TB_CONTROL.Close();
