@@ -48,13 +48,20 @@ QString Buscar(datamodel::forms::TFBusca1& b, const std::string& carpeta, const 
     return b.Registro.isEmpty() ? QString() : b.Registro.first().trimmed();
 }
 
+QString ElegirMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, const QString& tabla, const QString& titulo,
+                      const QString& campo, const QString& indiceNombre, const QString& indiceCodigo, const QString& ancho,
+                      const QString& retorno)
+{
+    return Buscar(
+        b, Menu().DirDatos, ventana, tabla, retorno,
+        {{titulo, campo, indiceNombre, QStringLiteral("C"), ancho},
+         {QStringLiteral("Código"), QStringLiteral("CODIGO"), indiceCodigo, QStringLiteral("N"), QStringLiteral("75")}});
+}
+
 int BuscarMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, const QString& tabla, const QString& titulo,
                   const QString& campo, const QString& indiceNombre, const QString& indiceCodigo)
 {
-    const QString elegido = Buscar(
-        b, Menu().DirDatos, ventana, tabla, {},
-        {{titulo, campo, indiceNombre, QStringLiteral("C"), QStringLiteral("617")},
-         {QStringLiteral("Código"), QStringLiteral("CODIGO"), indiceCodigo, QStringLiteral("N"), QStringLiteral("75")}});
+    const QString elegido = ElegirMaestro(b, ventana, tabla, titulo, campo, indiceNombre, indiceCodigo);
     bool ok = false;
     const int recNo = elegido.toInt(&ok);
     return ok && recNo > 0 ? recNo : 0;

@@ -32,8 +32,13 @@ QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, co
                const QString& retorno, const std::vector<ColumnaBusqueda>& columnas);
 
 // The search window of a master of names and codes in the data folder (`tabla`, with its
-// ".DBF"): the name's column (`titulo` over `campo` on tag `indiceNombre`, 617 wide), then the
-// numeric code on `indiceCodigo`. Answers the chosen record number, 0 when none was chosen.
+// ".DBF"): the name's column (`titulo` over `campo` on tag `indiceNombre`, `ancho` wide), then
+// the numeric code on `indiceCodigo`. Answers the chosen row's field `retorno` (empty: its
+// record number), trimmed; empty when none was chosen.
+QString ElegirMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
+                      const QString& campo, const QString& indiceNombre, const QString& indiceCodigo,
+                      const QString& ancho = QStringLiteral("617"), const QString& retorno = {});
+// The same, 617 wide: the chosen record number, 0 when none was chosen.
 int BuscarMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
                   const QString& campo, const QString& indiceNombre, const QString& indiceCodigo);
 

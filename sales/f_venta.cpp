@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "datamodel/cajadato.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
+#include "shell/carpetasinicio.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -68,7 +70,6 @@ void TfVenta::FormCreate()
     Puntos();
     ventaEnCurso_ = 0;
     Titulo();
-    CalcularTrimestre();
     RutasBusqueda();
     // The credit screen takes its settings before its tables; the cash screen only once they
     // are open, with its greeting on the pole display. (The base then browses from the last
@@ -114,19 +115,12 @@ void TfVenta::Puntos()
     imagenCobro_->setVisible(!puntos);
 }
 
-void TfVenta::CalcularTrimestre()
-{
-    const int mes = menu_.MesTrabajo;
-    carpetaTrimestre_ = mes <= 3   ? QStringLiteral("01")
-                        : mes <= 6 ? QStringLiteral("02")
-                        : mes <= 9 ? QStringLiteral("03")
-                                   : QStringLiteral("04");
-}
-
 void TfVenta::RutasBusqueda()
 {
-    rutaBusqueda_ = QString::fromStdString(menu_.DirDatos) + QLatin1Char('/') + QString::number(menu_.AnoTrabajo);
-    if (menu_.OpcionesGenerales.Si(Opcion::Trimestres)) rutaBusqueda_ += QLatin1Char('/') + carpetaTrimestre_;
+    // The work year's folder, or its quarter's when the sales are kept by quarters.
+    rutaBusqueda_ = QString::fromStdString(menu_.OpcionesGenerales.Si(Opcion::Trimestres)
+                                               ? shell::CarpetaTrimestre(menu_, menu_.MesTrabajo)
+                                               : shell::CarpetaAno(menu_));
 }
 
 void TfVenta::OpcionesDeEntrada()
@@ -139,11 +133,8 @@ void TfVenta::OpcionesDeEntrada()
     btnPendiente_->setVisible(impagados || tipo_.cobroPendienteSiempre);
     if (btnImpagados_) btnImpagados_->setVisible(impagados);
     // The operator of a fixed-operator terminal is not typed.
-    if (op.Si(Opcion::OperadorFijo)) {
-        operador_->setReadOnly(true);
-        operador_->setFocusPolicy(Qt::NoFocus);
-        operador_->setStyleSheet(QStringLiteral("background-color: silver;"));
-    }
+    if (op.Si(Opcion::OperadorFijo))
+        datamodel::forms::SoloLectura(operador_)->setStyleSheet(QStringLiteral("background-color: silver;"));
     cantidad_->SetMaxLength(op.Si(Opcion::DecimalesCantidad) ? 7 : 4);
     // The lines show their quantities with the decimals they hold while the screen is open.
     if (platform::Field* cantidad = det_.FindField("CANTIDAD"))
@@ -255,14 +246,8 @@ bool TfVenta::FormClose()
 void TfVenta::CerrarTablas()
 {
     tablasAbiertas_ = false;
-    platform::guarded([this] {
-        const bool impagados = menu_.OpcionesGenerales.Si(Opcion::Impagados);
-        for (Tabla t : tipo_.cierres) {
-            if (t == Tabla::Impagados && !tipo_.EsContado() && !impagados) continue;
-            TablaDe(dm_, tipo_, t).Close();
-        }
-    });
-    // The base's own: the header's link and the lines' range let go, both tables closed.
+    // The base's own: the tables beside the sale's (the description's), the header's link and
+    // the lines' range let go, both tables closed.
     cerrarTablas();
     platform::guarded([this] {
         dm_.TB_CONTROL.Close();

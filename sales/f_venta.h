@@ -266,7 +266,6 @@ private:
     std::int64_t ventaEnCurso_ = 0;
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
-    QString carpetaTrimestre_;
     // Filled by the payment panel: runs once the panel is open.
     std::function<void()> alAbrirCobro_;
     // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
@@ -348,7 +347,6 @@ private:
     void PuertoBascula();
     void AvisoFecha();
     void Puntos();
-    void CalcularTrimestre();
     void ColumnasPrecio();
     void RutasBusqueda();
     void OpcionesDeEntrada();

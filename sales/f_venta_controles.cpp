@@ -31,13 +31,11 @@ template <class W> W* named(W* w, const char* name)
     return w;
 }
 
-// A key button: the keyboard drives the screen, so no button takes the focus away from the
-// fields or acts on Enter.
+// A key button (masters::forms::BotonTecla, taking no focus from the fields and never acting
+// on Enter: the keyboard drives the screen), as narrow as its caption allows: the screen's
+// keys all fit across 800 pixels.
 QPushButton* comoTecla(QPushButton* b)
 {
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    // As narrow as its caption allows: the screen's keys all fit across 800 pixels.
     b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
     b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
     return b;

@@ -9,6 +9,7 @@
 
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
+#include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "sales/f_venta.h"
 
@@ -179,6 +180,10 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         v->Preparar();
         return true;
     };
+    // Closed before the sale's own tables; the credit screen's pending collections only when it opened them.
+    const bool impagados = masters::Menu().OpcionesGenerales.Si(shell::Opcion::Impagados);
+    for (Tabla t : tipo.cierres)
+        if (t != Tabla::Impagados || tipo.EsContado() || impagados) d.cerrarAntes.push_back(&TablaDe(dm, tipo, t));
     d.ganchos.filtrarLineas = [v] { v->FiltroDetalles(); };
     d.sinTeclasComunes = true;  // the screen's keys are its own tables
     d.teclasVentanaPrimero = true;
