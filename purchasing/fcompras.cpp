@@ -186,7 +186,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
                   QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
                   [this](datamodel::forms::TFBusca1&) { return purchasing::BuscarProveedor(*FB_Proveedores); }, nullptr,
-                  [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }}};
+                  [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }, false, "NOMBRE",
+                  QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"), true}};
     // The file holds no CIF: the column is left out.
     const auto columna = [](const char* campo, const char* indice, const char* tipo) {
         return documents::ColumnaBusqueda{QString::fromLatin1(campo), QString::fromLatin1(campo),
@@ -477,13 +478,7 @@ void TF_Compras::salirProveedor()
 {
     if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
-    if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
-        MD()->Inform(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
-        platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
-        enfocar(PROVEEDOR);
-        return;
-    }
-    cabeceraLista(true);
+    if (!codigoRehusado("PROVEEDOR", true)) cabeceraLista(true);
 }
 
 void TF_Compras::MostrarCalendario()
