@@ -16,7 +16,6 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "engine/filtertext.h"
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -417,10 +416,7 @@ void TF_Compras::salirNumero()
         enfocar(N_ALBARAN);
     };
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    const QString falta = numero.empty()
-                              ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
-                          : NumeroCompraValido(numero) ? QString()
-                                                       : QString::fromUtf8(engine::FilterTextRefusedMessage());
+    const QString falta = QString::fromUtf8(NumeroCompraRehusado(numero));
     if (!falta.isEmpty()) {
         MD()->Inform(falta);
         rehusar("");
