@@ -111,6 +111,12 @@ struct CodigoCabecera {
     // Ins: the maintenance form made over the editor; none: Ins is the box's.
     std::function<masters::forms::TMasterForm*(QWidget* dueno)> anidar{};
     bool dobleClic = false;  // a double click in the box searches too
+    // Leaving the box (EditorDocumento::codigoRehusado): the header's field of the master's
+    // name, blank for a code the master lacks, and what is said then, as an error
+    // (`desconocidoInforma`: as a notice).
+    const char* nombre = nullptr;
+    QString desconocido{};
+    bool desconocidoInforma = false;
 };
 
 // What tells one document editor from another.

@@ -1,5 +1,7 @@
 #include "documents/editordocumento.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <QApplication>
@@ -433,6 +435,20 @@ void EditorDocumento::buscarCodigo(const char* nombreCaja, engine::TDvDbf& tabla
 void EditorDocumento::buscarCodigo(const CodigoCabecera& codigo)
 {
     buscarCodigo(codigo.caja, *codigo.tabla, codigo.vacia, [&] { return codigo.buscar(*busca()); });
+}
+
+bool EditorDocumento::codigoRehusado(const char* nombreCaja, bool alSalir)
+{
+    const std::vector<CodigoCabecera>& codigos = descripcion().codigos;
+    const auto c = std::find_if(codigos.begin(), codigos.end(),
+                                [&](const CodigoCabecera& c) { return std::strcmp(c.caja, nombreCaja) == 0; });
+    if (doc_->codigoConocido(nombreCaja, c->nombre)) return false;
+    if (c->desconocidoInforma) MD()->Inform(c->desconocido);
+    else MD()->Error(c->desconocido);
+    platform::guarded([&] { cab_.FieldByName(nombreCaja).SetAsInteger(0); });
+    if (alSalir) enfocar(caja(nombreCaja));
+    else seleccionar(caja(nombreCaja));
+    return true;
 }
 
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)

@@ -111,6 +111,10 @@ protected:
     void anidarCodigo(const char* nombreCaja, const std::function<masters::forms::TMasterForm*()>& abrir);
     // The same for a code box of the description (DescripcionEditor::codigos).
     void buscarCodigo(const CodigoCabecera& codigo);
+    // Leaving code box `nombreCaja` of the description: false when its code is 0 or the
+    // master's; otherwise its `desconocido` said, the code set to 0 and the focus back in the
+    // box, selected, or once the leave is over (`alSalir`).
+    bool codigoRehusado(const char* nombreCaja, bool alSalir = false);
     // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
     // edit, or the header stored (given up when refused) and the panel hidden. True when it
     // was hidden.

@@ -111,7 +111,8 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                                            QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"),
                                            QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"));
                   },
-                  "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true}};
+                  "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true, "d_nombre",
+                  QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos.")}};
     e.avisoPanel = true;
     e.avisoBusqueda = true;
     e.margenesEstrechos = true;
@@ -219,13 +220,7 @@ void Tf_ppto::entrarCabecera()
 
 void Tf_ppto::SalirCliente()
 {
-    if (!CabeceraEditando()) return;
-    if (!documento().codigoConocido("CLIENTE", "d_nombre")) {
-        MD()->Error(QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos."));
-        platform::guarded([&] { cab_.FieldByName("CLIENTE").SetAsInteger(0); });
-        seleccionar(caja("CLIENTE"));
-        return;
-    }
+    if (!CabeceraEditando() || codigoRehusado("CLIENTE")) return;
     // The header is stored as soon as its client is accepted (client 0 too).
     if (palabras_.descuentos)
         platform::guarded([&] { cab_.FieldByName("DTO").SetAsInteger(cab_.FieldByName("dto_cli").AsInteger()); });

@@ -16,7 +16,6 @@
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "engine/filtertext.h"
 #include "masters/ffproveedores.h"
 #include "masters/filtros.h"
 #include "masters/menu.h"
@@ -160,10 +159,24 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.abandonarAlLiberar = true;
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {
+        // Esc in the number or the supplier gives the purchase up; in the cost with tax it
+        // goes back to the quantity; elsewhere as every document (the pending line dropped,
+        // the purchase stored).
+        TeclaActo("N_ALBARAN", Qt::Key_Escape, [this] { abandonar(); }),
+        TeclaActo("PROVEEDOR", Qt::Key_Escape, [this] { abandonar(); }),
+        TeclaActo("COSTOI_EU", Qt::Key_Escape, [this] { CANTIDAD->setFocus(); }),
         // Enter in the last price passes the line: the next one starts on the quantity.
         TeclaActo("VENTAFI_EU", Tecla::kEnterTab, [this] { CANTIDAD->setFocus(); }),
         TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); }),
-        TeclaActo("REFERENCIA", Qt::Key_F10, [this] { buscarArticulo(); }),
+        // The search's choice: its reference into the line and the article's suppliers shown,
+        // the line's prices left as typed.
+        TeclaActo("REFERENCIA", Qt::Key_F10,
+                  [this] {
+                      buscarArticulo([this] {
+                          det_.FieldByName("REFERENCIA").SetAsString(S(tablas().TB_REFERENCIA, "REFERENCIA"));
+                          mostrarProveedores(false);
+                      });
+                  }),
         TeclaActo("FECHA", Qt::Key_F10, [this] { MostrarCalendario(); }),
         {nullptr, Qt::Key_F10, Qt::NoModifier,
          [this](QObject* w) {
@@ -186,7 +199,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
                   QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
                   [this](datamodel::forms::TFBusca1&) { return purchasing::BuscarProveedor(*FB_Proveedores); }, nullptr,
-                  [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }}};
+                  [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }, false, "NOMBRE",
+                  QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"), true}};
     // The file holds no CIF: the column is left out.
     const auto columna = [](const char* campo, const char* indice, const char* tipo) {
         return documents::ColumnaBusqueda{QString::fromLatin1(campo), QString::fromLatin1(campo),
@@ -197,16 +211,11 @@ documents::forms::DescripcionEditor TF_Compras::describir()
         QStringLiteral("DATOS_PC.DBF"),
         {columna("N_ALBARAN", "DATOS_1", "C"), columna("FECHA", "DATOS_3", "D"), columna("PROVEEDOR", "DATOS_2", "N")},
         "FB_Compras"};
-    // The search's choice: its reference into the line and the article's suppliers shown,
-    // the line's prices left as typed.
-    d.llenarLinea = [this] {
-        det_.FieldByName("REFERENCIA").SetAsString(S(tablas().TB_REFERENCIA, "REFERENCIA"));
-        mostrarProveedores(false);
-    };
+    // A reference typed fills the line with the article's prices.
+    d.llenarLinea = [this] { llenarLinea(true); };
     d.buscarSinLinea = true;
     d.ganchos.filtrarLineas = [this] { filtrarLineas(); };
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
-    d.ganchos.rellenarLinea = [this](const std::string& r) { return rellenarLinea(r); };
     d.ganchos.totales = [] { tablas().SiguienteLineaCompra(); };
     d.ganchos.todasLibres = [] { return false; };
     return d;
@@ -335,6 +344,7 @@ void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("
 
 void TF_Compras::modoConsulta()
 {
+    AccionCompra.clear();
     if (!PN_PROVEEDOR) return;  // still being built
     for (QWidget* w : {PN_PROVEEDOR, static_cast<QWidget*>(lb_recargo)}) w->hide();
     rejilla()->setEnabled(true);
@@ -367,7 +377,6 @@ void TF_Compras::filtrarLineas()
 void TF_Compras::avisar(Momento m)
 {
     if (m != Momento::Nuevo) return;
-    EscapeCabecera = false;
     AccionCompra = QStringLiteral("A");
     estado(QStringLiteral(" Añadiendo una Compra."));
 }
@@ -383,7 +392,6 @@ void TF_Compras::onModify()
         return;
     }
     if (!documento().hayDocumento()) return;
-    EscapeCabecera = false;
     AccionCompra = QStringLiteral("M");
     platform::guarded([&] { NumeroAnterior = DeAnsi(::AllTrim(S(cab_, "N_ALBARAN"))); });
     EditorDocumento::onModify();
@@ -408,7 +416,7 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
 
 void TF_Compras::salirNumero()
 {
-    if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
+    if (ocupado_ || !CabeceraEditando() || !enVentana()) return;
     std::string numero;
     platform::guarded([&] { numero = ::AllTrim(S(cab_, "N_ALBARAN")); });
     auto rehusar = [this](const std::string& vuelta) {
@@ -416,10 +424,7 @@ void TF_Compras::salirNumero()
         enfocar(N_ALBARAN);
     };
     // The number becomes the lines' filter: one it cannot quote is refused here.
-    const QString falta = numero.empty()
-                              ? QStringLiteral("Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán")
-                          : NumeroCompraValido(numero) ? QString()
-                                                       : QString::fromUtf8(engine::FilterTextRefusedMessage());
+    const QString falta = QString::fromUtf8(NumeroCompraRehusado(numero));
     if (!falta.isEmpty()) {
         MD()->Inform(falta);
         rehusar("");
@@ -475,15 +480,9 @@ bool TF_Compras::CambiarNumeroLineas()
 
 void TF_Compras::salirProveedor()
 {
-    if (EscapeCabecera || ocupado_ || !CabeceraEditando() || !enVentana()) return;
+    if (ocupado_ || !CabeceraEditando() || !enVentana()) return;
     if (QApplication::focusWidget() == N_ALBARAN || QApplication::focusWidget() == FECHA) return;
-    if (!documento().codigoConocido("PROVEEDOR", "NOMBRE")) {
-        MD()->Inform(QStringLiteral("Proveedor no encontrado :\rNo existe ese Proveedor!"));
-        platform::guarded([&] { cab_.FieldByName("PROVEEDOR").SetAsInteger(0); });
-        enfocar(PROVEEDOR);
-        return;
-    }
-    cabeceraLista(true);
+    if (!codigoRehusado("PROVEEDOR", true)) cabeceraLista(true);
 }
 
 void TF_Compras::MostrarCalendario()

@@ -37,7 +37,6 @@ public:
     QString ModoCompra() const { return modeText(mode()); }  // "Consulta" / "Edicion"
     QString AccionCompra;                                    // "A" new, "M" modified, empty otherwise
     QString NumeroAnterior;
-    bool EscapeCabecera = false;
     long long MargenLinea = 0;
     QString NumeroCompraMYR;  // for the .MYR import
     // F5: a purchase imported from a .MYR file; the file is asked through this chooser
@@ -61,7 +60,6 @@ protected:
     void onAccept() override { btn_exportarClick(); }
     void onPrior() override { moverLinea(-1); }
     void onNext() override { moverLinea(1); }
-    void onLeave() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -90,7 +88,6 @@ private:
     void MostrarCalendario();
 
     // Line entry
-    docmodel::Hallazgo rellenarLinea(const std::string& referencia);
     void llenarLinea(bool conPrecios);
     void mostrarProveedores(bool limpiar);
     bool teclaValor(const QKeyEvent& k);

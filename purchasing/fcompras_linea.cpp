@@ -3,7 +3,6 @@
 // posted or dropped.
 #include "purchasing/fcompras.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
-#include "documents/busquedaarticulo.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
@@ -27,8 +25,6 @@
 namespace purchasing::forms {
 
 using docmodel::Hallazgo;
-using documents::ArticuloDeReferencia;
-using documents::ArticuloHallado;
 
 using namespace compra;
 
@@ -71,16 +67,6 @@ void TF_Compras::salirReferencia()
     }
     calcularMargen(true);
     enfocar(VALOR, Qt::TabFocusReason);
-}
-
-Hallazgo TF_Compras::rellenarLinea(const std::string& referencia)
-{
-    switch (ArticuloDeReferencia(referencia)) {
-    case ArticuloHallado::Hallado: llenarLinea(true); return Hallazgo::Hallado;
-    case ArticuloHallado::SinArticulo: return Hallazgo::SinArticulo;
-    case ArticuloHallado::NoReferencia: break;
-    }
-    return Hallazgo::NoReferencia;
 }
 
 void TF_Compras::llenarLinea(bool conPrecios)

@@ -2,7 +2,6 @@
 // the lines, deleting purchases, labels and the printed purchase.
 #include "purchasing/fcompras.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,15 +10,11 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos_campos.h"
-#include "documents/avisoreferencia.h"
-#include "masters/fbarticulo.h"
 #include "masters/menu.h"
 #include "platform/core/decimaltext.h"
-#include "platform/core/diskfull.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
 #include "platform/qt/calculadora.h"
-#include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 
 #include "purchasing/etiquetas.h"
@@ -165,24 +160,6 @@ void TF_Compras::imprimir()
     platform::guarded([&] { control.Close(); });
 }
 
-void TF_Compras::onLeave()
-{
-    QWidget* w = QApplication::focusWidget();
-    const bool escribiendo = mode() == Mode::Edicion;
-    if (!escribiendo) AccionCompra.clear();
-    // Esc in the header gives the purchase up; in the cost with tax it goes back to the
-    // quantity; elsewhere as every document (the pending line dropped, the purchase stored).
-    if (escribiendo && (w == N_ALBARAN || w == PROVEEDOR)) {
-        EscapeCabecera = true;
-        AccionCompra.clear();
-        abandonar();
-    } else if (escribiendo && w == COSTOI_EU) {
-        CANTIDAD->setFocus();
-    } else {
-        EditorDocumento::onLeave();
-    }
-}
-
 // A header that cannot be posted is given up rather than left half-written.
 void TF_Compras::finEntrada()
 {
@@ -190,7 +167,6 @@ void TF_Compras::finEntrada()
     platform::guarded([&] {
         if (editando(cab_)) cab_.Cancel();
     });
-    AccionCompra.clear();
 }
 
 // VALOR, DTO and the margin work on entering and leaving; the keys are the table's.

@@ -28,6 +28,12 @@ std::string ClaveCompra(const std::string& numero)
 
 bool NumeroCompraValido(const std::string& numero) { return engine::FilterTextLiteral(ClaveCompra(numero)).has_value(); }
 
+std::string NumeroCompraRehusado(const std::string& numero)
+{
+    if (numero.empty()) return "Albarán en Blanco :\rNo puede dejar en blanco el numero de albarán";
+    return NumeroCompraValido(numero) ? std::string() : std::string(engine::FilterTextRefusedMessage());
+}
+
 std::optional<CompraNumerada> CompraConNumero(engine::TDvDbf& tp, const std::string& numero, int propio)
 {
     if (!tp.FindExact(ClaveCompra(numero)) || (propio > 0 && tp.RecNo() == propio)) return std::nullopt;

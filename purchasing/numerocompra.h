@@ -23,6 +23,9 @@ namespace purchasing {
 std::string ClaveCompra(const std::string& numero);
 // Whether a number can be a purchase's (its lines' condition can quote it).
 bool NumeroCompraValido(const std::string& numero);
+// Why a number typed in the header (trimmed) cannot be a purchase's, as the user is told
+// (UTF-8): a blank one, or one its lines' condition cannot quote; empty when it can be one.
+std::string NumeroCompraRehusado(const std::string& numero);
 
 // The purchase already numbered `numero` in `cabeceras` (a view of the purchase headers of
 // its own), other than the one at record `propio` (0: none): its date as text and its
