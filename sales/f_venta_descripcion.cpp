@@ -193,7 +193,6 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
 
 void TfVenta::TomarControles()
 {
-    btnBuscarVenta_ = boton("Btn_Busca");
     panelLinea_ = static_cast<QFrame*>(panelLinea());
     btnBascula_ = boton("btn_bascula");
     cantidad_ = linea(RolLinea::Cantidad);
