@@ -361,8 +361,6 @@ private:
     bool FormClose();
 
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
-    void Titulo();
-    void TitulosImpuestos();
     void CabeceraCambiada();
     void Estado(const QString& texto) { estado(texto); }
 
