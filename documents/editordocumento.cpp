@@ -196,22 +196,22 @@ QWidget* EditorDocumento::crearTotales()
         registrarCaja(c);
         return c;
     };
-    const char regimen = Menu().OpcionesGenerales.En(shell::Opcion::Impuesto);
+    std::array<QLabel*, 4> netos{}, ivas{};
     for (std::size_t n = 0; n < 4; ++n) {
         const int c = static_cast<int>(n);
-        const std::int64_t tasa = Menu().TiposIva[n];
-        auto* neto = new QLabel(EtiquetaBase(tasa), totales_);
-        neto->setObjectName(QStringLiteral("lb_neto%1").arg(n + 1));
-        const QString impuesto = EtiquetaImpuesto(regimen, tasa);
-        const QString sinNombre = descripcion().ivaNumerado ? QStringLiteral("Iva %1").arg(n + 1)
-                                                            : QStringLiteral("Iva ") + TextoTasa(tasa) + QStringLiteral("%");
-        auto* iva = new QLabel(impuesto.isEmpty() ? sinNombre : impuesto, totales_);
-        iva->setObjectName(QStringLiteral("lb_iva%1").arg(n + 1));
-        rejillaTotales_->addWidget(neto, 0, c);
+        netos[n] = new QLabel(totales_);
+        netos[n]->setObjectName(QStringLiteral("lb_neto%1").arg(n + 1));
+        ivas[n] = new QLabel(totales_);
+        ivas[n]->setObjectName(QStringLiteral("lb_iva%1").arg(n + 1));
+        rejillaTotales_->addWidget(netos[n], 0, c);
         rejillaTotales_->addWidget(caja(QStringLiteral("NETO%1_EU").arg(n + 1).toLatin1().constData()), 1, c);
-        rejillaTotales_->addWidget(iva, 2, c);
+        rejillaTotales_->addWidget(ivas[n], 2, c);
         rejillaTotales_->addWidget(caja(QStringLiteral("IVA%1_EU").arg(n + 1).toLatin1().constData()), 3, c);
     }
+    rotularImpuestos(netos, ivas, [this](std::size_t n) {
+        return descripcion().ivaNumerado ? QStringLiteral("Iva %1").arg(n + 1)
+                                         : QStringLiteral("Iva ") + TextoTasa(Menu().TiposIva[n]) + QStringLiteral("%");
+    });
     rejillaTotales_->addWidget(new QLabel(descripcion().etiquetaBase, totales_), 0, 5);
     rejillaTotales_->addWidget(caja("TTBASE_EU"), 1, 5);
     TCDBEdit* total = caja("TOTAL_EU");
@@ -221,6 +221,19 @@ QWidget* EditorDocumento::crearTotales()
     total->setFont(grande);
     rejillaTotales_->addWidget(total, 2, 5, 2, 1);
     return totales_;
+}
+
+void EditorDocumento::rotularImpuestos(const std::array<QLabel*, 4>& netos, const std::array<QLabel*, 4>& ivas,
+                                       const std::function<QString(std::size_t)>& sinNombre) const
+{
+    const char regimen = Menu().OpcionesGenerales.En(shell::Opcion::Impuesto);
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::int64_t tasa = Menu().TiposIva[n];
+        netos[n]->setText(EtiquetaBase(tasa));
+        const QString impuesto = EtiquetaImpuesto(regimen, tasa);
+        if (!impuesto.isEmpty()) ivas[n]->setText(impuesto);
+        else if (sinNombre) ivas[n]->setText(sinNombre(n));
+    }
 }
 
 void EditorDocumento::conectarCabecera()

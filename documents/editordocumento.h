@@ -15,6 +15,8 @@
 // What a refusal leaves on screen: besides the lines' rules (editorlineas.h), a document held
 // by another desktop is not deleted ("... esta siendo editado por otro usuario."); a refused
 // delete says the engine's reason.
+#include <array>
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -25,6 +27,7 @@
 #include "platform/core/datalink.h"
 
 class QGridLayout;
+class QLabel;
 
 namespace engine {
 class TDvDbf;
@@ -159,6 +162,12 @@ protected:
     void imprimirDocumento(const QString& nombreLineas, const QString& nombreCabecera, OpcionesImpresion opciones,
                            const std::function<engine::TDvDbf*()>& tercero, const QString& nombreTercero,
                            const Maqueta& maqueta);
+
+    // The captions of the four tax slots under the shop's tax regime and rates: each net
+    // base's and each tax's. Under a regime without tax names a tax caption is `sinNombre` of
+    // its slot, or stays as it is without one.
+    void rotularImpuestos(const std::array<QLabel*, 4>& netos, const std::array<QLabel*, 4>& ivas,
+                          const std::function<QString(std::size_t)>& sinNombre = {}) const;
 
     QWidget* crearCabecera() override;
     QWidget* crearTotales() override;

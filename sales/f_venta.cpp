@@ -69,7 +69,6 @@ void TfVenta::FormCreate()
     AvisoFecha();
     Puntos();
     ventaEnCurso_ = 0;
-    Titulo();
     RutasBusqueda();
     // The credit screen takes its settings before its tables; the cash screen only once they
     // are open, with its greeting on the pole display. (The base then browses from the last
@@ -87,7 +86,8 @@ void TfVenta::FormCreate()
 void TfVenta::OpcionesDeVenta()
 {
     tickets_->TomarConfiguracion();
-    TitulosImpuestos();
+    // Another tax regime keeps the design captions.
+    rotularImpuestos(rotulosNeto_, rotulosIva_);
     columnasArticulos_ = documents::ColumnasReferencia();
     OpcionesDeEntrada();
 }

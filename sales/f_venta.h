@@ -266,8 +266,6 @@ private:
     std::int64_t ventaEnCurso_ = 0;
     bool ventaFacturada_ = false;
     bool ventaCancelada_ = false;
-    // Filled by the payment panel: runs once the panel is open.
-    std::function<void()> alAbrirCobro_;
     // Invoicing the sale (the F6 routine): the credit screen's direct invoicing and a sale
     // reopened that already belongs to an invoice. Nothing happens until it is filled.
     std::function<void()> alFacturarVenta_;
@@ -281,7 +279,6 @@ private:
     // status line by barra(); those below are the ones the screen reads most or made itself.
     // The key bar: F2 .. F12, Esc and the moves between sales.
     QWidget* barraTeclas_ = nullptr;
-    QPushButton* btnBuscarVenta_ = nullptr;
     // The sale's header.
     datamodel::forms::TCDBEdit* operador_ = nullptr;
     datamodel::forms::TCDBEdit* cliente_ = nullptr;  // credit screen
@@ -364,8 +361,6 @@ private:
     bool FormClose();
 
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
-    void Titulo();
-    void TitulosImpuestos();
     void CabeceraCambiada();
     void Estado(const QString& texto) { estado(texto); }
 

@@ -132,8 +132,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.claveLineas = "N_ALBARAN";
     d.numero = "N_ALBARAN";
     d.objeto = (tipo.EsContado() ? contado : credito).constData();
-    d.titulo = tipo.tituloDiseno;
-    d.tituloTal = true;
+    d.titulo = tipo.titulo;
     d.nombre = QStringLiteral("Venta");
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
@@ -193,7 +192,6 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
 
 void TfVenta::TomarControles()
 {
-    btnBuscarVenta_ = boton("Btn_Busca");
     panelLinea_ = static_cast<QFrame*>(panelLinea());
     btnBascula_ = boton("btn_bascula");
     cantidad_ = linea(RolLinea::Cantidad);

@@ -72,13 +72,13 @@ bool TfVenta::DTOKeyDown(QKeyEvent* e)
 
 void TfVenta::AbrirCobro()
 {
-    // The payment panel takes the sale from here; until its methods are there, the panel
-    // shows and line entry and the header stay closed to the cashier.
+    // The payment panel takes the sale from here: while it shows, line entry and the header
+    // stay closed to the cashier.
     panelCobro_->show();
     panelLinea_->setEnabled(false);
     panelCabecera()->setEnabled(false);
     descuentoVenta_->setReadOnly(true);
-    if (alAbrirCobro_) alAbrirCobro_();
+    AbrirPanelCobro();
 }
 
 void TfVenta::AplicarDtoCabecera()

@@ -5,7 +5,6 @@
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/recnolbl.h"
-#include "documents/etiquetasimpuesto.h"
 #include "engine/udvfds.h"
 #include "platform/core/dataset.h"
 #include "platform/qt/dbgrid.h"
@@ -14,19 +13,6 @@
 #include "shell/menustate.h"
 
 namespace sales::forms {
-
-void TfVenta::Titulo() { setWindowTitle(menu_.ModoPrecios == "C" ? tipo_.tituloIncluidos : tipo_.tituloNetos); }
-
-void TfVenta::TitulosImpuestos()
-{
-    const char regimen = menu_.OpcionesGenerales.En(shell::Opcion::Impuesto);
-    for (std::size_t i = 0; i < 4; ++i) {
-        rotulosNeto_[i]->setText(documents::EtiquetaBase(menu_.TiposIva[i]));
-        // Another tax regime keeps the design captions.
-        const QString impuesto = documents::EtiquetaImpuesto(regimen, menu_.TiposIva[i]);
-        if (!impuesto.isEmpty()) rotulosIva_[i]->setText(impuesto);
-    }
-}
 
 void TfVenta::ColumnasPrecio()
 {

@@ -62,7 +62,7 @@ void TfVenta::RecorrerLineas(const std::function<void()>& porLinea)
 void TfVenta::Btn_BuscaClick()
 {
     if (!tablasAbiertas_) return;
-    btnBuscarVenta_->setEnabled(false);
+    boton("Btn_Busca")->setEnabled(false);
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca1"));
     // The chosen sale's record number.
@@ -77,7 +77,7 @@ void TfVenta::Btn_BuscaClick()
         });
         rejilla_->viewport()->update();
     }
-    btnBuscarVenta_->setEnabled(true);
+    boton("Btn_Busca")->setEnabled(true);
 }
 
 void TfVenta::BuscarPrecios()

@@ -85,7 +85,6 @@ void TfVenta::CrearCobro()
         cobro_->FormaPago2(), [this] { cobro_->FCOBRO1Enter(); }, [this] { cobro_->FCOBRO1Exit(); });
     AlEntrarYSalir(
         cobro_->Entrega2(), [this] { cobro_->entrega1Enter(); }, [this] { cobro_->ENTREGA1Exit(); });
-    alAbrirCobro_ = [this] { AbrirPanelCobro(); };
 }
 
 void TfVenta::AbrirPanelCobro()

@@ -29,9 +29,7 @@ TipoVenta credito()
     TipoVenta t;
     t.clase = ClaseVenta::Credito;
     t.nombreFormulario = QStringLiteral("f_vtdo");
-    t.tituloDiseno = QStringLiteral(" Ventas - Albaranes");
-    t.tituloIncluidos = QStringLiteral("Ventas - Albaranes (Importes Imp. Incluidos)");
-    t.tituloNetos = QStringLiteral("Ventas - Albaranes (Importes Imp. Netos)");
+    t.titulo = QStringLiteral("Ventas - Albaranes");
     t.etiquetaNumero = QStringLiteral("Albarán :");
     t.clientesSiempre = true;
     // A failure of the first three leaves the screen open without its sales; any later
@@ -105,9 +103,7 @@ TipoVenta contado()
     TipoVenta t;
     t.clase = ClaseVenta::Contado;
     t.nombreFormulario = QStringLiteral("f_vcdo");
-    t.tituloDiseno = QStringLiteral("Ventas - Fact. Simplificadas");
-    t.tituloIncluidos = QStringLiteral("Ventas - Fact. Simplificada (Importes Imp. Incluidos)");
-    t.tituloNetos = QStringLiteral("Ventas - Fact. Simplificada (Importes Imp. Netos)");
+    t.titulo = QStringLiteral("Ventas - Fact. Simplificada");
     t.etiquetaNumero = QStringLiteral("Fact. Simplif.:");
     t.clientesSiempre = false;
     // Every failure closes the screen: a cash screen left open on the tables opened so

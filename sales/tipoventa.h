@@ -35,9 +35,7 @@ struct Apertura {
 struct TipoVenta {
     ClaseVenta clase;
     QString nombreFormulario;  // objectName of the window
-    QString tituloDiseno;
-    QString tituloIncluidos;  // ModoPrecios "C"
-    QString tituloNetos;      // any other price mode
+    QString titulo;            // before the price mode's words
     QString etiquetaNumero;
     bool clientesSiempre;  // TB_CLIENTES opened whatever option 6 says
     std::vector<Apertura> aperturas;
