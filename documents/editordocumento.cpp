@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
+#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/tablasformulario.h"
@@ -30,6 +32,7 @@
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
@@ -221,6 +224,13 @@ QWidget* EditorDocumento::crearTotales()
     total->setFont(grande);
     rejillaTotales_->addWidget(total, 2, 5, 2, 1);
     return totales_;
+}
+
+void EditorDocumento::mostrarCabecera()
+{
+    if (!descripcion().textoPosicion.isEmpty())
+        barra().izquierda->setText(descripcion().textoPosicion.arg(barra().posicion->text()));
+    cabeceraMostrada();
 }
 
 void EditorDocumento::conectarCabecera()
@@ -473,6 +483,13 @@ void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<m
     });
     ocupado_ = false;
     caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::fechaElegida(const QDate& dia)
+{
+    if (!CabeceraEditando() || !dia.isValid()) return;
+    platform::guarded(
+        [&] { cab_.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(dia.year(), dia.month(), dia.day())); });
 }
 
 void EditorDocumento::calculadoraPrecio()
