@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
+#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/tablasformulario.h"
@@ -30,6 +32,7 @@
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/messagebox.h"
@@ -234,6 +237,13 @@ void EditorDocumento::rotularImpuestos(const std::array<QLabel*, 4>& netos, cons
         if (!impuesto.isEmpty()) ivas[n]->setText(impuesto);
         else if (sinNombre) ivas[n]->setText(sinNombre(n));
     }
+}
+
+void EditorDocumento::mostrarCabecera()
+{
+    if (!descripcion().textoPosicion.isEmpty())
+        barra().izquierda->setText(descripcion().textoPosicion.arg(barra().posicion->text()));
+    cabeceraMostrada();
 }
 
 void EditorDocumento::conectarCabecera()
@@ -486,6 +496,13 @@ void EditorDocumento::anidarCodigo(const char* nombreCaja, const std::function<m
     });
     ocupado_ = false;
     caja(nombreCaja)->setFocus();
+}
+
+void EditorDocumento::fechaElegida(const QDate& dia)
+{
+    if (!CabeceraEditando() || !dia.isValid()) return;
+    platform::guarded(
+        [&] { cab_.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(dia.year(), dia.month(), dia.day())); });
 }
 
 void EditorDocumento::calculadoraPrecio()

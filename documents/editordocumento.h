@@ -26,6 +26,7 @@
 #include "documents/editorlineas.h"
 #include "platform/core/datalink.h"
 
+class QDate;
 class QGridLayout;
 class QLabel;
 
@@ -76,7 +77,7 @@ protected:
     // F2 and F4 with the header in insert or edit: the focus to the first header box.
     virtual void entrarCabecera();
     virtual void antesDeEscribir() {}   // F2, F4, F3, F10: before the act (the notes closed)
-    virtual void mostrarCabecera() {}   // the header shown changed
+    virtual void cabeceraMostrada() {}  // the header shown changed
     virtual QString buscarDocumento();  // the search's record number, or empty
     // A delete of document `numero` that did not go as asked (Bloqueado, Rehusado): here, the
     // document's word and the engine's reason as an error.
@@ -90,6 +91,9 @@ protected:
     // The header stored and the lines started (the focus to the quantity), or the focus back
     // in the last header box; from that box's own leave (`alSalir`) once the leave is over.
     void cabeceraLista(bool alSalir = false);
+    // The header shown changed: the status bar's left text from the description's
+    // textoPosicion, then the editor's cabeceraMostrada.
+    void mostrarCabecera();
     void ModoConsulta() override;
     void ModoEdicion() override;
     void tomarTecleado() override;
@@ -132,6 +136,9 @@ protected:
     void alternarCompleto();
     // The shown document's mark: `completo` shown when its COMPLETO is "S", else `pendiente`.
     void mostrarCompleto(QWidget* completo, QWidget* pendiente);
+    // A day picked in a calendar becomes the header's FECHA while the header is in edit; an
+    // invalid day or a header not in edit leaves it as it was.
+    void fechaElegida(const QDate& dia);
     // The calculator button beside the price: a result other than 0 into the price as it is.
     void calculadoraPrecio();
     // Ctrl+F8: a look at the articles with their prices and stock; the choice is not used.

@@ -125,6 +125,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
         e.avisoBusqueda = false;
         e.etiquetaBase = QStringLiteral("IMP. BASE :");
+        e.textoPosicion = QStringLiteral("Registros :%1");
         std::vector<BotonBarra> botones;
         for (BotonBarra& b : e.botones) {
             const std::string nombre = b.nombre;
@@ -196,9 +197,8 @@ void Tf_pedcli::avisar(Momento momento)
     }
 }
 
-void Tf_pedcli::mostrarCabecera()
+void Tf_pedcli::cabeceraMostrada()
 {
-    barra().izquierda->setText(QStringLiteral("Registros :") + barra().posicion->text());
     if (!completo_) return;
     mostrarCompleto(completo_, pendiente_);
 }

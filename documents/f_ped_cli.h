@@ -36,7 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void imprimir() override;
     void abrirCajon() override;
-    void mostrarCabecera() override;
+    void cabeceraMostrada() override;
     void salirReferencia() override;
     void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;

@@ -96,6 +96,7 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
     e.etiquetaBase = QStringLiteral("Base Imponible :");
     e.imagenes = {"Imagen_v", "imagen_r", "imagen_g"};
     e.barra = {"statusp_0", "statusp_1"};
+    e.textoPosicion = QStringLiteral("%1 ");
     if (d.descuentos) e.columnas.insert(e.columnas.end() - 1, {"DTO", QStringLiteral("Dto."), 40});
     e.busqueda = {QStringLiteral("Busqueda en el Fichero de Ventas de Presupuestos"),
                   QStringLiteral("DATOS_TC.DBF"),
@@ -192,9 +193,8 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
 
 Tf_ppto::~Tf_ppto() = default;
 
-void Tf_ppto::mostrarCabecera()
+void Tf_ppto::cabeceraMostrada()
 {
-    barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
     if (!lb_albaran_) return;  // still being built
     const std::int64_t albaran = AlbaranHecho();
     lb_albaran_->setText(albaran > 0 ? QStringLiteral("Pasado a Albaran nº %1").arg(albaran) : QString());

@@ -59,7 +59,7 @@ public:
     virtual void CalcularTotales();
 
 protected:
-    void mostrarCabecera() override;
+    void cabeceraMostrada() override;
     void imprimir() override { Imprimir(false); }
     void entrarCabecera() override;
     void finEntrada() override;

@@ -150,6 +150,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"VENTAFI_EU", QStringLiteral("PVP+Imp."), 70}},
         {}};
     d.avisoPanel = true;
+    d.textoPosicion = QStringLiteral("Registro : %1");
     d.cabeceraEnColumnas = true;
     d.sinTotales = true;
     d.tituloTal = true;
@@ -288,9 +289,7 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR}) w->installEventFilter(this);
 
     connect(Calendario, &platform::qt::TCalendarioEmergente::elegido, this, [this](QDate day) {
-        if (CabeceraEditando() && day.isValid())
-            platform::guarded(
-                [&] { cab_.FieldByName("FECHA").SetAsDateTime(platform::encodeDate(day.year(), day.month(), day.day())); });
+        fechaElegida(day);
         FECHA->setFocus();
     });
     connect(N_ALBARAN, &TCDBEdit::exit, this, [this] { salirNumero(); });
@@ -337,8 +336,6 @@ void TF_Compras::showEvent(QShowEvent* e)
 }
 
 bool TF_Compras::enVentana() const { return QApplication::activeWindow() == window(); }
-
-void TF_Compras::mostrarCabecera() { barra().izquierda->setText(QStringLiteral("Registro : ") + barra().posicion->text()); }
 
 // --- Modes -----------------------------------------------------------------------------
 

@@ -67,7 +67,6 @@ protected:
     void entrarCabecera() override;
     void modoConsulta() override;
     void modoEdicion() override;
-    void mostrarCabecera() override;
     void noBorrado(docmodel::Borrado r, const QString& numero) override;
     void imprimir() override;
     void finEntrada() override;

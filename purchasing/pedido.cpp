@@ -87,6 +87,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
         ColumnasDocumento(380, costo),
         QStringLiteral("Imp. Neto Previsto :")};
     d.salirAlPerderFoco = true;
+    d.textoPosicion = QStringLiteral("%1 ");
     d.notas = true;
     d.focoTrasNotas = "btn_insertar";
     TablasDocumento(d, {&dm.TB_PROVEEDORES, nullptr, "Proveedores"}, "Pedidos Detalles", "Pedidos Cabeceras");
@@ -129,9 +130,8 @@ void Tf_pedido::modoConsulta() { cerrarNotas(); }
 
 void Tf_pedido::modoEdicion() { cerrarNotas(); }
 
-void Tf_pedido::mostrarCabecera()
+void Tf_pedido::cabeceraMostrada()
 {
-    barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
     if (!lb_cobrada_) return;  // still being built
     mostrarCompleto(lb_cobrada_, lb_pendiente_);
     bool notas = false;

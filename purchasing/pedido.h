@@ -29,7 +29,7 @@ protected:
     void antesDeEscribir() override { cerrarNotas(); }
     void modoConsulta() override;
     void modoEdicion() override;
-    void mostrarCabecera() override;
+    void cabeceraMostrada() override;
     void imprimir() override;
     QString elegirReferencia() override;
     void llenarDesdeArticulo(const std::string&) override { llenarLinea(true); }

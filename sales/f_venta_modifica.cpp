@@ -102,9 +102,7 @@ void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera()
 
 void TfVenta::DiaElegido(const QDate& dia)
 {
-    if (CabeceraEditando())
-        platform::guarded(
-            [&] { cab_.FieldByName("FECHA").SetValue(platform::encodeDate(dia.year(), dia.month(), dia.day())); });
+    fechaElegida(dia);
     calendario_->hide();
 }
 
