@@ -509,7 +509,8 @@ private:
     void Btn_modificarClick();
     void Btn_borrarClick();
     void HacerUltimaVenta();
-    bool ClaveDelOperador(int operador);
+    // The operator of the key typed in the key box: -1 for no key, 0 for a key of no operator.
+    int OperadorTecleado(const QString& titulo, const QString& texto);
     void Abandonar();
     void mcobros();
     void btn_calendarioClick();

@@ -22,8 +22,8 @@
 #include "platform/core/money.h"
 #include "platform/qt/dbedit.h"
 #include "platform/qt/messagebox.h"
-#include "sales/claveoperador.h"
 #include "sales/f_venta.h"
+#include "sales/ventaguardada.h"
 #include "shell/formregistry.h"
 #include "shell/menustate.h"
 
@@ -51,12 +51,10 @@ void TfVenta::btn_insertarClick()
     if (!Navegando()) return;
     ventaCancelada_ = false;
     int operador = -1;
-    if (menu_.Restringido && menu_.NivelSeguridad == 4) {
-        const QString clave = PedirClave(this, tipo_.tituloClaveNueva, QStringLiteral("Clave Usuario que realiza la Venta"));
+    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad)) {
+        operador = OperadorTecleado(tipo_.tituloClaveNueva, QStringLiteral("Clave Usuario que realiza la Venta"));
         // An empty key, or one of no operator, ends F2 without a word.
-        if (clave.isEmpty()) return;
-        operador = OperadorDeClave(clave, usuario_);
-        if (operador == 0) return;
+        if (operador <= 0) return;
     }
     Estado(QStringLiteral(" Añadiendo una Venta."));
     cobro_->PonerImporteCambio(0);

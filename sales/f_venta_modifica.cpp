@@ -51,9 +51,10 @@ void TfVenta::Btn_modificarClick()
     case FacturaVenta::NoFacturable: MD()->Inform(textos::NoFacturable()); break;
     case FacturaVenta::Ninguna: break;
     }
-    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad)) {
-        if (!ClaveDelOperador(static_cast<int>(cab_.FieldByName("OPERADOR").AsInteger()))) return;
-    }
+    // Only the sale's own operator may change it.
+    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad) &&
+        OperadorTecleado(tipo_.tituloClave, textos::PromptClave()) != cab_.FieldByName("OPERADOR").AsInteger())
+        return;
     ventaCancelada_ = false;
     cab_.Edit();
     boton("btn_calendario")->show();
@@ -71,11 +72,10 @@ void TfVenta::Btn_modificarClick()
     operador_->setFocus();
 }
 
-bool TfVenta::ClaveDelOperador(int operador)
+int TfVenta::OperadorTecleado(const QString& titulo, const QString& texto)
 {
-    const QString clave = PedirClave(this, tipo_.tituloClave, textos::PromptClave());
-    if (clave.isEmpty()) return false;
-    return OperadorDeClave(clave, usuario_) == operador;
+    const QString clave = PedirClave(this, titulo, texto);
+    return clave.isEmpty() ? -1 : OperadorDeClave(clave, usuario_);
 }
 
 void TfVenta::Btn_borrarClick()
