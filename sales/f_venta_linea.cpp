@@ -444,10 +444,7 @@ void TfVenta::DescuentoBloqueado(bool bloqueado)
 {
     descuentoLinea_->Con_foco = bloqueado ? kBloqueado : kConFoco;
     descuentoLinea_->Sin_foco = bloqueado ? kBloqueado : kSinFoco;
-    descuentoLinea_->setReadOnly(bloqueado);
-    descuentoLinea_->setFocusPolicy(bloqueado ? Qt::NoFocus : Qt::StrongFocus);
-    descuentoLinea_->setStyleSheet(QStringLiteral("background-color: %1;")
-                                       .arg(datamodel::forms::colorFromTColor(bloqueado ? kBloqueado : kSinFoco).name()));
+    bloquearDescuentoLinea(bloqueado, datamodel::forms::colorFromTColor(kBloqueado));
 }
 
 void TfVenta::EntrarDescuentoLinea()
