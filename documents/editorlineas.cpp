@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -480,6 +481,14 @@ void EditorLineas::bloquearLinea(bool bloquear)
             e->setReadOnly(bloquear);
             e->setFocusPolicy(bloquear ? Qt::NoFocus : Qt::StrongFocus);
         }
+}
+
+void EditorLineas::bloquearDescuentoLinea(bool bloquear, const QColor& fondo)
+{
+    TCDBEdit* dto = linea(RolLinea::Descuento);
+    dto->setReadOnly(bloquear);
+    dto->setFocusPolicy(bloquear ? Qt::NoFocus : Qt::StrongFocus);
+    dto->setStyleSheet(QStringLiteral("background: %1;").arg(bloquear ? fondo.name() : QStringLiteral("white")));
 }
 
 void EditorLineas::entrarReferencia()

@@ -36,6 +36,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QColor;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -135,6 +136,9 @@ protected:
     void insertarArticulo();
     void calculadora(datamodel::forms::TCDBEdit* caja);
     void bloquearLinea(bool bloquear);
+    // The line's discount box closed (read-only, passed over by the focus, on `fondo`) or
+    // opened on white, for the one line Ctrl+D opens it for.
+    void bloquearDescuentoLinea(bool bloquear, const QColor& fondo);
     void avisoNoEncontrada();
     void estado(const QString& text);
     // Browsing: the line panel hidden, the buttons for browsing shown.

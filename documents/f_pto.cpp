@@ -259,10 +259,7 @@ void Tf_ppto::SalirOperador()
 void Tf_ppto::bloquearDescuento(bool bloquear)
 {
     dtoLibre_ = !bloquear;
-    linea(RolLinea::Descuento)->setReadOnly(bloquear);
-    linea(RolLinea::Descuento)->setFocusPolicy(bloquear ? Qt::NoFocus : Qt::StrongFocus);
-    linea(RolLinea::Descuento)
-        ->setStyleSheet(bloquear ? QStringLiteral("background: #c0c0c0;") : QStringLiteral("background: white;"));
+    bloquearDescuentoLinea(bloquear, Qt::lightGray);
 }
 
 void Tf_ppto::salirPrecio()

@@ -91,7 +91,6 @@
 
 #include "datamodel/marcaventa.h"
 #include "datamodel/preciolinea.h"
-#include "datamodel/totalesdocumento.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/editordocumento.h"
 #include "documents/entorno.h"
@@ -437,7 +436,6 @@ private:
     // After a price or a discount typed by hand.
     void ValorarLineaActual(bool descuento);
     void CompletarLinea();
-    void TotalesCabecera();
     void BorrarLinea(bool desdeReferencia);
     void MoverLinea(int tecla, bool desdeReferencia);
     void EstadoLinea();
@@ -455,7 +453,6 @@ private:
     // The same on a stored sale, then stored.
     void RecalcularVenta();
     bool ClienteExento() const;
-    datamodel::TotalesVenta SumarLineas();
 
     // --- A sale a till left half-done (f_venta_interrumpida.cpp) ----------------------------
     // A sale the screen shows while browsing is looked at once the screen is idle: a total
@@ -474,7 +471,6 @@ private:
     void DTOEnter();
     void DTOExit();
     bool DTOKeyDown(QKeyEvent* e);
-    void AplicarDtoCabecera();
     void AbrirCobro();
     void TotalesDelModulo();
     int DescuentoTecleado() const;

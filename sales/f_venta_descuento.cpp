@@ -50,7 +50,8 @@ void TfVenta::DTOExit()
     const int dto = static_cast<int>(DescuentoPermitido(DescuentoTecleado(), menu_.Restringido, menu_.DtoMaximoOperador));
     cab_.FieldByName("DTO").SetAsInteger(dto);
     if (dto != dtoEntrada_) {
-        AplicarDtoCabecera();
+        datamodel::AplicarDescuentoCabecera(det_, static_cast<double>(cab_.FieldByName("DTO").AsInteger()),
+                                            DocumentoVenta());
         FiltroDetalles();
         TotalesDelModulo();
     }
@@ -79,11 +80,6 @@ void TfVenta::AbrirCobro()
     panelCabecera()->setEnabled(false);
     descuentoVenta_->setReadOnly(true);
     AbrirPanelCobro();
-}
-
-void TfVenta::AplicarDtoCabecera()
-{
-    datamodel::AplicarDescuentoCabecera(det_, static_cast<double>(cab_.FieldByName("DTO").AsInteger()), DocumentoVenta());
 }
 
 void TfVenta::TOTALClick()

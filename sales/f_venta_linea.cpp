@@ -75,24 +75,21 @@ void enviarComo(QObject* w, QKeyEvent* e, QChar c)
 
 void TfVenta::CrearControlesLinea()
 {
-    auto lampara = [this](const char* nombre, const char* color) {
-        auto* l = new QLabel(QStringLiteral("●"), panelLinea_);
+    // The line's state lamps and the stock figures: coloured labels.
+    auto rotulo = [](QWidget* padre, const char* nombre, const char* color, const QString& texto = {}) {
+        auto* l = new QLabel(texto, padre);
         l->setObjectName(QLatin1String(nombre));
         l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-        l->hide();
         return l;
     };
-    lamparaVerde_ = lampara("Imagen_v", "green");
-    lamparaRoja_ = lampara(tipo_.lamparaEdicion, "red");
-    lamparaGris_ = lampara("imagen_g", "grey");
+    const QString lampara = QStringLiteral("●");
+    lamparaVerde_ = rotulo(panelLinea_, "Imagen_v", "green", lampara);
+    lamparaRoja_ = rotulo(panelLinea_, tipo_.lamparaEdicion, "red", lampara);
+    lamparaGris_ = rotulo(panelLinea_, "imagen_g", "grey", lampara);
     stock_ = new QFrame(panelLinea_);
     stock_->setObjectName(QStringLiteral("imagen_stock"));
-    stockMinimo_ = new QLabel(stock_);
-    stockMinimo_->setObjectName(QStringLiteral("lb_m"));
-    stockMinimo_->setStyleSheet(QStringLiteral("color: navy;"));
-    existencia_ = new QLabel(stock_);
-    existencia_->setObjectName(QStringLiteral("lb_s"));
-    existencia_->setStyleSheet(QStringLiteral("color: red;"));
+    stockMinimo_ = rotulo(stock_, "lb_m", "navy");
+    existencia_ = rotulo(stock_, "lb_s", "red");
     auto* stock = new QHBoxLayout(stock_);
     stock->setContentsMargins(0, 0, 0, 0);
     stock->addWidget(stockMinimo_);
@@ -105,8 +102,8 @@ void TfVenta::CrearControlesLinea()
         QSizePolicy sp = w->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
         w->setSizePolicy(sp);
+        w->hide();
     }
-    stock_->hide();
     if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout())) {
         for (QLabel* l : {lamparaGris_, lamparaRoja_, lamparaVerde_}) linea->insertWidget(0, l);
         linea->addWidget(stock_);
@@ -123,7 +120,7 @@ void TfVenta::CrearControlesLinea()
     };
     for (const auto& [caja, muestras] : anchos) AnchoJusto(caja, muestras);
     descripcion_->setMinimumWidth(cantidad_->minimumWidth());
-    for (QPushButton* b : {btnBascula_, btnBuscarArticulo_})
+    for (QPushButton* b : {btnBascula_, boton(tipo_.botonBuscar)})
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("  F10  ")) + 12);
     // Only the quantity and the reference are typed at first.
     bloquearLinea(true);
@@ -386,12 +383,6 @@ void TfVenta::ValorarLineaActual(bool descuento)
 
 // --- Completing a line --------------------------------------------------------------------
 
-void TfVenta::TotalesCabecera()
-{
-    if (!CabeceraEnCambio()) return;
-    (dm_.*tipo_.recalcularTotales)();
-}
-
 void TfVenta::CompletarLinea()
 {
     // A new line whose write fails after the dataset took it (its stock could not move)
@@ -406,7 +397,7 @@ void TfVenta::CompletarLinea()
                 datamodel::campos::SinControles(cab_, [&] {
                     if (platform::isEditState(DT_DET.State())) det_.Post();
                     FiltroTrasLinea();
-                    TotalesCabecera();
+                    if (CabeceraEnCambio()) TotalesDelModulo();
                     VisorImporte();
                     FiltroTrasLinea();
                     lineaEtiqueta_ = false;
@@ -435,19 +426,14 @@ void TfVenta::SalirPrecio()
 
 void TfVenta::descuento()
 {
-    const DataSetState s = DT_CAB.State();
-    if (s != DataSetState::Insert && s != DataSetState::Edit) return;
-    DescuentoBloqueado(false);
+    if (platform::isEditState(DT_CAB.State())) DescuentoBloqueado(false);
 }
 
 void TfVenta::DescuentoBloqueado(bool bloqueado)
 {
     descuentoLinea_->Con_foco = bloqueado ? kBloqueado : kConFoco;
     descuentoLinea_->Sin_foco = bloqueado ? kBloqueado : kSinFoco;
-    descuentoLinea_->setReadOnly(bloqueado);
-    descuentoLinea_->setFocusPolicy(bloqueado ? Qt::NoFocus : Qt::StrongFocus);
-    descuentoLinea_->setStyleSheet(QStringLiteral("background-color: %1;")
-                                       .arg(datamodel::forms::colorFromTColor(bloqueado ? kBloqueado : kSinFoco).name()));
+    bloquearDescuentoLinea(bloqueado, datamodel::forms::colorFromTColor(kBloqueado));
 }
 
 void TfVenta::EntrarDescuentoLinea()
@@ -477,28 +463,25 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
     const QString pregunta = QStringLiteral("Esta seguro de Borrar el %1 : \r").arg(palabra) + articulo +
                              QStringLiteral("\rAviso de Borrado");
     if (!MD()->Confirm(pregunta)) return;
-    // Whatever fails here leaves the lines as the engine left them.
-    platform::guarded([&] {
-        try {
-            const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
-            const bool nueva = DT_DET.State() == DataSetState::Insert;
-            // A new line with no reference is refused by the post: nothing is deleted.
-            if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
-            // Otherwise (the credit screen) what is typed is given up: a new line is only
-            // dropped, a stored line is deleted as stored, its stock back as it took it.
-            if (!guarda) det_.Cancel();
-            if (guarda || !nueva) det_.Delete();
-            FiltroDetalles();
-            if (CabeceraEnCambio()) TotalizarLineas();
-            FiltroDetalles();
-            VisorImporte();
-            if (!desdeReferencia) {
-                if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
-                else det_.Append();
-            }
-        } catch (...) {  // errors of a line's deletion are ignored: the lines stay as the engine left them
+    try {
+        const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
+        const bool nueva = DT_DET.State() == DataSetState::Insert;
+        // A new line with no reference is refused by the post: nothing is deleted.
+        if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
+        // Otherwise (the credit screen) what is typed is given up: a new line is only
+        // dropped, a stored line is deleted as stored, its stock back as it took it.
+        if (!guarda) det_.Cancel();
+        if (guarda || !nueva) det_.Delete();
+        FiltroDetalles();
+        if (CabeceraEnCambio()) TotalizarLineas();
+        FiltroDetalles();
+        VisorImporte();
+        if (!desdeReferencia) {
+            if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
+            else det_.Append();
         }
-    });
+    } catch (...) {  // errors of a line's deletion are ignored: the lines stay as the engine left them
+    }
     cantidad_->setFocus();
 }
 

@@ -14,12 +14,11 @@ bool TfVenta::ClienteExento() const
     return tipo_.conCliente && datamodel::CabeceraExenta(cab_);
 }
 
-datamodel::TotalesVenta TfVenta::SumarLineas()
+void TfVenta::TotalizarLineas()
 {
-    return datamodel::TotalesDeLineas(det_, menu_.TiposIva, menu_.ModoPrecios, ClienteExento());
+    datamodel::PonerTotalesVenta(cab_, datamodel::TotalesDeLineas(det_, menu_.TiposIva, menu_.ModoPrecios, ClienteExento()),
+                                 true);
 }
-
-void TfVenta::TotalizarLineas() { datamodel::PonerTotalesVenta(cab_, SumarLineas(), true); }
 
 void TfVenta::RecalcularVenta()
 {
