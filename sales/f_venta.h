@@ -197,9 +197,6 @@ public:
     bool DesgloseImpuestos() const { return documentos_->DesgloseImpuestos(); }
     int PaginasDocumento() const { return documentos_->PaginasDocumento(); }
     bool TablasAbiertas() const { return tablasAbiertas_; }
-    bool CerradaAlPreparar() const { return cerrarAlMostrar_; }
-    // The line being entered was priced from a scale label.
-    bool LineaEtiqueta() const { return lineaEtiqueta_; }
 
     // Article search columns as creation leaves them: field, title, kind, tag, width.
     struct ColumnaArticulo {
@@ -220,13 +217,6 @@ public:
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
     void TOTALClick();
-    // --- The sale tickets (the tickets part, ticketsventa.h) --------------------------------
-    // The copy's button: as its keys, only while browsing.
-    void Btn_Imprimir_t_copiaBoton()
-    {
-        if (Navegando()) tickets_->ImprimirCopia();
-    }
-
     // --- Payment and finishing (cobroventa.h, f_venta_fin.cpp, f_venta_mcobros.cpp) ---------
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
@@ -312,18 +302,10 @@ private:
     QLabel* estadoCambio_ = nullptr;
 
     // --- The screen as the editor base's document (f_venta_descripcion.cpp) ---------------
-    // A button of the key bar: its name, caption and hint.
-    struct TeclaBarra {
-        const char* nombre;
-        QString texto, ayuda;
-        bool soloConsultando = false;       // shown while browsing only
-        void (TfVenta::*acto)() = nullptr;  // its click (none: a part wires it)
-    };
-    static std::vector<TeclaBarra> TeclasBarra(const TipoVenta& tipo);
     // The header strip as one grid; the client's row on the credit screen only.
     static std::vector<documents::forms::FilaCabecera> FilasCabecera(TfVenta* v, const TipoVenta& tipo);
     // An act run as the screen's handlers run: guarded, the screen inside a handler.
-    static std::function<void()> Guardado(TfVenta* v, void (TfVenta::*acto)());
+    static std::function<void()> Guardado(TfVenta* v, std::function<void(TfVenta&)> acto);
     static documents::forms::DescripcionEditor Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm);
     // The widgets the base made, under the roles the screen gives them.
     void TomarControles();
@@ -378,11 +360,6 @@ private:
     bool Navegando() const;      // the header browses
     bool LineasQuietas() const;  // the lines browse
     void Mover(int tecla);
-    void Btn_anteriorClick() { Mover(Qt::Key_PageUp); }
-    void Btn_SiguienteClick() { Mover(Qt::Key_PageDown); }
-    void Btn_ultimoClick() { Mover(Qt::Key_End); }
-    void Btn_inicioClick() { Mover(Qt::Key_Home); }
-    void btn_salirClick() { onLeave(); }
     void Btn_BuscaClick();
     void BuscarPrecios();
     void RecalcularYMover(int paso);
@@ -496,9 +473,6 @@ private:
     // --- Invoicing (the invoicing part, facturacionventa.h; wired in f_venta_partes.cpp) ------
     std::unique_ptr<FacturacionVenta> facturacion_;
     void ConectarFactura();
-    // The clicks of F6 and of the invoice's "X".
-    void Facturar() { facturacion_->Facturar(); }
-    void QuitarFactura() { facturacion_->QuitarFactura(); }
     void ReabrirVentas();
 
     // --- Modify, delete, calendar (f_venta_modifica.cpp) ---------------------------------
@@ -520,7 +494,6 @@ private:
     std::unique_ptr<TicketsVenta> tickets_;
     // The printed documents of the shown sale (F11), the tickets page of direct invoicing.
     std::unique_ptr<DocumentosVenta> documentos_;
-    void ImprimirDocumento() { documentos_->Imprimir(); }
 
     // Counter devices: the pole display, the scale, the drawer, a code read into the quantity.
     DispositivosVenta* dispositivos_ = nullptr;

@@ -107,7 +107,7 @@ void TfVenta::Disponer()
     botones->setContentsMargins(2, 2, 2, 2);
     botones->setSpacing(2);
     // The base's key buttons, with the screen's own padding and widths.
-    for (const TeclaBarra& t : TeclasBarra(tipo_)) comoTecla(boton(t.nombre))->setStyleSheet(QString());
+    for (const documents::forms::BotonBarra& t : descripcion().botones) comoTecla(boton(t.nombre))->setStyleSheet(QString());
     for (const char* b :
          {"btn_insertar", "Btn_borrar", "Btn_modificar", "btn_cliente", "btn_factura", "btn_articulos", "Btn_Imprimir_tr",
           "Btn_Imprimir_t", "Btn_Imprimir_t_copia", "Btn_Busca", "Btn_Imprimir_A", "btn_dev", "btn_cajon", "btn_salir"})

@@ -23,11 +23,11 @@ using documents::forms::PiezaCabecera;
 using documents::forms::PiezaLinea;
 using documents::forms::RolLinea;
 
-std::function<void()> TfVenta::Guardado(TfVenta* v, void (TfVenta::*acto)())
+std::function<void()> TfVenta::Guardado(TfVenta* v, std::function<void(TfVenta&)> acto)
 {
-    return [v, acto] {
+    return [v, acto = std::move(acto)] {
         Manejando m(v->enManejador_);
-        platform::guarded([&] { (v->*acto)(); });
+        platform::guarded([&] { acto(*v); });
     };
 }
 
@@ -41,7 +41,7 @@ std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& ti
         const char* nombre;  // a box's field too
         int fila, columna, columnas;
         QString texto{}, ayuda{};  // caption and tooltip; a box's tooltip is its `texto`
-        void (TfVenta::*acto)() = nullptr;
+        std::function<void(TfVenta&)> acto{};
         bool soloLectura = true;
     };
     const QString ayudaCliente = QStringLiteral("[F10] Búscamos un Cliente existente / [Ins] Introducimos un Cliente nuevo");
@@ -59,7 +59,8 @@ std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& ti
         {Tipo::Etiqueta, nullptr, 0, 8, 1, QStringLiteral("Factura Nº")},
         {Tipo::Caja, "FACTURA", 0, 9, 1},
         {Tipo::Boton, "BTN_BORRAFAC", 0, 10, 1, QStringLiteral("X"),
-         QStringLiteral("Borrar la asignación actual del Nº de Factra"), &TfVenta::QuitarFactura},
+         QStringLiteral("Borrar la asignación actual del Nº de Factra"),
+         [](TfVenta& t) { t.facturacion_->QuitarFactura(); }},
         {Tipo::Boton, "bsSkinSpeedButton5", 0, 11, 1, QStringLiteral("_"),
          QStringLiteral("Cerrar la Utilidad de Cuadre de Caja"), &TfVenta::btnMinimizarClick},
         {Tipo::Etiqueta, nullptr, 1, 0, 1, QStringLiteral("Cliente :")},
@@ -86,39 +87,6 @@ std::vector<FilaCabecera> TfVenta::FilasCabecera(TfVenta* v, const TipoVenta& ti
     return {fila};
 }
 
-std::vector<TfVenta::TeclaBarra> TfVenta::TeclasBarra(const TipoVenta& tipo)
-{
-    // Each key's button, name, caption and hint, in the bar's order of creation; true: a key
-    // of browsing only, hidden while a sale is entered; then the screen's act of its click
-    // (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp).
-    return {
-        {"btn_insertar", QStringLiteral("F2"), QStringLiteral("Añadir un registro a la tabla actual"), true,
-         &TfVenta::btn_insertarClick},
-        {"Btn_borrar", QStringLiteral("F3"), QString(), true, &TfVenta::Btn_borrarClick},
-        {"Btn_modificar", QStringLiteral("F4"), QString(), true, &TfVenta::Btn_modificarClick},
-        {"btn_cliente", QStringLiteral("F5"), QStringLiteral("Registrar un nuevo cliente en la base de datos"), true,
-         &TfVenta::btn_clienteClick},
-        {"btn_factura", QStringLiteral("F6"), QStringLiteral("Facturar el Albarán/Ticket actual"), true, &TfVenta::Facturar},
-        {"Btn_Imprimir_tr", QStringLiteral("F8"), tipo.ayudaRegalo, true},
-        {"Btn_Imprimir_t", QStringLiteral("F9"), QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"), true},
-        {"Btn_Busca", QStringLiteral("F10"), QString(), true, &TfVenta::Btn_BuscaClick},
-        {"Btn_Imprimir_A", QStringLiteral("F11"), QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"), true,
-         &TfVenta::ImprimirDocumento},
-        {"btn_dev", QStringLiteral("Dev."), QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"), true},
-        // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
-        // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn.
-        {"Btn_Imprimir_t_copia", QStringLiteral("Copia"), tipo.ayudaCopia, true, &TfVenta::Btn_Imprimir_t_copiaBoton},
-        {"btn_articulos", QStringLiteral("F7"), QStringLiteral("Busqueda de Precios en el fichero de Artículos"), false,
-         &TfVenta::btn_articulosClick},
-        {"btn_cajon", QStringLiteral("F12"), QStringLiteral("Apertura del Cajon portamonedas")},
-        {"btn_salir", QStringLiteral("Esc"), QString(), false, &TfVenta::btn_salirClick},
-        {"Btn_inicio", QStringLiteral("|<"), QString(), false, &TfVenta::Btn_inicioClick},
-        {"Btn_anterior", QStringLiteral("<"), QString(), false, &TfVenta::Btn_anteriorClick},
-        {"Btn_Siguiente", QStringLiteral(">"), QString(), false, &TfVenta::Btn_SiguienteClick},
-        {"Btn_ultimo", QStringLiteral(">|"), QString(), false, &TfVenta::Btn_ultimoClick},
-    };
-}
-
 DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamodel::TDM_TABLAS& dm)
 {
     // The window's object name outlives the description: one per kind.
@@ -136,10 +104,47 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.nombre = QStringLiteral("Venta");
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
-    // A key is the screen's own row (f_venta_teclas.cpp); a click runs its act.
-    for (const TeclaBarra& t : TeclasBarra(tipo))
-        d.botones.push_back({t.nombre, t.texto, AccionBoton::Otra, t.ayuda, t.soloConsultando,
-                             t.acto ? Guardado(v, t.acto) : std::function<void()>{}});
+    // The key bar, each button's name, caption and hint in the bar's order of creation; true:
+    // a key of browsing only, hidden while a sale is entered; then the screen's act of its
+    // click (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp). A key
+    // is the screen's own row (f_venta_teclas.cpp).
+    constexpr AccionBoton otra = AccionBoton::Otra;
+    d.botones = {
+        {"btn_insertar", QStringLiteral("F2"), otra, QStringLiteral("Añadir un registro a la tabla actual"), true,
+         Guardado(v, &TfVenta::btn_insertarClick)},
+        {"Btn_borrar", QStringLiteral("F3"), otra, QString(), true, Guardado(v, &TfVenta::Btn_borrarClick)},
+        {"Btn_modificar", QStringLiteral("F4"), otra, QString(), true, Guardado(v, &TfVenta::Btn_modificarClick)},
+        {"btn_cliente", QStringLiteral("F5"), otra, QStringLiteral("Registrar un nuevo cliente en la base de datos"), true,
+         Guardado(v, &TfVenta::btn_clienteClick)},
+        {"btn_factura", QStringLiteral("F6"), otra, QStringLiteral("Facturar el Albarán/Ticket actual"), true,
+         Guardado(v, [](TfVenta& t) { t.facturacion_->Facturar(); })},
+        {"Btn_Imprimir_tr", QStringLiteral("F8"), otra, tipo.ayudaRegalo, true},
+        {"Btn_Imprimir_t", QStringLiteral("F9"), otra, QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"),
+         true},
+        {"Btn_Busca", QStringLiteral("F10"), otra, QString(), true, Guardado(v, &TfVenta::Btn_BuscaClick)},
+        {"Btn_Imprimir_A", QStringLiteral("F11"), otra, QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"),
+         true, Guardado(v, [](TfVenta& t) { t.documentos_->Imprimir(); })},
+        {"btn_dev", QStringLiteral("Dev."), otra, QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"),
+         true},
+        // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
+        // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn. Its button,
+        // as its keys, only while browsing.
+        {"Btn_Imprimir_t_copia", QStringLiteral("Copia"), otra, tipo.ayudaCopia, true,
+         Guardado(v,
+                  [](TfVenta& t) {
+                      if (t.Navegando()) t.tickets_->ImprimirCopia();
+                  })},
+        {"btn_articulos", QStringLiteral("F7"), otra, QStringLiteral("Busqueda de Precios en el fichero de Artículos"),
+         false, Guardado(v, &TfVenta::btn_articulosClick)},
+        {"btn_cajon", QStringLiteral("F12"), otra, QStringLiteral("Apertura del Cajon portamonedas")},
+        {"btn_salir", QStringLiteral("Esc"), otra, QString(), false, Guardado(v, &TfVenta::onLeave)},
+        {"Btn_inicio", QStringLiteral("|<"), otra, QString(), false, Guardado(v, [](TfVenta& t) { t.Mover(Qt::Key_Home); })},
+        {"Btn_anterior", QStringLiteral("<"), otra, QString(), false,
+         Guardado(v, [](TfVenta& t) { t.Mover(Qt::Key_PageUp); })},
+        {"Btn_Siguiente", QStringLiteral(">"), otra, QString(), false,
+         Guardado(v, [](TfVenta& t) { t.Mover(Qt::Key_PageDown); })},
+        {"Btn_ultimo", QStringLiteral(">|"), otra, QString(), false, Guardado(v, [](TfVenta& t) { t.Mover(Qt::Key_End); })},
+    };
     d.cabeceraFilas = FilasCabecera(v, tipo);
     d.cabeceraEnRejilla = true;
     // The line panel, left to right. The boxes' filters, acts and Enter order are the screen's
