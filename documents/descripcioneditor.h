@@ -96,6 +96,9 @@ struct BotonBarra {
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
     bool soloEditando = false;     // shown only while lines are typed
+    // The window's key that runs the act too, whatever the modifiers held, before the keys
+    // every editor shares (0: none): the act checks whether it may, shown or not.
+    int tecla = 0;
 };
 
 // A header box of a master's code (a client, a supplier, a payment method): F10 in it and the

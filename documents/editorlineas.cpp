@@ -192,6 +192,7 @@ void EditorLineas::crearBotones()
             break;
         case AccionBoton::Otra: break;
         }
+        if (acto && b.tecla) teclasVentana_.agregar(TeclaVentana(b.tecla, acto));
         if (acto) connect(p, &QPushButton::clicked, this, std::move(acto));
     }
     if (!d_.botonesASuMedida) {

@@ -107,7 +107,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"btn_exportar", QStringLiteral("F5 Importar"), AccionBoton::Otra,
           QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"), true,
           [this] { btn_exportarClick(); }},
-         {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }},
+         {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }, false, Qt::Key_F7},
          {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
          {"btn_a_rapido", QStringLiteral("F9 Modo Rápido"), AccionBoton::Otra, {}, false, [this] { cambiarRapido(true); }},
          {"btn_d_rapido",
@@ -119,8 +119,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"Btn_Busca", QStringLiteral("F10 Buscar"), AccionBoton::Buscar, {}, true},
          {"Btn_Imprimira", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
          {"btn_etiquetas", QStringLiteral("F12"), AccionBoton::Otra,
-          QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"), true,
-          [this] { btn_etiquetasClick(); }}},
+          QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"), true, [this] { btn_etiquetasClick(); },
+          false, Qt::Key_F12}},
         {{QStringLiteral("Nº Albarán"), {{Caja::Caja, "N_ALBARAN", "N_ALBARAN"}}},
          {QStringLiteral("Fecha"), {{Caja::Caja, "FECHA", "FECHA"}}},
          {QStringLiteral("Proveedor"),
@@ -194,9 +194,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     };
     d.teclasVentana = {TeclaVentana(Qt::Key_F8, Qt::ControlModifier, [this] { consultarArticulos(); }),
                        TeclaVentana(Qt::Key_F8, Qt::AltModifier, [this] { mantenerArticulos(); }),
-                       TeclaVentana(Qt::Key_F7, [this] { abrirPagos(); }),
-                       TeclaVentana(Qt::Key_F9, [this] { cambiarRapido(!rapido_); }),
-                       TeclaVentana(Qt::Key_F12, [this] { btn_etiquetasClick(); })};
+                       TeclaVentana(Qt::Key_F9, [this] { cambiarRapido(!rapido_); })};
     d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
                   QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
                   [this](datamodel::forms::TFBusca1&) { return purchasing::BuscarProveedor(*FB_Proveedores); }, nullptr,

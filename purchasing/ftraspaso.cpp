@@ -38,7 +38,6 @@ using documents::forms::EtiquetaLinea;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
-using documents::forms::TeclaVentana;
 using masters::Menu;
 using platform::qt::MD;
 
@@ -72,8 +71,10 @@ engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
 DescripcionEditor TF_Traspaso::describir()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    const auto otra = [](const char* nombre, const char* texto, std::function<void()> acto) {
-        return documents::forms::BotonBarra{nombre, QString::fromUtf8(texto), AccionBoton::Otra, {}, false, std::move(acto)};
+    // Each button's key acts wherever the focus is; the act checks whether it may.
+    const auto otra = [](const char* nombre, const char* texto, int tecla, std::function<void()> acto) {
+        return documents::forms::BotonBarra{
+            nombre, QString::fromUtf8(texto), AccionBoton::Otra, {}, false, std::move(acto), false, tecla};
     };
     DescripcionEditor d = documents::forms::DescripcionDeLineas();
     d.lineas = &dm.TB_TRASPASO;
@@ -81,11 +82,11 @@ DescripcionEditor TF_Traspaso::describir()
     d.objeto = "F_Traspaso";
     d.titulo = QStringLiteral("Movimiento de Artículos entre tiendas");
     d.cerrarAntes = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS};
-    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", [this] { empezarSentido(false); }),
-                 otra("btn_salida", "F3 - Salida Mercancia", [this] { empezarSentido(true); }),
-                 otra("btn_borrar", "F8", [this] { btn_borrarClick(); }),
-                 otra("btn_disco", "F9", [this] { btn_discoClick(); }),
-                 otra("Btn_Imprimir", "F12", [this] { Btn_ImprimirClick(); }),
+    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", Qt::Key_F2, [this] { empezarSentido(false); }),
+                 otra("btn_salida", "F3 - Salida Mercancia", Qt::Key_F3, [this] { empezarSentido(true); }),
+                 otra("btn_borrar", "F8", Qt::Key_F8, [this] { btn_borrarClick(); }),
+                 otra("btn_disco", "F9", Qt::Key_F9, [this] { btn_discoClick(); }),
+                 otra("Btn_Imprimir", "F12", Qt::Key_F12, [this] { Btn_ImprimirClick(); }),
                  {"Btn_salir", QStringLiteral("Esc"), AccionBoton::Salir}};
     // F2 and F3 are hidden while lines are typed.
     d.botones[0].soloConsultando = d.botones[1].soloConsultando = true;
@@ -99,11 +100,6 @@ DescripcionEditor TF_Traspaso::describir()
                EtiquetaLinea(QStringLiteral("Referencia :")),
                documents::forms::PiezaReferenciaLeida("CDBEdit2", QStringLiteral("[F10] Buscar Artículo")),
                {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
-    // Each button's key acts wherever the focus is; the act checks whether it may.
-    d.teclasVentana = {
-        TeclaVentana(Qt::Key_F2, [this] { empezarSentido(false); }),
-        TeclaVentana(Qt::Key_F3, [this] { empezarSentido(true); }), TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }),
-        TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }), TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
                   {"DESCRIPCIO", QStringLiteral("Descripción"), 380}};
