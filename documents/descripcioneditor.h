@@ -150,8 +150,8 @@ struct DescripcionEditor {
     const char* rejilla;  // the grid's object name
     std::vector<platform::qt::TDBGridColumn> columnas;
     QString etiquetaBase;  // the caption over the total base
-    // The status bar's left text each time the header shown changes, %1 the record position
-    // ("Registro : %1"); empty: the editor's own.
+    // The status bar's left text each time the header shown changes (in a lines-only editor,
+    // the line shown), %1 the record position ("Registro : %1"); empty: the editor's own.
     QString textoPosicion{};
     // The state pictures' object names (new, changed, browsing); empty: the panel's own.
     std::array<const char*, 3> imagenes{};

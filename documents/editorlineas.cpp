@@ -18,6 +18,7 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
@@ -144,6 +145,7 @@ void EditorLineas::construir()
     abrirTablas();
     ModoConsulta();
     if (open_) empezar();
+    if (!d_.cabecera) mostrarPosicion();
     if (open_ && Menu().FocoInsertar)
         if (QPushButton* b = boton("btn_insertar")) b->setFocus();
     // Once built and browsing, the form sees every key of its window before its boxes do.
@@ -290,6 +292,8 @@ void EditorLineas::conectar()
     conectarCabecera();
     sourceDet_.SetDataSet(&det_);
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
+    // A lines-only editor's status bar follows the line shown.
+    if (!d_.cabecera) sourceDet_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarPosicion(); };
     if (!d_.lineaPropia) conectarLinea();
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
     if (d_.rejillaPorColumnas) rejilla_->installEventFilter(this);
@@ -414,6 +418,11 @@ bool EditorLineas::enFormulario() const
 }
 
 void EditorLineas::estado(const QString& text) { barra_.derecha->setText(text); }
+
+void EditorLineas::mostrarPosicion()
+{
+    if (!d_.textoPosicion.isEmpty()) barra_.izquierda->setText(d_.textoPosicion.arg(barra_.posicion->text()));
+}
 
 void EditorLineas::enfocar(QWidget* w, Qt::FocusReason motivo)
 {

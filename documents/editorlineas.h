@@ -137,6 +137,8 @@ protected:
     void bloquearLinea(bool bloquear);
     void avisoNoEncontrada();
     void estado(const QString& text);
+    // The status bar's left text from the description's textoPosicion (none: left as it is).
+    void mostrarPosicion();
     // Browsing: the line panel hidden, the buttons for browsing shown.
     virtual void ModoConsulta();
     // Typing: the line panel shown, the buttons for browsing hidden.

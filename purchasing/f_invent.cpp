@@ -1,11 +1,9 @@
 #include "purchasing/f_invent.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
 #include "datamodel/cdbedit.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezaslinea.h"
@@ -75,6 +73,8 @@ DescripcionEditor Tf_inventario::describir()
          .preparar = documents::forms::CajaCantidad}};
     d.columnas = std::move(columnas);
     d.barra = {"StatusIzquierda", "StatusDerecha"};
+    // The position in the status bar, with a blank after it.
+    d.textoPosicion = QStringLiteral("%1 ");
     d.paneles = {nullptr, "PN_LINEA"};
     d.abrir = [this] { return abrirTablas(); };
     d.teclas = {TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); })};
@@ -98,11 +98,6 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
 {
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
-    // The position in the status bar, with a blank after it.
-    fuenteLineas().OnDataChange = [this](platform::DataSource&, platform::Field*) {
-        barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
-    };
-    barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
     resize(800, 560);
     // Designed at the screen's full width: room is left for the window's frame.
     platform::qt::AcotarAPantalla(this);
