@@ -174,6 +174,17 @@ struct DescripcionEditor {
     // The editor opens its own tables (its order and words) instead of `tablas`: false, not
     // opened (the editor has said why), and the form closes.
     std::function<bool()> abrir;
+    // Or the steps of its own opening, in their order, each with the words (UTF-8) that tell
+    // its failure: the first step that fails stops the opening and is told, its words followed
+    // by what `notaApertura` adds for them, and `cerrarAlFallar` is closed (each table's WHILE
+    // range and scroll link let go first, one failing not keeping the others open).
+    struct PasoApertura {
+        std::function<void()> abrir;
+        const char* fallo;
+    };
+    std::vector<PasoApertura> aperturas;
+    std::vector<engine::TDvDbf*> cerrarAlFallar;
+    std::function<QString(const char*)> notaApertura;
     std::vector<Tecla> teclas;  // the document's own keys, before the shared ones
     // The line filled from the article and reference a look-up left current (the reference
     // typed or chosen); the base seeks them.

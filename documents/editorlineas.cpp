@@ -320,8 +320,8 @@ void EditorLineas::conectarLinea()
 
 void EditorLineas::abrirTablas()
 {
-    if (d_.abrir) {
-        open_ = d_.abrir();
+    if (d_.abrir || !d_.aperturas.empty()) {
+        open_ = d_.abrir ? d_.abrir() : abrirEnOrden();
         if (open_) return;
         estado(QStringLiteral(" Error: Tabla cerrada"));
         QMetaObject::invokeMethod(
@@ -342,14 +342,13 @@ void EditorLineas::abrirTablas()
             this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-bool EditorLineas::abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar,
-                                const std::function<QString(const char*)>& nota)
+bool EditorLineas::abrirEnOrden()
 {
-    const auto fallo = std::find_if(pasos.begin(), pasos.end(),
-                                    [](const PasoApertura& p) { return !platform::guarded(p.abrir); });
-    if (fallo == pasos.end()) return true;
-    MD()->Inform(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
-    for (engine::TDvDbf* t : cerrar)
+    const auto fallo = std::find_if(d_.aperturas.begin(), d_.aperturas.end(),
+                                    [](const DescripcionEditor::PasoApertura& p) { return !platform::guarded(p.abrir); });
+    if (fallo == d_.aperturas.end()) return true;
+    MD()->Inform(QString::fromUtf8(fallo->fallo) + (d_.notaApertura ? d_.notaApertura(fallo->fallo) : QString()));
+    for (engine::TDvDbf* t : d_.cerrarAlFallar)
         platform::guarded([t] {
             if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
             if (t->Active() && t->HasScrollLink()) t->SetScrollLink(nullptr);

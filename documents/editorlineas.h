@@ -20,7 +20,6 @@
 // act answering false lets the key go on to the box. The keys no box took reach the form,
 // whose own rows (the description's teclasVentana) come before the shared F-keys.
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,16 +186,6 @@ protected:
     // closed (what the base does, for an editor whose lines table goes before the base); a
     // lines-only editor's boxes let go of it first.
     void soltarLineas();
-    // The steps of an editor's own opening (`DescripcionEditor::abrir`), each with the words
-    // (UTF-8) that tell its failure: the first step that fails stops the opening and is told,
-    // its words followed by what `nota` adds for them, and `cerrar` is closed (each table's
-    // WHILE range and scroll link let go first, one failing not keeping the others open).
-    struct PasoApertura {
-        std::function<void()> abrir;
-        const char* fallo;
-    };
-    bool abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar = {},
-                      const std::function<QString(const char*)>& nota = {});
 
     // --- What an editor reaches ----------------------------------------------------------
     const DescripcionEditor& descripcion() const { return d_; }
@@ -236,6 +225,8 @@ private:
     // The line boxes' acts (entering the reference, the quantity, the description and price).
     void conectarLinea();
     void abrirTablas();
+    // The description's own opening steps (DescripcionEditor::aperturas).
+    bool abrirEnOrden();
     std::vector<Tecla> teclasComunes();
     // The rows of `DescripcionEditor::teclasDeLineas`, and of the not-found notice.
     std::vector<Tecla> teclasDeLineas();

@@ -158,7 +158,15 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.rejillaPorColumnas = true;
     d.noCerrarInforma = true;
     d.abandonarAlLiberar = true;
-    d.abrir = [this] { return abrirTablas(); };
+    const char* const cabecera = "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera.";
+    d.aperturas = {
+        {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
+        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
+        {Apertura(dm.TB_COMPRAS_DET), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
+        {Apertura(dm.TP_COMPRAS_CAB), cabecera},
+        {Apertura(dm.TB_COMPRAS_CAB), cabecera}};
     d.teclas = {
         // Esc in the number or the supplier gives the purchase up; in the cost with tax it
         // goes back to the quantity; elsewhere as every document (the pending line dropped,
@@ -306,23 +314,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     });
     modoConsulta();
     mostrarCabecera();
-}
-
-bool TF_Compras::abrirTablas()
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    return abrirEnOrden({
-        {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
-        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
-        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
-        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
-        {Apertura(dm.TB_COMPRAS_DET), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
-        {[&] {
-             Apertura(dm.TP_COMPRAS_CAB)();
-             Apertura(dm.TB_COMPRAS_CAB)();
-         },
-         "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera."},
-    });
 }
 
 void TF_Compras::showEvent(QShowEvent* e)

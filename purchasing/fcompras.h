@@ -76,7 +76,6 @@ protected:
 
 private:
     documents::forms::DescripcionEditor describir();
-    bool abrirTablas();
     void filtrarLineas();
     bool enVentana() const;
 

@@ -105,7 +105,13 @@ DescripcionEditor TF_Traspaso::describir()
                   {"DESCRIPCIO", QStringLiteral("Descripción"), 380}};
     d.barra = {"StatusSentido", "StatusActividad"};
     d.paneles = {nullptr, "pn_entrada"};
-    d.abrir = [this] { return abrirTablas(); };
+    d.aperturas = {
+        {Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
+        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
+        {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"}};
+    d.cerrarAlFallar = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO};
     // Over the not-found notice no key acts.
     d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar el Articulo : \r"),
                         .pendiente = docmodel::LineaPendiente::Descartar,
@@ -217,18 +223,6 @@ void TF_Traspaso::crearAbajo()
         ubicacion->addWidget(new QLabel(QString::fromUtf8(texto), pn_ubicacion));
     ubicacion->addWidget(soporte);
     ubicacion->addWidget(continuar);
-}
-
-bool TF_Traspaso::abrirTablas()
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    return abrirEnOrden(
-        {{Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
-         {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
-         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
-         {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
-         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"}},
-        {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
 }
 
 void TF_Traspaso::showEvent(QShowEvent* e)
