@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
@@ -696,6 +698,13 @@ void EditorLineas::seleccionar(QLineEdit* c)
 {
     c->setFocus();
     c->selectAll();
+}
+
+QDate EditorLineas::dia(platform::DateTime fecha)
+{
+    int y = 0, m = 0, d = 0;
+    platform::decodeDate(fecha, y, m, d);
+    return QDate(y, m, d);
 }
 
 void EditorLineas::onLeave()

@@ -35,6 +35,7 @@
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/formbase.h"
 
+class QDate;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,9 @@ class QVBoxLayout;
 
 namespace engine {
 class TDvDbf;
+}
+namespace platform {
+struct DateTime;
 }
 namespace datamodel::forms {
 class TCDBEdit;
@@ -158,6 +162,8 @@ protected:
     void exigirReferencia();
     // The focus to box `c`, its text selected to be typed over.
     static void seleccionar(QLineEdit* c);
+    // An engine's date as the day a date box or a calendar shows.
+    static QDate dia(platform::DateTime fecha);
 
     // --- The pieces a form on this one adds ----------------------------------------------
     // Above the line panel (a header strip) and below the grid (a totals panel): none here.

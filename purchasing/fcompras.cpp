@@ -477,10 +477,7 @@ void TF_Compras::MostrarCalendario()
     QDate day;
     platform::guarded([&] {
         platform::Field& f = cab_.FieldByName("FECHA");
-        if (f.IsNull()) return;
-        int y = 0, m = 0, d = 0;
-        platform::decodeDate(f.AsDateTime(), y, m, d);
-        day = QDate(y, m, d);
+        if (!f.IsNull()) day = dia(f.AsDateTime());
     });
     Calendario->Mostrar(FECHA, day);
 }

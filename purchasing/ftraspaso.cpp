@@ -228,10 +228,7 @@ void TF_Traspaso::crearAbajo()
 void TF_Traspaso::showEvent(QShowEvent* e)
 {
     EditorLineas::showEvent(e);
-    const platform::DateTime f = Menu().FechaTrabajo;
-    int a = 0, m = 0, d = 0;
-    platform::decodeDate(f, a, m, d);
-    FECHAOP->setDate(QDate(a, m, d));
+    FECHAOP->setDate(dia(Menu().FechaTrabajo));
 }
 
 bool TF_Traspaso::navegando() const { return abierto() && !LineaEditando(); }
