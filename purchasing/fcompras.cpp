@@ -13,7 +13,6 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "masters/ffproveedores.h"
@@ -236,11 +235,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     PROVEEDOR = caja("PROVEEDOR");
     CANTIDAD = linea(RolLinea::Cantidad);
     REFERENCIA = linea(RolLinea::Referencia);
-    DESCRIPCIO = linea(RolLinea::Descripcion);
-    COSTO_EU = caja("COSTO_EU");
-    COSTOI_EU = caja("COSTOI_EU");
-    VENTAF_EU = caja("VENTAF_EU");
-    VENTAFI_EU = caja("VENTAFI_EU");
     VALOR = findChild<QLineEdit*>(QStringLiteral("VALOR"));
     DTO = findChild<QLineEdit*>(QStringLiteral("DTO"));
     margen_o = findChild<QLineEdit*>(QStringLiteral("margen_o"));
@@ -248,9 +242,7 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     new masters::forms::TFiltroTeclas(FECHA, masters::forms::TFiltroTeclas::Fecha());
     new masters::forms::TFiltroTeclas(PROVEEDOR, masters::forms::TFiltroTeclas::Digitos());
     new masters::forms::TLimiteCaracteres(REFERENCIA, 13);
-    datamodel::forms::SoloLectura(DESCRIPCIO);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU})
-        new masters::forms::TFiltroImporte(e, true);
+    datamodel::forms::SoloLectura(linea(RolLinea::Descripcion));
     boton("btn_d_rapido")->hide();
     filaBotones()->addStretch(1);
 
@@ -305,11 +297,12 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     });
     for (std::size_t i = 0; i < kPreciosCompra.size(); ++i) {
         TCDBEdit* c = caja(CampoPrecio(kPreciosCompra[i]));
+        new masters::forms::TFiltroImporte(c, true);
         connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
         connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
     }
     // A cost with no article before it: the reference first.
-    connect(COSTO_EU, &TCDBEdit::enter, this, [this] {
+    connect(caja("COSTO_EU"), &TCDBEdit::enter, this, [this] {
         if (LineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
     });
     modoConsulta();

@@ -105,8 +105,7 @@ private:
     void salirCajaPrecio(std::size_t i);
 
     datamodel::forms::TCDBEdit *N_ALBARAN = nullptr, *FECHA = nullptr, *PROVEEDOR = nullptr;
-    datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr, *DESCRIPCIO = nullptr, *COSTO_EU = nullptr,
-                               *COSTOI_EU = nullptr, *VENTAF_EU = nullptr, *VENTAFI_EU = nullptr;
+    datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr;
     QLineEdit *VALOR = nullptr, *DTO = nullptr, *margen_o = nullptr, *margen_f = nullptr;
     QWidget* PN_PROVEEDOR = nullptr;
     std::array<QLabel*, 3> lb_proveedor{}, lb_costo{}, lb_costoi{};  // the article's supplier slots
