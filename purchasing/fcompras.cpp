@@ -271,12 +271,10 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     columna()->insertLayout(columna()->count() - 1, pie);
 
     Calendario = new platform::qt::TCalendarioEmergente(this);
-    const QString datos = QString::fromStdString(Menu().DirDatos);
     for (auto [b, nombre] : {std::pair{&FB_Compras, "FB_Compras"}, std::pair{&FB_Proveedores, "FB_Proveedores"},
                              std::pair{&FB_Articulos, "FB_Articulos"}}) {
         *b = new datamodel::forms::TFBusca1(this);
         (*b)->setObjectName(QString::fromLatin1(nombre));
-        (*b)->Path = datos;
     }
 
     resize(800, 544);
