@@ -105,7 +105,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
          {"btn_exportar", QStringLiteral("F5 Importar"), AccionBoton::Otra,
           QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"), true,
-          [this] { btn_exportarClick(); }},
+          [this] { btn_exportarClick(); }, false, Qt::Key_F5},
          {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }, false, Qt::Key_F7},
          {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
          {"btn_a_rapido", QStringLiteral("F9 Modo Rápido"), AccionBoton::Otra, {}, false, [this] { cambiarRapido(true); }},

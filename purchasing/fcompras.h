@@ -57,7 +57,6 @@ public:
 protected:
     void onDelete() override;
     void onModify() override;
-    void onAccept() override { btn_exportarClick(); }
     void onPrior() override { moverLinea(-1); }
     void onNext() override { moverLinea(1); }
     bool eventFilter(QObject* watched, QEvent* e) override;
