@@ -35,6 +35,7 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
@@ -698,6 +699,12 @@ void EditorLineas::seleccionar(QLineEdit* c)
 {
     c->setFocus();
     c->selectAll();
+}
+
+void EditorLineas::dimensionar(int ancho, int alto)
+{
+    resize(ancho, alto);
+    platform::qt::AcotarAPantalla(this);
 }
 
 QDate EditorLineas::dia(platform::DateTime fecha)

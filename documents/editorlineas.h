@@ -162,6 +162,9 @@ protected:
     void exigirReferencia();
     // The focus to box `c`, its text selected to be typed over.
     static void seleccionar(QLineEdit* c);
+    // The window at `ancho` x `alto` as designed at the screen's full width: on a smaller
+    // screen room is left for the window's frame.
+    void dimensionar(int ancho, int alto);
     // An engine's date as the day a date box or a calendar shows.
     static QDate dia(platform::DateTime fecha);
 

@@ -9,7 +9,6 @@
 #include "documents/piezaslinea.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/areadesplazable.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/inventario.h"
@@ -114,9 +113,7 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
 {
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
-    resize(800, 560);
-    // Designed at the screen's full width: room is left for the window's frame.
-    platform::qt::AcotarAPantalla(this);
+    dimensionar(800, 560);
 }
 
 Tf_inventario::~Tf_inventario()

@@ -20,7 +20,6 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
-#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
@@ -277,9 +276,7 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
         (*b)->setObjectName(QString::fromLatin1(nombre));
     }
 
-    resize(800, 544);
-    // Designed at the screen's full width: room is left for the window's frame.
-    platform::qt::AcotarAPantalla(this);
+    dimensionar(800, 544);
     QWidget::setTabOrder(N_ALBARAN, FECHA);
     QWidget::setTabOrder(FECHA, PROVEEDOR);
     for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR}) w->installEventFilter(this);
