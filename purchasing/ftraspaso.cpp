@@ -183,16 +183,13 @@ QWidget* TF_Traspaso::crearCabecera()
     btn_seguir->hide();
     connect(btn_seguir, &QPushButton::clicked, this, [this] { btn_seguirClick(); });
 
-    auto etiqueta = [this](const QString& t) { return new QLabel(t, panelEnvio); };
+    auto etiqueta = [this](const char* t) { return new QLabel(QString::fromUtf8(t), panelEnvio); };
     auto* eleccion = new QHBoxLayout;
-    eleccion->addWidget(etiqueta(QStringLiteral("desde :")));
-    eleccion->addWidget(tienda_o);
-    eleccion->addWidget(etiqueta(QStringLiteral("hasta :")));
-    eleccion->addWidget(tienda_D);
-    eleccion->addWidget(etiqueta(QStringLiteral("Fecha Op. :")));
-    eleccion->addWidget(FECHAOP);
+    for (QWidget* w : std::initializer_list<QWidget*>{etiqueta("desde :"), tienda_o, etiqueta("hasta :"), tienda_D,
+                                                      etiqueta("Fecha Op. :"), FECHAOP})
+        eleccion->addWidget(w);
     auto* filaTarifa = new QHBoxLayout;
-    filaTarifa->addWidget(etiqueta(QStringLiteral("Tarifa :")));
+    filaTarifa->addWidget(etiqueta("Tarifa :"));
     filaTarifa->addWidget(tarifa, 1);
     filaTarifa->addWidget(CheckOfertas);
     filaTarifa->addWidget(btn_seguir);
