@@ -96,6 +96,9 @@ struct BotonBarra {
     bool soloConsultando = false;  // hidden while a document is typed (besides F2-F4, F10, F11)
     std::function<void()> acto{};  // AccionBoton::Otra
     bool soloEditando = false;     // shown only while lines are typed
+    // The window's key that runs the act too, whatever the modifiers held, before the keys
+    // every editor shares (0: none): the act checks whether it may, shown or not.
+    int tecla = 0;
 };
 
 // A header box of a master's code (a client, a supplier, a payment method): F10 in it and the
@@ -147,8 +150,8 @@ struct DescripcionEditor {
     const char* rejilla;  // the grid's object name
     std::vector<platform::qt::TDBGridColumn> columnas;
     QString etiquetaBase;  // the caption over the total base
-    // The status bar's left text each time the header shown changes, %1 the record position
-    // ("Registro : %1"); empty: the editor's own.
+    // The status bar's left text each time the header shown changes (in a lines-only editor,
+    // the line shown), %1 the record position ("Registro : %1"); empty: the editor's own.
     QString textoPosicion{};
     // The state pictures' object names (new, changed, browsing); empty: the panel's own.
     std::array<const char*, 3> imagenes{};
@@ -171,6 +174,17 @@ struct DescripcionEditor {
     // The editor opens its own tables (its order and words) instead of `tablas`: false, not
     // opened (the editor has said why), and the form closes.
     std::function<bool()> abrir;
+    // Or the steps of its own opening, in their order, each with the words (UTF-8) that tell
+    // its failure: the first step that fails stops the opening and is told, its words followed
+    // by what `notaApertura` adds for them, and `cerrarAlFallar` is closed (each table's WHILE
+    // range and scroll link let go first, one failing not keeping the others open).
+    struct PasoApertura {
+        std::function<void()> abrir;
+        const char* fallo;
+    };
+    std::vector<PasoApertura> aperturas;
+    std::vector<engine::TDvDbf*> cerrarAlFallar;
+    std::function<QString(const char*)> notaApertura;
     std::vector<Tecla> teclas;  // the document's own keys, before the shared ones
     // The line filled from the article and reference a look-up left current (the reference
     // typed or chosen); the base seeks them.

@@ -21,7 +21,6 @@
 #include "datamodel/fbusca1.h"
 #include "datamodel/fo_impre.h"
 #include "datamodel/qrprev.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/etiquetasimpuesto.h"
 #include "documents/tablasformulario.h"
@@ -241,8 +240,7 @@ void EditorDocumento::rotularImpuestos(const std::array<QLabel*, 4>& netos, cons
 
 void EditorDocumento::mostrarCabecera()
 {
-    if (!descripcion().textoPosicion.isEmpty())
-        barra().izquierda->setText(descripcion().textoPosicion.arg(barra().posicion->text()));
+    mostrarPosicion();
     cabeceraMostrada();
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDate>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
 #include "documents/busquedaarticulo.h"
@@ -33,6 +35,8 @@
 #include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/values.h"
+#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calculadora.h"
 #include "platform/qt/filabotones.h"
 #include "platform/qt/messagebox.h"
@@ -145,6 +149,7 @@ void EditorLineas::construir()
     abrirTablas();
     ModoConsulta();
     if (open_) empezar();
+    if (!d_.cabecera) mostrarPosicion();
     if (open_ && Menu().FocoInsertar)
         if (QPushButton* b = boton("btn_insertar")) b->setFocus();
     // Once built and browsing, the form sees every key of its window before its boxes do.
@@ -193,6 +198,7 @@ void EditorLineas::crearBotones()
             break;
         case AccionBoton::Otra: break;
         }
+        if (acto && b.tecla) teclasVentana_.agregar(TeclaVentana(b.tecla, acto));
         if (acto) connect(p, &QPushButton::clicked, this, std::move(acto));
     }
     if (!d_.botonesASuMedida) {
@@ -290,6 +296,8 @@ void EditorLineas::conectar()
     conectarCabecera();
     sourceDet_.SetDataSet(&det_);
     sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
+    // A lines-only editor's status bar follows the line shown.
+    if (!d_.cabecera) sourceDet_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarPosicion(); };
     if (!d_.lineaPropia) conectarLinea();
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
     if (d_.rejillaPorColumnas) rejilla_->installEventFilter(this);
@@ -316,8 +324,8 @@ void EditorLineas::conectarLinea()
 
 void EditorLineas::abrirTablas()
 {
-    if (d_.abrir) {
-        open_ = d_.abrir();
+    if (d_.abrir || !d_.aperturas.empty()) {
+        open_ = d_.abrir ? d_.abrir() : abrirEnOrden();
         if (open_) return;
         estado(QStringLiteral(" Error: Tabla cerrada"));
         QMetaObject::invokeMethod(
@@ -338,14 +346,13 @@ void EditorLineas::abrirTablas()
             this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-bool EditorLineas::abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar,
-                                const std::function<QString(const char*)>& nota)
+bool EditorLineas::abrirEnOrden()
 {
-    const auto fallo = std::find_if(pasos.begin(), pasos.end(),
-                                    [](const PasoApertura& p) { return !platform::guarded(p.abrir); });
-    if (fallo == pasos.end()) return true;
-    MD()->Inform(QString::fromUtf8(fallo->fallo) + (nota ? nota(fallo->fallo) : QString()));
-    for (engine::TDvDbf* t : cerrar)
+    const auto fallo = std::find_if(d_.aperturas.begin(), d_.aperturas.end(),
+                                    [](const DescripcionEditor::PasoApertura& p) { return !platform::guarded(p.abrir); });
+    if (fallo == d_.aperturas.end()) return true;
+    MD()->Inform(QString::fromUtf8(fallo->fallo) + (d_.notaApertura ? d_.notaApertura(fallo->fallo) : QString()));
+    for (engine::TDvDbf* t : d_.cerrarAlFallar)
         platform::guarded([t] {
             if (t->Active() && t->IsWhileOn()) t->SetWhileTo("");
             if (t->Active() && t->HasScrollLink()) t->SetScrollLink(nullptr);
@@ -414,6 +421,11 @@ bool EditorLineas::enFormulario() const
 }
 
 void EditorLineas::estado(const QString& text) { barra_.derecha->setText(text); }
+
+void EditorLineas::mostrarPosicion()
+{
+    if (!d_.textoPosicion.isEmpty()) barra_.izquierda->setText(d_.textoPosicion.arg(barra_.posicion->text()));
+}
 
 void EditorLineas::enfocar(QWidget* w, Qt::FocusReason motivo)
 {
@@ -696,6 +708,19 @@ void EditorLineas::seleccionar(QLineEdit* c)
 {
     c->setFocus();
     c->selectAll();
+}
+
+void EditorLineas::dimensionar(int ancho, int alto)
+{
+    resize(ancho, alto);
+    platform::qt::AcotarAPantalla(this);
+}
+
+QDate EditorLineas::dia(platform::DateTime fecha)
+{
+    int y = 0, m = 0, d = 0;
+    platform::decodeDate(fecha, y, m, d);
+    return QDate(y, m, d);
 }
 
 void EditorLineas::onLeave()

@@ -20,7 +20,6 @@
 // act answering false lets the key go on to the box. The keys no box took reach the form,
 // whose own rows (the description's teclasVentana) come before the shared F-keys.
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +36,7 @@
 #include "platform/qt/formbase.h"
 
 class QColor;
+class QDate;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +45,9 @@ class QVBoxLayout;
 
 namespace engine {
 class TDvDbf;
+}
+namespace platform {
+struct DateTime;
 }
 namespace datamodel::forms {
 class TCDBEdit;
@@ -141,6 +144,8 @@ protected:
     void bloquearDescuentoLinea(bool bloquear, const QColor& fondo);
     void avisoNoEncontrada();
     void estado(const QString& text);
+    // The status bar's left text from the description's textoPosicion (none: left as it is).
+    void mostrarPosicion();
     // Browsing: the line panel hidden, the buttons for browsing shown.
     virtual void ModoConsulta();
     // Typing: the line panel shown, the buttons for browsing hidden.
@@ -161,6 +166,11 @@ protected:
     void exigirReferencia();
     // The focus to box `c`, its text selected to be typed over.
     static void seleccionar(QLineEdit* c);
+    // The window at `ancho` x `alto` as designed at the screen's full width: on a smaller
+    // screen room is left for the window's frame.
+    void dimensionar(int ancho, int alto);
+    // An engine's date as the day a date box or a calendar shows.
+    static QDate dia(platform::DateTime fecha);
 
     // --- The pieces a form on this one adds ----------------------------------------------
     // Above the line panel (a header strip) and below the grid (a totals panel): none here.
@@ -189,16 +199,6 @@ protected:
     // closed (what the base does, for an editor whose lines table goes before the base); a
     // lines-only editor's boxes let go of it first.
     void soltarLineas();
-    // The steps of an editor's own opening (`DescripcionEditor::abrir`), each with the words
-    // (UTF-8) that tell its failure: the first step that fails stops the opening and is told,
-    // its words followed by what `nota` adds for them, and `cerrar` is closed (each table's
-    // WHILE range and scroll link let go first, one failing not keeping the others open).
-    struct PasoApertura {
-        std::function<void()> abrir;
-        const char* fallo;
-    };
-    bool abrirEnOrden(std::initializer_list<PasoApertura> pasos, std::initializer_list<engine::TDvDbf*> cerrar = {},
-                      const std::function<QString(const char*)>& nota = {});
 
     // --- What an editor reaches ----------------------------------------------------------
     const DescripcionEditor& descripcion() const { return d_; }
@@ -238,6 +238,8 @@ private:
     // The line boxes' acts (entering the reference, the quantity, the description and price).
     void conectarLinea();
     void abrirTablas();
+    // The description's own opening steps (DescripcionEditor::aperturas).
+    bool abrirEnOrden();
     std::vector<Tecla> teclasComunes();
     // The rows of `DescripcionEditor::teclasDeLineas`, and of the not-found notice.
     std::vector<Tecla> teclasDeLineas();

@@ -1,17 +1,14 @@
 #include "purchasing/f_invent.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 
 #include "datamodel/cdbedit.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezaslinea.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/areadesplazable.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
 #include "purchasing/inventario.h"
@@ -48,11 +45,12 @@ DescripcionEditor Tf_inventario::describir()
         columnas.insert(columnas.begin() + 2,
                         {{"TALLA", QStringLiteral("Talla"), 100}, {"COLOR", QStringLiteral("Color"), 86}});
     }
+    datamodel::TDM_TABLAS& dm = tablas();
     DescripcionEditor d = documents::forms::DescripcionDeLineas();
     d.lineas = &TB_TEMP;
     d.objeto = "f_inventario";
     d.titulo = QStringLiteral("Inventario - Actualización Rapida");
-    d.cerrarAntes = {&tablas().TB_ARTICULOS, &tablas().TB_REFERENCIA};
+    d.cerrarAntes = {&dm.TB_ARTICULOS, &dm.TB_REFERENCIA};
     d.botones = {{"Btn_salir", QStringLiteral("Esc Salir"), AccionBoton::Salir},
                  {"btn_insertar", QStringLiteral("F2 Inventario"), AccionBoton::Otra, {}, true, [this] { onAdd(); }},
                  // Shown only while counting.
@@ -75,8 +73,25 @@ DescripcionEditor Tf_inventario::describir()
          .preparar = documents::forms::CajaCantidad}};
     d.columnas = std::move(columnas);
     d.barra = {"StatusIzquierda", "StatusDerecha"};
+    // The position in the status bar, with a blank after it.
+    d.textoPosicion = QStringLiteral("%1 ");
     d.paneles = {nullptr, "PN_LINEA"};
-    d.abrir = [this] { return abrirTablas(); };
+    d.aperturas = {
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
+        {[this] {
+             PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
+             TB_TEMP.Open();
+             if (!TB_TEMP.Active()) platform::Abort();
+         },
+         kFalloTemporal}};
+    d.cerrarAlFallar = {&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA};
+    // The count's table is there but held: another desktop is counting.
+    d.notaApertura = [this](const char* fallo) {
+        return fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName())
+                   ? QStringLiteral("\rOtro puesto está haciendo el inventario.")
+                   : QString();
+    };
     d.teclas = {TeclaActo("REFERENCIA", Qt::Key_Insert, [this] { nuevoArticulo(); })};
     d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar las modificaciones el Articulo : \r"),
                         .pendiente = docmodel::LineaPendiente::Guardar,
@@ -98,14 +113,7 @@ Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent
 {
     construir();
     connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
-    // The position in the status bar, with a blank after it.
-    fuenteLineas().OnDataChange = [this](platform::DataSource&, platform::Field*) {
-        barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
-    };
-    barra().izquierda->setText(barra().posicion->text() + QStringLiteral(" "));
-    resize(800, 560);
-    // Designed at the screen's full width: room is left for the window's frame.
-    platform::qt::AcotarAPantalla(this);
+    dimensionar(800, 560);
 }
 
 Tf_inventario::~Tf_inventario()
@@ -113,27 +121,6 @@ Tf_inventario::~Tf_inventario()
     // Freed with a row still being typed: it is given up; the rows posted stay for the
     // next count. The work table is this form's: it goes before the base.
     soltarLineas();
-}
-
-bool Tf_inventario::abrirTablas()
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    return abrirEnOrden(
-        {{Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias."},
-         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Artículos."},
-         {[&] {
-              PrepararTablaInventario(TB_TEMP, Menu().DirDatos);
-              TB_TEMP.Open();
-              if (!TB_TEMP.Active()) platform::Abort();
-          },
-          kFalloTemporal}},
-        {&TB_TEMP, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA},
-        // The count's table is there but held: another desktop is counting.
-        [this](const char* fallo) {
-            return fallo == kFalloTemporal && std::filesystem::exists(TB_TEMP.DbfFileName())
-                       ? QStringLiteral("\rOtro puesto está haciendo el inventario.")
-                       : QString();
-        });
 }
 
 void Tf_inventario::onAdd()

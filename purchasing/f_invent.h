@@ -46,7 +46,6 @@ protected:
 
 private:
     documents::forms::DescripcionEditor describir();
-    bool abrirTablas();
     void llenarFila();
     void nuevoArticulo();
     void salirExistencia();

@@ -13,7 +13,6 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "masters/ffproveedores.h"
@@ -21,7 +20,6 @@
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fields.h"
-#include "platform/qt/areadesplazable.h"
 #include "platform/qt/calendario.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/messagebox.h"
@@ -106,8 +104,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"Btn_modificar", QStringLiteral("F4 Modificar"), AccionBoton::Modificar, {}, true},
          {"btn_exportar", QStringLiteral("F5 Importar"), AccionBoton::Otra,
           QStringLiteral("Importar entrada de Mercancias desde un fichero externos (diskete)"), true,
-          [this] { btn_exportarClick(); }},
-         {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }},
+          [this] { btn_exportarClick(); }, false, Qt::Key_F5},
+         {"btn_pago", QStringLiteral("F7 Pagos"), AccionBoton::Otra, {}, true, [this] { abrirPagos(); }, false, Qt::Key_F7},
          {"btn_articulos", QStringLiteral("F8 Artículos"), AccionBoton::Articulos},
          {"btn_a_rapido", QStringLiteral("F9 Modo Rápido"), AccionBoton::Otra, {}, false, [this] { cambiarRapido(true); }},
          {"btn_d_rapido",
@@ -119,8 +117,8 @@ documents::forms::DescripcionEditor TF_Compras::describir()
          {"Btn_Busca", QStringLiteral("F10 Buscar"), AccionBoton::Buscar, {}, true},
          {"Btn_Imprimira", QStringLiteral("F11 Imprimir"), AccionBoton::Imprimir, {}, true},
          {"btn_etiquetas", QStringLiteral("F12"), AccionBoton::Otra,
-          QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"), true,
-          [this] { btn_etiquetasClick(); }}},
+          QStringLiteral("Impresión de Etiquetas para el Albarán de Compra actual"), true, [this] { btn_etiquetasClick(); },
+          false, Qt::Key_F12}},
         {{QStringLiteral("Nº Albarán"), {{Caja::Caja, "N_ALBARAN", "N_ALBARAN"}}},
          {QStringLiteral("Fecha"), {{Caja::Caja, "FECHA", "FECHA"}}},
          {QStringLiteral("Proveedor"),
@@ -158,7 +156,15 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     d.rejillaPorColumnas = true;
     d.noCerrarInforma = true;
     d.abandonarAlLiberar = true;
-    d.abrir = [this] { return abrirTablas(); };
+    const char* const cabecera = "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera.";
+    d.aperturas = {
+        {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
+        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
+        {Apertura(dm.TB_COMPRAS_DET), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
+        {Apertura(dm.TP_COMPRAS_CAB), cabecera},
+        {Apertura(dm.TB_COMPRAS_CAB), cabecera}};
     d.teclas = {
         // Esc in the number or the supplier gives the purchase up; in the cost with tax it
         // goes back to the quantity; elsewhere as every document (the pending line dropped,
@@ -194,9 +200,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     };
     d.teclasVentana = {TeclaVentana(Qt::Key_F8, Qt::ControlModifier, [this] { consultarArticulos(); }),
                        TeclaVentana(Qt::Key_F8, Qt::AltModifier, [this] { mantenerArticulos(); }),
-                       TeclaVentana(Qt::Key_F7, [this] { abrirPagos(); }),
-                       TeclaVentana(Qt::Key_F9, [this] { cambiarRapido(!rapido_); }),
-                       TeclaVentana(Qt::Key_F12, [this] { btn_etiquetasClick(); })};
+                       TeclaVentana(Qt::Key_F9, [this] { cambiarRapido(!rapido_); })};
     d.codigos = {{"PROVEEDOR", &dm.TB_PROVEEDORES,
                   QStringLiteral("Tabla de Proveedores Vacia :\rNo hay registros que buscar."),
                   [this](datamodel::forms::TFBusca1&) { return purchasing::BuscarProveedor(*FB_Proveedores); }, nullptr,
@@ -230,11 +234,6 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     PROVEEDOR = caja("PROVEEDOR");
     CANTIDAD = linea(RolLinea::Cantidad);
     REFERENCIA = linea(RolLinea::Referencia);
-    DESCRIPCIO = linea(RolLinea::Descripcion);
-    COSTO_EU = caja("COSTO_EU");
-    COSTOI_EU = caja("COSTOI_EU");
-    VENTAF_EU = caja("VENTAF_EU");
-    VENTAFI_EU = caja("VENTAFI_EU");
     VALOR = findChild<QLineEdit*>(QStringLiteral("VALOR"));
     DTO = findChild<QLineEdit*>(QStringLiteral("DTO"));
     margen_o = findChild<QLineEdit*>(QStringLiteral("margen_o"));
@@ -242,9 +241,7 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     new masters::forms::TFiltroTeclas(FECHA, masters::forms::TFiltroTeclas::Fecha());
     new masters::forms::TFiltroTeclas(PROVEEDOR, masters::forms::TFiltroTeclas::Digitos());
     new masters::forms::TLimiteCaracteres(REFERENCIA, 13);
-    datamodel::forms::SoloLectura(DESCRIPCIO);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, VENTAF_EU, VENTAFI_EU})
-        new masters::forms::TFiltroImporte(e, true);
+    datamodel::forms::SoloLectura(linea(RolLinea::Descripcion));
     boton("btn_d_rapido")->hide();
     filaBotones()->addStretch(1);
 
@@ -273,17 +270,13 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     columna()->insertLayout(columna()->count() - 1, pie);
 
     Calendario = new platform::qt::TCalendarioEmergente(this);
-    const QString datos = QString::fromStdString(Menu().DirDatos);
     for (auto [b, nombre] : {std::pair{&FB_Compras, "FB_Compras"}, std::pair{&FB_Proveedores, "FB_Proveedores"},
                              std::pair{&FB_Articulos, "FB_Articulos"}}) {
         *b = new datamodel::forms::TFBusca1(this);
         (*b)->setObjectName(QString::fromLatin1(nombre));
-        (*b)->Path = datos;
     }
 
-    resize(800, 544);
-    // Designed at the screen's full width: room is left for the window's frame.
-    platform::qt::AcotarAPantalla(this);
+    dimensionar(800, 544);
     QWidget::setTabOrder(N_ALBARAN, FECHA);
     QWidget::setTabOrder(FECHA, PROVEEDOR);
     for (QWidget* w : std::initializer_list<QWidget*>{N_ALBARAN, FECHA, PROVEEDOR}) w->installEventFilter(this);
@@ -299,32 +292,16 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     });
     for (std::size_t i = 0; i < kPreciosCompra.size(); ++i) {
         TCDBEdit* c = caja(CampoPrecio(kPreciosCompra[i]));
+        new masters::forms::TFiltroImporte(c, true);
         connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
         connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
     }
     // A cost with no article before it: the reference first.
-    connect(COSTO_EU, &TCDBEdit::enter, this, [this] {
+    connect(caja("COSTO_EU"), &TCDBEdit::enter, this, [this] {
         if (LineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
     });
     modoConsulta();
     mostrarCabecera();
-}
-
-bool TF_Compras::abrirTablas()
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    return abrirEnOrden({
-        {Apertura(dm.TB_FAMILIAS), "Se ha producido un error : \rNo se puede abrir el Fichero de Familias de Artículos."},
-        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un error : \rNo se puede abrir el Fichero de Referencias."},
-        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un error : \rNo se puede abrir el Fichero de Artículos."},
-        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."},
-        {Apertura(dm.TB_COMPRAS_DET), "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Detalle."},
-        {[&] {
-             Apertura(dm.TP_COMPRAS_CAB)();
-             Apertura(dm.TB_COMPRAS_CAB)();
-         },
-         "Se ha producido un error : \rNo se puede abrir el Fichero de Compras Cabecera."},
-    });
 }
 
 void TF_Compras::showEvent(QShowEvent* e)
@@ -488,10 +465,7 @@ void TF_Compras::MostrarCalendario()
     QDate day;
     platform::guarded([&] {
         platform::Field& f = cab_.FieldByName("FECHA");
-        if (f.IsNull()) return;
-        int y = 0, m = 0, d = 0;
-        platform::decodeDate(f.AsDateTime(), y, m, d);
-        day = QDate(y, m, d);
+        if (!f.IsNull()) day = dia(f.AsDateTime());
     });
     Calendario->Mostrar(FECHA, day);
 }

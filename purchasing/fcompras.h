@@ -57,7 +57,6 @@ public:
 protected:
     void onDelete() override;
     void onModify() override;
-    void onAccept() override { btn_exportarClick(); }
     void onPrior() override { moverLinea(-1); }
     void onNext() override { moverLinea(1); }
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -76,7 +75,6 @@ protected:
 
 private:
     documents::forms::DescripcionEditor describir();
-    bool abrirTablas();
     void filtrarLineas();
     bool enVentana() const;
 
@@ -106,8 +104,7 @@ private:
     void salirCajaPrecio(std::size_t i);
 
     datamodel::forms::TCDBEdit *N_ALBARAN = nullptr, *FECHA = nullptr, *PROVEEDOR = nullptr;
-    datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr, *DESCRIPCIO = nullptr, *COSTO_EU = nullptr,
-                               *COSTOI_EU = nullptr, *VENTAF_EU = nullptr, *VENTAFI_EU = nullptr;
+    datamodel::forms::TCDBEdit *CANTIDAD = nullptr, *REFERENCIA = nullptr;
     QLineEdit *VALOR = nullptr, *DTO = nullptr, *margen_o = nullptr, *margen_f = nullptr;
     QWidget* PN_PROVEEDOR = nullptr;
     std::array<QLabel*, 3> lb_proveedor{}, lb_costo{}, lb_costoi{};  // the article's supplier slots

@@ -2,7 +2,6 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-#include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"

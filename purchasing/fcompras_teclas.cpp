@@ -7,9 +7,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/udatos_campos.h"
 #include "masters/menu.h"
 #include "platform/core/decimaltext.h"
 #include "platform/core/exceptions.h"
@@ -43,7 +41,8 @@ void TF_Compras::cambiarRapido(bool on)
     rapido_ = on;
     boton("btn_a_rapido")->setVisible(!on);
     boton("btn_d_rapido")->setVisible(on);
-    for (QLineEdit* e : std::initializer_list<QLineEdit*>{COSTO_EU, COSTOI_EU, margen_f, VENTAF_EU, VENTAFI_EU, VALOR}) {
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{caja("COSTO_EU"), caja("COSTOI_EU"), margen_f, caja("VENTAF_EU"),
+                                                          caja("VENTAFI_EU"), VALOR}) {
         e->setEnabled(!on);
         e->setStyleSheet(on ? QStringLiteral("background-color: silver;") : QString());
     }

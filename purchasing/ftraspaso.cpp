@@ -38,7 +38,6 @@ using documents::forms::EtiquetaLinea;
 using documents::forms::RolLinea;
 using documents::forms::Tecla;
 using documents::forms::TeclaActo;
-using documents::forms::TeclaVentana;
 using masters::Menu;
 using platform::qt::MD;
 
@@ -72,8 +71,10 @@ engine::TDvDbf& lineas() { return tablas().TB_TRASPASO; }
 DescripcionEditor TF_Traspaso::describir()
 {
     datamodel::TDM_TABLAS& dm = tablas();
-    const auto otra = [](const char* nombre, const char* texto, std::function<void()> acto) {
-        return documents::forms::BotonBarra{nombre, QString::fromUtf8(texto), AccionBoton::Otra, {}, false, std::move(acto)};
+    // Each button's key acts wherever the focus is; the act checks whether it may.
+    const auto otra = [](const char* nombre, const char* texto, int tecla, std::function<void()> acto) {
+        return documents::forms::BotonBarra{
+            nombre, QString::fromUtf8(texto), AccionBoton::Otra, {}, false, std::move(acto), false, tecla};
     };
     DescripcionEditor d = documents::forms::DescripcionDeLineas();
     d.lineas = &dm.TB_TRASPASO;
@@ -81,11 +82,11 @@ DescripcionEditor TF_Traspaso::describir()
     d.objeto = "F_Traspaso";
     d.titulo = QStringLiteral("Movimiento de Artículos entre tiendas");
     d.cerrarAntes = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS};
-    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", [this] { empezarSentido(false); }),
-                 otra("btn_salida", "F3 - Salida Mercancia", [this] { empezarSentido(true); }),
-                 otra("btn_borrar", "F8", [this] { btn_borrarClick(); }),
-                 otra("btn_disco", "F9", [this] { btn_discoClick(); }),
-                 otra("Btn_Imprimir", "F12", [this] { Btn_ImprimirClick(); }),
+    d.botones = {otra("btn_entrada", "F2 - Entrada Mercancia", Qt::Key_F2, [this] { empezarSentido(false); }),
+                 otra("btn_salida", "F3 - Salida Mercancia", Qt::Key_F3, [this] { empezarSentido(true); }),
+                 otra("btn_borrar", "F8", Qt::Key_F8, [this] { btn_borrarClick(); }),
+                 otra("btn_disco", "F9", Qt::Key_F9, [this] { btn_discoClick(); }),
+                 otra("Btn_Imprimir", "F12", Qt::Key_F12, [this] { Btn_ImprimirClick(); }),
                  {"Btn_salir", QStringLiteral("Esc"), AccionBoton::Salir}};
     // F2 and F3 are hidden while lines are typed.
     d.botones[0].soloConsultando = d.botones[1].soloConsultando = true;
@@ -99,17 +100,18 @@ DescripcionEditor TF_Traspaso::describir()
                EtiquetaLinea(QStringLiteral("Referencia :")),
                documents::forms::PiezaReferenciaLeida("CDBEdit2", QStringLiteral("[F10] Buscar Artículo")),
                {.nombre = "CDBEdit3", .rol = RolLinea::Otra, .campo = "DESCRIPCIO", .soloLectura = true}};
-    // Each button's key acts wherever the focus is; the act checks whether it may.
-    d.teclasVentana = {
-        TeclaVentana(Qt::Key_F2, [this] { empezarSentido(false); }),
-        TeclaVentana(Qt::Key_F3, [this] { empezarSentido(true); }), TeclaVentana(Qt::Key_F8, [this] { btn_borrarClick(); }),
-        TeclaVentana(Qt::Key_F9, [this] { btn_discoClick(); }), TeclaVentana(Qt::Key_F12, [this] { Btn_ImprimirClick(); })};
     d.columnas = {{"CANTIDAD", QStringLiteral("Cantidad"), 80},
                   {"REFERENCIA", QStringLiteral("Referencia"), 120},
                   {"DESCRIPCIO", QStringLiteral("Descripción"), 380}};
     d.barra = {"StatusSentido", "StatusActividad"};
     d.paneles = {nullptr, "pn_entrada"};
-    d.abrir = [this] { return abrirTablas(); };
+    d.aperturas = {
+        {Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
+        {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
+        {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
+        {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
+        {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"}};
+    d.cerrarAlFallar = {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO};
     // Over the not-found notice no key acts.
     d.teclasDeLineas = {.pregunta = QStringLiteral("Esta seguro de Borrar el Articulo : \r"),
                         .pendiente = docmodel::LineaPendiente::Descartar,
@@ -181,16 +183,13 @@ QWidget* TF_Traspaso::crearCabecera()
     btn_seguir->hide();
     connect(btn_seguir, &QPushButton::clicked, this, [this] { btn_seguirClick(); });
 
-    auto etiqueta = [this](const QString& t) { return new QLabel(t, panelEnvio); };
+    auto etiqueta = [this](const char* t) { return new QLabel(QString::fromUtf8(t), panelEnvio); };
     auto* eleccion = new QHBoxLayout;
-    eleccion->addWidget(etiqueta(QStringLiteral("desde :")));
-    eleccion->addWidget(tienda_o);
-    eleccion->addWidget(etiqueta(QStringLiteral("hasta :")));
-    eleccion->addWidget(tienda_D);
-    eleccion->addWidget(etiqueta(QStringLiteral("Fecha Op. :")));
-    eleccion->addWidget(FECHAOP);
+    for (QWidget* w : std::initializer_list<QWidget*>{etiqueta("desde :"), tienda_o, etiqueta("hasta :"), tienda_D,
+                                                      etiqueta("Fecha Op. :"), FECHAOP})
+        eleccion->addWidget(w);
     auto* filaTarifa = new QHBoxLayout;
-    filaTarifa->addWidget(etiqueta(QStringLiteral("Tarifa :")));
+    filaTarifa->addWidget(etiqueta("Tarifa :"));
     filaTarifa->addWidget(tarifa, 1);
     filaTarifa->addWidget(CheckOfertas);
     filaTarifa->addWidget(btn_seguir);
@@ -223,25 +222,10 @@ void TF_Traspaso::crearAbajo()
     ubicacion->addWidget(continuar);
 }
 
-bool TF_Traspaso::abrirTablas()
-{
-    datamodel::TDM_TABLAS& dm = tablas();
-    return abrirEnOrden(
-        {{Apertura(dm.TB_FAMILIAS), "Se ha producido un Error: \rNo se puede abrir el Fichero de Familias de Articulos"},
-         {Apertura(dm.TB_REFERENCIA, "Datos_2"), "Se ha producido un Error :\rNo se puede abrir el Fichero de Referencias"},
-         {Apertura(dm.TB_ARTICULOS, "Datos_a1"), "Se ha producido un Error: \rNo se puede abrir el Fichero de Articulos"},
-         {Apertura(dm.TB_PROVEEDORES), "Se ha producido un Error: \rNo se puede abrir el Fichero de Proveedores"},
-         {Apertura(dm.TB_TRASPASO), "Se ha producido un Error: \rNo se puede abrir el Fichero de Movimientos"}},
-        {&dm.TB_PROVEEDORES, &dm.TB_ARTICULOS, &dm.TB_REFERENCIA, &dm.TB_FAMILIAS, &dm.TB_TRASPASO});
-}
-
 void TF_Traspaso::showEvent(QShowEvent* e)
 {
     EditorLineas::showEvent(e);
-    const platform::DateTime f = Menu().FechaTrabajo;
-    int a = 0, m = 0, d = 0;
-    platform::decodeDate(f, a, m, d);
-    FECHAOP->setDate(QDate(a, m, d));
+    FECHAOP->setDate(dia(Menu().FechaTrabajo));
 }
 
 bool TF_Traspaso::navegando() const { return abierto() && !LineaEditando(); }

@@ -59,7 +59,6 @@ private:
     QComboBox* soporte = nullptr;
 
     documents::forms::DescripcionEditor describir();
-    bool abrirTablas();
     void crearAbajo();
     void btn_borrarClick();
     void btn_discoClick();
