@@ -1,6 +1,5 @@
 #include "documents/f_ped_cli.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,8 +10,6 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/etiquetabascula.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -25,7 +22,6 @@
 #include "documents/visorpedido.h"
 #include "engine/udvfds.h"
 #include "masters/botones.h"
-#include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"

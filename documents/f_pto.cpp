@@ -1,17 +1,12 @@
 #include "documents/f_pto.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/avisosalbaran.h"

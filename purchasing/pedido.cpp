@@ -2,13 +2,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
-#include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezasdocumento.h"
@@ -16,7 +11,6 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/messagebox.h"
 #include "purchasing/articulocompra.h"
 #include "purchasing/lineapedido.h"
 #include "purchasing/prn_ped.h"
