@@ -79,20 +79,20 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
             filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
         }
     boton("bsSkinButton1")->setVisible(false);  // orders have no pro-forma
-    completo_ = new QLabel(QStringLiteral(" Completo"), panelCabecera());
-    completo_->setObjectName(QStringLiteral("lb_completo"));
-    pendiente_ = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
-    pendiente_->setObjectName(QStringLiteral("lb_pendiente"));
-    for (QLabel* l : {completo_, pendiente_}) {
+    auto* completo = new QLabel(QStringLiteral(" Completo"), panelCabecera());
+    completo->setObjectName(QStringLiteral("lb_completo"));
+    auto* pendiente = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
+    pendiente->setObjectName(QStringLiteral("lb_pendiente"));
+    for (QLabel* l : {completo, pendiente}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    completo_->setStyleSheet(QStringLiteral("color: #006000;"));
-    pendiente_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    completo->setStyleSheet(QStringLiteral("color: #006000;"));
+    pendiente->setStyleSheet(QStringLiteral("color: #a00000;"));
     if (auto* rejilla = qobject_cast<QGridLayout*>(panelCabecera()->layout())) {
-        rejilla->addWidget(completo_, 0, 2);
-        rejilla->addWidget(pendiente_, 0, 2);
+        rejilla->addWidget(completo, 0, 2);
+        rejilla->addWidget(pendiente, 0, 2);
     }
 
     notas()->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -162,6 +162,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
             e.teclasVentana.push_back(
                 {Tecla::kFormulario, k, Tecla::kCualquiera, [f](QObject*) { return !f->navegando(); }});
         e.notas = true;
+        e.completo = {"lb_completo", "lb_pendiente"};
         e.busqueda = BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
                                      QStringLiteral("DATOS_PDCC.DBF"), QStringLiteral("Cliente"),
                                      QStringLiteral("D_CLIENTE"));
@@ -191,12 +192,6 @@ void Tf_pedcli::avisar(Momento momento)
     case Momento::Modificando: visor_->Mostrar("MODIFICANDO PED.:" + numero, total); break;
     case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
     }
-}
-
-void Tf_pedcli::cabeceraMostrada()
-{
-    if (!completo_) return;
-    mostrarCompleto(completo_, pendiente_);
 }
 
 void Tf_pedcli::CalcularTotales()

@@ -11,8 +11,6 @@
 
 #include "documents/f_pto.h"
 
-class QLabel;
-
 namespace documents {
 class TVisorPedido;
 }
@@ -36,7 +34,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void imprimir() override;
     void abrirCajon() override;
-    void cabeceraMostrada() override;
     void salirReferencia() override;
     void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;
@@ -50,7 +47,6 @@ private:
     bool navegando() const;
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
-    QLabel *completo_ = nullptr, *pendiente_ = nullptr;
 };
 
 }  // namespace documents::forms

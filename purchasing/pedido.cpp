@@ -84,6 +84,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     d.textoPosicion = QStringLiteral("%1 ");
     d.notas = true;
     d.focoTrasNotas = "btn_insertar";
+    d.completo = {"lb_cobrada", "lb_pendiente"};
     TablasDocumento(d, {&dm.TB_PROVEEDORES, nullptr, "Proveedores"}, "Pedidos Detalles", "Pedidos Cabeceras");
     d.busqueda = documents::forms::BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
                                                    QStringLiteral("DATOS_PDC.DBF"), QStringLiteral("Proveedor"),
@@ -112,8 +113,6 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
 Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
 {
     construir();
-    lb_cobrada_ = findChild<QLabel*>(QStringLiteral("lb_cobrada"));
-    lb_pendiente_ = findChild<QLabel*>(QStringLiteral("lb_pendiente"));
     im_notas_ = findChild<QLabel*>(QStringLiteral("im_notas"));
     mostrarCabecera();
 }
@@ -126,8 +125,7 @@ void Tf_pedido::modoEdicion() { cerrarNotas(); }
 
 void Tf_pedido::cabeceraMostrada()
 {
-    if (!lb_cobrada_) return;  // still being built
-    mostrarCompleto(lb_cobrada_, lb_pendiente_);
+    if (!im_notas_) return;  // still being built
     bool notas = false;
     platform::guarded(
         [&] { notas = cab_.Active() && !cab_.IsEmpty() && !::AllTrim(cab_.FieldByName("NOTAS").AsString()).empty(); });
