@@ -56,7 +56,10 @@ DocumentoEditor pedidos()
             "Pedidos Detalles",
             "Pedidos Cabecera",
             false,
-            nullptr};
+            nullptr,
+            // The data module's totals of the order: the same computation whichever handler runs it.
+            [](engine::TDvDbf&, engine::TDvDbf&) { datamodel::DM_TABLAS->RecalcularTotalesPedidoCliente(); },
+            PasarPedidoClienteAlbaran};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.
@@ -194,13 +197,6 @@ void Tf_pedcli::avisar(Momento momento)
     }
 }
 
-void Tf_pedcli::CalcularTotales()
-{
-    if (!CabeceraEditando() || !det_.Active()) return;
-    platform::guarded([] { datamodel::DM_TABLAS->RecalcularTotalesPedidoCliente(); });
-    mostrarCabecera();
-}
-
 // --- Lines ----------------------------------------------------------------------------
 
 void Tf_pedcli::salirReferencia()
@@ -257,8 +253,6 @@ void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
 {
     LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
 }
-
-ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran() { return PasarPedidoClienteAlbaran(*datamodel::DM_TABLAS); }
 
 docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 {

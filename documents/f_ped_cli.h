@@ -25,9 +25,6 @@ public:
 
     QString ModoPedido() const { return ModoPresupuesto(); }
 
-    // The data module's totals of the order: the same computation whichever handler runs it.
-    void CalcularTotales() override;
-
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -38,7 +35,6 @@ protected:
     void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
-    ConversionPresupuesto ConvertirEnAlbaran() override;
     void finEntrada() override { terminar(); }
     void avisar(Momento momento) override;
 

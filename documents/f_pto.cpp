@@ -48,7 +48,12 @@ DocumentoEditor presupuestos()
             "Presupuesto Detalles",
             "Presupuesto Cabeceras",
             true,
-            kAlbaranDelPresupuesto};
+            kAlbaranDelPresupuesto,
+            [](engine::TDvDbf& lineas, engine::TDvDbf& cabecera) {
+                TotalizarPresupuesto(lineas, cabecera, Menu().TiposIva, Menu().ModoPrecios,
+                                     datamodel::DM_TABLAS->SiguienteLinea);
+            },
+            PasarPresupuestoAlbaran};
 }
 
 }  // namespace
@@ -299,14 +304,10 @@ void Tf_ppto::llenarDesdeArticulo(const std::string& referencia)
                            Menu().ModoPrecios);
 }
 
-ConversionPresupuesto Tf_ppto::ConvertirEnAlbaran() { return PasarPresupuestoAlbaran(*datamodel::DM_TABLAS); }
-
 void Tf_ppto::CalcularTotales()
 {
     if (!CabeceraEditando() || !det_.Active()) return;
-    platform::guarded([&] {
-        TotalizarPresupuesto(det_, cab_, Menu().TiposIva, Menu().ModoPrecios, datamodel::DM_TABLAS->SiguienteLinea);
-    });
+    platform::guarded([&] { palabras_.totalizar(det_, cab_); });
     mostrarCabecera();
 }
 
@@ -374,7 +375,7 @@ void Tf_ppto::PasarAlbaran()
         return;
     }
     ConversionPresupuesto r;
-    if (!platform::guarded([&] { r = ConvertirEnAlbaran(); })) {
+    if (!platform::guarded([&] { r = palabras_.convertir(*datamodel::DM_TABLAS); })) {
         FiltroDetalles();
         return;
     }
