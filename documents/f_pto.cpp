@@ -107,11 +107,9 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                     QStringLiteral("432")},
                    {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}}};
     e.codigos = {{"CLIENTE", &dm.TB_CLIENTES, QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."),
-                  [](datamodel::forms::TFBusca1& b) {
-                      return BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Clientes"),
-                                           QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"),
-                                           QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"));
-                  },
+                  BusquedaMaestro(QStringLiteral("Busqueda en el Fichero de Clientes"), QStringLiteral("DATOS_C.DBF"),
+                                  QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"),
+                                  QStringLiteral("Datos_c1")),
                   "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true, "d_nombre",
                   QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos.")}};
     e.avisoPanel = true;

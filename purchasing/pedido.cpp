@@ -94,12 +94,10 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
                   QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."), purchasing::BuscarProveedor,
                   "btn_proveedor", [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }},
                  {"FPAGO", &dm.TB_FPAGOS, QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."),
-                  [](datamodel::forms::TFBusca1& b) {
-                      return documents::BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
-                                                      QStringLiteral("DATOS_FP.DBF"), QStringLiteral("Forma de Pago"),
-                                                      QStringLiteral("Fpago"), QStringLiteral("Datos_fp2"),
-                                                      QStringLiteral("Datos_fp1"));
-                  },
+                  documents::forms::BusquedaMaestro(QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
+                                                    QStringLiteral("DATOS_FP.DBF"), QStringLiteral("Forma de Pago"),
+                                                    QStringLiteral("Fpago"), QStringLiteral("Datos_fp2"),
+                                                    QStringLiteral("Datos_fp1")),
                   "btn_fpago"}};
     d.teclasVentana = {TeclaVentana(Qt::Key_F9, [] {})};  // only the button switches the order's state
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
