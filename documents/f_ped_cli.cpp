@@ -114,7 +114,6 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
     };
     if (!abierto()) return;
     estado(QStringLiteral(" Fichero en Modo Consulta"));
-    ModoConsulta();
     mostrarCabecera();
 }
 
@@ -263,14 +262,13 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 
 void Tf_pedcli::imprimir()
 {
-    // The options first, lines or none.
-    if (navegando())
-        ImprimirConCliente(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), OpcionesImpresion::Antes,
-                           [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                               report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                               return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
-                                                                       OpcionImpresion == 1, DesgloseImpuestos, Menu());
-                           });
+    // The options first, lines or none; browsing a stored order only, as the print checks.
+    ImprimirConCliente(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), OpcionesImpresion::Antes,
+                       [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                           report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                           return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente, OpcionImpresion == 1,
+                                                                   DesgloseImpuestos, Menu());
+                       });
 }
 
 void Tf_pedcli::abrirCajon()
