@@ -209,6 +209,9 @@ struct DescripcionEditor {
     // The header's free notes (NOTAS), in a panel that takes the grid's place while shown.
     bool notas = false;
     const char* focoTrasNotas = "btn_notas";  // the button the focus goes to as they hide
+    // The header's complete and pending labels, by their objectNames: one of them shown by the
+    // document's COMPLETO each time the header shown changes (mostrarCompleto).
+    std::array<const char*, 2> completo{};
     // The header strip laid out as one grid, each piece at its own cell, its captions label
     // pieces of their own (the rows' captions are left out).
     bool cabeceraEnRejilla = false;

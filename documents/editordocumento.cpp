@@ -241,6 +241,11 @@ void EditorDocumento::rotularImpuestos(const std::array<QLabel*, 4>& netos, cons
 void EditorDocumento::mostrarCabecera()
 {
     mostrarPosicion();
+    // The labels are found once the form that makes them has made them.
+    const std::array<const char*, 2>& completo = descripcion().completo;
+    if (completo[0] && !completo_[1])
+        for (std::size_t k = 0; k < 2; ++k) completo_[k] = findChild<QWidget*>(QString::fromLatin1(completo[k]));
+    if (completo_[0] && completo_[1]) mostrarCompleto(completo_[0], completo_[1]);
     cabeceraMostrada();
 }
 

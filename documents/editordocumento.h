@@ -92,7 +92,7 @@ protected:
     // in the last header box; from that box's own leave (`alSalir`) once the leave is over.
     void cabeceraLista(bool alSalir = false);
     // The header shown changed: the status bar's left text from the description's
-    // textoPosicion, then the editor's cabeceraMostrada.
+    // textoPosicion, its complete or pending label, then the editor's cabeceraMostrada.
     void mostrarCabecera();
     void ModoConsulta() override;
     void ModoEdicion() override;
@@ -194,6 +194,7 @@ private:
     void crearNotas();
     QWidget* panelNotas_ = nullptr;
     platform::qt::TDBMemo* notas_ = nullptr;
+    std::array<QWidget*, 2> completo_{};  // the description's complete and pending labels
 };
 
 }  // namespace documents::forms

@@ -1,6 +1,5 @@
 #include "documents/f_ped_cli.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,8 +10,6 @@
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/etiquetabascula.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
@@ -25,7 +22,6 @@
 #include "documents/visorpedido.h"
 #include "engine/udvfds.h"
 #include "masters/botones.h"
-#include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
@@ -60,7 +56,10 @@ DocumentoEditor pedidos()
             "Pedidos Detalles",
             "Pedidos Cabecera",
             false,
-            nullptr};
+            nullptr,
+            // The data module's totals of the order: the same computation whichever handler runs it.
+            [](engine::TDvDbf&, engine::TDvDbf&) { datamodel::DM_TABLAS->RecalcularTotalesPedidoCliente(); },
+            PasarPedidoClienteAlbaran};
 }
 
 // A parallel printer answers when the system says so and its device is there to open.
@@ -83,20 +82,20 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
             filaBotones()->setStretch(k, b->fontMetrics().horizontalAdvance(b->text()) + 8);
         }
     boton("bsSkinButton1")->setVisible(false);  // orders have no pro-forma
-    completo_ = new QLabel(QStringLiteral(" Completo"), panelCabecera());
-    completo_->setObjectName(QStringLiteral("lb_completo"));
-    pendiente_ = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
-    pendiente_->setObjectName(QStringLiteral("lb_pendiente"));
-    for (QLabel* l : {completo_, pendiente_}) {
+    auto* completo = new QLabel(QStringLiteral(" Completo"), panelCabecera());
+    completo->setObjectName(QStringLiteral("lb_completo"));
+    auto* pendiente = new QLabel(QStringLiteral(" Pendiente"), panelCabecera());
+    pendiente->setObjectName(QStringLiteral("lb_pendiente"));
+    for (QLabel* l : {completo, pendiente}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    completo_->setStyleSheet(QStringLiteral("color: #006000;"));
-    pendiente_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    completo->setStyleSheet(QStringLiteral("color: #006000;"));
+    pendiente->setStyleSheet(QStringLiteral("color: #a00000;"));
     if (auto* rejilla = qobject_cast<QGridLayout*>(panelCabecera()->layout())) {
-        rejilla->addWidget(completo_, 0, 2);
-        rejilla->addWidget(pendiente_, 0, 2);
+        rejilla->addWidget(completo, 0, 2);
+        rejilla->addWidget(pendiente, 0, 2);
     }
 
     notas()->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -115,7 +114,6 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
     };
     if (!abierto()) return;
     estado(QStringLiteral(" Fichero en Modo Consulta"));
-    ModoConsulta();
     mostrarCabecera();
 }
 
@@ -166,6 +164,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
             e.teclasVentana.push_back(
                 {Tecla::kFormulario, k, Tecla::kCualquiera, [f](QObject*) { return !f->navegando(); }});
         e.notas = true;
+        e.completo = {"lb_completo", "lb_pendiente"};
         e.busqueda = BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos de Clientes"),
                                      QStringLiteral("DATOS_PDCC.DBF"), QStringLiteral("Cliente"),
                                      QStringLiteral("D_CLIENTE"));
@@ -195,19 +194,6 @@ void Tf_pedcli::avisar(Momento momento)
     case Momento::Modificando: visor_->Mostrar("MODIFICANDO PED.:" + numero, total); break;
     case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
     }
-}
-
-void Tf_pedcli::cabeceraMostrada()
-{
-    if (!completo_) return;
-    mostrarCompleto(completo_, pendiente_);
-}
-
-void Tf_pedcli::CalcularTotales()
-{
-    if (!CabeceraEditando() || !det_.Active()) return;
-    platform::guarded([] { datamodel::DM_TABLAS->RecalcularTotalesPedidoCliente(); });
-    mostrarCabecera();
 }
 
 // --- Lines ----------------------------------------------------------------------------
@@ -267,8 +253,6 @@ void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)
     LlenarLineaPedidoCliente(det_, cab_, datamodel::DM_TABLAS->TB_ARTICULOS, referencia, false, Menu().TiposIva);
 }
 
-ConversionPresupuesto Tf_pedcli::ConvertirEnAlbaran() { return PasarPedidoClienteAlbaran(*datamodel::DM_TABLAS); }
-
 docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 {
     return desde == linea(RolLinea::Referencia) ? docmodel::LineaPendiente::Guardar : docmodel::LineaPendiente::Descartar;
@@ -278,14 +262,13 @@ docmodel::LineaPendiente Tf_pedcli::pendienteAlBorrar(QObject* desde) const
 
 void Tf_pedcli::imprimir()
 {
-    // The options first, lines or none.
-    if (navegando())
-        ImprimirConCliente(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), OpcionesImpresion::Antes,
-                           [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
-                               report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
-                               return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente,
-                                                                       OpcionImpresion == 1, DesgloseImpuestos, Menu());
-                           });
+    // The options first, lines or none; browsing a stored order only, as the print checks.
+    ImprimirConCliente(QStringLiteral("TB_PEDC_DET"), QStringLiteral("TB_PEDC_CAB"), OpcionesImpresion::Antes,
+                       [&](report::RecordSource* lineas, report::RecordSource* cabecera, report::RecordSource* control,
+                           report::RecordSource* cliente) -> std::unique_ptr<report::Report> {
+                           return std::make_unique<Tprn_pedidocli>(lineas, cabecera, control, cliente, OpcionImpresion == 1,
+                                                                   DesgloseImpuestos, Menu());
+                       });
 }
 
 void Tf_pedcli::abrirCajon()

@@ -11,8 +11,6 @@
 
 #include "documents/f_pto.h"
 
-class QLabel;
-
 namespace documents {
 class TVisorPedido;
 }
@@ -27,21 +25,16 @@ public:
 
     QString ModoPedido() const { return ModoPresupuesto(); }
 
-    // The data module's totals of the order: the same computation whichever handler runs it.
-    void CalcularTotales() override;
-
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void imprimir() override;
     void abrirCajon() override;
-    void cabeceraMostrada() override;
     void salirReferencia() override;
     void llenarElegida(bool netoDelPrecio) override;
     void llenarDesdeArticulo(const std::string& referencia) override;
     docmodel::LineaPendiente pendienteAlBorrar(QObject* desde) const override;
-    ConversionPresupuesto ConvertirEnAlbaran() override;
     void finEntrada() override { terminar(); }
     void avisar(Momento momento) override;
 
@@ -50,7 +43,6 @@ private:
     bool navegando() const;
     std::unique_ptr<TVisorPedido> visor_;
     bool saludado_ = false;
-    QLabel *completo_ = nullptr, *pendiente_ = nullptr;
 };
 
 }  // namespace documents::forms

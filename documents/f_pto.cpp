@@ -1,17 +1,12 @@
 #include "documents/f_pto.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 #include "datamodel/_func3.h"
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "documents/avisosalbaran.h"
@@ -53,7 +48,12 @@ DocumentoEditor presupuestos()
             "Presupuesto Detalles",
             "Presupuesto Cabeceras",
             true,
-            kAlbaranDelPresupuesto};
+            kAlbaranDelPresupuesto,
+            [](engine::TDvDbf& lineas, engine::TDvDbf& cabecera) {
+                TotalizarPresupuesto(lineas, cabecera, Menu().TiposIva, Menu().ModoPrecios,
+                                     datamodel::DM_TABLAS->SiguienteLinea);
+            },
+            PasarPresupuestoAlbaran};
 }
 
 }  // namespace
@@ -107,11 +107,9 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
                     QStringLiteral("432")},
                    {QStringLiteral("IMPORTE"), QStringLiteral("TOTAL_EU"), {}, QStringLiteral("N"), QStringLiteral("80")}}};
     e.codigos = {{"CLIENTE", &dm.TB_CLIENTES, QStringLiteral("Tabla de Clientes Vacia : \rNo hay registros que buscar."),
-                  [](datamodel::forms::TFBusca1& b) {
-                      return BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Clientes"),
-                                           QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"),
-                                           QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"));
-                  },
+                  BusquedaMaestro(QStringLiteral("Busqueda en el Fichero de Clientes"), QStringLiteral("DATOS_C.DBF"),
+                                  QStringLiteral("Cliente"), QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"),
+                                  QStringLiteral("Datos_c1")),
                   "btn_cliente", [](QWidget* dueno) { return new masters::forms::TF_Clientes(dueno); }, true, "d_nombre",
                   QStringLiteral("Cliente no encontrado : \rNo existe ese Cliente en la Base de Datos.")}};
     e.avisoPanel = true;
@@ -301,14 +299,10 @@ void Tf_ppto::llenarDesdeArticulo(const std::string& referencia)
                            Menu().ModoPrecios);
 }
 
-ConversionPresupuesto Tf_ppto::ConvertirEnAlbaran() { return PasarPresupuestoAlbaran(*datamodel::DM_TABLAS); }
-
 void Tf_ppto::CalcularTotales()
 {
     if (!CabeceraEditando() || !det_.Active()) return;
-    platform::guarded([&] {
-        TotalizarPresupuesto(det_, cab_, Menu().TiposIva, Menu().ModoPrecios, datamodel::DM_TABLAS->SiguienteLinea);
-    });
+    platform::guarded([&] { palabras_.totalizar(det_, cab_); });
     mostrarCabecera();
 }
 
@@ -376,7 +370,7 @@ void Tf_ppto::PasarAlbaran()
         return;
     }
     ConversionPresupuesto r;
-    if (!platform::guarded([&] { r = ConvertirEnAlbaran(); })) {
+    if (!platform::guarded([&] { r = palabras_.convertir(*datamodel::DM_TABLAS); })) {
         FiltroDetalles();
         return;
     }

@@ -42,6 +42,10 @@ struct DocumentoEditor {
     // The header's field that keeps the number of the last note made of the document, so
     // that a second conversion is asked about; nullptr where the header keeps none.
     const char* albaranHecho;
+    // The document's totals from its lines, into the header being entered.
+    void (*totalizar)(engine::TDvDbf& lineas, engine::TDvDbf& cabecera);
+    // The current document made into a credit delivery note.
+    ConversionPresupuesto (*convertir)(datamodel::TDM_TABLAS& dm);
 };
 
 class Tf_ppto : public EditorDocumento {
@@ -54,9 +58,9 @@ public:
 
     QString ModoPresupuesto() const { return modeText(mode()); }
 
-    // The quote's totals from its lines, with the quote's discount per tax slot, into the
-    // header being entered; the next line's number.
-    virtual void CalcularTotales();
+    // The document's totals from its lines into the header being entered (the quote's with
+    // its discount per tax slot, and the next line's number).
+    void CalcularTotales();
 
 protected:
     void cabeceraMostrada() override;
@@ -68,8 +72,6 @@ protected:
     docmodel::LineaPendiente pendienteAlBorrar(QObject*) const override { return docmodel::LineaPendiente::Guardar; }
     void llenarDesdeArticulo(const std::string& referencia) override;
 
-    // The current document made into a credit delivery note.
-    virtual ConversionPresupuesto ConvertirEnAlbaran();
     // The chosen reference and its article current: the line filled from them, the net price
     // from the article, or from the tariff's price (F10 in the reference).
     virtual void llenarElegida(bool netoDelPrecio);

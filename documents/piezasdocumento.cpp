@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "datamodel/udatos.h"
+#include "documents/busquedaarticulo.h"
 #include "masters/menu.h"
 
 namespace documents::forms {
@@ -77,6 +78,15 @@ PiezaCabecera EtiquetaEstado(const char* nombre, const QString& texto, bool marc
     l->setObjectName(QString::fromLatin1(nombre));
     if (marco) l->setFrameShape(QFrame::Panel);
     return {PiezaCabecera::Tipo::Widget, nullptr, nullptr, {}, 0, 0, false, {}, l};
+}
+
+std::function<int(datamodel::forms::TFBusca1&)> BusquedaMaestro(const QString& ventana, const QString& tabla,
+                                                                const QString& titulo, const QString& campo,
+                                                                const QString& indiceNombre, const QString& indiceCodigo)
+{
+    return [=](datamodel::forms::TFBusca1& b) {
+        return BuscarMaestro(b, ventana, tabla, titulo, campo, indiceNombre, indiceCodigo);
+    };
 }
 
 DescripcionEditor::Busqueda BusquedaPedidos(const QString& titulo, const QString& tabla, const QString& tercero,

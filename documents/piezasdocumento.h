@@ -50,6 +50,12 @@ std::vector<platform::qt::TDBGridColumn> ColumnasDocumento(int anchoArticulo, co
 // by its objectName `nombre`; `marco`: framed.
 PiezaCabecera EtiquetaEstado(const char* nombre, const QString& texto, bool marco = false);
 
+// A header code box's search (CodigoCabecera::buscar) in a master of names and codes: the
+// window `ventana` over the master's file `tabla` (BuscarMaestro).
+std::function<int(datamodel::forms::TFBusca1&)> BusquedaMaestro(const QString& ventana, const QString& tabla,
+                                                                const QString& titulo, const QString& campo,
+                                                                const QString& indiceNombre, const QString& indiceCodigo);
+
 // The search of an order file (`tabla`, in the work year's folder) under `titulo`: its number,
 // date, party (captioned `tercero`, its name in `campoTercero`), amount and received flag.
 DescripcionEditor::Busqueda BusquedaPedidos(const QString& titulo, const QString& tabla, const QString& tercero,

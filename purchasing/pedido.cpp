@@ -2,13 +2,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
-#include "datamodel/cdbedit.h"
-#include "datamodel/fbusca1.h"
-#include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/piezasdocumento.h"
@@ -16,7 +11,6 @@
 #include "masters/ffproveedores.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
-#include "platform/qt/messagebox.h"
 #include "purchasing/articulocompra.h"
 #include "purchasing/lineapedido.h"
 #include "purchasing/prn_ped.h"
@@ -90,6 +84,7 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
     d.textoPosicion = QStringLiteral("%1 ");
     d.notas = true;
     d.focoTrasNotas = "btn_insertar";
+    d.completo = {"lb_cobrada", "lb_pendiente"};
     TablasDocumento(d, {&dm.TB_PROVEEDORES, nullptr, "Proveedores"}, "Pedidos Detalles", "Pedidos Cabeceras");
     d.busqueda = documents::forms::BusquedaPedidos(QStringLiteral("Busqueda en el Fichero de Pedidos a Proveedores"),
                                                    QStringLiteral("DATOS_PDC.DBF"), QStringLiteral("Proveedor"),
@@ -99,12 +94,10 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
                   QStringLiteral("Tabla de Proveedores Vacia : \rNo hay registros que buscar."), purchasing::BuscarProveedor,
                   "btn_proveedor", [](QWidget* dueno) { return new masters::forms::TF_Proveedores(dueno); }},
                  {"FPAGO", &dm.TB_FPAGOS, QStringLiteral("Tabla de Formas de Pago Vacia : \rNo hay registros que buscar."),
-                  [](datamodel::forms::TFBusca1& b) {
-                      return documents::BuscarMaestro(b, QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
-                                                      QStringLiteral("DATOS_FP.DBF"), QStringLiteral("Forma de Pago"),
-                                                      QStringLiteral("Fpago"), QStringLiteral("Datos_fp2"),
-                                                      QStringLiteral("Datos_fp1"));
-                  },
+                  documents::forms::BusquedaMaestro(QStringLiteral("Busqueda en el Fichero de Formas de Pago"),
+                                                    QStringLiteral("DATOS_FP.DBF"), QStringLiteral("Forma de Pago"),
+                                                    QStringLiteral("Fpago"), QStringLiteral("Datos_fp2"),
+                                                    QStringLiteral("Datos_fp1")),
                   "btn_fpago"}};
     d.teclasVentana = {TeclaVentana(Qt::Key_F9, [] {})};  // only the button switches the order's state
     d.ganchos.cabeceraNueva = [](engine::TDvDbf& c) { c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo); };
@@ -118,8 +111,6 @@ documents::forms::DescripcionEditor Tf_pedido::describir()
 Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
 {
     construir();
-    lb_cobrada_ = findChild<QLabel*>(QStringLiteral("lb_cobrada"));
-    lb_pendiente_ = findChild<QLabel*>(QStringLiteral("lb_pendiente"));
     im_notas_ = findChild<QLabel*>(QStringLiteral("im_notas"));
     mostrarCabecera();
 }
@@ -132,8 +123,7 @@ void Tf_pedido::modoEdicion() { cerrarNotas(); }
 
 void Tf_pedido::cabeceraMostrada()
 {
-    if (!lb_cobrada_) return;  // still being built
-    mostrarCompleto(lb_cobrada_, lb_pendiente_);
+    if (!im_notas_) return;  // still being built
     bool notas = false;
     platform::guarded(
         [&] { notas = cab_.Active() && !cab_.IsEmpty() && !::AllTrim(cab_.FieldByName("NOTAS").AsString()).empty(); });

@@ -38,7 +38,7 @@ private:
     documents::forms::DescripcionEditor describir();
     void llenarLinea(bool referenciaPrincipal);
 
-    QLabel *lb_cobrada_ = nullptr, *lb_pendiente_ = nullptr, *im_notas_ = nullptr;
+    QLabel* im_notas_ = nullptr;
 };
 
 }  // namespace purchasing::forms
