@@ -131,34 +131,29 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
                 botones.push_back(
                     {"btn_notas", QStringLiteral("F7 Notas"), AccionBoton::Otra, {}, true, [f] { f->pulsarNotas(); }});
                 botones.push_back({"btn_completo", QStringLiteral("F9 Compl."), AccionBoton::Otra, {}, true, [f] {
-                                       f->alternarCompleto();
+                                       f->alternarCompleto();  // while browsing only, as the button shows
                                    }});
+                botones.back().tecla = Qt::Key_F9;
                 b.texto = QStringLiteral("F10 Busca");
             }
             if (nombre == "btn_factura") {
                 b.texto = QStringLiteral("F6 Albarán");
                 b.soloConsultando = true;
+                // Shown, and so run by its F6, while browsing only.
+                b.acto = [f] {
+                    if (f->navegando()) f->PasarAlbaran();
+                };
             }
+            if (nombre == "bsSkinButton1") b.tecla = 0;  // F10 searches the orders
             if (nombre == "Btn_modificar") b.texto = QStringLiteral("F4 Modif.");
             if (nombre == "btn_articulos") b.texto = QStringLiteral("F8 Artíc.");
             if (nombre == "Btn_Imprimir_A") b.texto = QStringLiteral("F11 Impr.");
             botones.push_back(std::move(b));
         }
         e.botones = std::move(botones);
-        e.teclasVentana = {
-            TeclaVentana(Qt::Key_F6,
-                         [f] {
-                             if (f->navegando()) f->boton("btn_factura")->click();
-                         }),
-            TeclaVentana(Qt::Key_F9,
-                         [f] {
-                             if (f->boton("btn_completo")->isVisible()) f->alternarCompleto();
-                         }),
-            TeclaVentana(Qt::Key_F10,
-                         [f] {
-                             if (f->navegando()) f->onSearch();
-                         }),
-        };
+        e.teclasVentana = {TeclaVentana(Qt::Key_F10, [f] {
+            if (f->navegando()) f->onSearch();
+        })};
         // Not while the notes hold the header.
         for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F11})
             e.teclasVentana.push_back(

@@ -65,11 +65,13 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
     const PrecioLinea precio{"PVP", "PVPN", QStringLiteral("PVP"), 80};
     DescripcionEditor e = d.editor;
     TablasDocumento(e, {&dm.TB_CLIENTES, "Datos_c1", "Clientes"}, d.ficheroLineas, d.ficheroCabeceras);
-    e.botones = BotonesDocumento({{"btn_factura", QStringLiteral("F6"), AccionBoton::Otra, QStringLiteral("Pasar a Albaran"),
-                                   false, [f] { f->PasarAlbaran(); }}},
-                                 {}, QStringLiteral("F9 Buscar"),
-                                 {{"bsSkinButton1", QStringLiteral("F10"), AccionBoton::Otra,
-                                   QStringLiteral("Factura Proforma"), false, [f] { f->Imprimir(true); }}});
+    // The buttons' own keys, as their captions say; both act on a stored quote only.
+    e.botones = BotonesDocumento(
+        {{"btn_factura", QStringLiteral("F6"), AccionBoton::Otra, QStringLiteral("Pasar a Albaran"), false,
+          [f] { f->PasarAlbaran(); }, false, Qt::Key_F6}},
+        {}, QStringLiteral("F9 Buscar"),
+        {{"bsSkinButton1", QStringLiteral("F10"), AccionBoton::Otra, QStringLiteral("Factura Proforma"), false,
+          [f] { f->Imprimir(true); }, false, Qt::Key_F10}});
     e.cabeceraFilas = {
         {QStringLiteral("Operador :"),
          {{Pieza::Caja, "OPERADOR", "OPERADOR", {}, 36, 2},
@@ -134,9 +136,6 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         TeclaActo("CDBEdit5", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Importe)); }),
         TeclaActo("C_DTO", Tecla::kEnterTab, [f] { f->SalirDescuento(); }),
     };
-    // The buttons' own keys, as their captions say; both act on a stored quote only.
-    e.teclasVentana = {TeclaVentana(Qt::Key_F6, [f] { f->PasarAlbaran(); }),
-                       TeclaVentana(Qt::Key_F10, [f] { f->Imprimir(true); })};
     e.ganchos.cabeceraNueva = [](engine::TDvDbf& c) {
         c.FieldByName("OPERADOR").SetAsInteger(QString::fromStdString(Menu().OpcionesGenerales.OperadorActual()).toInt());
         c.FieldByName("FECHA").SetAsDateTime(Menu().FechaTrabajo);
