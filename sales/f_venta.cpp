@@ -100,9 +100,7 @@ void TfVenta::PuertoBascula()
 
 void TfVenta::AvisoFecha()
 {
-    int y = 0, m = 0, d = 0;
-    platform::decodeDate(menu_.FechaTrabajo, y, m, d);
-    const QString trabajo = QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"));
+    const QString trabajo = dia(menu_.FechaTrabajo).toString(QStringLiteral("dd/MM/yyyy"));
     QLabel* aviso = panelCabecera()->findChild<QLabel*>(QStringLiteral("img_fecha"));
     aviso->setVisible(trabajo != creada_.date().toString(QStringLiteral("dd/MM/yyyy")));
 }
