@@ -468,7 +468,8 @@ bool EditorDocumento::codigoRehusado(const char* nombreCaja, bool alSalir)
     const std::vector<CodigoCabecera>& codigos = descripcion().codigos;
     const auto c = std::find_if(codigos.begin(), codigos.end(),
                                 [&](const CodigoCabecera& c) { return std::strcmp(c.caja, nombreCaja) == 0; });
-    if (doc_->codigoConocido(nombreCaja, c->nombre)) return false;
+    // A box the description does not name as a code box has no master to refuse it by.
+    if (c == codigos.end() || doc_->codigoConocido(nombreCaja, c->nombre)) return false;
     if (c->desconocidoInforma) MD()->Inform(c->desconocido);
     else MD()->Error(c->desconocido);
     platform::guarded([&] { cab_.FieldByName(nombreCaja).SetAsInteger(0); });
