@@ -155,6 +155,12 @@ struct DescripcionEditor {
     QString textoPosicion{};
     // The state pictures' object names (new, changed, browsing); empty: the panel's own.
     std::array<const char*, 3> imagenes{};
+    // The state pictures as lamps: a dot in green, red and grey, first in the line panel, each
+    // keeping its room when hidden so that the boxes beside them never move.
+    bool lamparas = false;
+    // A line going into edit or insert with no quantity yet is typed from the grid's first
+    // column.
+    bool primeraColumna = false;
     std::array<const char*, 2> barra{};  // the status labels' object names
     bool cantidadUno = true;             // entering the reference makes an empty quantity 1
     bool avisoPanel = false;             // a reference not found shows the notice panel

@@ -282,8 +282,10 @@ void EditorLineas::crearLinea()
     QLabel* const imagenes[] = {estadoLinea_->img_nuevo, estadoLinea_->img_modifica, estadoLinea_->img_consulta};
     for (std::size_t k = 0; k < 3; ++k)
         if (d_.imagenes[k]) imagenes[k]->setObjectName(QString::fromLatin1(d_.imagenes[k]));
+    if (d_.lamparas) estadoLinea_->ComoLamparas();
     if (!g) {
-        h->addWidget(estadoLinea_);
+        if (d_.lamparas) h->insertWidget(0, estadoLinea_);
+        else h->addWidget(estadoLinea_);
         return;
     }
     // The spare room after the last column; the line's state under the boxes.
@@ -295,12 +297,21 @@ void EditorLineas::conectar()
 {
     conectarCabecera();
     sourceDet_.SetDataSet(&det_);
-    sourceDet_.OnStateChange = [this](platform::DataSource& s) { estadoLinea_->Seguir(s.State()); };
+    sourceDet_.OnStateChange = [this](platform::DataSource&) { seguirEstadoLinea(); };
     // A lines-only editor's status bar follows the line shown.
     if (!d_.cabecera) sourceDet_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarPosicion(); };
     if (!d_.lineaPropia) conectarLinea();
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
     if (d_.rejillaPorColumnas) rejilla_->installEventFilter(this);
+}
+
+void EditorLineas::seguirEstadoLinea()
+{
+    estadoLinea_->Seguir(sourceDet_.State());
+    if (!d_.primeraColumna || !platform::isEditState(sourceDet_.State()) || rejilla_->SelectedColumn() == 0) return;
+    double cantidad = 0;
+    platform::guarded([&] { cantidad = det_.FieldByName("CANTIDAD").AsFloat(); });
+    if (cantidad == 0) rejilla_->SetSelectedColumn(0);
 }
 
 void EditorLineas::conectarLinea()

@@ -146,6 +146,10 @@ protected:
     void estado(const QString& text);
     // The status bar's left text from the description's textoPosicion (none: left as it is).
     void mostrarPosicion();
+    // The line's state pictures shown by the lines' state (each time it changes); with the
+    // description's primeraColumna, the grid back to its first column for a line in edit or
+    // insert with no quantity yet.
+    void seguirEstadoLinea();
     // Browsing: the line panel hidden, the buttons for browsing shown.
     virtual void ModoConsulta();
     // Typing: the line panel shown, the buttons for browsing hidden.

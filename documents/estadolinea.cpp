@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <utility>
 
 namespace documents::forms {
 
@@ -27,6 +28,18 @@ void EstadoLinea::Seguir(platform::DataSetState estado)
     img_nuevo->setVisible(estado == platform::DataSetState::Insert);
     img_modifica->setVisible(estado == platform::DataSetState::Edit);
     img_consulta->setVisible(estado == platform::DataSetState::Browse);
+}
+
+void EstadoLinea::ComoLamparas()
+{
+    const std::pair<QLabel*, const char*> lamparas[] = {{img_nuevo, "green"}, {img_modifica, "red"}, {img_consulta, "grey"}};
+    for (const auto& [l, color] : lamparas) {
+        l->setText(QStringLiteral("●"));
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
+        QSizePolicy sp = l->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(sp);
+    }
 }
 
 }  // namespace documents::forms

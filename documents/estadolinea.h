@@ -13,6 +13,8 @@ class EstadoLinea : public QWidget {
 public:
     explicit EstadoLinea(QWidget* parent);
     void Seguir(platform::DataSetState estado);
+    // A dot each, in green, red and grey, each keeping its room when hidden.
+    void ComoLamparas();
 
     QLabel* img_nuevo;
     QLabel* img_modifica;

@@ -104,14 +104,6 @@ Tf_pedcli::Tf_pedcli(QWidget* parent)
     // Down, and F10 whose result goes into the amount.
     linea(RolLinea::Importe)->setFocusPolicy(Qt::ClickFocus);
     linea(RolLinea::Importe)->installEventFilter(this);
-    // A line going into edit or insert with no quantity yet is typed from its first column.
-    fuenteLineas().OnStateChange = [this, seguir = fuenteLineas().OnStateChange](platform::DataSource& s) {
-        if (seguir) seguir(s);
-        if (!platform::isEditState(s.State()) || rejilla()->SelectedColumn() == 0) return;
-        double cantidad = 0;
-        platform::guarded([&] { cantidad = det_.FieldByName("CANTIDAD").AsFloat(); });
-        if (cantidad == 0) rejilla()->SetSelectedColumn(0);
-    };
     if (!abierto()) return;
     estado(QStringLiteral(" Fichero en Modo Consulta"));
     mostrarCabecera();
@@ -122,6 +114,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
     return [f](DescripcionEditor& e) {
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
         e.avisoBusqueda = false;
+        e.primeraColumna = true;
         e.etiquetaBase = QStringLiteral("IMP. BASE :");
         e.textoPosicion = QStringLiteral("Registros :%1");
         std::vector<BotonBarra> botones;

@@ -282,7 +282,6 @@ private:
     QFrame* avisoReferencia_ = nullptr;         // "¡NO EXISTE ESA REFERENCIA!"
     QFrame* stock_ = nullptr;
     QLabel *stockMinimo_ = nullptr, *existencia_ = nullptr;
-    QLabel *lamparaVerde_ = nullptr, *lamparaRoja_ = nullptr, *lamparaGris_ = nullptr;
     platform::qt::TDBGrid* rejilla_ = nullptr;  // the sale's lines
     // The totals: the tax breakdown, the whole sale's discount and the sale's amount (a
     // click on it ends line entry).
@@ -415,7 +414,7 @@ private:
     void CompletarLinea();
     void BorrarLinea(bool desdeReferencia);
     void MoverLinea(int tecla, bool desdeReferencia);
-    void EstadoLinea();
+    void EstadoLinea() { seguirEstadoLinea(); }
     void PararSonido();
 
     // --- A bar code read into the quantity box (the devices part, f_venta_partes.cpp) -------

@@ -174,6 +174,9 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         caja("CDBEdit5", RolLinea::Importe, "IMPORTE"),
     };
     d.lineaPropia = true;
+    d.imagenes = {"Imagen_v", tipo.lamparaEdicion, "imagen_g"};
+    d.lamparas = true;
+    d.primeraColumna = true;
     d.rejilla = "p_datos";
     d.sinTotales = true;  // the sale's totals are its own panel, with its clickable total
     d.barra = {"statusp_0", "statusp_1"};
@@ -208,9 +211,6 @@ void TfVenta::TomarControles()
     importe_ = linea(RolLinea::Importe);
     rejilla_ = rejilla();
     barra().posicion->setObjectName(QStringLiteral("RecNoLabel1"));
-    // The line's state shows in the screen's own lamps. (The base's state panel is found by
-    // its name: to Qt's casts it is any widget.)
-    if (auto* e = panelLinea_->findChild<QWidget*>(QStringLiteral("EstadoLinea"), Qt::FindDirectChildrenOnly)) e->hide();
     // The base's key row and status row are laid out again by the screen.
     delete filaBotones();
     delete barra().fila;

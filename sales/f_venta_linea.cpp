@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <initializer_list>
 
 #include "datamodel/_func3.h"
 #include "datamodel/bleeper.h"
@@ -75,17 +74,13 @@ void enviarComo(QObject* w, QKeyEvent* e, QChar c)
 
 void TfVenta::CrearControlesLinea()
 {
-    // The line's state lamps and the stock figures: coloured labels.
-    auto rotulo = [](QWidget* padre, const char* nombre, const char* color, const QString& texto = {}) {
-        auto* l = new QLabel(texto, padre);
+    // The stock figures: coloured labels.
+    auto rotulo = [](QWidget* padre, const char* nombre, const char* color) {
+        auto* l = new QLabel(padre);
         l->setObjectName(QLatin1String(nombre));
         l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
         return l;
     };
-    const QString lampara = QStringLiteral("●");
-    lamparaVerde_ = rotulo(panelLinea_, "Imagen_v", "green", lampara);
-    lamparaRoja_ = rotulo(panelLinea_, tipo_.lamparaEdicion, "red", lampara);
-    lamparaGris_ = rotulo(panelLinea_, "imagen_g", "grey", lampara);
     stock_ = new QFrame(panelLinea_);
     stock_->setObjectName(QStringLiteral("imagen_stock"));
     stockMinimo_ = rotulo(stock_, "lb_m", "navy");
@@ -98,16 +93,11 @@ void TfVenta::CrearControlesLinea()
     // the boxes beside them are not laid out and drawn again every time.
     for (QLabel* l : {stockMinimo_, existencia_}) AnchoMinimo(l, {QStringLiteral("-99.999,99")});
     stock_->setFixedWidth(stock_->sizeHint().width());
-    for (QWidget* w : std::initializer_list<QWidget*>{stock_, lamparaVerde_, lamparaRoja_, lamparaGris_}) {
-        QSizePolicy sp = w->sizePolicy();
-        sp.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(sp);
-        w->hide();
-    }
-    if (auto* linea = qobject_cast<QHBoxLayout*>(panelLinea_->layout())) {
-        for (QLabel* l : {lamparaGris_, lamparaRoja_, lamparaVerde_}) linea->insertWidget(0, l);
-        linea->addWidget(stock_);
-    }
+    QSizePolicy sp = stock_->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    stock_->setSizePolicy(sp);
+    stock_->hide();
+    panelLinea_->layout()->addWidget(stock_);
     referencia_->setToolTip(QStringLiteral("[F10] Búscamos un artículo existente / [Ins] Añadimos un artículo nuevo"));
     descuentoLinea_->SetMaxLength(3);
     // Each box as wide as the longest value of its field; the description takes the rest.
@@ -150,7 +140,6 @@ void TfVenta::ConectarLinea()
         descuentoLinea_, [this] { EntrarDescuentoLinea(); }, [this] { SalirDescuentoLinea(); });
     AlEntrarYSalir(
         descuentoVenta_, [this] { DTOEnter(); }, [this] { DTOExit(); });
-    DT_DET.OnStateChange = [this](platform::DataSource&) { EstadoLinea(); };
     // Offer lines stand out in red in the grid; "*" is its last column.
     rejilla_->setItemDelegate(new TFilaOferta(6, rejilla_));
 }
@@ -496,16 +485,6 @@ void TfVenta::MoverLinea(int tecla, bool desdeReferencia)
     // The cash screen's reference box keeps the article's stock shown.
     if (!(desdeReferencia && tipo_.referenciaDejaSoloNueva)) stock_->hide();
     if (!panelLinea_->isHidden()) cantidad_->setFocus();
-}
-
-void TfVenta::EstadoLinea()
-{
-    const DataSetState s = DT_DET.State();
-    lamparaVerde_->setVisible(s == DataSetState::Insert);
-    lamparaRoja_->setVisible(s == DataSetState::Edit);
-    lamparaGris_->setVisible(s == DataSetState::Browse);
-    if (platform::isEditState(s) && det_.FieldByName("CANTIDAD").AsFloat() == 0 && rejilla_->SelectedColumn() != 0)
-        rejilla_->SetSelectedColumn(0);
 }
 
 }  // namespace sales::forms
