@@ -246,6 +246,9 @@ struct DescripcionEditor {
     // A lines-only editor refuses to close while this answers true, and says `noCerrar` as
     // a warning (as a notice with `noCerrarInforma`).
     std::function<bool()> sinCerrar;
+    // Steps once a close has closed the form's tables (what the form lets go beside them: a
+    // pole display); run once, by the close that closed them.
+    std::function<void()> alCerrar;
     // The rows a lines-only editor's boxes share, after its own `teclas`: Ctrl+Del asking
     // `pregunta` (`preguntaCaja` from the box `caja`) and deleting the shown line after the
     // line being typed is dealt with by `pendiente`; Up and Down to the prior or next line,

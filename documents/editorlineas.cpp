@@ -765,7 +765,19 @@ void EditorLineas::closeEvent(QCloseEvent* e)
         return;
     }
     TFormBase::closeEvent(e);
-    if (e->isAccepted()) cerrarTablas();
+    if (!e->isAccepted() || closed_) return;
+    cerrarTablas();
+    if (d_.alCerrar) d_.alCerrar();
+}
+
+void EditorLineas::done(int r)
+{
+    if (!closed_) {
+        QCloseEvent cierre;
+        closeEvent(&cierre);
+        if (!cierre.isAccepted()) return;
+    }
+    TFormBase::done(r);
 }
 
 // --- Keys -------------------------------------------------------------------------------------

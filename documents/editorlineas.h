@@ -87,6 +87,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Ended with a result (Esc on a form that leaves as accepted): refused while it may not
+    // close and its tables closed, as a close does.
+    void done(int r) override;
     // A lines-only editor says by `DescripcionEditor::sinCerrar` whether it may close.
     bool recordBeingEdited() const override { return false; }
 

@@ -1,6 +1,5 @@
 #include "documents/f_ped_cli.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -115,6 +114,7 @@ std::function<void(DescripcionEditor&)> Tf_pedcli::ajustar(Tf_pedcli* f)
         e.cantidadUno = false;  // an order line starts with the quantity typed, even none
         e.avisoBusqueda = false;
         e.primeraColumna = true;
+        e.alCerrar = [f] { f->visor_->Cerrar(); };
         e.etiquetaBase = QStringLiteral("IMP. BASE :");
         e.textoPosicion = QStringLiteral("Registros :%1");
         std::vector<BotonBarra> botones;
@@ -289,12 +289,6 @@ void Tf_pedcli::keyPressEvent(QKeyEvent* e)
     else if (e->key() == Qt::Key_F8 && m == Qt::AltModifier && mantenerArticulos())
         platform::guarded([] { ReabrirArticulos(); });
     e->accept();
-}
-
-void Tf_pedcli::closeEvent(QCloseEvent* e)
-{
-    Tf_ppto::closeEvent(e);
-    if (e->isAccepted()) visor_->Cerrar();
 }
 
 }  // namespace documents::forms

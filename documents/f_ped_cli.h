@@ -28,7 +28,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void imprimir() override;
     void abrirCajon() override;
     void salirReferencia() override;

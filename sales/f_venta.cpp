@@ -1,7 +1,6 @@
 #include "sales/f_venta.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -188,7 +187,8 @@ void TfVenta::CargarClaves()
 int TfVenta::exec()
 {
     if (cerrarAlMostrar_) {
-        FormClose();
+        // Closed before it shows: its tables and its pole display let go as a close does.
+        descripcion().alCerrar();
         setResult(QDialog::Rejected);
         return QDialog::Rejected;
     }
@@ -229,18 +229,6 @@ void TfVenta::FormActivate()
     boton("btn_insertar")->setFocus();
 }
 
-bool TfVenta::FormClose()
-{
-    if (cerrada()) return true;
-    if (recordBeingEdited()) {
-        platform::qt::MD()->MessageDlg(tipo_.cierreRechazado, platform::qt::mtInformation, platform::qt::mbOK);
-        return false;
-    }
-    CerrarTablas();
-    dispositivos_->Borrar();
-    return true;
-}
-
 void TfVenta::CerrarTablas()
 {
     tablasAbiertas_ = false;
@@ -253,22 +241,6 @@ void TfVenta::CerrarTablas()
     });
     DT_CAB.SetDataSet(nullptr);
     DT_DET.SetDataSet(nullptr);
-}
-
-void TfVenta::closeEvent(QCloseEvent* e)
-{
-    if (!FormClose()) {
-        e->ignore();
-        return;
-    }
-    setResult(result() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected);
-    e->accept();
-}
-
-void TfVenta::done(int r)
-{
-    if (!FormClose()) return;
-    TFormBase::done(r);
 }
 
 void TfVenta::onLeave()

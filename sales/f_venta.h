@@ -224,11 +224,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
-    void done(int r) override;
     void onLeave() override;
-    bool recordBeingEdited() const override { return CabeceraEnCambio(); }
     // The base's widgets laid out by the screen's own step (Disponer).
     void disponer(QWidget* cabecera, QWidget* totales) override;
     // The sale's search is its own key (F10 while browsing, Btn_BuscaClick).
@@ -337,8 +334,6 @@ private:
     // On a screen of the size the screen is laid out for, the whole screen.
     void AjustarAPantalla();
     void CerrarTablas();
-    // Closes the tables (once); false when a sale being edited keeps the screen open.
-    bool FormClose();
 
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
     void CabeceraCambiada();

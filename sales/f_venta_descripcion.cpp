@@ -104,6 +104,12 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.nombre = QStringLiteral("Venta");
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
+    d.noCerrarInforma = true;
+    // The pole display let go once the sale's own tables are closed too.
+    d.alCerrar = [v] {
+        v->CerrarTablas();
+        v->dispositivos_->Borrar();
+    };
     // The key bar, each button's name, caption and hint in the bar's order of creation; true:
     // a key of browsing only, hidden while a sale is entered; then the screen's act of its
     // click (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp). A key

@@ -261,6 +261,53 @@ private slots:
             QVERIFY(!v.isVisible());
         }));
     }
+
+    // Ending the dialog with a result (as Esc and the total do while browsing) is refused the
+    // same way while a sale is edited: the notice said with its notice icon, each time, and the
+    // sale and its tables left as they were; given up, the screen ends and closes its tables.
+    void endingWhileASaleIsEditedIsRefusedAsANotice_data() { closingWhileASaleIsEditedIsRefused_data(); }
+    void endingWhileASaleIsEditedIsRefusedAsANotice()
+    {
+        QFETCH(int, boton);
+        QFETCH(QString, texto);
+        tienda->menu->UltimaVentaContado = 3;
+        tienda->menu->UltimaVentaCredito = 3;
+        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
+            QCOMPARE(cab.State(), platform::DataSetState::Edit);
+            QStringList dichos;
+            QList<QMessageBox::Icon> iconos;
+            std::function<void()> responder = [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        dichos << box->text();
+                        iconos << box->icon();
+                        QTest::keyClick(box, Qt::Key_Return);
+                        return;
+                    }
+                QTimer::singleShot(0, responder);
+            };
+            QTimer::singleShot(0, responder);
+            static_cast<QDialog&>(v).done(QDialog::Accepted);
+            QTimer::singleShot(0, responder);
+            v.close();
+            QCOMPARE(dichos, (QStringList{texto, texto}));
+            QCOMPARE(iconos, (QList<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::Information}));
+            QVERIFY(v.isVisible());
+            QVERIFY(cab.Active());
+            QCOMPARE(cab.State(), platform::DataSetState::Edit);
+            v.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QTest::keyClick(&v, Qt::Key_Escape);
+            QCOMPARE(cab.State(), platform::DataSetState::Browse);
+            static_cast<QDialog&>(v).done(QDialog::Accepted);
+            QVERIFY(!v.isVisible());
+            QCOMPARE(v.result(), int(QDialog::Accepted));
+            QVERIFY(!cab.Active());
+            QVERIFY(!v.Tipo().Detalle(tienda->dm()).Active());
+        }));
+    }
 };
 
 QTEST_MAIN(BrowseTest)
