@@ -770,6 +770,14 @@ void EditorLineas::closeEvent(QCloseEvent* e)
     if (d_.alCerrar) d_.alCerrar();
 }
 
+void EditorLineas::showEvent(QShowEvent* e)
+{
+    TFormBase::showEvent(e);
+    if (visto_) return;
+    visto_ = true;
+    primeraVista();
+}
+
 void EditorLineas::done(int r)
 {
     if (!closed_) {

@@ -87,6 +87,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // Ended with a result (Esc on a form that leaves as accepted): refused while it may not
     // close and its tables closed, as a close does.
     void done(int r) override;
@@ -98,6 +99,7 @@ protected:
     virtual void avisar(Momento) {}  // F2, F3, F4; a line passed or deleted
     virtual void modoConsulta() {}   // after the base browses
     virtual void modoEdicion() {}    // after the base enters typing
+    virtual void primeraVista() {}   // the form shown the first time (a greeting, a first focus)
     virtual void imprimir() {}
     virtual void abrirCajon();
     // Esc outside the line boxes while typing, the pending line given up: here, nothing.
@@ -278,6 +280,7 @@ private:
     datamodel::forms::TFBusca1* busca_ = nullptr;
     bool open_ = false;
     bool closed_ = false;
+    bool visto_ = false;  // shown once (primeraVista)
 };
 
 }  // namespace documents::forms

@@ -163,12 +163,9 @@ Tf_pedcli::~Tf_pedcli() = default;
 
 bool Tf_pedcli::navegando() const { return abierto() && mode() == Mode::Consulta && !CabeceraEditando(); }
 
-void Tf_pedcli::showEvent(QShowEvent* e)
+void Tf_pedcli::primeraVista()
 {
-    Tf_ppto::showEvent(e);
-    if (saludado_ || !abierto()) return;
-    saludado_ = true;
-    visor_->Mostrar("Pedido Cliente", platform::formatDateTime("dd/mm/yyyy", Menu().FechaTrabajo));
+    if (abierto()) visor_->Mostrar("Pedido Cliente", platform::formatDateTime("dd/mm/yyyy", Menu().FechaTrabajo));
 }
 
 void Tf_pedcli::avisar(Momento momento)

@@ -26,7 +26,7 @@ public:
     QString ModoPedido() const { return ModoPresupuesto(); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void primeraVista() override;
     void keyPressEvent(QKeyEvent* e) override;
     void imprimir() override;
     void abrirCajon() override;
@@ -41,7 +41,6 @@ private:
     static std::function<void(DescripcionEditor&)> ajustar(Tf_pedcli* f);
     bool navegando() const;
     std::unique_ptr<TVisorPedido> visor_;
-    bool saludado_ = false;
 };
 
 }  // namespace documents::forms

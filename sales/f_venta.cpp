@@ -208,15 +208,7 @@ void TfVenta::AjustarAPantalla()
     if (libre.width() < width() || libre.height() < height() + kTitulo) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void TfVenta::showEvent(QShowEvent* e)
-{
-    TFormBase::showEvent(e);
-    if (activada_) return;
-    activada_ = true;
-    FormActivate();
-}
-
-void TfVenta::FormActivate()
+void TfVenta::primeraVista()
 {
     ventaFacturada_ = false;
     if (tablasAbiertas_) {

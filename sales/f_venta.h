@@ -224,7 +224,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* e) override;
     void onLeave() override;
     // The base's widgets laid out by the screen's own step (Disponer).
     void disponer(QWidget* cabecera, QWidget* totales) override;
@@ -330,7 +329,7 @@ private:
     // Opens the screen's tables in its order; false when one failed (reported).
     bool AbrirTablas();
     void CargarClaves();
-    void FormActivate();
+    void primeraVista() override;
     // On a screen of the size the screen is laid out for, the whole screen.
     void AjustarAPantalla();
     void CerrarTablas();
@@ -521,7 +520,6 @@ private:
     QString rutaBusqueda_;
     bool tablasAbiertas_ = false;
     bool cerrarAlMostrar_ = false;
-    bool activada_ = false;
     bool lineaEtiqueta_ = false;
     int dtoEntrada_ = 0;                                // the discount box's number when it took the focus
     bool dtoPendiente_ = false;                         // entered and not yet confirmed
