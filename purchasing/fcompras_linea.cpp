@@ -162,16 +162,14 @@ void TF_Compras::salirDto()
 void TF_Compras::salirMargen()
 {
     if (ocupado_ || !enVentana()) return;
-    const std::optional<long long> margen = LeerMargen(margen_f->text().toStdString());
-    if (!margen) {
+    const MargenTecleado m = MargenAlSalir(margen_f->text().toStdString(), margen_o->text().toStdString(),
+                                           DTO->text().toStdString());
+    if (!m.valido) {
         MD()->Inform(QStringLiteral("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
         enfocar(margen_f);
         return;
     }
-    const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
-    const bool conDto = dto && dto->raw() != 0;
-    if (!conDto && (*margen == 0 || margen_f->text().trimmed() == margen_o->text().trimmed())) return;
-    platform::guarded([&] { VentaConMargen(det_, *margen); });
+    if (m.aplicar) platform::guarded([&] { VentaConMargen(det_, *m.aplicar); });
 }
 
 void TF_Compras::trasLinea()
