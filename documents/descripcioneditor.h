@@ -59,6 +59,12 @@ struct PiezaLinea {
     // A button beside a box: as tall as the box and as wide as its caption; false, as a
     // plain key button.
     bool juntoACaja = true;
+    // The editor's acts as the focus enters and leaves the piece while a line is typed: a
+    // box the base made runs them on its enter and exit, after the base's own acts; a
+    // `widget` the form watches, on its focus in and out as the form sees them (before the
+    // widget does). Neither runs once the boxes let go of the form (desconectarCajas).
+    std::function<void()> alEntrar{};
+    std::function<void()> alSalir{};
 };
 
 // A piece of the header strip: a box bound to the header's field, or a label, or a button.

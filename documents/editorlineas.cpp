@@ -99,6 +99,7 @@ void EditorLineas::soltarLineas()
 void EditorLineas::desconectarCajas()
 {
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    sueltas_ = true;
 }
 
 void EditorLineas::construir()
@@ -301,6 +302,12 @@ void EditorLineas::conectar()
     // A lines-only editor's status bar follows the line shown.
     if (!d_.cabecera) sourceDet_.OnDataChange = [this](platform::DataSource&, platform::Field*) { mostrarPosicion(); };
     if (!d_.lineaPropia) conectarLinea();
+    // The pieces' own acts on the boxes the base made; a widget's are its focus events'.
+    for (const PiezaLinea& p : d_.linea) {
+        TCDBEdit* c = p.campo && !p.widget ? caja(p.nombre) : nullptr;
+        if (c && p.alEntrar) connect(c, &TCDBEdit::enter, this, [this, &p] { actoDeFoco(p.alEntrar); });
+        if (c && p.alSalir) connect(c, &TCDBEdit::exit, this, [this, &p] { actoDeFoco(p.alSalir); });
+    }
     for (QWidget* w : vigiladas_) w->installEventFilter(this);
     if (d_.rejillaPorColumnas) rejilla_->installEventFilter(this);
 }
@@ -879,8 +886,21 @@ std::vector<Tecla> EditorLineas::teclasComunes()
     return t;
 }
 
+void EditorLineas::cambioDeFoco(QObject* watched, bool entra)
+{
+    if (sueltas_) return;
+    for (const PiezaLinea& p : d_.linea)
+        if (p.widget && p.widget == watched) actoDeFoco(entra ? p.alEntrar : p.alSalir);
+}
+
+void EditorLineas::actoDeFoco(const std::function<void()>& acto)
+{
+    if (acto && LineaEditando()) acto();
+}
+
 bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) cambioDeFoco(watched, e->type() == QEvent::FocusIn);
     if (e->type() != QEvent::KeyPress) return TFormBase::eventFilter(watched, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (d_.teclasVentanaPrimero) return teclaDeVentana(watched, k);

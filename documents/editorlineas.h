@@ -255,6 +255,10 @@ private:
     std::vector<Tecla> teclasAviso();
     // A key of the window with `teclasVentanaPrimero`: true when a row took it.
     bool teclaDeVentana(QObject* watched, QKeyEvent* k);
+    // The focus entering (`entra`) or leaving a widget piece: its own act.
+    void cambioDeFoco(QObject* watched, bool entra);
+    // A piece's act as the focus enters or leaves it, while a line is typed.
+    void actoDeFoco(const std::function<void()>& acto);
     // The name of the line box of role `rol` ("" when there is none).
     const char* nombreDe(RolLinea rol) const;
 
@@ -280,7 +284,8 @@ private:
     datamodel::forms::TFBusca1* busca_ = nullptr;
     bool open_ = false;
     bool closed_ = false;
-    bool visto_ = false;  // shown once (primeraVista)
+    bool visto_ = false;    // shown once (primeraVista)
+    bool sueltas_ = false;  // the boxes have let go of the form (desconectarCajas)
 };
 
 }  // namespace documents::forms

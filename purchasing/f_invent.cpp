@@ -24,7 +24,6 @@ using documents::forms::RolLinea;
 using documents::forms::TeclaActo;
 using masters::Menu;
 using platform::qt::MD;
-using TCDBEdit = datamodel::forms::TCDBEdit;
 
 namespace {
 
@@ -70,7 +69,8 @@ DescripcionEditor Tf_inventario::describir()
          .rol = RolLinea::Otra,
          .campo = "EXISTENCIA",
          .ancho = 70,
-         .preparar = documents::forms::CajaCantidad}};
+         .preparar = documents::forms::CajaCantidad,
+         .alSalir = [this] { salirExistencia(); }}};
     d.columnas = std::move(columnas);
     d.barra = {"StatusIzquierda", "StatusDerecha"};
     // The position in the status bar, with a blank after it.
@@ -112,7 +112,6 @@ DescripcionEditor Tf_inventario::describir()
 Tf_inventario::Tf_inventario(QWidget* parent) : EditorLineas(describir(), parent)
 {
     construir();
-    connect(caja("EXISTENCIA"), &TCDBEdit::exit, this, [this] { salirExistencia(); });
     dimensionar(800, 560);
 }
 
@@ -150,11 +149,11 @@ void Tf_inventario::nuevoArticulo()
     linea(RolLinea::Referencia)->setFocus();
 }
 
-// Leaving the count: the next row is started, which stores the one just counted (a row
-// left untouched is not stored), and the focus goes back to the reference.
+// Leaving the count while a row is typed: the next row is started, which stores the one
+// just counted (a row left untouched is not stored), and the focus goes back to the reference.
 void Tf_inventario::salirExistencia()
 {
-    if (!Editando() || !enFormulario() || avisoReferencia()->isVisible()) return;
+    if (!enFormulario() || avisoReferencia()->isVisible()) return;
     if (platform::guarded([&] { TB_TEMP.Append(); })) enfocar(linea(RolLinea::Referencia));
 }
 

@@ -55,9 +55,10 @@ QLineEdit* suelta(const char* nombre, int largo)
     return e;
 }
 
-// A piece of the line panel: the article on the first row, its costs and prices on the second.
+// A piece of the line panel: the article on the first row, its costs and prices on the second;
+// the form's acts as the focus enters and leaves it.
 PiezaLinea pieza(const char* nombre, RolLinea rol, QWidget* widget, const char* titulo, int fila, int columna,
-                 int ancho = 90, int columnas = 1)
+                 std::function<void()> alEntrar = {}, std::function<void()> alSalir = {}, int ancho = 90, int columnas = 1)
 {
     PiezaLinea p{nombre, rol, widget ? nullptr : nombre, ancho};
     p.widget = widget;
@@ -65,6 +66,8 @@ PiezaLinea pieza(const char* nombre, RolLinea rol, QWidget* widget, const char* 
     p.fila = fila;
     p.columna = columna;
     p.columnas = columnas;
+    p.alEntrar = std::move(alEntrar);
+    p.alSalir = std::move(alSalir);
     return p;
 }
 
@@ -74,6 +77,7 @@ documents::forms::DescripcionEditor TF_Compras::describir()
 {
     datamodel::TDM_TABLAS& dm = tablas();
     using Caja = PiezaCabecera::Tipo;
+    QLineEdit* valor = suelta("VALOR", 1);
     QLineEdit* dto = suelta("DTO", 7);
     new masters::forms::TFiltroImporte(dto, true);
     QLineEdit* margenO = suelta("margen_o", 3);
@@ -81,6 +85,12 @@ documents::forms::DescripcionEditor TF_Compras::describir()
     margenO->setFocusPolicy(Qt::NoFocus);
     QLineEdit* margenF = suelta("margen_f", 3);
     new masters::forms::TFiltroTeclas(margenF, QStringLiteral("0123456789-"));
+    // A price keeps its twin as it is left (purchasing/lineacompra.h).
+    const auto precio = [this](std::size_t i, const char* titulo, int columna) {
+        return pieza(
+            CampoPrecio(kPreciosCompra[i]), RolLinea::Otra, nullptr, titulo, 2, columna, [this, i] { entrarCajaPrecio(i); },
+            [this, i] { salirCajaPrecio(i); });
+    };
     documents::forms::DescripcionEditor d{
         &dm.TB_COMPRAS_CAB,
         &dm.TB_COMPRAS_DET,
@@ -129,15 +139,17 @@ documents::forms::DescripcionEditor TF_Compras::describir()
         "N_ALBARAN",
         "PROVEEDOR",
         {pieza("CANTIDAD", RolLinea::Cantidad, nullptr, "Uds.", 0, 0),
-         pieza("REFERENCIA", RolLinea::Referencia, nullptr, "Referencia", 0, 1),
-         pieza("DESCRIPCIO", RolLinea::Descripcion, nullptr, "Artículo", 0, 2, 0, 4),
-         pieza("VALOR", RolLinea::Otra, suelta("VALOR", 1), "Valor", 0, 6, 24),
-         pieza("COSTO_EU", RolLinea::Otra, nullptr, "Costo", 2, 0),
-         pieza("COSTOI_EU", RolLinea::Otra, nullptr, "Costo + Imp.", 2, 1),
-         pieza("DTO", RolLinea::Otra, dto, "% Dto.", 2, 2), pieza("margen_o", RolLinea::Otra, margenO, "% Beneficio", 2, 3),
-         pieza("margen_f", RolLinea::Otra, margenF, "% Beneficio", 2, 4),
-         pieza("VENTAF_EU", RolLinea::Otra, nullptr, "PVP", 2, 5),
-         pieza("VENTAFI_EU", RolLinea::Otra, nullptr, "PVP + Imp.", 2, 6)},
+         pieza("REFERENCIA", RolLinea::Referencia, nullptr, "Referencia", 0, 1, {}, [this] { salirReferencia(); }),
+         pieza("DESCRIPCIO", RolLinea::Descripcion, nullptr, "Artículo", 0, 2, {}, {}, 0, 4),
+         pieza(
+             "VALOR", RolLinea::Otra, valor, "Valor", 0, 6, [valor] { valor->setText(QStringLiteral("S")); },
+             [this] { salirValor(); }, 24),
+         precio(0, "Costo", 0), precio(1, "Costo + Imp.", 1),
+         pieza(
+             "DTO", RolLinea::Otra, dto, "% Dto.", 2, 2, [dto] { dto->clear(); }, [this] { salirDto(); }),
+         pieza("margen_o", RolLinea::Otra, margenO, "% Beneficio", 2, 3),
+         pieza("margen_f", RolLinea::Otra, margenF, "% Beneficio", 2, 4, {}, [this] { salirMargen(); }), precio(2, "PVP", 5),
+         precio(3, "PVP + Imp.", 6)},
         "DBGrid1",
         {{"CANTIDAD", QStringLiteral("Uds."), 50},
          {"REFERENCIA", QStringLiteral("Referencia"), 100},
@@ -287,19 +299,7 @@ TF_Compras::TF_Compras(QWidget* parent) : EditorDocumento(describir(), parent)
     });
     connect(N_ALBARAN, &TCDBEdit::exit, this, [this] { salirNumero(); });
     connect(PROVEEDOR, &TCDBEdit::exit, this, [this] { salirProveedor(); });
-    connect(REFERENCIA, &TCDBEdit::exit, this, [this] {
-        if (QApplication::focusWidget() != CANTIDAD) salirReferencia();
-    });
-    for (std::size_t i = 0; i < kPreciosCompra.size(); ++i) {
-        TCDBEdit* c = caja(CampoPrecio(kPreciosCompra[i]));
-        new masters::forms::TFiltroImporte(c, true);
-        connect(c, &TCDBEdit::enter, this, [this, i] { entrarCajaPrecio(i); });
-        connect(c, &TCDBEdit::exit, this, [this, i] { salirCajaPrecio(i); });
-    }
-    // A cost with no article before it: the reference first.
-    connect(caja("COSTO_EU"), &TCDBEdit::enter, this, [this] {
-        if (LineaEditando() && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
-    });
+    for (PrecioCompra p : kPreciosCompra) new masters::forms::TFiltroImporte(caja(CampoPrecio(p)), true);
     modoConsulta();
     mostrarCabecera();
 }

@@ -88,6 +88,7 @@ private:
     void llenarLinea(bool conPrecios);
     void mostrarProveedores(bool limpiar);
     bool teclaValor(const QKeyEvent& k);
+    // Leaving VALOR, DTO and the margin (the line pieces' acts, run while a line is typed).
     void salirValor();
     void salirDto();
     void salirMargen();
@@ -99,7 +100,8 @@ private:
     void abrirPagos();
     void calculadora(QLineEdit* caja);
 
-    // The four price boxes (purchasing/lineacompra.h), in kPreciosCompra order.
+    // The four price boxes (purchasing/lineacompra.h), in kPreciosCompra order, entered and
+    // left while a line is typed.
     void entrarCajaPrecio(std::size_t i);
     void salirCajaPrecio(std::size_t i);
 

@@ -3,6 +3,7 @@
 // posted or dropped.
 #include "purchasing/fcompras.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,9 +31,10 @@ using namespace compra;
 
 // --- Line entry --------------------------------------------------------------------------
 
+// Back to the quantity (Left, Up) the reference is not left.
 void TF_Compras::salirReferencia()
 {
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (ocupado_ || !LineaEditando() || !enVentana() || QApplication::focusWidget() == CANTIDAD) return;
     if (avisoReferencia()->isVisible()) {
         enfocar(REFERENCIA);
         return;
@@ -122,21 +124,21 @@ bool TF_Compras::teclaValor(const QKeyEvent& k)
 
 void TF_Compras::salirValor()
 {
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (ocupado_ || !enVentana()) return;
     if (VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) pasarLinea(true);
 }
 
 // A changed sale price sets the margin shown, and the last box passes the line whatever it
-// held.
+// held. A cost with no article before it: the reference first.
 void TF_Compras::entrarCajaPrecio(std::size_t i)
 {
-    if (LineaEditando())
-        platform::guarded([&] { ValorEntrada[i] = Money::fromDouble(D(det_, CampoPrecio(kPreciosCompra[i]))); });
+    platform::guarded([&] { ValorEntrada[i] = Money::fromDouble(D(det_, CampoPrecio(kPreciosCompra[i]))); });
+    if (i == 0 && REFERENCIA->text().trimmed().isEmpty()) enfocar(REFERENCIA);
 }
 
 void TF_Compras::salirCajaPrecio(std::size_t i)
 {
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (ocupado_ || !enVentana()) return;
     const PrecioCompra p = kPreciosCompra[i];
     bool pareja = false;
     platform::guarded([&] { pareja = SeguirPareja(det_, p, ValorEntrada[i]); });
@@ -146,7 +148,7 @@ void TF_Compras::salirCajaPrecio(std::size_t i)
 
 void TF_Compras::salirDto()
 {
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
+    if (ocupado_ || !enVentana()) return;
     if (DTO->text().trimmed().isEmpty()) DTO->setText(QStringLiteral("0"));
     const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
     if (!dto) {
@@ -159,17 +161,15 @@ void TF_Compras::salirDto()
 
 void TF_Compras::salirMargen()
 {
-    if (ocupado_ || !LineaEditando() || !enVentana()) return;
-    const std::optional<long long> margen = LeerMargen(margen_f->text().toStdString());
-    if (!margen) {
+    if (ocupado_ || !enVentana()) return;
+    const MargenTecleado m = MargenAlSalir(margen_f->text().toStdString(), margen_o->text().toStdString(),
+                                           DTO->text().toStdString());
+    if (!m.valido) {
         MD()->Inform(QStringLiteral("Beneficio no válido :\rEl % de beneficio debe ser un número entero."));
         enfocar(margen_f);
         return;
     }
-    const std::optional<Money> dto = LeerPorcentaje(DTO->text().toStdString());
-    const bool conDto = dto && dto->raw() != 0;
-    if (!conDto && (*margen == 0 || margen_f->text().trimmed() == margen_o->text().trimmed())) return;
-    platform::guarded([&] { VentaConMargen(det_, *margen); });
+    if (m.aplicar) platform::guarded([&] { VentaConMargen(det_, *m.aplicar); });
 }
 
 void TF_Compras::trasLinea()

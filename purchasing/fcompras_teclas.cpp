@@ -168,18 +168,9 @@ void TF_Compras::finEntrada()
     });
 }
 
-// VALOR, DTO and the margin work on entering and leaving; the keys are the table's.
+// VALOR takes its keys before the table does.
 bool TF_Compras::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && LineaEditando()) {
-        if (watched == VALOR) VALOR->setText(QStringLiteral("S"));
-        if (watched == DTO) DTO->clear();
-    }
-    if (e->type() == QEvent::FocusOut && LineaEditando()) {
-        if (watched == VALOR) salirValor();
-        if (watched == DTO) salirDto();
-        if (watched == margen_f) salirMargen();
-    }
     if (e->type() == QEvent::KeyPress && watched == VALOR && teclaValor(*static_cast<QKeyEvent*>(e))) return true;
     return EditorDocumento::eventFilter(watched, e);
 }

@@ -19,6 +19,15 @@ Money leer(engine::TDvDbf& linea, const char* campo) { return Money::fromDouble(
 void poner(engine::TDvDbf& linea, const char* campo, Money valor) { linea.FieldByName(campo).SetAsFloat(valor.toDouble()); }
 long long tipoIva(engine::TDvDbf& linea) { return leer(linea, "IVA").raw() / 10000; }
 
+// A box's text without the blanks around it.
+std::string recortado(const std::string& texto)
+{
+    const char* const blancos = " \t\n\r\v\f";
+    const std::size_t desde = texto.find_first_not_of(blancos);
+    if (desde == std::string::npos) return {};
+    return texto.substr(desde, texto.find_last_not_of(blancos) - desde + 1);
+}
+
 // Each price's twin, and whether the twin takes the tax added (net -> with tax) or out.
 struct Pareja {
     PrecioCompra gemelo;
@@ -87,6 +96,16 @@ void VentaConMargen(engine::TDvDbf& linea, long long margen)
     const Money venta = masters::ConImpuesto(leer(linea, "COSTO_EU"), Money::fromRaw(margen * 10000));
     poner(linea, "VENTAF_EU", venta);
     poner(linea, "VENTAFI_EU", masters::ConImpuesto(venta, masters::TasaIva(tipoIva(linea))));
+}
+
+MargenTecleado MargenAlSalir(const std::string& tecleado, const std::string& mostrado, const std::string& dto)
+{
+    const std::optional<long long> margen = LeerMargen(tecleado);
+    if (!margen) return {};
+    const std::optional<Money> descuento = LeerPorcentaje(dto);
+    const bool conDto = descuento && descuento->raw() != 0;
+    if (!conDto && (*margen == 0 || recortado(tecleado) == recortado(mostrado))) return {.valido = true};
+    return {.valido = true, .aplicar = margen};
 }
 
 long long MargenDeLinea(engine::TDvDbf& linea) { return MargenLinea(leer(linea, "COSTO_EU"), leer(linea, "VENTAF_EU")); }

@@ -5,6 +5,7 @@
 // supplier slots shown beside it. The data module's purchase-line rules check and store the
 // line when it is posted; these show the user the line before that.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/core/money.h"
@@ -40,6 +41,16 @@ void DescontarCosto(engine::TDvDbf& linea, platform::Money dto);
 
 // Both sale prices from a whole margin percent over the net cost.
 void VentaConMargen(engine::TDvDbf& linea, long long margen);
+
+// The margin box left with `tecleado` in it: not a whole number, refused; otherwise the margin
+// the sale prices follow (VentaConMargen) when a discount was taken off the cost (`dto`, the
+// discount box's percent, other than 0) or when it is not 0 and differs from `mostrado`, the
+// line's own margin as it was shown; else the prices stay.
+struct MargenTecleado {
+    bool valido = false;
+    std::optional<long long> aplicar;
+};
+MargenTecleado MargenAlSalir(const std::string& tecleado, const std::string& mostrado, const std::string& dto);
 
 // The line's margin of its net sale price over its net cost (purchasing/preciocompra.h).
 long long MargenDeLinea(engine::TDvDbf& linea);

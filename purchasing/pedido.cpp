@@ -115,8 +115,6 @@ Tf_pedido::Tf_pedido(QWidget* parent) : EditorDocumento(describir(), parent)
     mostrarCabecera();
 }
 
-Tf_pedido::~Tf_pedido() = default;
-
 void Tf_pedido::modoConsulta() { cerrarNotas(); }
 
 void Tf_pedido::modoEdicion() { cerrarNotas(); }

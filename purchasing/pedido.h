@@ -20,7 +20,6 @@ class Tf_pedido : public documents::forms::EditorDocumento {
     Q_OBJECT
 public:
     explicit Tf_pedido(QWidget* parent = nullptr);
-    ~Tf_pedido() override;
 
     QString ModoPedido() const { return modeText(mode()); }
 
