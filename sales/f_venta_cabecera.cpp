@@ -97,13 +97,7 @@ void TfVenta::OPERADOREnter()
 void TfVenta::OPERADORExit()
 {
     if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
-    platform::Field& op = cab_.FieldByName("OPERADOR");
-    if (op.AsInteger() > 20) {
-        MD()->MessageDlg(kOperadorIncorrecto, platform::qt::mtWarning, platform::qt::mbOK);
-        op.SetAsInteger(0);
-        operador_->setFocus();
-        return;
-    }
+    if (numeroRehusado("OPERADOR", 20, kOperadorIncorrecto, platform::qt::mtWarning, false)) return;
     if (tipo_.conCliente) {
         cliente_->setFocus();
         return;
