@@ -52,8 +52,6 @@ void TfVenta::CrearPartes()
         connect(b, &QPushButton::clicked, this, [accion] { platform::guarded(accion); });
     };
     al(btnBascula_, [this] { btn_basculaClick(); });
-    al(boton("btn_cajon"), [this] { dispositivos_->AbrirCajon(); });
-    al(boton("Btn_Imprimir_tr"), [this] { tickets_->ImprimirRegalo(); });
     al(boton("Btn_Imprimir_t"), [this] { tickets_->Imprimir(); });
     al(boton("btn_dev"), [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
 }
