@@ -4,8 +4,8 @@
 // sales browse, so that the payment-only change, whose bar stays in sight, takes none of them.
 #include "engine/dvcommon.h"
 #include "engine/reclocks.h"
-#include "tests/support/escalatiempo.h"
 #include "tests/sales/tienda.h"
+#include "tests/support/escalatiempo.h"
 
 using namespace salestest;
 
@@ -31,9 +31,8 @@ std::pair<std::string, std::string> RegionDeRegistro(const std::string& ruta, in
 // The buttons shown only while sales are browsed.
 std::vector<QPushButton*> DeConsulta(TfVenta& v)
 {
-    return {pv::btnNueva(v),  pv::btnBorrar(v),     pv::btnModificar(v), pv::btnCliente(v),
-            pv::btnRegalo(v), pv::btnTicket(v),     pv::btnBuscarVenta(v), pv::btnDocumento(v),
-            pv::btnVale(v),   pv::btnCopia(v)};
+    return {pv::btnNueva(v),  pv::btnBorrar(v),      pv::btnModificar(v), pv::btnCliente(v), pv::btnRegalo(v),
+            pv::btnTicket(v), pv::btnBuscarVenta(v), pv::btnDocumento(v), pv::btnVale(v),    pv::btnCopia(v)};
 }
 
 // The names of those of them that are hidden, or of those shown.
