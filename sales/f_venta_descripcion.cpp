@@ -106,9 +106,9 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.noCerrar = tipo.cierreRechazado;
     // The key bar, each button's name, caption and hint in the bar's order of creation; true:
     // a key of browsing only, hidden while a sale is entered; then the screen's act of its
-    // click (the rest of the sale's parts are wired with the parts, f_venta_partes.cpp), and
-    // the key that runs it as a click would (`navegando`). Any other key is the screen's own
-    // row (f_venta_teclas.cpp).
+    // click (a part's act guarded only, not as a handler of the screen) and the key that runs
+    // it as a click would (`navegando`). Any other key is the screen's own row
+    // (f_venta_teclas.cpp).
     constexpr AccionBoton otra = AccionBoton::Otra;
     d.botones = {
         {"btn_insertar", QStringLiteral("F2"), otra, QStringLiteral("Añadir un registro a la tabla actual"), true,
@@ -124,12 +124,12 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
         {"Btn_Imprimir_tr", QStringLiteral("F8"), otra, tipo.ayudaRegalo, true,
          [v] { platform::guarded([v] { v->tickets_->ImprimirRegalo(); }); }, false, Qt::Key_F8},
         {"Btn_Imprimir_t", QStringLiteral("F9"), otra, QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"),
-         true},
+         true, [v] { platform::guarded([v] { v->tickets_->Imprimir(); }); }},
         {"Btn_Busca", QStringLiteral("F10"), otra, QString(), true, Guardado(v, &TfVenta::Btn_BuscaClick)},
         {"Btn_Imprimir_A", QStringLiteral("F11"), otra, QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"),
          true, Guardado(v, [](TfVenta& t) { t.documentos_->Imprimir(); })},
         {"btn_dev", QStringLiteral("Dev."), otra, QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"),
-         true},
+         true, [v] { platform::guarded([v] { v->vales_->Invertido([v] { v->tickets_->Imprimir(); }); }); }},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn. Its button,
         // as its keys, only while browsing.
@@ -168,8 +168,8 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
                           .juntoACaja = false};
     };
     d.linea = {
-        // Its click is wired with the counter devices (f_venta_partes.cpp).
-        boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"), {}),
+        boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"),
+              [v] { platform::guarded([v] { v->btn_basculaClick(); }); }),
         caja("CDBEdit1", RolLinea::Cantidad, "CANTIDAD"),
         caja("CDBEdit2", RolLinea::Referencia, "REFERENCIA"),
         boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar, Guardado(v, &TfVenta::BotonBuscarReferencia)),
