@@ -124,9 +124,11 @@ protected:
     // master's; otherwise its `desconocido` said, the code set to 0 and the focus back in the
     // box, selected, or once the leave is over (`alSalir`).
     bool codigoRehusado(const char* nombreCaja, bool alSalir = false);
-    // Leaving a header number box named as its field (an operator): false when the number is
-    // at most `limite`; otherwise `mensaje` said as `tipo`, the number set to 0 and the focus
-    // back in the box, its text selected (`seleccionada`) or as it stands.
+    // A header number box named as its field refused (an operator, a client): `mensaje` said
+    // as `tipo`, the number set to 0 and the focus back in the box, its text selected
+    // (`seleccionada`) or as it stands.
+    void rehusarNumero(const char* nombreCaja, const QString& mensaje, platform::qt::TMsgDlgType tipo, bool seleccionada);
+    // Leaving such a box: false when the number is at most `limite`; otherwise it is refused.
     bool numeroRehusado(const char* nombreCaja, std::int64_t limite, const QString& mensaje, platform::qt::TMsgDlgType tipo,
                         bool seleccionada);
     // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in

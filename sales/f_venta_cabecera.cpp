@@ -136,9 +136,7 @@ void TfVenta::CLIENTEExit()
 {
     if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
     if (!documento().codigoConocido("CLIENTE", "D_NOMBRE")) {
-        MD()->MessageDlg(kClienteNoEncontrado, platform::qt::mtWarning, platform::qt::mbOK);
-        cab_.FieldByName("CLIENTE").SetAsInteger(0);
-        cliente_->setFocus();
+        rehusarNumero("CLIENTE", kClienteNoEncontrado, platform::qt::mtWarning, false);
         return;
     }
     // Client 0 with no name is a delivery note without a client.
