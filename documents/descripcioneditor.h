@@ -242,6 +242,10 @@ struct DescripcionEditor {
     bool teclasVentanaPrimero = false;
     // Those acts read Ctrl+Shift+F1..F12 as Ctrl+Alt+Fn (Modificadores).
     bool ctrlMayusComoCtrlAlt = false;
+    // The buttons' keys (BotonBarra::tecla) act as a click would: only while their button is
+    // shown, and a button of browsing's (soloConsultando) only while this answers true (the
+    // document browses). None: each act checks whether it may, shown or not.
+    std::function<bool()> navegando;
     // The header's code boxes and their searches.
     std::vector<CodigoCabecera> codigos;
     // The refusal to close while a document is typed shown as a notice, not as a warning.

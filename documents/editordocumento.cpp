@@ -478,6 +478,25 @@ bool EditorDocumento::codigoRehusado(const char* nombreCaja, bool alSalir)
     return true;
 }
 
+void EditorDocumento::rehusarNumero(const char* nombreCaja, const QString& mensaje, platform::qt::TMsgDlgType tipo,
+                                    bool seleccionada)
+{
+    MD()->MessageDlg(mensaje, tipo, platform::qt::mbOK);
+    platform::guarded([&] { cab_.FieldByName(nombreCaja).SetAsInteger(0); });
+    if (seleccionada) seleccionar(caja(nombreCaja));
+    else caja(nombreCaja)->setFocus();
+}
+
+bool EditorDocumento::numeroRehusado(const char* nombreCaja, std::int64_t limite, const QString& mensaje,
+                                     platform::qt::TMsgDlgType tipo, bool seleccionada)
+{
+    std::int64_t numero = 0;
+    platform::guarded([&] { numero = cab_.FieldByName(nombreCaja).AsInteger(); });
+    if (numero <= limite) return false;
+    rehusarNumero(nombreCaja, mensaje, tipo, seleccionada);
+    return true;
+}
+
 bool EditorDocumento::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick)

@@ -16,6 +16,7 @@
 // by another desktop is not deleted ("... esta siendo editado por otro usuario."); a refused
 // delete says the engine's reason.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@
 #include "documents/descripcioneditor.h"
 #include "documents/editorlineas.h"
 #include "platform/core/datalink.h"
+#include "platform/qt/messagebox.h"
 
 class QDate;
 class QGridLayout;
@@ -122,6 +124,13 @@ protected:
     // master's; otherwise its `desconocido` said, the code set to 0 and the focus back in the
     // box, selected, or once the leave is over (`alSalir`).
     bool codigoRehusado(const char* nombreCaja, bool alSalir = false);
+    // A header number box named as its field refused (an operator, a client): `mensaje` said
+    // as `tipo`, the number set to 0 and the focus back in the box, its text selected
+    // (`seleccionada`) or as it stands.
+    void rehusarNumero(const char* nombreCaja, const QString& mensaje, platform::qt::TMsgDlgType tipo, bool seleccionada);
+    // Leaving such a box: false when the number is at most `limite`; otherwise it is refused.
+    bool numeroRehusado(const char* nombreCaja, std::int64_t limite, const QString& mensaje, platform::qt::TMsgDlgType tipo,
+                        bool seleccionada);
     // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
     // edit, or the header stored (given up when refused) and the panel hidden. True when it
     // was hidden.

@@ -199,7 +199,7 @@ void EditorLineas::crearBotones()
             break;
         case AccionBoton::Otra: break;
         }
-        if (acto && b.tecla) teclasVentana_.agregar(TeclaVentana(b.tecla, acto));
+        if (acto && b.tecla) teclasVentana_.agregar(TeclaVentana(b.tecla, teclaDeBoton(b, p, acto)));
         if (acto) connect(p, &QPushButton::clicked, this, std::move(acto));
     }
     if (!d_.botonesASuMedida) {
@@ -209,6 +209,15 @@ void EditorLineas::crearBotones()
     filaBotones_ = new QHBoxLayout;
     for (QPushButton* b : fila) filaBotones_->addWidget(b);
     filaBotones_->addStretch(1);
+}
+
+std::function<void()> EditorLineas::teclaDeBoton(const BotonBarra& b, const QPushButton* p, std::function<void()> acto) const
+{
+    if (!d_.navegando) return acto;
+    std::function<bool()> navegando = b.soloConsultando ? d_.navegando : nullptr;
+    return [p, acto = std::move(acto), navegando = std::move(navegando)] {
+        if (!p->isHidden() && (!navegando || navegando())) acto();
+    };
 }
 
 void EditorLineas::crearLinea()

@@ -242,6 +242,9 @@ protected:
 
 private:
     void crearBotones();
+    // The act button `b` (`p`) runs by its key: as a click would with the description's
+    // `navegando`, otherwise `acto` itself.
+    std::function<void()> teclaDeBoton(const BotonBarra& b, const QPushButton* p, std::function<void()> acto) const;
     void crearLinea();
     void conectar();
     // The line boxes' acts (entering the reference, the quantity, the description and price).

@@ -241,15 +241,8 @@ void Tf_ppto::finEntrada()
 
 void Tf_ppto::SalirOperador()
 {
-    if (!CabeceraEditando()) return;
-    std::int64_t operador = 0;
-    platform::guarded([&] { operador = cab_.FieldByName("OPERADOR").AsInteger(); });
-    if (operador > 10) {
-        MD()->Error(palabras_.operadorIncorrecto);
-        platform::guarded([&] { cab_.FieldByName("OPERADOR").SetAsInteger(0); });
-        seleccionar(caja("OPERADOR"));
+    if (!CabeceraEditando() || numeroRehusado("OPERADOR", 10, palabras_.operadorIncorrecto, platform::qt::mtError, true))
         return;
-    }
     seleccionar(caja("CLIENTE"));
 }
 

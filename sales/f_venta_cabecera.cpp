@@ -97,13 +97,7 @@ void TfVenta::OPERADOREnter()
 void TfVenta::OPERADORExit()
 {
     if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
-    platform::Field& op = cab_.FieldByName("OPERADOR");
-    if (op.AsInteger() > 20) {
-        MD()->MessageDlg(kOperadorIncorrecto, platform::qt::mtWarning, platform::qt::mbOK);
-        op.SetAsInteger(0);
-        operador_->setFocus();
-        return;
-    }
+    if (numeroRehusado("OPERADOR", 20, kOperadorIncorrecto, platform::qt::mtWarning, false)) return;
     if (tipo_.conCliente) {
         cliente_->setFocus();
         return;
@@ -142,9 +136,7 @@ void TfVenta::CLIENTEExit()
 {
     if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
     if (!documento().codigoConocido("CLIENTE", "D_NOMBRE")) {
-        MD()->MessageDlg(kClienteNoEncontrado, platform::qt::mtWarning, platform::qt::mbOK);
-        cab_.FieldByName("CLIENTE").SetAsInteger(0);
-        cliente_->setFocus();
+        rehusarNumero("CLIENTE", kClienteNoEncontrado, platform::qt::mtWarning, false);
         return;
     }
     // Client 0 with no name is a delivery note without a client.

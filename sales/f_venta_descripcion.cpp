@@ -112,26 +112,30 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     };
     // The key bar, each button's name, caption and hint in the bar's order of creation; true:
     // a key of browsing only, hidden while a sale is entered; then the screen's act of its
-    // click (the keys of the sale's parts are wired with the parts, f_venta_partes.cpp). A key
-    // is the screen's own row (f_venta_teclas.cpp).
+    // click (a part's act guarded only, not as a handler of the screen) and the key that runs
+    // it as a click would (`navegando`). Any other key is the screen's own row
+    // (f_venta_teclas.cpp).
     constexpr AccionBoton otra = AccionBoton::Otra;
     d.botones = {
         {"btn_insertar", QStringLiteral("F2"), otra, QStringLiteral("Añadir un registro a la tabla actual"), true,
-         Guardado(v, &TfVenta::btn_insertarClick)},
-        {"Btn_borrar", QStringLiteral("F3"), otra, QString(), true, Guardado(v, &TfVenta::Btn_borrarClick)},
-        {"Btn_modificar", QStringLiteral("F4"), otra, QString(), true, Guardado(v, &TfVenta::Btn_modificarClick)},
+         Guardado(v, &TfVenta::btn_insertarClick), false, Qt::Key_F2},
+        {"Btn_borrar", QStringLiteral("F3"), otra, QString(), true, Guardado(v, &TfVenta::Btn_borrarClick), false,
+         Qt::Key_F3},
+        {"Btn_modificar", QStringLiteral("F4"), otra, QString(), true, Guardado(v, &TfVenta::Btn_modificarClick), false,
+         Qt::Key_F4},
         {"btn_cliente", QStringLiteral("F5"), otra, QStringLiteral("Registrar un nuevo cliente en la base de datos"), true,
-         Guardado(v, &TfVenta::btn_clienteClick)},
+         Guardado(v, &TfVenta::btn_clienteClick), false, Qt::Key_F5},
         {"btn_factura", QStringLiteral("F6"), otra, QStringLiteral("Facturar el Albarán/Ticket actual"), true,
          Guardado(v, [](TfVenta& t) { t.facturacion_->Facturar(); })},
-        {"Btn_Imprimir_tr", QStringLiteral("F8"), otra, tipo.ayudaRegalo, true},
+        {"Btn_Imprimir_tr", QStringLiteral("F8"), otra, tipo.ayudaRegalo, true,
+         [v] { platform::guarded([v] { v->tickets_->ImprimirRegalo(); }); }, false, Qt::Key_F8},
         {"Btn_Imprimir_t", QStringLiteral("F9"), otra, QStringLiteral("Consulta Impresa (Ticket) de la Operación actual"),
-         true},
+         true, [v] { platform::guarded([v] { v->tickets_->Imprimir(); }); }},
         {"Btn_Busca", QStringLiteral("F10"), otra, QString(), true, Guardado(v, &TfVenta::Btn_BuscaClick)},
         {"Btn_Imprimir_A", QStringLiteral("F11"), otra, QStringLiteral("Consulta Impresa (Albarán) de la Operación actual"),
          true, Guardado(v, [](TfVenta& t) { t.documentos_->Imprimir(); })},
         {"btn_dev", QStringLiteral("Dev."), otra, QStringLiteral("Consulta Impresa (Devolución) de la Operación actual"),
-         true},
+         true, [v] { platform::guarded([v] { v->vales_->Invertido([v] { v->tickets_->Imprimir(); }); }); }},
         // The ticket copy's keys: Ctrl+Alt+Fn does not reach a program on a Linux desktop (it
         // switches consoles), so the cash screen's also answer to Ctrl+Shift+Fn. Its button,
         // as its keys, only while browsing.
@@ -142,7 +146,8 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
                   })},
         {"btn_articulos", QStringLiteral("F7"), otra, QStringLiteral("Busqueda de Precios en el fichero de Artículos"),
          false, Guardado(v, &TfVenta::btn_articulosClick)},
-        {"btn_cajon", QStringLiteral("F12"), otra, QStringLiteral("Apertura del Cajon portamonedas")},
+        {"btn_cajon", QStringLiteral("F12"), otra, QStringLiteral("Apertura del Cajon portamonedas"), false,
+         [v] { platform::guarded([v] { v->dispositivos_->AbrirCajon(); }); }, false, Qt::Key_F12},
         {"btn_salir", QStringLiteral("Esc"), otra, QString(), false, Guardado(v, &TfVenta::onLeave)},
         {"Btn_inicio", QStringLiteral("|<"), otra, QString(), false, Guardado(v, [](TfVenta& t) { t.Mover(Qt::Key_Home); })},
         {"Btn_anterior", QStringLiteral("<"), otra, QString(), false,
@@ -169,8 +174,8 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
                           .juntoACaja = false};
     };
     d.linea = {
-        // Its click is wired with the counter devices (f_venta_partes.cpp).
-        boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"), {}),
+        boton("btn_bascula", QStringLiteral(" F9"), QStringLiteral("Activación de la Báscula de Pesaje"),
+              [v] { platform::guarded([v] { v->btn_basculaClick(); }); }),
         caja("CDBEdit1", RolLinea::Cantidad, "CANTIDAD"),
         caja("CDBEdit2", RolLinea::Referencia, "REFERENCIA"),
         boton(tipo.botonBuscar, QStringLiteral("F10"), tipo.ayudaBuscar, Guardado(v, &TfVenta::BotonBuscarReferencia)),
@@ -200,6 +205,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.ganchos.filtrarLineas = [v] { v->FiltroDetalles(); };
     d.sinTeclasComunes = true;  // the screen's keys are its own tables
     d.teclasVentanaPrimero = true;
+    d.navegando = [v] { return v->Navegando(); };
     d.ctrlMayusComoCtrlAlt = true;
     return d;
 }

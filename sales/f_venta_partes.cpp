@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "datamodel/cdbedit.h"
 #include "datamodel/udatos.h"
@@ -47,15 +46,6 @@ void TfVenta::CrearPartes()
         Manejando m(enManejador_);
         platform::guarded([&] { PesoRecibido(cantidad, linea); });
     });
-
-    auto al = [this](QPushButton* b, const std::function<void()>& accion) {
-        connect(b, &QPushButton::clicked, this, [accion] { platform::guarded(accion); });
-    };
-    al(btnBascula_, [this] { btn_basculaClick(); });
-    al(boton("btn_cajon"), [this] { dispositivos_->AbrirCajon(); });
-    al(boton("Btn_Imprimir_tr"), [this] { tickets_->ImprimirRegalo(); });
-    al(boton("Btn_Imprimir_t"), [this] { tickets_->Imprimir(); });
-    al(boton("btn_dev"), [this] { vales_->Invertido([this] { tickets_->Imprimir(); }); });
 }
 
 // --- The payment panel ---------------------------------------------------------------

@@ -76,14 +76,6 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
         t.push_back(TeclaVentana(k, [this, k] {
             if (LineasQuietas()) Mover(k);
         }));
-    // A key of the top bar acts while its button is there.
-    auto deBoton = [&](int k, const char* nombre, bool soloNavegando, std::function<void()> acto) {
-        t.push_back(TeclaVentana(k, [this, b = boton(nombre), soloNavegando, acto] {
-            if (!b->isHidden() && (!soloNavegando || Navegando())) acto();
-        }));
-    };
-    deBoton(Qt::Key_F3, "Btn_borrar", true, [this] { Btn_borrarClick(); });
-    deBoton(Qt::Key_F4, "Btn_modificar", true, [this] { Btn_modificarClick(); });
     t.push_back(TeclaVentana(Qt::Key_F7, [this] {
         const Qt::KeyboardModifiers mods = modsEnCurso();
         if (mods == tipo_.teclaFicha) visualizar_art();
@@ -97,8 +89,6 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
                      Btn_BuscaClick();
                      return true;
                  }});
-    deBoton(Qt::Key_F2, "btn_insertar", true, [this] { btn_insertarClick(); });
-    deBoton(Qt::Key_F5, "btn_cliente", true, [this] { btn_clienteClick(); });
     t.push_back({Tecla::kFormulario, Qt::Key_D, Tecla::kCualquiera, [this](QObject*) {
                      if (modsEnCurso() != Qt::ControlModifier) return false;
                      descuento();
@@ -120,8 +110,6 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
         else if (mods == tipo_.teclaCopia && Navegando()) tickets_->ImprimirCopia();
         else if (consulta() && ticket && !boton("Btn_Imprimir_t")->isHidden()) tickets_->Imprimir();
     }));
-    deBoton(Qt::Key_F12, "btn_cajon", false, [this] { dispositivos_->AbrirCajon(); });
-    deBoton(Qt::Key_F8, "Btn_Imprimir_tr", true, [this] { tickets_->ImprimirRegalo(); });
     auto sinModificador = [&](int k, std::function<void()> acto) {
         t.push_back(TeclaVentana(k, [this, acto] {
             if (Navegando() && modsEnCurso() == Qt::NoModifier) acto();
