@@ -2,30 +2,11 @@
 // in the payment panel in edit with nothing shown as finished, and once the other desktop
 // lets go the same finish stores it.
 #include "engine/dvcommon.h"
-#include "engine/reclocks.h"
 #include "tests/sales/cobro.h"
+#include "tests/sales/regionregistro.h"
 #include "tests/support/escalatiempo.h"
 
 using namespace salestest;
-
-namespace {
-
-std::size_t u16(const std::string& b, std::size_t i)
-{
-    return std::size_t(static_cast<unsigned char>(b[i])) | std::size_t(static_cast<unsigned char>(b[i + 1])) << 8;
-}
-
-// The lock region of record `registro` of the table file `ruta`, as "offset length".
-std::pair<std::string, std::string> RegionDeRegistro(const std::string& ruta, int registro)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const auto cabecera = static_cast<std::uint16_t>(u16(b, 8));
-    const auto longitud = static_cast<std::uint16_t>(u16(b, 10));
-    return {std::to_string(engine::RecordLockOffset(cabecera, longitud, registro)), std::to_string(longitud)};
-}
-
-}  // namespace
 
 class FinishLockTest : public QObject {
     Q_OBJECT

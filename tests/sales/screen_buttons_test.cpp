@@ -3,7 +3,7 @@
 // desktop held or a change refused; their keys act only while the button is shown and the
 // sales browse, so that the payment-only change, whose bar stays in sight, takes none of them.
 #include "engine/dvcommon.h"
-#include "engine/reclocks.h"
+#include "tests/sales/regionregistro.h"
 #include "tests/sales/tienda.h"
 #include "tests/support/escalatiempo.h"
 
@@ -12,21 +12,6 @@ using namespace salestest;
 namespace {
 
 const std::vector<Venta> kVentas = {{{{"A", 1}}}, {{{"B", 2}}}, {{{"C", 3}}}};
-
-std::size_t u16(const std::string& b, std::size_t i)
-{
-    return std::size_t(static_cast<unsigned char>(b[i])) | std::size_t(static_cast<unsigned char>(b[i + 1])) << 8;
-}
-
-// The lock region of record `registro` of the table file `ruta`, as "offset length".
-std::pair<std::string, std::string> RegionDeRegistro(const std::string& ruta, int registro)
-{
-    std::ifstream f(ruta, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const auto cabecera = static_cast<std::uint16_t>(u16(b, 8));
-    const auto longitud = static_cast<std::uint16_t>(u16(b, 10));
-    return {std::to_string(engine::RecordLockOffset(cabecera, longitud, registro)), std::to_string(longitud)};
-}
 
 // The buttons shown only while sales are browsed.
 std::vector<QPushButton*> DeConsulta(TfVenta& v)
