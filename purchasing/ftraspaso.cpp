@@ -383,7 +383,6 @@ void TF_Traspaso::LeerDisco(const std::string& carpeta)
 
 void TF_Traspaso::btn_okClick()
 {
-    if (!navegando() || !btn_ok->isVisible()) return;
     estado(QStringLiteral(" Actualizando articulos"));
     ResultadoAplicacion r;
     lineas().DisableControls();
