@@ -162,9 +162,8 @@ bool TfVenta::AbrirTablas()
             return false;
         }
     }
+    // The base bound the header's and lines' sources before its opening step.
     tablasAbiertas_ = true;
-    DT_CAB.SetDataSet(&cab_);
-    DT_DET.SetDataSet(&det_);
     return true;
 }
 
