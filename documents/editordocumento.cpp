@@ -84,7 +84,9 @@ EditorDocumento::EditorDocumento(DescripcionEditor descripcion, QWidget* parent)
     usarLineas(doc_->lineasEnCurso());
 }
 
-EditorDocumento::~EditorDocumento()
+EditorDocumento::~EditorDocumento() { soltarDocumento(); }
+
+void EditorDocumento::soltarDocumento()
 {
     // Freed in the middle of a document (an error on the way out): the pending line is given
     // up and the header kept as it stands. Once closed the form has let its tables go, and the

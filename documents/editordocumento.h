@@ -190,6 +190,10 @@ protected:
     platform::DataSource* fuenteBarra() override { return &sourceCab_; }
     void conectarCabecera() override;
     void empezar() override;
+    // What freeing the form does to the document (the boxes let go with abandonarAlLiberar,
+    // the pending line and header dealt with, the tables closed), for a form whose own parts
+    // must see it before they go.
+    void soltarDocumento();
 
 private:
     // The description with its code boxes' keys: F10 searches, Ins nests the master's form.

@@ -40,11 +40,9 @@ TfVenta::~TfVenta()
     // No key nor focus reaches the screen while its parts go.
     qApp->removeEventFilter(this);
     if (!cerrada()) {
-        // Freed without closing (a failed start): nothing may stay bound to this screen.
-        platform::guarded([this] {
-            det_.Cancel();
-            cab_.Cancel();
-        });
+        // Freed without closing (a failed start): nothing may stay bound to this screen, the
+        // sale being typed given up (abandonarAlLiberar) before the screen's parts go.
+        soltarDocumento();
         CerrarTablas();
     }
 }
@@ -164,9 +162,8 @@ bool TfVenta::AbrirTablas()
             return false;
         }
     }
+    // The base bound the header's and lines' sources before its opening step.
     tablasAbiertas_ = true;
-    DT_CAB.SetDataSet(&cab_);
-    DT_DET.SetDataSet(&det_);
     return true;
 }
 

@@ -105,6 +105,7 @@ DescripcionEditor TfVenta::Describir(TfVenta* v, const TipoVenta& tipo, datamode
     d.noModificar = tipo.noHayVentas;
     d.noCerrar = tipo.cierreRechazado;
     d.noCerrarInforma = true;
+    d.abandonarAlLiberar = true;
     // The pole display let go once the sale's own tables are closed too.
     d.alCerrar = [v] {
         v->CerrarTablas();
