@@ -188,8 +188,6 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
     mostrarCabecera();
 }
 
-Tf_ppto::~Tf_ppto() = default;
-
 void Tf_ppto::cabeceraMostrada()
 {
     if (!lb_albaran_) return;  // still being built
