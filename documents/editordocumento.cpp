@@ -124,7 +124,6 @@ QWidget* EditorDocumento::crearCabecera()
     cabecera_->setObjectName(QString::fromLatin1(descripcion().paneles[0]));
     auto* rejilla = new QGridLayout(cabecera_);
     if (descripcion().margenesEstrechos) rejilla->setContentsMargins(2, 2, 2, 2);
-    auto cabEditando = [this] { return CabeceraEditando(); };
     const bool enRejilla = descripcion().cabeceraEnRejilla;
     int r = 0;
     for (const FilaCabecera& f : descripcion().cabeceraFilas) {
@@ -139,10 +138,7 @@ QWidget* EditorDocumento::crearCabecera()
                 TCDBEdit* c = datamodel::forms::CajaDato(cabecera_, &sourceCab_, p.nombre, p.campo);
                 if (p.soloLectura) datamodel::forms::SoloLectura(c);
                 if (p.digitos > 0) {
-                    new masters::forms::TFiltroTeclas(c, masters::forms::TFiltroTeclas::Digitos(), cabEditando);
-                    new masters::forms::TLimiteCaracteres(c, p.digitos);
-                    // A code is replaced, not added to, when typed over.
-                    c->SetSeleccionAlEntrar(true);
+                    cifrasCabecera(c, p.digitos);
                     vigilar(c);
                 }
                 if (!p.texto.isEmpty()) c->setToolTip(p.texto);
@@ -478,6 +474,14 @@ bool EditorDocumento::codigoRehusado(const char* nombreCaja, bool alSalir)
     if (alSalir) enfocar(caja(nombreCaja));
     else seleccionar(caja(nombreCaja));
     return true;
+}
+
+void EditorDocumento::cifrasCabecera(TCDBEdit* c, int digitos)
+{
+    new masters::forms::TFiltroTeclas(c, masters::forms::TFiltroTeclas::Digitos(), [this] { return CabeceraEditando(); });
+    new masters::forms::TLimiteCaracteres(c, digitos);
+    // A code is replaced, not added to, when typed over.
+    c->SetSeleccionAlEntrar(true);
 }
 
 void EditorDocumento::rehusarNumero(const char* nombreCaja, const QString& mensaje, platform::qt::TMsgDlgType tipo,

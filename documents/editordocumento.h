@@ -131,6 +131,9 @@ protected:
     // Leaving such a box: false when the number is at most `limite`; otherwise it is refused.
     bool numeroRehusado(const char* nombreCaja, std::int64_t limite, const QString& mensaje, platform::qt::TMsgDlgType tipo,
                         bool seleccionada);
+    // A header box of a number: digits only while the header is typed, at most `digitos` of
+    // them, replaced rather than added to when typed over.
+    void cifrasCabecera(datamodel::forms::TCDBEdit* c, int digitos);
     // The notes panel (DescripcionEditor::notas), while browsing: shown with the header in
     // edit, or the header stored (given up when refused) and the panel hidden. True when it
     // was hidden.

@@ -18,7 +18,6 @@
 #include "documents/totalespresupuesto.h"
 #include "engine/udvfds.h"
 #include "masters/ffclientes.h"
-#include "masters/filtros.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
@@ -160,9 +159,7 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
     }
     // The quote's discount, beside the tax slots.
     auto* dto = datamodel::forms::CajaDato(panelTotales(), palabras_.descuentos ? &fuenteCabecera() : nullptr, "DTO", "DTO");
-    new masters::forms::TFiltroTeclas(dto, masters::forms::TFiltroTeclas::Digitos(), [this] { return CabeceraEditando(); });
-    new masters::forms::TLimiteCaracteres(dto, 2);
-    dto->SetSeleccionAlEntrar(true);
+    cifrasCabecera(dto, 2);
     dto->setFixedWidth(40);
     dto->installEventFilter(this);
     registrarCaja(dto);
@@ -187,8 +184,6 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
     bloquearDescuento(true);
     mostrarCabecera();
 }
-
-Tf_ppto::~Tf_ppto() = default;
 
 void Tf_ppto::cabeceraMostrada()
 {

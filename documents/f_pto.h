@@ -54,7 +54,6 @@ public:
     explicit Tf_ppto(QWidget* parent = nullptr);
     // The editor of another document built on this one; `ajustar` changes its description.
     Tf_ppto(const DocumentoEditor& documento, const std::function<void(DescripcionEditor&)>& ajustar, QWidget* parent);
-    ~Tf_ppto() override;
 
     QString ModoPresupuesto() const { return modeText(mode()); }
 
