@@ -32,7 +32,7 @@ TfVenta::TfVenta(const TipoVenta& tipo, shell::TMenuState& menu, datamodel::TDM_
 {
     construir();
     // The base's browsing status stands for the screen's own (or its failed table's).
-    Estado(tablasAbiertas_ ? textos::ModoConsulta() : textos::TablaCerrada());
+    estado(tablasAbiertas_ ? textos::ModoConsulta() : textos::TablaCerrada());
 }
 
 TfVenta::~TfVenta()
@@ -72,7 +72,7 @@ void TfVenta::FormCreate()
     // sale, its keys by level included.)
     if (!tipo_.EsContado()) OpcionesDeVenta();
     ColumnasPrecio();
-    Estado(textos::ModoConsulta());
+    estado(textos::ModoConsulta());
     if (!AbrirTablas()) return;
     CargarClaves();
     if (!tipo_.EsContado()) return;
@@ -156,7 +156,7 @@ bool TfVenta::AbrirTablas()
         if (!abierta) {
             // The status says so before the message, so that it stands under the message
             // on a screen that closes after it.
-            Estado(textos::TablaCerrada());
+            estado(textos::TablaCerrada());
             platform::qt::MD()->MessageDlg(a.error, platform::qt::mtError, platform::qt::mbOK);
             cerrarAlMostrar_ = a.cierraPantalla;
             return false;

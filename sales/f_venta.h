@@ -336,7 +336,6 @@ private:
 
     // --- Captions and status (f_venta_estado.cpp) ---------------------------------------
     void CabeceraCambiada();
-    void Estado(const QString& texto) { estado(texto); }
 
     // --- Key map (f_venta_teclas.cpp) ---------------------------------------------------
     // The screen's keys (any control), then the keys of the box that has the focus: rows of
@@ -371,7 +370,6 @@ private:
     // After the operator (cash) or the client (credit): the header stored once and kept in
     // edit, its lines shown, a line to type into.
     void EmpezarLineas();
-    bool CabeceraEnCambio() const { return CabeceraEditando(); }
     // Runs a form of the main window's registry (with ContextoLlamada 999 when `contexto`);
     // false when none is registered there (the user is told).
     bool AbrirFormulario(int seccion, int boton, const QString& nombre, bool contexto = true);
@@ -408,7 +406,6 @@ private:
     void CompletarLinea();
     void BorrarLinea(bool desdeReferencia);
     void MoverLinea(int tecla, bool desdeReferencia);
-    void EstadoLinea() { seguirEstadoLinea(); }
     void PararSonido();
 
     // --- A bar code read into the quantity box (the devices part, f_venta_partes.cpp) -------

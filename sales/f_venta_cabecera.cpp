@@ -56,7 +56,7 @@ void TfVenta::btn_insertarClick()
         // An empty key, or one of no operator, ends F2 without a word.
         if (operador <= 0) return;
     }
-    Estado(QStringLiteral(" Añadiendo una Venta."));
+    estado(QStringLiteral(" Añadiendo una Venta."));
     cobro_->PonerImporteCambio(0);
     // Before the new header exists: the notice shows the sale that was on the screen.
     VisorOperacion(1);
@@ -70,7 +70,7 @@ void TfVenta::btn_insertarClick()
         // No number could be taken (the control record held by another desktop): the
         // screen goes back to browsing.
         ModoConsulta();
-        Estado(textos::ModoConsulta());
+        estado(textos::ModoConsulta());
         throw;
     }
     ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
@@ -96,7 +96,7 @@ void TfVenta::OPERADOREnter()
 
 void TfVenta::OPERADORExit()
 {
-    if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
+    if (modoVenta_ == Modo::Consulta || !CabeceraEditando()) return;
     if (numeroRehusado("OPERADOR", 20, kOperadorIncorrecto, platform::qt::mtWarning, false)) return;
     if (tipo_.conCliente) {
         cliente_->setFocus();
@@ -107,19 +107,19 @@ void TfVenta::OPERADORExit()
 
 void TfVenta::EmpezarLineas()
 {
-    if (CabeceraEnCambio()) cab_.Post();
+    if (CabeceraEditando()) cab_.Post();
     cab_.SetScrollLink([this] { FiltroDetalles(); });
     cab_.Edit();
     // A sale being changed goes on from its current line; a new one starts a line.
     if (det_.GetFilteredCount() > 0 && !det_.IsEmpty()) det_.Edit();
     else det_.Append();
-    EstadoLinea();
+    seguirEstadoLinea();
     if (!ventaCancelada_) cantidad_->setFocus();
 }
 
 bool TfVenta::CLIENTEKeyDown(QKeyEvent* e)
 {
-    if (!CabeceraEnCambio()) return false;
+    if (!CabeceraEditando()) return false;
     if (e->key() == Qt::Key_Insert) {
         Insertar_cli();
         return true;
@@ -134,7 +134,7 @@ bool TfVenta::CLIENTEKeyDown(QKeyEvent* e)
 
 void TfVenta::CLIENTEExit()
 {
-    if (modoVenta_ == Modo::Consulta || !CabeceraEnCambio()) return;
+    if (modoVenta_ == Modo::Consulta || !CabeceraEditando()) return;
     if (!documento().codigoConocido("CLIENTE", "D_NOMBRE")) {
         rehusarNumero("CLIENTE", kClienteNoEncontrado, platform::qt::mtWarning, false);
         return;
@@ -173,7 +173,7 @@ void TfVenta::Insertar_cli()
     if (!AbrirFormulario(kSeccionClientes, kMantenimientoClientes, QStringLiteral("Mantenimiento de Clientes"))) return;
     // The form leaves the client it showed last as the current client record.
     engine::TDvDbf& clientes = dm_.TB_CLIENTES;
-    if (!clientes.Active() || clientes.IsEmpty() || !CabeceraEnCambio()) return;
+    if (!clientes.Active() || clientes.IsEmpty() || !CabeceraEditando()) return;
     cab_.FieldByName("CLIENTE").SetText(clientes.FieldByName("CODIGO").AsString());
 }
 

@@ -47,7 +47,7 @@ void TfVenta::btn_finClick()
     });
     ImprimirAlFinalizar();
     if (ventaFacturada_ && alFacturarVenta_) alFacturarVenta_();
-    Estado(QStringLiteral(" Consultando un registro"));
+    estado(QStringLiteral(" Consultando un registro"));
     boton("btn_insertar")->setFocus();
 }
 

@@ -386,7 +386,7 @@ void TfVenta::CompletarLinea()
                 datamodel::campos::SinControles(cab_, [&] {
                     if (platform::isEditState(DT_DET.State())) det_.Post();
                     FiltroTrasLinea();
-                    if (CabeceraEnCambio()) TotalesDelModulo();
+                    if (CabeceraEditando()) TotalesDelModulo();
                     VisorImporte();
                     FiltroTrasLinea();
                     lineaEtiqueta_ = false;
@@ -462,7 +462,7 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
         if (!guarda) det_.Cancel();
         if (guarda || !nueva) det_.Delete();
         FiltroDetalles();
-        if (CabeceraEnCambio()) TotalizarLineas();
+        if (CabeceraEditando()) TotalizarLineas();
         FiltroDetalles();
         VisorImporte();
         if (!desdeReferencia) {

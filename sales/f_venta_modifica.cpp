@@ -58,7 +58,7 @@ void TfVenta::Btn_modificarClick()
     ventaCancelada_ = false;
     cab_.Edit();
     boton("btn_calendario")->show();
-    Estado(textos::Modificando());
+    estado(textos::Modificando());
     if (tipo_.ceroCambio) cobro_->PonerImporteCambio(0);
     ventaEnCurso_ = cab_.FieldByName("N_ALBARAN").AsInteger();
     ModoEdicion();
@@ -95,7 +95,7 @@ void TfVenta::Abandonar()
     ventaCancelada_ = true;
     // The base gives the line and the header up (the number taken stays used) and browses.
     abandonar();
-    Estado(textos::ModoConsulta());
+    estado(textos::ModoConsulta());
 }
 
 void TfVenta::btn_calendarioClick() { MostrarEncima(calendario_, panelCabecera(), false); }
