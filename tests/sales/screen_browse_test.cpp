@@ -33,6 +33,20 @@ class BrowseTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Tienda> tienda;
 
+    // The screen of `boton` on its shown sale, this run's last, opened by F4 for a full change
+    // (its header in edit), then `paso` with the sale's header table.
+    bool EnCambio(int boton, const std::function<void(TfVenta&, engine::TDvDbf&)>& paso)
+    {
+        tienda->menu->UltimaVentaContado = 3;
+        tienda->menu->UltimaVentaCredito = 3;
+        return tienda->Pantalla(boton, [&](TfVenta& v) {
+            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
+            QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
+            QCOMPARE(cab.State(), platform::DataSetState::Edit);
+            paso(v, cab);
+        });
+    }
+
 private slots:
     void init()
     {
@@ -237,12 +251,7 @@ private slots:
         QFETCH(int, boton);
         QFETCH(QString, texto);
         // The shown sale is this run's last: F4 opens it for a full change.
-        tienda->menu->UltimaVentaContado = 3;
-        tienda->menu->UltimaVentaCredito = 3;
-        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
-            QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QCOMPARE(cab.State(), platform::DataSetState::Edit);
+        QVERIFY(EnCambio(boton, [&](TfVenta& v, engine::TDvDbf& cab) {
             testsupport::BoxAnswer box;
             box.arm();
             v.close();
@@ -270,12 +279,7 @@ private slots:
     {
         QFETCH(int, boton);
         QFETCH(QString, texto);
-        tienda->menu->UltimaVentaContado = 3;
-        tienda->menu->UltimaVentaCredito = 3;
-        QVERIFY(tienda->Pantalla(boton, [&](TfVenta& v) {
-            engine::TDvDbf& cab = v.Tipo().Cabecera(tienda->dm());
-            QCOMPARE(Tienda::Tecla(v, Qt::Key_F4), QString());
-            QCOMPARE(cab.State(), platform::DataSetState::Edit);
+        QVERIFY(EnCambio(boton, [&](TfVenta& v, engine::TDvDbf& cab) {
             QStringList dichos;
             QList<QMessageBox::Icon> iconos;
             std::function<void()> responder = [&] {
