@@ -382,9 +382,7 @@ bool TF_Compras::numeroDuplicado(const std::string& numero)
         otra = CompraConNumero(tablas().TP_COMPRAS_CAB, numero, cab_.State() == DataSetState::Edit ? cab_.RecNo() : 0);
     });
     if (!otra) return false;
-    MD()->Inform(QStringLiteral("Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\r"
-                                "Albarán de Fecha : ") +
-                 QString::fromStdString(otra->fecha) + QStringLiteral("\rdel Proveedor    : ") + DeAnsi(otra->nombre));
+    MD()->Inform(QString::fromStdString(TextoCompraDuplicada(*otra)));
     return true;
 }
 
@@ -441,12 +439,7 @@ bool TF_Compras::CambiarNumeroLineas()
     det_.DisableControls();
     const Renumeracion r = purchasing::CambiarNumeroLineas(det_, masters::AAnsi(NumeroAnterior), nuevo);
     det_.EnableControls();
-    if (!r.hecho)
-        MD()->Inform(QStringLiteral("No se puede cambiar el Nº de albarán :\rLa línea %1 está bloqueada por otro puesto.%2")
-                         .arg(r.linea)
-                         .arg(r.vuelta ? QStringLiteral("\rEl albarán sigue con su número anterior.")
-                                       : QStringLiteral("\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo "
-                                                        "otra vez para reunirlas.")));
+    if (!r.hecho) MD()->Inform(QString::fromStdString(TextoRenumeracion(r)));
     FiltroDetalles();
     platform::guarded([&] { det_.Refresh(); });
     return r.hecho;

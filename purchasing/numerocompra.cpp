@@ -6,6 +6,7 @@
 #include "engine/check.h"
 #include "engine/filtertext.h"
 #include "engine/udvfds.h"
+#include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 
@@ -38,6 +39,12 @@ std::optional<CompraNumerada> CompraConNumero(engine::TDvDbf& tp, const std::str
 {
     if (!tp.FindExact(ClaveCompra(numero)) || (propio > 0 && tp.RecNo() == propio)) return std::nullopt;
     return CompraNumerada{tp.FieldByName("FECHA").AsString(), datamodel::campos::S(tp, "NOMBRE")};
+}
+
+std::string TextoCompraDuplicada(const CompraNumerada& otra)
+{
+    return "Albarán Duplicado :\rEl Nº Albarán introducido ya existe en la base de datos.\rAlbarán de Fecha : " +
+           otra.fecha + "\rdel Proveedor    : " + platform::ansiToUtf8(otra.nombre);
 }
 
 void LimitarLineasCompra(engine::TDvDbf& det, const std::string& numero)
@@ -101,6 +108,15 @@ Renumeracion CambiarNumeroLineas(engine::TDvDbf& det, const std::string& anterio
     }
     ENGINE_CHECK(!editando(det), "no line is left in edit by a renumbering");
     return r;
+}
+
+std::string TextoRenumeracion(const Renumeracion& r)
+{
+    if (r.hecho) return {};
+    return "No se puede cambiar el Nº de albarán :\rLa línea " + std::to_string(r.linea) +
+           " está bloqueada por otro puesto." +
+           (r.vuelta ? "\rEl albarán sigue con su número anterior."
+                     : "\rAlgunas líneas tienen el número nuevo: pulse F4 y escríbalo otra vez para reunirlas.");
 }
 
 }  // namespace purchasing

@@ -34,6 +34,9 @@ struct CompraNumerada {
     std::string fecha, nombre;
 };
 std::optional<CompraNumerada> CompraConNumero(engine::TDvDbf& cabeceras, const std::string& numero, int propio);
+// What the user is told of that purchase when the number typed is refused as taken (UTF-8):
+// its date and supplier, so the note already entered can be found.
+std::string TextoCompraDuplicada(const CompraNumerada& otra);
 
 // The lines of one purchase: the lines table's range set to the purchase numbered `numero`
 // (ANSI), found first. The number goes into the condition as a quoted literal, never as
@@ -50,5 +53,9 @@ struct Renumeracion {
 // trimmed). The lines' range is left cleared and no line in edit; the caller sets its filter
 // again.
 Renumeracion CambiarNumeroLineas(engine::TDvDbf& lineas, const std::string& anterior, const std::string& nuevo);
+// What the user is told of a renumbering that stopped (UTF-8): the line another desktop holds
+// and where the lines were left, all back on the old number or some on the new one (F4 and
+// the new number typed again gathers them). Empty when it was done.
+std::string TextoRenumeracion(const Renumeracion& r);
 
 }  // namespace purchasing
