@@ -22,6 +22,7 @@
 #include "purchasing/fcompras_comun.h"
 #include "purchasing/lineacompra.h"
 #include "purchasing/preciocompra.h"
+#include "purchasing/tecleovalor.h"
 
 namespace purchasing::forms {
 
@@ -101,25 +102,17 @@ void TF_Compras::calcularMargen(bool ambas)
     margen_f->setText(t);
 }
 
-// VALOR takes "S" or "N" only; "N" and Enter pass the line as the article filled it. The
-// key stops here: going on, it would reach the costs of the new line, which send it to its
-// reference.
+// VALOR takes "S" or "N" only, and "N" with Enter passes the line as the article filled it
+// (purchasing/tecleovalor.h).
 bool TF_Compras::teclaValor(const QKeyEvent& k)
 {
-    const bool ctrl = k.modifiers() & Qt::ControlModifier;
-    if (k.key() == Qt::Key_Up || k.key() == Qt::Key_Down || (ctrl && k.key() == Qt::Key_Delete)) return true;
-    const QString t = k.text().toUpper();
-    if (t == QStringLiteral("S") || t == QStringLiteral("N")) {
-        VALOR->setText(t);
-        return true;
+    switch (TecleoValor(k.key(), k.modifiers(), k.text(), VALOR->text())) {
+    case TeclaValor::Sigue: return false;
+    case TeclaValor::Parada: return true;
+    case TeclaValor::Marca: VALOR->setText(k.text().toUpper()); break;
+    case TeclaValor::Pasa: CANTIDAD->setFocus(); break;
     }
-    const bool avanza = k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter ||
-                        (k.key() == Qt::Key_Tab && k.modifiers() == Qt::NoModifier);
-    if (avanza && VALOR->text().compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0) {
-        CANTIDAD->setFocus();
-        return true;
-    }
-    return !avanza && !t.isEmpty() && t.at(0).isPrint();
+    return true;
 }
 
 void TF_Compras::salirValor()
