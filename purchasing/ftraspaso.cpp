@@ -341,10 +341,7 @@ void TF_Traspaso::btn_continuarClick()
 void TF_Traspaso::GenerarDisco(const std::string& carpeta)
 {
     DatosSalida d{.carpeta = carpeta, .dirAplicacion = Menu().DirAplicacion, .fechaTrabajo = Menu().FechaTrabajo};
-    // The shop chosen now, else (lines left from another opening) the one they were typed for.
-    int destino = tienda_D->currentIndex();
-    if (destino < 0) platform::guarded([&] { destino = TiendaDeLineas(lineas()); });
-    d.tiendaDestino = destino < 0 ? 0 : destino;
+    platform::guarded([&] { d.tiendaDestino = TiendaDestino(tienda_D->currentIndex(), lineas()); });
     estado(QStringLiteral(" Generando el disco"));
     ResultadoSalida r;
     lineas().DisableControls();

@@ -1,5 +1,7 @@
 #include "purchasing/traspasolineas.h"
 
+#include <algorithm>
+
 #include "datamodel/udatos.h"
 #include "engine/dvcommon.h"
 #include "engine/udvfds.h"
@@ -45,6 +47,12 @@ int TiendaDeLineas(engine::TDvDbf& traspaso)
     for (int i = 0; i < kTiendas; ++i)
         if (NombreTienda(i) == nombre) return i;
     return -1;
+}
+
+int TiendaDestino(int elegida, engine::TDvDbf& traspaso)
+{
+    if (elegida >= 0) return elegida;
+    return std::max(TiendaDeLineas(traspaso), 0);
 }
 
 std::vector<std::int32_t> LineasDelTraspaso(engine::TDvDbf& traspaso)

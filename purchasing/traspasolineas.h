@@ -73,6 +73,9 @@ std::string NombreTienda(int posicion);
 // The shop the lines were typed for (the first line's TIENDA_D) as its position in the
 // list; -1 when the table holds no line or the line names none of the shops.
 int TiendaDeLineas(engine::TDvDbf& traspaso);
+// The shop a writing sends to: the one chosen now (`elegida`, -1 for none), else the one the
+// lines were typed for (lines left from another opening), else the first.
+int TiendaDestino(int elegida, engine::TDvDbf& traspaso);
 
 // The current line takes the current article's data and the choices `e`.
 void LlenarLineaTraspaso(engine::TDvDbf& traspaso, engine::TDvDbf& articulos, const EleccionTraspaso& e);

@@ -420,6 +420,29 @@ TEST_F(transfers, theLinesNameTheShopTheyWereTypedFor)
     cerrar();
 }
 
+// A writing sends to the shop chosen now; with none chosen, to the one the lines were typed
+// for, and to the first shop when the lines name none.
+TEST_F(transfers, aWritingSendsToTheShopChosenElseTheLinesShop)
+{
+    tienda(raizA);
+    articulo(purchasingtest::primero());
+    abrir();
+    engine::TDvDbf& t = dm->TB_TRASPASO;
+    struct Caso {
+        int elegida, destino;
+    };
+    for (const Caso c : {Caso{3, 3}, Caso{0, 0}, Caso{-1, 0}}) EXPECT_EQ(purchasing::TiendaDestino(c.elegida, t), c.destino);
+    linea("R1", 1, "0", false, "TIENDA 07");
+    for (const Caso c : {Caso{3, 3}, Caso{0, 0}, Caso{19, 19}, Caso{-1, 6}})
+        EXPECT_EQ(purchasing::TiendaDestino(c.elegida, t), c.destino) << c.elegida;
+    t.Edit();
+    t.FieldByName("TIENDA_D").SetAsString("TIENDA 21");
+    t.Post();
+    for (const Caso c : {Caso{5, 5}, Caso{-1, 0}})
+        EXPECT_EQ(purchasing::TiendaDestino(c.elegida, t), c.destino) << c.elegida;
+    cerrar();
+}
+
 TEST_F(transfers, aFailedWritingOrReadingSaysTheDiskMayBeFaultyThenWhy)
 {
     purchasing::ResultadoSalida salida;
