@@ -15,6 +15,7 @@
 #include "platform/qt/calculadora.h"
 #include "platform/qt/messagebox.h"
 
+#include "purchasing/borradocompra.h"
 #include "purchasing/etiquetas.h"
 #include "purchasing/fcompras_comun.h"
 #include "purchasing/fpcaja.h"
@@ -98,27 +99,13 @@ void TF_Compras::onDelete()
     else EditorDocumento::onDelete();
 }
 
-// The header is held first; the lines go next, each putting its stock back; what could not
-// be deleted is said.
+// A purchase not deleted is shown as it now stands, and why (purchasing/borradocompra.h).
 void TF_Compras::noBorrado(docmodel::Borrado r, const QString& numero)
 {
-    QString error;
-    switch (r) {
-    case docmodel::Borrado::Bloqueado:
-        error = QStringLiteral("Otro puesto tiene bloqueada la compra.\rNo se ha borrado ninguna línea.");
-        break;
-    case docmodel::Borrado::Rehusado:
-        // A lock refused: the engine has said which; the user is told what it left.
-        error = documento().motivo().empty() ? QStringLiteral(
-                                                   "Otro puesto tiene bloqueada una línea de la compra.\rLas "
-                                                   "líneas ya borradas han devuelto sus existencias.")
-                                             : QString::fromStdString(documento().motivo());
-        break;
-    case docmodel::Borrado::Hecho:
-    case docmodel::Borrado::NoHay: return;
-    }
+    const std::string aviso = AvisoCompraNoBorrada(r, documento().motivo(), numero.toStdString());
+    if (aviso.empty()) return;
     mostrarCabecera();
-    MD()->Inform(QStringLiteral("No se ha podido borrar la compra : ") + numero + QStringLiteral("\r") + error);
+    MD()->Inform(QString::fromStdString(aviso));
 }
 
 // --- Labels ------------------------------------------------------------------------------
