@@ -20,6 +20,7 @@
 #include "purchasing/fcompras_comun.h"
 #include "purchasing/fpcaja.h"
 #include "purchasing/prn_compra.h"
+#include "purchasing/tablasabiertas.h"
 
 namespace purchasing::forms {
 
@@ -56,13 +57,9 @@ void TF_Compras::abrirPagos()
         auto pagos = std::make_unique<TF_Pcaja>(this);
         pagos->exec();
     }
-    // The till payments close the suppliers' table on their way out.
-    engine::TDvDbf& p = tablas().TB_PROVEEDORES;
-    if (platform::guarded([&] {
-            p.SetHideDeletedRecs(true);
-            p.Open();
-        }))
-        return;
+    // The till payments close the suppliers' table on their way out: opened again as the form
+    // opened it.
+    if (platform::guarded(Apertura(tablas().TB_PROVEEDORES))) return;
     MD()->Inform(QStringLiteral("Se ha producido un error : \rNo se puede abrir el Fichero de Proveedores."));
     estado(QStringLiteral(" Error: Tabla cerrada"));
     close();
