@@ -26,15 +26,6 @@ namespace purchasing::forms {
 
 using namespace compra;
 
-namespace {
-
-QString textoDinero(Money m)
-{
-    return QString::fromStdString(platform::roundedDecimalText(m.toText(), 2)).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-}  // namespace
-
 // --- Quick mode, other forms -------------------------------------------------------------
 
 void TF_Compras::cambiarRapido(bool on)
@@ -80,7 +71,7 @@ void TF_Compras::calculadora(QLineEdit* caja)
     if (v == 0) return;
     auto* ligada = qobject_cast<datamodel::forms::TCDBEdit*>(caja);
     if (ligada) platform::guarded([&] { det_.FieldByName(ligada->objectName().toStdString()).SetAsFloat(v); });
-    else caja->setText(textoDinero(Money::fromDouble(v)));
+    else caja->setText(QString::fromStdString(platform::roundedCommaText(v, 2)));
 }
 
 // --- Browse keys -----------------------------------------------------------------------------

@@ -74,10 +74,7 @@ QString sinBlancosFinales(const std::string& ansi)
     return t;
 }
 
-QString importeEnCaja(double v)
-{
-    return QString::fromStdString(platform::roundedDecimalText(v, 2)).replace(QLatin1Char('.'), QLatin1Char(','));
-}
+QString importeEnCaja(double v) { return QString::fromStdString(platform::roundedCommaText(v, 2)); }
 
 // The amount the cashier left in the pending box; the record's own when it reads as none.
 double importeDeCaja(const QString& texto, double siNo)

@@ -82,4 +82,11 @@ std::string roundedDecimalText(double value, int decimals)
     return out;
 }
 
+std::string roundedCommaText(double value, int decimals)
+{
+    std::string text = roundedDecimalText(value, decimals);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 }  // namespace platform

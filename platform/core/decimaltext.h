@@ -10,4 +10,7 @@ std::string roundedDecimalText(double value, int decimals);
 // The same rounding applied to an exact decimal text ("-123.4567", digits and one optional "."),
 // for values that are decimal already (fixed-point amounts).
 std::string roundedDecimalText(const std::string& decimal, int decimals);
+
+// The value rounded as above, written with the decimal comma the boxes show amounts with.
+std::string roundedCommaText(double value, int decimals);
 }  // namespace platform

@@ -69,4 +69,21 @@ TEST(DecimalText, DoubleAgreesWithTheTextOfItsShortestDigits)
     }
 }
 
+// An amount put back into a box reads as the boxes show amounts: the same rounding, the
+// decimal comma.
+TEST(DecimalText, CommaTextRoundsAsTheDecimalText)
+{
+    const Caso casos[] = {
+        {0.0, 2, "0,00"},
+        {12.3, 2, "12,30"},
+        {1.005, 2, "1,01"},
+        {-2.675, 2, "-2,68"},
+        {-0.004, 2, "0,00"},
+        {99.5, 0, "100"},
+        {1234567.891, 2, "1234567,89"},
+        {0.1, 4, "0,1000"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(platform::roundedCommaText(c.valor, c.decimales), c.texto) << c.valor;
+}
+
 }  // namespace
