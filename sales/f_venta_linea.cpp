@@ -30,6 +30,7 @@
 #include "platform/qt/messagebox.h"
 #include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
+#include "sales/borradolinea.h"
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
@@ -433,19 +434,12 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
 {
     const QString articulo =
         QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
-    const QString palabra = desdeReferencia ? tipo_.articuloAlBorrar : QStringLiteral("Articulo");
-    const QString pregunta = QStringLiteral("Esta seguro de Borrar el %1 : \r").arg(palabra) + articulo +
-                             QStringLiteral("\rAviso de Borrado");
-    if (!MD()->Confirm(pregunta)) return;
+    if (!MD()->Confirm(PreguntaBorradoLinea(desdeReferencia, tipo_.articuloAlBorrar, articulo))) return;
     try {
-        const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
-        const bool nueva = DT_DET.State() == DataSetState::Insert;
-        // A new line with no reference is refused by the post: nothing is deleted.
-        if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
-        // Otherwise (the credit screen) what is typed is given up: a new line is only
-        // dropped, a stored line is deleted as stored, its stock back as it took it.
-        if (!guarda) det_.Cancel();
-        if (guarda || !nueva) det_.Delete();
+        const PasosBorrado pasos = PasosBorradoLinea(desdeReferencia, tipo_.borradoGuardaLinea, DT_DET.State());
+        if (pasos.guardar) det_.Post();
+        if (pasos.cancelar) det_.Cancel();
+        if (pasos.borrar) det_.Delete();
         FiltroDetalles();
         if (CabeceraEditando()) TotalizarLineas();
         FiltroDetalles();
