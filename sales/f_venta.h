@@ -102,6 +102,7 @@
 #include "sales/documentosventa.h"
 #include "sales/facturacionventa.h"
 #include "sales/filasticketwin.h"
+#include "sales/gestosalida.h"
 #include "sales/pendiente.h"
 #include "sales/precioventa.h"
 #include "sales/tecleonumero.h"
@@ -216,7 +217,6 @@ public:
 
     // --- The end of line entry (f_venta_descuento.cpp) -----------------------------------
     void Btn_TerminaClick();
-    void TOTALClick();
     // --- Payment and finishing (cobroventa.h, f_venta_fin.cpp, f_venta_mcobros.cpp) ---------
     // Stores the sale and its pending collection, then the drawer, the ticket and the
     // invoice as the settings say; a refused write leaves the sale in the payment panel.
@@ -345,7 +345,8 @@ private:
     // editor's F8 (the sale's article list is F7). The acts read Ctrl+Shift+Fn as Ctrl+Alt+Fn.
     std::vector<documents::forms::Tecla> TeclasPantalla();
     std::vector<documents::forms::Tecla> TeclasCaja();
-    bool EscapeEnVenta();
+    // Esc and a click on the total, by the focus's role and the screen's state (gestosalida.h).
+    void Salida(GestoSalida gesto);
     void EnterEnFormulario();
 
     // --- Browsing (f_venta_lineas.cpp) --------------------------------------------------

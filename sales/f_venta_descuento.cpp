@@ -1,7 +1,5 @@
-// The end of line entry: the whole sale's discount box at the foot of the screen, the
-// discount carried to every line, and the click on the large total.
-#include <QApplication>
-#include <QCalendarWidget>
+// The end of line entry: the whole sale's discount box at the foot of the screen and the
+// discount carried to every line. (A click on the large total is read as Esc is, in the key map.)
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +9,6 @@
 #include "datamodel/descuentocabecera.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
-#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
@@ -80,34 +77,6 @@ void TfVenta::AbrirCobro()
     panelCabecera()->setEnabled(false);
     descuentoVenta_->setReadOnly(true);
     AbrirPanelCobro();
-}
-
-void TfVenta::TOTALClick()
-{
-    calendario_->hide();
-    if (modoVenta_ == Modo::Consulta) {
-        done(QDialog::Accepted);
-        return;
-    }
-    QWidget* foco = QApplication::focusWidget();
-    if (foco == referencia_ && !avisoReferencia_->isHidden()) {
-        PararSonido();
-        referencia_->setFocus();
-        return;
-    }
-    if (foco == descuentoVenta_) {
-        DTOExit();
-        return;
-    }
-    const bool enLinea = foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == importe_;
-    if (!enLinea || !avisoReferencia_->isHidden()) {
-        if (modoVenta_ == Modo::Edicion && panelCobro_->isHidden()) {
-            if (platform::isEditState(DT_DET.State())) det_.Cancel();
-            Btn_TerminaClick();
-        }
-        return;
-    }
-    cantidad_->setFocus();
 }
 
 }  // namespace sales::forms

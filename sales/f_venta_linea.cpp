@@ -12,13 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "datamodel/_func3.h"
 #include "datamodel/bleeper.h"
 #include "datamodel/cajadato.h"
 #include "datamodel/camposlinea.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/etiquetabascula.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "docmodel/lineasencurso.h"
@@ -32,18 +30,18 @@
 #include "platform/qt/messagebox.h"
 #include "sales/anchocaja.h"
 #include "sales/avisosonoro.h"
+#include "sales/borradolinea.h"
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
 #include "sales/precioventa.h"
+#include "sales/referenciatecleada.h"
 #include "sales/teclaescrita.h"
 #include "sales/tecleonumero.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
 
-using datamodel::EtiquetaBascula;
-using datamodel::LeerEtiquetaBascula;
 using platform::DataSetState;
 using platform::qt::MD;
 using shell::Opcion;
@@ -54,12 +52,6 @@ constexpr datamodel::forms::TColor kConFoco = 0xCCFFFF;  // $FFFFCC: light cyan-
 constexpr datamodel::forms::TColor kSinFoco = datamodel::forms::clWhite;
 constexpr datamodel::forms::TColor kBloqueado = 0xF0F0F0;  // button face
 constexpr unsigned short kTonoRechazo = 600;               // a key the quantity does not take
-
-// Trailing blanks only (cash screen) or blanks and control characters at both ends.
-std::string recorte(const std::string& s, bool soloFinal)
-{
-    return soloFinal ? s.substr(0, s.find_last_not_of(' ') + 1) : ::AllTrim(s);
-}
 
 // The same key with another character, sent to the same box.
 void enviarComo(QObject* w, QKeyEvent* e, QChar c)
@@ -266,33 +258,27 @@ void TfVenta::SalirReferencia()
     }
     if (QApplication::focusWidget() == cantidad_) return;
     if (!platform::isEditState(DT_DET.State())) return;
-    const bool soloFinal = tipo_.recorteSoloFinal;
     platform::Field& referencia = det_.FieldByName("REFERENCIA");
-    if (recorte(referencia.AsString(), soloFinal).empty()) {
+    const ReferenciaLeida leida = LeerReferenciaTecleada(
+        referencia.AsString(), platform::utf8ToAnsi(referencia_->text().toStdString()),
+        {menu_.BasculaActivada == "S", menu_.OpcionesGenerales.En(Opcion::PreciosFijos), tipo_.preciosLibresSalvoS,
+         tipo_.recorteSoloFinal});
+    if (leida.paso == PasoReferencia::Vacia) {
         referencia_->setFocus();
         return;
     }
-    lineaEtiqueta_ = false;
-    const std::string tecleado = platform::utf8ToAnsi(referencia_->text().toStdString());
-    if (menu_.BasculaActivada == "S") {
-        const EtiquetaBascula etiqueta = LeerEtiquetaBascula(tecleado);
-        if (etiqueta.esEtiqueta) {
-            // A label whose price is not a number is no article of this shop.
-            if (!etiqueta.precioValido) {
-                NoExiste();
-                return;
-            }
-            det_.FieldByName("PVP").SetAsFloat(etiqueta.precio);
-            referencia.SetAsString(etiqueta.referencia);
-            lineaEtiqueta_ = true;
-        }
+    if (leida.paso == PasoReferencia::NoExiste) {
+        NoExiste();
+        return;
     }
-    const bool libre = !tecleado.empty() && tecleado[0] == '*';
-    const char fijos = menu_.OpcionesGenerales.En(Opcion::PreciosFijos);
-    const bool preciosLibres = tipo_.preciosLibresSalvoS ? fijos != 'S' : fijos == 'N';
-    if (libre || preciosLibres) bloquearLinea(false);
+    lineaEtiqueta_ = leida.etiqueta;
+    if (leida.etiqueta) {
+        det_.FieldByName("PVP").SetAsFloat(leida.precio);
+        referencia.SetAsString(leida.buscar);
+    }
+    if (leida.lineaAbierta) bloquearLinea(false);
 
-    const documents::ArticuloHallado hallado = documents::ArticuloDeReferencia(recorte(referencia.AsString(), soloFinal));
+    const documents::ArticuloHallado hallado = documents::ArticuloDeReferencia(leida.buscar);
     if (hallado == documents::ArticuloHallado::NoReferencia) {
         NoExiste();
         return;
@@ -448,19 +434,12 @@ void TfVenta::BorrarLinea(bool desdeReferencia)
 {
     const QString articulo =
         QString::fromStdString(platform::ansiToUtf8(det_.FieldByName("DESCRIPCIO").AsString())).trimmed();
-    const QString palabra = desdeReferencia ? tipo_.articuloAlBorrar : QStringLiteral("Articulo");
-    const QString pregunta = QStringLiteral("Esta seguro de Borrar el %1 : \r").arg(palabra) + articulo +
-                             QStringLiteral("\rAviso de Borrado");
-    if (!MD()->Confirm(pregunta)) return;
+    if (!MD()->Confirm(PreguntaBorradoLinea(desdeReferencia, tipo_.articuloAlBorrar, articulo))) return;
     try {
-        const bool guarda = desdeReferencia || tipo_.borradoGuardaLinea;
-        const bool nueva = DT_DET.State() == DataSetState::Insert;
-        // A new line with no reference is refused by the post: nothing is deleted.
-        if (guarda && platform::isEditState(DT_DET.State())) det_.Post();
-        // Otherwise (the credit screen) what is typed is given up: a new line is only
-        // dropped, a stored line is deleted as stored, its stock back as it took it.
-        if (!guarda) det_.Cancel();
-        if (guarda || !nueva) det_.Delete();
+        const PasosBorrado pasos = PasosBorradoLinea(desdeReferencia, tipo_.borradoGuardaLinea, DT_DET.State());
+        if (pasos.guardar) det_.Post();
+        if (pasos.cancelar) det_.Cancel();
+        if (pasos.borrar) det_.Delete();
         FiltroDetalles();
         if (CabeceraEditando()) TotalizarLineas();
         FiltroDetalles();

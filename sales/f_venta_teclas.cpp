@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "datamodel/cdbedit.h"
+#include "engine/udvfds.h"
+#include "platform/core/dataset.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/dbgrid.h"
 #include "platform/qt/dbtext.h"
@@ -43,7 +45,7 @@ bool TfVenta::eventFilter(QObject* watched, QEvent* event)
     }
     if (tipo == QEvent::MouseButtonRelease && watched == static_cast<QObject*>(total_)) {
         Manejando m(enManejador_);
-        platform::guarded([&] { TOTALClick(); });
+        platform::guarded([&] { Salida(GestoSalida::ClicTotal); });
         return true;
     }
     if (tipo != QEvent::KeyPress) return EditorDocumento::eventFilter(watched, event);
@@ -58,11 +60,7 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
 {
     auto consulta = [this] { return modoVenta_ == Modo::Consulta; };
     std::vector<Tecla> t;
-    t.push_back(TeclaVentana(Qt::Key_Escape, [this, consulta] {
-        calendario_->hide();
-        if (consulta()) done(QDialog::Accepted);
-        else EscapeEnVenta();
-    }));
+    t.push_back(TeclaVentana(Qt::Key_Escape, [this] { Salida(GestoSalida::Escape); }));
     // Between sales while browsing, between the sale's lines while one is entered.
     for (int k : {Qt::Key_PageUp, Qt::Key_PageDown})
         t.push_back(TeclaVentana(k, [this, k, consulta] {
@@ -172,35 +170,44 @@ std::vector<Tecla> TfVenta::TeclasCaja()
     return t;
 }
 
-bool TfVenta::EscapeEnVenta()
+void TfVenta::Salida(GestoSalida gesto)
 {
-    if (!panelCobro_->isHidden()) {
-        if (cobro_->EscapeEnCobro()) btn_finClick();
-        return true;
-    }
+    calendario_->hide();
     QWidget* foco = QApplication::focusWidget();
-    if (foco == referencia_ && !avisoReferencia_->isHidden()) {
-        // The notice of a reference that does not exist: the cashier types again.
+    RolFoco rol = RolFoco::Otro;
+    if (foco == referencia_) rol = RolFoco::Referencia;
+    else if (foco == descripcion_ || foco == precio_ || foco == importe_) rol = RolFoco::Linea;
+    else if (foco == operador_) rol = RolFoco::Operador;
+    else if (foco == descuentoVenta_) rol = RolFoco::DescuentoVenta;
+    const EstadoSalida estado{rol, !avisoReferencia_->isHidden(), modoVenta_ == Modo::Consulta, modoVenta_ == Modo::Edicion,
+                              !panelCobro_->isHidden()};
+    switch (ActoDeSalida(gesto, estado)) {
+    case ActoSalida::Cerrar: done(QDialog::Accepted); break;
+    case ActoSalida::Cobro:
+        if (cobro_->EscapeEnCobro()) btn_finClick();
+        break;
+    case ActoSalida::QuitarAviso:
         PararSonido();
         avisoReferencia_->hide();
-        return true;
-    }
-    const bool enLinea = foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == importe_;
-    if (enLinea && avisoReferencia_->isHidden()) {
-        cantidad_->setFocus();
-        return true;
-    }
-    // Esc in the operator field abandons the sale.
-    if (foco == operador_) {
-        Abandonar();
-        return true;
-    }
-    if (modoVenta_ == Modo::Edicion && panelCobro_->isHidden()) {
+        break;
+    case ActoSalida::CallarAviso:
+        PararSonido();
+        referencia_->setFocus();
+        break;
+    case ActoSalida::ACantidad: cantidad_->setFocus(); break;
+    case ActoSalida::Abandonar: Abandonar(); break;
+    case ActoSalida::SalirDescuento: DTOExit(); break;
+    case ActoSalida::Descartar: lineasEnCurso().descartarLinea(); break;
+    case ActoSalida::DescartarYTerminar:
         lineasEnCurso().descartarLinea();
-        // Line entry ends: the whole sale's discount comes next.
-        if (foco != descuentoVenta_) Btn_TerminaClick();
+        Btn_TerminaClick();
+        break;
+    case ActoSalida::CancelarYTerminar:
+        if (platform::isEditState(DT_DET.State())) det_.Cancel();
+        Btn_TerminaClick();
+        break;
+    case ActoSalida::Nada: break;
     }
-    return true;
 }
 
 void TfVenta::EnterEnFormulario()
