@@ -15,7 +15,9 @@
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
+#include "sales/ventaguardada.h"
 #include "shell/carpetasinicio.h"
+#include "shell/clavesacceso.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -74,7 +76,9 @@ void TfVenta::FormCreate()
     ColumnasPrecio();
     estado(textos::ModoConsulta());
     if (!AbrirTablas()) return;
-    CargarClaves();
+    // The operator keys, read only for a login that is asked them.
+    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad))
+        shell::LeerClavesAcceso(dm_.TB_CONTROL, menu_.AnoTrabajo, usuario_);
     if (!tipo_.EsContado()) return;
     dispositivos_->Saludo();
     OpcionesDeVenta();
@@ -165,18 +169,6 @@ bool TfVenta::AbrirTablas()
     // The base bound the header's and lines' sources before its opening step.
     tablasAbiertas_ = true;
     return true;
-}
-
-void TfVenta::CargarClaves()
-{
-    if (!(menu_.Restringido && menu_.NivelSeguridad == 4)) return;
-    engine::TDvDbf& control = dm_.TB_CONTROL;
-    if (!control.FindExact(std::to_string(menu_.AnoTrabajo))) return;
-    for (int i = 0; i < 20; ++i) {
-        char campo[16];
-        std::snprintf(campo, sizeof campo, "ACCESO%02d", i + 1);
-        usuario_[static_cast<std::size_t>(i)] = control.FieldByName(campo).AsString();
-    }
 }
 
 // --- Activation and closing ---------------------------------------------------------------

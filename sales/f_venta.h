@@ -328,7 +328,6 @@ private:
     void OpcionesDeVenta();
     // Opens the screen's tables in its order; false when one failed (reported).
     bool AbrirTablas();
-    void CargarClaves();
     void primeraVista() override;
     // On a screen of the size the screen is laid out for, the whole screen.
     void AjustarAPantalla();
