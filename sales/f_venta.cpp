@@ -150,9 +150,7 @@ bool TfVenta::AbrirTablas()
         try {
             t.SetHideDeletedRecs(true);
             t.Open();
-            if (a.tabla == Tabla::FPagos) t.SetOrderToTag("DATOS_FP1");
-            if (a.tabla == Tabla::Articulos) t.SetOrderToTag("Datos_a1");
-            if (a.tabla == Tabla::Referencia) t.SetOrderToTag("Datos_2");
+            if (a.tag) t.SetOrderToTag(a.tag);
             abierta = t.Active();
         } catch (const std::exception&) {
             abierta = false;
