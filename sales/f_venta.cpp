@@ -68,7 +68,7 @@ void TfVenta::FormCreate()
     AvisoFecha();
     Puntos();
     ventaEnCurso_ = 0;
-    RutasBusqueda();
+    rutaBusqueda_ = QString::fromStdString(shell::CarpetaVentas(menu_));
     // The credit screen takes its settings before its tables; the cash screen only once they
     // are open, with its greeting on the pole display. (The base then browses from the last
     // sale, its keys by level included.)
@@ -112,14 +112,6 @@ void TfVenta::Puntos()
     if (tipo_.conCliente) caja("D_PUNTOS")->setVisible(puntos);
     imagenPuntos_->setVisible(puntos);
     imagenCobro_->setVisible(!puntos);
-}
-
-void TfVenta::RutasBusqueda()
-{
-    // The work year's folder, or its quarter's when the sales are kept by quarters.
-    rutaBusqueda_ = QString::fromStdString(menu_.OpcionesGenerales.Si(Opcion::Trimestres)
-                                               ? shell::CarpetaTrimestre(menu_, menu_.MesTrabajo)
-                                               : shell::CarpetaAno(menu_));
 }
 
 void TfVenta::OpcionesDeEntrada()

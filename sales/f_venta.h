@@ -321,7 +321,6 @@ private:
     void AvisoFecha();
     void Puntos();
     void ColumnasPrecio();
-    void RutasBusqueda();
     void OpcionesDeEntrada();
     // The settings read once the screen is made: the ticket's, the tax captions, the article
     // search's columns and the entry options.
