@@ -179,9 +179,7 @@ void TF_Facturacion::buildWidgets()
     // The tickets are sought in the year folder, or in the work month's quarter folder below
     // it when the shop keeps its sales by quarter.
     Fbusca_alb = nombrado(new datamodel::forms::TFBusca1(this), "Fbusca_alb");
-    const shell::TfMenu& m = *shell::fMenu;
-    Fbusca_alb->Path = QString::fromStdString(
-        m.OpcionesGenerales.Si(shell::Opcion::Trimestres) ? shell::CarpetaTrimestre(m, m.MesTrabajo) : shell::CarpetaAno(m));
+    Fbusca_alb->Path = QString::fromStdString(shell::CarpetaVentas(*shell::fMenu));
 }
 
 void TF_Facturacion::buildBottom()

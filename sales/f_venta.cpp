@@ -15,7 +15,9 @@
 #include "engine/udvfds.h"
 #include "platform/core/exceptions.h"
 #include "platform/qt/messagebox.h"
+#include "sales/ventaguardada.h"
 #include "shell/carpetasinicio.h"
+#include "shell/clavesacceso.h"
 #include "shell/menustate.h"
 
 namespace sales::forms {
@@ -66,7 +68,7 @@ void TfVenta::FormCreate()
     AvisoFecha();
     Puntos();
     ventaEnCurso_ = 0;
-    RutasBusqueda();
+    rutaBusqueda_ = QString::fromStdString(shell::CarpetaVentas(menu_));
     // The credit screen takes its settings before its tables; the cash screen only once they
     // are open, with its greeting on the pole display. (The base then browses from the last
     // sale, its keys by level included.)
@@ -74,7 +76,9 @@ void TfVenta::FormCreate()
     ColumnasPrecio();
     estado(textos::ModoConsulta());
     if (!AbrirTablas()) return;
-    CargarClaves();
+    // The operator keys, read only for a login that is asked them.
+    if (PideClaveOperador(menu_.Restringido, menu_.NivelSeguridad))
+        shell::LeerClavesAcceso(dm_.TB_CONTROL, menu_.AnoTrabajo, usuario_);
     if (!tipo_.EsContado()) return;
     dispositivos_->Saludo();
     OpcionesDeVenta();
@@ -110,14 +114,6 @@ void TfVenta::Puntos()
     imagenCobro_->setVisible(!puntos);
 }
 
-void TfVenta::RutasBusqueda()
-{
-    // The work year's folder, or its quarter's when the sales are kept by quarters.
-    rutaBusqueda_ = QString::fromStdString(menu_.OpcionesGenerales.Si(Opcion::Trimestres)
-                                               ? shell::CarpetaTrimestre(menu_, menu_.MesTrabajo)
-                                               : shell::CarpetaAno(menu_));
-}
-
 void TfVenta::OpcionesDeEntrada()
 {
     const auto& op = menu_.OpcionesGenerales;
@@ -146,9 +142,7 @@ bool TfVenta::AbrirTablas()
         try {
             t.SetHideDeletedRecs(true);
             t.Open();
-            if (a.tabla == Tabla::FPagos) t.SetOrderToTag("DATOS_FP1");
-            if (a.tabla == Tabla::Articulos) t.SetOrderToTag("Datos_a1");
-            if (a.tabla == Tabla::Referencia) t.SetOrderToTag("Datos_2");
+            if (a.tag) t.SetOrderToTag(a.tag);
             abierta = t.Active();
         } catch (const std::exception&) {
             abierta = false;
@@ -165,18 +159,6 @@ bool TfVenta::AbrirTablas()
     // The base bound the header's and lines' sources before its opening step.
     tablasAbiertas_ = true;
     return true;
-}
-
-void TfVenta::CargarClaves()
-{
-    if (!(menu_.Restringido && menu_.NivelSeguridad == 4)) return;
-    engine::TDvDbf& control = dm_.TB_CONTROL;
-    if (!control.FindExact(std::to_string(menu_.AnoTrabajo))) return;
-    for (int i = 0; i < 20; ++i) {
-        char campo[16];
-        std::snprintf(campo, sizeof campo, "ACCESO%02d", i + 1);
-        usuario_[static_cast<std::size_t>(i)] = control.FieldByName(campo).AsString();
-    }
 }
 
 // --- Activation and closing ---------------------------------------------------------------

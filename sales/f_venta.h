@@ -321,14 +321,12 @@ private:
     void AvisoFecha();
     void Puntos();
     void ColumnasPrecio();
-    void RutasBusqueda();
     void OpcionesDeEntrada();
     // The settings read once the screen is made: the ticket's, the tax captions, the article
     // search's columns and the entry options.
     void OpcionesDeVenta();
     // Opens the screen's tables in its order; false when one failed (reported).
     bool AbrirTablas();
-    void CargarClaves();
     void primeraVista() override;
     // On a screen of the size the screen is laid out for, the whole screen.
     void AjustarAPantalla();

@@ -37,11 +37,11 @@ TipoVenta credito()
     t.aperturas = {
         {Tabla::Impagados, true, false, errorCredito("Impagados")},
         {Tabla::Control, false, false, errorCredito("Parametros")},
-        {Tabla::FPagos, false, false, errorCredito("Formas de Pago")},
+        {Tabla::FPagos, false, false, errorCredito("Formas de Pago"), "DATOS_FP1"},
         {Tabla::Clientes, false, true, errorCredito("Clientes")},
         {Tabla::Familias, false, true, errorCredito("Familias de Artículos")},
-        {Tabla::Articulos, false, true, errorCredito("Artículos")},
-        {Tabla::Referencia, false, true, errorCredito("Referencias")},
+        {Tabla::Articulos, false, true, errorCredito("Artículos"), "Datos_a1"},
+        {Tabla::Referencia, false, true, errorCredito("Referencias"), "Datos_2"},
         {Tabla::Detalle, false, true, errorCredito("Ventas Detalles")},
         {Tabla::Cabecera, false, true, errorCredito("Ventas Cabecera")},
     };
@@ -110,12 +110,12 @@ TipoVenta contado()
     // far would take keys that reach closed tables.
     t.aperturas = {
         {Tabla::Control, false, true, errorContado("Parametros")},
-        {Tabla::FPagos, false, true, errorContado("Formas de Pago")},
+        {Tabla::FPagos, false, true, errorContado("Formas de Pago"), "DATOS_FP1"},
         {Tabla::Clientes, true, true, errorContado("Clientes")},
         {Tabla::Impagados, true, true, errorContado("Ventas Impagados")},
         {Tabla::Familias, false, true, errorContado("Familias")},
-        {Tabla::Referencia, false, true, errorContado("Referencias")},
-        {Tabla::Articulos, false, true, errorContado("Artículos")},
+        {Tabla::Referencia, false, true, errorContado("Referencias"), "Datos_2"},
+        {Tabla::Articulos, false, true, errorContado("Artículos"), "Datos_a1"},
         {Tabla::Detalle, false, true, errorContado("Ventas Detalles")},
         {Tabla::Cabecera, false, true, errorContado("Ventas Cabecera")},
     };

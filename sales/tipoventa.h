@@ -27,9 +27,10 @@ enum class Tabla { Impagados, Control, FPagos, Clientes, Familias, Articulos, Re
 // One table of the screen's opening order.
 struct Apertura {
     Tabla tabla;
-    bool soloConImpagados;  // opened only when pending collections are controlled (option 6)
-    bool cierraPantalla;    // a failed open closes the screen; otherwise the screen stays open
-    QString error;          // the message of a failed open
+    bool soloConImpagados;      // opened only when pending collections are controlled (option 6)
+    bool cierraPantalla;        // a failed open closes the screen; otherwise the screen stays open
+    QString error;              // the message of a failed open
+    const char* tag = nullptr;  // the order it is opened on; none: its file's own
 };
 
 struct TipoVenta {

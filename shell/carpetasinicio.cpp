@@ -51,6 +51,11 @@ std::string CarpetaTrimestre(const TMenuState& state, int mes)
     return unir(platform::findExisting(CarpetaAno(state)), "0" + std::to_string(trimestre));
 }
 
+std::string CarpetaVentas(const TMenuState& state)
+{
+    return state.OpcionesGenerales.Si(Opcion::Trimestres) ? CarpetaTrimestre(state, state.MesTrabajo) : CarpetaAno(state);
+}
+
 std::string ArchivoCopiaDiaria(const TMenuState& state, const std::string& nombre)
 {
     return unir(platform::findExisting(EnAplicacion(state, "diaria")), nombre + ".zip");

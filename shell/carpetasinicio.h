@@ -15,6 +15,9 @@ std::string EnAplicacion(const TMenuState& state, const std::string& nombre);
 // The year folder, and the quarter folder of a month.
 std::string CarpetaAno(const TMenuState& state);
 std::string CarpetaTrimestre(const TMenuState& state, int mes);
+// Where the work date's sales are kept: the year folder, or the work month's quarter folder
+// in it when the shop keeps its sales by quarters.
+std::string CarpetaVentas(const TMenuState& state);
 // Full path of the day's automatic copy (".zip"; found whatever the case of its name).
 std::string ArchivoCopiaDiaria(const TMenuState& state, const std::string& nombre);
 

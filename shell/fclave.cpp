@@ -11,10 +11,10 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/udatos.h"
-#include "datamodel/udatos_campos.h"
 #include "platform/core/codepage.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/sysmsg.h"
+#include "shell/clavesacceso.h"
 
 namespace shell::forms {
 
@@ -83,7 +83,6 @@ void TF_Clave::conectarControles()
 
 void TF_Clave::leerClavesOperador()
 {
-    using namespace datamodel::campos;
     engine::TDvDbf& t = datamodel::DM_TABLAS->TB_CONTROL;
     const bool abierta = t.Active();
     try {
@@ -91,11 +90,8 @@ void TF_Clave::leerClavesOperador()
             t.SetHideDeletedRecs(true);
             t.Open();
         }
-        if (t.Active() && t.FindExact(std::to_string(state_.AnoTrabajo)))
-            for (std::size_t i = 0; i < clavesOperador_.size(); ++i) {
-                const std::string campo = (i < 9 ? "ACCESO0" : "ACCESO") + std::to_string(i + 1);
-                clavesOperador_[i] = ::AllTrim(S(t, campo.c_str()));
-            }
+        if (t.Active() && LeerClavesAcceso(t, state_.AnoTrabajo, clavesOperador_))
+            for (std::string& clave : clavesOperador_) clave = ::AllTrim(clave);
         if (!t.Active()) throw platform::Exception("closed");
     } catch (const std::exception&) {
         clavesOperador_ = {};
