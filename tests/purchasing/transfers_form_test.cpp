@@ -187,6 +187,30 @@ TEST_F(transfers, upAndCtrlDelDeleteTheLineShown)
     key(form, Qt::Key_Escape);
 }
 
+// F12 previews the lines whenever none is in edit, between typed lines too: not while one is
+// being typed, but once the line shown is deleted by Ctrl+Del, still typing.
+TEST_F(transfers, f12PreviewsTheLinesWhenNoneIsInEdit)
+{
+    tiendaFormA();
+    TF_Traspaso form;
+    showActive(form);
+    salidaElegida(form, 0);
+    teclear(form, "3", "R1");
+    teclear(form, "2", "R2");
+    masterstest::Previews previews;
+    key(form, Qt::Key_F12);
+    EXPECT_TRUE(previews.shown.empty());
+    QTest::keyClick(piezasTraspaso(form).cantidad, Qt::Key_Up);
+    QTest::keyClick(piezasTraspaso(form).cantidad, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(lineasTrabajo().size(), 1u);
+    EXPECT_EQ(form.ModoTraspaso(), "Edicion");
+    key(form, Qt::Key_F12);
+    ASSERT_EQ(previews.shown.size(), 1);
+    EXPECT_TRUE(previews.shown.front().contains(QStringLiteral("Movimientos de Artículos entre tiendas")));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    key(form, Qt::Key_Escape);
+}
+
 // The chooser of another folder says what the folder is for.
 TEST_F(transfers, theFolderChooserIsTitledForTheTransferFiles)
 {
