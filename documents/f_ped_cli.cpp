@@ -171,14 +171,8 @@ void Tf_pedcli::primeraVista()
 void Tf_pedcli::avisar(Momento momento)
 {
     if (!visor_->Activo()) return;
-    const std::string numero = AAnsi(caja("N_PEDIDO")->text());
-    const std::string total = "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed());
-    switch (momento) {
-    case Momento::Nuevo: visor_->Mostrar("NUEVO PEDIDO:" + numero, total); break;
-    case Momento::Anulando: visor_->Mostrar("ANULANDO PED. :" + numero, total); break;
-    case Momento::Modificando: visor_->Mostrar("MODIFICANDO PED.:" + numero, total); break;
-    case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
-    }
+    const PantallaVisor p = PantallaPedido(momento, AAnsi(caja("N_PEDIDO")->text()), AAnsi(caja("TOTAL_EU")->text()));
+    visor_->Mostrar(p.arriba, p.abajo);
 }
 
 // --- Lines ----------------------------------------------------------------------------
