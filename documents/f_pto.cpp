@@ -188,9 +188,8 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
 void Tf_ppto::cabeceraMostrada()
 {
     if (!lb_albaran_) return;  // still being built
-    const std::int64_t albaran = AlbaranHecho();
-    lb_albaran_->setText(albaran > 0 ? QStringLiteral("Pasado a Albaran nº %1").arg(albaran) : QString());
-    lb_albaran_->setVisible(albaran > 0);
+    lb_albaran_->setText(TextoAlbaranHecho(AlbaranHecho()));
+    lb_albaran_->setVisible(!lb_albaran_->text().isEmpty());
     if (!palabras_.descuentos || !beneficio_) return;  // only quotes keep a profit
     double beneficio = 0;
     platform::guarded([&] {
@@ -348,14 +347,10 @@ void Tf_ppto::PasarAlbaran()
         if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString()));
     });
     if (vacia) return;
-    // Only Yes converts: a question closed without an answer is a No. A document already
-    // converted would take its stock out again: that question's default is No.
-    const std::int64_t hecho = AlbaranHecho();
-    if (hecho > 0) {
-        if (!MD()->ConfirmDefaultNo(PreguntaAlbaranOtraVez(descripcion().nombre, numero, hecho))) return;
-    } else if (!MD()->Confirm(palabras_.preguntaAlbaran + numero + QStringLiteral("?"))) {
-        return;
-    }
+    // Only Yes converts: a question closed without an answer is a No.
+    const PreguntaConversion p = PreguntaDeConversion(descripcion().nombre, palabras_.preguntaAlbaran, numero,
+                                                      AlbaranHecho());
+    if (!(p.noPorDefecto ? MD()->ConfirmDefaultNo(p.texto) : MD()->Confirm(p.texto))) return;
     ConversionPresupuesto r;
     if (!platform::guarded([&] { r = palabras_.convertir(*datamodel::DM_TABLAS); })) {
         FiltroDetalles();
