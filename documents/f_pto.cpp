@@ -191,12 +191,8 @@ void Tf_ppto::cabeceraMostrada()
     lb_albaran_->setText(TextoAlbaranHecho(AlbaranHecho()));
     lb_albaran_->setVisible(!lb_albaran_->text().isEmpty());
     if (!palabras_.descuentos || !beneficio_) return;  // only quotes keep a profit
-    double beneficio = 0;
-    platform::guarded([&] {
-        if (cab_.Active() && !cab_.IsEmpty()) beneficio = cab_.FieldByName("BENEFICIO").AsFloat();
-    });
-    beneficio_->setText(QStringLiteral("Beneficio Actual : ") + report::formatSpec(QStringLiteral("%8.2n"), beneficio) +
-                        QStringLiteral(" €"));
+    beneficio_->setText(QStringLiteral("Beneficio Actual : ") +
+                        report::formatSpec(QStringLiteral("%8.2n"), cifraMostrada("BENEFICIO")) + QStringLiteral(" €"));
 }
 
 void Tf_ppto::entrarCabecera()
@@ -301,12 +297,7 @@ void Tf_ppto::EntrarDescuentoPresupuesto()
 
 std::int64_t Tf_ppto::AlbaranHecho() const
 {
-    std::int64_t albaran = 0;
-    if (!palabras_.albaranHecho) return albaran;
-    platform::guarded([&] {
-        if (cab_.Active() && !cab_.IsEmpty()) albaran = cab_.FieldByName(palabras_.albaranHecho).AsInteger();
-    });
-    return albaran;
+    return palabras_.albaranHecho ? static_cast<std::int64_t>(cifraMostrada(palabras_.albaranHecho)) : 0;
 }
 
 void Tf_ppto::Imprimir(bool proforma)
@@ -340,13 +331,8 @@ void Tf_ppto::PasarAlbaran()
 {
     if (!abierto() || CabeceraEditando()) return;
     FiltroDetalles();
-    bool vacia = true;
-    QString numero;
-    platform::guarded([&] {
-        vacia = cab_.IsEmpty();
-        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString()));
-    });
-    if (vacia) return;
+    if (!documento().hayDocumento()) return;
+    const QString numero = numeroMostrado();
     // Only Yes converts: a question closed without an answer is a No.
     const PreguntaConversion p = PreguntaDeConversion(descripcion().nombre, palabras_.preguntaAlbaran, numero,
                                                       AlbaranHecho());
