@@ -124,11 +124,10 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         TeclaActo("CLIENTE", Tecla::kEnterTab, [f] { f->SalirCliente(); }),
         TeclaActo("DTO", Qt::Key_Escape, [f] { f->onLeave(); }),
         TeclaActo("DTO", Tecla::kEnterTab, [f] { f->terminar(); }),
-        {nullptr, Qt::Key_D, Qt::ControlModifier,
-         [f](QObject*) {
-             if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
-             return true;
-         }},
+        TeclaActo(nullptr, Qt::Key_D, Qt::ControlModifier,
+                  [f] {
+                      if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
+                  }),
         TeclaActo("CDBEdit2", Qt::Key_F10, [f] { f->buscarArticulo([f] { f->llenarElegida(true); }); }),
         // The amount box takes keys only where an editor lets it be clicked into (client orders).
         TeclaActo("CDBEdit3", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Descripcion)); }),
