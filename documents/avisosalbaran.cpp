@@ -13,6 +13,18 @@ QString PreguntaAlbaranOtraVez(const QString& nombre, const QString& numero, std
                "existencias otra vez.\r¿Desea pasarlo a albaran otra vez?");
 }
 
+PreguntaConversion PreguntaDeConversion(const QString& nombre, const QString& pregunta, const QString& numero,
+                                        std::int64_t hecho)
+{
+    if (hecho > 0) return {PreguntaAlbaranOtraVez(nombre, numero, hecho), true};
+    return {pregunta + numero + QStringLiteral("?"), false};
+}
+
+QString TextoAlbaranHecho(std::int64_t albaran)
+{
+    return albaran > 0 ? QStringLiteral("Pasado a Albaran nº %1").arg(albaran) : QString();
+}
+
 AvisoConversion AvisoDeConversion(const ConversionPresupuesto& r, const QString& nombre, const QString& numero)
 {
     const QString albaran = QString::number(r.albaran);

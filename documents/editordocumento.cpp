@@ -333,13 +333,35 @@ void EditorDocumento::onDelete()
     if (!abierto() || mode() != Mode::Consulta) return;
     if (sinDocumento(descripcion().noBorrar)) return;
     antesDeEscribir();
-    QString numero;
-    // A number typed as text may hold the shop's own letters.
-    platform::guarded([&] { numero = masters::DeAnsi(::AllTrim(cab_.FieldByName(descripcion().numero).AsString())); });
+    const QString numero = numeroMostrado();
     avisar(Momento::Anulando);
     if (!MD()->ConfirmDeletion(descripcion().preguntaBorrar + numero)) return;
     noBorrado(doc_->borrar(), numero);
     mostrarCabecera();
+}
+
+QString EditorDocumento::numeroMostrado() const
+{
+    // A number typed as text may hold the shop's own letters.
+    return masters::DeAnsi(::AllTrim(textoMostrado(descripcion().numero)));
+}
+
+std::string EditorDocumento::textoMostrado(const char* campo) const
+{
+    std::string texto;
+    platform::guarded([&] {
+        if (cab_.Active() && !cab_.IsEmpty()) texto = cab_.FieldByName(campo).AsString();
+    });
+    return texto;
+}
+
+double EditorDocumento::cifraMostrada(const char* campo) const
+{
+    double cifra = 0;
+    platform::guarded([&] {
+        if (cab_.Active() && !cab_.IsEmpty()) cifra = cab_.FieldByName(campo).AsFloat();
+    });
+    return cifra;
 }
 
 void EditorDocumento::noBorrado(Borrado r, const QString&)
@@ -603,9 +625,7 @@ void EditorDocumento::keyPressEvent(QKeyEvent* e)
 
 void EditorDocumento::mostrarCompleto(QWidget* completo, QWidget* pendiente)
 {
-    bool es = false;
-    platform::guarded(
-        [&] { es = cab_.Active() && !cab_.IsEmpty() && ::AllTrim(cab_.FieldByName("COMPLETO").AsString()) == "S"; });
+    const bool es = ::AllTrim(textoMostrado("COMPLETO")) == "S";
     completo->setVisible(es);
     pendiente->setVisible(!es);
 }

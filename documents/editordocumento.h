@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <QString>
 
@@ -100,6 +101,12 @@ protected:
     void ModoEdicion() override;
     void tomarTecleado() override;
     bool sinDocumento(const QString& mensaje) const;
+    // The shown document's number as its header keeps it, without blanks.
+    QString numeroMostrado() const;
+    // A field of the shown document's header: its text, or its number; blank or 0 while no
+    // document is shown (a failed read is reported).
+    std::string textoMostrado(const char* campo) const;
+    double cifraMostrada(const char* campo) const;
 
     // --- What an editor reaches ----------------------------------------------------------
     docmodel::DocumentoEnCurso& documento() { return *doc_; }

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include "docmodel/lineasencurso.h"
+#include "docmodel/momento.h"
 #include "documents/barraestado.h"
 #include "documents/descripcioneditor.h"
 #include "documents/tablateclas.h"
@@ -95,7 +96,7 @@ protected:
     bool recordBeingEdited() const override { return false; }
 
     // --- What an editor says or adds at its moments (nothing here) ------------------------
-    enum class Momento { Nuevo, Anulando, Modificando, Linea };
+    using Momento = docmodel::Momento;
     virtual void avisar(Momento) {}  // F2, F3, F4; a line passed or deleted
     virtual void modoConsulta() {}   // after the base browses
     virtual void modoEdicion() {}    // after the base enters typing

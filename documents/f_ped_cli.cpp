@@ -8,10 +8,8 @@
 
 #include "datamodel/_func3.h"
 #include "datamodel/cdbedit.h"
-#include "datamodel/etiquetabascula.h"
 #include "datamodel/u_error.h"
 #include "datamodel/udatos.h"
-#include "datamodel/udatos_campos.h"
 #include "documents/busquedaarticulo.h"
 #include "documents/lineapedidocliente.h"
 #include "documents/pedidoclientealbaran.h"
@@ -20,11 +18,9 @@
 #include "documents/tablasformulario.h"
 #include "documents/visorpedido.h"
 #include "engine/udvfds.h"
-#include "masters/botones.h"
 #include "masters/menu.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/values.h"
-#include "platform/qt/dbgrid.h"
 #include "platform/qt/dbmemo.h"
 #include "platform/qt/dispositivopuerto.h"
 #include "platform/qt/messagebox.h"
@@ -171,14 +167,8 @@ void Tf_pedcli::primeraVista()
 void Tf_pedcli::avisar(Momento momento)
 {
     if (!visor_->Activo()) return;
-    const std::string numero = AAnsi(caja("N_PEDIDO")->text());
-    const std::string total = "TOTAL OP->" + AAnsi(caja("TOTAL_EU")->text().trimmed());
-    switch (momento) {
-    case Momento::Nuevo: visor_->Mostrar("NUEVO PEDIDO:" + numero, total); break;
-    case Momento::Anulando: visor_->Mostrar("ANULANDO PED. :" + numero, total); break;
-    case Momento::Modificando: visor_->Mostrar("MODIFICANDO PED.:" + numero, total); break;
-    case Momento::Linea: visor_->Mostrar("PED.CLIENTE :" + numero, "IMPORTE -> " + AAnsi(caja("TOTAL_EU")->text())); break;
-    }
+    const PantallaVisor p = PantallaPedido(momento, AAnsi(caja("N_PEDIDO")->text()), AAnsi(caja("TOTAL_EU")->text()));
+    visor_->Mostrar(p.arriba, p.abajo);
 }
 
 // --- Lines ----------------------------------------------------------------------------
@@ -193,16 +183,12 @@ void Tf_pedcli::salirReferencia()
     const QString texto = linea(RolLinea::Referencia)->text();
     if (texto.trimmed().isEmpty()) return;
     ocupado_ = true;
-    bool bascula = false;
-    if (texto.startsWith(QStringLiteral("11111"))) {
-        // A scale label: the price it carries and the reference of its article code.
-        const datamodel::EtiquetaBascula e = datamodel::LeerEtiquetaBascula(texto.toStdString());
-        if (e.esEtiqueta && e.precioValido)
-            bascula = platform::guarded([&] {
-                det_.FieldByName("PVP").SetAsFloat(e.precio);
-                det_.FieldByName("REFERENCIA").SetAsString(e.referencia);
-            });
-    }
+    // A scale label: the price it carries and the reference of its article code.
+    const datamodel::EtiquetaBascula e = EtiquetaPedidoCliente(texto.toStdString());
+    const bool bascula = e.esEtiqueta && platform::guarded([&] {
+                             det_.FieldByName("PVP").SetAsFloat(e.precio);
+                             det_.FieldByName("REFERENCIA").SetAsString(e.referencia);
+                         });
     // Description and price are always open on an order line.
     bloquearLinea(false);
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
@@ -224,13 +210,8 @@ void Tf_pedcli::salirReferencia()
 void Tf_pedcli::llenarElegida(bool)
 {
     datamodel::TDM_TABLAS& dm = *datamodel::DM_TABLAS;
-    // The order's own client decides: no client is never exempt, whatever record the clients
-    // table stands on.
-    const std::int64_t cliente = cab_.FieldByName("CLIENTE").AsInteger();
-    const bool exento = datamodel::campos::SobreCliente(dm.TB_CLIENTES, cliente) &&
-                        ::AllTrim(dm.TB_CLIENTES.FieldByName("EXCENTO").AsString()) == "S";
-    LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), exento,
-                                Menu().TiposIva, Menu().ModoPrecios);
+    LlenarBusquedaPedidoCliente(det_, cab_, dm.TB_ARTICULOS, dm.TB_CLIENTES,
+                                dm.TB_REFERENCIA.FieldByName("REFERENCIA").AsString(), Menu().TiposIva, Menu().ModoPrecios);
 }
 
 void Tf_pedcli::llenarDesdeArticulo(const std::string& referencia)

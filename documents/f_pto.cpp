@@ -124,11 +124,10 @@ DescripcionEditor Tf_ppto::describir(Tf_ppto* f, const DocumentoEditor& d,
         TeclaActo("CLIENTE", Tecla::kEnterTab, [f] { f->SalirCliente(); }),
         TeclaActo("DTO", Qt::Key_Escape, [f] { f->onLeave(); }),
         TeclaActo("DTO", Tecla::kEnterTab, [f] { f->terminar(); }),
-        {nullptr, Qt::Key_D, Qt::ControlModifier,
-         [f](QObject*) {
-             if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
-             return true;
-         }},
+        TeclaActo(nullptr, Qt::Key_D, Qt::ControlModifier,
+                  [f] {
+                      if (f->CabeceraEditando() && f->palabras_.descuentos) f->bloquearDescuento(false);
+                  }),
         TeclaActo("CDBEdit2", Qt::Key_F10, [f] { f->buscarArticulo([f] { f->llenarElegida(true); }); }),
         // The amount box takes keys only where an editor lets it be clicked into (client orders).
         TeclaActo("CDBEdit3", Qt::Key_F10, [f] { f->calculadora(f->linea(RolLinea::Descripcion)); }),
@@ -188,16 +187,11 @@ Tf_ppto::Tf_ppto(const DocumentoEditor& documento, const std::function<void(Desc
 void Tf_ppto::cabeceraMostrada()
 {
     if (!lb_albaran_) return;  // still being built
-    const std::int64_t albaran = AlbaranHecho();
-    lb_albaran_->setText(albaran > 0 ? QStringLiteral("Pasado a Albaran nº %1").arg(albaran) : QString());
-    lb_albaran_->setVisible(albaran > 0);
+    lb_albaran_->setText(TextoAlbaranHecho(AlbaranHecho()));
+    lb_albaran_->setVisible(!lb_albaran_->text().isEmpty());
     if (!palabras_.descuentos || !beneficio_) return;  // only quotes keep a profit
-    double beneficio = 0;
-    platform::guarded([&] {
-        if (cab_.Active() && !cab_.IsEmpty()) beneficio = cab_.FieldByName("BENEFICIO").AsFloat();
-    });
-    beneficio_->setText(QStringLiteral("Beneficio Actual : ") + report::formatSpec(QStringLiteral("%8.2n"), beneficio) +
-                        QStringLiteral(" €"));
+    beneficio_->setText(QStringLiteral("Beneficio Actual : ") +
+                        report::formatSpec(QStringLiteral("%8.2n"), cifraMostrada("BENEFICIO")) + QStringLiteral(" €"));
 }
 
 void Tf_ppto::entrarCabecera()
@@ -302,12 +296,7 @@ void Tf_ppto::EntrarDescuentoPresupuesto()
 
 std::int64_t Tf_ppto::AlbaranHecho() const
 {
-    std::int64_t albaran = 0;
-    if (!palabras_.albaranHecho) return albaran;
-    platform::guarded([&] {
-        if (cab_.Active() && !cab_.IsEmpty()) albaran = cab_.FieldByName(palabras_.albaranHecho).AsInteger();
-    });
-    return albaran;
+    return palabras_.albaranHecho ? static_cast<std::int64_t>(cifraMostrada(palabras_.albaranHecho)) : 0;
 }
 
 void Tf_ppto::Imprimir(bool proforma)
@@ -341,21 +330,12 @@ void Tf_ppto::PasarAlbaran()
 {
     if (!abierto() || CabeceraEditando()) return;
     FiltroDetalles();
-    bool vacia = true;
-    QString numero;
-    platform::guarded([&] {
-        vacia = cab_.IsEmpty();
-        if (!vacia) numero = QString::fromStdString(::AllTrim(cab_.FieldByName(descripcion().numero).AsString()));
-    });
-    if (vacia) return;
-    // Only Yes converts: a question closed without an answer is a No. A document already
-    // converted would take its stock out again: that question's default is No.
-    const std::int64_t hecho = AlbaranHecho();
-    if (hecho > 0) {
-        if (!MD()->ConfirmDefaultNo(PreguntaAlbaranOtraVez(descripcion().nombre, numero, hecho))) return;
-    } else if (!MD()->Confirm(palabras_.preguntaAlbaran + numero + QStringLiteral("?"))) {
-        return;
-    }
+    if (!documento().hayDocumento()) return;
+    const QString numero = numeroMostrado();
+    // Only Yes converts: a question closed without an answer is a No.
+    const PreguntaConversion p = PreguntaDeConversion(descripcion().nombre, palabras_.preguntaAlbaran, numero,
+                                                      AlbaranHecho());
+    if (!(p.noPorDefecto ? MD()->ConfirmDefaultNo(p.texto) : MD()->Confirm(p.texto))) return;
     ConversionPresupuesto r;
     if (!platform::guarded([&] { r = palabras_.convertir(*datamodel::DM_TABLAS); })) {
         FiltroDetalles();

@@ -1,7 +1,9 @@
 #include "documents/lineapedidocliente.h"
 
+#include "datamodel/_func3.h"
 #include "datamodel/camposlinea.h"
 #include "datamodel/preciolinea.h"
+#include "datamodel/udatos_campos.h"
 #include "documents/lineapresupuesto.h"
 #include "engine/udvfds.h"
 #include "masters/consultaprecio.h"
@@ -39,6 +41,13 @@ template <class Precios> void llenar(engine::TDvDbf& linea, engine::TDvDbf& cabe
 
 }  // namespace
 
+datamodel::EtiquetaBascula EtiquetaPedidoCliente(const std::string& tecleado)
+{
+    if (tecleado.rfind("11111", 0) != 0) return {};
+    const datamodel::EtiquetaBascula e = datamodel::LeerEtiquetaBascula(tecleado);
+    return e.esEtiqueta && e.precioValido ? e : datamodel::EtiquetaBascula{};
+}
+
 void PreciosPedidoCliente(datamodel::LineaPrecio& l, const datamodel::PreciosArticulo& a, double fecha, std::int64_t t,
                           bool bascula)
 {
@@ -71,9 +80,11 @@ void LlenarLineaPedidoCliente(engine::TDvDbf& linea, engine::TDvDbf& cabecera, e
 }
 
 void LlenarBusquedaPedidoCliente(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
-                                 const std::string& referencia, bool exento, const std::array<std::int64_t, 4>& tiposIva,
-                                 const std::string& modoPrecios)
+                                 engine::TDvDbf& clientes, const std::string& referencia,
+                                 const std::array<std::int64_t, 4>& tiposIva, const std::string& modoPrecios)
 {
+    const bool exento = datamodel::campos::SobreCliente(clientes, cabecera.FieldByName("CLIENTE").AsInteger()) &&
+                        ::AllTrim(clientes.FieldByName("EXCENTO").AsString()) == "S";
     const std::int64_t t = cabecera.FieldByName("TARIFA").AsInteger();
     llenar(linea, cabecera, articulo, referencia, tiposIva,
            [&](datamodel::LineaPrecio& l, const datamodel::PreciosArticulo& a) {

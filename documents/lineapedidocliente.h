@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "datamodel/etiquetabascula.h"
+
 namespace datamodel {
 struct LineaPrecio;
 struct PreciosArticulo;
@@ -20,6 +22,11 @@ class TDvDbf;
 
 namespace documents {
 
+// A reference typed or scanned into an order's line read as a scale label: an order takes
+// the "11111" labels only, and only with a valid price; any other text (another scale's
+// label, a label whose price is not a number) is no label, looked up as it was typed.
+datamodel::EtiquetaBascula EtiquetaPedidoCliente(const std::string& tecleado);
+
 // The prices of the typed reference's rule; `bascula`: a scale label priced the line.
 void PreciosPedidoCliente(datamodel::LineaPrecio& l, const datamodel::PreciosArticulo& a, double fecha, std::int64_t tarifa,
                           bool bascula);
@@ -29,9 +36,11 @@ void PreciosPedidoCliente(datamodel::LineaPrecio& l, const datamodel::PreciosArt
 void LlenarLineaPedidoCliente(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
                               const std::string& referencia, bool bascula, const std::array<std::int64_t, 4>& tiposIva);
 
-// The article search's fill; `exento`: the order's own client is exempt from tax.
+// The article search's fill. The order's own client (`cabecera`'s CLIENTE, sought in
+// `clientes`) decides whether it is exempt from tax: no client (0) or one the table lacks
+// never is, whatever record the clients table stands on.
 void LlenarBusquedaPedidoCliente(engine::TDvDbf& linea, engine::TDvDbf& cabecera, engine::TDvDbf& articulo,
-                                 const std::string& referencia, bool exento, const std::array<std::int64_t, 4>& tiposIva,
-                                 const std::string& modoPrecios);
+                                 engine::TDvDbf& clientes, const std::string& referencia,
+                                 const std::array<std::int64_t, 4>& tiposIva, const std::string& modoPrecios);
 
 }  // namespace documents

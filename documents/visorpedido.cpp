@@ -11,6 +11,18 @@ namespace {
 constexpr int kEsperaMs = 100;  // the bytes of one screen leave well within it at 9600 baud
 }
 
+PantallaVisor PantallaPedido(docmodel::Momento momento, const std::string& numero, const std::string& total)
+{
+    const std::string totalOperacion = "TOTAL OP->" + ::AllTrim(total);
+    switch (momento) {
+    case docmodel::Momento::Nuevo: return {"NUEVO PEDIDO:" + numero, totalOperacion};
+    case docmodel::Momento::Anulando: return {"ANULANDO PED. :" + numero, totalOperacion};
+    case docmodel::Momento::Modificando: return {"MODIFICANDO PED.:" + numero, totalOperacion};
+    case docmodel::Momento::Linea: break;
+    }
+    return {"PED.CLIENTE :" + numero, "IMPORTE -> " + total};
+}
+
 TVisorPedido::TVisorPedido(const shell::TMenuState& menu) : menu_(menu), linea_(platform::qt::Flujo::Ninguno) {}
 
 TVisorPedido::~TVisorPedido() { linea_.Cerrar(); }

@@ -6,6 +6,7 @@
 // and the next screen opens the port again.
 #include <string>
 
+#include "docmodel/momento.h"
 #include "platform/qt/lineaserie.h"
 
 namespace shell {
@@ -13,6 +14,18 @@ struct TMenuState;
 }
 
 namespace documents {
+
+// One screen of the display: its upper and lower texts.
+struct PantallaVisor {
+    std::string arriba;
+    std::string abajo;
+};
+
+// What the display tells at `momento` of order `numero` whose total box reads `total` (both
+// ANSI, as their boxes show them): a new, deleted or changed order names the act and the
+// total without its blanks; a line passed or deleted names the order and the amount as the
+// box reads it.
+PantallaVisor PantallaPedido(docmodel::Momento momento, const std::string& numero, const std::string& total);
 
 class TVisorPedido {
 public:

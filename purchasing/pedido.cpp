@@ -122,10 +122,7 @@ void Tf_pedido::modoEdicion() { cerrarNotas(); }
 void Tf_pedido::cabeceraMostrada()
 {
     if (!im_notas_) return;  // still being built
-    bool notas = false;
-    platform::guarded(
-        [&] { notas = cab_.Active() && !cab_.IsEmpty() && !::AllTrim(cab_.FieldByName("NOTAS").AsString()).empty(); });
-    im_notas_->setVisible(notas);
+    im_notas_->setVisible(!::AllTrim(textoMostrado("NOTAS")).empty());
 }
 
 void Tf_pedido::imprimir()

@@ -59,4 +59,34 @@ TEST(conversionnotices, anErrorNamesTheNoteWhenThereIsOneAndTheLineWhereTheCopyS
                                           "bloqueado\rEl Albaran queda con las líneas anteriores."));
 }
 
+TEST(conversionnotices, theFirstConversionAsksPlainlyAndASecondOneDefaultsToNo)
+{
+    struct Caso {
+        std::int64_t hecho;
+        QString texto;
+        bool noPorDefecto;
+    };
+    const QString pregunta = QStringLiteral("¿Desea pasar a albaran el pedido nº ");
+    const Caso casos[] = {
+        {0, QStringLiteral("¿Desea pasar a albaran el pedido nº 12?"), false},
+        {-1, QStringLiteral("¿Desea pasar a albaran el pedido nº 12?"), false},
+        {1, documents::PreguntaAlbaranOtraVez(QStringLiteral("Pedido"), QStringLiteral("12"), 1), true},
+        {305, documents::PreguntaAlbaranOtraVez(QStringLiteral("Pedido"), QStringLiteral("12"), 305), true},
+    };
+    for (const Caso& c : casos) {
+        const documents::PreguntaConversion p = documents::PreguntaDeConversion(QStringLiteral("Pedido"), pregunta,
+                                                                                QStringLiteral("12"), c.hecho);
+        EXPECT_EQ(p.texto, c.texto) << c.hecho;
+        EXPECT_EQ(p.noPorDefecto, c.noPorDefecto) << c.hecho;
+    }
+}
+
+TEST(conversionnotices, onlyAConvertedDocumentIsMarkedWithItsNote)
+{
+    EXPECT_EQ(documents::TextoAlbaranHecho(0), QString());
+    EXPECT_EQ(documents::TextoAlbaranHecho(-3), QString());
+    EXPECT_EQ(documents::TextoAlbaranHecho(1), QStringLiteral("Pasado a Albaran nº 1"));
+    EXPECT_EQ(documents::TextoAlbaranHecho(123456), QStringLiteral("Pasado a Albaran nº 123456"));
+}
+
 }  // namespace
