@@ -17,6 +17,7 @@
 #include "datamodel/camposlinea.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/lectora.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "docmodel/lineasencurso.h"
@@ -192,8 +193,7 @@ bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
 bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
     // The bar-code reader's prefix: the code that follows goes to the reference.
-    if (Escribe(e) &&
-        documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0))) {
+    if (Escribe(e) && datamodel::PrefijoLectora(menu_.OpcionesGenerales).contains(e->text().at(0))) {
         dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
@@ -204,8 +204,7 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
-    if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0)))
-        return true;
+    if (datamodel::PrefijoLectora(menu_.OpcionesGenerales).contains(e->text().at(0))) return true;
     // References are kept in capitals.
     return Mayusculas(referencia_, e);
 }
