@@ -35,6 +35,7 @@
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
+#include "sales/focoventa.h"
 #include "sales/precioventa.h"
 #include "sales/referenciatecleada.h"
 #include "sales/teclaescrita.h"
@@ -140,20 +141,13 @@ void TfVenta::ConectarLinea()
 void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()> entrada, std::function<void()> salida)
 {
     connect(e, &datamodel::forms::TCDBEdit::enter, this, [this, e, entrada] {
-        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) {
-            // The window is back in front. Inside a handler (a message box of its own
-            // closing) the handler places the focus itself; otherwise the field that gets it
-            // is entered unless it is the one that had it.
-            if (enManejador_ > 0 || enfocado_ == e) return;
-        }
+        if (!EntraEnCaja(razonFoco_, enManejador_ > 0, enfocado_ == e)) return;
         enfocado_ = e;
         Manejando m(enManejador_);
         if (entrada) platform::guarded([&] { entrada(); });
     });
     connect(e, &datamodel::forms::TCDBEdit::exit, this, [this, e, salida] {
-        // Another window in front takes the focus for a while: the field is not left.
-        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) return;
-        if (enfocado_ != e) return;
+        if (!SaleDeCaja(razonFoco_, enfocado_ == e)) return;
         enfocado_ = nullptr;
         Manejando m(enManejador_);
         if (!salida) return;
