@@ -20,6 +20,7 @@
 #include "datamodel/cajadato.h"
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/lectora.h"
 #include "datamodel/recnolbl.h"
 #include "datamodel/udatos.h"
 #include "documents/avisoreferencia.h"
@@ -258,8 +259,7 @@ void EditorLineas::crearLinea()
                 break;
             case RolLinea::Referencia:
                 c->setToolTip(QStringLiteral("[F10] Buscar Artículo / [Ins] Añadir un Artículo Nuevo"));
-                new masters::forms::TFiltroExcluye(
-                    c, [] { return PrefijoLectora(Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)); });
+                new masters::forms::TFiltroExcluye(c, [] { return datamodel::PrefijoLectora(Menu().OpcionesGenerales); });
                 break;
             case RolLinea::Precio: new masters::forms::TFiltroImporte(c, true); break;
             case RolLinea::Descuento:
@@ -922,7 +922,7 @@ bool EditorLineas::eventFilter(QObject* watched, QEvent* e)
     // The reader's prefix typed in the quantity goes to the reference and is not kept.
     if (watched == linea(RolLinea::Cantidad)) {
         const QString t = k->text();
-        if (t.size() == 1 && PrefijoLectora(Menu().OpcionesGenerales.En(shell::Opcion::SeparadorLectora)).contains(t)) {
+        if (t.size() == 1 && datamodel::PrefijoLectora(Menu().OpcionesGenerales).contains(t)) {
             linea(RolLinea::Referencia)->setFocus();
             return true;
         }

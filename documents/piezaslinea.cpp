@@ -67,11 +67,6 @@ PiezaLinea PiezaReferenciaLeida(const char* nombre, const QString& ayuda)
             .preparar = [ayuda](datamodel::forms::TCDBEdit* c) { CajaReferenciaLeida(c, ayuda); }};
 }
 
-QString PrefijoLectora(char separador)
-{
-    return separador == '1' ? QStringLiteral("Ww") : separador == '2' ? QStringLiteral("|") : QString();
-}
-
 void CajaCantidad(datamodel::forms::TCDBEdit* caja)
 {
     const bool decimales = masters::Menu().OpcionesGenerales.Si(shell::Opcion::DecimalesCantidad);

@@ -41,10 +41,6 @@ void CajaReferenciaLeida(datamodel::forms::TCDBEdit* caja, const QString& ayuda)
 // The line panel's reference box `nombre` on REFERENCIA, 120 wide, read as above.
 PiezaLinea PiezaReferenciaLeida(const char* nombre, const QString& ayuda);
 
-// The bar-code reader's prefix by the separator setting ('1': "W" either case, '2': "|",
-// otherwise none): the code that follows it is a reference.
-QString PrefijoLectora(char separador);
-
 // A quantity: digits, "-" and, with decimal quantities, ","; at most 7 characters with
 // decimals, else 4.
 void CajaCantidad(datamodel::forms::TCDBEdit* caja);

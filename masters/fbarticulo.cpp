@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "datamodel/_func3.h"
+#include "datamodel/lectora.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "masters/consultaprecio.h"
@@ -236,8 +237,7 @@ bool TFB_Articulo::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const char opcion = menu_.OpcionesGenerales.En(shell::Opcion::SeparadorLectora);
-        const QString separador = opcion == '1' ? QStringLiteral("Ww") : opcion == '2' ? QStringLiteral("|") : QString();
+        const QString separador = datamodel::PrefijoLectora(menu_.OpcionesGenerales);
         // The scanner's separator never reaches the box.
         if (!k->text().isEmpty() && !separador.isEmpty() && separador.contains(k->text())) return true;
         if (k->key() == Qt::Key_Tab) Buscar();

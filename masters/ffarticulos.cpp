@@ -16,6 +16,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/cedit.h"
 #include "datamodel/fbusca1.h"
+#include "datamodel/lectora.h"
 #include "datamodel/qrprev.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
@@ -424,10 +425,7 @@ void TF_Articulos::buildFilters()
     for (char c = 'N'; c <= 's'; ++c) stock += QLatin1Char(c);
     new TFiltroTeclas(ACT_STOCK, stock, editando);
     new TLimiteCaracteres(ACT_STOCK, 1);
-    auto lector = [] {
-        const char sep = Menu().OpcionesGenerales.En(Opcion::SeparadorLectora);
-        return sep == '1' ? QStringLiteral("Ww") : sep == '2' ? QStringLiteral("|") : QString();
-    };
+    auto lector = [] { return datamodel::PrefijoLectora(Menu().OpcionesGenerales); };
     for (Box* b : {REFERENCIA, REF_SECUN}) new TFiltroExcluye(b, lector);
     new TFiltroExcluye(CEdit1, [this] {
         const char sep = Menu().OpcionesGenerales.En(Opcion::SeparadorLectora);

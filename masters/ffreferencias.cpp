@@ -10,6 +10,7 @@
 
 #include "datamodel/barcd4.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/lectora.h"
 #include "datamodel/udatos.h"
 #include "engine/udvfds.h"
 #include "masters/botones.h"
@@ -106,10 +107,7 @@ void TReferenciasPanel::buildConnections()
         code->SetDataField(QString::fromLatin1(field));
     }
     new TLimiteCaracteres(C_REFERENCIA, 13);
-    new TFiltroExcluye(C_REFERENCIA, [] {
-        const char sep = Menu().OpcionesGenerales.En(Opcion::SeparadorLectora);
-        return sep == '1' ? QStringLiteral("Ww") : sep == '2' ? QStringLiteral("|") : QString();
-    });
+    new TFiltroExcluye(C_REFERENCIA, [] { return datamodel::PrefijoLectora(Menu().OpcionesGenerales); });
     DBGrid_r->installEventFilter(this);
     connect(C_REFERENCIA, &datamodel::forms::TCDBEdit::exit, this, [this] { C_REFERENCIAExit(); });
     connect(btn_insertar_r, &QPushButton::clicked, this, [this] { btn_insertar_rClick(); });

@@ -17,6 +17,7 @@
 #include "datamodel/camposlinea.h"
 #include "datamodel/cantidadlinea.h"
 #include "datamodel/cdbedit.h"
+#include "datamodel/lectora.h"
 #include "datamodel/udatos.h"
 #include "datamodel/udatos_campos.h"
 #include "docmodel/lineasencurso.h"
@@ -34,6 +35,7 @@
 #include "sales/descuentooperador.h"
 #include "sales/f_venta.h"
 #include "sales/filaoferta.h"
+#include "sales/focoventa.h"
 #include "sales/precioventa.h"
 #include "sales/referenciatecleada.h"
 #include "sales/teclaescrita.h"
@@ -139,20 +141,13 @@ void TfVenta::ConectarLinea()
 void TfVenta::AlEntrarYSalir(datamodel::forms::TCDBEdit* e, std::function<void()> entrada, std::function<void()> salida)
 {
     connect(e, &datamodel::forms::TCDBEdit::enter, this, [this, e, entrada] {
-        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) {
-            // The window is back in front. Inside a handler (a message box of its own
-            // closing) the handler places the focus itself; otherwise the field that gets it
-            // is entered unless it is the one that had it.
-            if (enManejador_ > 0 || enfocado_ == e) return;
-        }
+        if (!EntraEnCaja(razonFoco_, enManejador_ > 0, enfocado_ == e)) return;
         enfocado_ = e;
         Manejando m(enManejador_);
         if (entrada) platform::guarded([&] { entrada(); });
     });
     connect(e, &datamodel::forms::TCDBEdit::exit, this, [this, e, salida] {
-        // Another window in front takes the focus for a while: the field is not left.
-        if (razonFoco_ == Qt::ActiveWindowFocusReason || razonFoco_ == Qt::PopupFocusReason) return;
-        if (enfocado_ != e) return;
+        if (!SaleDeCaja(razonFoco_, enfocado_ == e)) return;
         enfocado_ = nullptr;
         Manejando m(enManejador_);
         if (!salida) return;
@@ -192,8 +187,7 @@ bool TfVenta::Mayusculas(QWidget* w, QKeyEvent* e)
 bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 {
     // The bar-code reader's prefix: the code that follows goes to the reference.
-    if (Escribe(e) &&
-        documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0))) {
+    if (Escribe(e) && datamodel::PrefijoLectora(menu_.OpcionesGenerales).contains(e->text().at(0))) {
         dispositivos_->OlvidarCantidad();
         referencia_->setFocus();
         return true;
@@ -204,8 +198,7 @@ bool TfVenta::CantidadKeyPress(QKeyEvent* e)
 bool TfVenta::ReferenciaKeyPress(QKeyEvent* e)
 {
     if (!Escribe(e)) return false;
-    if (documents::forms::PrefijoLectora(menu_.OpcionesGenerales.En(Opcion::SeparadorLectora)).contains(e->text().at(0)))
-        return true;
+    if (datamodel::PrefijoLectora(menu_.OpcionesGenerales).contains(e->text().at(0))) return true;
     // References are kept in capitals.
     return Mayusculas(referencia_, e);
 }

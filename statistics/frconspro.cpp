@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "datamodel/fbusca1.h"
+#include "datamodel/lectora.h"
 #include "datamodel/opciones.h"
 #include "datamodel/udatos_schema.h"
 #include "masters/filtros.h"
@@ -126,10 +127,8 @@ Tfr_conspro::Tfr_conspro(QWidget* parent) : TFormBase(parent)
         {QStringLiteral("Datos_1"), QStringLiteral("Datos_2"), QStringLiteral("Datos_3")});
 
     // The bar-code reader's separator never reaches the reference.
-    new masters::forms::TFiltroExcluye(ART, [] {
-        const char sep = shell::fMenu ? shell::fMenu->OpcionesGenerales.En(datamodel::Opcion::SeparadorLectora) : '\0';
-        return sep == '1' ? QStringLiteral("Ww") : sep == '2' ? QStringLiteral("|") : QString();
-    });
+    new masters::forms::TFiltroExcluye(
+        ART, [] { return shell::fMenu ? datamodel::PrefijoLectora(shell::fMenu->OpcionesGenerales) : QString(); });
     new masters::forms::TFiltroTeclas(cod, QStringLiteral("-0123456789"));
 
     connect(ART, &QLineEdit::textChanged, this, [this] { ARTChange(); });
