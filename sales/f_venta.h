@@ -436,7 +436,6 @@ private:
     // --- The discount box (f_venta_descuento.cpp) -----------------------------------------
     void DTOEnter();
     void DTOExit();
-    bool DTOKeyDown(QKeyEvent* e);
     void AbrirCobro();
     void TotalesDelModulo();
     int DescuentoTecleado() const;

@@ -1,7 +1,6 @@
 // The end of line entry: the whole sale's discount box at the foot of the screen and the
 // discount carried to every line. (A click on the large total is read as Esc is, in the key map.)
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,13 +58,6 @@ void TfVenta::DTOExit()
     const shell::TOpciones& op = menu_.OpcionesGenerales;
     if (tipo_.ticketAlDescuento && op.Si(shell::Opcion::ImpresionAutomatica) && !op.Si(shell::Opcion::FacturacionDirecta))
         tickets_->ImprimirCabeceraTicket();
-}
-
-bool TfVenta::DTOKeyDown(QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-    DTOExit();
-    return true;
 }
 
 void TfVenta::AbrirCobro()

@@ -116,8 +116,9 @@ std::vector<Tecla> TfVenta::TeclasPantalla()
     sinModificador(Qt::Key_F6, [this] { facturacion_->Facturar(); });
     sinModificador(Qt::Key_F11, [this] { documentos_->Imprimir(); });
     t.push_back({Tecla::kFormulario, Tecla::kEnter, Tecla::kCualquiera, [this](QObject*) {
-                     if (QApplication::focusWidget() == descuentoVenta_) return DTOKeyDown(teclaEnCurso());
-                     EnterEnFormulario();
+                     // Enter in the whole sale's discount confirms it.
+                     if (QApplication::focusWidget() == descuentoVenta_) DTOExit();
+                     else EnterEnFormulario();
                      return true;
                  }});
     return t;
