@@ -58,6 +58,12 @@ QString ElegirMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, con
          {QStringLiteral("Código"), QStringLiteral("CODIGO"), indiceCodigo, QStringLiteral("N"), QStringLiteral("75")}});
 }
 
+QString ElegirCliente(datamodel::forms::TFBusca1& b, const QString& ventana, const QString& retorno)
+{
+    return ElegirMaestro(b, ventana, QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"), QStringLiteral("NOMBRE"),
+                         QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"), QStringLiteral("617"), retorno);
+}
+
 int BuscarMaestro(datamodel::forms::TFBusca1& b, const QString& ventana, const QString& tabla, const QString& titulo,
                   const QString& campo, const QString& indiceNombre, const QString& indiceCodigo)
 {

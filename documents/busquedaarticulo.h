@@ -38,6 +38,9 @@ QString Buscar(datamodel::forms::TFBusca1& busca, const std::string& carpeta, co
 QString ElegirMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
                       const QString& campo, const QString& indiceNombre, const QString& indiceCodigo,
                       const QString& ancho = QStringLiteral("617"), const QString& retorno = {});
+// The clients' window of names and codes, titled `ventana`: the chosen client's field
+// `retorno`, trimmed; empty when none was chosen (the raw choice stays in busca.Registro).
+QString ElegirCliente(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& retorno);
 // The same, 617 wide: the chosen record number, 0 when none was chosen.
 int BuscarMaestro(datamodel::forms::TFBusca1& busca, const QString& ventana, const QString& tabla, const QString& titulo,
                   const QString& campo, const QString& indiceNombre, const QString& indiceCodigo);

@@ -18,6 +18,7 @@
 #include "datamodel/cdbedit.h"
 #include "datamodel/fbusca1.h"
 #include "datamodel/udatos.h"
+#include "documents/busquedaarticulo.h"
 #include "engine/udvfds.h"
 #include "platform/core/codepage.h"
 #include "platform/core/dataset.h"
@@ -370,17 +371,8 @@ void CobroVenta::BuscarClientePendiente()
 {
     datamodel::forms::TFBusca1 busca(padre_);
     busca.setObjectName(QStringLiteral("FBusca_Pte"));
-    busca.Path = QString::fromStdString(menu_.DirDatos);
-    busca.Tabla = QStringLiteral("DATOS_C.DBF");
-    busca.Indice = QStringLiteral("DATOS_C.MDX");
-    busca.Titulo = QStringLiteral("Búsqueda en el Fichero de Clientes");
-    busca.Columnas = {QStringLiteral("Cliente"), QStringLiteral("Código")};
-    busca.Campos = {QStringLiteral("NOMBRE"), QStringLiteral("CODIGO")};
-    busca.Tipos = {QStringLiteral("C"), QStringLiteral("N")};
-    busca.Indices = {QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1")};
-    busca.LongCol = {QStringLiteral("617"), QStringLiteral("75")};
-    busca.Retorno = QStringLiteral("NOMBRE");
-    platform::guarded([&] { busca.Execute(); });
+    // The name goes in as the file holds it, padding and all.
+    documents::ElegirCliente(busca, QStringLiteral("Búsqueda en el Fichero de Clientes"), QStringLiteral("NOMBRE"));
     if (busca.Registro.isEmpty()) return;
     pendienteCliente_->setText(busca.Registro.first());
 }

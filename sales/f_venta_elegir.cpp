@@ -11,9 +11,7 @@ QString TfVenta::ElegirCliente(const QString& titulo)
 {
     datamodel::forms::TFBusca1 busca(this);
     busca.setObjectName(QStringLiteral("FBusca_Cli"));
-    return documents::ElegirMaestro(busca, titulo, QStringLiteral("DATOS_C.DBF"), QStringLiteral("Cliente"),
-                                    QStringLiteral("NOMBRE"), QStringLiteral("Datos_c2"), QStringLiteral("Datos_c1"),
-                                    QStringLiteral("617"), QStringLiteral("CODIGO"));
+    return documents::ElegirCliente(busca, titulo, QStringLiteral("CODIGO"));
 }
 
 QString TfVenta::ElegirFormaPago()
