@@ -341,9 +341,7 @@ void TF_Compras::filtrarLineas()
     if (!TablasAbiertas() || !det_.Active()) return;
     const bool hay = cab_.Active() && (!cab_.IsEmpty() || editando(cab_));
     const std::string numero = hay ? S(cab_, "N_ALBARAN") : std::string();
-    det_.DisableControls();
-    platform::guarded([&] { LimitarLineasCompra(det_, numero); });
-    det_.EnableControls();
+    datamodel::campos::SinControles(det_, [&] { platform::guarded([&] { LimitarLineasCompra(det_, numero); }); });
 }
 
 // --- Header entry --------------------------------------------------------------------------
