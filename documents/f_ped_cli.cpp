@@ -241,17 +241,13 @@ void Tf_pedcli::abrirCajon()
 {
     const std::string puerto = ::AllTrim(Menu().PtoTicket);
     if (puerto.empty() || puerto == "Nada") {
-        MD()->MessageDlg(QStringLiteral("Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros "
-                                        "\ry seleccione el puerto por el que opera la Impresora de Ticket."),
-                         platform::qt::mtInformation, platform::qt::mbOK);
-    } else if (puerto == "USB") {
-        shell::ImprimirApertura(Menu().IdxImpresoraTicket);
+        MD()->MessageDlg(shell::textos_cajon::SinPuertoTicket(), platform::qt::mtInformation, platform::qt::mbOK);
     } else if (puerto.rfind("LPT", 0) == 0 && !listo(puerto)) {
         datamodel::forms::TFError aviso(this);
         aviso.ErrorImpresora = false;  // the drawer's text
         aviso.exec();
     } else {
-        shell::AbrirCajon(puerto);
+        shell::AbrirCajon(puerto);  // "USB" prints the one-dot page there
     }
 }
 

@@ -34,9 +34,6 @@ const QString kNoCliente = QStringLiteral("Cliente no encontrado :\rNo existe es
 const QString kRehusada = QStringLiteral(
     "Factura no grabada :\rOtro puesto tiene bloqueado un registro que necesita.\rPulse F5 para intentarlo de "
     "nuevo o F6 para cancelarla.");
-const QString kSinPuerto = QStringLiteral(
-    "Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros \ry seleccione el puerto por "
-    "el que opera la Impresora de Ticket.");
 const QString kAvisoLey = QStringLiteral(
     "Aviso : \r\rDesde el pasado 11/10/2021, \"La Ley General Tributaria\",\ren sus medidas de prevención y lucha "
     "contra el fraude fiscal,\rno permite el borrado o modificación de transacciones ya registradas.\r\rEsta "
@@ -350,7 +347,7 @@ void TF_Facturacion::onDrawer()
     if (m.Restringido && m.NivelSeguridad > 2) return;
     const std::string puerto = ::AllTrim(m.PtoTicket);
     if (puerto.empty() || puerto == "Nada") {
-        MD()->MessageDlg(kSinPuerto, platform::qt::mtCustom, platform::qt::mbOK);
+        MD()->MessageDlg(shell::textos_cajon::SinPuertoTicket(), platform::qt::mtCustom, platform::qt::mbOK);
         return;
     }
     if (puerto.substr(0, 3) == "LPT" && !IsPrinter(puerto)) {

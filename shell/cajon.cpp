@@ -84,6 +84,12 @@ QString ErrorImpresora()
         "Error de Impresora:\rNo se puede acceder a la impresora:\r\rCompruebe que la impresora de Ticket este "
         "\rconectada, encendida y que el puerto seleccionado\rsea el correcto.");
 }
+QString SinPuertoTicket()
+{
+    return QStringLiteral(
+        "Puerto Impresora no definido : \rVaya  a la opción del menu utilidades/parametros \ry seleccione el puerto por "
+        "el que opera la Impresora de Ticket.");
+}
 }  // namespace textos_cajon
 
 std::string SecuenciaCajon(const std::string& codigo)

@@ -49,6 +49,8 @@ void SetImpresionCajon(ImpresionCajon imprimir);
 namespace textos_cajon {
 QString PuertoNoDefinido();
 QString ErrorImpresora();
+// A document editor's drawer key with no ticket port set.
+QString SinPuertoTicket();
 }  // namespace textos_cajon
 
 }  // namespace shell
