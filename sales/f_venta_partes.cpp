@@ -3,6 +3,7 @@
 // back that touches the sale being entered (a weight, a quantity that was a code) is done
 // here, on the screen's line.
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -97,12 +98,8 @@ void TfVenta::VisorCobro() { dispositivos_->Cobro(cobro_->TextoCambio(), cobro_-
 
 void TfVenta::VisorOperacion(int tipo) { dispositivos_->Operacion(tipo); }
 
-bool TfVenta::EnLineas() const
-{
-    QWidget* foco = QApplication::focusWidget();
-    return foco == cantidad_ || foco == referencia_ || foco == descripcion_ || foco == precio_ || foco == descuentoLinea_ ||
-           foco == importe_;
-}
+// Only the line's boxes take the focus in its panel: its buttons are key buttons.
+bool TfVenta::EnLineas() const { return panelLinea_->isAncestorOf(QApplication::focusWidget()); }
 
 void TfVenta::btn_basculaClick()
 {
